@@ -1,0 +1,68 @@
+#include "forms/messageseam.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace zerv {
+
+namespace {
+
+class BoxSeam : public MessageSeam
+{
+public:
+    int show(QWidget *parent, const QString &title, const QString &text,
+             MessageButtons buttons, MessageIcon icon) override
+    {
+        QMessageBox box(parent ? parent : QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (icon) {
+        case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        switch (buttons) {
+        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return AnswerYes;
+        case QMessageBox::No: return AnswerNo;
+        case QMessageBox::Cancel: return AnswerCancel;
+        default: return AnswerOk;
+        }
+    }
+};
+
+MessageSeam *&installed()
+{
+    static MessageSeam *seam = nullptr;
+    return seam;
+}
+
+} // namespace
+
+MessageSeam &MessageSeam::current()
+{
+    static BoxSeam boxes;
+    return installed() ? *installed() : boxes;
+}
+
+void MessageSeam::install(MessageSeam *seam)
+{
+    installed() = seam;
+}
+
+int messageBox(const QString &title, const QString &text, MessageButtons buttons,
+               MessageIcon icon, QWidget *parent)
+{
+    return MessageSeam::current().show(parent, title, text, buttons, icon);
+}
+
+} // namespace zerv

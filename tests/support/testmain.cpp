@@ -1,0 +1,16 @@
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    // Never the user's settings: a shared scratch store unless a test points it elsewhere.
+    zerv::Settings::useFolder(QDir(QDir::tempPath()).filePath("zerv-test-settings"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

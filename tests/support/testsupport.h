@@ -1,0 +1,58 @@
+#pragma once
+
+#include "forms/messageseam.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zerv::test {
+
+// A message box seen by the scripted seam.
+struct SeenMessage
+{
+    QString title;
+    QString text;
+    MessageButtons buttons;
+};
+
+// Answers message boxes from a queue (then with the default answer) and records them.
+class ScriptedMessages : public MessageSeam
+{
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    int show(QWidget *parent, const QString &title, const QString &text,
+             MessageButtons buttons, MessageIcon icon) override;
+
+    void answer(int reply) { m_answers.append(reply); }
+    void setDefaultAnswer(int reply) { m_defaultAnswer = reply; }
+    const QList<SeenMessage> &seen() const { return m_seen; }
+    QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last().text; }
+    void clear() { m_seen.clear(); m_answers.clear(); }
+
+private:
+    QList<int> m_answers;
+    QList<SeenMessage> m_seen;
+    int m_defaultAnswer = AnswerOk;
+};
+
+// A temporary folder with the settings store pointed into it for the test's lifetime.
+class TestFolder
+{
+public:
+    TestFolder();
+    ~TestFolder();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The program folder of the build (the sample model lies below it).
+QString programFolder();
+QString sampleModelPath();
+
+} // namespace zerv::test
