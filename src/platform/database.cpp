@@ -1,0 +1,269 @@
+#include "platform/database.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
+namespace zerv {
+
+struct Database::Cache
+{
+    QHash<QString, std::shared_ptr<SQLite::Statement>> statements;
+};
+
+void bindVariant(SQLite::Statement &st, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        st.bind(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        st.bind(index, value.toBool() ? -1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+        st.bind(index, value.toInt());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        st.bind(index, static_cast<int64_t>(value.toLongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        st.bind(index, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        st.bind(index, value.toDate().toString(Qt::ISODate).toStdString());
+        break;
+    case QMetaType::QDateTime:
+        st.bind(index, value.toDateTime().toString(Qt::ISODate).toStdString());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        st.bind(index, bytes.constData(), static_cast<int>(bytes.size()));
+        break;
+    }
+    default:
+        st.bind(index, value.toString().toStdString());
+        break;
+    }
+}
+
+QVariant columnVariant(SQLite::Statement &st, int column)
+{
+    const SQLite::Column c = st.getColumn(column);
+    switch (c.getType()) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = c.getInt64();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return QVariant(int(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return QVariant(c.getDouble());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(c.getBlob()), c.getBytes()));
+    default:
+        return QVariant(QString::fromUtf8(c.getText(), c.getBytes()));
+    }
+}
+
+static void countChange(void *self, int, const char *, const char *, sqlite3_int64)
+{
+    static_cast<Database *>(self)->noteChange();
+}
+
+static void countRollback(void *self)
+{
+    static_cast<Database *>(self)->noteChange();
+}
+
+Database::Database(const QString &path, OpenMode mode)
+    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>())
+{
+    if (mode != OpenMode::Create && !QFileInfo::exists(path))
+        throw DbError(QString("The model file \"%1\" does not exist.").arg(path), DbError::NotOpen);
+    int flags = SQLite::OPEN_READWRITE;
+    if (mode == OpenMode::ReadOnly)
+        flags = SQLite::OPEN_READONLY;
+    else if (mode == OpenMode::Create)
+        flags = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE;
+    try {
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, 5000);
+        // Reading the schema proves this is an SQLite database at all.
+        m_db->exec("SELECT count(*) FROM sqlite_master");
+        if (!m_readOnly)
+            m_db->exec("PRAGMA journal_mode=DELETE");
+        m_db->exec("PRAGMA foreign_keys=OFF");
+    } catch (const SQLite::Exception &e) {
+        m_db.reset();
+        const int code = e.getErrorCode();
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            throw DbError(QString("\"%1\" is not a model database or is damaged.").arg(path),
+                          DbError::NotADatabase);
+        throw DbError(QString("The model file \"%1\" could not be opened: %2").arg(path, e.what()),
+                      DbError::NotOpen);
+    }
+    sqlite3_update_hook(m_db->getHandle(), &countChange, this);
+    sqlite3_rollback_hook(m_db->getHandle(), &countRollback, this);
+}
+
+Database::~Database()
+{
+    m_cache.reset();
+    if (m_db) {
+        sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
+        sqlite3_rollback_hook(m_db->getHandle(), nullptr, nullptr);
+    }
+}
+
+SQLite::Statement &Database::prepare(const QString &sql)
+{
+    auto it = m_cache->statements.find(sql);
+    if (it == m_cache->statements.end()) {
+        try {
+            it = m_cache->statements.insert(sql, std::make_shared<SQLite::Statement>(*m_db, sql.toStdString()));
+        } catch (const SQLite::Exception &e) {
+            throw DbError(QString("%1\n(%2)").arg(e.what(), sql));
+        }
+    } else {
+        (*it)->reset();
+        (*it)->clearBindings();
+    }
+    return **it;
+}
+
+static void bindAll(SQLite::Statement &st, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bindVariant(st, i + 1, params.at(i));
+}
+
+int Database::exec(const QString &sql, const QVariantList &params)
+{
+    try {
+        if (params.isEmpty() && !sql.contains('?'))
+            return m_db->exec(sql.toStdString());
+        SQLite::Statement &st = prepare(sql);
+        bindAll(st, params);
+        st.exec();
+        const int changed = st.getChanges();
+        st.reset();
+        return changed;
+    } catch (const SQLite::Exception &e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    try {
+        SQLite::Statement &st = prepare(sql);
+        bindAll(st, params);
+        QVariant result;
+        if (st.executeStep())
+            result = columnVariant(st, 0);
+        st.reset();
+        return result;
+    } catch (const SQLite::Exception &e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+}
+
+QList<QVariantList> Database::rows(const QString &sql, const QVariantList &params)
+{
+    try {
+        SQLite::Statement &st = prepare(sql);
+        bindAll(st, params);
+        QList<QVariantList> result;
+        const int n = st.getColumnCount();
+        while (st.executeStep()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(columnVariant(st, i));
+            result.append(row);
+        }
+        st.reset();
+        return result;
+    } catch (const SQLite::Exception &e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+}
+
+bool Database::hasTable(const QString &table)
+{
+    return scalar("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE",
+                  {table}).toInt() > 0;
+}
+
+QStringList Database::columns(const QString &table)
+{
+    QStringList names;
+    for (const QVariantList &row : rows(QString("PRAGMA table_info(\"%1\")").arg(table)))
+        names.append(row.at(1).toString());
+    return names;
+}
+
+Database::Transaction::Transaction(Database &db)
+    : m_db(db), m_level(db.m_depth)
+{
+    if (m_level == 0)
+        m_db.exec("BEGIN IMMEDIATE");
+    else
+        m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));
+    ++m_db.m_depth;
+}
+
+Database::Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Database::Transaction::commit()
+{
+    if (!m_open)
+        return;
+    if (m_level == 0)
+        m_db.exec("COMMIT");
+    else
+        m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
+    m_open = false;
+    --m_db.m_depth;
+}
+
+void Database::Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    --m_db.m_depth;
+    if (m_level == 0) {
+        m_db.exec("ROLLBACK");
+    } else {
+        m_db.exec(QString("ROLLBACK TO zerv_sp%1").arg(m_level));
+        m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
+    }
+    m_db.noteChange();
+}
+
+} // namespace zerv

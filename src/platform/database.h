@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/dberror.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace SQLite {
+class Database;
+class Statement;
+} // namespace SQLite
+
+namespace zerv {
+
+// Binds a QVariant to a statement parameter (1-based); bool is stored as -1/0, dates as ISO text.
+void bindVariant(SQLite::Statement &statement, int index, const QVariant &value);
+// Reads a column as a QVariant (null -> invalid QVariant).
+QVariant columnVariant(SQLite::Statement &statement, int column);
+
+// One SQLite database file. Model files use the rollback journal (they may sit on network
+// shares) and a busy timeout, so that two copies of the program can share one file.
+class Database
+{
+public:
+    enum class OpenMode { ReadWrite, ReadOnly, Create };
+
+    Database(const QString &path, OpenMode mode);
+    ~Database();
+
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+    SQLite::Database &sql() { return *m_db; }
+
+    // Runs one statement with bound parameters; returns the number of rows changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    // Runs a query and returns its first column of the first row (invalid when no row).
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Runs a query and returns every row.
+    QList<QVariantList> rows(const QString &sql, const QVariantList &params = {});
+    // A cached prepared statement, reset and with its bindings cleared.
+    SQLite::Statement &prepare(const QString &sql);
+
+    bool hasTable(const QString &table);
+    QStringList columns(const QString &table);
+
+    // Grows with every change made on this connection (inserts, updates, deletes, rollbacks):
+    // record handles drop what they have read ahead when it moves.
+    quint64 changeCounter() const { return m_changeCounter; }
+    void noteChange() { ++m_changeCounter; }
+
+    int transactionDepth() const { return m_depth; }
+
+    // Begins a transaction, or a savepoint inside one; rolls back unless committed.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Database &db);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void commit();
+        void rollback();
+
+    private:
+        Database &m_db;
+        int m_level;
+        bool m_open = true;
+    };
+
+private:
+    struct Cache;
+    QString m_path;
+    bool m_readOnly = false;
+    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<Cache> m_cache;
+    quint64 m_changeCounter = 0;
+    int m_depth = 0;
+};
+
+} // namespace zerv

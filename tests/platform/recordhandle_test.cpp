@@ -1,0 +1,271 @@
+#include "model/schema.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+using namespace zerv;
+
+namespace {
+
+const char kSchema[] = R"(
+table departments rsDepartments
+field dept_title text(200)
+field Parent text(200)
+field budget currency
+field active yesno
+field opened date
+field recstate text(1)
+index title dept_title
+index parent_title Parent,dept_title
+index budget budget
+)";
+
+struct HandleFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        schema = parseSchema(kSchema);
+        db = std::make_unique<Database>(folder.filePath("m.mdb"), Database::OpenMode::Create);
+        const TableDef &t = schema.tables.first();
+        db->exec(t.createTableSql());
+        for (const IndexDef &i : t.indexes)
+            db->exec(t.createIndexSql(i));
+        // Insertion order matters: equal keys keep it.
+        const QList<QStringList> rows = {{"Sales", "Head"}, {"admin", "Head"}, {"Zeta", "Sales"},
+                                         {"ADMIN", "Sales"}, {"Buying", "Head"}};
+        for (const QStringList &r : rows)
+            db->exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, ?, 'A')", {r[0], r[1]});
+        db->exec("INSERT INTO departments (dept_title, Parent) VALUES (NULL, 'Head')");
+        rs = RecordHandle(db.get(), &schema.tables.first());
+    }
+
+    QStringList walk(bool forward = true)
+    {
+        QStringList seen;
+        forward ? rs.moveFirst() : rs.moveLast();
+        while (!(forward ? rs.eof() : rs.bof())) {
+            const QVariant v = rs.value("dept_title");
+            seen.append(v.isValid() ? v.toString() : "<null>");
+            forward ? rs.moveNext() : rs.movePrevious();
+        }
+        return seen;
+    }
+
+    test::TestFolder folder;
+    SchemaDef schema;
+    std::unique_ptr<Database> db;
+    RecordHandle rs;
+};
+
+} // namespace
+
+TEST_F(HandleFixture, WalksInIndexOrderIgnoringCaseWithEqualKeysInInsertionOrder)
+{
+    EXPECT_EQ(walk(), QStringList({"Sales", "admin", "Zeta", "ADMIN", "Buying", "<null>"}));
+    rs.setIndex("title");
+    EXPECT_EQ(walk(), QStringList({"<null>", "admin", "ADMIN", "Buying", "Sales", "Zeta"}));
+    EXPECT_EQ(walk(false), QStringList({"Zeta", "Sales", "Buying", "ADMIN", "admin", "<null>"}));
+    rs.setIndex("parent_title");
+    EXPECT_EQ(walk(), QStringList({"<null>", "admin", "Buying", "Sales", "ADMIN", "Zeta"}));
+}
+
+TEST_F(HandleFixture, SeekComparisonsFindTheRightRow)
+{
+    rs.setIndex("title");
+    struct Case { const char *op; const char *key; const char *expected; };
+    const Case cases[] = {
+        {"=", "ADMIN", "admin"},     // letter case ignored, first of the equal keys
+        {">=", "admin", "admin"},
+        {">", "admin", "Buying"},    // past both equal keys
+        {"<=", "admin", "ADMIN"},    // the last of the equal keys
+        {"<", "Buying", "ADMIN"},
+        {">=", "C", "Sales"},
+        {"<=", "Zz", "Zeta"},
+    };
+    for (const Case &c : cases) {
+        rs.seek(c.op, QString(c.key));
+        ASSERT_FALSE(rs.noMatch()) << c.op << c.key;
+        EXPECT_EQ(rs.text("dept_title"), c.expected) << c.op << " " << c.key;
+    }
+}
+
+TEST_F(HandleFixture, FailedSeekKeepsTheCurrentRow)
+{
+    rs.setIndex("title");
+    rs.seek("=", QString("Sales"));
+    for (const char *op : {"=", ">"}) {
+        rs.seek(op, QString("Zzz"));
+        EXPECT_TRUE(rs.noMatch());
+        EXPECT_EQ(rs.text("dept_title"), "Sales");
+    }
+    rs.seek("<", QVariant()); // nothing sorts before a null
+    EXPECT_TRUE(rs.noMatch());
+}
+
+TEST_F(HandleFixture, SeeksOnTwoKeyColumnsAndOnAPrefix)
+{
+    rs.setIndex("parent_title");
+    rs.seek("=", QVariantList{"sales", "admin"});
+    ASSERT_FALSE(rs.noMatch());
+    EXPECT_EQ(rs.text("dept_title"), "ADMIN");
+    rs.seek("=", QVariantList{"Sales"});
+    EXPECT_EQ(rs.text("dept_title"), "ADMIN");
+    rs.seek(">", QVariantList{"Head", "Sales"});
+    EXPECT_EQ(rs.text("dept_title"), "ADMIN");
+    EXPECT_THROW(rs.seek("=", QVariantList{"a", "b", "c"}), DbError);
+}
+
+TEST_F(HandleFixture, EndsAndEmptyTable)
+{
+    rs.setIndex("title");
+    rs.moveLast();
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.bof());
+    EXPECT_THROW(rs.value("dept_title"), DbError);
+    EXPECT_THROW(rs.moveNext(), DbError);
+    rs.movePrevious(); // from the end back onto the last row
+    EXPECT_EQ(rs.text("dept_title"), "Zeta");
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+
+    db->exec("DELETE FROM departments");
+    rs.moveFirst();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST_F(HandleFixture, AddNewLeavesTheHandleWhereItStoodAndUpdateWritesFields)
+{
+    rs.setIndex("title");
+    rs.seek("=", QString("Buying"));
+    rs.addNew();
+    rs.setValue("dept_title", "Audit");
+    rs.setValue("budget", 1234.5678);
+    rs.setValue("active", true);
+    rs.setValue("opened", QDate(1999, 12, 31));
+    rs.update();
+    EXPECT_EQ(rs.text("dept_title"), "Buying");
+    EXPECT_EQ(rs.recordCount(), 7);
+    rs.seek("=", QString("Audit"));
+    ASSERT_FALSE(rs.noMatch());
+    EXPECT_EQ(rs.rowId(), rs.lastModified());
+    EXPECT_DOUBLE_EQ(rs.value("budget").toDouble(), 1234.5678);
+    EXPECT_EQ(rs.value("active").toInt(), -1);
+    EXPECT_EQ(rs.value("opened").toDate(), QDate(1999, 12, 31));
+    EXPECT_FALSE(rs.value("recstate").isValid()); // a null field
+    EXPECT_EQ(db->scalar("SELECT budget FROM departments WHERE dept_title='Audit'").toLongLong(), 12345678);
+
+    rs.edit();
+    rs.setValue("dept_title", "Audit & Risk");
+    rs.update();
+    EXPECT_EQ(rs.text("dept_title"), "Audit & Risk");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("dept_title"), "Buying"); // walks on from the row's new key
+}
+
+TEST_F(HandleFixture, DeleteLeavesNoCurrentRowUntilAMove)
+{
+    rs.setIndex("title");
+    rs.seek("=", QString("Buying"));
+    rs.deleteCurrent();
+    EXPECT_THROW(rs.value("dept_title"), DbError);
+    rs.moveNext();
+    EXPECT_EQ(rs.text("dept_title"), "Sales");
+    EXPECT_EQ(rs.recordCount(), 5);
+}
+
+TEST_F(HandleFixture, WrongUseIsAClearError)
+{
+    EXPECT_THROW(rs.setIndex("nosuch"), DbError);
+    EXPECT_THROW(rs.value("nosuch"), DbError);
+    EXPECT_THROW(rs.setValue("dept_title", "x"), DbError); // no AddNew or Edit
+    rs.addNew();
+    EXPECT_THROW(rs.setValue("budget", "lots"), DbError);
+    RecordHandle missing(db.get(), nullptr);
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_THROW(missing.moveFirst(), DbError);
+}
+
+TEST_F(HandleFixture, AChangeByAnotherConnectionMakesUpdateFailWithoutOverwriting)
+{
+    rs.setIndex("title");
+    rs.seek("=", QString("Zeta"));
+    rs.edit();
+    rs.setValue("Parent", "Mine");
+
+    Database other(db->path(), Database::OpenMode::ReadWrite);
+    other.exec("UPDATE departments SET Parent='Theirs' WHERE dept_title='Zeta'");
+
+    try {
+        rs.update();
+        FAIL() << "update should have failed";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Conflict);
+    }
+    EXPECT_EQ(db->scalar("SELECT Parent FROM departments WHERE dept_title='Zeta'").toString(), "Theirs");
+
+    // A row deleted by the other copy cannot be edited either.
+    rs.seek("=", QString("Sales"));
+    other.exec("DELETE FROM departments WHERE dept_title='Sales'");
+    EXPECT_THROW(rs.edit(), DbError);
+}
+
+TEST_F(HandleFixture, SeesChangesMadeThroughOtherStatementsOnTheSameConnection)
+{
+    rs.setIndex("title");
+    rs.moveFirst();
+    rs.moveNext(); // reads ahead
+    db->exec("DELETE FROM departments WHERE dept_title='ADMIN'");
+    db->exec("UPDATE departments SET Parent='Moved' WHERE dept_title='admin'");
+    EXPECT_EQ(rs.text("Parent"), "Moved");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("dept_title"), "Buying");
+}
+
+TEST(Database, TransactionsNestAndRollBack)
+{
+    test::TestFolder folder;
+    Database db(folder.filePath("t.mdb"), Database::OpenMode::Create);
+    db.exec("CREATE TABLE t (v INTEGER)");
+    {
+        Database::Transaction outer(db);
+        db.exec("INSERT INTO t VALUES (1)");
+        {
+            Database::Transaction inner(db);
+            db.exec("INSERT INTO t VALUES (2)");
+        } // rolled back
+        db.exec("INSERT INTO t VALUES (3)");
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(v) FROM t").toString(), "1,3");
+    {
+        Database::Transaction t(db);
+        db.exec("INSERT INTO t VALUES (4)");
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 2);
+    EXPECT_EQ(db.transactionDepth(), 0);
+}
+
+TEST(Database, RefusesAFileThatIsNotADatabase)
+{
+    test::TestFolder folder;
+    QFile f(folder.filePath("junk.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        Database db(f.fileName(), Database::OpenMode::ReadWrite);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::NotADatabase);
+    }
+    EXPECT_THROW(Database(folder.filePath("missing.mdb"), Database::OpenMode::ReadWrite), DbError);
+    EXPECT_EQ(QFileInfo(f.fileName()).size(), 4096);
+}
