@@ -1,0 +1,57 @@
+#include "model/modelfactory.h"
+
+#include "model/schema.h"
+#include "platform/database.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace zerv {
+
+void ModelFactory::createModel(const QString &path)
+{
+    createDatabase(path, modelSchema());
+}
+
+void ModelFactory::createDatabase(const QString &path, const SchemaDef &schema)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QString("The file \"%1\" already exists; it is not replaced.").arg(path));
+    Database db(path, Database::OpenMode::Create);
+    upgrade(db, schema);
+}
+
+void ModelFactory::upgradeModel(const QString &path)
+{
+    Database db(path, Database::OpenMode::ReadWrite);
+    upgrade(db, modelSchema());
+}
+
+void ModelFactory::upgrade(Database &db, const SchemaDef &schema)
+{
+    const QString check = db.scalar("PRAGMA quick_check").toString();
+    if (check != "ok")
+        throw DbError(QString("\"%1\" is damaged (%2); it was left as it is.").arg(db.path(), check),
+                      DbError::NotADatabase);
+    Database::Transaction transaction(db);
+    for (const TableDef &table : schema.tables) {
+        if (!db.hasTable(table.name)) {
+            db.exec(table.createTableSql());
+        } else {
+            QSet<QString> present;
+            for (const QString &c : db.columns(table.name))
+                present.insert(c.toLower());
+            for (const FieldDef &f : table.fields) {
+                if (present.contains(f.name.toLower()) || f.type == FieldType::Counter)
+                    continue;
+                // SQLite cannot add a NOT NULL column without a default: the yes/no default covers it.
+                db.exec(QString("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(table.name, f.name, f.sqlType()));
+            }
+        }
+        for (const IndexDef &index : table.indexes)
+            db.exec(table.createIndexSql(index));
+    }
+    transaction.commit();
+}
+
+} // namespace zerv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+class Database;
+struct SchemaDef;
+
+// Makes model files: creates a new one with every table and index, or brings an existing one up
+// to date by adding what is missing. It never drops a table, a field or a row.
+class ModelFactory
+{
+public:
+    // Refuses a path that already exists. Throws DbError.
+    static void createModel(const QString &path);
+    static void createDatabase(const QString &path, const SchemaDef &schema);
+    // Adds missing tables, fields and indexes. A file that is not an SQLite database, or is damaged,
+    // is refused (DbError::NotADatabase) and left untouched.
+    static void upgradeModel(const QString &path);
+    static void upgrade(Database &db, const SchemaDef &schema);
+};
+
+} // namespace zerv
