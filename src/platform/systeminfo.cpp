@@ -1,6 +1,8 @@
 #include "platform/systeminfo.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -14,6 +16,20 @@ QString &programFolderOverride()
     return folder;
 }
 } // namespace
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+QDate MonthLastDay(int month, int year)
+{
+    // Day 0 of the next month, as the original computed it; month 12 rolls into the next year.
+    return QDate(year, 1, 1).addMonths(month).addDays(-1);
+}
 
 QString GetWindowsUserName()
 {
