@@ -108,6 +108,7 @@ Database::Database(const QString &path, OpenMode mode)
         m_db->exec("SELECT count(*) FROM sqlite_master");
         if (!m_readOnly)
             m_db->exec("PRAGMA journal_mode=DELETE");
+        m_db->exec("PRAGMA cache_size=-32768");
         m_db->exec("PRAGMA foreign_keys=OFF");
     } catch (const SQLite::Exception &e) {
         m_db.reset();
