@@ -104,6 +104,16 @@ void RecordHandle::setIndex(const QString &name)
         return;
     }
     const IndexDef *index = m_table->index(name);
+    if (!index && name.compare("PrimaryKey", Qt::CaseInsensitive) == 0) {
+        // The row's own key: insertion order, sought by row key.
+        m_primaryKey.name = "PrimaryKey";
+        m_index = &m_primaryKey;
+        m_indexColumns.clear();
+        m_orderTerms = {"_rowid_"};
+        if (m_pos == OnRow || m_pos == OnDeleted)
+            m_positionKey = currentPositionKey();
+        return;
+    }
     if (!index)
         throw DbError(QString("The table \"%1\" has no index \"%2\".").arg(tableName(), name));
     QList<int> columns;
@@ -469,12 +479,13 @@ void RecordHandle::seek(const QString &comparison, const QVariantList &keys)
     cancelUpdate();
     if (!m_index)
         throw DbError(QString("Seek on \"%1\" needs an index.").arg(tableName()));
-    if (keys.isEmpty() || keys.size() > m_indexColumns.size())
+    const bool byRowKey = m_index == &m_primaryKey;
+    if (keys.isEmpty() || keys.size() > std::max<qsizetype>(m_indexColumns.size(), byRowKey ? 1 : 0))
         throw DbError(QString("Seek on index \"%1\" of \"%2\" was given %3 keys.")
                           .arg(m_index->name, tableName()).arg(keys.size()));
     QVariantList bound;
     for (int i = 0; i < keys.size(); ++i)
-        bound.append(toStorage(m_indexColumns.at(i), keys.at(i)));
+        bound.append(byRowKey ? QVariant(keys.at(i).toLongLong()) : toStorage(m_indexColumns.at(i), keys.at(i)));
 
     QList<Row> rows;
     const QString op = comparison.trimmed();
@@ -574,6 +585,9 @@ void RecordHandle::addNew()
         const bool zero = f && f->isNumeric() && f->type != FieldType::Counter;
         m_editValues.append(zero ? QVariant(0) : QVariant());
     }
+    // A new row is an added row unless the caller says otherwise.
+    if (const auto it = m_columnByName.constFind("recstate"); it != m_columnByName.constEnd())
+        m_editValues[*it] = QString("A");
     m_dirty = QList<bool>(m_columns.size(), false);
     m_editMode = AddInProgress;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/schema.h"
 #include "platform/dberror.h"
 
 #include <QElapsedTimer>
@@ -102,6 +103,7 @@ private:
     QList<const FieldDef *> m_fieldDefs; // per column, null for columns the schema does not know
     QHash<QString, int> m_columnByName;  // lower-case name -> column
     const IndexDef *m_index = nullptr;
+    IndexDef m_primaryKey;
     QList<int> m_indexColumns;
     QStringList m_orderTerms;           // SQL order terms without direction, row key last
 

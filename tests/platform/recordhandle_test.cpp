@@ -119,6 +119,16 @@ TEST_F(HandleFixture, SeeksOnTwoKeyColumnsAndOnAPrefix)
     EXPECT_THROW(rs.seek("=", QVariantList{"a", "b", "c"}), DbError);
 }
 
+TEST_F(HandleFixture, PrimaryKeyIndexRunsAndSeeksByRowKey)
+{
+    rs.setIndex("PrimaryKey");
+    EXPECT_EQ(walk(), QStringList({"Sales", "admin", "Zeta", "ADMIN", "Buying", "<null>"}));
+    rs.seek("=", 3);
+    EXPECT_EQ(rs.text("dept_title"), "Zeta");
+    rs.seek(">", 3);
+    EXPECT_EQ(rs.text("dept_title"), "ADMIN");
+}
+
 TEST_F(HandleFixture, EndsAndEmptyTable)
 {
     rs.setIndex("title");
@@ -159,7 +169,8 @@ TEST_F(HandleFixture, AddNewLeavesTheHandleWhereItStoodAndUpdateWritesFields)
     EXPECT_DOUBLE_EQ(rs.value("budget").toDouble(), 1234.5678);
     EXPECT_EQ(rs.value("active").toInt(), -1);
     EXPECT_EQ(rs.value("opened").toDate(), QDate(1999, 12, 31));
-    EXPECT_FALSE(rs.value("recstate").isValid()); // a null field
+    EXPECT_EQ(rs.text("recstate"), "A"); // a new row is an added row
+    EXPECT_FALSE(rs.value("Parent").isValid()); // a null field
     EXPECT_EQ(db->scalar("SELECT budget FROM departments WHERE dept_title='Audit'").toLongLong(), 12345678);
 
     rs.edit();
