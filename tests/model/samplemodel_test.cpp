@@ -49,6 +49,13 @@ TEST_F(SampleModel, OpensWithEveryHandleUsableAndRefusesToOverwrite)
     for (RecordHandle *h : handles) {
         ASSERT_TRUE(h->isOpen()) << h->tableName().toStdString();
         EXPECT_NO_THROW(h->moveFirst()) << h->tableName().toStdString();
+        // Shipped as after a reset of the record states: every row live and unchanged.
+        if (h->hasField("recstate")) {
+            EXPECT_EQ(db->scalar(QString("SELECT count(*) FROM \"%1\" WHERE recstate IS NOT '.'").arg(h->tableName()))
+                          .toInt(),
+                      0)
+                << h->tableName().toStdString();
+        }
     }
     s.rsDepartments.setIndex("parent");
     s.rsDepartments.seek("=", "ORGANISATIONAL HEAD");
