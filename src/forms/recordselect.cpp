@@ -1,0 +1,524 @@
+#include "forms/recordselect.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "model/schema.h"
+#include "platform/dberror.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace zerv {
+
+namespace {
+
+// The tests a row must pass to be listed.
+enum Admit : unsigned {
+    Named = 1,       // the listed field has a value
+    NotDot = 2,      // ... and trimmed is not "."
+    NotQuestion = 4, // ... and trimmed is not "?"
+    Live = 8,        // trimmed recstate has a value and is not "D"
+    Supplier = 16,   // trimmed layer_desc is "Supplier"
+};
+
+// Where a handle that stood on no row is left after the fill.
+enum class After { SeekKey, SeekKeyElseFirst, First };
+
+enum class Walk { Plain, Kpis, Process2, Member, Resources2 };
+
+struct KindDef
+{
+    const char *kind;
+    RecordHandle ModelHandles::*handle;
+    const char *index;
+    const char *field;
+    unsigned admit;
+    int rowsNeeded;
+    After after;
+    Walk walk;
+};
+
+constexpr unsigned NDL = Named | NotDot | Live;
+
+const KindDef kKinds[] = {
+    {"departments", &ModelHandles::rsDepartments, "title", "dept_title", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"document", &ModelHandles::rsDocumentList, "documentname", "DocumentName", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"isit", &ModelHandles::rsISIT, "title", "Title", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"kpis", &ModelHandles::rsKPIs, "name", "Name", NDL, 1, After::SeekKey, Walk::Kpis},
+    {"kpis2", &ModelHandles::rsKPIs, "name", "Name", NDL, 1, After::SeekKey, Walk::Plain},
+    {"objectivetype", &ModelHandles::rsObjectiveType, "objectivetype", "objectivetype", Named, 1, After::SeekKey, Walk::Plain},
+    {"org_layer", &ModelHandles::rsOrgLayers, "layer_title", "layer_title", Named, 1, After::SeekKey, Walk::Plain},
+    {"Member", &ModelHandles::rsMember, "surname_forename", "surname", NDL, 1, After::SeekKey, Walk::Member},
+    {"resources", &ModelHandles::rsResources, "description", "res_desc", Named | Live, 1, After::SeekKey, Walk::Plain},
+    {"resources2", &ModelHandles::rsDeptResource, "dept_title", "res_desc", 0, 1, After::First, Walk::Resources2},
+    {"res_type", &ModelHandles::rsResType, "res_type", "res_type", Named, 1, After::SeekKey, Walk::Plain},
+    {"technique", &ModelHandles::rsTechniques, "technique", "technique", Named, 1, After::SeekKey, Walk::Plain},
+    {"supplier", &ModelHandles::rsDepartments, "title", "dept_title", NDL | Supplier, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"series", &ModelHandles::rsSeries, "series_name", "series_name", Named, 1, After::SeekKey, Walk::Plain},
+    {"Store", &ModelHandles::rsStore, "storetitle", "storetitle", NDL, 1, After::SeekKeyElseFirst, Walk::Plain},
+    {"objective", &ModelHandles::rsObjectives, "objective_name", "objective_name", NDL, 1, After::SeekKey, Walk::Plain},
+    {"process", &ModelHandles::rsProcess, "process_name", "process_name", NDL, 1, After::First, Walk::Plain},
+    {"process2", &ModelHandles::rsProcess, "process_name", "process_name", NotDot | Live, 1, After::First, Walk::Process2},
+    {"process3", &ModelHandles::rsProcess, "process_name", "process_name", NDL, 1, After::First, Walk::Plain},
+    {"process_type", &ModelHandles::rsProcessType, "process_type", "process_type", Named, 1, After::First, Walk::Plain},
+    {"stakeholder", &ModelHandles::rsStakeholder, "stakeholder_name", "stakeholder_name", Named | Live, 1, After::First, Walk::Plain},
+    {"customer", &ModelHandles::rsCustomer, "customer", "customer", Named | Live, 1, After::SeekKey, Walk::Plain},
+    {"committee", &ModelHandles::rsCommittee, "committee_title", "committee_title", Named | NotQuestion | Live, 1, After::SeekKey, Walk::Plain},
+    {"Analysis", &ModelHandles::rsAnalysisGroup, "analysisgroup", "AnalysisGroup", Named | NotQuestion, 1, After::SeekKey, Walk::Plain},
+    {"committeeroles", &ModelHandles::rsCommitteeRole, "role", "Role", Named | NotQuestion, 2, After::SeekKey, Walk::Plain},
+    {"Budget", &ModelHandles::rsBudgetCode, "budgetcodetitle", "budgetcodetitle", Named | NotQuestion, 2, After::SeekKey, Walk::Plain},
+};
+
+const KindDef *findKind(const QString &kind)
+{
+    for (const KindDef &def : kKinds) {
+        if (kind == QLatin1String(def.kind))
+            return &def;
+    }
+    return nullptr;
+}
+
+// The kind whose table a choice is sought in: "resources2" lists from dept_resource but is
+// chosen in resources.
+const KindDef *choiceKind(const QString &kind)
+{
+    return kind == QLatin1String("resources2") ? findKind("resources") : findKind(kind);
+}
+
+// A field with no value fails every test; texts compare exactly.
+bool hasValue(const QVariant &v)
+{
+    return v.isValid() && !v.isNull();
+}
+
+bool trimmedIs(const RecordHandle &h, const char *field, const QString &text)
+{
+    const QVariant v = h.value(field);
+    return hasValue(v) && v.toString().trimmed() == text;
+}
+
+bool admits(const RecordHandle &h, const char *field, unsigned admit)
+{
+    const QVariant v = h.value(field);
+    if ((admit & (Named | NotDot | NotQuestion)) && !hasValue(v))
+        return false;
+    const QString trimmed = v.toString().trimmed();
+    if ((admit & NotDot) && trimmed == QLatin1String("."))
+        return false;
+    if ((admit & NotQuestion) && trimmed == QLatin1String("?"))
+        return false;
+    if (admit & Live) {
+        const QVariant state = h.value("recstate");
+        if (!hasValue(state) || state.toString().trimmed() == QLatin1String("D"))
+            return false;
+    }
+    if ((admit & Supplier) && !trimmedIs(h, "layer_desc", "Supplier"))
+        return false;
+    return true;
+}
+
+QVariantList indexKeys(const RecordHandle &h, const QString &indexName)
+{
+    QVariantList keys;
+    if (const IndexDef *index = h.table()->index(indexName)) {
+        for (const QString &column : index->columns)
+            keys.append(h.value(column));
+    }
+    return keys;
+}
+
+// Where a handle stood before the fill walked it.
+class HandlePlace
+{
+public:
+    explicit HandlePlace(RecordHandle &h) : m_handle(h)
+    {
+        m_index = h.index();
+        m_onRow = h.hasCurrentRow();
+        m_row = m_onRow ? h.rowId() : 0;
+    }
+
+    // Puts the handle back; false when it stood on no row (or its row has gone).
+    bool restore()
+    {
+        m_handle.setIndex(m_index);
+        return m_onRow && m_handle.goToRow(m_row);
+    }
+
+private:
+    RecordHandle &m_handle;
+    QString m_index;
+    bool m_onRow = false;
+    qint64 m_row = 0;
+};
+
+void addEntry(QList<PickerEntry> &entries, const RecordHandle &h, const QString &text, const QString &choiceIndex)
+{
+    entries.append({text, indexKeys(h, choiceIndex), h.rowId()});
+}
+
+void walkPlain(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def, const QString &key)
+{
+    h.setIndex(def.index);
+    h.moveFirst();
+    while (!h.eof()) {
+        bool listed = false;
+        if (def.walk == Walk::Kpis) {
+            listed = key.isEmpty() ? admits(h, def.field, Named | Live)
+                                   : trimmedIs(h, "quadrant", key) && admits(h, def.field, NDL);
+        } else if (def.walk == Walk::Member) {
+            listed = hasValue(h.value("Title")) && hasValue(h.value("forename")) && admits(h, "surname", NDL);
+        } else {
+            listed = admits(h, def.field, def.admit);
+        }
+        if (listed) {
+            QString text;
+            if (def.walk == Walk::Member)
+                text = h.text("surname") + ' ' + h.text("Title").trimmed() + ' ' + h.text("forename").trimmed();
+            else
+                text = h.text(def.field);
+            addEntry(entries, h, text, def.index);
+        }
+        h.moveNext();
+    }
+}
+
+void walkProcess2(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def)
+{
+    h.setIndex(def.index);
+    for (bool decomposed : {true, false}) {
+        h.moveFirst();
+        while (!h.eof()) {
+            const QVariant flag = h.value("decomposed");
+            if (hasValue(flag) && (flag.toInt() != 0) == decomposed && admits(h, def.field, def.admit))
+                addEntry(entries, h, h.text(def.field), def.index);
+            h.moveNext();
+        }
+    }
+}
+
+// Lists the resources of the key's department from dept_resource; false when it has none there.
+bool walkDeptResources(QList<PickerEntry> &entries, RecordHandle &h, const QString &key)
+{
+    if (h.recordCount() < 1)
+        return false;
+    h.setIndex("dept_title");
+    h.moveFirst();
+    h.seek("=", key);
+    if (h.noMatch())
+        return false;
+    while (!h.eof() && h.value("dept_title").toString().trimmed() == key) {
+        const QVariant resource = h.value("res_desc");
+        if (hasValue(resource))
+            entries.append({resource.toString(), {resource}, 0});
+        h.moveNext();
+    }
+    return true;
+}
+
+void leaveAsKindSays(RecordHandle &h, const KindDef &def, const QString &key)
+{
+    if (def.after == After::First) {
+        h.moveFirst();
+        return;
+    }
+    if (def.walk == Walk::Member)
+        h.setIndex("memberid");
+    h.moveFirst();
+    h.seek("=", key);
+    if (h.noMatch() && def.after == After::SeekKeyElseFirst)
+        h.moveFirst();
+}
+
+} // namespace
+
+RecordPicker::RecordPicker()
+    : m_handles(session())
+{
+}
+
+RecordPicker::RecordPicker(ModelHandles &handles)
+    : m_handles(handles)
+{
+}
+
+void RecordPicker::SetData(const QString &FileName, const QString &FileKey)
+{
+    m_kind = FileName.trimmed();
+    m_key = FileKey.trimmed();
+}
+
+bool RecordPicker::isKind(const QString &kind)
+{
+    return findKind(kind) != nullptr;
+}
+
+QStringList RecordPicker::kinds()
+{
+    QStringList result;
+    for (const KindDef &def : kKinds)
+        result.append(QString::fromLatin1(def.kind));
+    return result;
+}
+
+QStringList RecordPicker::texts() const
+{
+    QStringList result;
+    for (const PickerEntry &e : m_entries)
+        result.append(e.text);
+    return result;
+}
+
+void RecordPicker::FillRecordList()
+{
+    m_entries.clear();
+    m_chosen = -1;
+    const KindDef *def = findKind(m_kind);
+    if (!def)
+        return;
+
+    // Walks one handle and puts it back where it stood, also when the walk fails part-way.
+    auto walkAndRestore = [](RecordHandle &h, const std::function<void()> &walk,
+                             const std::function<void()> &leaveOnNoRow) {
+        HandlePlace place(h);
+        bool failed = false;
+        try {
+            walk();
+        } catch (const DbError &) {
+            failed = true;
+        }
+        if (!place.restore())
+            leaveOnNoRow();
+        return !failed;
+    };
+
+    try {
+        if (def->walk == Walk::Resources2) {
+            RecordHandle &deptResource = m_handles.*(def->handle);
+            bool listed = false;
+            if (deptResource.recordCount() >= def->rowsNeeded) {
+                const bool ok = walkAndRestore(
+                    deptResource, [&] { listed = walkDeptResources(m_entries, deptResource, m_key); },
+                    [&] { deptResource.moveFirst(); });
+                if (!ok || listed)
+                    return;
+            }
+            def = findKind("resources");
+        }
+        RecordHandle &h = m_handles.*(def->handle);
+        if (h.recordCount() < def->rowsNeeded)
+            return;
+        walkAndRestore(
+            h,
+            [&] {
+                if (def->walk == Walk::Process2)
+                    walkProcess2(m_entries, h, *def);
+                else
+                    walkPlain(m_entries, h, *def, m_key);
+            },
+            [&] { leaveAsKindSays(h, *def, m_key); });
+    } catch (const DbError &) {
+        // A failing handle ends the fill quietly; the window opens with what was listed.
+    }
+}
+
+RecordHandle *RecordPicker::choiceHandle() const
+{
+    const KindDef *def = choiceKind(m_kind);
+    return def ? &(m_handles.*(def->handle)) : nullptr;
+}
+
+bool RecordPicker::choose(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return false;
+    const KindDef *def = choiceKind(m_kind);
+    RecordHandle *h = def ? &(m_handles.*(def->handle)) : nullptr;
+    if (h && h->recordCount() > 0) {
+        h->setIndex(def->index);
+        const PickerEntry &entry = m_entries.at(row);
+        // The entry's own row first: a key can be held by more than one row (a member's name, a
+        // title also held by a deleted row), and the list showed this one.
+        const bool onEntryRow = entry.rowId != 0 && h->goToRow(entry.rowId)
+                                && indexKeys(*h, def->index) == entry.keys;
+        if (!onEntryRow) {
+            h->moveFirst();
+            h->seek("=", entry.keys);
+            if (h->noMatch())
+                h->moveFirst();
+        }
+    }
+    m_chosen = row;
+    return true;
+}
+
+QString RecordPicker::GetData() const
+{
+    return hasChoice() ? m_entries.at(m_chosen).text : QString();
+}
+
+int RecordPicker::findEntry(const QStringList &entries, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+frmRecordSelect::frmRecordSelect(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("frmRecordSelect");
+    setWindowTitle("The Travonel, Record Search");
+    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
+                                     | Qt::WindowContextHelpButtonHint));
+    resize(5160 / 15, 3540 / 15);
+
+    listfrmRecordSelect = new QListWidget(this);
+    listfrmRecordSelect->setObjectName("listfrmRecordSelect");
+    listfrmRecordSelect->setSelectionMode(QAbstractItemView::SingleSelection);
+    listfrmRecordSelect->setToolTip("Double click, or use cursor keys and <Enter> to select data");
+    QPalette listPalette = listfrmRecordSelect->palette();
+    listPalette.setColor(QPalette::Text, QColor(0, 0, 128));
+    listfrmRecordSelect->setPalette(listPalette);
+    QFont listFont = listfrmRecordSelect->font();
+    listFont.setBold(true);
+    listfrmRecordSelect->setFont(listFont);
+
+    Label1 = new QLabel("Search for:", this);
+    Label1->setObjectName("Label1");
+    Label1->setAutoFillBackground(true);
+    QPalette labelPalette = Label1->palette();
+    labelPalette.setColor(QPalette::Window, QColor(192, 192, 192));
+    Label1->setPalette(labelPalette);
+
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName("txtSearch");
+    txtSearch->setToolTip("Enter search text here");
+    QPalette searchPalette = txtSearch->palette();
+    searchPalette.setColor(QPalette::Text, QColor(255, 0, 0));
+    txtSearch->setPalette(searchPalette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 7, 8, 8);
+    layout->setSpacing(4);
+    layout->addWidget(listfrmRecordSelect, 1);
+    layout->addWidget(Label1);
+    layout->addWidget(txtSearch);
+
+    listfrmRecordSelect->installEventFilter(this);
+    txtSearch->installEventFilter(this);
+    connect(listfrmRecordSelect, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { makeChoice(listfrmRecordSelect->row(item), false); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { AutoFind(txtSearch, listfrmRecordSelect); });
+    txtSearch->setFocus();
+}
+
+void frmRecordSelect::SetData(const QString &FileName, const QString &FileKey)
+{
+    m_picker.SetData(FileName, FileKey);
+}
+
+void frmRecordSelect::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_picker.FillRecordList();
+    listfrmRecordSelect->clear();
+    listfrmRecordSelect->addItems(m_picker.texts());
+    listfrmRecordSelect->setCurrentRow(-1);
+    listfrmRecordSelect->clearSelection();
+}
+
+void frmRecordSelect::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        Load();
+        // Centred on the screen; no position is kept.
+        if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
+            const QRect area = screen->geometry();
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+bool frmRecordSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == listfrmRecordSelect) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const bool selected = !listfrmRecordSelect->selectedItems().isEmpty();
+            makeChoice(selected ? listfrmRecordSelect->currentRow() : -1, true);
+            return true;
+        }
+        // Any other key that types a character closes the picker without a choice; cursor and
+        // paging keys only move the selection.
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            reject();
+            return true;
+        }
+    } else if (watched == txtSearch && key->key() == Qt::Key_Down && listfrmRecordSelect->count() > 0) {
+        listfrmRecordSelect->setFocus();
+        if (listfrmRecordSelect->currentRow() < 0)
+            listfrmRecordSelect->setCurrentRow(0);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRecordSelect::makeChoice(int row, bool byEnter)
+{
+    try {
+        if (m_picker.choose(row))
+            accept();
+        else
+            reject();
+    } catch (const DbError &) {
+        messageBox("The Travonel", "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
+                   MessageButtons::Ok, MessageIcon::Information, this);
+        if (byEnter)
+            reject();
+    }
+}
+
+void frmRecordSelect::AutoFind(QLineEdit *txtBox, QListWidget *LstBox)
+{
+    const QString text = txtBox->text();
+    if (text.isEmpty()) {
+        LstBox->scrollToTop();
+        LstBox->clearSelection();
+        return;
+    }
+    QStringList entries;
+    for (int i = 0; i < LstBox->count(); ++i)
+        entries.append(LstBox->item(i)->text());
+    const int found = RecordPicker::findEntry(entries, text);
+    if (found >= 0)
+        LstBox->scrollToItem(LstBox->item(found), QAbstractItemView::PositionAtTop);
+    else
+        LstBox->clearSelection();
+}
+
+QString frmRecordSelect::chooseRecord(const QString &kind, const QString &key, QWidget *parent)
+{
+    frmRecordSelect picker(parent);
+    picker.SetData(kind, key);
+    picker.exec();
+    return picker.GetData();
+}
+
+} // namespace zerv
