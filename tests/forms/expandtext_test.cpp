@@ -1,0 +1,155 @@
+#include "forms/expandtext.h"
+#include "forms/spellingdialog.h"
+#include "forms/textboxtext.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zerv;
+
+namespace {
+
+std::unique_ptr<QWidget> makeBox(int kind, const QString &text)
+{
+    switch (kind) {
+    case 0: return std::make_unique<QLineEdit>(text);
+    case 1: return std::make_unique<QPlainTextEdit>(text);
+    default: {
+        auto box = std::make_unique<QTextEdit>();
+        box->setPlainText(text);
+        return box;
+    }
+    }
+}
+
+} // namespace
+
+TEST(ExpandText, EditStateWritesTheEditedTextBackHoweverTheEditorCloses)
+{
+    test::TestFolder folder;
+    const QList<std::function<void(frmExpandText &)>> closers = {
+        [](frmExpandText &e) { e.cmdQuit->click(); },
+        [](frmExpandText &e) { e.close(); },
+        [](frmExpandText &e) { QTest::keyClick(&e, Qt::Key_Escape); },
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int c = 0; c < closers.size(); ++c) {
+            SCOPED_TRACE(QString("box %1, closer %2").arg(kind).arg(c).toStdString());
+            QApplication::clipboard()->setText("the user's clipboard");
+            std::unique_ptr<QWidget> box = makeBox(kind, "Old aim");
+            frmExpandText editor;
+            editor.SetData(true, box.get());
+            editor.show();
+            EXPECT_EQ(editor.txtSentText->toPlainText(), "Old aim");
+            EXPECT_EQ(textBoxText(box.get()), "Old aim"); // the box keeps its text meanwhile
+            editor.txtSentText->setPlainText("New aim");
+            closers.at(c)(editor);
+            EXPECT_FALSE(editor.isVisible());
+            EXPECT_EQ(textBoxText(box.get()), "New aim");
+            EXPECT_EQ(QApplication::clipboard()->text(), "the user's clipboard");
+        }
+    }
+}
+
+TEST(ExpandText, WriteBackIsSeenByTheBoxAsAnEditAndCanBeEmptied)
+{
+    QLineEdit box("Remit");
+    QSignalSpy edited(&box, &QLineEdit::textEdited);
+    frmExpandText editor;
+    editor.SetData(true, &box);
+    editor.txtSentText->clear();
+    editor.cmdQuit->click();
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(edited.count(), 1); // the window's change handling runs
+
+    // Unchanged text is not written again.
+    QLineEdit same("Kept");
+    QSignalSpy sameEdited(&same, &QLineEdit::textEdited);
+    frmExpandText again;
+    again.SetData(true, &same);
+    again.cmdQuit->click();
+    EXPECT_EQ(same.text(), "Kept");
+    EXPECT_EQ(sameEdited.count(), 0);
+}
+
+TEST(ExpandText, BrowseStateShowsTheTextReadOnlyAndWritesNothing)
+{
+    QApplication::clipboard()->setText("clip");
+    QPlainTextEdit box("Notes");
+    frmExpandText editor;
+    editor.SetData(false, &box);
+    EXPECT_TRUE(editor.txtSentText->isReadOnly());
+    editor.txtSentText->setPlainText("typed anyway");
+    editor.close();
+    EXPECT_EQ(box.toPlainText(), "Notes");
+    EXPECT_EQ(QApplication::clipboard()->text(), "clip");
+}
+
+TEST(ExpandText, CaptionIsTheTrimmedTitleOrTheDefault)
+{
+    QLineEdit box;
+    const QList<std::pair<std::optional<QString>, QString>> cases = {
+        {std::nullopt, "Travonel text expansion utility"},
+        {QString("  Board Description "), "Board Description"},
+        {QString(""), ""},
+    };
+    for (const auto &[title, caption] : cases) {
+        frmExpandText editor;
+        editor.SetData(false, &box, title);
+        EXPECT_EQ(editor.windowTitle(), caption);
+    }
+}
+
+TEST(ExpandText, SpellingDialogLeavesTheEditorOpenAndCorrectsItsText)
+{
+    test::ScriptedMessages messages;
+    QLineEdit box("The aim is to recieve orders");
+    frmExpandText editor;
+    editor.SetData(true, &box);
+    editor.show();
+    editor.activateWindow();
+    QTimer::singleShot(0, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<SpellingDialog *>(modal))
+            dialog->cmdReplace->click(); // the first suggestion
+        else if (modal)
+            modal->close();
+    });
+    QTest::keyClick(editor.txtSentText, Qt::Key_F7);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.txtSentText->toPlainText(), "The aim is to receive orders");
+    EXPECT_EQ(messages.lastText(), "Spell check complete! 1 errors were corrected!");
+    EXPECT_EQ(box.text(), "The aim is to recieve orders"); // not yet: the editor is still open
+    editor.cmdQuit->click();
+    EXPECT_EQ(box.text(), "The aim is to receive orders");
+}
+
+TEST(ExpandText, DoubleClickOnALongTextBoxOpensTheEditorOnIt)
+{
+    QPlainTextEdit box("Short");
+    bool editing = true;
+    InstallLongTextBox(&box, [&editing] { return editing; }, [] { return QString("Dept Description"); });
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        auto *editor = qobject_cast<frmExpandText *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        caption = editor->windowTitle();
+        editor->txtSentText->appendPlainText("Longer");
+        editor->cmdQuit->click();
+    });
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton);
+    EXPECT_EQ(caption, "Dept Description");
+    EXPECT_EQ(box.toPlainText(), "Short\nLonger");
+}
