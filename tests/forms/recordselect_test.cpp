@@ -1,6 +1,7 @@
 #include "forms/recordselect.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
+#include "model/samplemodel.h"
 #include "model/schema.h"
 #include "platform/database.h"
 #include "support/testsupport.h"
@@ -294,4 +295,86 @@ TEST_F(RecordSelectTest, SearchScrollsToTheFirstEntryBeginningWithTheText)
     window.txtSearch->clear();
     EXPECT_EQ(list->itemAt(2, 2)->text(), "Survey");
     EXPECT_FALSE(window.isHidden());
+}
+
+TEST(RecordSelectSample, EveryKindListsTheSampleModelsRows)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("zerv_SampleandSons.mdb");
+    writeSampleModel(path);
+    session().openDatabase(path);
+    Database &db = *session().dbModel;
+
+    struct SampleCase
+    {
+        const char *kind;
+        const char *key;
+        const char *table; // every row of the table is listed, unless `listed` says otherwise
+        const char *field; // the chosen row's field that holds the entry's text
+        QStringList listed;
+    };
+    const QList<SampleCase> cases = {
+        {"departments", "", "departments", "dept_title", {}},
+        {"supplier", "", nullptr, "dept_title", {"Brightfix Hardware Supplies", "Oakwood Timber Merchants"}},
+        {"document", "", "tblDocumentList", "DocumentName", {}},
+        {"isit", "", "tblISIT", "Title", {}},
+        {"kpis", "Economic", nullptr, "Name", {"Debtor Days", "Gross Margin on Furniture Sales"}},
+        {"kpis", "", "kpis", "Name", {}},
+        {"kpis2", "Economic", "kpis", "Name", {}},
+        {"objectivetype", "", "objectivetype", "objectivetype", {}},
+        {"org_layer", "", "org_layers", "layer_title", {}},
+        {"Member", "", "member", nullptr, {}},
+        {"resources", "", "resources", "res_desc", {}},
+        {"resources2", "Finishing and Assembly", nullptr, "res_desc",
+         {"Finishing Operative", "Spray Finishing Booth", "Stainless Steel Fixings", "Teak Oil Finish"}},
+        {"res_type", "", "res_type", "res_type", {}},
+        {"technique", "", "techniques", "technique", {}},
+        {"series", "", "series", "series_name", {}},
+        {"Store", "", "tblStore", "storetitle", {}},
+        {"objective", "", "objectives", "objective_name", {}},
+        {"process", "", "process", "process_name", {}},
+        {"process2", "", "process", "process_name", {}},
+        {"process3", "", "process", "process_name", {}},
+        {"process_type", "", "process_type", "process_type", {}},
+        {"stakeholder", "", "stakeholder", "stakeholder_name", {}},
+        {"customer", "", "customer", "customer", {}},
+        {"committee", "", "committee", "committee_title", {}},
+        {"Analysis", "", "analysisgroup", "AnalysisGroup", {}},
+        {"committeeroles", "", "committeerole", "Role", {}},
+        {"Budget", "", "tblBudgetCode", "budgetcodetitle", {}},
+    };
+    QStringList covered;
+    for (const SampleCase &c : cases) {
+        SCOPED_TRACE(QString("%1 [%2]").arg(c.kind, c.key).toStdString());
+        covered.append(c.kind);
+        RecordPicker picker;
+        picker.SetData(c.kind, c.key);
+        picker.FillRecordList();
+        if (c.table)
+            EXPECT_EQ(picker.texts().size(), db.scalar(QString("SELECT count(*) FROM %1").arg(c.table)).toInt());
+        else
+            EXPECT_EQ(picker.texts().join(" | ").toStdString(), c.listed.join(" | ").toStdString());
+        if (picker.texts().isEmpty())
+            continue;
+        // Each entry chosen in turn leaves the handle on its row.
+        for (int row = 0; row < picker.texts().size(); ++row) {
+            ASSERT_TRUE(picker.choose(row));
+            const QString shown = c.field ? picker.choiceHandle()->text(c.field)
+                                          : picker.choiceHandle()->text("surname") + " "
+                                                + picker.choiceHandle()->text("Title") + " "
+                                                + picker.choiceHandle()->text("forename");
+            EXPECT_EQ(shown, picker.texts().at(row));
+        }
+    }
+    for (const QString &kind : RecordPicker::kinds())
+        EXPECT_TRUE(covered.contains(kind)) << kind.toStdString();
+
+    // The decomposed processes come first, each group in name order.
+    RecordPicker process2;
+    process2.SetData("process2");
+    process2.FillRecordList();
+    EXPECT_EQ(process2.texts().mid(0, 4).join(" | ").toStdString(),
+              "Design New Product Range | Make and Deliver Garden Furniture | Manage Customer Accounts | "
+              "Approve Design for Production");
+    session().closeDatabase();
 }
