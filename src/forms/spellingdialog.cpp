@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSyntaxHighlighter>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -44,6 +47,30 @@ public:
 
 private:
     std::function<bool()> m_isEditing;
+};
+
+class SpellHighlighter : public QSyntaxHighlighter
+{
+public:
+    SpellHighlighter(QTextDocument *document, const SpellChecker &checker)
+        : QSyntaxHighlighter(document), m_checker(checker)
+    {
+        m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        m_format.setUnderlineColor(Qt::red);
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        for (const SpellChecker::Word &w : SpellChecker::words(text)) {
+            if (!m_checker.isCorrect(w.text))
+                setFormat(w.start, w.length, m_format);
+        }
+    }
+
+private:
+    const SpellChecker &m_checker;
+    QTextCharFormat m_format;
 };
 
 } // namespace
@@ -177,6 +204,21 @@ void InstallSpellCheckKey(QWidget *textBox, std::function<bool()> isEditing)
 {
     if (textBox)
         textBox->installEventFilter(new SpellKeyFilter(textBox, std::move(isEditing)));
+}
+
+bool InstallSpellAsYouType(QWidget *textBox)
+{
+    QTextDocument *document = nullptr;
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(textBox))
+        document = plain->document();
+    else if (auto *rich = qobject_cast<QTextEdit *>(textBox))
+        document = rich->document();
+    const SpellChecker &checker = SpellChecker::instance();
+    if (!document || !checker.isAvailable())
+        return false;
+    if (!document->findChild<SpellHighlighter *>())
+        new SpellHighlighter(document, checker);
+    return true;
 }
 
 } // namespace zerv

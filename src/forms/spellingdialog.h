@@ -58,4 +58,9 @@ int SpellCheckTextBox(QWidget *textBox, QWidget *parent = nullptr);
 // is true; in any other state the key does nothing.
 void InstallSpellCheckKey(QWidget *textBox, std::function<bool()> isEditing);
 
+// Checking as one types (the setting "As You Type" of section Spell): underlines the misspelt words
+// of a multi-line box (QPlainTextEdit or QTextEdit) as they are typed. False for other boxes, or
+// when no dictionary could be loaded.
+bool InstallSpellAsYouType(QWidget *textBox);
+
 } // namespace zerv

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -83,4 +85,19 @@ TEST(SpellingDialog, F7ChecksTheBoxWhileEditingAndReportsTheCorrections)
         EXPECT_TRUE(messages.seen().isEmpty());
         QCoreApplication::processEvents(); // let an unused answer pass
     }
+}
+
+TEST(SpellingDialog, AsYouTypeUnderlinesOnlyTheMisspeltWords)
+{
+    QPlainTextEdit box;
+    ASSERT_TRUE(InstallSpellAsYouType(&box));
+    box.setPlainText("Good timbre recieved");
+    QList<QPair<int, int>> underlined;
+    for (const QTextLayout::FormatRange &r : box.document()->firstBlock().layout()->formats()) {
+        if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+            underlined.append({r.start, r.length});
+    }
+    EXPECT_EQ(underlined, (QList<QPair<int, int>>{{12, 8}}));
+    QLineEdit line;
+    EXPECT_FALSE(InstallSpellAsYouType(&line));
 }
