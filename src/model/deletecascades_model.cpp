@@ -1,0 +1,237 @@
+// The model-wide purge of marked records and recall of deleted records.
+
+#include "model/deletecascades.h"
+
+#include "model/deletecascades_core.h"
+#include "model/deletecascades_exec.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+
+namespace zerv {
+
+using namespace cascade;
+
+namespace {
+
+struct Marked
+{
+    QList<qint64> rows;
+    QStringList keys;
+
+    void add(qint64 row, const QString &key)
+    {
+        rows.append(row);
+        keys.append(key);
+    }
+};
+
+bool holds(Database &db, const QString &table, const QStringList &fields)
+{
+    RecordHandle *handle = session().byTable(table);
+    if (!handle || !handle->isOpen() || handle->database() != &db)
+        return false;
+    for (const QString &f : fields) {
+        if (!handle->hasField(f))
+            return false;
+    }
+    return true;
+}
+
+// The rows marked "D" (exactly) whose key field holds a value, in the order of the key's index
+// (ordered is false: in the order the rows were added).
+Marked marked(Database &db, const QString &table, const QString &field, bool ordered = true)
+{
+    Marked result;
+    if (!holds(db, table, {field, "recstate"}))
+        return result;
+    const QString order = ordered ? QString("\"%1\" COLLATE NOCASE, rowid").arg(field) : QString("rowid");
+    for (const QVariantList &row : db.rows(QString("SELECT rowid, \"%1\" FROM \"%2\" WHERE recstate = 'D' COLLATE NOCASE "
+                                                   "AND recstate = 'D' AND \"%1\" IS NOT NULL ORDER BY %3")
+                                               .arg(field, table, order)))
+        result.add(row.at(0).toLongLong(), row.at(1).toString());
+    return result;
+}
+
+Marked marked(Run &r, const QString &table, const QString &field, bool ordered = true)
+{
+    return marked(r.db(), table, field, ordered);
+}
+
+// Keeps the records that the user agrees to delete; tells of each that stays.
+Marked confirmed(const Marked &candidates, const std::function<bool(const QString &)> &question)
+{
+    Marked kept;
+    for (int i = 0; i < candidates.keys.size(); ++i) {
+        if (question(trimBlanks(candidates.keys.at(i))))
+            kept.add(candidates.rows.at(i), candidates.keys.at(i));
+    }
+    return kept;
+}
+
+void deleteMarked(Run &r, const QString &table, const QString &keyField = {})
+{
+    QStringList fields{"recstate"};
+    if (!keyField.isEmpty())
+        fields.append(keyField);
+    if (!holds(r.db(), table, fields))
+        return;
+    QString sql = QString("DELETE FROM \"%1\" WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'").arg(table);
+    if (!keyField.isEmpty())
+        sql += QString(" AND \"%1\" IS NOT NULL").arg(keyField);
+    r.exec(sql);
+}
+
+void recallMarked(Run &r, const QString &table, const QString &state)
+{
+    if (holds(r.db(), table, {"recstate"}))
+        r.exec(QString("UPDATE \"%1\" SET recstate = ? WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'").arg(table),
+               {state});
+}
+
+// The handles that other windows seek without setting an index.
+void restMainHandles()
+{
+    ModelSession &s = session();
+    rest(s.rsDepartments, "title");
+    rest(s.rsProcess, "process_name");
+    rest(s.rsResources, "description");
+    rest(s.rsKPIs, "name");
+    rest(s.rsObjectives, "objective_name");
+    rest(s.rsStakeholder, "stakeholder_name");
+    rest(s.rsCustomer, "customer");
+}
+
+} // namespace
+
+CascadeResult PurgeMarkedRecords(Confirm perRecord)
+{
+    if (auto refused = refusal())
+        return *refused;
+    Database &db = *session().dbModel;
+
+    // The final deletes that ask, ask before anything is written: the purge then runs as one.
+    Marked departmentRows;
+    Marked objectiveRows;
+    Marked committeeRows;
+    try {
+        const Marked candidates = marked(db, "departments", "dept_title");
+        for (int i = 0; i < candidates.keys.size(); ++i) {
+            if (organisationHeadFor(db, candidates.keys.at(i)).isEmpty())
+                departmentRows.add(candidates.rows.at(i), candidates.keys.at(i));
+        }
+        objectiveRows = marked(db, "objectives", "objective_name");
+        committeeRows = marked(db, "committee", "committee_title", false);
+    } catch (const DbError &) {
+        tell(kTravonel, "It was not possible to read the flagged records; nothing has been deleted." + kContact,
+             MessageIcon::Warning);
+        return CascadeResult::Failed;
+    }
+    if (perRecord == Confirm::AskUser) {
+        departmentRows = confirmed(departmentRows, [](const QString &t) {
+            if (ask(kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::Critical))
+                return true;
+            tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+            return false;
+        });
+        objectiveRows = confirmed(objectiveRows, [](const QString &t) {
+            return ask(kTravonel, "Are you sure you want to delete " + t + "?", MessageIcon::None);
+        });
+        committeeRows = confirmed(committeeRows, [](const QString &t) {
+            if (ask(kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::None))
+                return true;
+            tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+            return false;
+        });
+    }
+
+    const auto work = [&](Run &r) {
+        r.setKeys(departmentRows.keys);
+        departments(r, Op::Purge);
+        r.closeKeys("Departments");
+
+        // Departments go first: their processes are unassigned and stay unless marked themselves.
+        r.setKeys(marked(r, "process", "process_name").keys);
+        processes(r, Op::Purge);
+        r.closeKeys("Process");
+
+        const Marked resourceRows = marked(r, "resources", "res_desc");
+        r.setKeys(resourceRows.keys, resourceRows.rows);
+        resources(r, Op::Purge);
+        r.closeKeys("Resources");
+
+        const Marked kpiRows = marked(r, "kpis", "Name");
+        r.setKeys(kpiRows.keys, kpiRows.rows);
+        kpis(r, Op::Purge);
+        r.closeKeys("KPIs");
+
+        r.setKeys(objectiveRows.keys, objectiveRows.rows);
+        objectives(r, Op::Purge);
+
+        const Marked stakeholderRows = marked(r, "stakeholder", "stakeholder_name");
+        r.setKeys(stakeholderRows.keys, stakeholderRows.rows);
+        stakeholders(r, false);
+
+        const Marked customerRows = marked(r, "customer", "customer");
+        r.setKeys(customerRows.keys, customerRows.rows);
+        customers(r, Op::Purge);
+        r.closeKeys("Customer");
+
+        r.setKeys(committeeRows.keys, committeeRows.rows);
+        committees(r, Op::Purge);
+        r.closeKeys("Committees");
+
+        // A member who is gone leaves no committee membership behind.
+        const Marked memberRows = marked(r, "member", "memberid", false);
+        deleteMarked(r, "member", "memberid");
+        QStringList gone;
+        for (const QString &id : memberRows.keys) {
+            if (!gone.contains(id)
+                && r.db().scalar("SELECT count(*) FROM member WHERE memberid = ?1 COLLATE NOCASE AND memberid = ?1", {id})
+                           .toInt()
+                       == 0)
+                gone.append(id);
+        }
+        r.setKeys(gone);
+        r.deleteRows("committeemember", {"memberid"}, Match::Exact);
+
+        deleteMarked(r, "committeemember", "memberid");
+        for (const char *table : {"tblDocumentRegister", "tblPhotoAlbum", "tblorganisationstructure", "internalcomms"})
+            deleteMarked(r, table);
+    };
+    const auto budget = [&](Run &r) {
+        r.setKeys(departmentRows.keys);
+        departmentBudget(r, Op::Purge);
+        deleteMarked(r, "tblOrgBudget");
+        deleteMarked(r, "tblBudgetCode");
+    };
+    return execute(work, budget,
+                   {kTravonel, "It was not possible to finally delete the flagged records; nothing has been deleted."
+                                   + kContact},
+                   restMainHandles);
+}
+
+CascadeResult RecallDeletedRecords()
+{
+    if (auto refused = refusal())
+        return *refused;
+    const auto work = [](Run &r) {
+        for (const char *table : {"departments", "tblResourceCard", "process", "process_resource", "process_relations",
+                                  "process_customer", "process_kpi", "processsupplier", "resources", "kpis",
+                                  "objectives", "stakeholder", "customer", "committee", "member", "zerv",
+                                  "tblorganisationstructure", "dept_objective", "dept_process", "dept_customer",
+                                  "dept_resource", "kpi_link", "committeemember", "tblPhotoAlbum",
+                                  "tblDocumentRegister", "internalcomms"})
+            recallMarked(r, table, ".");
+    };
+    // A recalled budget flow or code reads as edited since the last reset.
+    const auto budget = [](Run &r) {
+        recallMarked(r, "tblOrgBudget", "E");
+        recallMarked(r, "tblBudgetCode", "E");
+    };
+    return execute(work, budget,
+                   {kTravonel, "It was not possible to recover the deleted records; nothing has been recovered."
+                                   + kContact},
+                   restMainHandles);
+}
+
+} // namespace zerv
