@@ -2,6 +2,7 @@
 
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
+#include "model/schema.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "support/testsupport.h"
@@ -242,3 +243,228 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const QString &k) { return RecallAnalysisGroup(k); }, nullptr,
                   {{"analysisgroup.AnalysisGroup", E::Own, "D"}}, {}}),
     [](const auto &info) { return std::string(info.param.kind); });
+
+namespace {
+
+QStringList auditRows(CascadeModel &m)
+{
+    QStringList out;
+    for (const QVariantList &row : m.db().rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail ORDER BY rowid"))
+        out << QString("%1|%2|%3|%4").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                                          row.at(3).toString());
+    return out;
+}
+
+QStringList texts(const ScriptedMessages &msgs)
+{
+    QStringList out;
+    for (const SeenMessage &s : msgs.seen())
+        out << s.text;
+    return out;
+}
+
+} // namespace
+
+TEST(DeleteCascades, OrganisationChartOperations)
+{
+    CascadeModel m("Bank");
+    Settings::setValue("Data", "UseAudit", "True");
+    Snapshot expected = m.snapshot();
+    ScriptedMessages msgs;
+
+    // No: the stakeholder stays and the user is told so; nothing reaches the audit trail.
+    msgs.answer(AnswerNo);
+    EXPECT_EQ(PurgeStakeholder(" Bank "), CascadeResult::Declined);
+    EXPECT_EQ(texts(msgs), QStringList({"Are you sure you want to delete Bank?",
+                                        "Bank has not been deleted use the redraw or model layer options to refresh "
+                                        "and redisplay!"}));
+    expectModel(m, expected, "declined");
+
+    // Yes: the stakeholder goes with its process and chart links.
+    msgs.clear();
+    msgs.answer(AnswerYes);
+    EXPECT_EQ(PurgeStakeholder("Bank"), CascadeResult::Done);
+    m.apply(expected, {{"stakeholder.stakeholder_name", E::Own, "-"},
+                       {"tblProcessStakeholder.stakeholder_name", E::Trimmed, "-"},
+                       {"tblorganisationstructure.source_entity", E::Trimmed, "-"}});
+    expected["tblAuditTrail"] = m.snapshot()["tblAuditTrail"];
+    expectModel(m, expected, "purged");
+    EXPECT_EQ(auditRows(m), QStringList({"Function DeleteStakeholder|Stakeholder|Bank|Delete",
+                                         "frmMaintainModel|Stakeholder|Bank|FinalDel"}));
+
+    // The marks of the chart: the first row of each direction or pair, blanks around titles aside.
+    const qint64 flow = m.add("tblOrgBudget", {{"donating", "Sales"}, {"receiving", "Buying"}});
+    const qint64 twin = m.add("tblOrgBudget", {{"donating", "Sales"}, {"receiving", "Buying"}});
+    const qint64 back = m.add("tblOrgBudget", {{"donating", "Buying"}, {"receiving", "Sales"}});
+    const qint64 link = m.add("tblISITRel", {{"Source", "Ledger"}, {"Dest", "Payroll"}});
+    const qint64 reverse = m.add("tblISITRel", {{"Source", "Payroll"}, {"Dest", "Ledger"}});
+    const qint64 system = m.add("tblISIT", {{"Title", "Ledger"}});
+    msgs.clear();
+    EXPECT_EQ(DeleteMoneyFlow("Sales", "Buying"), CascadeResult::Done);
+    EXPECT_EQ(DeleteISITLink(" Ledger", "Payroll "), CascadeResult::Done);
+    EXPECT_EQ(DeleteISIT("Ledger"), CascadeResult::Done);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    const auto state = [&](const char *table, qint64 row) {
+        return m.db().scalar(QString("SELECT recstate FROM %1 WHERE rowid = ?").arg(table), {row}).toString();
+    };
+    EXPECT_EQ(state("tblOrgBudget", flow), "D");
+    EXPECT_EQ(state("tblOrgBudget", twin), "A");
+    EXPECT_EQ(state("tblOrgBudget", back), "D");
+    EXPECT_EQ(state("tblISITRel", link), "D");
+    EXPECT_EQ(state("tblISITRel", reverse), "A");
+    EXPECT_EQ(state("tblISIT", system), "D");
+}
+
+// A failure part-way leaves the model as it was, tells the user and writes no audit row.
+struct FailureCase
+{
+    const char *name;
+    const char *key;
+    const char *table; // the table whose writes fail
+    const char *event; // "UPDATE" or "DELETE"
+    bool markFirst;    // the records are marked before the failing call
+    std::function<CascadeResult()> call;
+    const char *message;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CascadeFailure : public ::testing::TestWithParam<FailureCase>
+{};
+
+TEST_P(CascadeFailure, LeavesTheModelUnchanged)
+{
+    const FailureCase &c = GetParam();
+    CascadeModel m(c.key);
+    Settings::setValue("Data", "UseAudit", "True");
+    if (c.markFirst) {
+        for (const TableDef &t : modelSchema().tables) {
+            if (t.field("recstate") && t.name != "tblAuditTrail")
+                m.db().exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE recstate = 'A'").arg(t.name));
+        }
+    }
+    m.db().exec(QString("CREATE TRIGGER zerv_injected BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                    .arg(c.event, c.table));
+    const Snapshot before = m.snapshot();
+    ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
+
+    EXPECT_EQ(c.call(), CascadeResult::Failed);
+    expectModel(m, before, c.name);
+    ASSERT_FALSE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.seen().last().text, c.message);
+    EXPECT_EQ(msgs.seen().last().buttons, MessageButtons::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PartWay, CascadeFailure,
+    ::testing::Values(
+        FailureCase{"DeleteDepartment", "Sales", "zerv", "UPDATE", false, [] { return DeleteDepartment("Sales"); },
+                    "It was not possible to completely delete Sales.  If fault persists please contact Halvern Software "
+                    "(01632 960777)!"},
+        FailureCase{"PurgeDepartment", "Sales", "deptcommittee", "DELETE", false, [] { return PurgeDepartment("Sales"); },
+                    "It was not possible to completely delete Sales.  If fault persists please contact Halvern Software "
+                    "(01632 960777)!"},
+        FailureCase{"RecallDepartment", "Sales", "tblorganisationstructure", "UPDATE", true,
+                    [] { return RecallDepartment(" Sales"); },
+                    "It was not possible to completely recall Sales.  If fault persists please contact Halvern Software "
+                    "(01632 960777)!"},
+        FailureCase{"PurgeProcess", "Make", "tblProcessInventory", "DELETE", false, [] { return PurgeProcess("Make"); },
+                    "There was an error deleting Make  Please try again later, but if fault persists please contact "
+                    "Halvern Software on 01632 960777!"},
+        FailureCase{"DeleteObjective", "Grow", "dept_objective", "UPDATE", false, [] { return DeleteObjective("Grow"); },
+                    "There was an error deleting Grow!  If fault persists please contact Halvern Software (01632 960777)!"},
+        FailureCase{"PurgeCustomer", "Acme", "dept_customer", "DELETE", false, [] { return PurgeCustomer("Acme"); },
+                    "There was an error deleting Acme!  If fault persists please contact Halvern Software (01632 960777)!"},
+        FailureCase{"RecallResource", "Lathe", "resources", "UPDATE", true, [] { return RecallResource("Lathe"); },
+                    "Unexpected error recalling resources"},
+        FailureCase{"PurgeMarkedRecords", "Acme", "customer", "DELETE", true,
+                    [] { return PurgeMarkedRecords(Confirm::AlreadyAsked); },
+                    "It was not possible to finally delete the flagged records; nothing has been deleted.  If fault "
+                    "persists please contact Halvern Software (01632 960777)!"},
+        FailureCase{"RecallDeletedRecords", "Sales", "kpi_link", "UPDATE", true, [] { return RecallDeletedRecords(); },
+                    "It was not possible to recover the deleted records; nothing has been recovered.  If fault persists "
+                    "please contact Halvern Software (01632 960777)!"},
+        FailureCase{"PurgeStakeholder", "Bank", "tblProcessStakeholder", "DELETE", false,
+                    [] { return PurgeStakeholder("Bank"); },
+                    "It was not possible to delete completely Bank.  If fault persists please contact Halvern Software "
+                    "(01632 960777) !"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// Every cascade with its key, for the refusals.
+const QList<std::pair<const char *, std::function<CascadeResult()>>> &everyCascade()
+{
+    static const QList<std::pair<const char *, std::function<CascadeResult()>>> all = {
+        {"DeleteDepartment", [] { return DeleteDepartment("Sales"); }},
+        {"RecallDepartment", [] { return RecallDepartment("Sales"); }},
+        {"PurgeDepartment", [] { return PurgeDepartment("Sales"); }},
+        {"DeleteProcess", [] { return DeleteProcess("Sales"); }},
+        {"PurgeProcess", [] { return PurgeProcess("Sales"); }},
+        {"DeleteObjective", [] { return DeleteObjective("Sales"); }},
+        {"RecallObjective", [] { return RecallObjective("Sales"); }},
+        {"PurgeObjective", [] { return PurgeObjective("Sales"); }},
+        {"DeleteKPI", [] { return DeleteKPI("Sales"); }},
+        {"PurgeKPI", [] { return PurgeKPI("Sales"); }},
+        {"DeleteResource", [] { return DeleteResource("Sales"); }},
+        {"RecallResource", [] { return RecallResource("Sales"); }},
+        {"PurgeResource", [] { return PurgeResource("Sales"); }},
+        {"DeleteCustomer", [] { return DeleteCustomer("Sales"); }},
+        {"RecallCustomer", [] { return RecallCustomer("Sales"); }},
+        {"PurgeCustomer", [] { return PurgeCustomer("Sales"); }},
+        {"PurgeCommittee", [] { return PurgeCommittee("Sales"); }},
+        {"RestoreCommittee", [] { return RestoreCommittee("Sales"); }},
+        {"DeleteAnalysisGroup", [] { return DeleteAnalysisGroup("Sales"); }},
+        {"RecallAnalysisGroup", [] { return RecallAnalysisGroup("Sales"); }},
+        {"PurgeStakeholder", [] { return PurgeStakeholder("Sales"); }},
+        {"DeleteMoneyFlow", [] { return DeleteMoneyFlow("Sales", "Sales"); }},
+        {"DeleteISIT", [] { return DeleteISIT("Sales"); }},
+        {"DeleteISITLink", [] { return DeleteISITLink("Sales", "Sales"); }},
+        {"PurgeMarkedRecords", [] { return PurgeMarkedRecords(); }},
+        {"RecallDeletedRecords", [] { return RecallDeletedRecords(); }},
+    };
+    return all;
+}
+
+} // namespace
+
+TEST(DeleteCascades, ReadOnlyModelIsNeverWritten)
+{
+    CascadeModel m("Sales");
+    m.db().exec("UPDATE departments SET recstate = 'D' WHERE dept_title = 'Other'");
+    m.db().exec("UPDATE process SET recstate = 'D'");
+    const Snapshot before = m.snapshot();
+    session().boolEditAllowed = 0;
+    ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
+    for (const auto &[name, call] : everyCascade())
+        EXPECT_EQ(call(), CascadeResult::Declined) << name;
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    expectModel(m, before, "read-only");
+}
+
+TEST(DeleteCascades, OrganisationHeadIsNeverMarkedOrPurged)
+{
+    CascadeModel m("Sales");
+    const Snapshot before = m.snapshot();
+    ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
+    for (const QString &title : {"Acme Org", " acme org "}) {
+        msgs.clear();
+        EXPECT_EQ(PurgeDepartment(title), CascadeResult::Declined);
+        EXPECT_EQ(DeleteDepartment(title), CascadeResult::Declined);
+        EXPECT_EQ(texts(msgs), QStringList(2, "You CANNOT Delete the Organisatio Head"));
+    }
+    expectModel(m, before, "head");
+
+    // Marked by hand, it survives the purge of marked records, unasked.
+    m.db().exec("UPDATE departments SET recstate = 'D' WHERE dept_title = 'Acme Org'");
+    msgs.clear();
+    EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(m.db().scalar("SELECT recstate FROM departments WHERE dept_title = 'Acme Org'"), "D");
+}
