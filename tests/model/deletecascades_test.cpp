@@ -341,10 +341,12 @@ TEST_P(CascadeFailure, LeavesTheModelUnchanged)
     CascadeModel m(c.key);
     Settings::setValue("Data", "UseAudit", "True");
     if (c.markFirst) {
+        Database::Transaction transaction(m.db());
         for (const TableDef &t : modelSchema().tables) {
             if (t.field("recstate") && t.name != "tblAuditTrail")
                 m.db().exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE recstate = 'A'").arg(t.name));
         }
+        transaction.commit();
     }
     m.db().exec(QString("CREATE TRIGGER zerv_injected BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, 'injected'); END")
                     .arg(c.event, c.table));
@@ -467,4 +469,148 @@ TEST(DeleteCascades, OrganisationHeadIsNeverMarkedOrPurged)
     EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
     EXPECT_TRUE(msgs.seen().isEmpty());
     EXPECT_EQ(m.db().scalar("SELECT recstate FROM departments WHERE dept_title = 'Acme Org'"), "D");
+}
+
+TEST(DeleteCascades, PurgeOfMarkedRecords)
+{
+    CascadeModel m("Unused");
+    Settings::setValue("Data", "UseAudit", "True");
+    const auto add = [&](const char *table, const QVariantMap &values) { return m.add(table, values); };
+    const auto gone = [&](const char *table, qint64 row) {
+        return m.db().scalar(QString("SELECT count(*) FROM \"%1\" WHERE rowid = ?").arg(table), {row}).toInt() == 0;
+    };
+    const auto state = [&](const char *table, qint64 row) {
+        return m.db().scalar(QString("SELECT recstate FROM \"%1\" WHERE rowid = ?").arg(table), {row}).toString();
+    };
+
+    const qint64 buying = add("departments", {{"dept_title", "Buying"}, {"recstate", "D"}});
+    const qint64 sales = add("departments", {{"dept_title", "Sales"}, {"recstate", "D"}});
+    const qint64 buyingLink = add("dept_process", {{"dept_title", "Buying"}});
+    const qint64 salesLink = add("dept_process", {{"dept_title", "Sales"}});
+    const qint64 pack = add("process", {{"process_name", "Pack"}, {"dept_title", "Buying"}});
+    const qint64 make = add("process", {{"process_name", "Make"}, {"recstate", "D"}});
+    const qint64 cut = add("process", {{"process_name", "Cut"}, {"parent_process", "Make"}});
+    const qint64 cost = add("kpis", {{"Name", "Cost"}, {"recstate", "D"}});
+    const qint64 margin = add("kpis", {{"Name", "Margin"}, {"recstate", "D"}});
+    const qint64 costCard = add("zerv", {{"Name", "Cost"}});
+    const qint64 grow = add("objectives", {{"objective_name", "Grow"}, {"recstate", "D"}});
+    const qint64 bank = add("stakeholder", {{"stakeholder_name", "Bank"}, {"recstate", "D"}});
+    const qint64 bankLink = add("tblProcessStakeholder", {{"stakeholder_name", "Bank"}});
+    const qint64 acme = add("customer", {{"customer", "Acme"}, {"recstate", "D"}});
+    const qint64 board = add("committee", {{"committee_title", "Board"}, {"recstate", "D"}});
+    const qint64 boardMember = add("committeemember", {{"committee_title", "Board"}, {"memberid", "m1"}});
+    const qint64 leaver = add("member", {{"memberid", "m2"}, {"recstate", "D"}});
+    const qint64 leaverSeat = add("committeemember", {{"committee_title", "Council"}, {"memberid", "m2"}});
+    const qint64 nameless = add("resources", {{"recstate", "D"}});
+    QList<qint64> kept;
+    for (const char *s : {"d", " D", "A"})
+        kept << add("internalcomms", {{"source_entity", "x"}, {"recstate", s}});
+    const qint64 note = add("internalcomms", {{"source_entity", "x"}, {"recstate", "D"}});
+    const qint64 flow = add("tblOrgBudget", {{"donating", "x"}, {"recstate", "D"}});
+    const qint64 code = add("tblBudgetCode", {{"budgetcode", "x"}, {"recstate", "D"}});
+    const qint64 group = add("analysisgroup", {{"AnalysisGroup", "Region"}, {"recstate", "D"}});
+
+    ScriptedMessages msgs;
+    for (int answer : {AnswerYes, AnswerNo, AnswerOk, AnswerYes, AnswerYes})
+        msgs.answer(answer);
+    EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
+    EXPECT_EQ(texts(msgs), QStringList({"Are you sure you want to delete Buying ", "Are you sure you want to delete Sales ",
+                                        "Sales has not been deleted use the redraw or model layer options to refresh "
+                                        "and redisplay!",
+                                        "Are you sure you want to delete Grow?", "Are you sure you want to delete Board "}));
+
+    for (auto [table, row] : QList<std::pair<const char *, qint64>>{
+             {"departments", buying}, {"dept_process", buyingLink}, {"process", make}, {"kpis", cost}, {"kpis", margin},
+             {"zerv", costCard}, {"objectives", grow}, {"stakeholder", bank}, {"tblProcessStakeholder", bankLink},
+             {"customer", acme}, {"committee", board}, {"committeemember", boardMember}, {"member", leaver},
+             {"committeemember", leaverSeat}, {"internalcomms", note}, {"tblOrgBudget", flow}, {"tblBudgetCode", code}})
+        EXPECT_TRUE(gone(table, row)) << table << " " << row;
+    EXPECT_EQ(state("departments", sales), "D"); // answered No
+    EXPECT_EQ(state("dept_process", salesLink), "A");
+    EXPECT_EQ(m.db().scalar("SELECT dept_title FROM process WHERE rowid = ?", {pack}), "?");
+    EXPECT_EQ(m.db().scalar("SELECT parent_process FROM process WHERE rowid = ?", {cut}), "?");
+    EXPECT_EQ(state("resources", nameless), "D");
+    EXPECT_EQ(state("analysisgroup", group), "D");
+    for (qint64 row : kept)
+        EXPECT_FALSE(gone("internalcomms", row));
+
+    const QStringList audit = auditRows(m);
+    for (const char *row : {"Function DeleteDept|departments|Buying|Delete", "frmMaintainModel|Departments|Buying|FinalDel",
+                            "Function DeleteProcess|Process|Make|Delete", "frmMaintainModel|Process|Make|FinalDel",
+                            "frmMaintainModel|KPIs|Cost|FinalDel", "frmMaintainModel|KPIs|Margin|FinalDel",
+                            "Function DeleteObjective|Objective|Grow|Delete", "frmMaintainModel|Objectives|Grow|FinalDel",
+                            "frmMaintainModel|Customer|Acme|FinalDel", "frmMaintainModel|Committees|Board|FinalDel"})
+        EXPECT_TRUE(audit.contains(row)) << row;
+    EXPECT_FALSE(audit.contains("frmMaintainModel|Departments|Sales|FinalDel"));
+    EXPECT_LT(audit.indexOf("Function DeleteDept|departments|Buying|Delete"),
+              audit.indexOf("frmMaintainModel|Departments|Buying|FinalDel"));
+    EXPECT_EQ(session().rsProcess.index(), "process_name");
+    EXPECT_EQ(session().rsDepartments.index(), "title");
+}
+
+TEST(DeleteCascades, RecallOfDeletedRecords)
+{
+    CascadeModel m("Sales");
+    Database::Transaction transaction(m.db());
+    for (const TableDef &t : modelSchema().tables) {
+        if (t.field("recstate") && t.name != "tblAuditTrail")
+            m.db().exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE rowid % 3 <> 0").arg(t.name));
+    }
+    transaction.commit();
+    for (const char *s : {"d", " D", "E"})
+        m.add("departments", {{"dept_title", "Kept"}, {"recstate", s}});
+    m.db().exec("INSERT INTO departments (dept_title) VALUES ('No state')");
+    Snapshot expected = m.snapshot();
+
+    EXPECT_EQ(RecallDeletedRecords(), CascadeResult::Done);
+    CascadeModel::applyRecallAll(expected);
+    expectModel(m, expected, "recall");
+    // Tables the recall does not sweep keep their marks.
+    EXPECT_GT(m.db().scalar("SELECT count(*) FROM tblISIT WHERE recstate = 'D'").toInt(), 0);
+    EXPECT_GT(m.db().scalar("SELECT count(*) FROM tblOrgBudget WHERE recstate = 'E'").toInt(), 0);
+
+    EXPECT_EQ(RecallDeletedRecords(), CascadeResult::Done); // again: nothing left to do
+    expectModel(m, expected, "second recall");
+}
+
+TEST(DeleteCascades, ObjectivePurgeTakesItsProcessesWithTheirLinks)
+{
+    CascadeModel m("Unused");
+    Settings::setValue("Data", "UseAudit", "True");
+    m.add("objectives", {{"objective_name", "Grow"}});
+    const qint64 own = m.add("process", {{"process_name", "Grow"}, {"parent_process", "Grow"}, {"objective_name", "Grow"}});
+    const qint64 plan = m.add("process", {{"process_name", "Plan"}, {"parent_process", "Grow"}});
+    const qint64 detail = m.add("process", {{"process_name", "Detail"}, {"parent_process", "Plan"}});
+    const qint64 serve = m.add("process", {{"process_name", "Serve"}, {"parent_process", "Serve"}, {"objective_name", "Grow"}});
+    const qint64 placed = m.add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Plan"}, {"parent_process", "Grow"}});
+    const qint64 inPlan = m.add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Detail"}, {"parent_process", "Plan"}});
+    const qint64 measured = m.add("process_kpi", {{"process_name", "Plan"}, {"Name", "Margin"}});
+    ScriptedMessages msgs;
+    msgs.answer(AnswerYes);
+
+    EXPECT_EQ(PurgeObjective("Grow"), CascadeResult::Done);
+    EXPECT_EQ(m.db().scalar("SELECT count(*) FROM objectives WHERE objective_name = 'Grow'").toInt(), 0);
+    for (auto [table, row] : QList<std::pair<const char *, qint64>>{
+             {"process", own}, {"process", plan}, {"dept_process", placed}, {"dept_process", inPlan}, {"process_kpi", measured}})
+        EXPECT_EQ(m.db().scalar(QString("SELECT count(*) FROM %1 WHERE rowid = ?").arg(table), {row}).toInt(), 0)
+            << table;
+    EXPECT_EQ(m.db().scalar("SELECT parent_process FROM process WHERE rowid = ?", {detail}), "?");
+    EXPECT_EQ(m.db().scalar("SELECT objective_name FROM process WHERE rowid = ?", {serve}), "?");
+    EXPECT_EQ(auditRows(m), QStringList({"Function DeleteObjective|Objective|Grow|Delete",
+                                         "frmMaintainModel|Objectives|Grow|FinalDel",
+                                         "Function DeleteProcess|Process|Grow|Delete",
+                                         "Function DeleteProcess|Process|Plan|Delete"}));
+}
+
+TEST(DeleteCascades, OneQuestionPerAction)
+{
+    CascadeModel m("Region");
+    ScriptedMessages msgs;
+    EXPECT_EQ(DeleteAnalysisGroup("Region", Confirm::AlreadyAsked), CascadeResult::Done);
+    EXPECT_EQ(PurgeDepartment("Region", Confirm::AlreadyAsked), CascadeResult::Done);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    msgs.answer(AnswerNo);
+    EXPECT_EQ(RecallAnalysisGroup("Region"), CascadeResult::Declined);
+    EXPECT_EQ(texts(msgs), QStringList({"Are you sure you want to recall Region "}));
+    EXPECT_EQ(m.db().scalar("SELECT recstate FROM analysisgroup WHERE AnalysisGroup = 'Region'"), "D");
 }
