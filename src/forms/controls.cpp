@@ -1,0 +1,239 @@
+#include "forms/controls.h"
+
+#include "platform/grid.h"
+#include "platform/settings.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <limits>
+
+namespace zerv {
+
+EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+{
+    setAutoDefault(false);
+}
+
+CommandButton3D::CommandButton3D(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+{
+    setAutoDefault(false);
+}
+
+MemoBox::MemoBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::enforceLimit);
+}
+
+void MemoBox::setText(const QString &text)
+{
+    setPlainText(text);
+}
+
+void MemoBox::setMaxLength(int length)
+{
+    m_maxLength = qMax(0, length);
+    enforceLimit();
+}
+
+void MemoBox::enforceLimit()
+{
+    if (m_cutting || m_maxLength <= 0)
+        return;
+    const int excess = int(toPlainText().size()) - m_maxLength;
+    if (excess <= 0)
+        return;
+    m_cutting = true;
+    // What was just typed or pasted stands before the cursor: take the excess from there.
+    QTextCursor cursor = textCursor();
+    const int end = cursor.position();
+    if (end >= excess) {
+        cursor.setPosition(end - excess);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(m_maxLength);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    m_cutting = false;
+}
+
+CurrencyBox::CurrencyBox(QWidget *parent)
+    : QDoubleSpinBox(parent)
+{
+    setDecimals(2);
+    setRange(-1e12, 1e12);
+    setPrefix(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")).trimmed());
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setGroupSeparatorShown(true);
+}
+
+NumberBox::NumberBox(QWidget *parent)
+    : NumberBox(-1e12, 1e12, 2, parent)
+{
+}
+
+NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *parent)
+    : QDoubleSpinBox(parent)
+{
+    setDecimals(decimals);
+    setRange(minimum, maximum);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+DateCombo::DateCombo(QWidget *parent)
+    : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setDateRange(firstDate(), lastDate());
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingDefault)
+            m_dateGiven = true;
+    });
+    setDefaultDate(QDate::currentDate());
+}
+
+void DateCombo::setDefaultDate(const QDate &date)
+{
+    if (m_dateGiven)
+        return;
+    m_settingDefault = true;
+    setDate(date);
+    m_settingDefault = false;
+}
+
+ControlKind controlKind(const QWidget *w)
+{
+    if (!w)
+        return ControlKind::Other;
+    if (qobject_cast<const EnhancedButton *>(w))
+        return ControlKind::EnhancedButton;
+    if (qobject_cast<const CommandButton3D *>(w))
+        return ControlKind::CommandButton3D;
+    if (qobject_cast<const QCheckBox *>(w))
+        return ControlKind::CheckBox;
+    if (qobject_cast<const QLabel *>(w))
+        return ControlKind::Label;
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+        || qobject_cast<const QTextEdit *>(w))
+        return ControlKind::TextBox;
+    if (qobject_cast<const QComboBox *>(w))
+        return ControlKind::ComboBox;
+    if (qobject_cast<const QTabWidget *>(w))
+        return ControlKind::TabControl;
+    if (qobject_cast<const Grid *>(w))
+        return ControlKind::Grid;
+    if (qobject_cast<const CurrencyBox *>(w))
+        return ControlKind::CurrencyBox;
+    if (qobject_cast<const NumberBox *>(w))
+        return ControlKind::NumberBox;
+    if (qobject_cast<const DateCombo *>(w))
+        return ControlKind::DateCombo;
+    return ControlKind::Other;
+}
+
+namespace {
+
+// Controls whose children are their own parts, not controls of the window.
+bool isLeafControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w);
+}
+
+void walk(QWidget *parent, const std::function<void(QWidget *)> &visit)
+{
+    const QObjectList children = parent->children();
+    for (QObject *o : children) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+            continue;
+        visit(w);
+        if (!isLeafControl(w))
+            walk(w, visit);
+    }
+}
+
+} // namespace
+
+void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit)
+{
+    if (window)
+        walk(window, visit);
+}
+
+QString controlText(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(w))
+        return e->toPlainText();
+    if (auto *e = qobject_cast<const QTextEdit *>(w))
+        return e->toPlainText();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+void setControlText(QWidget *w, const QString &text)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setText(text);
+        e->setCursorPosition(0);
+    } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
+        e->setPlainText(text);
+    } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
+        e->setPlainText(text);
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (c->isEditable()) {
+            c->setEditText(text);
+        } else {
+            const int i = c->findText(text);
+            if (i >= 0)
+                c->setCurrentIndex(i);
+        }
+    }
+}
+
+void limitLength(QWidget *textBox, int maxLength)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(textBox))
+        e->setMaxLength(maxLength > 0 ? maxLength : 32767);
+    else if (auto *m = qobject_cast<MemoBox *>(textBox))
+        m->setMaxLength(maxLength);
+    else if (auto *c = qobject_cast<QComboBox *>(textBox); c && c->lineEdit())
+        c->lineEdit()->setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips)
+{
+    if (Settings::value("Data", "UseToolTips", "True") != "True")
+        return false;
+    for (const auto &[widget, tip] : tips) {
+        if (widget)
+            widget->setToolTip(tip);
+    }
+    return true;
+}
+
+EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new EnhancedButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace zerv

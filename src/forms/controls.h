@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QDate>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace zerv {
+
+// The control kinds the form services recognise. Windows build their controls from these classes
+// (and from the plain Qt check boxes, labels, line edits, combo boxes and tab widgets); the button
+// modes act only on the two button kinds, so a window's record buttons are EnhancedButtons.
+
+// The enhanced command button: nearly every button of a window.
+class EnhancedButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit EnhancedButton(const QString &text = {}, QWidget *parent = nullptr);
+};
+
+// The 3-D command button: the hidden close button cmdEscape and a few tool buttons.
+class CommandButton3D : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CommandButton3D(const QString &text = {}, QWidget *parent = nullptr);
+};
+
+// A long-text box with a length limit that stops further typing and cuts pasted text.
+class MemoBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit MemoBox(QWidget *parent = nullptr);
+    QString text() const { return toPlainText(); }
+    void setText(const QString &text);
+    // 0: no limit.
+    void setMaxLength(int length);
+    int maxLength() const { return m_maxLength; }
+
+private:
+    void enforceLimit();
+    int m_maxLength = 0;
+    bool m_cutting = false;
+};
+
+// Money: the currency symbol of the setting Data/CurrencySymbol in front, two decimals.
+class CurrencyBox : public QDoubleSpinBox
+{
+    Q_OBJECT
+public:
+    explicit CurrencyBox(QWidget *parent = nullptr);
+    void setSymbol(const QString &symbol) { setPrefix(symbol); }
+    QString symbol() const { return prefix(); }
+};
+
+// Plain numbers; range and decimals as the window needs them.
+class NumberBox : public QDoubleSpinBox
+{
+    Q_OBJECT
+public:
+    explicit NumberBox(QWidget *parent = nullptr);
+    NumberBox(double minimum, double maximum, int decimals, QWidget *parent = nullptr);
+};
+
+// A date box with a drop-down calendar, accepting 1 Jan 1900 to 31 Dec 2099 and showing the century.
+class DateCombo : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit DateCombo(QWidget *parent = nullptr);
+    static QDate firstDate() { return QDate(1900, 1, 1); }
+    static QDate lastDate() { return QDate(2099, 12, 31); }
+    // Shows the date unless the window has already given the box a date of its own.
+    void setDefaultDate(const QDate &date);
+
+private:
+    bool m_dateGiven = false;
+    bool m_settingDefault = false;
+};
+
+enum class ControlKind {
+    Other,
+    EnhancedButton,
+    CommandButton3D,
+    CheckBox,
+    Label,
+    TextBox,      // QLineEdit, QPlainTextEdit (MemoBox), QTextEdit
+    ComboBox,
+    TabControl,   // QTabWidget
+    Grid,         // zerv::Grid
+    CurrencyBox,
+    NumberBox,
+    DateCombo,
+};
+
+ControlKind controlKind(const QWidget *widget);
+
+// Visits every control of the window (also inside frames, tab pages and scroll areas), in the
+// window's child order; does not descend into a control's own parts (a combo box's line edit) nor
+// into other windows (dialogs, MDI children).
+void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit);
+
+// The text of a text box or combo box, and setting it.
+QString controlText(const QWidget *widget);
+void setControlText(QWidget *widget, const QString &text);
+
+// Stops typing beyond the limit in a line edit or MemoBox (pasted text is cut too).
+void limitLength(QWidget *textBox, int maxLength);
+
+// Attaches tool tips ("balloon tips") when the setting Data/UseToolTips is exactly "True"
+// (its default); returns whether they were attached.
+bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips);
+
+// An enhanced button with its role name (cmdSave ...) and caption.
+EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+} // namespace zerv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+// Trimming as the stored data knows it: leading and trailing spaces only (tabs and line breaks stay).
+QString trimSpaces(const QString &text);
+
+// The application key and title every message of the program carries.
+inline const QString kAppKey = QStringLiteral("ZERV");
+inline const QString kAppTitle = QStringLiteral("The Travonel");
+
+// The screen's mouse pointer: back to the default arrow (every override removed), or the hourglass.
+void setDefaultMousePointer();
+void setHourglassPointer();
+
+} // namespace zerv

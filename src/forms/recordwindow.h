@@ -1,0 +1,199 @@
+#pragma once
+
+// RecordWindow: the base of every record window (one row of one model table at a time).
+//
+// A window derives from it, builds its controls, binds them to fields and names its buttons by role;
+// the base does the rest: screen settings and stored position on load, the first record shown,
+// browse/edit button modes, the four navigation buttons (stepping over rows marked "D"), Add, Edit,
+// Save, Cancel, Delete and Close, "Do you want to save amended data?" when the user leaves a record
+// while editing, and one transaction per save or delete.
+//
+//   class frmCommittee : public RecordWindow
+//   {
+//   public:
+//       explicit frmCommittee(QWidget *parent = nullptr)
+//           : RecordWindow(session().rsCommittee, "frmCommittee", parent)
+//       {
+//           setIndexName("title");                           // navigation order
+//           auto *form = new QFormLayout;
+//           form->addRow("Title", txtTitle = new QLineEdit);
+//           form->addRow("Remit", txtRemit = new MemoBox);
+//           bindField(txtTitle, "committee_title", "No Title on file", "?", 200);  // cut 200, limit typed
+//           bindField(txtRemit, "remit", "No remit held!", "?");
+//           auto *layout = new QVBoxLayout(this);
+//           layout->addLayout(form);
+//           layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete",
+//                                              "cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdQuit"}));
+//       }
+//   protected:
+//       bool validateRecord(bool adding) override;   // messages, checked rename (keyTakenByOther)
+//       void afterWrite(bool adding, qint64 row) override { WriteAuditTrail(...); }
+//   };
+//   (new frmCommittee)->openIn(mdiArea);     // or: w->load(); w->show();
+//
+// Buttons are found by objectName, exactly: cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdQuit,
+// cmdEscape (hidden; Esc closes in browse state), cmdTop, cmdPrevious, cmdNext, cmdBottom, cmdLocate.
+// Make them with createButtonRow() or makeButton() (EnhancedButton: the button modes act on that kind).
+// Any other EnhancedButton follows the button-mode table (shown in browse, hidden in edit mode).
+//
+// Hooks (all optional): fillLists, displayRecord (default: the bound fields), clearRecord (default:
+// ClearForm), noRecordToShow, beginAdd, beginEdit, validateRecord, beforeWrite (renames, inside the
+// save's transaction), writeRecord (default: the bound fields; the handle is in AddNew/Edit),
+// afterWrite (child rows, audit row; same transaction), removeRecord (default: recstate "D"),
+// locateRecord (cmdLocate), deletePrompt, saveFailedMessage.
+//
+// The shared handles move under a window: the base keeps the row key of the record it shows and
+// seeks it again before every write (shownRowId, seekShownRecord). A new row gets recstate "A", an
+// edited one "E" (where the table has the field); a row marked "D" is neither edited nor saved.
+// Nothing is written while the model is read-only (session().boolEditAllowed != 1). A failed save is
+// reported and the window stays in its add or edit state with the typed text kept.
+
+#include "forms/controls.h"
+#include "platform/dberror.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QHBoxLayout;
+class QMdiArea;
+class QMdiSubWindow;
+class QAbstractButton;
+
+namespace zerv {
+
+class RecordHandle;
+
+class RecordWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class State { Browse, Add, Edit };
+    // Whether the window takes its stored position on load, and stores it on close.
+    enum class PositionPolicy { None, Restore, RestoreAndSave };
+
+    // tag: the key of the stored position (and the window's object name when it has none yet).
+    RecordWindow(RecordHandle &rs, const QString &tag, QWidget *parent = nullptr);
+
+    // The load: position, screen settings, buttons wired, lists filled, browse mode, first record.
+    // Call once the controls exist; openIn() calls it.
+    void load();
+    // Adds the window to the MDI area (deleted on close), loads and shows it.
+    QMdiSubWindow *openIn(QMdiArea *area);
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state != State::Browse; }
+    RecordHandle &handle() const { return m_rs; }
+    QString indexName() const { return m_index; }
+
+    // The record on screen: its row key, 0 when none is shown.
+    qint64 shownRowId() const { return m_shownRowId; }
+    bool hasShownRecord() const { return m_shownRowId != 0; }
+    // Puts the handle back on the shown record (index as set); false when it no longer exists.
+    bool seekShownRecord();
+
+    // The commands behind the buttons (menus and tests may call them too). Each returns whether it acted.
+    bool addRecord();
+    bool editRecord();
+    bool saveRecord();
+    void cancelEdit();
+    bool deleteShownRecord();
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    // Closes the window (its MDI frame too), asking first while editing.
+    void closeWindow();
+    // While editing: asks "Do you want to save amended data?"; Yes saves, No drops the edit.
+    // False when the user must stay (the save failed).
+    bool confirmLeave();
+
+    // The button of that role name, or null.
+    QAbstractButton *button(const QString &name) const;
+
+signals:
+    void recordShown();
+    void recordCleared();
+    void recordSaved(qint64 rowId);
+    void recordDeleted();
+    void stateChanged(zerv::RecordWindow::State state);
+
+protected:
+    // Set-up, from the subclass's constructor.
+    void setIndexName(const QString &index) { m_index = index; }
+    void setLookupWindow(bool lookup) { m_lookup = lookup; }
+    void setPositionPolicy(PositionPolicy policy) { m_positionPolicy = policy; }
+    void setAskToSaveOnLeave(bool ask) { m_askOnLeave = ask; }
+    // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
+    // cmdEscape; the layout ends with a stretch.
+    QHBoxLayout *createButtonRow(const QStringList &names);
+    static QString standardCaption(const QString &name);
+
+    // Field bindings: a text box, combo box, check box, number, currency or date box shows the field;
+    // a null field shows nullText, and a box left showing nullText keeps the field null on save.
+    // An empty text box saves emptyValue; cut > 0 cuts the text (then trims) and stops typing there.
+    void bindField(QWidget *control, const QString &field, const QString &nullText = {},
+                   const QVariant &emptyValue = {}, int cut = 0, bool trim = true);
+    void showBoundFields();
+    void writeBoundFields(bool adding);
+
+    // Whether another row than the shown one holds the key under the index (letter case ignored,
+    // as the seeks find keys); moves the handle.
+    bool keyTakenByOther(const QString &index, const QVariant &key);
+
+    // Hooks.
+    virtual void fillLists() {}
+    virtual void displayRecord() { showBoundFields(); }
+    virtual void clearRecord();
+    virtual void noRecordToShow() {}
+    virtual void beginAdd() {}
+    virtual void beginEdit() {}
+    virtual bool validateRecord(bool adding) { Q_UNUSED(adding); return true; }
+    virtual void beforeWrite(bool adding) { Q_UNUSED(adding); }
+    virtual void writeRecord(bool adding) { writeBoundFields(adding); }
+    virtual void afterWrite(bool adding, qint64 rowId) { Q_UNUSED(adding); Q_UNUSED(rowId); }
+    virtual void removeRecord();
+    virtual void locateRecord() {}
+    virtual QString deletePrompt() const;
+    virtual QString saveFailedMessage(const DbError &error) const;
+
+    // Shows the handle's current row (or clears the window when it stands on none).
+    void showCurrentRecord();
+    void setBrowseButtons();
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Binding
+    {
+        QWidget *control = nullptr;
+        QString field;
+        QString nullText;
+        QVariant emptyValue;
+        int cut = 0;
+        bool trim = true;
+        bool shownNull = false;
+    };
+
+    void setState(State state);
+    void wireButtons();
+    bool editAllowed() const;
+    void positionForNavigation();
+    QVariant boundValue(const Binding &binding, bool *keepStored) const;
+
+    RecordHandle &m_rs;
+    QString m_index;
+    State m_state = State::Browse;
+    qint64 m_shownRowId = 0;
+    bool m_lookup = false;
+    bool m_askOnLeave = true;
+    bool m_loaded = false;
+    bool m_wired = false;
+    bool m_closing = false;
+    PositionPolicy m_positionPolicy = PositionPolicy::RestoreAndSave;
+    QList<Binding> m_bindings;
+};
+
+} // namespace zerv

@@ -1,0 +1,300 @@
+#include "platform/grid.h"
+
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace zerv {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// A cell that keeps the value it was given and sorts numbers as numbers.
+class GridItem : public QTableWidgetItem
+{
+public:
+    explicit GridItem(const QVariant &value)
+        : QTableWidgetItem(value.isValid() ? value.toString() : QString(), QTableWidgetItem::UserType)
+    {
+        setData(Qt::UserRole, value);
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+    }
+
+    QTableWidgetItem *clone() const override { return new GridItem(data(Qt::UserRole)); }
+
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        bool okA = false;
+        bool okB = false;
+        const double a = text().toDouble(&okA);
+        const double b = other.text().toDouble(&okB);
+        if (okA && okB)
+            return a < b;
+        if (okA != okB)
+            return okA; // numbers before texts
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+Grid::Grid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setUp();
+}
+
+Grid::Grid(const QStringList &headings, const QList<int> &widthsTwips, QWidget *parent)
+    : QTableWidget(parent)
+{
+    setUp();
+    setColumns(headings, widthsTwips);
+}
+
+void Grid::setUp()
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setStretchLastSection(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) { emit gridClick(row, column); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit gridClick(HeadingRow, column); });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int column) { emit gridDoubleClick(HeadingRow, column); });
+}
+
+void Grid::setColumns(const QStringList &headings, const QList<int> &widthsTwips)
+{
+    setColumnCount(int(headings.size()));
+    setHorizontalHeaderLabels(headings);
+    for (int c = 0; c < widthsTwips.size() && c < columnCount(); ++c)
+        setColumnWidth(c, widthsTwips.at(c) / kTwipsPerPixel);
+}
+
+QString Grid::heading(int column) const
+{
+    const QTableWidgetItem *item = horizontalHeaderItem(column);
+    return item ? item->text() : QString();
+}
+
+void Grid::setHeading(int column, const QString &text)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (QTableWidgetItem *item = horizontalHeaderItem(column))
+        item->setText(text);
+    else
+        setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+}
+
+void Grid::clearRows()
+{
+    clearContents();
+    setRowCount(0);
+}
+
+int Grid::addRow(const QVariantList &values, int position)
+{
+    const int row = position < 0 || position > rowCount() ? rowCount() : position;
+    insertRow(row);
+    for (int c = 0; c < values.size() && c < columnCount(); ++c) {
+        if (values.at(c).isValid())
+            setItem(row, c, new GridItem(values.at(c)));
+    }
+    return row;
+}
+
+void Grid::setRows(const QList<QVariantList> &rows)
+{
+    clearRows();
+    setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &values = rows.at(r);
+        for (int c = 0; c < values.size() && c < columnCount(); ++c) {
+            if (values.at(c).isValid())
+                setItem(r, c, new GridItem(values.at(c)));
+        }
+    }
+}
+
+QVariant Grid::cell(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->data(Qt::UserRole) : QVariant();
+}
+
+QString Grid::cellText(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void Grid::setCell(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (value.isValid())
+        setItem(row, column, new GridItem(value));
+    else
+        delete takeItem(row, column);
+}
+
+QVariantList Grid::rowValues(int row) const
+{
+    QVariantList values;
+    for (int c = 0; c < columnCount(); ++c)
+        values.append(cell(row, c));
+    return values;
+}
+
+void Grid::sortBy(int column, bool ascending)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool Grid::print(QPrinter *printer, const QString &title) const
+{
+    if (!printer || rowCount() == 0 || columnCount() == 0)
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+
+    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRectF area(0, 0, page.width(), page.height());
+    QFont bodyFont = font();
+    bodyFont.setPointSizeF(qMax(8.0, bodyFont.pointSizeF() > 0 ? bodyFont.pointSizeF() : 9.0));
+    QFont headFont = bodyFont;
+    headFont.setBold(true);
+    QFont titleFont = bodyFont;
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(bodyFont.pointSizeF() * 1.4);
+
+    // Column widths in proportion to the widths on screen, over the page's width.
+    double total = 0;
+    QList<double> widths;
+    for (int c = 0; c < columnCount(); ++c) {
+        const double w = qMax(20, columnWidth(c));
+        widths.append(w);
+        total += w;
+    }
+    for (double &w : widths)
+        w = w / total * area.width();
+
+    painter.setFont(bodyFont);
+    const double lineHeight = painter.fontMetrics().height() * 1.3;
+    const double pad = lineHeight * 0.2;
+
+    auto drawRow = [&](double y, const QStringList &texts, const QFont &f) {
+        painter.setFont(f);
+        double x = area.left();
+        for (int c = 0; c < texts.size(); ++c) {
+            const QRectF cellRect(x + pad, y, widths.at(c) - 2 * pad, lineHeight);
+            painter.drawText(cellRect, Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(texts.at(c), Qt::ElideRight, int(cellRect.width())));
+            x += widths.at(c);
+        }
+        painter.drawLine(QPointF(area.left(), y + lineHeight), QPointF(area.right(), y + lineHeight));
+    };
+
+    QStringList headTexts;
+    for (int c = 0; c < columnCount(); ++c)
+        headTexts.append(heading(c));
+
+    int pageNumber = 1;
+    auto startPage = [&]() -> double {
+        double y = area.top();
+        painter.setFont(titleFont);
+        const double titleHeight = painter.fontMetrics().height() * 1.5;
+        painter.drawText(QRectF(area.left(), y, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.setFont(bodyFont);
+        painter.drawText(QRectF(area.left(), y, area.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(pageNumber));
+        y += titleHeight;
+        drawRow(y, headTexts, headFont);
+        return y + lineHeight;
+    };
+
+    double y = startPage();
+    for (int r = 0; r < rowCount(); ++r) {
+        if (y + lineHeight > area.bottom()) {
+            printer->newPage();
+            ++pageNumber;
+            y = startPage();
+        }
+        QStringList texts;
+        for (int c = 0; c < columnCount(); ++c)
+            texts.append(cellText(r, c));
+        drawRow(y, texts, bodyFont);
+        y += lineHeight;
+    }
+    painter.end();
+    return true;
+}
+
+bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return print(&printer, title);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int row = index.isValid() ? index.row() : -1;
+    const int column = index.isValid() ? index.column() : -1;
+    if (event->button() == Qt::RightButton) {
+        emit printRequest(row, column);
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && index.isValid())
+        emit gridDoubleClick(row, column);
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    emit gridKeyPress(event->key(), event->modifiers());
+    QTableWidget::keyPressEvent(event);
+}
+
+void Grid::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions);
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (row < 0)
+        return;
+    emit dragStart(row, column);
+    auto *drag = new QDrag(this);
+    auto *mime = new QMimeData;
+    mime->setText(cellText(row, column < 0 ? 0 : column));
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace zerv
