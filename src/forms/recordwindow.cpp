@@ -147,6 +147,9 @@ bool RecordWindow::editRecord()
         ShowInfo(QStringLiteral("The record shown is no longer in the model: another user has removed it."), this);
         return false;
     }
+    // Another user changed it since it was shown: edit what is there now.
+    if (rowSnapshot() != m_shownValues)
+        showCurrentRecord();
     if (isDeletedRow(m_rs)) {
         ShowInfo(QStringLiteral("This record is marked as deleted. Restore it before you edit it."), this);
         return false;
@@ -171,6 +174,15 @@ bool RecordWindow::saveRecord()
         Database *db = m_rs.database();
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+        if (!adding) {
+            if (!seekShownRecord())
+                throw DbError(QStringLiteral("The record shown is no longer in the model: another user has removed it."),
+                              DbError::NoCurrentRow);
+            if (rowSnapshot() != m_shownValues)
+                throw DbError(QStringLiteral("This record has been changed by another user since it was shown, so "
+                                             "nothing was saved. Cancel to see the changes, then make yours again."),
+                              DbError::Conflict);
+        }
         Database::Transaction transaction(*db);
         beforeWrite(adding);
         if (adding) {
@@ -377,11 +389,25 @@ void RecordWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+QVariantList RecordWindow::rowSnapshot() const
+{
+    QVariantList values;
+    const TableDef *table = m_rs.table();
+    if (!table || !m_rs.hasCurrentRow())
+        return values;
+    for (const FieldDef &f : table->fields) {
+        if (m_rs.hasField(f.name))
+            values.append(m_rs.value(f.name));
+    }
+    return values;
+}
+
 void RecordWindow::showCurrentRecord()
 {
     try {
         if (m_rs.hasCurrentRow()) {
             m_shownRowId = m_rs.rowId();
+            m_shownValues = rowSnapshot();
             displayRecord();
             emit recordShown();
             return;

@@ -43,7 +43,8 @@
 // locateRecord (cmdLocate), deletePrompt, saveFailedMessage.
 //
 // The shared handles move under a window: the base keeps the row key of the record it shows and
-// seeks it again before every write (shownRowId, seekShownRecord). A new row gets recstate "A", an
+// seeks it again before every write (shownRowId, seekShownRecord); a row another user changed since
+// it was shown is not overwritten (the save is refused and says so). A new row gets recstate "A", an
 // edited one "E" (where the table has the field); a row marked "D" is neither edited nor saved.
 // Nothing is written while the model is read-only (session().boolEditAllowed != 1). A failed save is
 // reported and the window stays in its add or edit state with the typed text kept.
@@ -182,11 +183,13 @@ private:
     bool editAllowed() const;
     void positionForNavigation();
     QVariant boundValue(const Binding &binding, bool *keepStored) const;
+    QVariantList rowSnapshot() const;
 
     RecordHandle &m_rs;
     QString m_index;
     State m_state = State::Browse;
     qint64 m_shownRowId = 0;
+    QVariantList m_shownValues; // the shown row as it was read, to notice another user's change
     bool m_lookup = false;
     bool m_askOnLeave = true;
     bool m_loaded = false;

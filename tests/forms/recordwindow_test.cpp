@@ -1,0 +1,319 @@
+#include "formfixture.h"
+
+#include "forms/recordwindow.h"
+#include "forms/showmessage.h"
+#include "model/audittrail.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+using namespace zerv;
+
+namespace {
+
+// A committee window as a later subsystem would write it: controls, bindings, buttons, checks.
+class frmTestCommittee : public RecordWindow
+{
+public:
+    explicit frmTestCommittee(QWidget *parent = nullptr)
+        : RecordWindow(session().rsCommittee, "frmTestCommittee", parent)
+    {
+        setWindowTitle("Committees");
+        setIndexName("committee_title");
+        auto *form = new QFormLayout;
+        form->addRow("Title", txtTitle = new QLineEdit);
+        form->addRow("Remit", txtRemit = new MemoBox);
+        form->addRow(chkMainBoard = new QCheckBox("Main Board"));
+        bindField(txtTitle, "committee_title", "No Title on file", "?", 200);
+        bindField(txtRemit, "committee_remit", "No remit held!", "No remit held!");
+        bindField(chkMainBoard, "ismainboard");
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
+                                           "cmdPrevious", "cmdNext", "cmdBottom", "cmdQuit"}));
+    }
+
+    QLineEdit *txtTitle;
+    MemoBox *txtRemit;
+    QCheckBox *chkMainBoard;
+
+protected:
+    bool validateRecord(bool) override
+    {
+        const QString title = trimSpaces(txtTitle->text());
+        if (title.isEmpty() || title == "?") {
+            ShowInfo("Please enter a committee title!", this);
+            return false;
+        }
+        if (keyTakenByOther("committee_title", title)) {
+            ShowInfo("A committee of that title already exists!", this);
+            return false;
+        }
+        return true;
+    }
+    void afterWrite(bool adding, qint64) override
+    {
+        WriteAuditTrail(windowTitle(), "Committee", trimSpaces(txtTitle->text()), adding ? "Add" : "Edit");
+    }
+};
+
+struct WindowFixture : test::ModelFixture
+{
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        const QList<QVariantList> rows = {
+            {"Board", "Runs it", -1, "."}, {"Audit", "Checks", 0, "D"}, {"Finance", QVariant(), 0, "E"},
+            {"Zoning", "Plans", 0, "D"},
+        };
+        for (const QVariantList &r : rows)
+            db().exec("INSERT INTO committee (committee_title, committee_remit, ismainboard, recstate) "
+                      "VALUES (?, ?, ?, ?)", r);
+    }
+
+    std::unique_ptr<frmTestCommittee> open()
+    {
+        auto w = std::make_unique<frmTestCommittee>();
+        w->load();
+        return w;
+    }
+    QVariant field(const QString &title, const QString &column)
+    {
+        return db().scalar("SELECT " + column + " FROM committee WHERE committee_title = ?", {title});
+    }
+    static bool offered(RecordWindow &w, const char *name) { return !w.button(name)->isHidden(); }
+    static void click(RecordWindow &w, const char *name) { w.button(name)->click(); }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, OpensOnTheFirstLiveRecordInBrowseMode)
+{
+    auto w = open();
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+    EXPECT_EQ(w->txtRemit->text(), "Runs it");
+    EXPECT_TRUE(w->chkMainBoard->isChecked());
+    EXPECT_EQ(msgs.lastText(), "At the first record in the selected table");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_TRUE(offered(*w, "cmdAdd") && offered(*w, "cmdEdit") && offered(*w, "cmdQuit"));
+    EXPECT_FALSE(offered(*w, "cmdSave") || offered(*w, "cmdCancel"));
+    EXPECT_FALSE(offered(*w, "cmdTop") || offered(*w, "cmdPrevious"));
+    EXPECT_TRUE(offered(*w, "cmdNext") && offered(*w, "cmdBottom"));
+    EXPECT_EQ(w->txtTitle->maxLength(), 200);
+}
+
+TEST_F(WindowFixture, NavigatesOverDeletedRows)
+{
+    auto w = open();
+    click(*w, "cmdNext");
+    EXPECT_EQ(w->txtTitle->text(), "Finance");
+    EXPECT_EQ(w->txtRemit->text(), "No remit held!");
+    msgs.clear();
+    click(*w, "cmdNext");
+    EXPECT_EQ(w->txtTitle->text(), "Finance");
+    EXPECT_EQ(msgs.lastText(), "At the last record in the selected table");
+    click(*w, "cmdTop");
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+    click(*w, "cmdBottom");
+    EXPECT_EQ(w->txtTitle->text(), "Finance");
+    click(*w, "cmdPrevious");
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+
+    Settings::setValue("Data", "SeeDeletedRecords", "True");
+    click(*w, "cmdNext");
+    EXPECT_EQ(w->txtTitle->text(), "Finance");
+    click(*w, "cmdBottom");
+    EXPECT_EQ(w->txtTitle->text(), "Zoning");
+}
+
+TEST_F(WindowFixture, AddAndSaveANewRecord)
+{
+    Settings::setValue("Data", "UseAudit", "True");
+    auto w = open();
+    click(*w, "cmdAdd");
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(w->txtTitle->text(), "?");
+    EXPECT_TRUE(offered(*w, "cmdSave") && offered(*w, "cmdCancel") && offered(*w, "cmdQuit"));
+    EXPECT_FALSE(offered(*w, "cmdAdd") || offered(*w, "cmdNext") || offered(*w, "cmdDelete"));
+
+    click(*w, "cmdSave"); // still "?": refused, the window stays in add state
+    EXPECT_EQ(msgs.lastText(), "Please enter a committee title!");
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+
+    w->txtTitle->setText("  Risk  ");
+    w->txtRemit->setText("");
+    click(*w, "cmdSave");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(field("Risk", "recstate"), "A");
+    EXPECT_EQ(field("Risk", "committee_remit"), "No remit held!"); // empty box: its stored placeholder
+    EXPECT_EQ(w->txtTitle->text(), "Risk");
+    EXPECT_EQ(session().rsCommittee.rowId(), w->shownRowId());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblAuditTrail WHERE recordkey = 'Risk' AND operation = 'Add'").toInt(), 1);
+    EXPECT_TRUE(offered(*w, "cmdEdit"));
+}
+
+TEST_F(WindowFixture, EditSavesTheShownRecordWhereverTheHandleWent)
+{
+    auto w = open();
+    click(*w, "cmdEdit");
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    w->txtRemit->setText("Runs everything");
+    w->chkMainBoard->setChecked(false);
+    session().rsCommittee.moveLast(); // another window moves the shared handle
+    click(*w, "cmdSave");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(field("Board", "committee_remit"), "Runs everything");
+    EXPECT_EQ(field("Board", "ismainboard").toInt(), 0);
+    EXPECT_EQ(field("Board", "recstate"), "E");
+    EXPECT_EQ(field("Zoning", "committee_remit"), "Plans");
+}
+
+TEST_F(WindowFixture, RenameToATitleInUseIsRefused)
+{
+    auto w = open();
+    click(*w, "cmdEdit");
+    w->txtTitle->setText("FINANCE");
+    click(*w, "cmdSave");
+    EXPECT_EQ(msgs.lastText(), "A committee of that title already exists!");
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->txtTitle->text(), "FINANCE");
+    w->txtTitle->setText("BOARD"); // its own title in other letters is no clash
+    click(*w, "cmdSave");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(field("BOARD", "committee_remit"), "Runs it");
+}
+
+TEST_F(WindowFixture, CancelShowsTheRecordAgain)
+{
+    auto w = open();
+    click(*w, "cmdEdit");
+    w->txtTitle->setText("Typed over");
+    click(*w, "cmdCancel");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+    EXPECT_EQ(field("Board", "recstate"), ".");
+    click(*w, "cmdAdd");
+    click(*w, "cmdCancel");
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+}
+
+TEST_F(WindowFixture, UntouchedPlaceholderStaysNull)
+{
+    auto w = open();
+    click(*w, "cmdNext");
+    ASSERT_EQ(w->txtRemit->text(), "No remit held!");
+    click(*w, "cmdEdit");
+    click(*w, "cmdSave");
+    EXPECT_FALSE(field("Finance", "committee_remit").isValid());
+    EXPECT_EQ(field("Finance", "recstate"), "E");
+}
+
+TEST_F(WindowFixture, LeavingWhileEditingAsksToSave)
+{
+    auto w = open();
+    w->editRecord();
+    w->txtRemit->setText("Dropped");
+    msgs.clear();
+    msgs.answer(AnswerNo);
+    w->moveNext();
+    ASSERT_FALSE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.seen().first().text, "Do you want to save amended data?");
+    EXPECT_EQ(w->txtTitle->text(), "Finance");
+    EXPECT_EQ(field("Board", "committee_remit"), "Runs it");
+
+    w->editRecord();
+    w->txtRemit->setText("Kept");
+    msgs.answer(AnswerYes);
+    w->moveFirst();
+    EXPECT_EQ(field("Finance", "committee_remit"), "Kept");
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+
+    // Closing while editing asks too; No closes without saving and stores the position.
+    w->editRecord();
+    w->txtRemit->setText("Never saved");
+    msgs.answer(AnswerNo);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(field("Board", "committee_remit"), "Runs it");
+    EXPECT_FALSE(Settings::positionValue("frmTestCommittee").isEmpty());
+}
+
+TEST_F(WindowFixture, AnotherUsersChangeIsNotOverwritten)
+{
+    auto w = open();
+    w->editRecord();
+    w->txtRemit->setText("Mine");
+    {
+        Database other(folder.filePath("zerv_T.mdb"), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE committee SET committee_remit = 'Theirs' WHERE committee_title = 'Board'");
+    }
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user"));
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->txtRemit->text(), "Mine");
+    EXPECT_EQ(field("Board", "committee_remit"), "Theirs");
+    w->cancelEdit();
+    EXPECT_EQ(w->txtRemit->text(), "Theirs");
+}
+
+TEST_F(WindowFixture, DeleteMarksTheRecordAndShowsTheFirstLiveOne)
+{
+    auto w = open();
+    click(*w, "cmdNext");
+    msgs.answer(AnswerNo);
+    click(*w, "cmdDelete");
+    EXPECT_EQ(field("Finance", "recstate"), "E");
+    msgs.answer(AnswerYes);
+    click(*w, "cmdDelete");
+    EXPECT_EQ(msgs.seen().at(msgs.seen().size() - 2).text, "Are you sure you want to delete displayed data?");
+    EXPECT_EQ(field("Finance", "recstate"), "D");
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+    // A record marked deleted and shown on request is not edited.
+    Settings::setValue("Data", "SeeDeletedRecords", "True");
+    w->moveNext();
+    ASSERT_EQ(w->txtTitle->text(), "Finance");
+    EXPECT_FALSE(w->editRecord());
+}
+
+TEST_F(WindowFixture, ReadOnlyModelOffersNoChanges)
+{
+    session().boolEditAllowed = 0;
+    auto w = open();
+    EXPECT_FALSE(offered(*w, "cmdAdd") || offered(*w, "cmdEdit") || offered(*w, "cmdDelete"));
+    EXPECT_FALSE(w->addRecord());
+    EXPECT_FALSE(w->editRecord());
+    EXPECT_FALSE(w->deleteShownRecord());
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+}
+
+TEST_F(WindowFixture, EmptyTableClearsTheWindow)
+{
+    db().exec("DELETE FROM committee");
+    msgs.clear();
+    auto w = open();
+    EXPECT_EQ(w->txtTitle->text(), "?");
+    EXPECT_FALSE(w->hasShownRecord());
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_FALSE(w->editRecord());
+    w->addRecord();
+    w->txtTitle->setText("First");
+    EXPECT_TRUE(w->saveRecord());
+    EXPECT_EQ(w->txtTitle->text(), "First");
+}
+
+TEST_F(WindowFixture, LivesInTheMdiAreaAndRestoresItsPosition)
+{
+    Settings::setPositionValue("frmTestCommittee", "1500,750,6000,4000");
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto *w = new frmTestCommittee;
+    QMdiSubWindow *sub = w->openIn(&area);
+    EXPECT_EQ(sub->pos(), QPoint(100, 50));
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+    click(*w, "cmdQuit");
+    EXPECT_TRUE(area.subWindowList().isEmpty() || !sub->isVisible());
+}
