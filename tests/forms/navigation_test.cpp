@@ -21,7 +21,7 @@ struct NavFixture : test::ModelFixture
     void SetUp() override
     {
         ModelFixture::SetUp();
-        for (const QString &name : {"top", "previous", "next", "bottom"}) {
+        for (const QString name : {"top", "previous", "next", "bottom"}) {
             auto *b = makeButton("cmd" + name.left(1).toUpper() + name.mid(1), name, &window);
             b->show();
         }
@@ -101,8 +101,9 @@ TEST_F(NavFixture, StepsOverDeletedRowsOnlyWhileTheSettingIsFalse)
             const QString where = QString("SeeDeletedRecords %1, step %2").arg(setting).arg(i++);
             EXPECT_EQ(shown(), step.shown) << where.toStdString();
             EXPECT_EQ(msgs.lastText(), step.note) << where.toStdString();
-            if (!msgs.seen().isEmpty())
+            if (!msgs.seen().isEmpty()) {
                 EXPECT_EQ(msgs.seen().last().title, "The Travonel");
+            }
             EXPECT_EQ(buttons(), step.buttons) << where.toStdString();
         }
     }
