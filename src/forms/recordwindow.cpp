@@ -86,7 +86,6 @@ void RecordWindow::load()
 
 QMdiSubWindow *RecordWindow::openIn(QMdiArea *area)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = area->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     load();
@@ -379,13 +378,12 @@ void RecordWindow::closeWindow()
 
 void RecordWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing && !confirmLeave()) {
+    if (!confirmLeave()) {
         event->ignore();
         return;
     }
     if (m_loaded && m_positionPolicy == PositionPolicy::RestoreAndSave)
         SaveFormPosition(this);
-    m_closing = true;
     event->accept();
 }
 

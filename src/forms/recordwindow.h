@@ -194,7 +194,6 @@ private:
     bool m_askOnLeave = true;
     bool m_loaded = false;
     bool m_wired = false;
-    bool m_closing = false;
     PositionPolicy m_positionPolicy = PositionPolicy::RestoreAndSave;
     QList<Binding> m_bindings;
 };

@@ -70,6 +70,8 @@ void AddSystemMessage(const QString &appKey, const QString &text)
     Q_UNUSED(appKey);
     if (trimSpaces(Settings::value("Registration", "UseLanguageExtension", "False")) != "True")
         return;
+    if (session().boolEditAllowed != 1) // a read-only model is not written, not even to collect texts
+        return;
     RecordHandle &rs = session().rsSystemLanguageExtension;
     const QString trimmed = trimSpaces(text);
     try {
@@ -89,10 +91,7 @@ void AddSystemMessage(const QString &appKey, const QString &text)
         rs.idle();
         rs.moveFirst();
     } catch (const DbError &) {
-        try {
-            rs.cancelUpdate();
-        } catch (const DbError &) {
-        }
+        rs.cancelUpdate();
     }
 }
 

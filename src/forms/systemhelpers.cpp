@@ -45,6 +45,7 @@ QString GetSpecialFolderPath(QWidget *window, int folderId)
     case FolderPersonal: return standardFolder(QStandardPaths::DocumentsLocation);
     case FolderFavorites:
     case FolderRecent:
+    case FolderProgramFiles:
         return {};
     case FolderStartup: return QDir::toNativeSeparators(QDir::homePath() + "/.config/autostart");
     case FolderMusic: return standardFolder(QStandardPaths::MusicLocation);
@@ -58,7 +59,6 @@ QString GetSpecialFolderPath(QWidget *window, int folderId)
         const QStringList paths = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
         return paths.size() > 1 ? QDir::toNativeSeparators(paths.at(1)) : QString();
     }
-    case FolderProgramFiles: return QStringLiteral("/usr/local");
     case FolderPictures: return standardFolder(QStandardPaths::PicturesLocation);
     case FolderProfile: return QDir::toNativeSeparators(QDir::homePath());
     default: return {};

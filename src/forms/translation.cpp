@@ -51,8 +51,11 @@ bool isKnownCaption(RecordHandle &rs, const QString &trimmed)
     return false;
 }
 
+// Adds a source text; nothing is written while the model is read-only.
 void writeNewRow(RecordHandle &rs, const QString &trimmed)
 {
+    if (session().boolEditAllowed != 1)
+        return;
     rs.setLockEdits(false);
     rs.addNew();
     try {

@@ -1,5 +1,6 @@
 #include "formfixture.h"
 
+#include "forms/controls.h"
 #include "forms/duration.h"
 #include "forms/systemhelpers.h"
 #include "platform/shell.h"
@@ -181,4 +182,22 @@ TEST(SystemHelpers, MailNotCodedAndCapture)
     window.resize(120, 80);
     const QPixmap picture = CaptureWindowPicture(&window, true, 10, 10, 50, 40);
     EXPECT_EQ(picture.size(), QSize(50, 40));
+}
+
+TEST(SystemHelpers, SpecialFoldersAndBalloonTips)
+{
+    EXPECT_EQ(GetSpecialFolderPath(nullptr, FolderProfile), QDir::toNativeSeparators(QDir::homePath()));
+    EXPECT_FALSE(GetSpecialFolderPath(nullptr, FolderDesktop).isEmpty());
+    EXPECT_TRUE(GetSpecialFolderPath(nullptr, 0x7fff).isEmpty());
+
+    test::TestFolder folder;
+    QLabel a("a");
+    EXPECT_TRUE(AttachBalloonTips({{&a, "Left click to close down screen"}})); // default "True"
+    EXPECT_EQ(a.toolTip(), "Left click to close down screen");
+    for (const char *value : {"False", "true", "Yes"}) {
+        Settings::setValue("Data", "UseToolTips", value);
+        QLabel b("b");
+        EXPECT_FALSE(AttachBalloonTips({{&b, "tip"}})) << value;
+        EXPECT_TRUE(b.toolTip().isEmpty());
+    }
 }

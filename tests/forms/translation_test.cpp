@@ -1,14 +1,17 @@
 #include "formfixture.h"
 
 #include "forms/controls.h"
+#include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/translation.h"
+#include "platform/grid.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTabWidget>
 
 using namespace zerv;
 
@@ -218,4 +221,49 @@ TEST_F(TranslationFixture, ShowMessageStylesAndAnswers)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowMessage("ZERV", "The Travonel", "Note", 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TranslationFixture, ScreenSettingsTranslateCaptionsTabsAndHeadings)
+{
+    for (const char *caption : {"&Save", "Audit", "Title", "Address Details", "Days"})
+        addRow("tblLanguageExtension", caption, QVariant(), QString("<%1>").arg(caption));
+    auto build = [](QWidget &window) {
+        makeButton("cmdSave", "&Save", &window);
+        new QCheckBox("Audit", &window);
+        new QLabel("Title", &window);
+        auto *tabs = new QTabWidget(&window);
+        tabs->addTab(new QWidget, "Address Details");
+        new Grid({"Process", "Days"}, {}, &window);
+    };
+    auto captions = [](QWidget &window) {
+        return QStringList{window.findChild<QPushButton *>("cmdSave")->text(),
+                           window.findChild<QCheckBox *>()->text(), window.findChild<QLabel *>()->text(),
+                           window.findChild<QTabWidget *>()->tabText(0), window.findChild<Grid *>()->heading(1)};
+    };
+    setLanguage("2", "False"); // tabs and headings only
+    QWidget plain;
+    build(plain);
+    ApplyScreenSettings(&plain);
+    EXPECT_EQ(captions(plain), QStringList({"&Save", "Audit", "Title", "<Address Details>", "<Days>"}));
+
+    setLanguage("2", "True");
+    QWidget translated;
+    build(translated);
+    ApplyScreenSettings(&translated);
+    EXPECT_EQ(captions(translated), QStringList({"<&Save>", "<Audit>", "<Title>", "<Address Details>", "<Days>"}));
+}
+
+TEST_F(TranslationFixture, ReadOnlyModelCollectsNothing)
+{
+    session().boolEditAllowed = 0;
+    setLanguage("0", "True");
+    EXPECT_EQ(TranslateCaption("&Tools"), "&Tools");
+    QWidget window;
+    makeButton("cmdSave", "&Save", &window);
+    CollectFormCaptions(&window);
+    setLanguage("2", "True");
+    ShowMessage("ZERV", "The Travonel", "New prompt", 0);
+    EXPECT_EQ(TranslateReportText("ZERV", "Comments"), "Comments");
+    EXPECT_EQ(rows("tblLanguageExtension") + rows("tblSystemLanguageExtension")
+                  + rows("tblReportLanguageExtension"), 0);
 }
