@@ -166,10 +166,10 @@ bool RecordWindow::saveRecord()
     const bool adding = m_state == State::Add;
     if (!editAllowed())
         return false;
-    if (!validateRecord(adding))
-        return false;
     qint64 rowId = 0;
     try {
+        if (!validateRecord(adding))
+            return false;
         Database *db = m_rs.database();
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
@@ -444,7 +444,9 @@ void RecordWindow::wireButtons()
     };
     for (const auto &[name, command] : voidCommands) {
         if (QAbstractButton *b = button(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, [this, command = command] { (this->*command)(); });
+            connect(b, &QAbstractButton::clicked, this, [this, command = command] {
+                runTrapped([this, command] { (this->*command)(); });
+            });
     }
     const std::pair<const char *, bool (RecordWindow::*)()> boolCommands[] = {
         {"cmdAdd", &RecordWindow::addRecord},
@@ -454,8 +456,25 @@ void RecordWindow::wireButtons()
     };
     for (const auto &[name, command] : boolCommands) {
         if (QAbstractButton *b = button(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, [this, command = command] { (this->*command)(); });
+            connect(b, &QAbstractButton::clicked, this, [this, command = command] {
+                runTrapped([this, command] { (this->*command)(); });
+            });
     }
+}
+
+void RecordWindow::runTrapped(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowInfo(unexpectedErrorMessage(), this);
+    }
+}
+
+QString RecordWindow::unexpectedErrorMessage() const
+{
+    return QStringLiteral("There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
 }
 
 QString RecordWindow::standardCaption(const QString &name)

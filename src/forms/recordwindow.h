@@ -14,12 +14,12 @@
 //       explicit frmCommittee(QWidget *parent = nullptr)
 //           : RecordWindow(session().rsCommittee, "frmCommittee", parent)
 //       {
-//           setIndexName("title");                           // navigation order
+//           setIndexName("committee_title");                 // navigation order
 //           auto *form = new QFormLayout;
 //           form->addRow("Title", txtTitle = new QLineEdit);
 //           form->addRow("Remit", txtRemit = new MemoBox);
 //           bindField(txtTitle, "committee_title", "No Title on file", "?", 200);  // cut 200, limit typed
-//           bindField(txtRemit, "remit", "No remit held!", "?");
+//           bindField(txtRemit, "committee_remit", "No remit held!", "?");
 //           auto *layout = new QVBoxLayout(this);
 //           layout->addLayout(form);
 //           layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete",
@@ -35,12 +35,15 @@
 // cmdEscape (hidden; Esc closes in browse state), cmdTop, cmdPrevious, cmdNext, cmdBottom, cmdLocate.
 // Make them with createButtonRow() or makeButton() (EnhancedButton: the button modes act on that kind).
 // Any other EnhancedButton follows the button-mode table (shown in browse, hidden in edit mode).
+// Set-up calls: setIndexName (navigation order), setLookupWindow (look-up browse mode),
+// setPositionPolicy (default: restore on load, store on close under the tag), setAskToSaveOnLeave.
 //
 // Hooks (all optional): fillLists, displayRecord (default: the bound fields), clearRecord (default:
 // ClearForm), noRecordToShow, beginAdd, beginEdit, validateRecord, beforeWrite (renames, inside the
 // save's transaction), writeRecord (default: the bound fields; the handle is in AddNew/Edit),
 // afterWrite (child rows, audit row; same transaction), removeRecord (default: recstate "D"),
-// locateRecord (cmdLocate), deletePrompt, saveFailedMessage.
+// locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
+// The window's own buttons connect through runTrapped() so that a failure becomes the usual message.
 //
 // The shared handles move under a window: the base keeps the row key of the record it shows and
 // seeks it again before every write (shownRowId, seekShownRecord); a row another user changed since
@@ -57,6 +60,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 class QHBoxLayout;
 class QMdiArea;
@@ -159,6 +164,11 @@ protected:
     virtual void locateRecord() {}
     virtual QString deletePrompt() const;
     virtual QString saveFailedMessage(const DbError &error) const;
+
+    // Runs an event handler of the window: a failure resets the mouse pointer and shows
+    // unexpectedErrorMessage(); nothing escapes into the event loop. The record buttons run this way.
+    void runTrapped(const std::function<void()> &handler);
+    virtual QString unexpectedErrorMessage() const;
 
     // Shows the handle's current row (or clears the window when it stands on none).
     void showCurrentRecord();
