@@ -28,9 +28,11 @@ public:
         form->addRow("Title", txtTitle = new QLineEdit);
         form->addRow("Remit", txtRemit = new MemoBox);
         form->addRow(chkMainBoard = new QCheckBox("Main Board"));
+        form->addRow("Left", pvnLeft = new NumberBox(-100000, 100000, 0));
         bindField(txtTitle, "committee_title", "No Title on file", "?", 200);
         bindField(txtRemit, "committee_remit", "No remit held!", "No remit held!");
         bindField(chkMainBoard, "ismainboard");
+        bindField(pvnLeft, "coord_x");
         auto *layout = new QVBoxLayout(this);
         layout->addLayout(form);
         layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
@@ -40,6 +42,7 @@ public:
     QLineEdit *txtTitle;
     MemoBox *txtRemit;
     QCheckBox *chkMainBoard;
+    NumberBox *pvnLeft;
 
 protected:
     bool validateRecord(bool) override
@@ -163,11 +166,13 @@ TEST_F(WindowFixture, EditSavesTheShownRecordWhereverTheHandleWent)
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
     w->txtRemit->setText("Runs everything");
     w->chkMainBoard->setChecked(false);
+    w->pvnLeft->setValue(-250);
     session().rsCommittee.moveLast(); // another window moves the shared handle
     click(*w, "cmdSave");
     EXPECT_EQ(w->state(), RecordWindow::State::Browse);
     EXPECT_EQ(field("Board", "committee_remit"), "Runs everything");
     EXPECT_EQ(field("Board", "ismainboard").toInt(), 0);
+    EXPECT_EQ(field("Board", "coord_x").toInt(), -250);
     EXPECT_EQ(field("Board", "recstate"), "E");
     EXPECT_EQ(field("Zoning", "committee_remit"), "Plans");
 }
