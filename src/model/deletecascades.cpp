@@ -18,7 +18,7 @@ bool asked(Confirm confirm, const QString &title, const QString &text, MessageIc
 // The organisation head is never marked or purged.
 bool refuseHead(const QString &title)
 {
-    if (organisationHeadFor(*session().dbModel, title).isEmpty())
+    if (!namesHead(organisationHeads(*session().dbModel), title))
         return false;
     tell(kTheTravonel, "You CANNOT Delete the Organisatio Head", MessageIcon::None);
     return true;

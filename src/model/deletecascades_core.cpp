@@ -303,26 +303,29 @@ void moneyFlow(Run &r, const QString &first, const QString &second)
     }
 }
 
-QString organisationHeadFor(Database &db, const QString &key)
+QStringList organisationHeads(Database &db)
 {
     RecordHandle &departments = session().rsDepartments;
     if (!departments.isOpen() || departments.database() != &db || !departments.hasField("Parent")
         || !departments.hasField("layer_desc"))
         return {};
-    const QString marker = kOrganisationHeadMarker;
-    const QList<QVariantList> heads = db.rows(
-        "SELECT dept_title FROM departments "
-        "WHERE Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?1 || '!' AND rtrim(Parent) = ?1 "
-        "UNION SELECT dept_title FROM departments "
-        "WHERE layer_desc COLLATE NOCASE >= ?1 AND layer_desc COLLATE NOCASE < ?1 || '!' AND rtrim(layer_desc) = ?1",
-        {marker});
-    const QString wanted = trimBlanks(key);
-    for (const QVariantList &row : heads) {
+    QStringList titles;
+    for (const QVariantList &row : db.rows(
+             "SELECT dept_title FROM departments "
+             "WHERE Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?1 || '!' AND rtrim(Parent) = ?1 "
+             "UNION SELECT dept_title FROM departments "
+             "WHERE layer_desc COLLATE NOCASE >= ?1 AND layer_desc COLLATE NOCASE < ?1 || '!' AND rtrim(layer_desc) = ?1",
+             {QString(kOrganisationHeadMarker)})) {
         const QString title = trimBlanks(row.at(0).toString());
-        if (!title.isEmpty() && title.compare(wanted, Qt::CaseInsensitive) == 0)
-            return title;
+        if (!title.isEmpty())
+            titles.append(title);
     }
-    return {};
+    return titles;
+}
+
+bool namesHead(const QStringList &heads, const QString &key)
+{
+    return heads.contains(trimBlanks(key), Qt::CaseInsensitive);
 }
 
 } // namespace zerv::cascade

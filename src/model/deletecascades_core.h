@@ -36,8 +36,9 @@ void stakeholders(Run &r, bool withAudit);
 // Marks the first money flow of each direction between the two titles.
 void moneyFlow(Run &r, const QString &first, const QString &second);
 
-// The title of the organisation head that the key names (blanks and letter case aside), or an
-// empty text.
-QString organisationHeadFor(Database &db, const QString &key);
+// The titles of the departments that head the organisation, trimmed.
+QStringList organisationHeads(Database &db);
+// Whether the key names one of them (blanks and letter case aside).
+bool namesHead(const QStringList &heads, const QString &key);
 
 } // namespace zerv::cascade

@@ -115,8 +115,9 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
     Marked committeeRows;
     try {
         const Marked candidates = marked(db, "departments", "dept_title");
+        const QStringList heads = organisationHeads(db);
         for (int i = 0; i < candidates.keys.size(); ++i) {
-            if (organisationHeadFor(db, candidates.keys.at(i)).isEmpty())
+            if (!namesHead(heads, candidates.keys.at(i)))
                 departmentRows.add(candidates.rows.at(i), candidates.keys.at(i));
         }
         objectiveRows = marked(db, "objectives", "objective_name");
@@ -181,17 +182,11 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
         r.closeKeys("Committees");
 
         // A member who is gone leaves no committee membership behind.
-        const Marked memberRows = marked(r, "member", "memberid", false);
+        r.setKeys(marked(r, "member", "memberid", false).keys);
         deleteMarked(r, "member", "memberid");
-        QStringList gone;
-        for (const QString &id : memberRows.keys) {
-            if (!gone.contains(id)
-                && r.db().scalar("SELECT count(*) FROM member WHERE memberid = ?1 COLLATE NOCASE AND memberid = ?1", {id})
-                           .toInt()
-                       == 0)
-                gone.append(id);
-        }
-        r.setKeys(gone);
+        if (r.has("member", {"memberid"}))
+            r.exec("DELETE FROM temp.zerv_keys WHERE EXISTS (SELECT 1 FROM member AS x "
+                   "WHERE x.memberid COLLATE NOCASE = zerv_keys.k AND x.memberid = zerv_keys.k)");
         r.deleteRows("committeemember", {"memberid"}, Match::Exact);
 
         deleteMarked(r, "committeemember", "memberid");
