@@ -1,5 +1,6 @@
 #include "model/deletecascades.h"
 
+#include "forms/showmessage.h"
 #include "model/deletecascades_core.h"
 #include "model/deletecascades_exec.h"
 #include "model/modelsession.h"
@@ -64,7 +65,8 @@ CascadeResult RecallDepartment(const QString &title, Confirm confirm)
     if (auto refused = refusal())
         return *refused;
     const QString t = trimBlanks(title);
-    if (!asked(confirm, kTheTravonel, "Are you sure you want to recall displayed data?", MessageIcon::Question))
+    if (confirm == Confirm::AskUser
+        && ShowMessage("ZERV", kTheTravonel, "Are you sure you want to recall displayed data?", StyleQuestion) != 6)
         return CascadeResult::Declined;
     qint64 row = 0;
     return execute(
@@ -219,7 +221,7 @@ CascadeResult resourceCascade(const QString &description, Op op)
         }),
         {},
         {kTheTravonel, op == Op::Recall ? "Unexpected error recalling resources" : "Unexpected error deleting resources",
-         MessageIcon::Information},
+         MessageIcon::Information, true},
         [&row] { rest(session().rsResources, "description", row); });
 }
 

@@ -1,5 +1,6 @@
 #include "model/deletecascades_exec.h"
 
+#include "forms/showmessage.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
@@ -52,7 +53,10 @@ CascadeResult execute(Database &db, const Work &work, const Work &budget, const 
         transaction.commit();
         audit = run.audit;
     } catch (const DbError &) {
-        tell(failure.title, failure.text, failure.icon);
+        if (failure.translated)
+            ShowMessage("ZERV", failure.title, failure.text, StyleInformation);
+        else
+            tell(failure.title, failure.text, failure.icon);
         return CascadeResult::Failed;
     }
     if (budgetApart) {

@@ -40,6 +40,7 @@ struct Failure
     QString title;
     QString text;
     MessageIcon icon = MessageIcon::Warning;
+    bool translated = false; // through ShowMessage (information box), as the resource cascades report
 };
 
 using Work = std::function<void(Run &)>;

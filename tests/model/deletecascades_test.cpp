@@ -1,6 +1,7 @@
 #include "model/cascademodel.h"
 
 #include "model/deletecascades.h"
+#include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
@@ -613,4 +614,41 @@ TEST(DeleteCascades, OneQuestionPerAction)
     EXPECT_EQ(RecallAnalysisGroup("Region"), CascadeResult::Declined);
     EXPECT_EQ(texts(msgs), QStringList({"Are you sure you want to recall Region "}));
     EXPECT_EQ(m.db().scalar("SELECT recstate FROM analysisgroup WHERE AnalysisGroup = 'Region'"), "D");
+}
+
+// The money flows may stand in the finance database: the cascades follow them there.
+TEST(DeleteCascades, MoneyFlowsInTheFinanceDatabase)
+{
+    CascadeModel m("Unused");
+    const QString path = m.folder.filePath("TNFinance.mdb");
+    ModelFactory::createDatabase(path, financeSchema());
+    Database finance(path, Database::OpenMode::ReadWrite);
+    finance.exec("INSERT INTO tblOrgBudget (donating, receiving, recstate) VALUES ('Sales', 'Buying', 'A'), "
+                 "('Buying', 'Sales ', 'A'), ('Buying', 'Stores', 'D')");
+    finance.exec("INSERT INTO tblBudgetCode (budgetcode, recstate) VALUES ('CAPEX', 'D')");
+    session().rsOrgBudget = RecordHandle(&finance, financeSchema().table("tblOrgBudget"));
+    session().rsBudgetCode = RecordHandle(&finance, financeSchema().table("tblBudgetCode"));
+    const auto states = [&](const char *table) {
+        QStringList out;
+        for (const QVariantList &row : finance.rows(QString("SELECT recstate FROM %1 ORDER BY rowid").arg(table)))
+            out << row.at(0).toString();
+        return out;
+    };
+    ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
+
+    EXPECT_EQ(DeleteDepartment("Sales"), CascadeResult::Done);
+    EXPECT_EQ(states("tblOrgBudget"), QStringList({"D", "D", "D"}));
+    EXPECT_EQ(RecallDeletedRecords(), CascadeResult::Done);
+    EXPECT_EQ(states("tblOrgBudget"), QStringList({"E", "E", "E"}));
+    EXPECT_EQ(states("tblBudgetCode"), QStringList({"E"}));
+
+    EXPECT_EQ(DeleteMoneyFlow("Buying", "Stores"), CascadeResult::Done);
+    EXPECT_EQ(states("tblOrgBudget"), QStringList({"E", "E", "D"}));
+    EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
+    EXPECT_EQ(states("tblOrgBudget"), QStringList({"E", "E"}));
+    EXPECT_EQ(PurgeDepartment("Sales"), CascadeResult::Done);
+    EXPECT_TRUE(states("tblOrgBudget").isEmpty());
+    session().rsOrgBudget.close();
+    session().rsBudgetCode.close();
 }
