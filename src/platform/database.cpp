@@ -142,7 +142,9 @@ SQLite::Statement &Database::prepare(const QString &sql)
             throw DbError(QString("%1\n(%2)").arg(e.what(), sql));
         }
     } else {
-        (*it)->reset();
+        // A run that failed left its error in the statement; it was reported then, and reset()
+        // would report it again on this new run.
+        (*it)->tryReset();
         (*it)->clearBindings();
     }
     return **it;
