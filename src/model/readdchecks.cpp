@@ -1,0 +1,113 @@
+#include "model/readdchecks.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "model/namekeys.h"
+#include "model/schema.h"
+
+namespace zerv {
+
+namespace {
+
+using HandleOf = RecordHandle ModelHandles::*;
+
+struct CheckDef
+{
+    HandleOf handle;
+    const char *index;
+    bool announceLive;
+};
+
+ReAddResult check(const CheckDef &def, const QString &name)
+{
+    ModelSession &s = session();
+    const QString key = trimSpaces(name);
+    try {
+        RecordHandle &h = s.*def.handle;
+        if (!h.isOpen())
+            throw DbError(QString("The table \"%1\" is not open.").arg(h.tableName()), DbError::NotOpen);
+        if (h.recordCount() == 0)
+            return ReAddResult::Free;
+        h.setIndex(def.index);
+        const IndexDef *index = h.table()->index(def.index);
+        const QString field = '"' + index->columns.first() + '"';
+        // The rows an "=" seek on the index finds, in index order.
+        const QList<QVariantList> rows = h.database()->rows(
+            "SELECT _rowid_, " + QString(h.hasField("recstate") ? "recstate" : "NULL") + " FROM \"" + h.tableName()
+                + "\" WHERE " + field + " = ? COLLATE NOCASE ORDER BY " + field + " COLLATE NOCASE, _rowid_",
+            {key});
+        if (rows.isEmpty())
+            return ReAddResult::Free;
+        // One deleted and then added again leaves two rows: the live one is the record.
+        for (const QVariantList &row : rows) {
+            if (trimSpaces(row.at(1).toString()) != QLatin1String("D")) {
+                h.goToRow(row.at(0).toLongLong());
+                if (def.announceLive)
+                    messageBox("The Travonel", key + " already exists in your model!", MessageButtons::Ok,
+                               MessageIcon::Information);
+                return ReAddResult::InUse;
+            }
+        }
+        h.goToRow(rows.first().at(0).toLongLong());
+        if (!s.editAllowed() || h.database()->isReadOnly())
+            return ReAddResult::Failed; // a read-only model offers no restore
+        const int answer = messageBox("The Travonel",
+                                      key + " already exists but has previously been deleted, do you want to "
+                                            "restore it?",
+                                      MessageButtons::YesNo, MessageIcon::Question);
+        if (answer != AnswerYes)
+            return ReAddResult::KeptDeleted;
+        h.edit();
+        h.setValue("recstate", "A");
+        h.update();
+        return ReAddResult::Restored;
+    } catch (const DbError &e) {
+        messageBox("Travonel", key + " could not be checked or restored: " + e.message(), MessageButtons::Ok,
+                   MessageIcon::Warning);
+        return ReAddResult::Failed;
+    }
+}
+
+} // namespace
+
+ReAddResult CheckNewDepartment(const QString &title)
+{
+    return check({&ModelHandles::rsDepartments, "title", false}, title);
+}
+
+ReAddResult CheckNewISIT(const QString &title)
+{
+    return check({&ModelHandles::rsISIT, "title", false}, title);
+}
+
+ReAddResult CheckNewStakeholder(const QString &name)
+{
+    return check({&ModelHandles::rsStakeholder, "stakeholder_name", true}, name);
+}
+
+ReAddResult CheckNewProcess(const QString &name)
+{
+    return check({&ModelHandles::rsProcess, "process_name", false}, name);
+}
+
+ReAddResult CheckNewCommittee(const QString &title)
+{
+    return check({&ModelHandles::rsCommittee, "committee_title", true}, title);
+}
+
+ReAddResult CheckNewCustomer(const QString &name)
+{
+    return check({&ModelHandles::rsCustomer, "customer", true}, name);
+}
+
+ReAddResult CheckNewKPI(const QString &name)
+{
+    return check({&ModelHandles::rsKPIs, "name", true}, name);
+}
+
+ReAddResult CheckNewResource(const QString &description)
+{
+    return check({&ModelHandles::rsResources, "description", true}, description);
+}
+
+} // namespace zerv

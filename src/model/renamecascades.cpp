@@ -1,0 +1,476 @@
+#include "model/renamecascades.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "model/namekeys.h"
+#include "platform/settings.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zerv {
+
+namespace {
+
+constexpr auto kOrgHead = "ORGANISATIONAL HEAD";
+
+// How the new name is written into a field; stored models rely on each table's rule.
+enum class Written { AsPassed, Trimmed, TrimmedCut200, Cut200, TrimmedCut30 };
+
+QString valueFor(Written written, const QString &newName)
+{
+    switch (written) {
+    case Written::AsPassed: return newName;
+    case Written::Trimmed: return trimSpaces(newName);
+    case Written::TrimmedCut200: return cutTo(trimSpaces(newName), 200);
+    case Written::Cut200: return cutTo(newName, 200);
+    case Written::TrimmedCut30: return cutTo(trimSpaces(newName), 30);
+    }
+    return newName;
+}
+
+using HandleOf = RecordHandle ModelHandles::*;
+
+struct FieldStep
+{
+    HandleOf handle;
+    const char *field;
+    Written written;
+    bool markEdited = false; // the row's recstate becomes "E" (a row marked "D" keeps its mark)
+};
+
+struct CascadeDef
+{
+    FieldStep master;           // the renamed record's own row
+    const char *masterIndex;    // the index its handle is left on
+    std::vector<FieldStep> links;
+    QString failText;
+    bool exactMatch = false;          // names compare exactly, untrimmed (committee titles)
+    bool nothingWithoutMaster = false; // an empty master table ends the rename at once
+};
+
+QString quoted(const QString &name)
+{
+    return '"' + name + '"';
+}
+
+// A condition that finds the rows whose field holds `key` through the field's index (built
+// COLLATE NOCASE): the key's own range, which also holds the values with trailing blanks, and
+// the range of values that begin with a blank. The final exact test picks the rows.
+struct Condition
+{
+    QString sql;
+    QVariantList params;
+};
+
+Condition holding(const QString &field, const QString &key, bool exact, bool ignoreCase)
+{
+    const QString f = quoted(field);
+    if (exact) {
+        return {f + " = ? COLLATE NOCASE" + (ignoreCase ? QString() : " AND " + f + " = ?"),
+                ignoreCase ? QVariantList{key} : QVariantList{key, key}};
+    }
+    return {"((" + f + " >= ? COLLATE NOCASE AND " + f + " < ? COLLATE NOCASE) OR (" + f
+                + " >= ' ' COLLATE NOCASE AND " + f + " < '!' COLLATE NOCASE)) AND trim(" + f + ") = ?"
+                + (ignoreCase ? " COLLATE NOCASE" : ""),
+            {key, key + '!', key}};
+}
+
+const QString kMarkEdited = ", recstate = CASE WHEN trim(recstate) = 'D' THEN recstate ELSE 'E' END";
+const QString kNotDeleted = " AND (recstate IS NULL OR trim(recstate) <> 'D')";
+
+bool isDeletedMark(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+class RenameRun
+{
+public:
+    RenameRun(const CascadeDef &def, const QString &oldName, const QString &newName)
+        : m_def(def), m_old(oldName), m_new(newName)
+    {
+    }
+
+    // extra runs inside the transaction after the checks and before the rows are written.
+    CascadeResult run(const std::function<void(RenameRun &)> &extra = {});
+
+    // The key that link rows hold for the renamed record.
+    QString linkKey() const { return m_linkKey; }
+    Condition linkCondition(const QString &field) const { return holding(field, m_linkKey, m_def.exactMatch, false); }
+    // Runs after the commit.
+    std::function<void()> afterCommit;
+
+private:
+    RecordHandle &handle(HandleOf h) const { return session().*h; }
+    bool usable(const FieldStep &step) const
+    {
+        RecordHandle &h = handle(step.handle);
+        return h.isOpen() && h.hasField(step.field);
+    }
+    QString keyFor(const QString &name) const { return m_def.exactMatch ? name : trimSpaces(name); }
+    Database &databaseOf(RecordHandle &h) { return begin(h.database()); }
+    Database &begin(Database *db);
+    void findMaster();
+    QString refusal();
+    void writeMaster();
+    void writeLink(const FieldStep &step);
+
+    const CascadeDef &m_def;
+    const QString m_old;
+    const QString m_new;
+    QString m_linkKey;
+    qint64 m_masterRow = -1;
+    bool m_oldKeptByAnother = false;
+    std::map<Database *, std::unique_ptr<Database::Transaction>> m_transactions;
+    std::vector<Database *> m_order;
+};
+
+Database &RenameRun::begin(Database *db)
+{
+    if (!m_transactions.count(db)) {
+        m_transactions[db] = std::make_unique<Database::Transaction>(*db);
+        m_order.push_back(db);
+    }
+    return *db;
+}
+
+void RenameRun::findMaster()
+{
+    m_linkKey = keyFor(m_old);
+    if (!usable(m_def.master))
+        return;
+    RecordHandle &h = handle(m_def.master.handle);
+    Database &db = databaseOf(h);
+    const QString f = m_def.master.field;
+    // The rows a seek under the old name finds; the one holding it exactly and live is preferred.
+    const Condition c = holding(f, m_linkKey, m_def.exactMatch, true);
+    const QList<QVariantList> rows = db.rows(
+        "SELECT _rowid_, " + quoted(f) + (h.hasField("recstate") ? ", recstate" : ", NULL") + " FROM "
+            + quoted(h.tableName()) + " WHERE " + c.sql + " ORDER BY " + quoted(f) + " COLLATE NOCASE, _rowid_",
+        c.params);
+    int best = -1;
+    int bestRank = 4;
+    for (int i = 0; i < rows.size(); ++i) {
+        const bool exact = keyFor(rows.at(i).at(1).toString()) == m_linkKey;
+        const int rank = (exact ? 0 : 2) + (isDeletedMark(rows.at(i).at(2)) ? 1 : 0);
+        if (rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    if (best < 0)
+        return;
+    m_masterRow = rows.at(best).at(0).toLongLong();
+    m_linkKey = keyFor(rows.at(best).at(1).toString());
+    // Another record still under the old name (one deleted and then added again) keeps the link
+    // rows that were marked deleted with it.
+    const Condition same = holding(f, m_linkKey, m_def.exactMatch, false);
+    m_oldKeptByAnother = db.scalar("SELECT count(*) FROM " + quoted(h.tableName()) + " WHERE " + same.sql
+                                       + " AND _rowid_ <> ?",
+                                   same.params + QVariantList{m_masterRow})
+                             .toInt() > 0;
+}
+
+// Why the new name cannot be taken (another record, live or deleted, holds it), or empty.
+QString RenameRun::refusal()
+{
+    if (!usable(m_def.master))
+        return {};
+    RecordHandle &h = handle(m_def.master.handle);
+    Database &db = databaseOf(h);
+    const QString stored = trimSpaces(valueFor(m_def.master.written, m_new));
+    const Condition c = holding(m_def.master.field, stored, false, true);
+    const QList<QVariantList> holders = db.rows(
+        "SELECT " + QString(h.hasField("recstate") ? "recstate" : "NULL") + " FROM " + quoted(h.tableName())
+            + " WHERE " + c.sql + " AND _rowid_ <> ? LIMIT 1",
+        c.params + QVariantList{m_masterRow});
+    if (holders.isEmpty())
+        return {};
+    return isDeletedMark(holders.first().at(0)) ? stored + " already exists in your model as a deleted record!"
+                                                : stored + " already exists in your model!";
+}
+
+void RenameRun::writeMaster()
+{
+    if (m_masterRow < 0)
+        return;
+    const FieldStep &step = m_def.master;
+    RecordHandle &h = handle(step.handle);
+    const bool mark = step.markEdited && h.hasField("recstate");
+    databaseOf(h).exec("UPDATE " + quoted(h.tableName()) + " SET " + quoted(step.field) + " = ?"
+                           + (mark ? kMarkEdited : QString()) + " WHERE _rowid_ = ?",
+                       {valueFor(step.written, m_new), m_masterRow});
+}
+
+void RenameRun::writeLink(const FieldStep &step)
+{
+    if (!usable(step))
+        return; // a table or field this model lacks holds no links
+    RecordHandle &h = handle(step.handle);
+    const bool hasState = h.hasField("recstate");
+    const Condition c = linkCondition(step.field);
+    databaseOf(h).exec("UPDATE " + quoted(h.tableName()) + " SET " + quoted(step.field) + " = ?"
+                           + (step.markEdited && hasState ? kMarkEdited : QString()) + " WHERE " + c.sql
+                           + (m_oldKeptByAnother && hasState ? kNotDeleted : QString()),
+                       QVariantList{valueFor(step.written, m_new)} + c.params);
+}
+
+CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
+{
+    ModelSession &s = session();
+    if (!s.editAllowed() || (s.isOpen() && s.dbModel->isReadOnly()))
+        return CascadeResult::Declined;
+    if (IsSameName(m_old, m_new))
+        return CascadeResult::Done;
+    if (trimSpaces(m_old).isEmpty() || trimSpaces(m_new).isEmpty()) {
+        messageBox("The Travonel", "A name cannot be empty!", MessageButtons::Ok, MessageIcon::Information);
+        return CascadeResult::Declined;
+    }
+    try {
+        if (!s.isOpen())
+            throw DbError("No model is open.", DbError::NotOpen);
+        begin(s.dbModel.get()); // the model's own transaction comes first
+        RecordHandle &master = handle(m_def.master.handle);
+        if (m_def.nothingWithoutMaster && (!master.isOpen() || master.recordCount() == 0))
+            return CascadeResult::Done;
+        findMaster();
+        if (const QString why = refusal(); !why.isEmpty()) {
+            m_transactions.clear(); // no lock is held while the user reads the message
+            messageBox("The Travonel", why, MessageButtons::Ok, MessageIcon::Information);
+            return CascadeResult::Declined;
+        }
+        if (extra)
+            extra(*this);
+        writeMaster();
+        for (const FieldStep &step : m_def.links)
+            writeLink(step);
+        // The side databases (the finance file) first: the model's commit comes last.
+        for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
+            m_transactions.at(*it)->commit();
+    } catch (const std::exception &) {
+        m_transactions.clear(); // rolls back
+        messageBox("Travonel", m_def.failText, MessageButtons::Ok, MessageIcon::Warning);
+        return CascadeResult::Failed;
+    }
+    m_transactions.clear();
+    if (afterCommit)
+        afterCommit();
+    // Leave the record's own handle on its key index and on the renamed row, for the callers
+    // that go on to write its other fields.
+    try {
+        RecordHandle &h = handle(m_def.master.handle);
+        if (h.isOpen()) {
+            h.setIndex(m_def.masterIndex);
+            if (m_masterRow >= 0)
+                h.goToRow(m_masterRow);
+        }
+    } catch (const DbError &) {
+    }
+    return CascadeResult::Done;
+}
+
+const QString kContact = "  Please contact Halvern Software (01632 960777)!";
+
+const CascadeDef &departmentCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsDepartments, "dept_title", Written::Trimmed, true},
+        "title",
+        {
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsMember, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsDeptProcess, "dept_title", Written::TrimmedCut200},
+            {&ModelHandles::rsDepartments, "Parent", Written::Trimmed, true},
+            {&ModelHandles::rsZerv, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsDeptObjective, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcess, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsKPIs, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsDeptResource, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            {&ModelHandles::rsDeptCustomer, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsInternalComms, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsOrganisationStructure, "dest_entity", Written::AsPassed},
+            {&ModelHandles::rsOrganisationStructure, "source_entity", Written::AsPassed},
+            {&ModelHandles::rsInternalComms, "dest_entity", Written::Trimmed},
+            {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
+            {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
+        },
+        "There was an error editing Department Data!  If fault persists please contact Halvern Software "
+        "(01632 960777)!"};
+    return def;
+}
+
+const CascadeDef &processCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsProcess, "process_name", Written::Trimmed},
+        "process_name",
+        {
+            {&ModelHandles::rsProcess, "parent_process", Written::Trimmed, true},
+            {&ModelHandles::rsProcessOr, "process_name", Written::AsPassed},
+            {&ModelHandles::rsDeptProcess, "process_name", Written::Trimmed},
+            {&ModelHandles::rsDeptProcess, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsProcessCustomer, "process_name", Written::Trimmed},
+            {&ModelHandles::rsProcessCustomer, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsProcessKPI, "process_name", Written::Trimmed},
+            {&ModelHandles::rsProcessKPI, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsProcessPurpose, "process_name", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessResource, "process_name", Written::Trimmed},
+            {&ModelHandles::rsProcessResource, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsProcessInventory, "process_name", Written::Cut200},
+            {&ModelHandles::rsProcessInventory, "parent_process", Written::Cut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::Cut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::Cut200},
+            {&ModelHandles::rsProcessInTransitInventory, "parent_process", Written::Cut200},
+            {&ModelHandles::rsProcessInTransitInventory, "process_name", Written::Cut200},
+            {&ModelHandles::rsSwimLane, "parent_process", Written::TrimmedCut200},
+            {&ModelHandles::rsSwimLaneOwner, "parent_process", Written::TrimmedCut200},
+        },
+        QString("There was an error editing Process title!") + kContact};
+    return def;
+}
+
+const CascadeDef &kpiCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsKPIs, "Name", Written::TrimmedCut200},
+        "name",
+        {
+            {&ModelHandles::rsZerv, "Name", Written::TrimmedCut200},
+            {&ModelHandles::rsKPILink, "parent_kpi", Written::TrimmedCut200},
+            {&ModelHandles::rsKPILink, "child_kpi", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::AsPassed},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessKPI, "Name", Written::TrimmedCut200},
+        },
+        QString("There was an error editing Indicator title!") + kContact};
+    return def;
+}
+
+const CascadeDef &resourceCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsResources, "res_desc", Written::AsPassed},
+        "description",
+        {
+            {&ModelHandles::rsProcessResource, "res_desc", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            {&ModelHandles::rsDeptResource, "res_desc", Written::Trimmed},
+            {&ModelHandles::rsStoreInventory, "res_desc", Written::Cut200},
+            {&ModelHandles::rsProcessInventory, "res_desc", Written::Cut200},
+            {&ModelHandles::rsProcessInTransitInventory, "res_desc", Written::Cut200},
+        },
+        QString("There was an error editing Resource title!") + kContact};
+    return def;
+}
+
+const CascadeDef &committeeCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsCommittee, "committee_title", Written::AsPassed},
+        "committee_title",
+        {
+            {&ModelHandles::rsDeptCommittee, "committee_title", Written::AsPassed},
+            {&ModelHandles::rsCommitteeMember, "committee_title", Written::AsPassed},
+        },
+        QString("There was an error editing Committee title!") + kContact,
+        true,
+        true};
+    return def;
+}
+
+const CascadeDef &isitCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30}, "acronym", {}, QString("There was an error editing IS/IT acronym!") + kContact};
+    return def;
+}
+
+const CascadeDef &customerCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsCustomer, "customer", Written::AsPassed},
+        "customer",
+        {
+            {&ModelHandles::rsProcessCustomer, "customer", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+        },
+        "There was an error in Edit Customer Title!"};
+    return def;
+}
+
+} // namespace
+
+bool IsSameName(const QString &oldName, const QString &newName)
+{
+    return trimSpaces(oldName) == trimSpaces(newName);
+}
+
+CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
+{
+    RenameRun run(departmentCascade(), oldTitle, newTitle);
+    return run.run([](RenameRun &r) {
+        // A child that is the organisation's head names it in the settings (the last one in
+        // the parent index wins); written only once the rename has been committed.
+        RecordHandle &h = session().rsDepartments;
+        if (!h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
+            return;
+        const Condition c = r.linkCondition("Parent");
+        QString head;
+        bool found = false;
+        for (const QVariantList &row : h.database()->rows(
+                 "SELECT dept_title, layer_desc FROM departments WHERE " + c.sql
+                     + " ORDER BY Parent COLLATE NOCASE, _rowid_",
+                 c.params)) {
+            if (trimSpaces(row.at(1).toString().toUpper()) == QLatin1String(kOrgHead)) {
+                head = trimSpaces(row.at(0).toString());
+                found = true;
+            }
+        }
+        if (found)
+            r.afterCommit = [head] { Settings::setValue("Org head", "Name", head); };
+    });
+}
+
+CascadeResult RenameProcess(const QString &oldName, const QString &newName)
+{
+    return RenameRun(processCascade(), oldName, newName).run();
+}
+
+CascadeResult RenameKPI(const QString &oldName, const QString &newName)
+{
+    return RenameRun(kpiCascade(), oldName, newName).run();
+}
+
+CascadeResult RenameResource(const QString &oldName, const QString &newName)
+{
+    return RenameRun(resourceCascade(), oldName, newName).run();
+}
+
+CascadeResult RenameCommittee(const QString &oldTitle, const QString &newTitle)
+{
+    return RenameRun(committeeCascade(), oldTitle, newTitle).run();
+}
+
+CascadeResult RenameISIT(const QString &oldAcronym, const QString &newAcronym)
+{
+    return RenameRun(isitCascade(), oldAcronym, newAcronym).run();
+}
+
+CascadeResult RenameCustomer(const QString &oldName, const QString &newName)
+{
+    return RenameRun(customerCascade(), oldName, newName).run();
+}
+
+} // namespace zerv

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/cascaderesult.h"
+
+#include <QString>
+
+namespace zerv {
+
+// Carry a renamed key into every table that refers to it, on the open model of session().
+//
+// Each cascade runs in one transaction: it rewrites every row that holds the old name (its
+// trimmed value equal to the trimmed old name, letter case counting; the committee compares
+// exactly), rows marked "D" included, or, on failure, nothing at all and the user is told.
+//   Done      the rename was made (also when no row held the old name, and when the new name
+//             is the old one: then nothing is written at all).
+//   Declined  nothing was written: the new name is empty or already held by another record
+//             (live or deleted; the user is told), or the model is read-only.
+//   Failed    the database refused a step; nothing was written and the user was told.
+// No cascade writes audit rows: callers write theirs for Done only. No cascade gives other
+// window events a turn, and none turns a row marked "D" into a live one.
+//
+// After Done the renamed record's handle stands on its index for the key ("title", "name" ...)
+// on the renamed row; other handles keep their index and re-read their row.
+
+CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle);
+CascadeResult RenameProcess(const QString &oldName, const QString &newName);
+CascadeResult RenameKPI(const QString &oldName, const QString &newName);
+CascadeResult RenameResource(const QString &oldName, const QString &newName);
+CascadeResult RenameCommittee(const QString &oldTitle, const QString &newTitle);
+CascadeResult RenameISIT(const QString &oldAcronym, const QString &newAcronym);
+CascadeResult RenameCustomer(const QString &oldName, const QString &newName);
+
+// True when a rename from oldName to newName changes nothing (the names are equal once leading
+// and trailing blanks are removed): the cascades then write nothing and answer Done.
+bool IsSameName(const QString &oldName, const QString &newName);
+
+} // namespace zerv
