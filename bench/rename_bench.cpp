@@ -1,0 +1,194 @@
+// The department, process and KPI renames on a large model, each against its floor: one indexed
+// UPDATE per referring field inside one transaction. Prints cascade/floor ratios at the end.
+#include "../tools/largemodel.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+using namespace zerv;
+
+namespace {
+
+// Cascades must not stop for a message box here; any message is a failed run.
+class NoBoxes : public MessageSeam
+{
+public:
+    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return AnswerOk;
+    }
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        std::fprintf(stderr, "Writing the large model ...\n");
+        hubs = largemodel::makeLargeModel(dir.filePath("template.mdb"));
+    }
+
+    // A fresh copy of the large model, opened in the session.
+    void openCopy(const QString &name)
+    {
+        session().closeDatabase();
+        const QString path = dir.filePath(name + ".mdb");
+        QFile::remove(path);
+        QFile::copy(dir.filePath("template.mdb"), path);
+        session().openDatabase(path);
+        session().boolEditAllowed = 1;
+    }
+
+    QTemporaryDir dir;
+    largemodel::Hubs hubs;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+enum Kind { Department, Process, KPI };
+
+QString hubName(Kind kind)
+{
+    const largemodel::Hubs &h = fixture().hubs;
+    return kind == Department ? h.department : kind == Process ? h.process : h.kpi;
+}
+
+const QList<largemodel::Reference> &referencesOf(Kind kind)
+{
+    return kind == Department ? largemodel::departmentReferences()
+           : kind == Process  ? largemodel::processReferences()
+                              : largemodel::kpiReferences();
+}
+
+CascadeResult cascade(Kind kind, const QString &from, const QString &to)
+{
+    return kind == Department ? RenameDepartment(from, to) : kind == Process ? RenameProcess(from, to)
+                                                                            : RenameKPI(from, to);
+}
+
+// Each run renames the hub back and forth between its own name and a free one.
+void BM_Cascade(benchmark::State &state, Kind kind)
+{
+    fixture().openCopy("cascade");
+    QString from = hubName(kind);
+    QString to = "Renamed & \"Moved\", O'Neil's Unit";
+    for (auto _ : state) {
+        if (cascade(kind, from, to) != CascadeResult::Done) {
+            state.SkipWithError("the rename was not done");
+            break;
+        }
+        std::swap(from, to);
+    }
+    session().closeDatabase();
+}
+
+void BM_Floor(benchmark::State &state, Kind kind)
+{
+    fixture().openCopy("floor");
+    Database &db = *session().dbModel;
+    QStringList statements;
+    for (const largemodel::Reference &ref : referencesOf(kind))
+        statements.append(QString("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%2\" = ? COLLATE NOCASE").arg(ref.table, ref.field));
+    QString from = hubName(kind);
+    QString to = "Renamed & \"Moved\", O'Neil's Unit";
+    for (auto _ : state) {
+        Database::Transaction transaction(db);
+        for (const QString &sql : statements)
+            db.exec(sql, {to, from});
+        transaction.commit();
+        std::swap(from, to);
+    }
+    session().closeDatabase();
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (mean)
+                m_means[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), 1};
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                Sums &sums = m_times[run.run_name.str()];
+                sums.real += run.GetAdjustedRealTime();
+                sums.cpu += run.GetAdjustedCPUTime();
+                ++sums.count;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios()
+    {
+        std::printf("\nCascade against its floor (means over the runs; the real time includes the commit's "
+                    "writes to disk):\n");
+        for (const auto &[name, sums] : m_means)
+            m_times[name] = sums; // with repetitions, their means
+        for (const char *kind : {"Department", "Process", "KPI"}) {
+            const auto c = m_times.find(std::string("BM_Cascade/") + kind);
+            const auto f = m_times.find(std::string("BM_Floor/") + kind);
+            if (c == m_times.end() || f == m_times.end())
+                continue;
+            const Sums &cs = c->second;
+            const Sums &fs = f->second;
+            std::printf("  %-10s real: cascade %8.3f ms, floor %8.3f ms, ratio %.2f   "
+                        "cpu: cascade %8.3f ms, floor %8.3f ms, ratio %.2f\n",
+                        kind, cs.real / cs.count, fs.real / fs.count, (cs.real / cs.count) / (fs.real / fs.count),
+                        cs.cpu / cs.count, fs.cpu / fs.count, (cs.cpu / cs.count) / (fs.cpu / fs.count));
+        }
+    }
+
+private:
+    struct Sums
+    {
+        double real = 0;
+        double cpu = 0;
+        int count = 0;
+    };
+    std::map<std::string, Sums> m_times;
+    std::map<std::string, Sums> m_means;
+};
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Cascade, Department, Department)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Floor, Department, Department)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, Process, Process)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Floor, Process, Process)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, KPI, KPI)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Floor, KPI, KPI)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path()); // never the user's settings
+    NoBoxes boxes;
+    MessageSeam::install(&boxes);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    MessageSeam::install(nullptr);
+    session().closeDatabase();
+    return 0;
+}
