@@ -97,9 +97,14 @@ public:
     // extra runs inside the transaction after the checks and before the rows are written.
     CascadeResult run(const std::function<void(RenameRun &)> &extra = {});
 
-    // The key that link rows hold for the renamed record.
-    QString linkKey() const { return m_linkKey; }
-    Condition linkCondition(const QString &field) const { return holding(field, m_linkKey, m_def.exactMatch, false); }
+    // The rows of a table that link to the renamed record through the field.
+    Condition linkCondition(const QString &field, bool tableHasState) const
+    {
+        Condition c = holding(field, m_linkKey, m_def.exactMatch, false);
+        if (m_oldKeptByAnother && tableHasState)
+            c.sql += kNotDeleted;
+        return c;
+    }
     // Runs after the commit.
     std::function<void()> afterCommit;
 
@@ -211,20 +216,19 @@ void RenameRun::writeLink(const FieldStep &step)
         return; // a table or field this model lacks holds no links
     RecordHandle &h = handle(step.handle);
     const bool hasState = h.hasField("recstate");
-    const Condition c = linkCondition(step.field);
+    const Condition c = linkCondition(step.field, hasState);
     databaseOf(h).exec("UPDATE " + quoted(h.tableName()) + " SET " + quoted(step.field) + " = ?"
-                           + (step.markEdited && hasState ? kMarkEdited : QString()) + " WHERE " + c.sql
-                           + (m_oldKeptByAnother && hasState ? kNotDeleted : QString()),
+                           + (step.markEdited && hasState ? kMarkEdited : QString()) + " WHERE " + c.sql,
                        QVariantList{valueFor(step.written, m_new)} + c.params);
 }
 
 CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
 {
     ModelSession &s = session();
-    if (!s.editAllowed() || (s.isOpen() && s.dbModel->isReadOnly()))
-        return CascadeResult::Declined;
     if (IsSameName(m_old, m_new))
         return CascadeResult::Done;
+    if (!s.editAllowed() || (s.isOpen() && s.dbModel->isReadOnly()))
+        return CascadeResult::Declined;
     if (trimSpaces(m_old).isEmpty() || trimSpaces(m_new).isEmpty()) {
         messageBox("The Travonel", "A name cannot be empty!", MessageButtons::Ok, MessageIcon::Information);
         return CascadeResult::Declined;
@@ -426,7 +430,7 @@ CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
         RecordHandle &h = session().rsDepartments;
         if (!h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
             return;
-        const Condition c = r.linkCondition("Parent");
+        const Condition c = r.linkCondition("Parent", h.hasField("recstate"));
         QString head;
         bool found = false;
         for (const QVariantList &row : h.database()->rows(

@@ -354,6 +354,16 @@ TEST_F(RenameCascade, LinksOfADeletedNamesakeStayWithIt)
     EXPECT_EQ(db().scalar("SELECT Name FROM zerv WHERE _rowid_ = ?", {newLink}), "Revenue");
 }
 
+TEST_F(RenameCascade, OldNameInAnotherLetterCaseFindsTheRecordAndItsLinks)
+{
+    // The record is found as a seek finds it; its links are those that hold its stored name.
+    const qint64 kpi = insert("kpis", "Name", "Sales", ".");
+    const qint64 link = insert("zerv", "Name", "Sales", ".");
+    EXPECT_EQ(RenameKPI("sales", "Revenue"), CascadeResult::Done);
+    EXPECT_EQ(db().scalar("SELECT Name FROM kpis WHERE _rowid_ = ?", {kpi}), "Revenue");
+    EXPECT_EQ(db().scalar("SELECT Name FROM zerv WHERE _rowid_ = ?", {link}), "Revenue");
+}
+
 TEST_F(RenameCascade, OrganisationHeadSettingFollowsOnlyACommittedRename)
 {
     insert("departments", "dept_title", "Sales", ".");
