@@ -22,6 +22,11 @@ struct CheckCase
     bool announcesLive;
 };
 
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 QList<CheckCase> checkCases()
 {
     return {

@@ -61,6 +61,11 @@ const QString kNewName = "  O'Neil & Sons, \"Quality\" " + QString(190, 'x') + "
 
 const QString kContact = "  Please contact Halvern Software (01632 960777)!";
 
+void PrintTo(const CascadeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 QList<CascadeCase> cascadeCases()
 {
     return {
