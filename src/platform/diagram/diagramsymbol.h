@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/diagram/diagrampalette.h"
+#include "platform/diagram/diagramtypes.h"
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QPixmap>
+#include <QStaticText>
+
+#include <memory>
+
+namespace zerv {
+
+class DiagramControl;
+class DiagramLink;
+
+// A symbol (entity) of the diagram control. Symbols are made by DiagramControl::addSymbol and
+// belong to the control; a symbol removed from the chart stays readable until control returns to
+// the event loop.
+class DiagramSymbol : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 701 };
+    int type() const override { return Type; }
+
+    QString className() const { return m_className; }
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    qint32 userId() const { return m_userId; }
+    QString userName() const { return m_userName; } // the user string given at the add
+
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int right() const { return m_left + m_width; }
+    int bottom() const { return m_top + m_height; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    QRect bounds() const { return QRect(m_left, m_top, m_width, m_height); }
+    void setGeometry(int left, int top, int width, int height);
+    void moveTo(int left, int top) { setGeometry(left, top, m_width, m_height); }
+
+    // Grid cell of the cause-and-effect map's layout: columns 80 wide, rows 40 high, from 1.
+    int coordX() const;
+    int coordY() const;
+
+    // Select(bool) of the pads: isSelected() / setSelected() of the item.
+    void bringIntoView();
+
+    // Look overrides; colour numbers 0x00BBGGRR as the model stores them.
+    qint32 textColor() const;
+    void setTextColor(qint32 bgr);
+    bool hasTextColor() const { return m_textColor.isValid(); }
+    qint32 backColor() const;
+    void setBackColor(qint32 bgr);
+    bool hasBackColor() const { return m_backColor.isValid(); }
+    QString graphic() const { return m_graphicPath; }
+    // Shows the picture file in the symbol; false (and the symbol unchanged) when it cannot be
+    // read. An empty path takes the picture away.
+    bool setGraphic(const QString &path);
+    bool stretchBitmap() const { return m_stretch; }
+    void setStretchBitmap(bool stretch);
+    int textOrientation() const { return m_textOrientation; } // 0 normal, 1 vertical
+    void setTextOrientation(int orientation);
+    int frame() const { return m_frame; } // non-zero: a marked (double) frame
+    void setFrame(int frame);
+
+    bool isTitleOrKey() const { return m_userId >= DiagramTitleKeyUserId; }
+    bool isOnChart() const { return !m_removed; }
+    QList<DiagramLink *> links() const { return m_links; }
+    DiagramControl *control() const { return m_control; }
+    const SymbolStyle &style() const { return *m_style; }
+
+    // Where a line from the centre towards `outside` leaves the symbol's outline (scene units).
+    QPointF borderPoint(const QPointF &from, const QPointF &towards) const;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Resize handle under a scene point (0..7 clockwise from top-left), or -1.
+    int handleAt(const QPointF &scenePos, qreal scenePerPixel) const;
+    static Qt::CursorShape handleCursor(int handle);
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    friend class DiagramControl;
+    friend class DiagramLink;
+    DiagramSymbol(DiagramControl *control, const DiagramSymbolSpec &spec,
+                  std::shared_ptr<const SymbolStyle> style);
+
+    void setStyle(std::shared_ptr<const SymbolStyle> style);
+    void marginChanging() { prepareGeometryChange(); } // the zoom or the link-target mark changes
+    void geometryChanged();
+    void invalidateText();
+    QRectF textRect() const;
+    QPainterPath outline() const;
+    void paintShape(QPainter *painter, const QRectF &r, const QColor &fill) const;
+    void paintText(QPainter *painter, const QRectF &r, qreal lod);
+    void paintPicture(QPainter *painter, const QRectF &r) const;
+    void paintSelection(QPainter *painter, const QRectF &r, qreal lod) const;
+
+    DiagramControl *m_control;
+    std::shared_ptr<const SymbolStyle> m_style;
+    QString m_className;
+    QString m_text;
+    QString m_userName;
+    qint32 m_userId = 0;
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+
+    QColor m_textColor;
+    QColor m_backColor;
+    QString m_graphicPath;
+    QPixmap m_pixmap;
+    bool m_stretch = false;
+    int m_textOrientation = 0;
+    int m_frame = 0;
+
+    QList<DiagramLink *> m_links;
+    quint64 m_sequence = 0;     // insertion order
+    qsizetype m_slot = -1;      // index in the control's walk list
+    quint64 m_selectStamp = 0;  // when it was last selected
+    bool m_removed = false;
+    bool m_settingGeometry = false;
+
+    QStaticText m_staticText;
+    bool m_textDirty = true;
+};
+
+} // namespace zerv

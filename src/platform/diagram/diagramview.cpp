@@ -1,0 +1,643 @@
+#include "platform/diagram/diagramview_p.h"
+
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
+#include "platform/diagram/diagramsymbol.h"
+
+#include <QApplication>
+#include <QGraphicsLineItem>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <limits>
+
+namespace zerv {
+
+namespace {
+
+constexpr qreal LinkPickPixels = 5.0;   // how near a click must come to a link
+constexpr qreal LinkBandPixels = 6.0;   // a drag from this near a symbol's edge draws a link
+constexpr qreal LinkBandMinPixels = 36; // ...on symbols at least this big on the screen
+constexpr int MinSymbolSize = 4;
+
+} // namespace
+
+DiagramTextEditor::DiagramTextEditor(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+void DiagramTextEditor::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        emit committed();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        emit cancelled();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void DiagramTextEditor::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    // A pop-up (the editor's own context menu) takes the focus without ending the edit.
+    if (event->reason() != Qt::PopupFocusReason)
+        emit committed();
+}
+
+DiagramView::DiagramView(DiagramControl *control, QGraphicsScene *scene, QWidget *parent)
+    : QGraphicsView(scene, parent)
+    , m_control(control)
+{
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing, false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setDragMode(QGraphicsView::NoDrag);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setBackgroundBrush(Qt::white);
+}
+
+qreal DiagramView::scenePerPixel() const
+{
+    const qreal scale = transform().m11();
+    return scale > 0 ? 1.0 / scale : 1.0;
+}
+
+DiagramSymbol *DiagramView::symbolAt(const QPointF &scenePos) const
+{
+    const QList<QGraphicsItem *> hits = scene()->items(scenePos, Qt::IntersectsItemShape,
+                                                       Qt::DescendingOrder, transform());
+    for (QGraphicsItem *item : hits) {
+        if (item->type() == DiagramSymbol::Type)
+            return static_cast<DiagramSymbol *>(item);
+    }
+    return nullptr;
+}
+
+DiagramLink *DiagramView::linkAt(const QPointF &scenePos) const
+{
+    const qreal tolerance = LinkPickPixels * scenePerPixel();
+    const QRectF area(scenePos.x() - tolerance, scenePos.y() - tolerance, 2 * tolerance, 2 * tolerance);
+    const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemBoundingRect,
+                                                       Qt::DescendingOrder, transform());
+    DiagramLink *best = nullptr;
+    qreal bestDistance = std::numeric_limits<qreal>::max();
+    for (QGraphicsItem *item : hits) {
+        if (item->type() != DiagramLink::Type)
+            continue;
+        auto *link = static_cast<DiagramLink *>(item);
+        const qreal distance = link->distanceTo(scenePos);
+        if (distance <= tolerance + link->style().width / 2 && distance < bestDistance) {
+            best = link;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+DiagramSymbol *DiagramView::handleAt(const QPointF &scenePos, int *handle) const
+{
+    if (m_control->isReadOnly())
+        return nullptr;
+    const qreal reach = 8 * scenePerPixel();
+    const QRectF area(scenePos.x() - reach, scenePos.y() - reach, 2 * reach, 2 * reach);
+    const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemBoundingRect,
+                                                       Qt::DescendingOrder, transform());
+    for (QGraphicsItem *item : hits) {
+        if (item->type() != DiagramSymbol::Type || !item->isSelected())
+            continue;
+        auto *symbol = static_cast<DiagramSymbol *>(item);
+        const int h = symbol->handleAt(scenePos, scenePerPixel());
+        if (h >= 0) {
+            *handle = h;
+            return symbol;
+        }
+    }
+    return nullptr;
+}
+
+bool DiagramView::startsLink(DiagramSymbol *symbol, const QPointF &scenePos,
+                             Qt::KeyboardModifiers modifiers) const
+{
+    if (m_control->isReadOnly())
+        return false;
+    if (modifiers & Qt::ShiftModifier)
+        return true;
+    const qreal spp = scenePerPixel();
+    if (symbol->width() < LinkBandMinPixels * spp || symbol->height() < LinkBandMinPixels * spp)
+        return false;
+    const qreal band = LinkBandPixels * spp;
+    const QRectF inner = QRectF(symbol->bounds()).adjusted(band, band, -band, -band);
+    return !inner.contains(scenePos);
+}
+
+void DiagramView::updateHoverCursor(const QPointF &scenePos, Qt::KeyboardModifiers modifiers)
+{
+    int handle = -1;
+    if (handleAt(scenePos, &handle)) {
+        viewport()->setCursor(DiagramSymbol::handleCursor(handle));
+        return;
+    }
+    if (DiagramSymbol *symbol = symbolAt(scenePos)) {
+        if (m_control->isReadOnly())
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else if (startsLink(symbol, scenePos, modifiers))
+            viewport()->setCursor(Qt::CrossCursor);
+        else
+            viewport()->setCursor(Qt::SizeAllCursor);
+        return;
+    }
+    if (linkAt(scenePos))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void DiagramView::selectAlone(QGraphicsItem *item)
+{
+    if (item->isSelected() && scene()->selectedItems().size() == 1)
+        return;
+    scene()->clearSelection();
+    item->setSelected(true);
+}
+
+void DiagramView::resetGesture()
+{
+    m_gesture = Gesture::None;
+    m_pressSymbol = nullptr;
+    m_moveStart.clear();
+    if (m_band)
+        m_band->hide();
+    if (m_linkLine) {
+        delete m_linkLine;
+        m_linkLine = nullptr;
+    }
+    m_control->setLinkTarget(nullptr);
+}
+
+void DiagramView::forgetSymbol(DiagramSymbol *symbol)
+{
+    if (symbol == m_editSymbol)
+        cancelEdit();
+    bool involved = symbol == m_pressSymbol;
+    for (const auto &entry : std::as_const(m_moveStart))
+        involved = involved || entry.first == symbol;
+    if (involved)
+        resetGesture();
+    if (m_control->linkTarget() == symbol)
+        m_control->setLinkTarget(nullptr);
+}
+
+void DiagramView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        leftPress(event, scenePos);
+    else if (event->button() == Qt::RightButton)
+        rightPress(scenePos);
+    event->accept();
+}
+
+void DiagramView::leftPress(QMouseEvent *event, const QPointF &scenePos)
+{
+    resetGesture();
+    m_pressScene = scenePos;
+    m_pressView = event->position().toPoint();
+    m_pressModifiers = event->modifiers();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+
+    int handle = -1;
+    if (DiagramSymbol *symbol = handleAt(scenePos, &handle)) {
+        m_gesture = Gesture::Resizing;
+        m_pressSymbol = symbol;
+        m_handle = handle;
+        m_resizeStart = symbol->bounds();
+        return;
+    }
+    if (DiagramSymbol *symbol = symbolAt(scenePos)) {
+        m_pressSymbol = symbol;
+        m_pressWasSelected = symbol->isSelected();
+        if (ctrl) {
+            symbol->setSelected(!symbol->isSelected());
+            m_gesture = symbol->isSelected() ? Gesture::Pressing : Gesture::None;
+        } else if (startsLink(symbol, scenePos, event->modifiers())) {
+            selectAlone(symbol);
+            m_gesture = Gesture::Linking;
+        } else {
+            if (!symbol->isSelected())
+                selectAlone(symbol);
+            m_gesture = Gesture::Pressing;
+        }
+        emit m_control->symbolClicked(symbol, DiagramLeftButton);
+        if (!symbol->isOnChart())
+            resetGesture();
+        return;
+    }
+    if (DiagramLink *link = linkAt(scenePos)) {
+        if (ctrl)
+            link->setSelected(!link->isSelected());
+        else
+            selectAlone(link);
+        m_control->setLastClickedLink(link);
+        emit m_control->linkClicked(link, DiagramLeftButton);
+        return;
+    }
+    if (!ctrl)
+        m_control->deselectAll();
+    m_gesture = Gesture::RubberBand;
+    emit m_control->backgroundClicked(DiagramLeftButton);
+}
+
+void DiagramView::rightPress(const QPointF &scenePos)
+{
+    resetGesture();
+    if (DiagramSymbol *symbol = symbolAt(scenePos)) {
+        // Handlers act on the selection: the symbol pressed is selected first.
+        if (!symbol->isSelected())
+            selectAlone(symbol);
+        emit m_control->symbolClicked(symbol, DiagramRightButton);
+        return;
+    }
+    if (DiagramLink *link = linkAt(scenePos)) {
+        if (!link->isSelected())
+            selectAlone(link);
+        m_control->setLastClickedLink(link);
+        emit m_control->linkClicked(link, DiagramRightButton);
+        return;
+    }
+    emit m_control->backgroundClicked(DiagramRightButton);
+}
+
+QRect DiagramView::resizedRect(const QPointF &scenePos) const
+{
+    const QPoint delta = (scenePos - m_pressScene).toPoint();
+    int left = m_resizeStart.left();
+    int top = m_resizeStart.top();
+    int right = m_resizeStart.left() + m_resizeStart.width();
+    int bottom = m_resizeStart.top() + m_resizeStart.height();
+    switch (m_handle) {
+    case 0: left += delta.x(); top += delta.y(); break;
+    case 1: top += delta.y(); break;
+    case 2: right += delta.x(); top += delta.y(); break;
+    case 3: right += delta.x(); break;
+    case 4: right += delta.x(); bottom += delta.y(); break;
+    case 5: bottom += delta.y(); break;
+    case 6: left += delta.x(); bottom += delta.y(); break;
+    case 7: left += delta.x(); break;
+    default: break;
+    }
+    // The edge held keeps a minimum size instead of crossing over the other.
+    if (right - left < MinSymbolSize) {
+        if (m_handle == 0 || m_handle == 6 || m_handle == 7)
+            left = right - MinSymbolSize;
+        else
+            right = left + MinSymbolSize;
+    }
+    if (bottom - top < MinSymbolSize) {
+        if (m_handle == 0 || m_handle == 1 || m_handle == 2)
+            top = bottom - MinSymbolSize;
+        else
+            bottom = top + MinSymbolSize;
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void DiagramView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    if (!(event->buttons() & Qt::LeftButton)) {
+        if (m_gesture != Gesture::None)
+            resetGesture();
+        updateHoverCursor(scenePos, event->modifiers());
+        return;
+    }
+    const bool dragged = (event->position().toPoint() - m_pressView).manhattanLength()
+                         >= QApplication::startDragDistance();
+    switch (m_gesture) {
+    case Gesture::Pressing:
+        if (!dragged || m_control->isReadOnly())
+            break;
+        m_gesture = Gesture::Moving;
+        m_moveStart.clear();
+        for (DiagramSymbol *symbol : m_control->selectedSymbols())
+            m_moveStart.append({symbol, QPoint(symbol->left(), symbol->top())});
+        [[fallthrough]];
+    case Gesture::Moving: {
+        const QPoint delta = (scenePos - m_pressScene).toPoint();
+        for (const auto &entry : std::as_const(m_moveStart))
+            entry.first->moveTo(entry.second.x() + delta.x(), entry.second.y() + delta.y());
+        break;
+    }
+    case Gesture::Resizing: {
+        const QRect r = resizedRect(scenePos);
+        m_pressSymbol->setGeometry(r.left(), r.top(), r.width(), r.height());
+        break;
+    }
+    case Gesture::Linking: {
+        if (!dragged && !m_linkLine)
+            break;
+        const QPointF from = QRectF(m_pressSymbol->bounds()).center();
+        if (!m_linkLine) {
+            m_linkLine = scene()->addLine(QLineF(from, scenePos));
+            QPen pen(QColor(0x1e, 0x88, 0xe5), 1.5, Qt::DashLine);
+            pen.setCosmetic(true);
+            m_linkLine->setPen(pen);
+            m_linkLine->setZValue(10);
+        }
+        m_linkLine->setLine(QLineF(from, scenePos));
+        DiagramSymbol *target = symbolAt(scenePos);
+        m_control->setLinkTarget(target != m_pressSymbol ? target : nullptr);
+        break;
+    }
+    case Gesture::RubberBand:
+        if (!dragged)
+            break;
+        if (!m_band)
+            m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
+        m_band->setGeometry(QRect(m_pressView, event->position().toPoint()).normalized());
+        m_band->show();
+        break;
+    case Gesture::None:
+        break;
+    }
+    event->accept();
+}
+
+void DiagramView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    const Gesture gesture = m_gesture;
+    DiagramSymbol *pressed = m_pressSymbol;
+    const QList<QPair<DiagramSymbol *, QPoint>> moved = m_moveStart;
+    const QRect resizeStart = m_resizeStart;
+    const bool bandShown = m_band && m_band->isVisible();
+    const QRect bandRect = m_band ? m_band->geometry() : QRect();
+    resetGesture();
+
+    switch (gesture) {
+    case Gesture::Pressing:
+        // A plain click on one of several selected symbols keeps that one alone.
+        if (pressed && m_pressWasSelected && !(m_pressModifiers & Qt::ControlModifier)
+            && m_control->selectedSymbolCount() > 1)
+            selectAlone(pressed);
+        break;
+    case Gesture::Moving:
+        for (const auto &entry : moved) {
+            DiagramSymbol *symbol = entry.first;
+            if (symbol->isOnChart() && QPoint(symbol->left(), symbol->top()) != entry.second)
+                emit m_control->symbolMoved(symbol);
+        }
+        break;
+    case Gesture::Resizing:
+        if (pressed && pressed->isOnChart() && pressed->bounds() != resizeStart)
+            emit m_control->symbolMoved(pressed);
+        break;
+    case Gesture::Linking: {
+        DiagramSymbol *target = symbolAt(scenePos);
+        if (pressed && target && target != pressed)
+            m_control->userDrawLink(pressed, target);
+        break;
+    }
+    case Gesture::RubberBand:
+        if (bandShown) {
+            const QPolygonF area = mapToScene(bandRect);
+            const QList<QGraphicsItem *> hits = scene()->items(area, Qt::IntersectsItemShape,
+                                                               Qt::AscendingOrder, transform());
+            for (QGraphicsItem *item : hits) {
+                if (item->type() == DiagramSymbol::Type)
+                    item->setSelected(true);
+            }
+        }
+        break;
+    case Gesture::None:
+        break;
+    }
+    updateHoverCursor(scenePos, event->modifiers());
+    event->accept();
+}
+
+void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        if (DiagramSymbol *symbol = symbolAt(scenePos)) {
+            if (!symbol->isSelected())
+                selectAlone(symbol);
+            emit m_control->symbolClicked(symbol, DiagramRightDoubleClick);
+        } else if (DiagramLink *link = linkAt(scenePos)) {
+            if (!link->isSelected())
+                selectAlone(link);
+            m_control->setLastClickedLink(link);
+            emit m_control->linkClicked(link, DiagramRightDoubleClick);
+        } else {
+            emit m_control->backgroundClicked(DiagramRightDoubleClick);
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    resetGesture();
+    if (DiagramSymbol *symbol = symbolAt(scenePos)) {
+        if (!m_control->isReadOnly())
+            startEdit(symbol);
+    } else if (!linkAt(scenePos) && !m_control->isReadOnly() && !m_control->userSymbolClass().isEmpty()) {
+        if (DiagramSymbol *symbol = m_control->userAddSymbol(scenePos))
+            startEdit(symbol);
+    }
+    event->accept();
+}
+
+void DiagramView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (!m_control->isReadOnly()) {
+            resetGesture();
+            m_control->deleteSelection();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Plus:
+        emit m_control->zoomRequested(DiagramZoomRequestIn);
+        event->accept();
+        return;
+    case Qt::Key_Minus:
+        emit m_control->zoomRequested(DiagramZoomRequestOut);
+        event->accept();
+        return;
+    case Qt::Key_F2:
+        if (!m_control->isReadOnly() && m_control->selectedSymbolCount() == 1)
+            startEdit(m_control->selectedSymbol());
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        if (m_gesture == Gesture::Moving) {
+            for (const auto &entry : std::as_const(m_moveStart))
+                entry.first->moveTo(entry.second.x(), entry.second.y());
+        } else if (m_gesture == Gesture::Resizing && m_pressSymbol) {
+            m_pressSymbol->setGeometry(m_resizeStart.left(), m_resizeStart.top(),
+                                       m_resizeStart.width(), m_resizeStart.height());
+        }
+        resetGesture();
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    // Arrow keys and the like must not scroll the view behind the pads' backs.
+    event->ignore();
+}
+
+void DiagramView::wheelEvent(QWheelEvent *event)
+{
+    // The pads scroll or zoom themselves; the view only passes the wheel on.
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    int keyState = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        keyState |= DiagramShiftKey;
+    if (event->modifiers() & Qt::ControlModifier)
+        keyState |= DiagramCtrlKey;
+    if (event->modifiers() & Qt::AltModifier)
+        keyState |= DiagramAltKey;
+    if (delta != 0)
+        emit m_control->wheelTurned(delta, keyState);
+    event->accept();
+}
+
+void DiagramView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // No menu of its own: the pads pop theirs up from the click events.
+    event->accept();
+}
+
+void DiagramView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, Qt::white);
+    if (!m_control->gridLines())
+        return;
+    const qreal scale = transform().m11();
+    qreal step = 40;
+    while (step * scale < 8)
+        step *= 2;
+    const qreal majorStep = step * 5;
+    QPen minor(QColor(0xec, 0xef, 0xf3), 1);
+    minor.setCosmetic(true);
+    QPen major(QColor(0xd5, 0xdc, 0xe4), 1);
+    major.setCosmetic(true);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const qreal left = std::floor(rect.left() / step) * step;
+    const qreal top = std::floor(rect.top() / step) * step;
+    QVector<QLineF> minorLines;
+    QVector<QLineF> majorLines;
+    for (qreal x = left; x <= rect.right(); x += step) {
+        const QLineF line(x, rect.top(), x, rect.bottom());
+        (std::fmod(std::abs(x), majorStep) < 0.5 ? majorLines : minorLines).append(line);
+    }
+    for (qreal y = top; y <= rect.bottom(); y += step) {
+        const QLineF line(rect.left(), y, rect.right(), y);
+        (std::fmod(std::abs(y), majorStep) < 0.5 ? majorLines : minorLines).append(line);
+    }
+    painter->setPen(minor);
+    painter->drawLines(minorLines);
+    painter->setPen(major);
+    painter->drawLines(majorLines);
+    painter->restore();
+}
+
+void DiagramView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (m_editor && m_editSymbol)
+        commitEdit();
+}
+
+void DiagramView::startEdit(DiagramSymbol *symbol)
+{
+    if (!symbol || !symbol->isOnChart() || m_control->isReadOnly())
+        return;
+    if (m_editor)
+        commitEdit();
+    m_editSymbol = symbol;
+    auto *editor = new DiagramTextEditor(viewport());
+    m_editor = editor;
+    QFont font = symbol->style().font;
+    font.setPixelSize(qMax(8, qRound(font.pixelSize() * transform().m11())));
+    editor->setFont(font);
+    editor->setPlainText(symbol->text());
+    QTextCursor cursor = editor->textCursor();
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(centred);
+    editor->setTextCursor(cursor);
+    QRect area = mapFromScene(QRectF(symbol->bounds())).boundingRect();
+    area.setWidth(qMax(area.width(), 100));
+    area.setHeight(qMax(area.height(), QFontMetrics(font).height() * 2 + 8));
+    editor->setGeometry(area);
+    connect(editor, &DiagramTextEditor::committed, this, &DiagramView::commitEdit);
+    connect(editor, &DiagramTextEditor::cancelled, this, &DiagramView::cancelEdit);
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void DiagramView::commitEdit()
+{
+    finishEdit(true);
+}
+
+void DiagramView::cancelEdit()
+{
+    finishEdit(false);
+}
+
+void DiagramView::finishEdit(bool apply)
+{
+    DiagramTextEditor *editor = m_editor;
+    DiagramSymbol *symbol = m_editSymbol;
+    if (!editor)
+        return;
+    m_editor = nullptr;
+    m_editSymbol = nullptr;
+    editor->disconnect(this);
+    const QString text = editor->toPlainText();
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    if (apply && symbol && symbol->isOnChart() && !m_control->isReadOnly() && text != symbol->text()) {
+        symbol->setText(text);
+        emit m_control->symbolTextEdited(symbol);
+    }
+}
+
+} // namespace zerv

@@ -1,0 +1,101 @@
+#pragma once
+
+// Internal to the diagram control: the scene and the view that carries the user's gestures.
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHash>
+#include <QPointer>
+#include <QTextEdit>
+
+class QGraphicsLineItem;
+class QRubberBand;
+
+namespace zerv {
+
+class DiagramControl;
+class DiagramLink;
+class DiagramSymbol;
+
+class DiagramScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    explicit DiagramScene(QObject *parent = nullptr) : QGraphicsScene(parent) {}
+};
+
+// The in-place text editor: Enter or leaving it commits, Esc cancels, Shift+Enter breaks a line.
+class DiagramTextEditor : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit DiagramTextEditor(QWidget *parent);
+
+signals:
+    void committed();
+    void cancelled();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+class DiagramView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    DiagramView(DiagramControl *control, QGraphicsScene *scene, QWidget *parent);
+
+    // Drops any gesture under way (the items it held may be leaving the chart).
+    void resetGesture();
+    void forgetSymbol(DiagramSymbol *symbol);
+    void startEdit(DiagramSymbol *symbol);
+    void commitEdit();
+    void cancelEdit();
+    DiagramSymbol *editedSymbol() const { return m_editSymbol; }
+    bool isEditing() const { return m_editor != nullptr; }
+
+    DiagramSymbol *symbolAt(const QPointF &scenePos) const;
+    DiagramLink *linkAt(const QPointF &scenePos) const;
+    DiagramSymbol *handleAt(const QPointF &scenePos, int *handle) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    enum class Gesture { None, Pressing, Moving, Resizing, Linking, RubberBand };
+
+    bool startsLink(DiagramSymbol *symbol, const QPointF &scenePos, Qt::KeyboardModifiers modifiers) const;
+    void updateHoverCursor(const QPointF &scenePos, Qt::KeyboardModifiers modifiers);
+    void finishEdit(bool apply);
+    void leftPress(QMouseEvent *event, const QPointF &scenePos);
+    void rightPress(const QPointF &scenePos);
+    void selectAlone(QGraphicsItem *item);
+    qreal scenePerPixel() const;
+    QRect resizedRect(const QPointF &scenePos) const;
+
+    DiagramControl *m_control;
+    Gesture m_gesture = Gesture::None;
+    QPointF m_pressScene;
+    QPoint m_pressView;
+    Qt::KeyboardModifiers m_pressModifiers;
+    DiagramSymbol *m_pressSymbol = nullptr;
+    bool m_pressWasSelected = false;
+    int m_handle = -1;
+    QRect m_resizeStart;
+    QList<QPair<DiagramSymbol *, QPoint>> m_moveStart;
+    QRubberBand *m_band = nullptr;
+    QGraphicsLineItem *m_linkLine = nullptr;
+    QPointer<DiagramTextEditor> m_editor;
+    DiagramSymbol *m_editSymbol = nullptr;
+};
+
+} // namespace zerv
