@@ -3,6 +3,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QtMath>
@@ -19,6 +20,24 @@ const QColor TargetColor(0x43, 0xa0, 0x47);
 constexpr qreal HandlePixels = 7.0;
 constexpr qreal TextPadX = 4.0;
 constexpr qreal TextPadY = 2.0;
+constexpr int MinTextPixels = 8;
+
+qreal widestWord(const QString &text, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text.at(i).isSpace();
+        if (space && start >= 0) {
+            widest = qMax(widest, metrics.horizontalAdvance(QStringView(text).mid(start, i - start).toString()));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return widest;
+}
 
 int clampCoordinate(int value)
 {
@@ -484,9 +503,8 @@ QRectF DiagramSymbol::textRect() const
 
 void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
 {
-    const QFont &font = m_style->font;
     // Too small to read at this zoom: leave it out rather than smear it.
-    if (font.pixelSize() * lod < 2.5)
+    if (m_style->font.pixelSize() * lod < 2.5)
         return;
     QRectF tr = textRect();
     const bool vertical = m_textOrientation == 1;
@@ -494,6 +512,13 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
     if (layoutWidth <= 1)
         return;
     if (m_textDirty) {
+        // A word wider than the box shrinks the text (to a readable minimum) rather than break.
+        m_textFont = m_style->font;
+        const qreal widest = widestWord(m_text, m_textFont);
+        if (widest > layoutWidth) {
+            const int pixels = qMax(MinTextPixels, int(m_textFont.pixelSize() * layoutWidth / widest));
+            m_textFont.setPixelSize(qMin(pixels, m_textFont.pixelSize()));
+        }
         m_staticText.setTextFormat(Qt::PlainText);
         QTextOption textOption(Qt::AlignHCenter);
         textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -507,7 +532,7 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
     const QColor color = m_textColor.isValid() ? m_textColor : m_style->text;
 
     painter->save();
-    painter->setFont(font);
+    painter->setFont(m_textFont);
     const qreal available = vertical ? tr.width() : tr.height();
     if (size.height() > available + 0.5)
         painter->setClipRect(r, Qt::IntersectClip);

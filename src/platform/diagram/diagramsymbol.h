@@ -129,6 +129,7 @@ private:
     bool m_settingGeometry = false;
 
     QStaticText m_staticText;
+    QFont m_textFont;
     bool m_textDirty = true;
 };
 
