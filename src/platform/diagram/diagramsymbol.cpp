@@ -22,23 +22,6 @@ constexpr qreal TextPadX = 4.0;
 constexpr qreal TextPadY = 2.0;
 constexpr int MinTextPixels = 8;
 
-qreal widestWord(const QString &text, const QFont &font)
-{
-    const QFontMetricsF metrics(font);
-    qreal widest = 0;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool space = i == text.size() || text.at(i).isSpace();
-        if (space && start >= 0) {
-            widest = qMax(widest, metrics.horizontalAdvance(QStringView(text).mid(start, i - start).toString()));
-            start = -1;
-        } else if (!space && start < 0) {
-            start = i;
-        }
-    }
-    return widest;
-}
-
 int clampCoordinate(int value)
 {
     return qBound(int(std::numeric_limits<qint16>::min()), value, int(std::numeric_limits<qint16>::max()));
@@ -512,44 +495,61 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
     if (layoutWidth <= 1)
         return;
     if (m_textDirty) {
-        // A word wider than the box shrinks the text (to a readable minimum) rather than break.
         m_textFont = m_style->font;
-        const qreal widest = widestWord(m_text, m_textFont);
-        if (widest > layoutWidth) {
-            const int pixels = qMax(MinTextPixels, int(m_textFont.pixelSize() * layoutWidth / widest));
-            m_textFont.setPixelSize(qMin(pixels, m_textFont.pixelSize()));
-        }
         m_staticText.setTextFormat(Qt::PlainText);
-        QTextOption textOption(Qt::AlignHCenter);
-        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_staticText.setTextOption(textOption);
         m_staticText.setTextWidth(layoutWidth);
         m_staticText.setText(m_text);
         m_staticText.setPerformanceHint(QStaticText::AggressiveCaching);
+        QTextOption textOption(Qt::AlignHCenter);
+        textOption.setWrapMode(QTextOption::WordWrap);
+        m_staticText.setTextOption(textOption);
+        m_preparedFor = QTransform(0, 0, 0, 0, 0, 0); // none
         m_textDirty = false;
     }
-    const QSizeF size = m_staticText.size();
     const QColor color = m_textColor.isValid() ? m_textColor : m_style->text;
 
     painter->save();
-    painter->setFont(m_textFont);
-    const qreal available = vertical ? tr.width() : tr.height();
-    if (size.height() > available + 0.5)
-        painter->setClipRect(r, Qt::IntersectClip);
     if (!m_pixmap.isNull()) {
         // Over a picture the text sits on a light band at the foot, so that it stays readable.
-        const qreal h = qMin(size.height() + 2, r.height());
+        const qreal h = qMin(qreal(m_textFont.pixelSize()) * 1.5 + 2, r.height());
         QRectF band(r.left(), r.bottom() - h, r.width(), h);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(255, 255, 255, 200));
         painter->drawRect(band);
         tr = band.adjusted(TextPadX, 1, -TextPadX, -1);
     }
-    painter->setPen(color);
     if (vertical) {
-        painter->translate(tr.left() + (tr.width() - size.height()) / 2, tr.bottom());
+        painter->translate(tr.left(), tr.bottom());
         painter->rotate(-90);
-        painter->drawStaticText(QPointF(0, 0), m_staticText);
+    }
+    // Laid out once for the painter's scale; drawing then reuses the glyph positions.
+    QTransform scale = painter->deviceTransform();
+    scale.setMatrix(scale.m11(), scale.m12(), scale.m13(), scale.m21(), scale.m22(), scale.m23(), 0, 0,
+                    scale.m33());
+    if (scale != m_preparedFor) {
+        m_staticText.prepare(scale, m_textFont);
+        m_preparedFor = scale;
+        if (m_staticText.size().width() > layoutWidth + 0.5 && m_textFont.pixelSize() > MinTextPixels) {
+            // A word wider than the box shrinks the text to a readable minimum rather than
+            // breaking; what still does not fit breaks anywhere.
+            const int pixels = int(m_textFont.pixelSize() * layoutWidth / m_staticText.size().width());
+            m_textFont.setPixelSize(qBound(MinTextPixels, pixels, m_textFont.pixelSize()));
+            QTextOption textOption(Qt::AlignHCenter);
+            textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            m_staticText.setTextOption(textOption);
+            m_staticText.prepare(scale, m_textFont);
+        }
+    }
+    const QSizeF size = m_staticText.size();
+    painter->setFont(m_textFont);
+    painter->setPen(color);
+    const qreal available = vertical ? tr.width() : tr.height();
+    if (size.height() > available + 0.5)
+        painter->setClipRect(vertical ? QRectF(0, 0, tr.height(), tr.width()) : tr.adjusted(-TextPadX, -TextPadY, TextPadX, TextPadY),
+                             Qt::IntersectClip);
+    if (vertical) {
+        const qreal x = qMax(0.0, (tr.width() - size.height()) / 2);
+        painter->drawStaticText(QPointF(0, x), m_staticText);
     } else {
         const qreal y = tr.top() + qMax(0.0, (tr.height() - size.height()) / 2);
         painter->drawStaticText(QPointF(tr.left(), y), m_staticText);

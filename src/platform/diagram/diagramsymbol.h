@@ -130,6 +130,7 @@ private:
 
     QStaticText m_staticText;
     QFont m_textFont;
+    QTransform m_preparedFor;
     bool m_textDirty = true;
 };
 

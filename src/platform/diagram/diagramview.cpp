@@ -209,6 +209,8 @@ void DiagramView::forgetSymbol(DiagramSymbol *symbol)
 
 void DiagramView::mousePressEvent(QMouseEvent *event)
 {
+    // Handlers may run modal loops: what leaves the chart meanwhile stays readable.
+    const DiagramControl::RemovalHold hold(m_control);
     setFocus(Qt::MouseFocusReason);
     const QPointF scenePos = mapToScene(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
@@ -385,6 +387,7 @@ void DiagramView::mouseMoveEvent(QMouseEvent *event)
 
 void DiagramView::mouseReleaseEvent(QMouseEvent *event)
 {
+    const DiagramControl::RemovalHold hold(m_control);
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
@@ -442,6 +445,7 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
 
 void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const DiagramControl::RemovalHold hold(m_control);
     const QPointF scenePos = mapToScene(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
         if (DiagramSymbol *symbol = symbolAt(scenePos)) {
@@ -476,6 +480,7 @@ void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DiagramView::keyPressEvent(QKeyEvent *event)
 {
+    const DiagramControl::RemovalHold hold(m_control);
     switch (event->key()) {
     case Qt::Key_Delete:
         if (!m_control->isReadOnly()) {
@@ -517,6 +522,7 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
 
 void DiagramView::wheelEvent(QWheelEvent *event)
 {
+    const DiagramControl::RemovalHold hold(m_control);
     // The pads scroll or zoom themselves; the view only passes the wheel on.
     const QPoint angle = event->angleDelta();
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
@@ -621,6 +627,7 @@ void DiagramView::cancelEdit()
 
 void DiagramView::finishEdit(bool apply)
 {
+    const DiagramControl::RemovalHold hold(m_control);
     DiagramTextEditor *editor = m_editor;
     DiagramSymbol *symbol = m_editSymbol;
     if (!editor)
