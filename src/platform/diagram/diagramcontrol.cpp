@@ -43,7 +43,7 @@ DiagramControl::DiagramControl(QWidget *parent)
     , m_labelFont(DiagramPalette::makeFont(QString(), 8, false, false))
     , m_labelMetrics(m_labelFont)
 {
-    m_scene = new DiagramScene(this);
+    m_scene = new QGraphicsScene(this);
     m_view = new DiagramView(this, m_scene, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -21,7 +21,6 @@ class QPrinter;
 
 namespace zerv {
 
-class DiagramScene;
 class DiagramView;
 
 // The diagram control every pad draws on: symbols and links of palette classes on a scrollable,
@@ -215,7 +214,7 @@ private:
     int origin(Qt::Orientation orientation) const;
 
     DiagramPalette m_palette;
-    DiagramScene *m_scene = nullptr;
+    QGraphicsScene *m_scene = nullptr;
     DiagramView *m_view = nullptr;
 
     std::vector<DiagramSymbol *> m_symbols; // insertion order; nullptr where one was removed

@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the diagram control: the scene and the view that carries the user's gestures.
+// Internal to the diagram control: the view that carries the user's gestures.
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -16,13 +16,6 @@ namespace zerv {
 class DiagramControl;
 class DiagramLink;
 class DiagramSymbol;
-
-class DiagramScene : public QGraphicsScene
-{
-    Q_OBJECT
-public:
-    explicit DiagramScene(QObject *parent = nullptr) : QGraphicsScene(parent) {}
-};
 
 // The in-place text editor: Enter or leaving it commits, Esc cancels, Shift+Enter breaks a line.
 class DiagramTextEditor : public QTextEdit

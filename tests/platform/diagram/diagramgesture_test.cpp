@@ -293,9 +293,14 @@ TEST_F(DiagramGestureTest, ZoomKeysAndTheWheelAreHandedToThePad)
 
 TEST_F(DiagramGestureTest, HandlersMayRemoveTheClickedSymbol)
 {
-    // A pad removing the symbol in its click handler (the process pad's Top Process does).
+    // A pad removing the symbol in its click handler (the process pad's Top Process does), then
+    // running a modal loop (a picker): the symbol must outlive the loop for the view's sake.
     QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(),
-                     [&](DiagramSymbol *s, int) { control->removeSymbol(s); });
+                     [&](DiagramSymbol *s, int) {
+                         control->removeSymbol(s);
+                         QCoreApplication::processEvents();
+                         EXPECT_EQ(s->text().size(), 1);
+                     });
     Mouse mouse(*control);
     mouse.drag(mouse.centre(a), mouse.centre(a) + QPoint(50, 50));
     EXPECT_EQ(control->symbolCount(), 2);
