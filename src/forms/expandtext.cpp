@@ -1,5 +1,9 @@
 #include "forms/expandtext.h"
 
+#include "forms/buttonmodes.h"
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/screensettings.h"
 #include "forms/spellingdialog.h"
 #include "forms/textboxtext.h"
 #include "platform/systeminfo.h"
@@ -51,6 +55,7 @@ frmExpandText::frmExpandText(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName("frmExpandText");
+    setFormTag(this, "frmExpandText");
     setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
                                      | Qt::WindowContextHelpButtonHint));
     resize(6585 / 15, 5715 / 15);
@@ -62,10 +67,8 @@ frmExpandText::frmExpandText(QWidget *parent)
     palette.setColor(QPalette::Text, QColor(0, 0, 128));
     txtSentText->setPalette(palette);
 
-    cmdLocate = new QPushButton("&Print", this);
-    cmdLocate->setObjectName("cmdLocate");
-    cmdQuit = new QPushButton("&Quit", this);
-    cmdQuit->setObjectName("cmdQuit");
+    cmdLocate = makeButton("cmdLocate", "&Print", this);
+    cmdQuit = makeButton("cmdQuit", "&Quit", this);
     for (QPushButton *button : {cmdLocate, cmdQuit}) {
         button->setAutoDefault(false);
         button->setFixedSize(975 / 15, 375 / 15);
@@ -89,10 +92,16 @@ frmExpandText::frmExpandText(QWidget *parent)
 
 void frmExpandText::SetData(bool boolEditState, QWidget *SentText, const std::optional<QString> &strTextTitle)
 {
+    if (!m_loaded) {
+        m_loaded = true;
+        RestoreFormPosition(this);
+        SetBrowseMode(this);
+        ApplyScreenSettings(this);
+    }
     m_source = SentText;
     m_editState = boolEditState;
     txtSentText->setPlainText(textBoxText(SentText));
-    setWindowTitle(strTextTitle ? strTextTitle->trimmed() : QStringLiteral("Travonel text expansion utility"));
+    setWindowTitle(strTextTitle ? trimSpaces(*strTextTitle) : QStringLiteral("Travonel text expansion utility"));
     // What is typed here reaches the box only in edit state, so in browse state nothing may be typed.
     txtSentText->setReadOnly(!m_editState);
 }
@@ -101,6 +110,8 @@ void frmExpandText::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
+        if (m_loaded)
+            SaveFormPosition(this);
         // Written straight into the box: the clipboard is left alone, and the box never goes empty.
         if (m_editState && m_source) {
             const QString edited = txtSentText->toPlainText();
@@ -142,7 +153,7 @@ void frmExpandText::showHelp()
 
 void frmExpandText::printText()
 {
-    TextPrinter(windowTitle().trimmed(), txtSentText->toPlainText().trimmed()).printWithDialog(this);
+    TextPrinter(trimSpaces(windowTitle()), trimSpaces(txtSentText->toPlainText())).printWithDialog(this);
 }
 
 void frmExpandText::ExpandTextBox(QWidget *box, bool editState, const std::optional<QString> &title, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/controls.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,6 @@
 #include <optional>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace zerv {
 
@@ -43,8 +44,8 @@ public:
                               QWidget *parent = nullptr);
 
     QPlainTextEdit *txtSentText = nullptr;
-    QPushButton *cmdLocate = nullptr;
-    QPushButton *cmdQuit = nullptr;
+    EnhancedButton *cmdLocate = nullptr;
+    EnhancedButton *cmdQuit = nullptr;
 
     void done(int result) override;
 
@@ -54,6 +55,7 @@ protected:
 private:
     QPointer<QWidget> m_source;
     bool m_editState = false;
+    bool m_loaded = false;
     bool m_closed = false;
 };
 

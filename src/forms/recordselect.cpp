@@ -1,6 +1,8 @@
 #include "forms/recordselect.h"
 
-#include "forms/messageseam.h"
+#include "forms/formtext.h"
+#include "forms/screensettings.h"
+#include "forms/showmessage.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/dberror.h"
@@ -101,7 +103,7 @@ bool hasValue(const QVariant &v)
 bool trimmedIs(const RecordHandle &h, const char *field, const QString &text)
 {
     const QVariant v = h.value(field);
-    return hasValue(v) && v.toString().trimmed() == text;
+    return hasValue(v) && trimSpaces(v.toString()) == text;
 }
 
 bool admits(const RecordHandle &h, const char *field, unsigned admit)
@@ -109,14 +111,14 @@ bool admits(const RecordHandle &h, const char *field, unsigned admit)
     const QVariant v = h.value(field);
     if ((admit & (Named | NotDot | NotQuestion)) && !hasValue(v))
         return false;
-    const QString trimmed = v.toString().trimmed();
+    const QString trimmed = trimSpaces(v.toString());
     if ((admit & NotDot) && trimmed == QLatin1String("."))
         return false;
     if ((admit & NotQuestion) && trimmed == QLatin1String("?"))
         return false;
     if (admit & Live) {
         const QVariant state = h.value("recstate");
-        if (!hasValue(state) || state.toString().trimmed() == QLatin1String("D"))
+        if (!hasValue(state) || trimSpaces(state.toString()) == QLatin1String("D"))
             return false;
     }
     if ((admit & Supplier) && !trimmedIs(h, "layer_desc", "Supplier"))
@@ -181,7 +183,7 @@ void walkPlain(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def,
         if (listed) {
             QString text;
             if (def.walk == Walk::Member)
-                text = h.text("surname") + ' ' + h.text("Title").trimmed() + ' ' + h.text("forename").trimmed();
+                text = h.text("surname") + ' ' + trimSpaces(h.text("Title")) + ' ' + trimSpaces(h.text("forename"));
             else
                 text = h.text(def.field);
             addEntry(entries, h, text, def.index);
@@ -214,7 +216,7 @@ bool walkDeptResources(QList<PickerEntry> &entries, RecordHandle &h, const QStri
     h.seek("=", key);
     if (h.noMatch())
         return false;
-    while (!h.eof() && h.value("dept_title").toString().trimmed() == key) {
+    while (!h.eof() && trimSpaces(h.value("dept_title").toString()) == key) {
         const QVariant resource = h.value("res_desc");
         if (hasValue(resource))
             entries.append({resource.toString(), {resource}, 0});
@@ -251,8 +253,8 @@ RecordPicker::RecordPicker(ModelHandles &handles)
 
 void RecordPicker::SetData(const QString &FileName, const QString &FileKey)
 {
-    m_kind = FileName.trimmed();
-    m_key = FileKey.trimmed();
+    m_kind = trimSpaces(FileName);
+    m_key = trimSpaces(FileKey);
 }
 
 bool RecordPicker::isKind(const QString &kind)
@@ -434,6 +436,10 @@ void frmRecordSelect::Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    ApplyScreenSettings(this);
+    QFont listFont = listfrmRecordSelect->font();
+    listFont.setBold(true);
+    listfrmRecordSelect->setFont(listFont);
     m_picker.FillRecordList();
     listfrmRecordSelect->clear();
     listfrmRecordSelect->addItems(m_picker.texts());
@@ -488,8 +494,10 @@ void frmRecordSelect::makeChoice(int row, bool byEnter)
         else
             reject();
     } catch (const DbError &) {
-        messageBox("The Travonel", "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
-                   MessageButtons::Ok, MessageIcon::Information, this);
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle,
+                    "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
+                    StyleInformation, this);
         if (byEnter)
             reject();
     }

@@ -1,6 +1,8 @@
 #include "forms/spellingdialog.h"
 
+#include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/showmessage.h"
 #include "forms/textboxtext.h"
 
 #include <QEvent>
@@ -21,8 +23,9 @@ namespace {
 
 void reportUnexpectedError(QWidget *parent)
 {
-    messageBox("The Travonel", "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
-               MessageButtons::Ok, MessageIcon::Information, parent);
+    ShowMessage(kAppKey, kAppTitle,
+                "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
+                StyleInformation, parent);
 }
 
 class SpellKeyFilter : public QObject
@@ -182,7 +185,7 @@ int SpellCheckTextBox(QWidget *textBox, QWidget *parent)
 {
     if (!textBox || !isTextBox(textBox))
         return 0;
-    const QString trimmed = textBoxText(textBox).trimmed();
+    const QString trimmed = trimSpaces(textBoxText(textBox));
     if (trimmed.isEmpty() || trimmed == "?")
         return 0;
     SpellChecker &checker = SpellChecker::instance();

@@ -1,6 +1,7 @@
 #include "forms/expandtext.h"
 #include "forms/spellingdialog.h"
 #include "forms/textboxtext.h"
+#include "platform/settings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -85,15 +86,21 @@ TEST(ExpandText, WriteBackIsSeenByTheBoxAsAnEditAndCanBeEmptied)
 
 TEST(ExpandText, BrowseStateShowsTheTextReadOnlyAndWritesNothing)
 {
+    test::TestFolder folder;
     QApplication::clipboard()->setText("clip");
     QPlainTextEdit box("Notes");
     frmExpandText editor;
     editor.SetData(false, &box);
+    editor.show();
     EXPECT_TRUE(editor.txtSentText->isReadOnly());
+    EXPECT_TRUE(editor.cmdLocate->isEnabled() && !editor.cmdLocate->isHidden());
+    EXPECT_TRUE(editor.cmdQuit->isEnabled() && !editor.cmdQuit->isHidden());
     editor.txtSentText->setPlainText("typed anyway");
     editor.close();
+    EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(box.toPlainText(), "Notes");
     EXPECT_EQ(QApplication::clipboard()->text(), "clip");
+    EXPECT_FALSE(Settings::positionValue("frmExpandText").isEmpty()); // its place is kept
 }
 
 TEST(ExpandText, CaptionIsTheTrimmedTitleOrTheDefault)

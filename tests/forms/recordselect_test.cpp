@@ -378,3 +378,24 @@ TEST(RecordSelectSample, EveryKindListsTheSampleModelsRows)
               "Approve Design for Production");
     session().closeDatabase();
 }
+
+TEST_F(RecordSelectTest, AFailingChoiceIsReportedAndEnterClosesThePicker)
+{
+    test::ScriptedMessages messages;
+    frmRecordSelect window;
+    window.SetData("customer");
+    window.show();
+    ASSERT_EQ(window.listfrmRecordSelect->count(), 2);
+    session().rsCustomer.close(); // the handle fails from here on
+    window.listfrmRecordSelect->setCurrentRow(1);
+    QListWidgetItem *item = window.listfrmRecordSelect->item(1);
+    emit window.listfrmRecordSelect->itemDoubleClicked(item);
+    ASSERT_EQ(messages.seen().size(), 1);
+    EXPECT_EQ(messages.seen().first().title, "The Travonel");
+    EXPECT_EQ(messages.lastText(), "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
+    EXPECT_TRUE(window.isVisible()); // after a double-click the user may choose again
+    QTest::keyClick(window.listfrmRecordSelect, Qt::Key_Return);
+    EXPECT_EQ(messages.seen().size(), 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.GetData(), QString()); // a failed choice is no choice
+}
