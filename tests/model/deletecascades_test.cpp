@@ -456,7 +456,7 @@ TEST(DeleteCascades, OrganisationHeadIsNeverMarkedOrPurged)
     const Snapshot before = m.snapshot();
     ScriptedMessages msgs;
     msgs.setDefaultAnswer(AnswerYes);
-    for (const QString &title : {"Acme Org", " acme org "}) {
+    for (const char *title : {"Acme Org", " acme org "}) {
         msgs.clear();
         EXPECT_EQ(PurgeDepartment(title), CascadeResult::Declined);
         EXPECT_EQ(DeleteDepartment(title), CascadeResult::Declined);
