@@ -1,0 +1,469 @@
+#include "organisation/departmentstore.h"
+
+#include "forms/duration.h"
+#include "forms/formtext.h"
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace zerv {
+
+namespace {
+
+const QString kDepartments = QStringLiteral("Departments");
+constexpr int kTitleWidth = 200;
+
+QList<DeptColumn> buildColumns()
+{
+    using R = DeptRule;
+    QList<DeptColumn> c = {
+        {"objective_id", R::AsIs, 0, "No Mission Statement Held!"},
+        {"dept_desc", R::AsIs, 0, "No description held!"},
+        {"assignbenefit", R::Flag},
+        {"declarebenefit", R::Flag},
+        {"publishwebpages", R::Flag},
+        {"layer_desc", R::Trim, 0, "?"},
+        {"controlleddocumentpath", R::AsIs},
+        {"workingdocumentpath", R::AsIs},
+        {"forecolour", R::Colour},
+        {"backcolour", R::Colour},
+        {"deptmodelpath", R::Trim, 0, "?"},
+        {"vorrelurl", R::Trim, 0, "No Vorrel URL held!"},
+        {"Contact", R::CutTrim, 50, "N/K"},
+        {"address_1", R::CutTrim, 50, "N/K"},
+        {"address_2", R::CutTrim, 50, "N/K"},
+        {"address_3", R::CutTrim, 50, "N/K"},
+        {"address_4", R::CutTrim, 50, "N/K"},
+        {"address_5", R::CutTrim, 50, "N/K"},
+        {"post_code", R::CutTrim, 40, "N/K"},
+        {"telephone", R::CutTrim, 40, "N/K"},
+        {"fax", R::CutTrim, 50, "N/K"},
+        {"e_mail", R::CutTrim, 50, "N/K"},
+        {"depturl", R::CutTrim, 250, "N/K"},
+        {"vatno", R::CutTrim, 30, "N/K"},
+        {"RegistrationNo", R::CutTrim, 30, "N/K"},
+        {"siccode", R::CutTrim, 30, "N/K"},
+        {"bitmappath", R::Trim, 0, "."},
+        {"weblogopath", R::Trim, 0, "."},
+        {"locallogopath", R::Trim, 0, "."},
+        {"useweblogo", R::YesNo},
+        {"intentwide", R::Number},
+        {"intentheight", R::Number},
+        {"intent_loc_x", R::Number},
+        {"intent_loc_y", R::Number},
+    };
+    for (const char *text : {"strengths", "weaknesses", "opportunities", "threats", "political", "environment",
+                             "social", "technological"})
+        c.append({text, R::Trim, 0, "?"});
+    for (const char *score : {"strengthscore", "weaknessscore", "opportunityscore", "threatscore", "polscore",
+                              "econscore", "socialscore", "techscore"})
+        c.append({score, R::Number});
+    return c;
+}
+
+bool isDeleted(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+Database &writableModel()
+{
+    ModelSession &s = session();
+    if (!s.isOpen())
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    if (s.boolEditAllowed != 1 || s.dbModel->isReadOnly())
+        throw DbError(QStringLiteral("The model is read-only: nothing was saved."), DbError::ReadOnly);
+    return *s.dbModel;
+}
+
+// Puts rsDepartments on the department's row, ready to be changed.
+void goToDepartment(RecordHandle &rs, qint64 rowId)
+{
+    rs.setIndex(QStringLiteral("title"));
+    if (rowId <= 0 || !rs.goToRow(rowId))
+        throw DbError(QStringLiteral("The department is no longer in the model: another user has removed it."),
+                      DbError::NoCurrentRow);
+    if (isDeleted(rs.value("recstate")))
+        throw DbError(QStringLiteral("This department is marked as deleted. Restore it before you change it."));
+}
+
+// Another department holding the title: its row and record state; none when free.
+std::optional<QVariantList> holderOf(qint64 rowId, const QString &title)
+{
+    const QList<QVariantList> rows = session().dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM departments WHERE trim(dept_title) = ? COLLATE NOCASE "
+                       "AND _rowid_ <> ? ORDER BY _rowid_"),
+        {title, rowId});
+    for (const QVariantList &row : rows) {
+        if (!isDeleted(row.at(1)))
+            return row;
+    }
+    if (!rows.isEmpty())
+        return rows.first();
+    return std::nullopt;
+}
+
+void writeValues(RecordHandle &rs, const DeptValues &values)
+{
+    for (const auto &[name, box] : values) {
+        if (name == QLatin1String("layer_desc"))
+            continue; // written with the type change
+        rs.setValue(name, DepartmentStore::storedValue(name, box));
+    }
+}
+
+const QVariant *valueOf(const DeptValues &values, const QString &name)
+{
+    for (const auto &pair : values) {
+        if (pair.first == name)
+            return &pair.second;
+    }
+    return nullptr;
+}
+
+QString cutText(const QString &text, int width)
+{
+    return text.left(width);
+}
+
+} // namespace
+
+const QList<DeptColumn> &DepartmentStore::columns()
+{
+    static const QList<DeptColumn> all = buildColumns();
+    return all;
+}
+
+const DeptColumn *DepartmentStore::column(const QString &name)
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < columns().size(); ++i)
+            h.insert(columns().at(i).name, i);
+        return h;
+    }();
+    const auto it = byName.constFind(name);
+    return it == byName.constEnd() ? nullptr : &columns().at(*it);
+}
+
+QVariant DepartmentStore::storedValue(const QString &name, const QVariant &box)
+{
+    const DeptColumn *c = column(name);
+    if (!c)
+        throw DbError(QStringLiteral("The department windows do not write the column \"%1\".").arg(name));
+    switch (c->rule) {
+    case DeptRule::AsIs:
+    case DeptRule::Trim:
+    case DeptRule::CutTrim: {
+        const QString raw = box.toString();
+        if (trimSpaces(raw).isEmpty())
+            return c->empty.isEmpty() ? raw : c->empty;
+        if (c->rule == DeptRule::AsIs)
+            return raw;
+        if (c->rule == DeptRule::Trim)
+            return trimSpaces(raw);
+        return trimSpaces(cutText(raw, c->width));
+    }
+    case DeptRule::Number:
+        return box.toDouble();
+    case DeptRule::Flag:
+        return box.toBool() ? 1 : 0;
+    case DeptRule::YesNo:
+        return box.toBool();
+    case DeptRule::Colour:
+        return static_cast<qint32>(box.toLongLong());
+    }
+    return box;
+}
+
+QString DepartmentStore::storedTitle(const QString &title)
+{
+    return trimSpaces(cutText(title, kTitleWidth));
+}
+
+QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
+{
+    const QString t = storedTitle(title);
+    if (t.isEmpty())
+        return QStringLiteral("A department must have a title!");
+    if (!session().isOpen())
+        return {};
+    if (const auto holder = holderOf(rowId, t)) {
+        return isDeleted(holder->at(1)) ? t + QStringLiteral(" already exists in your model as a deleted record!")
+                                        : t + QStringLiteral(" already exists in your model!");
+    }
+    return {};
+}
+
+qint64 DepartmentStore::findDepartment(const QString &title)
+{
+    ModelSession &s = session();
+    RecordHandle &rs = s.rsDepartments;
+    if (!s.isOpen() || !rs.isOpen())
+        return 0;
+    rs.setIndex(QStringLiteral("title"));
+    const QList<QVariantList> rows = s.dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM departments WHERE dept_title = ? COLLATE NOCASE "
+                       "ORDER BY _rowid_"),
+        {trimSpaces(title)});
+    if (rows.isEmpty())
+        return 0;
+    qint64 row = rows.first().at(0).toLongLong();
+    for (const QVariantList &r : rows) {
+        if (!isDeleted(r.at(1))) {
+            row = r.at(0).toLongLong();
+            break;
+        }
+    }
+    return rs.goToRow(row) ? row : 0;
+}
+
+void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, const QString &form)
+{
+    Database &db = writableModel();
+    RecordHandle &rs = session().rsDepartments;
+    Database::Transaction transaction(db);
+    QString oldTitle;
+    bool renamed = false;
+    try {
+        goToDepartment(rs, rowId);
+        oldTitle = trimSpaces(rs.text("dept_title"));
+        QString title = oldTitle;
+        if (edit.title) {
+            const QString wanted = storedTitle(*edit.title);
+            // Letter case counts: "sales" renames "Sales".
+            if (wanted != oldTitle) {
+                if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
+                    throw DbError(why);
+                if (RenameDepartment(oldTitle, wanted) != CascadeResult::Done)
+                    throw DbError(QStringLiteral("The department could not be renamed."));
+                title = wanted;
+                renamed = true;
+                goToDepartment(rs, rowId);
+            }
+        }
+        // The type: an empty box stores "?" and turns nothing round.
+        std::optional<QString> type;
+        if (const QVariant *typed = valueOf(edit.values, QStringLiteral("layer_desc"))) {
+            const QString text = trimSpaces(typed->toString());
+            type = text.isEmpty() ? QStringLiteral("?") : text;
+            const QVariant stored = rs.value("layer_desc");
+            if (!text.isEmpty() && edit.reverseLinksOnTypeChange && stored.isValid()
+                && trimSpaces(stored.toString()) != text) {
+                ReverseDepartmentLinks(title, typed->toString());
+                goToDepartment(rs, rowId);
+            }
+        }
+        rs.setLockEdits(false);
+        rs.edit();
+        writeValues(rs, edit.values);
+        if (type)
+            rs.setValue("layer_desc", *type);
+        rs.setValue("recstate", "E");
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    const QString title = trimSpaces(rs.text("dept_title"));
+    if (renamed)
+        WriteAuditTrail(form, kDepartments, oldTitle + ' ' + title, QStringLiteral("Rename"));
+    WriteAuditTrail(form, kDepartments, title, QStringLiteral("Edit"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(rowId);
+}
+
+qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form)
+{
+    Database &db = writableModel();
+    const QString t = storedTitle(title);
+    if (t.isEmpty())
+        throw DbError(QStringLiteral("A department must have a title!"));
+    // A namesake marked deleted was offered for restoring by the caller's re-add check.
+    if (const auto holder = holderOf(0, t); holder && !isDeleted(holder->at(1)))
+        throw DbError(t + QStringLiteral(" already exists in your model!"));
+    RecordHandle &rs = session().rsDepartments;
+    Database::Transaction transaction(db);
+    qint64 row = 0;
+    try {
+        rs.setIndex(QStringLiteral("title"));
+        rs.setLockEdits(false);
+        rs.addNew();
+        rs.setValue("dept_title", t);
+        writeValues(rs, values);
+        if (const QVariant *typed = valueOf(values, QStringLiteral("layer_desc"))) {
+            const QString text = trimSpaces(typed->toString());
+            rs.setValue("layer_desc", text.isEmpty() ? QStringLiteral("?") : text);
+        }
+        rs.setValue("recstate", "A");
+        rs.update();
+        row = rs.lastModified();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kDepartments, t, QStringLiteral("Add"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(row);
+    return row;
+}
+
+int DepartmentStore::ReverseDepartmentLinks(const QString &title, const QString &newType)
+{
+    Q_UNUSED(newType);
+    ModelSession &s = session();
+    Database &db = *s.dbModel;
+    // The links are found first and then turned, each once: turning one changes the column
+    // the walk would go by.
+    const QList<QVariantList> links = db.rows(
+        QStringLiteral("SELECT _rowid_, source_entity FROM tblorganisationstructure WHERE trim(dest_entity) = ? "
+                       "ORDER BY _rowid_"),
+        {trimSpaces(title)});
+    for (const QVariantList &link : links) {
+        db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
+                               "recstate = CASE WHEN trim(recstate) = 'D' THEN recstate ELSE 'E' END "
+                               "WHERE _rowid_ = ?"),
+                {title, link.at(1), link.at(0)});
+    }
+    return int(links.size());
+}
+
+void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QString &form)
+{
+    Database &db = writableModel();
+    RecordHandle &rs = session().rsDepartments;
+    Database::Transaction transaction(db);
+    try {
+        goToDepartment(rs, rowId);
+        rs.setLockEdits(false);
+        rs.edit();
+        if (box.foreColour)
+            rs.setValue("forecolour", *box.foreColour);
+        if (box.backColour)
+            rs.setValue("backcolour", *box.backColour);
+        rs.setValue("intentwide", box.width);
+        rs.setValue("intentheight", box.height);
+        rs.setValue("intent_loc_x", box.top);
+        rs.setValue("intent_loc_y", box.left);
+        rs.setValue("recstate", "E");
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kDepartments, trimSpaces(rs.text("dept_title")), QStringLiteral("Edit"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(rowId);
+}
+
+bool DepartmentStore::isPlaceholderText(const QString &text)
+{
+    static const QStringList placeholders = {"?", ".", "N/K", "N/A", "None", "None Selected", "Not Held", "Unknown"};
+    const QString t = trimSpaces(text);
+    if (t.isEmpty())
+        return true;
+    for (const QString &p : placeholders) {
+        if (t.compare(p, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+ContactCopyResult DepartmentStore::CopyContactToMember(const ContactCopy &copy, const QString &form)
+{
+    if (isPlaceholderText(copy.contact))
+        return ContactCopyResult::NoContact;
+    const auto member = [](const QString &text, int width) { return cutText(trimSpaces(text), width); };
+    const QString surname = member(copy.contact, 30);
+    Database &db = writableModel();
+    RecordHandle &rs = session().rsMember;
+    Database::Transaction transaction(db);
+    try {
+        rs.setIndex(QStringLiteral("surname"));
+        if (rs.recordCount() > 0) {
+            rs.seek("=", surname);
+            if (!rs.noMatch())
+                return ContactCopyResult::AlreadyHeld;
+        }
+        rs.setLockEdits(false);
+        rs.addNew();
+        rs.setValue("surname", surname);
+        for (int i = 0; i < 5; ++i)
+            rs.setValue(QStringLiteral("address%1").arg(i + 1), member(copy.address.value(i), 50));
+        rs.setValue("postcode", member(copy.postCode, 15));
+        rs.setValue("telephone", member(copy.telephone, 50));
+        rs.setValue("dept_title", member(copy.deptTitle, kTitleWidth));
+        rs.setValue("email", member(copy.email, 30));
+        rs.setValue("recstate", "A");
+        rs.update();
+        const qint64 row = rs.lastModified();
+        if (!rs.goToRow(row))
+            throw DbError(QStringLiteral("The new key person could not be found again."), DbError::NoCurrentRow);
+        const QString id = member(rs.value("rec_id").isValid() ? rs.text("rec_id") : QString::number(row), 10);
+        rs.edit();
+        rs.setValue("memberid", id);
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, QStringLiteral("Key Personnel"), surname, QStringLiteral("Add"));
+    transaction.commit();
+    rs.idle();
+    return ContactCopyResult::Added;
+}
+
+QList<ProcessTimeRow> DepartmentStore::processTimes(const QString &title)
+{
+    QList<ProcessTimeRow> result;
+    ModelSession &s = session();
+    if (!s.isOpen())
+        return result;
+    const QList<QVariantList> rows = s.dbModel->rows(
+        QStringLiteral("SELECT process_name, originaltime, originalbalance, recstate, decomposed FROM process "
+                       "WHERE trim(dept_title) = ? ORDER BY _rowid_"),
+        {trimSpaces(title)});
+    const int dayHours = Duration::dayHours(QStringLiteral("Standard"));
+    const auto parts = [dayHours](const QVariant &minutes) {
+        return Duration::split(std::llround(minutes.toDouble() * 60.0), dayHours);
+    };
+    for (const QVariantList &r : rows) {
+        if (isDeleted(r.at(3)) || r.at(4).toInt() == 0)
+            continue;
+        const DurationParts alloc = parts(r.at(1));
+        const DurationParts used = parts(r.at(2));
+        result.append({trimSpaces(r.at(0).toString()), alloc.days, alloc.hours, alloc.minutes, used.days,
+                       used.hours, used.minutes});
+    }
+    return result;
+}
+
+QStringList DepartmentStore::reportingLines(const QString &title, bool asChild)
+{
+    QStringList result;
+    ModelSession &s = session();
+    if (!s.isOpen())
+        return result;
+    const QString key = asChild ? QStringLiteral("dest_entity") : QStringLiteral("source_entity");
+    const QString other = asChild ? QStringLiteral("source_entity") : QStringLiteral("dest_entity");
+    const QList<QVariantList> rows = s.dbModel->rows(
+        QStringLiteral("SELECT %1, recstate FROM tblorganisationstructure WHERE trim(%2) = ? ORDER BY _rowid_")
+            .arg(other, key),
+        {trimSpaces(title)});
+    for (const QVariantList &r : rows) {
+        if (!isDeleted(r.at(1)))
+            result.append(r.at(0).toString());
+    }
+    return result;
+}
+
+} // namespace zerv

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace zerv {
+
+// The writes of the department windows, on the open model of session(): a department's own
+// columns, its rename, the turn of its reporting links when its type changes, its chart box and
+// the copy of its contact into the key-personnel table. Every write runs in one transaction (a
+// savepoint inside a caller's), honours the read-only setting and writes its audit row; a failure
+// throws DbError and leaves the model as it was.
+
+// How a box's content is stored in a department column.
+enum class DeptRule {
+    AsIs,    // the text as it stands
+    Trim,    // trimmed
+    CutTrim, // cut to the column's width, then trimmed
+    Number,  // the number in the box
+    Flag,    // 1 when checked, else 0
+    YesNo,   // true or false
+    Colour,  // a colour number (0x00BBGGRR)
+};
+
+struct DeptColumn
+{
+    QString name;
+    DeptRule rule;
+    int width = 0;   // CutTrim: the characters kept
+    QString empty;   // stored for a box that holds no text (texts only)
+};
+
+// A department's values as a window hands them over, in writing order: the column and the box's
+// content (text; bool for a check box; number). A column left out keeps its stored value.
+using DeptValues = QList<QPair<QString, QVariant>>;
+
+struct DepartmentEdit
+{
+    // The title to keep or to rename to (the rename cascade carries it through the model);
+    // none keeps the title.
+    std::optional<QString> title;
+    DeptValues values;
+    // A changed type (layer_desc) turns round the department's reporting links.
+    bool reverseLinksOnTypeChange = false;
+};
+
+// The box of a department on the organisation chart. A colour left unset keeps the stored one.
+struct ChartBox
+{
+    std::optional<qint32> foreColour;
+    std::optional<qint32> backColour;
+    double top = 0;    // intent_loc_x
+    double left = 0;   // intent_loc_y
+    double height = 0; // intentheight
+    double width = 0;  // intentwide
+};
+
+// A department's contact as the address view copies it into the key-personnel table.
+struct ContactCopy
+{
+    QString contact;
+    QStringList address; // up to five lines
+    QString postCode;
+    QString telephone;
+    QString email;
+    QString deptTitle;
+};
+
+enum class ContactCopyResult { Added, AlreadyHeld, NoContact };
+
+// A process of a department with its allocated and used time as days, hours and minutes.
+struct ProcessTimeRow
+{
+    QString process;
+    long long allocDays = 0;
+    int allocHours = 0;
+    int allocMinutes = 0;
+    long long usedDays = 0;
+    int usedHours = 0;
+    int usedMinutes = 0;
+};
+
+class DepartmentStore
+{
+public:
+    // The columns the department windows write, with their rules.
+    static const QList<DeptColumn> &columns();
+    static const DeptColumn *column(const QString &name);
+    // What a box's content is stored as in the column.
+    static QVariant storedValue(const QString &column, const QVariant &boxValue);
+
+    // A title as it is stored: its first 200 characters, trimmed.
+    static QString storedTitle(const QString &title);
+    // Why the department at rowId (0: a department still to be added) cannot take the title: it
+    // is empty, or another department holds it (letter case ignored, also one marked deleted).
+    // Empty when it can.
+    static QString titleRefusal(qint64 rowId, const QString &title);
+
+    // The row of the department of that title (trimmed; letter case ignored), a live one before
+    // one marked deleted; 0 when there is none. Leaves rsDepartments on it, index "title".
+    static qint64 findDepartment(const QString &title);
+
+    // Saves the department at rowId: a changed title is renamed through the rename cascade after
+    // the checks of titleRefusal, the values are written by their columns' rules, a changed type
+    // turns round the reporting links when asked, recstate becomes "E" and the audit row is
+    // written (form, "Departments", the title, "Edit"; a rename adds "Rename" with both titles).
+    // Refuses a row marked deleted. Leaves rsDepartments on the row, index "title".
+    static void saveDepartment(qint64 rowId, const DepartmentEdit &edit, const QString &form);
+    // Adds a department under the title (checked as titleRefusal does) with the values, recstate
+    // "A" and the audit row "Add"; returns its row.
+    static qint64 addDepartment(const QString &title, const DeptValues &values, const QString &form);
+
+    // Turns round every reporting link in which the department is the child (its dest_entity,
+    // trimmed, equal to the title, trimmed): the department becomes the parent and the former
+    // parent the child. Each such link is turned once. The type is not used. Returns the number
+    // of links turned. Part of the caller's transaction; throws DbError.
+    static int ReverseDepartmentLinks(const QString &title, const QString &newType);
+
+    // Writes the chart box of the department at rowId, recstate "E", audit row "Edit".
+    static void saveChartBox(qint64 rowId, const ChartBox &box, const QString &form);
+
+    // Adds the contact to the key-personnel table unless it is empty or a placeholder, or a key
+    // person of that surname exists: texts trimmed then cut to the member columns' widths (the
+    // department title to 200), recstate "A", the member id its own record number.
+    static ContactCopyResult CopyContactToMember(const ContactCopy &copy, const QString &form);
+    // Placeholder texts that name no one.
+    static bool isPlaceholderText(const QString &text);
+
+    // The department's decomposed live processes with their times (rows in the index's order).
+    static QList<ProcessTimeRow> processTimes(const QString &title);
+    // The other ends of the department's live reporting links: the departments it reports to
+    // (asChild) or that report to it.
+    static QStringList reportingLines(const QString &title, bool asChild);
+};
+
+} // namespace zerv
