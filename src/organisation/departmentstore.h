@@ -29,6 +29,9 @@ enum class DeptRule {
 
 struct DeptColumn
 {
+    DeptColumn(const QString &name, DeptRule rule, int width = 0, const QString &empty = QString())
+        : name(name), rule(rule), width(width), empty(empty)
+    {}
     QString name;
     DeptRule rule;
     int width = 0;   // CutTrim: the characters kept

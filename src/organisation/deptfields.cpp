@@ -74,7 +74,10 @@ void ColourChooser::paintSwatch()
 
 void DeptFieldSet::addText(QWidget *box, const QString &column, const QString &nullText, bool trimmed)
 {
-    m_fields.append({Kind::Text, box, column, nullText, trimmed});
+    Field f{Kind::Text, box, column};
+    f.nullText = nullText;
+    f.trimmed = trimmed;
+    m_fields.append(f);
 }
 
 void DeptFieldSet::addCheck(QCheckBox *box, const QString &column, Check rule)
@@ -86,12 +89,12 @@ void DeptFieldSet::addCheck(QCheckBox *box, const QString &column, Check rule)
 
 void DeptFieldSet::addNumber(QDoubleSpinBox *box, const QString &column)
 {
-    m_fields.append({Kind::Number, box, column});
+    m_fields.append(Field{Kind::Number, box, column});
 }
 
 void DeptFieldSet::addColour(ColourChooser *box, const QString &column)
 {
-    m_fields.append({Kind::Colour, box, column});
+    m_fields.append(Field{Kind::Colour, box, column});
 }
 
 QVariant DeptFieldSet::current(const Field &f) const

@@ -72,6 +72,7 @@ private:
     enum class Kind { Text, CheckBox, Number, Colour };
     struct Field
     {
+        Field(Kind kind, QWidget *box, const QString &column) : kind(kind), box(box), column(column) {}
         Kind kind;
         QWidget *box;
         QString column;

@@ -1,0 +1,227 @@
+#include "deptfixture.h"
+
+#include "organisation/departmentstore.h"
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+using StoreTest = DeptFixture;
+
+DepartmentEdit renameTo(const QString &title, DeptValues values = {})
+{
+    DepartmentEdit e;
+    e.title = title;
+    e.values = std::move(values);
+    return e;
+}
+
+TEST_F(StoreTest, SaveWithRenameCarriesTheTitleEverywhereInOneAuditedSave)
+{
+    DepartmentStore::saveDepartment(sales, renameTo("Sales and Marketing", {{"Contact", "Bob Brown"}}), "Department Record: Sales");
+
+    EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales and Marketing");
+    EXPECT_EQ(deptValue(sales, "Contact").toString(), "Bob Brown");
+    EXPECT_EQ(deptValue(sales, "recstate").toString(), "E");
+    for (const char *table : {"member", "dept_process", "process", "kpis", "dept_objective"})
+        EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE dept_title = 'Sales'").arg(table)), 0) << table;
+    EXPECT_EQ(count("SELECT count(*) FROM process WHERE dept_title = 'Sales and Marketing'"), 3);
+    EXPECT_EQ(deptValue(north, "Parent").toString(), "Sales and Marketing");
+    EXPECT_EQ(links(), (QList<QVariantList>{{"Head", "Sales and Marketing"},
+                                            {"Sales and Marketing", "Sales North"},
+                                            {"Timber Co", "Sales and Marketing"}}));
+    EXPECT_EQ(audit(), (QStringList{"Rename Sales Sales and Marketing", "Edit Sales and Marketing"}));
+}
+
+TEST_F(StoreTest, ATitleChangedOnlyInLetterCaseIsRenamed)
+{
+    DepartmentStore::saveDepartment(sales, renameTo("SALES"), "f");
+    EXPECT_EQ(deptValue(sales, "dept_title").toString(), "SALES");
+    EXPECT_EQ(count("SELECT count(*) FROM member WHERE dept_title = 'SALES'"), 1);
+}
+
+TEST_F(StoreTest, RefusedTitlesChangeNothing)
+{
+    const struct { QString title; QString message; } cases[] = {
+        {"   ", "A department must have a title!"},
+        {"Timber Co", "Timber Co already exists in your model!"},
+        {"timber co ", "timber co already exists in your model!"},
+        {"Old Stores", "Old Stores already exists in your model as a deleted record!"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DepartmentStore::titleRefusal(sales, c.title), c.message) << c.title.toStdString();
+        try {
+            DepartmentStore::saveDepartment(sales, renameTo(c.title, {{"Contact", "Changed"}}), "f");
+            ADD_FAILURE() << "saved under " << c.title.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales");
+        EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
+        EXPECT_EQ(deptValue(sales, "recstate").toString(), ".");
+    }
+    EXPECT_TRUE(DepartmentStore::titleRefusal(sales, "Sales").isEmpty());
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+TEST_F(StoreTest, AFailureAfterTheRenameLeavesTheModelAsItWas)
+{
+    EXPECT_THROW(DepartmentStore::saveDepartment(sales, renameTo("Selling", {{"Contact", "Bob"}, {"no_such_column", 1}}), "f"),
+                 DbError);
+    EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales");
+    EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
+    EXPECT_EQ(count("SELECT count(*) FROM member WHERE dept_title = 'Sales'"), 1);
+    EXPECT_EQ(deptValue(north, "Parent").toString(), "Sales");
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+TEST_F(StoreTest, ReadOnlyModelAndDeletedDepartmentAreNotWritten)
+{
+    session().boolEditAllowed = 0;
+    EXPECT_THROW(DepartmentStore::saveDepartment(sales, renameTo("Sales", {{"Contact", "Bob"}}), "f"), DbError);
+    EXPECT_THROW(DepartmentStore::saveChartBox(sales, ChartBox{}, "f"), DbError);
+    session().boolEditAllowed = 1;
+    EXPECT_THROW(DepartmentStore::saveDepartment(stores, renameTo("Old Stores", {{"Contact", "Bob"}}), "f"), DbError);
+    EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
+    EXPECT_EQ(deptValue(stores, "recstate").toString(), "D");
+}
+
+TEST_F(StoreTest, ATypeChangeTurnsRoundEachChildLinkOnce)
+{
+    link("Head", "Sales"); // a second link to the same parent
+    DepartmentEdit e;
+    e.values = {{"layer_desc", " Supplier "}};
+    e.reverseLinksOnTypeChange = true;
+    DepartmentStore::saveDepartment(sales, e, "f");
+
+    EXPECT_EQ(deptValue(sales, "layer_desc").toString(), "Supplier");
+    EXPECT_EQ(links(), (QList<QVariantList>{{"Sales", "Head"}, {"Sales", "Sales North"}, {"Sales", "Timber Co"},
+                                            {"Sales", "Head"}}));
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE recstate = 'E'"), 3);
+}
+
+TEST_F(StoreTest, TypesThatDoNotChangeTurnNothing)
+{
+    link("Head", "Aardvark");
+    const struct { qint64 *row; QString typed; QString stored; } cases[] = {
+        {&sales, "  Internal Dept ", "Internal Dept"}, // only blanks differ
+        {&sales, "", "?"},                           // empty box
+        {&aardvark, "Supplier", "Supplier"},         // no stored type
+    };
+    for (const auto &c : cases) {
+        DepartmentEdit e;
+        e.values = {{"layer_desc", c.typed}};
+        e.reverseLinksOnTypeChange = true;
+        DepartmentStore::saveDepartment(*c.row, e, "f");
+        EXPECT_EQ(deptValue(*c.row, "layer_desc").toString(), c.stored);
+    }
+    EXPECT_EQ(links(), (QList<QVariantList>{{"Head", "Sales"}, {"Sales", "Sales North"}, {"Timber Co", "Sales"},
+                                            {"Head", "Aardvark"}}));
+}
+
+TEST_F(StoreTest, BoxesAreStoredByTheirColumnsRules)
+{
+    const QString sixty = QString(" ") + QString(59, 'c');
+    const struct { const char *column; QVariant box; QVariant stored; } cases[] = {
+        {"Contact", sixty, QString(49, 'c')},
+        {"post_code", "", "N/K"},
+        {"depturl", QString(260, 'u'), QString(250, 'u')},
+        {"objective_id", "", "No Mission Statement Held!"},
+        {"objective_id", " keep blanks ", " keep blanks "},
+        {"dept_desc", "  ", "No description held!"},
+        {"workingdocumentpath", "", ""},
+        {"strengths", "  strong  ", "strong"},
+        {"threats", "", "?"},
+        {"bitmappath", "", "."},
+        {"deptmodelpath", "", "?"},
+        {"assignbenefit", true, 1},
+        {"useweblogo", false, false},
+        {"techscore", 55.0, 55.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DepartmentStore::storedValue(c.column, c.box), c.stored) << c.column;
+}
+
+TEST_F(StoreTest, ChartBoxIsWrittenMarkedAndAudited)
+{
+    db().exec("UPDATE departments SET backcolour = 255 WHERE _rowid_ = ?", {sales});
+    ChartBox box;
+    box.foreColour = 0x00FF0000;
+    box.top = 120;
+    box.left = 40;
+    box.height = 50;
+    box.width = 160;
+    DepartmentStore::saveChartBox(sales, box, "Org Chart Colour SelectorSales");
+    EXPECT_EQ(deptValue(sales, "forecolour").toInt(), 0x00FF0000);
+    EXPECT_EQ(deptValue(sales, "backcolour").toInt(), 255); // no colour chosen: kept
+    EXPECT_EQ(deptValue(sales, "intent_loc_x").toDouble(), 120);
+    EXPECT_EQ(deptValue(sales, "intent_loc_y").toDouble(), 40);
+    EXPECT_EQ(deptValue(sales, "intentheight").toDouble(), 50);
+    EXPECT_EQ(deptValue(sales, "intentwide").toDouble(), 160);
+    EXPECT_EQ(deptValue(sales, "recstate").toString(), "E");
+    EXPECT_EQ(audit(), QStringList{"Edit Sales"});
+}
+
+TEST_F(StoreTest, ContactCopyAddsOneKeyPersonWithStateAndId)
+{
+    ContactCopy c;
+    c.contact = "  Carol Whitfield ";
+    c.address = {"1 High St", "Town"};
+    c.postCode = "ab1 2cd and much more text";
+    c.deptTitle = QString(210, 'd');
+    EXPECT_EQ(DepartmentStore::CopyContactToMember(c, "Location Details Sales"), ContactCopyResult::Added);
+    const QList<QVariantList> rows =
+        db().rows("SELECT rec_id, memberid, surname, dept_title, postcode, recstate FROM member WHERE surname LIKE 'Carol%'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][1].toString(), rows[0][0].toString());
+    EXPECT_EQ(rows[0][2].toString(), "Carol Whitfield");
+    EXPECT_EQ(rows[0][3].toString(), QString(200, 'd'));
+    EXPECT_EQ(rows[0][4].toString(), "ab1 2cd and muc");
+    EXPECT_EQ(rows[0][5].toString(), "A");
+    EXPECT_EQ(DepartmentStore::CopyContactToMember(c, "f"), ContactCopyResult::AlreadyHeld);
+    for (const char *placeholder : {"", "  ", "N/K", "N/A", "?", "."}) {
+        c.contact = placeholder;
+        EXPECT_EQ(DepartmentStore::CopyContactToMember(c, "f"), ContactCopyResult::NoContact) << placeholder;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM member"), 2);
+    EXPECT_EQ(audit(), QStringList{"Add Carol Whitfield"});
+}
+
+TEST_F(StoreTest, AddDepartmentUnderAFreeTitleOnly)
+{
+    const qint64 row = DepartmentStore::addDepartment(QString(" ") + QString(205, 'n'), {{"Contact", "Dee"}}, "f");
+    EXPECT_EQ(deptValue(row, "dept_title").toString(), QString(199, 'n'));
+    EXPECT_EQ(deptValue(row, "recstate").toString(), "A");
+    EXPECT_EQ(deptValue(row, "Contact").toString(), "Dee");
+    EXPECT_THROW(DepartmentStore::addDepartment("sales", {}, "f"), DbError);
+    EXPECT_THROW(DepartmentStore::addDepartment(" ", {}, "f"), DbError);
+    EXPECT_EQ(audit(), QStringList{"Add " + QString(199, 'n')});
+}
+
+TEST_F(StoreTest, GridsListLiveLinksAndDecomposedProcessTimes)
+{
+    add("tblorganisationstructure", {{"source_entity", "Head"}, {"dest_entity", "Sales North"}, {"recstate", "D"}});
+    EXPECT_EQ(DepartmentStore::reportingLines("Sales North", true), QStringList{"Sales"});
+    EXPECT_EQ(DepartmentStore::reportingLines("Sales", false), QStringList{"Sales North"});
+    EXPECT_EQ(DepartmentStore::reportingLines("Sales", true), (QStringList{"Head", "Timber Co"}));
+
+    QList<ProcessTimeRow> rows = DepartmentStore::processTimes("Sales");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].process, "Quote");
+    EXPECT_EQ(std::tuple(rows[0].allocDays, rows[0].allocHours, rows[0].allocMinutes), std::tuple(1LL, 1, 0));
+    add("sysconf", {{"standardworkingdayhours", 8}});
+    rows = DepartmentStore::processTimes("Sales");
+    EXPECT_EQ(std::tuple(rows[0].allocDays, rows[0].allocHours, rows[0].allocMinutes), std::tuple(3LL, 1, 0));
+    EXPECT_EQ(std::tuple(rows[0].usedDays, rows[0].usedHours, rows[0].usedMinutes), std::tuple(1LL, 2, 0));
+}
+
+TEST_F(StoreTest, FindDepartmentPrefersTheLiveRow)
+{
+    const qint64 again = addDept({{"dept_title", "old stores"}});
+    EXPECT_EQ(DepartmentStore::findDepartment(" Old Stores "), again);
+    EXPECT_EQ(session().rsDepartments.rowId(), again);
+    EXPECT_EQ(DepartmentStore::findDepartment("Nowhere"), 0);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "model/modelfactory.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "support/testsupport.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace zerv::test {
+
+// A small organisation opened as the program's session, private settings (auditing on) and
+// scripted message boxes:
+//   Head (ORGANISATIONAL HEAD) - Sales (Internal Dept) - Sales North (Internal Sub Branch)
+//   Timber Co (Supplier) -> Sales;  Old Stores (marked "D");  Aardvark (Null type and columns)
+// with a key person, processes, a KPI and an objective link of Sales.
+struct DeptFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        Settings::setValue("Data", "UseAudit", "True");
+        path = folder.filePath("zerv_T.mdb");
+        ModelFactory::createModel(path);
+        session().openDatabase(path);
+        session().boolEditAllowed = 1;
+        head = addDept({{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
+        sales = addDept({{"dept_title", "Sales"}, {"Parent", "Head"}, {"layer_desc", "Internal Dept"},
+                         {"Contact", "Ann Smith"}, {"objective_id", "Sell"}, {"strengthscore", 40}});
+        north = addDept({{"dept_title", "Sales North"}, {"Parent", "Sales"}, {"layer_desc", "Internal Sub Branch"}});
+        timber = addDept({{"dept_title", "Timber Co"}, {"Parent", "Sales"}, {"layer_desc", "Supplier"}});
+        stores = addDept({{"dept_title", "Old Stores"}, {"layer_desc", "Internal Dept"}, {"recstate", "D"}});
+        aardvark = addDept({{"dept_title", "Aardvark"}});
+        link("Head", "Sales");
+        link("Sales", "Sales North");
+        link("Timber Co", "Sales");
+        add("member", {{"surname", "Jones"}, {"dept_title", "Sales"}, {"recstate", "A"}});
+        add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Quote"}, {"recstate", "A"}});
+        add("process", {{"process_name", "Quote"}, {"dept_title", "Sales"}, {"decomposed", -1},
+                        {"originaltime", 1500}, {"originalbalance", 600}, {"recstate", "A"}});
+        add("process", {{"process_name", "Invoice"}, {"dept_title", "Sales"}, {"decomposed", 0}, {"recstate", "A"}});
+        add("process", {{"process_name", "Ship"}, {"dept_title", "Sales"}, {"decomposed", -1}, {"recstate", "D"}});
+        add("kpis", {{"Name", "Orders"}, {"dept_title", "Sales"}, {"recstate", "A"}});
+        add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Grow"}, {"recstate", "A"}});
+    }
+    void TearDown() override
+    {
+        session().closeDatabase();
+        session().boolEditAllowed = 1;
+    }
+
+    Database &db() { return *session().dbModel; }
+    qint64 add(const QString &table, const QVariantMap &values)
+    {
+        QStringList names, marks;
+        QVariantList params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            names << '"' + it.key() + '"';
+            marks << "?";
+            params << it.value();
+        }
+        db().exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
+        return db().scalar("SELECT last_insert_rowid()").toLongLong();
+    }
+    qint64 addDept(QVariantMap values)
+    {
+        if (!values.contains("recstate"))
+            values.insert("recstate", ".");
+        return add("departments", values);
+    }
+    void link(const QString &parent, const QString &child)
+    {
+        add("tblorganisationstructure", {{"source_entity", parent}, {"dest_entity", child}, {"recstate", "."}});
+    }
+    QVariant deptValue(qint64 row, const QString &column)
+    {
+        return db().scalar("SELECT \"" + column + "\" FROM departments WHERE _rowid_ = ?", {row});
+    }
+    QList<QVariantList> links()
+    {
+        return db().rows("SELECT source_entity, dest_entity FROM tblorganisationstructure ORDER BY _rowid_");
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+    // The audit rows: "operation recordkey".
+    QStringList audit()
+    {
+        QStringList out;
+        for (const QVariantList &r : db().rows("SELECT operation, recordkey FROM tblAuditTrail ORDER BY _rowid_"))
+            out << r.at(0).toString() + ' ' + r.at(1).toString();
+        return out;
+    }
+
+    TestFolder folder;
+    ScriptedMessages msgs;
+    QString path;
+    qint64 head = 0, sales = 0, north = 0, timber = 0, stores = 0, aardvark = 0;
+};
+
+} // namespace zerv::test
