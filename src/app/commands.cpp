@@ -1,0 +1,367 @@
+#include "app/commands.h"
+
+#include "app/menus.h"
+#include "app/modules.h"
+#include "app/windowregistry.h"
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/showmessage.h"
+#include "forms/translation.h"
+#include "model/modelsession.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+namespace zerv {
+
+namespace {
+
+const QString kNoDefaultFile = QStringLiteral("No Default File");
+// Handed to the support mail module as the maker's technical support.
+const QString kSupportAddress = QStringLiteral("techsupport@halvernsoftware.co.uk");
+
+std::function<bool(const QString &)> &desktopOpener()
+{
+    static std::function<bool(const QString &)> opener;
+    return opener;
+}
+
+QWidget *mainWindow()
+{
+    MainMenus *menus = MainMenus::current();
+    return menus ? menus->window() : nullptr;
+}
+
+QString modelFolder()
+{
+    return Settings::value("Data", "modelpath", kNoDefaultFile);
+}
+
+// The model check of the run-module pattern: no model path, no command.
+bool modelPathSet()
+{
+    return trimSpaces(RefreshDataPath()) != kNoDefaultFile;
+}
+
+// A model utilities command: refreshed data path, model check, no message on an error.
+void runModelUtility(const QString &method, bool hourglass)
+{
+    if (!modelPathSet())
+        return;
+    if (hourglass)
+        setHourglassPointer();
+    try {
+        RunModule(ModuleId::ModelUtilities, {{"DataPath", strDataPath()}}, method);
+    } catch (...) {
+    }
+    if (hourglass)
+        setDefaultMousePointer();
+}
+
+void appendData()
+{
+    if (!modelPathSet())
+        return;
+    setHourglassPointer();
+    try {
+        RunModule(ModuleId::DataImport, {{"DataPath", strDataPath()}}, "AppendData");
+    } catch (...) {
+    }
+    setDefaultMousePointer();
+}
+
+void allocatePermission()
+{
+    try {
+        RunModule(ModuleId::UserStatus, {}, "ShowUserStatus");
+    } catch (...) {
+    }
+}
+
+void systemConfiguration(const QString &page)
+{
+    RunModule(ModuleId::SystemConfiguration, {{"ConfigurationPage", page}}, "ShowConfiguration");
+}
+
+void readMeNow()
+{
+    if (session().boolEditAllowed != 1) {
+        messageBox(kAppTitle, "You do not have access rights to the Release notes!", MessageButtons::Ok,
+                   MessageIcon::Information, mainWindow());
+        return;
+    }
+    // The release notes in the desktop's text viewer; the program does not wait for it.
+    OpenWithDesktop(QDir(trimSpaces(programFolder())).filePath("ReadMe.txt"));
+}
+
+void exitProgram()
+{
+    // Closing the main window runs the exit routine and ends the program.
+    if (QWidget *window = mainWindow())
+        window->close();
+}
+
+void snapshot()
+{
+    if (QWidget *window = WindowRegistry::newWindow("frmSnapshot"))
+        WindowRegistry::showWindow(window);
+    setDefaultMousePointer();
+}
+
+void budgetGroups()
+{
+    try {
+        RunModule(ModuleId::Finance,
+                  {{"ModelFolder", modelFolder()}, {"DataPath", RefreshDataPath()}}, "ShowBudgetGroups");
+    } catch (...) {
+    }
+}
+
+void languageEditor(const QString &method)
+{
+    const QString dataPath = trimSpaces(Settings::value("Data", "datapath", kNoDefaultFile));
+    RunModule(ModuleId::LanguageEditor,
+              {{"DataPath", dataPath}, {"RegKey", kAppKey}, {"ApplicationName", kAppTitle}}, method);
+}
+
+void screenAndCaptions()
+{
+    try {
+        languageEditor("EditData");
+    } catch (...) {
+    }
+}
+
+void languageSystemMessages()
+{
+    try {
+        CollectFormCaptions(mainWindow());
+        languageEditor("EditSystemMessages");
+    } catch (...) {
+        setDefaultMousePointer();
+    }
+}
+
+// The appraisal commands: either setting lets the user in.
+void appraisal(const QString &method)
+{
+    const bool allowed = trimSpaces(Settings::value("Data", "EditPlan", "False")) == QLatin1String("True")
+                         || trimSpaces(Settings::value("Data", "SeePersonnel", "True")) == QLatin1String("True");
+    if (!allowed) {
+        messageBox(kAppTitle, "You do not have perrmission to view personnel records", MessageButtons::Ok,
+                   MessageIcon::Information, mainWindow());
+    } else {
+        try {
+            RunModule(ModuleId::KeyPersonnel, {}, method);
+        } catch (...) {
+            setDefaultMousePointer();
+            messageBox(kAppTitle, "You do not appear to have the key personnel management DLL loaded",
+                       MessageButtons::Ok, MessageIcon::Information, mainWindow());
+        }
+    }
+    setDefaultMousePointer();
+}
+
+void printSetUp()
+{
+    try {
+        RunModule(ModuleId::ProcessReport, {{"DataPath", RefreshDataPath()}}, "PrintSetUp");
+    } catch (...) {
+    }
+}
+
+void mainHelp()
+{
+    try {
+        const QString help = QDir(trimSpaces(programFolder())).filePath("help/TNMainHelp.chm");
+        if (FileExists(help))
+            OpenWithDesktop(help);
+    } catch (...) {
+        setDefaultMousePointer();
+    }
+}
+
+void powerPointTutorials()
+{
+    setDefaultMousePointer();
+    try {
+        RunModule(ModuleId::Tutorial, {}, "LoadTutorialScreen");
+    } catch (...) {
+        ShowMessage(kAppKey, kAppTitle,
+                    "Your Tutorial DLL has not been properly installed!.  Please report this fault to Halvern "
+                    "Software on +44 (0)1632 960777",
+                    StyleInformation, mainWindow());
+    }
+}
+
+void emailTechSupport()
+{
+    try {
+        RunModule(ModuleId::SupportMail,
+                  {{"AppKey", kAppKey},
+                   {"ProductTitle", kAppTitle},
+                   {"CompanyName", "Halvern Software"},
+                   {"SupportAddress", kSupportAddress},
+                   {"MailFlag", true},
+                   {"DataPath", trimSpaces(RefreshDataPath())}},
+                  "SendMail");
+    } catch (...) {
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle,
+                    "You do not appear to have the Tech Support E Mail handler installed.  Please report this "
+                    "fault to Halvern Software on +44 (0)1632 960777",
+                    StyleInformation, mainWindow());
+    }
+    setDefaultMousePointer();
+}
+
+void keyDocumentModule(const QString &method)
+{
+    try {
+        RunModule(ModuleId::KeyDocuments, {{"DataPath", RefreshDataPath()}}, method);
+    } catch (...) {
+        setDefaultMousePointer();
+    }
+}
+
+// A numbered key holds no document while it keeps its unset text, "?" or a value ending in "??".
+bool unallocated(const QString &value, const QString &unsetText)
+{
+    const QString trimmed = trimSpaces(value);
+    return trimmed == unsetText || trimmed == QLatin1String("?") || trimmed.endsWith(QLatin1String("??"));
+}
+
+void offerKeyDocumentConfiguration(const QString &question)
+{
+    setDefaultMousePointer();
+    if (messageBox(kAppTitle, question, MessageButtons::YesNo, MessageIcon::Question, mainWindow()) == AnswerYes)
+        systemConfiguration("1");
+}
+
+} // namespace
+
+QString &strDataPath()
+{
+    static QString path = kNoDefaultFile;
+    return path;
+}
+
+QString RefreshDataPath()
+{
+    strDataPath() = Settings::value("Data", "datapath", kNoDefaultFile);
+    return strDataPath();
+}
+
+bool OpenWithDesktop(const QString &path)
+{
+    if (desktopOpener())
+        return desktopOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setDesktopOpener(std::function<bool(const QString &)> opener)
+{
+    desktopOpener() = std::move(opener);
+}
+
+void CloseChildWindows()
+{
+    auto *window = qobject_cast<QMainWindow *>(mainWindow());
+    if (!window)
+        return;
+    if (auto *area = qobject_cast<QMdiArea *>(window->centralWidget())) {
+        // A window that will not close (unsaved data) stays; the others still close.
+        for (QMdiSubWindow *sub : area->subWindowList())
+            sub->close();
+    }
+}
+
+void OpenKeyDocument(const QString &key, const QString &unsetText)
+{
+    const QString value = Settings::value("KeyDocuments", key, unsetText);
+    const QString trimmed = trimSpaces(value);
+    try {
+        if (unallocated(value, unsetText)) {
+            offerKeyDocumentConfiguration("You need to allocate a key document to the selected menu option. Do "
+                                          "you want to display the Key Document Configuration screen?");
+        } else if (!FileExists(value)) {
+            offerKeyDocumentConfiguration(trimmed + " does not seem to be on your system. Do you want to display "
+                                                    "the Key Document Configuration screen?");
+        } else if (trimmed.endsWith(QLatin1String("doc"))) {
+            if (!OpenWithDesktop(value))
+                throw ModuleError("no word processor");
+        } else if (ModulePresent(ModuleId::PdfViewer)) {
+            RunModule(ModuleId::PdfViewer, {{"AppName", "Travonel"}, {"pdfPath", trimmed}}, "ReadPDFDocument");
+        } else {
+            ShowMessage(kAppKey, kAppTitle,
+                        "You do not have the Halvern PDF file viewer, please contact Halvern Software on +44 "
+                        "(0)1632 960777",
+                        StyleInformation, mainWindow());
+        }
+    } catch (...) {
+        setDefaultMousePointer();
+        messageBox("Travonel",
+                   "It was not possible to open " + trimmed + ". Please check the System Configuration Screen!",
+                   MessageButtons::Ok, MessageIcon::Warning, mainWindow());
+    }
+    setDefaultMousePointer();
+}
+
+void RegisterMainCommands()
+{
+    using R = WindowRegistry;
+    // File
+    R::setMenuCommand("mnuCreateModel", [] {
+        CloseChildWindows();
+        R::openWindow("frmNewModel");
+    });
+    R::setMenuWindow("mnuChangeModel", "frmChangeModel");
+    R::setMenuCommand("mnuAppendData", appendData);
+    R::setMenuCommand("mnuDeleteModels", [] { runModelUtility("DeleteModels", true); });
+    R::setMenuWindow("mnuMaintainModel", "frmExportChanges");
+    R::setMenuCommand("mnuCompress", [] { runModelUtility("CompressModel", true); });
+    R::setMenuCommand("mnuMaintainExportDirectory", [] { runModelUtility("MaintainExportDirectory", true); });
+    R::setMenuCommand("mnuMaintainImportDirectory", [] { runModelUtility("MaintainImportDirectory", true); });
+    R::setMenuCommand("mnuAuditTrail", [] { runModelUtility("ShowAuditTrail", false); });
+    R::setMenuCommand("mnuViewCurrentModelUsers", [] { runModelUtility("ShowCurrentUsers", true); });
+    R::setMenuCommand("mnuAllocatePermission", allocatePermission);
+    R::setMenuCommand("mnuSystemConfiguration", [] {
+        try {
+            systemConfiguration("0");
+        } catch (...) {
+        }
+    });
+    R::setMenuCommand("mnuReadMeNow", readMeNow);
+    R::setMenuCommand("mnuExit", exitProgram);
+    // Key Documents
+    R::setMenuCommand("mnuKeyDocOne", [] { keyDocumentModule("ShowCharter"); });
+    R::setMenuCommand("mnuVisionStatement", [] { keyDocumentModule("ShowVisionStatement"); });
+    R::setMenuCommand("mnuMissionStatement", [] { keyDocumentModule("ShowMissionStatement"); });
+    R::setMenuCommand("mnuKeyDocTwo", [] { OpenKeyDocument("Four", "No Key Doc Four"); });
+    R::setMenuCommand("mnuKeyDocThree", [] { OpenKeyDocument("Five", "No Key Doc Five"); });
+    R::setMenuCommand("mnuKeyDocFour", [] { OpenKeyDocument("Six", "No Key Doc Six"); });
+    R::setMenuCommand("mnuKeyDocFive", [] { OpenKeyDocument("Seven", "No Key Doc Seven"); });
+    // Tools
+    R::setMenuCommand("mnuSnapshot", snapshot);
+    R::setMenuCommand("mnuBudgetGroups", budgetGroups);
+    R::setMenuCommand("mnuScreenandCaptions", screenAndCaptions);
+    R::setMenuCommand("mnuLanguageSystemMessages", languageSystemMessages);
+    R::setMenuCommand("mnuApraisalGrade", [] { appraisal("ShowAppraisalGrades"); });
+    R::setMenuCommand("mnuAppraisalPurpose", [] { appraisal("ShowAppraisalPurposes"); });
+    R::setMenuWindow("mnuProcessStatus", "frmProcessStatus2");
+    R::setMenuWindow("mnuCustomerStatus", "frmCustomerStatus");
+    R::setMenuCommand("mnuPrintSetUp", printSetUp);
+    R::setMenuCommand("mnuStandardScreens", SwitchStandardScreens);
+    // Help
+    R::setMenuCommand("mnuMainHelp", mainHelp);
+    R::setMenuCommand("mnuPowerPointTutorials", powerPointTutorials);
+    R::setMenuCommand("mnuEMailTechSupport", emailTechSupport);
+}
+
+} // namespace zerv

@@ -1,0 +1,288 @@
+#include "app/menus.h"
+
+#include "app/modules.h"
+#include "app/popupmenus.h"
+#include "app/windowregistry.h"
+#include "forms/formtext.h"
+#include "forms/translation.h"
+#include "platform/settings.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+namespace zerv {
+
+namespace {
+
+MainMenus *&currentMenus()
+{
+    static MainMenus *menus = nullptr;
+    return menus;
+}
+
+// Entries without any command besides separators and submenus.
+const QSet<QString> &itemsWithoutCommand()
+{
+    static const QSet<QString> items{"mnuWindowCascade", "mnuTile", "mnuResourceMRP",
+                                     "mnuStakeholderPopDesc", "mnuPurposePopDesc"};
+    return items;
+}
+
+// Items shown only with the standard screens.
+const QStringList &standardScreenItems()
+{
+    static const QStringList items{"mnuCommittees",    "mnuDeptDesc",  "mnuObjectives",
+                                   "mnuDeptStakeHolder", "mnuProcessDesc", "mnuProcessReviewForecast",
+                                   "mnuCustomer",      "mnuDeptSupp",  "mnuResourceSupport",
+                                   "mnuIndDesc",       "mnuIndSupp",   "mnuAnalysisGroup"};
+    return items;
+}
+
+struct ModuleItems
+{
+    ModuleId module;
+    QStringList items;
+    bool visibleOnly = false;
+};
+
+// Module rows applied before the standard screens, then after them: a later row wins.
+const QList<ModuleItems> &modulesBeforeScreens()
+{
+    static const QList<ModuleItems> rows{
+        {ModuleId::Finance, {"mnuBudgetBreakdown", "mnuFundingStructure", "mnuBudgetManagement"}},
+        {ModuleId::DataImport, {"mnuAppendData"}},
+        {ModuleId::KeyPersonnel,
+         {"mnuKeyPersonnel", "mnuKeyPersonnelCatalogue", "mnuDeptStaffList", "mnuStaffAppraisalTools"}},
+        {ModuleId::SoftMeasures, {"mnuDashboard", "mnuIndicatorReportProgramme"}},
+        {ModuleId::UserStatus, {"mnuAllocatePermission"}, true},
+        {ModuleId::DepartmentGroups, {"mnuGroups", "mnuDeptGrooup"}},
+        {ModuleId::ActivityCosting, {"mnuWorkBreakDown", "mnuProcessABC"}},
+    };
+    return rows;
+}
+
+const QList<ModuleItems> &modulesAfterScreens()
+{
+    static const QList<ModuleItems> rows{
+        {ModuleId::ISIT, {"mnuISIT"}},
+        {ModuleId::Stakeholder, {"mnuDeptStakeHolder"}},
+        {ModuleId::Stores, {"mnuStores"}},
+        {ModuleId::Concept, {"mnuConceptModel"}},
+    };
+    return rows;
+}
+
+} // namespace
+
+bool isItemWithoutCommand(const QString &name)
+{
+    return itemsWithoutCommand().contains(name);
+}
+
+MainMenus::MainMenus(QMainWindow *window)
+    : QObject(window)
+    , m_window(window)
+{
+    build();
+    if (QMenu *entity = menu("mnuEntity"))
+        connect(entity, &QMenu::aboutToShow, this, &SyncSelectedDeptWithRow);
+    currentMenus() = this;
+}
+
+MainMenus::~MainMenus()
+{
+    if (currentMenus() == this)
+        currentMenus() = nullptr;
+}
+
+MainMenus *MainMenus::current()
+{
+    return currentMenus();
+}
+
+void MainMenus::build()
+{
+    QSet<QString> parents;
+    for (const MenuEntry &entry : mainMenuTable()) {
+        if (entry.parent)
+            parents.insert(QString::fromLatin1(entry.parent));
+    }
+
+    QMenuBar *bar = m_window->menuBar();
+    for (const MenuEntry &entry : mainMenuTable()) {
+        const QString name = QString::fromLatin1(entry.name);
+        const QString caption = QString::fromLatin1(entry.caption);
+        QMenu *parentMenu = entry.parent ? m_menus.value(QString::fromLatin1(entry.parent)) : nullptr;
+        Q_ASSERT(!entry.parent || parentMenu);
+
+        QAction *action = nullptr;
+        if (parents.contains(name)) {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
+            menu->setObjectName(name);
+            m_menus.insert(name, menu);
+            action = menu->menuAction();
+        } else if (caption == QLatin1String("-")) {
+            action = parentMenu->addSeparator();
+        } else {
+            action = parentMenu->addAction(caption);
+            if (entry.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
+            if (!isItemWithoutCommand(name))
+                connect(action, &QAction::triggered, this, [this, name] { choose(name); });
+        }
+        action->setObjectName(name);
+        if (entry.hidden) {
+            action->setVisible(false);
+            m_popupRoots.append(name);
+        }
+        if (entry.parent)
+            m_parents.insert(name, QString::fromLatin1(entry.parent));
+        m_actions.insert(name, action);
+        m_order.append(name);
+    }
+}
+
+QAction *MainMenus::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu *MainMenus::menu(const QString &name) const
+{
+    return m_menus.value(name);
+}
+
+bool MainMenus::isReachable(const QString &name) const
+{
+    QAction *item = action(name);
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    // A pop-up menu is shown by its window, whatever the state of the menus around it.
+    for (QString above = name; !m_popupRoots.contains(above);) {
+        above = m_parents.value(above);
+        if (above.isEmpty())
+            return true;
+        if (m_popupRoots.contains(above))
+            return true;
+        QAction *menuAction = action(above);
+        if (!menuAction->isVisible() || !menuAction->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+void MainMenus::choose(const QString &name)
+{
+    // A shortcut reaches an item also while its menu is hidden or greyed out; the user could not
+    // choose it there, so neither does the key.
+    if (!isReachable(name))
+        return;
+    WindowRegistry::runMenuCommand(name);
+}
+
+void MainMenus::showModelMenus()
+{
+    auto setVisible = [this](const QStringList &names, bool visible) {
+        for (const QString &name : names) {
+            if (QAction *item = action(name))
+                item->setVisible(visible);
+        }
+    };
+    auto setEnabled = [this](const QStringList &names, bool enabled) {
+        for (const QString &name : names) {
+            if (QAction *item = action(name))
+                item->setEnabled(enabled);
+        }
+    };
+    auto setCaption = [this](const QString &name, const QString &caption) {
+        if (QAction *item = action(name))
+            item->setText(caption);
+    };
+    auto applyModules = [&](const QList<ModuleItems> &rows) {
+        for (const ModuleItems &row : rows) {
+            const bool present = ModulePresent(row.module);
+            setVisible(row.items, present);
+            if (!row.visibleOnly)
+                setEnabled(row.items, present);
+            if (present && row.module == ModuleId::Finance) {
+                setEnabled({"mnuTools"}, true);
+                setVisible({"mnuTools"}, true);
+            }
+        }
+    };
+
+    // 1. Captions in the user's language variant, before the captions set below.
+    try {
+        TranslateFormCaptions(m_window);
+    } catch (...) {
+    }
+    // 2, 3. The model menus; File, Decision Support and Help are never changed.
+    setEnabled({"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuReport", "mnuWindow"}, true);
+    setVisible({"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuMainResource",
+                "mnuStategyMaps", "mnuTools", "mnuReport", "mnuWindow"},
+               true);
+    // 4. The referral captions.
+    setCaption("mnuKeyDocOne", Settings::value("Referals", "Charter", "Organisation Charter"));
+    setCaption("mnuVisionStatement", Settings::value("Referals", "Vision", "Vision Statement"));
+    setCaption("mnuMissionStatement", Settings::value("Referals", "Mission", "Mission Statement"));
+    // 5. Model files and maintenance.
+    const QStringList fileItems{"mnuWindow", "mnuFileOpen", "mnuMaintainModel", "mnuAuditTrail",
+                                "mnuDataImportandExport", "mnuSystemConfiguration"};
+    setVisible(fileItems, true);
+    setEnabled(fileItems, true);
+    // 6. The audit trail only when the setting says exactly "True".
+    const bool auditTrail = Settings::value("Data", "ViewAuditTrail", "False") == QLatin1String("True");
+    setVisible({"mnuAuditTrail", "mnuDataImportandExport"}, auditTrail);
+    setEnabled({"mnuAuditTrail", "mnuDataImportandExport"}, auditTrail);
+    // 7.
+    setVisible({"mnuTools", "mnuLanguage"}, true);
+    setEnabled({"mnuTools", "mnuLanguage"}, true);
+    // 8.
+    applyModules(modulesBeforeScreens());
+    // 9. Standard screens: only the exact value "False" hides them. Never changes Enabled.
+    if (Settings::value("Data", "ViewStandardScreens", "True") == QLatin1String("False")) {
+        setCaption("mnuStandardScreens", "Show Standard Screens");
+        setVisible(standardScreenItems(), false);
+        setVisible({"mnuProcessStatus", "mnuGroups"}, true);
+    } else {
+        setCaption("mnuStandardScreens", "Hide Standard Screens");
+        setVisible(standardScreenItems(), true);
+        setVisible({"mnuProcessStatus", "mnuGroups"}, true);
+    }
+    // 10.
+    applyModules(modulesAfterScreens());
+}
+
+void MainMenus::hideModelMenus()
+{
+    for (const char *name : {"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuReport",
+                             "mnuWindow"}) {
+        if (QAction *item = action(name))
+            item->setEnabled(false);
+    }
+    for (const char *name : {"mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuIndicatorS", "mnuMainResource",
+                             "mnuStategyMaps", "mnuTools", "mnuReport", "mnuWindow"}) {
+        if (QAction *item = action(name))
+            item->setVisible(false);
+    }
+}
+
+void SwitchStandardScreens()
+{
+    MainMenus *menus = MainMenus::current();
+    if (!menus)
+        return;
+    try {
+        QAction *item = menus->action("mnuStandardScreens");
+        const bool show = item && trimSpaces(item->text()) == QLatin1String("Show Standard Screens");
+        Settings::setValue("Data", "ViewStandardScreens", show ? "True" : "False");
+        menus->showModelMenus();
+    } catch (...) {
+    }
+}
+
+} // namespace zerv

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+namespace zerv {
+
+// The maker's optional modules: separate components installed beside the program. The program
+// creates a module's object for one command, sets its properties, calls one method and drops it.
+enum class ModuleId {
+    ModelUtilities,
+    DataImport,
+    UserStatus,
+    SystemConfiguration,
+    KeyDocuments,
+    Finance,
+    DepartmentGroups,
+    KeyPersonnel,
+    Stakeholder,
+    ISIT,
+    Stores,
+    ActivityCosting,
+    SoftMeasures,
+    Concept,
+    StrategyMap,
+    DocumentLibrary,
+    ImageLibrary,
+    ProcessReport,
+    SupportMail,
+    LanguageEditor,
+    QAReview,
+    Tutorial,
+    PdfViewer,
+    ModelCreation,
+    WebPageLauncher,
+    ProcessAudit,
+};
+
+struct ModuleInfo
+{
+    ModuleId id;
+    const char *name;      // for messages and logs
+    const char *classId;   // the class the module is created by
+    const char *library;   // the file whose presence is tested; nullptr when none is tested
+    bool byName;           // addressed by member names rather than its default interface
+    QStringList members;   // the members the program uses, in the order of the module's interface
+};
+
+const ModuleInfo &moduleInfo(ModuleId id);
+const QList<ModuleInfo> &allModules();
+
+// True when the file lies in the program folder, its name compared without regard to letter case.
+bool LibraryPresent(const QString &fileName);
+// A module is present only when its library file is in the program folder; a module without a
+// library file is never present.
+bool ModulePresent(ModuleId id);
+
+// Raised when a module's object cannot be created or a call into it fails; the calling command's
+// error path decides what the user sees.
+class ModuleError : public std::runtime_error
+{
+public:
+    explicit ModuleError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// One created module object.
+class ModuleObject
+{
+public:
+    virtual ~ModuleObject() = default;
+    virtual void setProperty(const QString &member, const QVariant &value) = 0;
+    virtual void call(const QString &method) = 0;
+};
+
+// Creates module objects. The program's host raises ModuleError for every module: none ships with
+// the program and their libraries are not loadable here. Tests install a host that records calls.
+class ModuleHost
+{
+public:
+    virtual ~ModuleHost() = default;
+    virtual std::unique_ptr<ModuleObject> create(ModuleId id) = 0;
+
+    static ModuleHost &current();
+    // Installs a host (tests); nullptr restores the program's own. Does not take ownership.
+    static void install(ModuleHost *host);
+};
+
+using ModuleProperties = QList<QPair<QString, QVariant>>;
+
+// The run-module pattern: creates the module's object, sets the properties in the order given,
+// calls the method and releases the object. Every name must be one of the module's members.
+// Throws ModuleError when the module cannot be created or fails.
+void RunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
+
+} // namespace zerv

@@ -1,0 +1,147 @@
+#include "app/windowregistry.h"
+
+#include "forms/formtext.h"
+#include "forms/systemhelpers.h"
+
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+namespace zerv {
+
+namespace {
+
+struct Registry
+{
+    QHash<QString, WindowRegistry::Factory> factories;
+    QHash<QString, QPointer<QWidget>> sharedInstances;
+    QHash<QString, WindowRegistry::Command> commands;
+    std::function<void(QWidget *)> host;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+QWidget *create(const QString &formName)
+{
+    const auto factory = registry().factories.value(formName);
+    if (!factory) {
+        ShowNotCodedMessage();
+        return nullptr;
+    }
+    return factory();
+}
+
+} // namespace
+
+void WindowRegistry::registerWindow(const QString &formName, Factory factory)
+{
+    registry().factories.insert(formName, std::move(factory));
+}
+
+bool WindowRegistry::isRegistered(const QString &formName)
+{
+    return registry().factories.contains(formName);
+}
+
+QWidget *WindowRegistry::openWindow(const QString &formName)
+{
+    QWidget *window = openInstance(formName);
+    if (!window) {
+        window = create(formName);
+        if (!window)
+            return nullptr;
+        registry().sharedInstances.insert(formName, window);
+    }
+    showWindow(window);
+    return window;
+}
+
+QWidget *WindowRegistry::openInstance(const QString &formName)
+{
+    return registry().sharedInstances.value(formName).data();
+}
+
+QWidget *WindowRegistry::newWindow(const QString &formName)
+{
+    return create(formName);
+}
+
+void WindowRegistry::showWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    // Already a child window: bring it back to the front.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        window->show();
+        sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        return;
+    }
+    if (registry().host) {
+        registry().host(window);
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void WindowRegistry::setWindowHost(std::function<void(QWidget *)> host)
+{
+    registry().host = std::move(host);
+}
+
+void WindowRegistry::setMenuCommand(const QString &itemName, Command command)
+{
+    registry().commands.insert(itemName, std::move(command));
+}
+
+void WindowRegistry::setMenuWindow(const QString &itemName, const QString &formName)
+{
+    setMenuCommand(itemName, [formName] { openWindow(formName); });
+}
+
+bool WindowRegistry::hasMenuCommand(const QString &itemName)
+{
+    return registry().commands.contains(itemName);
+}
+
+void WindowRegistry::runMenuCommand(const QString &itemName)
+{
+    // A copy: the command may rewire items while it runs.
+    const Command command = registry().commands.value(itemName);
+    try {
+        if (command)
+            command();
+        else
+            ShowNotCodedMessage();
+    } catch (...) {
+        // An error ends only the command in which it occurs.
+        setDefaultMousePointer();
+    }
+}
+
+void WindowRegistry::reset()
+{
+    Registry &r = registry();
+    for (const QPointer<QWidget> &window : std::as_const(r.sharedInstances)) {
+        if (window) {
+            QWidget *outer = qobject_cast<QMdiSubWindow *>(window->parentWidget())
+                                 ? window->parentWidget()
+                                 : window.data();
+            delete outer;
+        }
+    }
+    r = Registry();
+}
+
+} // namespace zerv

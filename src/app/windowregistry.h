@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zerv {
+
+// The windows of the subsystems by their form names ("frmDept"), and the command of every item of
+// the main window's menus. Each subsystem registers its windows and wires its menu items once, from
+// RegisterSubsystemWindows; an item nobody has wired shows the "not coded" message.
+//
+//   WindowRegistry::registerWindow("frmDept", [] { return new DeptWindow; });
+//   WindowRegistry::setMenuWindow("mnuDeptDesc", "frmDept");             // open window
+//   WindowRegistry::setMenuCommand("mnuKPIDesc", [] { ... newWindow("frmKPITitleShow") ... });
+class WindowRegistry
+{
+public:
+    using Factory = std::function<QWidget *()>;
+    using Command = std::function<void()>;
+
+    static void registerWindow(const QString &formName, Factory factory);
+    static bool isRegistered(const QString &formName);
+
+    // The "open window" pattern: the window's one shared instance, created on first use, shown
+    // non-modally and brought to the front. An unregistered window shows the "not coded" message
+    // and gives nullptr. What the factory throws goes to the caller.
+    static QWidget *openWindow(const QString &formName);
+    // The shared instance while it is open, else nullptr.
+    static QWidget *openInstance(const QString &formName);
+    // The "open new window" and "open detail window" patterns: a fresh instance on every call, not
+    // yet shown (the caller hands it its data, then calls showWindow). Unregistered: the "not coded"
+    // message and nullptr.
+    static QWidget *newWindow(const QString &formName);
+    // Shows a window non-modally as a child window of the main window.
+    static void showWindow(QWidget *window);
+    // How showWindow places a window; the main window installs its own. Without one a window is
+    // shown on its own.
+    static void setWindowHost(std::function<void(QWidget *)> host);
+
+    // Wires a menu item; a later call replaces an earlier one.
+    static void setMenuCommand(const QString &itemName, Command command);
+    // Wires a menu item to the "open window" pattern for that form.
+    static void setMenuWindow(const QString &itemName, const QString &formName);
+    static bool hasMenuCommand(const QString &itemName);
+    // Runs the item's command; an item without one shows the "not coded" message. Nothing escapes:
+    // a command's uncaught error ends that command with the mouse pointer reset.
+    static void runMenuCommand(const QString &itemName);
+
+    // Forgets every registration and wiring and closes the shared instances (tests).
+    static void reset();
+};
+
+// Registers the windows and wires the menu items of every subsystem. Called once by the main window
+// before its menus are used; each subsystem adds its own registration call to it.
+void RegisterSubsystemWindows();
+
+} // namespace zerv
