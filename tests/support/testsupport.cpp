@@ -17,9 +17,9 @@ ScriptedMessages::~ScriptedMessages()
 }
 
 int ScriptedMessages::show(QWidget *, const QString &title, const QString &text,
-                           MessageButtons buttons, MessageIcon)
+                           MessageButtons buttons, MessageIcon icon)
 {
-    m_seen.append({title, text, buttons});
+    m_seen.append({title, text, buttons, icon});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (buttons == MessageButtons::Ok)

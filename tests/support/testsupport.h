@@ -14,6 +14,7 @@ struct SeenMessage
     QString title;
     QString text;
     MessageButtons buttons;
+    MessageIcon icon = MessageIcon::None;
 };
 
 // Answers message boxes from a queue (then with the default answer) and records them.
