@@ -1,11 +1,11 @@
+#include "app/programentry.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Travonel");
-    window.show();
-    return app.exec();
+    QCoreApplication::setApplicationName("Travonel");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    return zerv::runProgram(app);
 }

@@ -2,12 +2,31 @@
 
 #include "model/modelhandles.h"
 #include "platform/database.h"
+#include "platform/modelfilelock.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zerv {
+
+// What the model session asks of the main window. The program's main window installs itself as
+// the session's view; without one (tests, tools) these requests go nowhere.
+class SessionView
+{
+public:
+    virtual ~SessionView() = default;
+    virtual void showModelMenus() = 0;
+    virtual void hideModelMenus() = 0;
+    virtual QString mainCaption() const = 0;
+    virtual void setMainCaption(const QString &caption) = 0;
+    // The second panel of the status bar: the current model.
+    virtual void setModelStatusText(const QString &text) = 0;
+    // Shows a new load error window, modeless.
+    virtual void showLoadError() = 0;
+    virtual void restoreCursor() {}
+};
 
 // The state of the open model, one for the whole program: the database, its path, the open and
 // edit flags, and the shared record handles (rsDepartments ...).
@@ -20,21 +39,65 @@ public:
     ModelSession &operator=(const ModelSession &) = delete;
 
     std::unique_ptr<Database> dbModel;
-    QString strModelPath = "No Default File";
+    QString strModelPath = "No Default File"; // in network form after an open
     int boolModelOpen = 0;      // True -1, False 0
     int boolEditAllowed = 1;    // 1 when the model may be changed
+    int boolSpellAsYouType = 0; // True -1, False 0
 
-    // Opens the database and every table's handle. Throws DbError; the session is then closed.
+    // The current selection that the pads, grids and menu commands keep.
+    QString strShownProcess = "Global";
+    QString strParentProcess = "Global";
+    QString strCurrentDept = "Global";
+    QString strSelectedSwimLane;
+
+    SessionView *view = nullptr;
+
+    // Opens the database and every table's handle, and joins the copies that hold the file.
+    // Throws DbError; the session is then closed.
     void openDatabase(const QString &path);
     // Closes every handle and the database.
     void closeDatabase();
     bool isOpen() const { return dbModel != nullptr; }
     bool editAllowed() const { return boolEditAllowed != 0; }
+    // The file this computer has open (strModelPath may be in network form).
+    QString modelFilePath() const { return dbModel ? dbModel->path() : QString(); }
+
+private:
+    ModelFileLock m_fileLock;
 };
 
 inline ModelSession &session()
 {
     return ModelSession::instance();
 }
+
+inline const char kNoDefaultFile[] = "No Default File";
+
+// The sample model in the program folder.
+QString sampleModelPath();
+
+// Opens that model (closing one that is open, with its user logged off); when it cannot be opened,
+// opens the sample model through OpenCurrentModel and leaves boolModelOpen False.
+void OpenModel(const QString &path);
+// Opens the model at strModelPath; when that fails, hides the model menus and shows the load error window.
+void OpenCurrentModel();
+// Logs the user off and closes the handles and the database. Leaves strModelPath and boolModelOpen.
+void CloseModel();
+
+enum class CompactResult { Compacted, InUse, NoFile, Failed };
+// Compacts the closed model at strModelPath in place; only when no copy of the program holds it.
+CompactResult CompactModel();
+CompactResult compactModelFile(const QString &path);
+
+// Brings a model file up to date before it is opened (missing tables, fields and indexes).
+void PrepareModelFile(const QString &path);
+
+// The main window's menus for an open model, and for none.
+void ShowModelMenus();
+void HideModelMenus();
+// Caption "Travonel for " + the head department, and the model path in the status bar.
+void SetMainCaption();
+// The title of the organisation's head department, when the model has one.
+std::optional<QString> headDepartmentTitle();
 
 } // namespace zerv

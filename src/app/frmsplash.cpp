@@ -1,0 +1,151 @@
+#include "app/frmsplash.h"
+
+#include "model/sessiondetail.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QPixmap splashPicture(const QSize &size)
+{
+    QPixmap picture(size);
+    QPainter p(&picture);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, QColor(255, 255, 192));
+    fill.setColorAt(1, QColor(214, 196, 120));
+    p.fillRect(picture.rect(), fill);
+    p.setPen(QColor(60, 50, 20));
+    QFont title = p.font();
+    title.setPointSize(26);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(picture.rect().adjusted(0, 0, 0, -size.height() / 4), Qt::AlignCenter, "Travonel");
+    QFont small = p.font();
+    small.setPointSize(9);
+    small.setBold(false);
+    p.setFont(small);
+    p.drawText(picture.rect().adjusted(12, 0, -12, -12), Qt::AlignBottom | Qt::AlignLeft,
+               "Organisation modelling workbench");
+    p.drawText(picture.rect().adjusted(12, 0, -12, -12), Qt::AlignBottom | Qt::AlignRight,
+               "Version " + applicationVersionText());
+    return picture;
+}
+
+} // namespace
+
+frmSplash::frmSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("frmSplash");
+    const QSize size(5865 / kTwipsPerPixel, 3615 / kTwipsPerPixel);
+    setFixedSize(size);
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    auto *inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(1, 1, 1, 1);
+    m_picture = new QLabel(frame);
+    m_picture->setObjectName("picSplash");
+    m_picture->setPixmap(splashPicture(size - QSize(4, 4)));
+    inner->addWidget(m_picture);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+frmAbout::frmAbout(const Values &values, QWidget *parent)
+    : QDialog(parent), m_values(values)
+{
+    setObjectName("frmAbout");
+    setWindowTitle("About " + values.appTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    auto *logo = new QLabel(this);
+    logo->setObjectName("imgLogo");
+    const QPixmap picture(values.logoPath);
+    if (!picture.isNull())
+        logo->setPixmap(picture.scaled(240, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    layout->addWidget(logo);
+    auto *title = new QLabel(values.appTitle, this);
+    title->setObjectName("lblTitle");
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto *version = new QLabel("Version " + values.appVersion, this);
+    version->setObjectName("lblVersion");
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+    auto *path = new QLabel(values.appPath, this);
+    path->setObjectName("lblAppPath");
+    path->setAlignment(Qt::AlignCenter);
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(path);
+    auto *ok = new QPushButton("OK", this);
+    ok->setObjectName("cmdOK");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignCenter);
+}
+
+void frmAbout::mousePressEvent(QMouseEvent *event)
+{
+    QDialog::mousePressEvent(event);
+    accept();
+}
+
+QString applicationVersionText()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString("1.0.0") : version;
+}
+
+frmAbout::Values aboutValues()
+{
+    const QString folder = detail::trimSpaces(programFolder());
+    frmAbout::Values v;
+    v.appKey = "ZERV";
+    v.appTitle = "Travonel";
+    v.logoPath = detail::trimSpaces(
+        Settings::value("CompanyLogo", "Path", QDir(folder).filePath("scorecard.gif")));
+    v.appPath = folder;
+    v.appVersion = applicationVersionText();
+    return v;
+}
+
+frmAbout *ShowSplashScreen(QWidget *parent, bool atStartUp)
+{
+    try {
+        auto *panel = new frmAbout(aboutValues(), parent);
+        panel->setModal(false);
+        panel->show();
+        if (atStartUp)
+            QTimer::singleShot(5000, panel, &QDialog::accept);
+        return panel;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace zerv

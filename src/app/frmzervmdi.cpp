@@ -1,0 +1,319 @@
+#include "app/frmzervmdi.h"
+
+#include "app/exitapplication.h"
+#include "app/frmloaderror.h"
+#include "app/frmsplash.h"
+#include "app/startup.h"
+#include "forms/messageseam.h"
+#include "model/audittrail.h"
+#include "model/sessiondetail.h"
+#include "platform/settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+
+namespace zerv {
+
+using detail::trimSpaces;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+void setReferralCaptions(QObject *window)
+{
+    const QList<std::tuple<const char *, const char *, const char *>> referrals = {
+        {"mnuKeyDocOne", "Charter", "Organisation Charter"},
+        {"mnuVisionStatement", "Vision", "Vision Statement"},
+        {"mnuMissionStatement", "Mission", "Mission Statement"},
+    };
+    for (const auto &[item, key, fallback] : referrals) {
+        if (QAction *a = window->findChild<QAction *>(item))
+            a->setText(Settings::value("Referals", key, fallback));
+    }
+}
+
+} // namespace
+
+frmZervMDI::frmZervMDI(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmZervMDI");
+    setWindowTitle("Travonel");
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName("mdiClient");
+    m_mdiArea->setBackground(QColor(255, 255, 192));
+    setCentralWidget(m_mdiArea);
+    m_mdiArea->viewport()->installEventFilter(this);
+
+    QStatusBar *bar = statusBar();
+    bar->setObjectName("stMDI");
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QString("stMDIPanel%1").arg(i + 1));
+        panel->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(panel, i == 1 ? 1 : 0);
+        m_panels.append(panel);
+    }
+    m_panels.at(0)->setText("Organisation Status  ");
+
+    session().view = this;
+}
+
+frmZervMDI::~frmZervMDI()
+{
+    if (session().view == this)
+        session().view = nullptr;
+}
+
+QStatusBar *frmZervMDI::stMDI() const
+{
+    return const_cast<frmZervMDI *>(this)->statusBar();
+}
+
+QString frmZervMDI::statusPanelText(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() ? m_panels.at(panel - 1)->text() : QString();
+}
+
+void frmZervMDI::setStatusPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= m_panels.size())
+        m_panels.at(panel - 1)->setText(text);
+}
+
+void frmZervMDI::load(const QString &commandLine)
+{
+    ModelSession &s = session();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Editing is offered only once the load has read the setting, so nothing asks during the open.
+    s.boolEditAllowed = 0;
+    s.strSelectedSwimLane.clear();
+    s.strShownProcess = "Global";
+    s.strParentProcess = "Global";
+    s.strCurrentDept = "Global";
+
+    const StartupChoice choice = chooseStartupPath(
+        commandLine, Settings::value("Data", "datapath", kNoDefaultFile), sampleModelPath());
+    m_secondInstance = choice.secondInstance;
+    strDataPath = choice.dataPath;
+    if (choice.secondInstance)
+        resize(11025 / kTwipsPerPixel, 7275 / kTwipsPerPixel);
+    if (choice.rememberSample)
+        Settings::setValue("Data", "datapath", trimSpaces(choice.dataPath));
+    if (choice.prepare)
+        PrepareModelFile(choice.prepareWith);
+
+    if (strDataPath != kNoDefaultFile) {
+        OpenModel(strDataPath);
+        if (s.boolModelOpen == -1) {
+            ShowModelMenus();
+            SetKeyDocumentCaptions();
+            ReadSpellSetting();
+            SetMainCaption();
+            WriteAuditTrail(windowTitle(), "Logged on", strDataPath, "Logged on");
+        }
+    } else {
+        HideModelMenus();
+        restoreCursor();
+        messageBox("Travonel",
+                   "No recently opened models!  Please select a model using the Model management utility!",
+                   MessageButtons::Ok, MessageIcon::Warning, this);
+    }
+
+    if (trimSpaces(Settings::value("Show Splash", "Start Up", "True")) == "True")
+        ShowSplashScreen(this, true);
+    s.boolEditAllowed = Settings::value("Data", "ReadOnly", "False") == "False" ? 1 : 0;
+    restoreCursor();
+}
+
+void frmZervMDI::showAsLoaded()
+{
+    if (m_secondInstance)
+        showNormal();
+    else
+        showMaximized();
+}
+
+void frmZervMDI::addModelMenu(QMenu *menu, bool enable)
+{
+    if (!menu)
+        return;
+    m_modelMenus.append({menu, enable});
+    menu->menuAction()->setVisible(m_modelMenusShown);
+    if (enable)
+        menu->setEnabled(m_modelMenusShown);
+}
+
+QList<QMenu *> frmZervMDI::modelMenus() const
+{
+    QList<QMenu *> menus;
+    for (const ModelMenu &m : m_modelMenus) {
+        if (m.menu)
+            menus.append(m.menu);
+    }
+    return menus;
+}
+
+void frmZervMDI::showModelMenus()
+{
+    for (const ModelMenu &m : m_modelMenus) {
+        if (!m.menu)
+            continue;
+        if (m.enable)
+            m.menu->setEnabled(true);
+        m.menu->menuAction()->setVisible(true);
+    }
+    setReferralCaptions(this);
+    m_modelMenusShown = true;
+    emit modelMenusChanged(true);
+}
+
+void frmZervMDI::hideModelMenus()
+{
+    for (const ModelMenu &m : m_modelMenus) {
+        if (!m.menu)
+            continue;
+        if (m.enable)
+            m.menu->setEnabled(false);
+        m.menu->menuAction()->setVisible(false);
+    }
+    m_modelMenusShown = false;
+    emit modelMenusChanged(false);
+}
+
+void frmZervMDI::SetKeyDocumentCaptions()
+{
+    struct Spare
+    {
+        const char *item;
+        const char *key;
+        const char *empty;
+    };
+    static const Spare spares[] = {
+        {"mnuKeyDocTwo", "Four", "No Key Doc Four"},
+        {"mnuKeyDocThree", "Five", "No Key Doc Five"},
+        {"mnuKeyDocFour", "Six", "No Key Doc Six"},
+        {"mnuKeyDocFive", "Seven", "No Key Doc Seven"},
+    };
+    for (const Spare &spare : spares) {
+        QAction *a = findChild<QAction *>(spare.item);
+        if (!a)
+            continue;
+        a->setVisible(true);
+        a->setText(Settings::value("KeyDocuments", spare.key, spare.empty));
+        const QString caption = trimSpaces(a->text());
+        if (caption == spare.empty || caption == "?") {
+            a->setText(spare.empty);
+            a->setEnabled(false);
+            a->setVisible(false);
+        } else {
+            a->setEnabled(true);
+        }
+    }
+    setReferralCaptions(this);
+}
+
+void frmZervMDI::ReadSpellSetting()
+{
+    session().boolSpellAsYouType = Settings::value("Spell", "As You Type", "False") == "True" ? -1 : 0;
+}
+
+QString frmZervMDI::mainCaption() const
+{
+    return windowTitle();
+}
+
+void frmZervMDI::setMainCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmZervMDI::setModelStatusText(const QString &text)
+{
+    setStatusPanelText(2, text);
+}
+
+void frmZervMDI::showLoadError()
+{
+    auto *window = new frmLoadError;
+    QMdiSubWindow *frame = m_mdiArea->addSubWindow(window, Qt::Dialog | Qt::WindowTitleHint
+                                                               | Qt::WindowCloseButtonHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+}
+
+void frmZervMDI::restoreCursor()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void frmZervMDI::activated()
+{
+    // The model menus only ever show while a model is open.
+    if (session().isOpen())
+        ShowModelMenus();
+    SetKeyDocumentCaptions();
+}
+
+bool frmZervMDI::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QMainWindow::event(event);
+}
+
+bool frmZervMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::MouseButtonPress)
+        activated();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmZervMDI::runExitRoutineOnce()
+{
+    if (m_exitRan)
+        return;
+    m_exitRan = true;
+    ExitApplication();
+}
+
+void frmZervMDI::closeEvent(QCloseEvent *event)
+{
+    if (!m_exitRan) {
+        // Child windows close first and may keep the program open (unsaved data).
+        m_mdiArea->closeAllSubWindows();
+        if (!m_mdiArea->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
+        runExitRoutineOnce();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void frmZervMDI::exitProgram()
+{
+    close();
+}
+
+void frmZervMDI::endSession()
+{
+    if (!m_exitRan) {
+        m_mdiArea->closeAllSubWindows();
+        runExitRoutineOnce();
+    }
+    hide();
+    QCoreApplication::quit();
+}
+
+} // namespace zerv

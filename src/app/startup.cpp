@@ -1,0 +1,30 @@
+#include "app/startup.h"
+
+#include "model/modelsession.h"
+#include "model/sessiondetail.h"
+
+namespace zerv {
+
+StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath,
+                                const QString &samplePath)
+{
+    StartupChoice choice;
+    if (!detail::trimSpaces(commandLine).isEmpty()) {
+        // Another copy started with a department's own model: the remembered path stays as it is.
+        choice.secondInstance = true;
+        choice.dataPath = commandLine;
+        return choice;
+    }
+    choice.dataPath = storedDataPath;
+    if (detail::trimSpaces(choice.dataPath) == kNoDefaultFile) {
+        choice.dataPath = samplePath;
+        choice.rememberSample = true;
+    }
+    choice.prepare = true;
+    choice.prepareWith = choice.dataPath;
+    if (choice.dataPath.isEmpty())
+        choice.dataPath = kNoDefaultFile;
+    return choice;
+}
+
+} // namespace zerv

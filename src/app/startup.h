@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+// Which model the main window opens at start-up, and how it shows itself.
+struct StartupChoice
+{
+    bool secondInstance = false; // a model path on the command line: a normal-sized window
+    QString dataPath;            // the main window's strDataPath; "No Default File" opens nothing
+    bool prepare = false;        // hand prepareWith to PrepareModelFile first
+    QString prepareWith;
+    bool rememberSample = false; // the sample model becomes the remembered path
+};
+
+// commandLine is what follows the program's name; storedDataPath the setting Data/datapath.
+StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath,
+                                const QString &samplePath);
+
+} // namespace zerv

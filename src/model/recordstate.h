@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zerv {
+
+// Sets the record state of every row of the model's 25 main tables to ".". All or nothing:
+// false (and the model as it was) when a table could not be reset.
+bool ResetRecordStates();
+
+// On the user's Yes, turns every "E" record state of the five main tables into "A". Asks nothing
+// and changes nothing while the model is read-only. A row that cannot be written is passed over.
+void ResetModelEditFlags();
+
+} // namespace zerv

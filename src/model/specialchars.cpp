@@ -1,0 +1,12 @@
+#include "model/specialchars.h"
+
+namespace zerv {
+
+QString ReplaceSpecialChars(QString &text)
+{
+    text.replace(',', " - ");
+    text.replace('&', " and ");
+    return text;
+}
+
+} // namespace zerv

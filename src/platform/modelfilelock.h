@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+// Tells the copies of the program that hold one model file apart from the one that wants it
+// alone. Every copy holds a shared lock on a lock file beside the model ("zerv_x.ldb" for
+// "zerv_x.mdb") while the model is open; compaction needs the exclusive lock. The locks are
+// open-file-description locks, so two connections in one process count as two holders, and they
+// vanish with the process however it ends. The last holder removes the lock file.
+class ModelFileLock
+{
+public:
+    enum class Mode { Shared, Exclusive };
+
+    ModelFileLock() = default;
+    ~ModelFileLock();
+    ModelFileLock(const ModelFileLock &) = delete;
+    ModelFileLock &operator=(const ModelFileLock &) = delete;
+
+    static QString lockFilePath(const QString &modelPath);
+
+    // Shared: waits up to waitMs while a compaction holds the file. Exclusive: never waits.
+    // False when the lock cannot be had (another holder, or the folder takes no lock file).
+    bool acquire(const QString &modelPath, Mode mode, int waitMs = 0);
+    void release();
+    bool isHeld() const { return m_fd >= 0; }
+    Mode mode() const { return m_mode; }
+
+    // True when any holder has the model open; a lock held through another ModelFileLock of this
+    // process counts too.
+    static bool heldByOthers(const QString &modelPath);
+
+private:
+    int m_fd = -1;
+    Mode m_mode = Mode::Shared;
+    QString m_lockPath;
+};
+
+} // namespace zerv

@@ -1,0 +1,266 @@
+#include "model/sessionfixture.h"
+
+#include "model/audittrail.h"
+#include "model/currentusers.h"
+#include "model/financedb.h"
+#include "model/schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace zerv;
+using zerv::test::SessionTest;
+
+namespace {
+
+QString storedDataPath()
+{
+    return Settings::value("Data", "datapath", "unset");
+}
+
+} // namespace
+
+TEST_F(SessionTest, OpenModelWithoutAPathOpensTheSampleAndRemembersIt)
+{
+    const QString sample = newSampleModel();
+    for (const QString &given : {QString(), QString("   "), QString("No Default File"), QString("  No Default File ")}) {
+        Settings::setValue("Data", "datapath", "somewhere else");
+        OpenModel(given);
+        EXPECT_EQ(session().boolModelOpen, -1) << given.toStdString();
+        EXPECT_EQ(session().modelFilePath(), sample);
+        EXPECT_EQ(storedDataPath(), sample);
+    }
+}
+
+TEST_F(SessionTest, OpenModelOpensTheChosenFileAndLogsTheUserOn)
+{
+    const QString path = newModel("zerv_Chosen.mdb");
+    Settings::setValue("Data", "datapath", "kept");
+    OpenModel(path);
+    ASSERT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(session().strModelPath, path);
+    EXPECT_EQ(storedDataPath(), "kept"); // only the sample path is remembered by this opener
+    EXPECT_TRUE(view.menus);
+    EXPECT_EQ(view.caption, "Travonel"); // the caller sets the caption
+    for (RecordHandle *h : session().all())
+        EXPECT_TRUE(h->isOpen()) << h->tableName().toStdString();
+
+    const QString user = GetWindowsUserName().trimmed();
+    EXPECT_EQ(scalar(path, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), -1);
+    EXPECT_EQ(scalar(path, "SELECT recstate FROM tblCurrentUsers WHERE UserName = ?", {user}).toString(), "A");
+
+    CloseModel();
+    EXPECT_FALSE(session().isOpen());
+    EXPECT_EQ(session().strModelPath, path); // left for the compaction
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblCurrentUsers").toInt(), 1);
+    EXPECT_EQ(scalar(path, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), 0);
+    EXPECT_EQ(scalar(path, "SELECT recstate FROM tblCurrentUsers WHERE UserName = ?", {user}).toString(), "E");
+    CloseModel(); // a second close changes nothing
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblCurrentUsers").toInt(), 1);
+}
+
+TEST_F(SessionTest, AFileThatCannotBeOpenedFallsBackToTheSample)
+{
+    const QString sample = newSampleModel("Sample and Sons");
+    const QString garbage = folder.filePath("zerv_Garbage.mdb");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no database at all, only text that fills a page");
+    }
+    for (const QString &path : {folder.filePath("zerv_Missing.mdb"), garbage}) {
+        view = {};
+        OpenModel(path);
+        EXPECT_EQ(session().boolModelOpen, 0) << path.toStdString(); // the flag reads False
+        EXPECT_EQ(session().modelFilePath(), sample);
+        EXPECT_EQ(storedDataPath(), sample);
+        EXPECT_TRUE(view.menus);
+        EXPECT_EQ(view.caption, "Travonel for Sample and Sons");
+        EXPECT_EQ(view.status, "Current Organisation Model: " + sample + " ");
+        EXPECT_EQ(view.loadErrors, 0);
+    }
+    EXPECT_EQ(QFileInfo(garbage).size(), 55); // never touched
+}
+
+TEST_F(SessionTest, WithTheSampleMissingTooTheLoadErrorWindowShows)
+{
+    OpenModel(folder.filePath("zerv_Missing.mdb"));
+    EXPECT_EQ(session().boolModelOpen, 0);
+    EXPECT_FALSE(session().isOpen());
+    EXPECT_EQ(view.loadErrors, 1);
+    EXPECT_FALSE(view.menus);
+    EXPECT_GE(view.hidden, 1);
+}
+
+TEST_F(SessionTest, OpeningOverAnOpenModelLogsTheFirstOneOff)
+{
+    Settings::setValue("Data", "UseAudit", "True");
+    const QString first = newModel("zerv_First.mdb");
+    const QString second = newModel("zerv_Second.mdb", "Other Ltd");
+    OpenModel(first);
+    OpenModel(second);
+    ASSERT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(session().modelFilePath(), second);
+    EXPECT_EQ(session().rsDepartments.database(), session().dbModel.get());
+    const QString user = GetWindowsUserName().trimmed();
+    EXPECT_EQ(scalar(first, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), 0);
+    EXPECT_EQ(scalar(first, "SELECT count(*) FROM tblAuditTrail WHERE operation = 'Logged off' AND recordkey = ?",
+                     {first}).toInt(), 1);
+    EXPECT_EQ(scalar(second, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), -1);
+}
+
+TEST_F(SessionTest, OpenCurrentModelSetsTheCaptionSeedsAndRemembersThePath)
+{
+    const QString path = newModel("zerv_Current.mdb", "  Head Office ");
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("ALTER TABLE objectives RENAME COLUMN descriptionn TO \"desc\"");
+        db.exec("INSERT INTO objectives (objective_name, \"desc\") VALUES ('Grow', 'Grow by ten per cent')");
+    }
+    session().strModelPath = path + "  ";
+    OpenCurrentModel();
+    ASSERT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(view.caption, "Travonel for Head Office");
+    EXPECT_EQ(view.status, "Current Organisation Model: " + path + " ");
+    EXPECT_EQ(storedDataPath(), path);
+    EXPECT_EQ(session().rsDepartments.index(), "title");
+    EXPECT_EQ(session().dbModel->scalar("SELECT descriptionn FROM objectives WHERE objective_name = 'Grow'").toString(),
+              "Grow by ten per cent");
+    EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM charter").toInt(), 1); // seeded
+}
+
+TEST_F(SessionTest, OpenCurrentModelWithoutInternalCommsEndsInTheLoadErrorWindow)
+{
+    const QString path = newModel("zerv_NoComms.mdb");
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("DROP TABLE internalcomms");
+    }
+    session().strModelPath = path;
+    OpenCurrentModel();
+    EXPECT_EQ(session().boolModelOpen, 0);
+    EXPECT_EQ(view.loadErrors, 1);
+    EXPECT_FALSE(view.menus);
+    // The steps before the failure ran: the user was logged on.
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblCurrentUsers").toInt(), 1);
+}
+
+TEST_F(SessionTest, PrepareModelFileKeepsAnOldObjectiveDescription)
+{
+    const QString path = newModel("zerv_Old.mdb");
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("ALTER TABLE objectives RENAME COLUMN descriptionn TO \"desc\"");
+        db.exec("INSERT INTO objectives (objective_name, \"desc\") VALUES ('Grow', 'kept')");
+    }
+    PrepareModelFile(path);
+    EXPECT_EQ(scalar(path, "SELECT descriptionn FROM objectives").toString(), "kept");
+    PrepareModelFile(folder.filePath("zerv_Missing.mdb")); // silently nothing
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("zerv_Missing.mdb")));
+}
+
+TEST_F(SessionTest, CurrentUsersKeepOneRowPerUser)
+{
+    const QString path = newModel("zerv_Users.mdb");
+    const QString me = GetWindowsUserName().trimmed();
+    const bool hadUser = qEnvironmentVariableIsSet("USER");
+    const QByteArray realUser = qgetenv("USER");
+    OpenModel(path);
+    qputenv("USER", "second.user");
+    LogOnCurrentUser();
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblCurrentUsers WHERE loggedin = -1").toInt(), 2);
+
+    // A row removed by hand: the log-off adds it again, logged off.
+    session().dbModel->exec("DELETE FROM tblCurrentUsers WHERE UserName = 'second.user'");
+    LogOffCurrentUser();
+    EXPECT_EQ(scalar(path, "SELECT recstate || loggedin FROM tblCurrentUsers WHERE UserName = 'second.user'")
+                  .toString(), "A0");
+    hadUser ? qputenv("USER", realUser) : qunsetenv("USER");
+    EXPECT_EQ(scalar(path, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {me}).toInt(), -1);
+}
+
+TEST_F(SessionTest, CompactionKeepsEveryRowAndTheFileItself)
+{
+    const QString path = newModel("zerv_Compact.mdb");
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        Database::Transaction t(db);
+        for (int i = 0; i < 3000; ++i)
+            db.exec("INSERT INTO kpis (Name, recstate) VALUES (?, 'A')", {QString("KPI %1 ").arg(i).repeated(8)});
+        t.commit();
+        db.exec("DELETE FROM kpis WHERE rowid % 3 <> 0");
+    }
+    const QString before = scalar(path, "SELECT group_concat(Name, '|') FROM (SELECT Name FROM kpis ORDER BY rowid)")
+                               .toString();
+    const qint64 sizeBefore = QFileInfo(path).size();
+    struct stat st = {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    const ino_t inode = st.st_ino;
+
+    session().strModelPath = path;
+    EXPECT_EQ(CompactModel(), CompactResult::Compacted);
+    EXPECT_LT(QFileInfo(path).size(), sizeBefore);
+    EXPECT_EQ(scalar(path, "SELECT group_concat(Name, '|') FROM (SELECT Name FROM kpis ORDER BY rowid)").toString(),
+              before);
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode); // compacted in place, never deleted and copied back
+    EXPECT_FALSE(QFileInfo::exists(ModelFileLock::lockFilePath(path)));
+}
+
+TEST_F(SessionTest, CompactionRefusesWhileAnotherCopyHoldsTheModel)
+{
+    const QString path = newModel("zerv_Held.mdb");
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("INSERT INTO kpis (Name) VALUES ('gone')");
+        db.exec("DELETE FROM kpis");
+    }
+    ModelSession other; // another copy of the program, through its own connection
+    other.openDatabase(path);
+    EXPECT_TRUE(ModelFileLock::heldByOthers(path));
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_EQ(compactModelFile(path), CompactResult::InUse);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    other.closeDatabase();
+    EXPECT_FALSE(ModelFileLock::heldByOthers(path));
+    EXPECT_EQ(compactModelFile(path), CompactResult::Compacted);
+    EXPECT_EQ(compactModelFile(folder.filePath("zerv_Missing.mdb")), CompactResult::NoFile);
+}
+
+TEST_F(SessionTest, TheFinanceDatabaseTakesOverTheBudgetHandlesUntilTheNextOpen)
+{
+    const QString path = newModel("zerv_Money.mdb");
+    OpenModel(path);
+    Settings::setValue("Data", "modelpath", folder.path());
+    OpenFinanceDatabase(); // no finance file yet: nothing changes
+    EXPECT_EQ(session().rsBudgetCode.database(), session().dbModel.get());
+
+    const QString finance = folder.filePath("TNFinance.mdb");
+    ModelFactory::createDatabase(finance, financeSchema());
+    {
+        Database db(finance, Database::OpenMode::ReadWrite);
+        db.exec("DROP TABLE tblOrgBudget");
+        db.exec("INSERT INTO tblBudgetCode (budgetcodetitle) VALUES ('Travel')");
+    }
+    OpenFinanceDatabase();
+    OpenFinanceDatabase(); // again: opened anew
+    RecordHandle &codes = session().rsBudgetCode;
+    ASSERT_NE(codes.database(), session().dbModel.get());
+    codes.moveFirst();
+    EXPECT_EQ(codes.text("budgetcodetitle"), "Travel");
+    EXPECT_EQ(session().rsOrgBudget.database(), session().dbModel.get()); // the finance file lacks it
+
+    OpenModel(path);
+    EXPECT_EQ(session().rsBudgetCode.database(), session().dbModel.get());
+    FinanceSession::instance().reset();
+}
