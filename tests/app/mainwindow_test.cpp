@@ -1,0 +1,188 @@
+#include "model/sessionfixture.h"
+
+#include "app/frmloaderror.h"
+#include "app/frmzervmdi.h"
+#include "app/startup.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace zerv;
+using zerv::test::SessionTest;
+
+TEST(Startup, ThePathComesFromTheCommandLineTheSettingOrTheSample)
+{
+    const QString sample = "/prog/sample/zerv_SampleandSons.mdb";
+    struct Case
+    {
+        QString commandLine;
+        QString stored;
+        bool second;
+        QString dataPath;
+        bool prepare;
+        bool remember;
+    };
+    const QList<Case> cases = {
+        {"/m/zerv_Dept.mdb", "/m/zerv_Main.mdb", true, "/m/zerv_Dept.mdb", false, false},
+        {"/m/my model.mdb ", "x", true, "/m/my model.mdb ", false, false},
+        {"No Default File", "x", true, "No Default File", false, false}, // opens nothing
+        {"", "/m/zerv_Main.mdb", false, "/m/zerv_Main.mdb", true, false},
+        {"", "No Default File", false, sample, true, true},
+        {"", "  No Default File ", false, sample, true, true},
+        {"", "", false, "No Default File", true, false}, // prepared with the empty text, nothing opened
+        {"  ", "/m/zerv_Main.mdb", false, "/m/zerv_Main.mdb", true, false},
+    };
+    for (const Case &c : cases) {
+        const StartupChoice choice = chooseStartupPath(c.commandLine, c.stored, sample);
+        const std::string label = (c.commandLine + "|" + c.stored).toStdString();
+        EXPECT_EQ(choice.secondInstance, c.second) << label;
+        EXPECT_EQ(choice.dataPath, c.dataPath) << label;
+        EXPECT_EQ(choice.prepare, c.prepare) << label;
+        EXPECT_EQ(choice.rememberSample, c.remember) << label;
+        if (c.prepare)
+            EXPECT_EQ(choice.prepareWith, c.stored.trimmed() == "No Default File" ? sample : c.stored) << label;
+    }
+}
+
+namespace {
+
+class MainWindowTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        Settings::setValue("Show Splash", "Start Up", "False");
+        Settings::setValue("Data", "UseAudit", "True");
+    }
+    // A menu standing for the model menus the menu bar will register.
+    QMenu *addModelMenu(frmZervMDI &w)
+    {
+        QMenu *menu = w.menuBar()->addMenu("&Organisation");
+        w.addModelMenu(menu);
+        return menu;
+    }
+    static bool shown(QMenu *menu) { return menu->menuAction()->isVisible() && menu->isEnabled(); }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
+{
+    const QString sample = newSampleModel("Sample and Sons");
+    {
+        frmZervMDI w;
+        QMenu *menu = addModelMenu(w);
+        w.load(QString());
+        EXPECT_FALSE(w.isSecondInstance());
+        EXPECT_EQ(w.windowTitle(), "Travonel for Sample and Sons");
+        EXPECT_EQ(w.statusPanelText(1), "Organisation Status  ");
+        EXPECT_EQ(w.statusPanelText(2), "Current Organisation Model: " + sample + " ");
+        EXPECT_EQ(w.strDataPath, sample);
+        EXPECT_EQ(Settings::value("Data", "datapath"), sample);
+        EXPECT_TRUE(shown(menu));
+        EXPECT_EQ(session().boolEditAllowed, 1);
+        EXPECT_EQ(w.mdiArea()->background().color(), QColor(255, 255, 192));
+        w.showAsLoaded();
+        w.close();
+        EXPECT_TRUE(w.exitRoutineRan());
+    }
+    EXPECT_FALSE(session().isOpen());
+    const QString user = GetWindowsUserName().trimmed();
+    EXPECT_EQ(scalar(sample, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), 0);
+    const QList<QVariantList> audit = Database(sample, Database::OpenMode::ReadOnly)
+                                          .rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail "
+                                                "ORDER BY rowid");
+    ASSERT_EQ(audit.size(), 2);
+    EXPECT_EQ(audit.at(0), (QVariantList{"Travonel for Sample and Sons", "Logged on", sample, "Logged on"}));
+    EXPECT_EQ(audit.at(1), (QVariantList{"Travonel", "Logged off", sample, "Logged off"}));
+    EXPECT_FALSE(QFileInfo::exists(ModelFileLock::lockFilePath(sample))); // compacted, nobody holds it
+}
+
+TEST_F(MainWindowTest, WithNothingToOpenTheLoadErrorWindowShowsAndTheProgramGoesOn)
+{
+    Settings::setValue("Data", "datapath", folder.filePath("zerv_Missing.mdb"));
+    frmZervMDI w;
+    QMenu *menu = addModelMenu(w);
+    w.load(QString());
+    EXPECT_EQ(session().boolModelOpen, 0);
+    ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
+    auto *error = w.findChild<frmLoadError *>("frmLoadError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->windowTitle(), "Load database error");
+    EXPECT_TRUE(error->warningText().startsWith("There has been an unexpected problem opening models.\n\n"));
+    EXPECT_FALSE(shown(menu));
+    EXPECT_EQ(w.windowTitle(), "Travonel");
+
+    // Coming back to the window or clicking its background shows no model menus without a model.
+    w.showAsLoaded();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    QTest::mouseClick(w.mdiArea()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(shown(menu));
+
+    w.close();
+    EXPECT_TRUE(w.exitRoutineRan());
+}
+
+TEST_F(MainWindowTest, AnEmptyRememberedPathOpensNothingAndSaysSo)
+{
+    Settings::setValue("Data", "datapath", "");
+    test::ScriptedMessages msgs;
+    frmZervMDI w;
+    QMenu *menu = addModelMenu(w);
+    w.load(QString());
+    EXPECT_EQ(w.strDataPath, "No Default File");
+    EXPECT_FALSE(session().isOpen());
+    EXPECT_FALSE(shown(menu));
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.seen().at(0).title, "Travonel");
+    EXPECT_EQ(msgs.seen().at(0).text,
+              "No recently opened models!  Please select a model using the Model management utility!");
+}
+
+TEST_F(MainWindowTest, ASecondCopyOpensTheNamedModelInANormalWindow)
+{
+    const QString path = newModel("zerv_Dept.mdb", "Dept Ltd");
+    Settings::setValue("Data", "datapath", "/remembered/zerv_Main.mdb");
+    Settings::setValue("Data", "ReadOnly", "false");
+    Settings::setValue("Spell", "As You Type", "TRUE");
+    frmZervMDI w;
+    w.load(path);
+    w.showAsLoaded();
+    EXPECT_TRUE(w.isSecondInstance());
+    EXPECT_EQ(w.size(), QSize(735, 485));
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.windowTitle(), "Travonel for Dept Ltd");
+    EXPECT_EQ(Settings::value("Data", "datapath"), "/remembered/zerv_Main.mdb");
+    EXPECT_EQ(session().boolEditAllowed, 0);
+    EXPECT_EQ(session().boolSpellAsYouType, 0);
+    w.close();
+}
+
+TEST_F(MainWindowTest, KeyDocumentItemsFollowTheSettings)
+{
+    frmZervMDI w;
+    QMenu *menu = w.menuBar()->addMenu("Key Documents");
+    for (const char *name : {"mnuKeyDocOne", "mnuKeyDocTwo", "mnuKeyDocThree", "mnuKeyDocFour", "mnuKeyDocFive",
+                             "mnuVisionStatement", "mnuMissionStatement"})
+        menu->addAction(name)->setObjectName(name);
+    Settings::setValue("KeyDocuments", "Five", " ? ");
+    Settings::setValue("KeyDocuments", "Six", "No Key Doc Six");
+    Settings::setValue("KeyDocuments", "Seven", "Quality Manual");
+    Settings::setValue("Referals", "Vision", "?");
+    w.SetKeyDocumentCaptions();
+    auto item = [&](const char *name) { return w.findChild<QAction *>(name); };
+    EXPECT_FALSE(item("mnuKeyDocTwo")->isVisible()); // nothing stored: the empty slot
+    EXPECT_EQ(item("mnuKeyDocThree")->text(), "No Key Doc Five");
+    EXPECT_FALSE(item("mnuKeyDocThree")->isVisible());
+    EXPECT_FALSE(item("mnuKeyDocThree")->isEnabled());
+    EXPECT_FALSE(item("mnuKeyDocFour")->isVisible());
+    EXPECT_EQ(item("mnuKeyDocFive")->text(), "Quality Manual");
+    EXPECT_TRUE(item("mnuKeyDocFive")->isVisible());
+    EXPECT_TRUE(item("mnuKeyDocFive")->isEnabled());
+    EXPECT_EQ(item("mnuVisionStatement")->text(), "?");
+    EXPECT_EQ(item("mnuKeyDocOne")->text(), "Organisation Charter");
+}
