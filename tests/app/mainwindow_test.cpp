@@ -5,6 +5,8 @@
 #include "app/startup.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,8 +43,9 @@ TEST(Startup, ThePathComesFromTheCommandLineTheSettingOrTheSample)
         EXPECT_EQ(choice.dataPath, c.dataPath) << label;
         EXPECT_EQ(choice.prepare, c.prepare) << label;
         EXPECT_EQ(choice.rememberSample, c.remember) << label;
-        if (c.prepare)
+        if (c.prepare) {
             EXPECT_EQ(choice.prepareWith, c.stored.trimmed() == "No Default File" ? sample : c.stored) << label;
+        }
     }
 }
 
@@ -71,13 +74,25 @@ protected:
 
 TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
 {
-    const QString sample = newSampleModel("Sample and Sons");
+    // A copy of the shipped sample model in this test's program folder (or a stand-in before it is built).
+    QString sample;
+    if (QFileInfo::exists(test::sampleModelPath())) {
+        QDir(folder.path()).mkpath("sample");
+        sample = zerv::sampleModelPath();
+        ASSERT_TRUE(QFile::copy(test::sampleModelPath(), sample));
+        QFile(sample).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    } else {
+        sample = newSampleModel("Sample and Sons");
+    }
+    const QString head = scalar(sample, "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'")
+                             .toString().trimmed();
+    const int auditRowsBefore = scalar(sample, "SELECT count(*) FROM tblAuditTrail").toInt();
     {
         frmZervMDI w;
         QMenu *menu = addModelMenu(w);
         w.load(QString());
         EXPECT_FALSE(w.isSecondInstance());
-        EXPECT_EQ(w.windowTitle(), "Travonel for Sample and Sons");
+        EXPECT_EQ(w.windowTitle(), "Travonel for " + head);
         EXPECT_EQ(w.statusPanelText(1), "Organisation Status  ");
         EXPECT_EQ(w.statusPanelText(2), "Current Organisation Model: " + sample + " ");
         EXPECT_EQ(w.strDataPath, sample);
@@ -94,9 +109,10 @@ TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
     EXPECT_EQ(scalar(sample, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), 0);
     const QList<QVariantList> audit = Database(sample, Database::OpenMode::ReadOnly)
                                           .rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail "
-                                                "ORDER BY rowid");
+                                                "ORDER BY rowid")
+                                          .mid(auditRowsBefore);
     ASSERT_EQ(audit.size(), 2);
-    EXPECT_EQ(audit.at(0), (QVariantList{"Travonel for Sample and Sons", "Logged on", sample, "Logged on"}));
+    EXPECT_EQ(audit.at(0), (QVariantList{"Travonel for " + head, "Logged on", sample, "Logged on"}));
     EXPECT_EQ(audit.at(1), (QVariantList{"Travonel", "Logged off", sample, "Logged off"}));
     EXPECT_FALSE(QFileInfo::exists(ModelFileLock::lockFilePath(sample))); // compacted, nobody holds it
 }
