@@ -1,5 +1,6 @@
 #include "app/frmloaderror.h"
 
+#include "forms/screensettings.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace zerv {
-
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-} // namespace
 
 QString frmLoadError::supportMailAddress()
 {
@@ -42,7 +37,8 @@ frmLoadError::frmLoadError(QWidget *parent)
 {
     setObjectName("frmLoadError");
     setWindowTitle("Load database error");
-    setFixedSize(7245 / kTwipsPerPixel, 7110 / kTwipsPerPixel);
+    setFormTag(this, "frmLoadError");
+    setFixedSize(twipsToPixels(7245), twipsToPixels(7110));
 
     lblWarning = new QLabel(this);
     lblWarning->setObjectName("lblWarning");
@@ -82,6 +78,14 @@ frmLoadError::frmLoadError(QWidget *parent)
             close();
     });
 
+}
+
+void frmLoadError::load()
+{
+    // The window never stores its position; the warning is added after the screen settings so
+    // that it stays untranslated.
+    RestoreFormPosition(this);
+    ApplyScreenSettings(this);
     HideModelMenus();
 
     const QString lineBreak = "\n";

@@ -15,6 +15,9 @@ class frmLoadError : public QWidget
 public:
     explicit frmLoadError(QWidget *parent = nullptr);
 
+    // Places the window (inside the main window once it is one of its children) and fills the warning.
+    void load();
+
     QString warningText() const;
     void OnHelp();
 

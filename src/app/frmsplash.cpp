@@ -1,5 +1,6 @@
 #include "app/frmsplash.h"
 
+#include "forms/screensettings.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -19,8 +20,6 @@
 namespace zerv {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QPixmap splashPicture(const QSize &size)
 {
@@ -53,7 +52,7 @@ frmSplash::frmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("frmSplash");
-    const QSize size(5865 / kTwipsPerPixel, 3615 / kTwipsPerPixel);
+    const QSize size(twipsToPixels(5865), twipsToPixels(3615));
     setFixedSize(size);
     auto *frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);

@@ -3,8 +3,10 @@
 #include "app/exitapplication.h"
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
+#include "app/menus.h"
 #include "app/startup.h"
 #include "forms/messageseam.h"
+#include "forms/screensettings.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
@@ -13,10 +15,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QStatusBar>
 
 namespace zerv {
@@ -25,7 +28,46 @@ using detail::trimSpaces;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+// A status bar panel: its text is the program's state, never a caption to translate or collect.
+class StatusPanel : public QFrame
+{
+public:
+    explicit StatusPanel(QWidget *parent)
+        : QFrame(parent)
+    {
+        setFrameShape(QFrame::StyledPanel);
+        setFrameShadow(QFrame::Sunken);
+    }
+    QString text() const { return m_text; }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        setMinimumWidth(fontMetrics().horizontalAdvance(text) + 12);
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_text) + 12, fontMetrics().height() + 6};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.drawText(contentsRect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+// The menu bar of this window, once it has one.
+MainMenus *menusOf(const QWidget *window)
+{
+    MainMenus *menus = MainMenus::current();
+    return menus && menus->window() == window ? menus : nullptr;
+}
 
 void setReferralCaptions(QObject *window)
 {
@@ -56,13 +98,12 @@ frmZervMDI::frmZervMDI(QWidget *parent)
     QStatusBar *bar = statusBar();
     bar->setObjectName("stMDI");
     for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(bar);
+        auto *panel = new StatusPanel(bar);
         panel->setObjectName(QString("stMDIPanel%1").arg(i + 1));
-        panel->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(panel, i == 1 ? 1 : 0);
         m_panels.append(panel);
     }
-    m_panels.at(0)->setText("Organisation Status  ");
+    setStatusPanelText(1, "Organisation Status  ");
 
     session().view = this;
 }
@@ -80,13 +121,14 @@ QStatusBar *frmZervMDI::stMDI() const
 
 QString frmZervMDI::statusPanelText(int panel) const
 {
-    return panel >= 1 && panel <= m_panels.size() ? m_panels.at(panel - 1)->text() : QString();
+    return panel >= 1 && panel <= m_panels.size() ? static_cast<StatusPanel *>(m_panels.at(panel - 1))->text()
+                                                   : QString();
 }
 
 void frmZervMDI::setStatusPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= m_panels.size())
-        m_panels.at(panel - 1)->setText(text);
+        static_cast<StatusPanel *>(m_panels.at(panel - 1))->setText(text);
 }
 
 void frmZervMDI::load(const QString &commandLine)
@@ -101,17 +143,17 @@ void frmZervMDI::load(const QString &commandLine)
     s.strCurrentDept = "Global";
 
     const StartupChoice choice = chooseStartupPath(
-        commandLine, Settings::value("Data", "datapath", kNoDefaultFile), sampleModelPath());
+        commandLine, Settings::value("Data", "datapath", kNoDefaultFileMarker), sampleModelPath());
     m_secondInstance = choice.secondInstance;
     strDataPath = choice.dataPath;
     if (choice.secondInstance)
-        resize(11025 / kTwipsPerPixel, 7275 / kTwipsPerPixel);
+        resize(twipsToPixels(11025), twipsToPixels(7275));
     if (choice.rememberSample)
         Settings::setValue("Data", "datapath", trimSpaces(choice.dataPath));
     if (choice.prepare)
         PrepareModelFile(choice.prepareWith);
 
-    if (strDataPath != kNoDefaultFile) {
+    if (strDataPath != kNoDefaultFileMarker) {
         OpenModel(strDataPath);
         if (s.boolModelOpen == -1) {
             ShowModelMenus();
@@ -164,6 +206,8 @@ QList<QMenu *> frmZervMDI::modelMenus() const
 
 void frmZervMDI::showModelMenus()
 {
+    if (MainMenus *menus = menusOf(this))
+        menus->showModelMenus();
     for (const ModelMenu &m : m_modelMenus) {
         if (!m.menu)
             continue;
@@ -178,6 +222,8 @@ void frmZervMDI::showModelMenus()
 
 void frmZervMDI::hideModelMenus()
 {
+    if (MainMenus *menus = menusOf(this))
+        menus->hideModelMenus();
     for (const ModelMenu &m : m_modelMenus) {
         if (!m.menu)
             continue;
@@ -247,6 +293,7 @@ void frmZervMDI::showLoadError()
     QMdiSubWindow *frame = m_mdiArea->addSubWindow(window, Qt::Dialog | Qt::WindowTitleHint
                                                                | Qt::WindowCloseButtonHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    window->load();
     frame->show();
 }
 

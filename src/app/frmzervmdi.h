@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class QLabel;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
@@ -84,7 +83,7 @@ private:
     };
 
     QMdiArea *m_mdiArea = nullptr;
-    QList<QLabel *> m_panels;
+    QList<QWidget *> m_panels;
     QList<ModelMenu> m_modelMenus;
     bool m_modelMenusShown = false;
     bool m_secondInstance = false;

@@ -16,14 +16,14 @@ StartupChoice chooseStartupPath(const QString &commandLine, const QString &store
         return choice;
     }
     choice.dataPath = storedDataPath;
-    if (detail::trimSpaces(choice.dataPath) == kNoDefaultFile) {
+    if (detail::trimSpaces(choice.dataPath) == kNoDefaultFileMarker) {
         choice.dataPath = samplePath;
         choice.rememberSample = true;
     }
     choice.prepare = true;
     choice.prepareWith = choice.dataPath;
     if (choice.dataPath.isEmpty())
-        choice.dataPath = kNoDefaultFile;
+        choice.dataPath = kNoDefaultFileMarker;
     return choice;
 }
 

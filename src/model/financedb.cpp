@@ -34,7 +34,7 @@ void OpenFinanceDatabase()
         return;
     try {
         const QString current = detail::trimSpaces(s.strModelPath);
-        if (current == kNoDefaultFile || current.isEmpty()) {
+        if (current == kNoDefaultFileMarker || current.isEmpty()) {
             s.strModelPath = sampleModelPath();
             Settings::setValue("Data", "datapath", detail::trimSpaces(s.strModelPath));
         }

@@ -43,7 +43,7 @@ void choosePathOfCurrentModel()
 {
     ModelSession &s = session();
     const QString trimmed = trimSpaces(s.strModelPath);
-    if (trimmed == kNoDefaultFile || trimmed.isEmpty()) {
+    if (trimmed == kNoDefaultFileMarker || trimmed.isEmpty()) {
         s.strModelPath = sampleModelPath();
         rememberModelPath(s.strModelPath);
     }
@@ -190,8 +190,8 @@ void OpenModel(const QString &path)
 
     bool chosen = true;
     try {
-        s.strModelPath = trimSpaces(path).isEmpty() ? QString(kNoDefaultFile) : path;
-        if (trimSpaces(s.strModelPath) == kNoDefaultFile) {
+        s.strModelPath = trimSpaces(path).isEmpty() ? QString(kNoDefaultFileMarker) : path;
+        if (trimSpaces(s.strModelPath) == kNoDefaultFileMarker) {
             s.strModelPath = sampleModelPath();
             rememberModelPath(s.strModelPath);
         }
@@ -296,7 +296,7 @@ CompactResult compactModelFile(const QString &path)
 CompactResult CompactModel()
 {
     const QString path = trimSpaces(session().strModelPath);
-    if (path.isEmpty() || path == kNoDefaultFile)
+    if (path.isEmpty() || path == kNoDefaultFileMarker)
         return CompactResult::NoFile;
     try {
         return compactModelFile(localModelPath(path));

@@ -71,7 +71,7 @@ inline ModelSession &session()
     return ModelSession::instance();
 }
 
-inline const char kNoDefaultFile[] = "No Default File";
+inline const char kNoDefaultFileMarker[] = "No Default File";
 
 // The sample model in the program folder.
 QString sampleModelPath();

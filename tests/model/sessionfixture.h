@@ -54,7 +54,7 @@ protected:
         ModelSession &s = session();
         s.boolModelOpen = 0;
         s.boolEditAllowed = 1;
-        s.strModelPath = kNoDefaultFile;
+        s.strModelPath = kNoDefaultFileMarker;
     }
 
     // A new model with its head department.
