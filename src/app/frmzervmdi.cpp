@@ -5,6 +5,7 @@
 #include "app/frmsplash.h"
 #include "app/menus.h"
 #include "app/startup.h"
+#include "app/windowregistry.h"
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
 #include "model/audittrail.h"
@@ -112,6 +113,24 @@ frmZervMDI::~frmZervMDI()
 {
     if (session().view == this)
         session().view = nullptr;
+    if (m_hostsWindows)
+        WindowRegistry::setWindowHost({});
+}
+
+void frmZervMDI::buildMenus()
+{
+    new MainMenus(this);
+    WindowRegistry::setWindowHost([this](QWidget *window) {
+        QMdiSubWindow *frame = m_mdiArea->addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        frame->show();
+        m_mdiArea->setActiveSubWindow(frame);
+    });
+    m_hostsWindows = true;
+    RegisterSubsystemWindows();
+    if (!WindowRegistry::hasMenuCommand("mnuAbout"))
+        WindowRegistry::setMenuCommand("mnuAbout", [this] { ShowSplashScreen(this); });
 }
 
 QStatusBar *frmZervMDI::stMDI() const

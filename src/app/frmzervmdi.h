@@ -24,6 +24,10 @@ public:
     // The model path chosen at start-up; "No Default File" when there is none.
     QString strDataPath = "No Default File";
 
+    // Builds the menu bar, wires every subsystem's windows and menu items, and makes this window
+    // the host of the child windows. Called once, before the load.
+    void buildMenus();
+
     // The load: start values, the choice of the model (commandLine is what follows the program's
     // name), the open, the captions, the "Logged on" audit row and the edit flag.
     void load(const QString &commandLine);
@@ -88,6 +92,7 @@ private:
     bool m_modelMenusShown = false;
     bool m_secondInstance = false;
     bool m_exitRan = false;
+    bool m_hostsWindows = false;
 };
 
 } // namespace zerv

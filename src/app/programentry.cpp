@@ -17,6 +17,7 @@ int runProgram(QApplication &app)
     app.processEvents();
 
     frmZervMDI window;
+    window.buildMenus();
     window.load(QCoreApplication::arguments().mid(1).join(' '));
     window.showAsLoaded();
     splash->close();

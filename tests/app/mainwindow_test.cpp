@@ -2,6 +2,7 @@
 
 #include "app/frmloaderror.h"
 #include "app/frmzervmdi.h"
+#include "app/menus.h"
 #include "app/startup.h"
 
 #include <QAction>
@@ -89,6 +90,7 @@ TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
     const int auditRowsBefore = scalar(sample, "SELECT count(*) FROM tblAuditTrail").toInt();
     {
         frmZervMDI w;
+        w.buildMenus();
         QMenu *menu = addModelMenu(w);
         w.load(QString());
         EXPECT_FALSE(w.isSecondInstance());
@@ -98,6 +100,7 @@ TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
         EXPECT_EQ(w.strDataPath, sample);
         EXPECT_EQ(Settings::value("Data", "datapath"), sample);
         EXPECT_TRUE(shown(menu));
+        EXPECT_TRUE(MainMenus::current()->isReachable("mnuDeptDesc"));
         EXPECT_EQ(session().boolEditAllowed, 1);
         EXPECT_EQ(w.mdiArea()->background().color(), QColor(255, 255, 192));
         w.showAsLoaded();
@@ -121,6 +124,7 @@ TEST_F(MainWindowTest, WithNothingToOpenTheLoadErrorWindowShowsAndTheProgramGoes
 {
     Settings::setValue("Data", "datapath", folder.filePath("zerv_Missing.mdb"));
     frmZervMDI w;
+    w.buildMenus();
     QMenu *menu = addModelMenu(w);
     w.load(QString());
     EXPECT_EQ(session().boolModelOpen, 0);
@@ -138,6 +142,9 @@ TEST_F(MainWindowTest, WithNothingToOpenTheLoadErrorWindowShowsAndTheProgramGoes
     QCoreApplication::sendEvent(&w, &activate);
     QTest::mouseClick(w.mdiArea()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(shown(menu));
+    ASSERT_NE(MainMenus::current(), nullptr);
+    EXPECT_FALSE(MainMenus::current()->isReachable("mnuDeptDesc"));
+    EXPECT_TRUE(MainMenus::current()->isReachable("mnuExit"));
 
     w.close();
     EXPECT_TRUE(w.exitRoutineRan());
