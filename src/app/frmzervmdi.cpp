@@ -8,6 +8,7 @@
 #include "app/windowregistry.h"
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
+#include "forms/translation.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
@@ -284,6 +285,16 @@ void frmZervMDI::SetKeyDocumentCaptions()
         }
     }
     setReferralCaptions(this);
+}
+
+void frmZervMDI::CreateMyMenuExtensions()
+{
+    try {
+        if (QAction *about = findChild<QAction *>("mnuAbout"))
+            about->setText(TranslateCaption(about->text()));
+        CollectFormCaptions(this);
+    } catch (...) {
+    }
 }
 
 void frmZervMDI::ReadSpellSetting()

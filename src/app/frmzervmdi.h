@@ -49,6 +49,8 @@ public:
 
     // Key Documents menu items from the settings (found by their object names, mnuKeyDocOne ...).
     void SetKeyDocumentCaptions();
+    // Collects the captions of every menu item into the screen-caption translation table.
+    void CreateMyMenuExtensions();
     void ReadSpellSetting();
 
     // File, Exit: ends the program as closing the window does (child windows close first).

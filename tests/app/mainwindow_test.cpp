@@ -1,5 +1,6 @@
 #include "model/sessionfixture.h"
 
+#include "app/exitapplication.h"
 #include "app/frmloaderror.h"
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
@@ -208,4 +209,32 @@ TEST_F(MainWindowTest, KeyDocumentItemsFollowTheSettings)
     EXPECT_TRUE(item("mnuKeyDocFive")->isEnabled());
     EXPECT_EQ(item("mnuVisionStatement")->text(), "?");
     EXPECT_EQ(item("mnuKeyDocOne")->text(), "Organisation Charter");
+}
+
+TEST_F(MainWindowTest, TheExitRoutineTidiesOnlyAsTheSettingSays)
+{
+    const QString path = newModel("zerv_Exit.mdb");
+    struct Case
+    {
+        const char *tidyUp;
+        int linksLeft;
+        int placeholdersLeft;
+    };
+    for (const Case &c : {Case{"False", 1, 1}, Case{" true ", 0, 1}, Case{"True", 0, 0}}) {
+        OpenModel(path);
+        ASSERT_EQ(session().boolModelOpen, -1);
+        session().dbModel->exec("INSERT INTO tblorganisationstructure (source_entity, dest_entity) VALUES ('.', 'A')");
+        session().dbModel->exec("INSERT INTO kpis (Name) VALUES ('.'), ('Sales')");
+        Settings::setValue("Data", "Tidy Up", c.tidyUp);
+        ExitApplication();
+        EXPECT_FALSE(session().isOpen());
+        EXPECT_EQ(session().boolModelOpen, 0);
+        EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblorganisationstructure").toInt(), c.linksLeft) << c.tidyUp;
+        EXPECT_EQ(scalar(path, "SELECT count(*) FROM kpis WHERE Name = '.'").toInt(), c.placeholdersLeft) << c.tidyUp;
+        Database(path, Database::OpenMode::ReadWrite).exec("DELETE FROM tblorganisationstructure");
+        Database(path, Database::OpenMode::ReadWrite).exec("DELETE FROM kpis");
+    }
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblAuditTrail WHERE operation = 'Logged off'").toInt(), 3);
+    ExitApplication(); // nothing open: every step passes quietly
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblAuditTrail").toInt(), 3);
 }

@@ -264,3 +264,26 @@ TEST_F(SessionTest, TheFinanceDatabaseTakesOverTheBudgetHandlesUntilTheNextOpen)
     EXPECT_EQ(session().rsBudgetCode.database(), session().dbModel.get());
     FinanceSession::instance().reset();
 }
+
+TEST_F(SessionTest, SetMainCaptionNamesTheFirstHeadOrLeavesTheTexts)
+{
+    SetMainCaption(); // no model open
+    EXPECT_EQ(view.caption, "The Travonel");
+
+    const QString path = newModel("zerv_Heads.mdb", QString());
+    session().openDatabase(path);
+    session().strModelPath = path + "   ";
+    session().dbModel->exec("INSERT INTO departments (dept_title, Parent) VALUES ('Lower', 'Organisational Head')");
+    view.caption = "Before";
+    view.status = "Before";
+    SetMainCaption();
+    EXPECT_EQ(view.caption, "Before");
+    EXPECT_EQ(view.status, "Before");
+    EXPECT_EQ(session().rsDepartments.index(), "title");
+
+    session().dbModel->exec("INSERT INTO departments (dept_title, Parent) VALUES (' First ', ' ORGANISATIONAL HEAD'), "
+                            "('Second', 'ORGANISATIONAL HEAD')");
+    SetMainCaption();
+    EXPECT_EQ(view.caption, "Travonel for First");
+    EXPECT_EQ(view.status, "Current Organisation Model: " + path + " ");
+}
