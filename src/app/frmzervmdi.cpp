@@ -131,7 +131,10 @@ void frmZervMDI::buildMenus()
     m_hostsWindows = true;
     RegisterSubsystemWindows();
     if (!WindowRegistry::hasMenuCommand("mnuAbout"))
-        WindowRegistry::setMenuCommand("mnuAbout", [this] { ShowSplashScreen(this); });
+        WindowRegistry::setMenuCommand("mnuAbout", [] {
+            MainMenus *menus = MainMenus::current();
+            ShowSplashScreen(menus ? menus->window() : nullptr);
+        });
 }
 
 QStatusBar *frmZervMDI::stMDI() const
