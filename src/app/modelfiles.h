@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zerv {
+
+class Database;
+
+// Model files: naming, creating a new model file, taking snapshots and restoring one into the
+// open model. Nothing here replaces or deletes an existing file.
+class ModelFiles
+{
+public:
+    static constexpr const char *kHeadMarker = "ORGANISATIONAL HEAD";
+    static constexpr const char *kSnapshotPrefix = "zerv_snapshot_dated_";
+    static constexpr const char *kRollBackPrefix = "zerv_rollback_snapshot_dated_";
+    static constexpr const char *kModelFilePattern = "zerv_*.mdb";
+
+    // "zerv_" is put in front of the trimmed name unless it starts with it, ".mdb" added unless it
+    // ends with it (both exact case).
+    static QString completeModelFileName(const QString &typedName);
+    // The file in the folder (one separator, also at the root).
+    static QString modelFilePath(const QString &folder, const QString &fileName);
+    // False for a name that could lead out of its folder: a path separator or "..".
+    static bool isPlainFileName(const QString &name);
+
+    // The model files of a folder ("zerv_*.mdb", letter case ignored), sorted by name.
+    static QStringList modelFiles(const QString &folder);
+
+    // Builds a new model file with every table and the organisation head as the only department.
+    // The file appears under its name only when complete; an existing file is never touched.
+    // Throws DbError.
+    static void createModelFile(const QString &path, const QString &organisation);
+    // Empties the departments table and writes the head row (trimmed name cut to 200 characters).
+    static void writeOrganisationHead(Database &db, const QString &organisation);
+
+    // The folder "snapshots" under the remembered model folder (setting Data/modelpath); empty when
+    // no model folder is remembered.
+    static QString snapshotFolder();
+    // prefix + day + month + year + "_taken_at_" + hour + minute + ".mdb", no leading zeros.
+    static QString snapshotName(const QString &prefix, const QDateTime &when);
+    // The name itself when no file of that name exists in the folder, else the first free one of
+    // name_2, name_3 ... (before the extension).
+    static QString freeFileName(const QString &folder, const QString &name);
+
+    // Copies the open model through the backup API into a new file of the folder (created when
+    // missing) named from the prefix and the moment; returns the new file's path. Throws DbError.
+    static QString takeSnapshot(Database &model, const QString &folder, const QString &prefix,
+                                const QDateTime &when = QDateTime::currentDateTime());
+    // Replaces the contents of the open model by the snapshot's through the backup API, in one
+    // step: on failure the model is left as it was. The current-users list is live state, not
+    // model content, and is kept. Throws DbError.
+    static void restoreSnapshot(Database &model, const QString &snapshotPath);
+    // Throws DbError unless the file is an undamaged model file.
+    static void checkModelFile(const QString &path);
+
+    // The users, other than this user on this computer, whom the model's current-users list shows
+    // logged on ("name on machine").
+    static QStringList otherUsersLoggedOn(Database &model);
+};
+
+} // namespace zerv

@@ -1,0 +1,215 @@
+#include "app/modelfiles.h"
+
+#include "model/modelfactory.h"
+#include "model/schema.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace zerv;
+
+namespace {
+
+// Every row of every table but the live current-users list, in a comparable form.
+QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"})
+{
+    QStringList out;
+    for (const QVariantList &t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const QString table = t.value(0).toString();
+        if (skip.contains(table, Qt::CaseInsensitive))
+            continue;
+        for (const QVariantList &row : db.rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells.append(v.isValid() ? v.toString() : "<null>");
+            out.append(table + ": " + cells.join("|"));
+        }
+    }
+    return out;
+}
+
+class ModelFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        modelPath = folder.filePath("zerv_Acme.mdb");
+        ModelFiles::createModelFile(modelPath, "Acme Ltd");
+        Settings::setValue("Data", "modelpath", folder.path());
+    }
+
+    test::TestFolder folder;
+    QString modelPath;
+};
+
+} // namespace
+
+TEST_F(ModelFilesTest, NewModelHoldsEveryTableAndOnlyTheHeadRow)
+{
+    Database db(modelPath, Database::OpenMode::ReadOnly);
+    for (const TableDef &table : modelSchema().tables)
+        EXPECT_TRUE(db.hasTable(table.name)) << table.name.toStdString();
+    const auto rows = db.rows("SELECT dept_title, layer_desc, Parent, recstate FROM departments");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], (QVariantList{"Acme Ltd", "ORGANISATIONAL HEAD", "ORGANISATIONAL HEAD", "A"}));
+    // Nothing of the building is left beside the model.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zerv_Acme.mdb"});
+}
+
+TEST_F(ModelFilesTest, HeadTitleIsTrimmedAndCutTo200)
+{
+    const QString path = folder.filePath("zerv_Long.mdb");
+    ModelFiles::createModelFile(path, "  " + QString(250, 'x') + "  ");
+    Database db(path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(db.scalar("SELECT dept_title FROM departments").toString(), QString(200, 'x'));
+}
+
+TEST_F(ModelFilesTest, CreatingOverAnExistingFileLeavesItUntouched)
+{
+    const QString other = folder.filePath("zerv_Other.mdb");
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("precious");
+    f.close();
+    EXPECT_THROW(ModelFiles::createModelFile(other, "X"), DbError);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("precious"));
+    EXPECT_THROW(ModelFiles::createModelFile(folder.filePath("missing/zerv_X.mdb"), "X"), DbError);
+}
+
+TEST(ModelFileNames, CompletionAndPlainNames)
+{
+    const struct { const char *typed, *completed; } completions[] = {
+        {"Acme", "zerv_Acme.mdb"},
+        {"  Acme  ", "zerv_Acme.mdb"},
+        {"zerv_Acme.mdb", "zerv_Acme.mdb"},
+        {"zerv_Acme", "zerv_Acme.mdb"},
+        {"ZERV_Acme.MDB", "zerv_ZERV_Acme.MDB.mdb"},
+    };
+    for (const auto &c : completions)
+        EXPECT_EQ(ModelFiles::completeModelFileName(c.typed), c.completed) << c.typed;
+
+    for (const char *bad : {"../Acme", "..", "a/b", "a\\b", "/etc/passwd", "zerv_..mdb"})
+        EXPECT_FALSE(ModelFiles::isPlainFileName(bad)) << bad;
+    for (const char *good : {"zerv_Acme.mdb", "Acme Ltd", "zerv_snapshot_dated_532024_taken_at_97.mdb"})
+        EXPECT_TRUE(ModelFiles::isPlainFileName(good)) << good;
+
+    EXPECT_EQ(ModelFiles::modelFilePath("/", "zerv_Acme.mdb"), "/zerv_Acme.mdb");
+    EXPECT_EQ(ModelFiles::modelFilePath("/m/", "zerv_Acme.mdb"), "/m/zerv_Acme.mdb");
+}
+
+TEST(ModelFileNames, SnapshotNamesKeepTheirFormWithoutLeadingZeros)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(9, 7));
+    EXPECT_EQ(ModelFiles::snapshotName(ModelFiles::kSnapshotPrefix, when),
+              "zerv_snapshot_dated_532024_taken_at_97.mdb");
+    EXPECT_EQ(ModelFiles::snapshotName(ModelFiles::kRollBackPrefix, QDateTime(QDate(2024, 11, 30), QTime(23, 59))),
+              "zerv_rollback_snapshot_dated_30112024_taken_at_2359.mdb");
+}
+
+TEST_F(ModelFilesTest, ModelFileListIgnoresLetterCase)
+{
+    for (const char *name : {"ZERV_Big.MDB", "zerv_b.mdb", "other.mdb", "zerv_c.txt"})
+        QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ModelFiles::modelFiles(folder.path()),
+              (QStringList{"zerv_Acme.mdb", "zerv_b.mdb", "ZERV_Big.MDB"}));
+}
+
+TEST_F(ModelFilesTest, SnapshotsInOneMinuteKeepEveryFile)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    const QString snapshots = ModelFiles::snapshotFolder();
+    EXPECT_EQ(snapshots, QDir(folder.path()).filePath("snapshots"));
+    const QDateTime when(QDate(2024, 1, 11), QTime(1, 50));
+    // 11 January 01:50 and 1 November 15:00 give the same name.
+    const QDateTime alias(QDate(2024, 11, 1), QTime(15, 0));
+
+    const QString first = ModelFiles::takeSnapshot(db, snapshots, ModelFiles::kSnapshotPrefix, when);
+    db.exec("UPDATE departments SET dept_title = 'Changed'");
+    const QString second = ModelFiles::takeSnapshot(db, snapshots, ModelFiles::kSnapshotPrefix, alias);
+    const QString third = ModelFiles::takeSnapshot(db, snapshots, ModelFiles::kSnapshotPrefix, when);
+
+    EXPECT_EQ(QFileInfo(first).fileName(), "zerv_snapshot_dated_1112024_taken_at_150.mdb");
+    EXPECT_EQ(QFileInfo(second).fileName(), "zerv_snapshot_dated_1112024_taken_at_150_2.mdb");
+    EXPECT_EQ(QFileInfo(third).fileName(), "zerv_snapshot_dated_1112024_taken_at_150_3.mdb");
+    Database firstCopy(first, Database::OpenMode::ReadOnly);
+    Database secondCopy(second, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(firstCopy.scalar("SELECT dept_title FROM departments").toString(), "Acme Ltd");
+    EXPECT_EQ(secondCopy.scalar("SELECT dept_title FROM departments").toString(), "Changed");
+    EXPECT_EQ(ModelFiles::modelFiles(snapshots).size(), 3);
+}
+
+TEST_F(ModelFilesTest, SnapshotWithoutModelFolderIsRefused)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    Settings::setValue("Data", "modelpath", "No Default File");
+    EXPECT_EQ(ModelFiles::snapshotFolder(), QString());
+    EXPECT_THROW(ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix), DbError);
+    // One level only: a folder whose parent is missing is not made.
+    EXPECT_THROW(ModelFiles::takeSnapshot(db, folder.filePath("gone/snapshots"), ModelFiles::kSnapshotPrefix),
+                 DbError);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("gone")));
+}
+
+TEST_F(ModelFilesTest, RestoreBringsBackEveryRowIntoTheOpenModel)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    db.exec("INSERT INTO departments (dept_title, Parent, layer_desc) VALUES ('Sales', 'Acme Ltd', 'Level 1')");
+    db.exec("INSERT INTO kpis (name) VALUES ('Turnover')");
+    const QStringList before = dumpModel(db);
+    const QString snapshot = ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+
+    db.exec("DELETE FROM departments WHERE dept_title = 'Sales'");
+    db.exec("UPDATE kpis SET name = 'Profit'");
+    db.exec("INSERT INTO process (process_name) VALUES ('Invoicing')");
+    db.exec("DROP TABLE committee");
+    db.exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('late', 'pc9', -1)");
+    ASSERT_NE(dumpModel(db), before);
+
+    ModelFiles::restoreSnapshot(db, snapshot);
+    EXPECT_EQ(dumpModel(db), before);
+    // The open connection reads the restored model, and who is logged on now is kept.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM departments").toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT loggedin FROM tblCurrentUsers WHERE UserName = 'late'").toInt(), -1);
+    // Another connection sees the restored file.
+    Database other(modelPath, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(dumpModel(other), before);
+}
+
+TEST_F(ModelFilesTest, RestoreOfAFileThatIsNoModelChangesNothing)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    const QStringList before = dumpModel(db);
+    const QString bogus = folder.filePath("zerv_bogus.mdb");
+    QFile f(bogus);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'z'));
+    f.close();
+    const QString empty = folder.filePath("zerv_empty.mdb");
+    Database(empty, Database::OpenMode::Create).exec("CREATE TABLE t (a)");
+
+    for (const QString &path : {bogus, empty, folder.filePath("zerv_missing.mdb"), modelPath})
+        EXPECT_THROW(ModelFiles::restoreSnapshot(db, path), DbError) << path.toStdString();
+    EXPECT_EQ(dumpModel(db), before);
+}
+
+TEST_F(ModelFilesTest, OtherUsersLoggedOnLeaveOutThisCopy)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    const QString me = GetWindowsUserName().trimmed();
+    const QString here = GetMachineName().trimmed();
+    db.exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES (?, ?, -1)", {me, here});
+    db.exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('gone', 'pc2', 0)");
+    EXPECT_TRUE(ModelFiles::otherUsersLoggedOn(db).isEmpty());
+    db.exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('anna', 'pc3', -1)");
+    EXPECT_EQ(ModelFiles::otherUsersLoggedOn(db), QStringList{"anna on pc3"});
+    // The same user logged on last from another computer is another copy.
+    db.exec("UPDATE tblCurrentUsers SET currentmachine = 'laptop' WHERE UserName = ?", {me});
+    EXPECT_EQ(ModelFiles::otherUsersLoggedOn(db).size(), 2);
+}
