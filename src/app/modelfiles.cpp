@@ -1,6 +1,10 @@
 #include "app/modelfiles.h"
 
+#include "forms/messageseam.h"
+#include "forms/showmessage.h"
+#include "model/audittrail.h"
 #include "model/modelfactory.h"
+#include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -12,6 +16,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -292,6 +297,250 @@ QStringList ModelFiles::otherUsersLoggedOn(Database &model)
         others.append(at.isEmpty() ? user : QString("%1 on %2").arg(user, at));
     }
     return others;
+}
+
+namespace {
+
+constexpr char kModelNameMessage[] = "Model names may not contain \"/\", \"\\\" or \"..\"!";
+constexpr char kSnapshotNameMessage[] = "Snapshot names may not contain \"/\", \"\\\" or \"..\"!";
+
+void beep(int times)
+{
+    for (int i = 0; i < times; ++i)
+        QApplication::beep();
+}
+
+bool isPlaceholder(const QString &trimmed)
+{
+    return trimmed == "." || trimmed == "?";
+}
+
+// The log-on row that the main window writes when it opens a model at start-up, for a model
+// opened from a model-file window.
+void writeLoggedOn(const QString &caption)
+{
+    ModelSession &s = session();
+    if (s.boolModelOpen != 0)
+        WriteAuditTrail(caption, "Logged on", s.strModelPath, "Logged on");
+}
+
+// Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
+// completed, and names a file in the folder.
+bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
+                       QWidget *parent)
+{
+    const QString trimmed = modelName.trimmed();
+    if (trimmed.isEmpty()) {
+        beep(2);
+        ShowInfo("You MUST enter a target file name", parent);
+        result.status = ModelFileResult::Refused;
+        result.focus = ModelFileResult::FocusTarget;
+        return false;
+    }
+    result.fileName = ModelFiles::completeModelFileName(trimmed);
+    if (!ModelFiles::isPlainFileName(result.fileName)) {
+        ShowInfo(kModelNameMessage, parent);
+        result.status = ModelFileResult::Refused;
+        result.focus = ModelFileResult::FocusTarget;
+        return false;
+    }
+    result.path = ModelFiles::modelFilePath(folder, result.fileName);
+    return true;
+}
+
+} // namespace
+
+ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, const QString &modelName,
+                                                  const QString &folder, bool loadModel, QWidget *parent)
+{
+    ModelFileResult result;
+    const QString title = organisation.trimmed();
+    if (title.isEmpty()) {
+        ShowInfo("You MUST enter a Company or Organisation Name", parent);
+        result.status = ModelFileResult::Refused;
+        result.focus = ModelFileResult::FocusTitle;
+        result.clearTitle = true;
+        return result;
+    }
+    if (isPlaceholder(title))
+        return result;
+    if (!completeModelName(modelName, folder, result, parent))
+        return result;
+    if (QFileInfo::exists(result.path)) {
+        ShowInfo("Entered file name already exists!", parent);
+        result.status = ModelFileResult::Refused;
+        return result;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ModelFiles::createModelFile(result.path, title);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        // The model open until now stays open: there is nothing to change to.
+        ShowInfo("There was an error creating your new model, please telephoe Halvern Software on "
+                 "+44 (0)1632 960777",
+                 parent);
+        result.status = ModelFileResult::Failed;
+        return result;
+    }
+    WriteAuditTrail(kNewModelCaption, "Create New Model", result.path, "Edit");
+    QApplication::restoreOverrideCursor();
+    messageBox("The Travonel", "Congratulations " + result.path.trimmed() + " has been created!",
+               MessageButtons::Ok, MessageIcon::Information, parent);
+
+    if (loadModel) {
+        ModelSession &s = session();
+        s.strModelPath = result.path;
+        // Closes the model open until now (its user logged off) and opens the new one.
+        OpenCurrentModel();
+        writeLoggedOn(kNewModelCaption);
+    }
+    result.status = ModelFileResult::Done;
+    return result;
+}
+
+ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const QString &folder, QWidget *parent)
+{
+    ModelFileResult result;
+    if (isPlaceholder(modelName.trimmed()))
+        return result;
+    if (!completeModelName(modelName, folder, result, parent))
+        return result;
+    if (!FileExists(result.path)) {
+        ShowInfo("Entered file name does not exist!", parent);
+        result.status = ModelFileResult::Refused;
+        return result;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ModelSession &s = session();
+    s.strModelPath = result.path;
+    Settings::setValue("Data", "datapath", result.path);
+    Settings::setValue("Data", "modelpath", folder);
+    PrepareModelFile(result.path);
+    // Closes the model open until now (its user logged off) and opens the chosen one.
+    OpenModel(result.path);
+    SetMainCaption();
+    ShowModelMenus();
+    writeLoggedOn(kChangeModelCaption);
+    QApplication::restoreOverrideCursor();
+    result.status = ModelFileResult::Done;
+    return result;
+}
+
+ModelFileResult ModelFileCommands::takeSnapshot(QWidget *parent)
+{
+    ModelFileResult result;
+    ModelSession &s = session();
+    if (!s.isOpen()) {
+        ShowInfo("There is no model open to take a snapshot of.", parent);
+        result.status = ModelFileResult::Failed;
+        return result;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        result.path = ModelFiles::takeSnapshot(*s.dbModel, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+    } catch (const DbError &e) {
+        QApplication::restoreOverrideCursor();
+        ShowInfo("The snapshot could not be taken. " + e.message(), parent);
+        result.status = ModelFileResult::Failed;
+        return result;
+    }
+    QApplication::restoreOverrideCursor();
+    result.fileName = QFileInfo(result.path).fileName();
+    result.status = ModelFileResult::Done;
+    return result;
+}
+
+ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool skipSafetyCopy,
+                                            const std::function<bool()> &closeOtherWindows, QWidget *parent)
+{
+    ModelFileResult result;
+    const QString name = snapshotName.trimmed();
+    if (name.isEmpty())
+        return result;
+    auto refuse = [&](const QString &message) {
+        ShowInfo(message, parent);
+        result.status = ModelFileResult::Refused;
+        return result;
+    };
+    auto fail = [&](const QString &message) {
+        QApplication::restoreOverrideCursor();
+        ShowInfo(message, parent);
+        result.status = ModelFileResult::Failed;
+        return result;
+    };
+
+    if (!ModelFiles::isPlainFileName(name))
+        return refuse(kSnapshotNameMessage);
+    const QString folder = ModelFiles::snapshotFolder();
+    // Only a snapshot that the folder lists, named exactly as listed, is rolled back.
+    if (!ModelFiles::modelFiles(folder).contains(name))
+        return refuse("Please choose a snapshot listed in the snapshot folder " + folder + "!");
+    result.fileName = name;
+    result.path = QDir(folder).filePath(name);
+
+    ModelSession &s = session();
+    if (!s.isOpen())
+        return refuse("There is no model open to roll back.");
+    if (!s.editAllowed())
+        return refuse("The model is read only, so it cannot be rolled back.");
+    const QString modelPath = s.strModelPath.trimmed();
+    auto othersLoggedOn = [&] {
+        QStringList others;
+        try {
+            others = ModelFiles::otherUsersLoggedOn(*s.dbModel);
+        } catch (const DbError &) {
+            others.append("(the list of current users cannot be read)");
+        }
+        return others;
+    };
+    auto refuseOthers = [&](const QStringList &others) {
+        return refuse("The model " + modelPath + " cannot be rolled back while other users are logged on to it: "
+                      + others.join(", "));
+    };
+    if (const QStringList others = othersLoggedOn(); !others.isEmpty())
+        return refuseOthers(others);
+    try {
+        ModelFiles::checkModelFile(result.path);
+    } catch (const DbError &e) {
+        return refuse(e.message());
+    }
+
+    if (!AskYesNo("Do you want to roll back the model " + modelPath + " to the snapshot " + name + "?\n\n"
+                      + "Everything in the model will be replaced by what the snapshot holds.",
+                  parent))
+        return result;
+    if (closeOtherWindows && !closeOtherWindows())
+        return refuse("Please close the other windows before rolling back.");
+    // Someone may have logged on while the question was open.
+    if (const QStringList others = othersLoggedOn(); !others.isEmpty())
+        return refuseOthers(others);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!skipSafetyCopy) {
+        try {
+            ModelFiles::takeSnapshot(*s.dbModel, folder, ModelFiles::kRollBackPrefix);
+        } catch (const DbError &e) {
+            return fail("The model was not rolled back, because the snapshot of it before the roll back could "
+                        "not be taken. " + e.message());
+        }
+    }
+    try {
+        ModelFiles::restoreSnapshot(*s.dbModel, result.path);
+    } catch (const DbError &e) {
+        return fail("The model was not rolled back; it is as it was. " + e.message());
+    }
+    WriteAuditTrail(kSnapshotCaption, "Roll Back", result.path, "Roll Back");
+    // The handles and the log-on start afresh on the restored model.
+    OpenModel(s.strModelPath);
+    SetMainCaption();
+    ShowModelMenus();
+    writeLoggedOn(kSnapshotCaption);
+    QApplication::restoreOverrideCursor();
+    result.status = ModelFileResult::Done;
+    return result;
 }
 
 } // namespace zerv

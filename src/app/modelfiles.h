@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace zerv {
@@ -61,6 +63,51 @@ public:
     // The users, other than this user on this computer, whom the model's current-users list shows
     // logged on ("name on machine").
     static QStringList otherUsersLoggedOn(Database &model);
+};
+
+// What a model-file command leaves for its window to do.
+struct ModelFileResult
+{
+    enum Status {
+        Ignored,  // nothing to do (a placeholder name, an empty roll-back name, the user said No)
+        Refused,  // the input was refused with a message; nothing changed
+        Failed,   // the work failed with a message; the model open before is still open
+        Done,
+    };
+    enum Focus { NoFocus, FocusTitle, FocusTarget };
+
+    Status status = Ignored;
+    Focus focus = NoFocus;
+    bool clearTitle = false;
+    QString fileName; // the completed model file name for the name box
+    QString path;     // the file made or opened
+};
+
+// The commands of the new-model, change-model and snapshot windows. Every message goes through the
+// message seam; a failure never closes the model that is open.
+class ModelFileCommands
+{
+public:
+    static constexpr const char *kNewModelCaption = "Create a New Model";
+    static constexpr const char *kChangeModelCaption = "Change Current Model";
+    static constexpr const char *kSnapshotCaption = "Model Snapshot";
+
+    // Create: the new model file in the folder, its head row, the "Create New Model" audit row in
+    // the model open now; then, with loadModel, the old model is closed and the new one opened.
+    static ModelFileResult createNewModel(const QString &organisation, const QString &modelName,
+                                          const QString &folder, bool loadModel, QWidget *parent = nullptr);
+    // Load: remembers the file and its folder, brings the file up to date, closes the open model
+    // and opens the chosen one.
+    static ModelFileResult changeModel(const QString &modelName, const QString &folder,
+                                       QWidget *parent = nullptr);
+    // Takes a snapshot of the open model into the snapshot folder under a free name.
+    static ModelFileResult takeSnapshot(QWidget *parent = nullptr);
+    // Rolls the open model back to the snapshot of that name in the snapshot folder, after the
+    // user's Yes and only while no other user is logged on; unless skipSafetyCopy, a snapshot of
+    // the model is taken first. closeOtherWindows runs after the Yes; false stops the roll back.
+    static ModelFileResult rollBack(const QString &snapshotName, bool skipSafetyCopy,
+                                    const std::function<bool()> &closeOtherWindows = {},
+                                    QWidget *parent = nullptr);
 };
 
 } // namespace zerv

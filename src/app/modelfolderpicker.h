@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QFileSystemModel;
+class QListWidget;
+class QTreeView;
+
+namespace zerv {
+
+// The folder tree and the list of the model files ("zerv_*.mdb", letter case ignored) in the
+// chosen folder, as the model-file windows show them.
+class ModelFolderPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ModelFolderPicker(QWidget *parent = nullptr);
+
+    // Shows that folder; false (and nothing changes) when it is no folder.
+    bool setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+    // Reads the folder's model files again.
+    void refresh();
+
+    QTreeView *dirTarget() const { return m_dirTarget; }
+    QListWidget *fileTarget() const { return m_fileTarget; }
+
+signals:
+    void folderChanged(const QString &folder);
+    // A model file was picked in the list.
+    void fileClicked(const QString &fileName);
+
+private:
+    void folderPicked(const QModelIndex &index);
+
+    QFileSystemModel *m_dirs = nullptr;
+    QTreeView *m_dirTarget = nullptr;
+    QListWidget *m_fileTarget = nullptr;
+    QString m_folder;
+};
+
+} // namespace zerv

@@ -1,0 +1,340 @@
+#include "app/modelfiles.h"
+
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace zerv;
+
+namespace {
+
+QStringList dumpModel(Database &db, const QStringList &skip)
+{
+    QStringList out;
+    for (const QVariantList &t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const QString table = t.value(0).toString();
+        if (skip.contains(table, Qt::CaseInsensitive))
+            continue;
+        for (const QVariantList &row : db.rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells.append(v.isValid() ? v.toString() : "<null>");
+            out.append(table + ": " + cells.join("|"));
+        }
+    }
+    return out;
+}
+
+// The model's own rows: not the live current-users list, not the audit trail that records the roll back.
+QStringList modelRows(Database &db)
+{
+    return dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"});
+}
+
+QString me()
+{
+    return GetWindowsUserName().trimmed();
+}
+
+// Whether this user is logged on in the model file, read apart from the session.
+int loggedIn(const QString &path)
+{
+    Database db(path, Database::OpenMode::ReadOnly);
+    return db.scalar("SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {me()}).toInt();
+}
+
+QStringList auditRows(const QString &path)
+{
+    Database db(path, Database::OpenMode::ReadOnly);
+    QStringList out;
+    for (const QVariantList &r :
+         db.rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail ORDER BY rowid")) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells.append(v.toString());
+        out.append(cells.join("|"));
+    }
+    return out;
+}
+
+class ModelFileCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(test::programFolder());
+        Settings::setValue("Data", "UseAudit", "True");
+        Settings::setValue("Data", "modelpath", folder.path());
+        modelA = folder.filePath("zerv_Alpha.mdb");
+        modelB = folder.filePath("zerv_Beta.mdb");
+        ModelFiles::createModelFile(modelA, "Alpha Org");
+        ModelFiles::createModelFile(modelB, "Beta Org");
+        OpenModel(modelA);
+        ASSERT_TRUE(session().isOpen());
+        ASSERT_EQ(session().modelFilePath(), modelA);
+    }
+
+    void TearDown() override
+    {
+        CloseModel();
+        session().boolModelOpen = 0;
+        session().boolEditAllowed = 1;
+    }
+
+    Database &db() { return *session().dbModel; }
+
+    test::TestFolder folder;
+    test::ScriptedMessages msgs;
+    QString modelA;
+    QString modelB;
+};
+
+} // namespace
+
+TEST_F(ModelFileCommandsTest, NewModelIsCreatedAuditedAndOpenedInPlaceOfTheOldOne)
+{
+    const ModelFileResult r = ModelFileCommands::createNewModel("  Gamma Org ", "Gamma", folder.path(), true);
+    const QString gamma = folder.filePath("zerv_Gamma.mdb");
+    EXPECT_EQ(r.status, ModelFileResult::Done);
+    EXPECT_EQ(r.fileName, "zerv_Gamma.mdb");
+    EXPECT_EQ(msgs.lastText(), "Congratulations " + gamma + " has been created!");
+
+    EXPECT_EQ(session().modelFilePath(), gamma);
+    EXPECT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM departments WHERE Parent = 'ORGANISATIONAL HEAD' "
+                          "AND dept_title = 'Gamma Org'").toInt(), 1);
+    EXPECT_EQ(loggedIn(gamma), -1);
+    EXPECT_EQ(loggedIn(modelA), 0);
+    const QStringList oldTrail = auditRows(modelA);
+    EXPECT_TRUE(oldTrail.contains("Create a New Model|Create New Model|" + gamma + "|Edit"));
+    EXPECT_EQ(oldTrail.last(), "Travonel|Logged off|" + modelA + "|Logged off");
+    EXPECT_TRUE(auditRows(gamma).contains("Create a New Model|Logged on|" + gamma + "|Logged on"));
+}
+
+TEST_F(ModelFileCommandsTest, NewModelWithoutLoadingLeavesTheCurrentModelOpen)
+{
+    const ModelFileResult r = ModelFileCommands::createNewModel("Gamma Org", "zerv_Gamma.mdb", folder.path(), false);
+    EXPECT_EQ(r.status, ModelFileResult::Done);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("zerv_Gamma.mdb")));
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblAuditTrail WHERE amendmenttype = 'Create New Model'").toInt(), 1);
+}
+
+TEST_F(ModelFileCommandsTest, FailedCreationKeepsTheCurrentModelOpen)
+{
+    const ModelFileResult r =
+        ModelFileCommands::createNewModel("Gamma Org", "Gamma", folder.filePath("no such folder"), true);
+    EXPECT_EQ(r.status, ModelFileResult::Failed);
+    EXPECT_EQ(msgs.lastText(), "There was an error creating your new model, please telephoe Halvern Software "
+                               "on +44 (0)1632 960777");
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    EXPECT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(loggedIn(modelA), -1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblAuditTrail WHERE amendmenttype = 'Create New Model'").toInt(), 0);
+}
+
+TEST_F(ModelFileCommandsTest, NewModelInputIsCheckedBeforeAnythingIsMade)
+{
+    const struct {
+        const char *organisation, *model, *message;
+        ModelFileResult::Status status;
+        ModelFileResult::Focus focus;
+    } cases[] = {
+        {"   ", "Gamma", "You MUST enter a Company or Organisation Name", ModelFileResult::Refused,
+         ModelFileResult::FocusTitle},
+        {"?", "Gamma", nullptr, ModelFileResult::Ignored, ModelFileResult::NoFocus},
+        {"Gamma Org", "  ", "You MUST enter a target file name", ModelFileResult::Refused,
+         ModelFileResult::FocusTarget},
+        {"Gamma Org", "Beta", "Entered file name already exists!", ModelFileResult::Refused, ModelFileResult::NoFocus},
+        {"Gamma Org", "../Gamma", "Model names may not contain \"/\", \"\\\" or \"..\"!", ModelFileResult::Refused,
+         ModelFileResult::FocusTarget},
+        {"Gamma Org", "sub/Gamma", "Model names may not contain \"/\", \"\\\" or \"..\"!", ModelFileResult::Refused,
+         ModelFileResult::FocusTarget},
+    };
+    const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+    for (const auto &c : cases) {
+        msgs.clear();
+        const ModelFileResult r = ModelFileCommands::createNewModel(c.organisation, c.model, folder.path(), true);
+        EXPECT_EQ(r.status, c.status) << c.model;
+        EXPECT_EQ(r.focus, c.focus) << c.model;
+        EXPECT_EQ(msgs.lastText(), c.message ? QString(c.message) : QString()) << c.model;
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("../zerv_Gamma.mdb")));
+    EXPECT_EQ(session().modelFilePath(), modelA);
+}
+
+TEST_F(ModelFileCommandsTest, ChangeModelLogsOffTheOldModelAndBack)
+{
+    ModelFileResult r = ModelFileCommands::changeModel("Beta", folder.path());
+    EXPECT_EQ(r.status, ModelFileResult::Done);
+    EXPECT_EQ(r.fileName, "zerv_Beta.mdb");
+    EXPECT_EQ(session().modelFilePath(), modelB);
+    EXPECT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(Settings::value("Data", "datapath"), modelB);
+    EXPECT_EQ(Settings::value("Data", "modelpath"), folder.path());
+    EXPECT_EQ(loggedIn(modelA), 0);
+    EXPECT_EQ(loggedIn(modelB), -1);
+    EXPECT_EQ(auditRows(modelA).last(), "Travonel|Logged off|" + modelA + "|Logged off");
+
+    r = ModelFileCommands::changeModel("zerv_Alpha.mdb", folder.path());
+    EXPECT_EQ(r.status, ModelFileResult::Done);
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    EXPECT_EQ(loggedIn(modelA), -1);
+    EXPECT_EQ(loggedIn(modelB), 0);
+    const QStringList betaTrail = auditRows(modelB);
+    EXPECT_EQ(betaTrail.mid(betaTrail.size() - 2),
+              (QStringList{"Change Current Model|Logged on|" + modelB + "|Logged on",
+                           "Travonel|Logged off|" + modelB + "|Logged off"}));
+}
+
+TEST_F(ModelFileCommandsTest, ChangeModelRefusesMissingAndHostileNames)
+{
+    const struct { const char *model, *message; } cases[] = {
+        {"Nothing", "Entered file name does not exist!"},
+        {"../zerv_Alpha.mdb", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"/etc/passwd", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"", "You MUST enter a target file name"},
+    };
+    for (const auto &c : cases) {
+        msgs.clear();
+        EXPECT_EQ(ModelFileCommands::changeModel(c.model, folder.path()).status, ModelFileResult::Refused) << c.model;
+        EXPECT_EQ(msgs.lastText(), c.message) << c.model;
+    }
+    msgs.clear();
+    EXPECT_EQ(ModelFileCommands::changeModel(".", folder.path()).status, ModelFileResult::Ignored);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    EXPECT_EQ(loggedIn(modelA), -1);
+}
+
+TEST_F(ModelFileCommandsTest, SnapshotChangeAndRollBackRestoresEveryRow)
+{
+    db().exec("INSERT INTO departments (dept_title, Parent, layer_desc) VALUES ('Sales', 'Alpha Org', 'Level 1')");
+    db().exec("INSERT INTO kpis (Name) VALUES ('Turnover')");
+    const QStringList before = modelRows(db());
+    const ModelFileResult shot = ModelFileCommands::takeSnapshot();
+    ASSERT_EQ(shot.status, ModelFileResult::Done);
+    EXPECT_TRUE(shot.fileName.startsWith("zerv_snapshot_dated_"));
+
+    // Work after the snapshot, through the shared handles as the windows do.
+    session().rsDepartments.setIndex("title");
+    session().rsDepartments.seek("=", "Sales");
+    ASSERT_FALSE(session().rsDepartments.noMatch());
+    session().rsDepartments.deleteCurrent();
+    db().exec("UPDATE kpis SET Name = 'Profit'");
+    ASSERT_NE(modelRows(db()), before);
+
+    msgs.answer(AnswerYes);
+    const ModelFileResult back = ModelFileCommands::rollBack(shot.fileName, false);
+    ASSERT_EQ(back.status, ModelFileResult::Done) << msgs.lastText().toStdString();
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_TRUE(msgs.seen()[0].text.contains(modelA));
+    EXPECT_TRUE(msgs.seen()[0].text.contains(shot.fileName));
+    EXPECT_EQ(msgs.seen()[0].buttons, MessageButtons::YesNo);
+
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    EXPECT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(modelRows(db()), before);
+    session().rsDepartments.setIndex("title");
+    session().rsDepartments.seek("=", "Sales");
+    EXPECT_FALSE(session().rsDepartments.noMatch());
+    EXPECT_EQ(loggedIn(modelA), -1);
+    const QStringList trail = auditRows(modelA);
+    EXPECT_TRUE(trail.contains("Model Snapshot|Roll Back|" + back.path + "|Roll Back"));
+    EXPECT_EQ(trail.last(), "Model Snapshot|Logged on|" + modelA + "|Logged on");
+
+    // The model as it was before the roll back is kept as a roll-back snapshot.
+    const QStringList snapshots = ModelFiles::modelFiles(ModelFiles::snapshotFolder());
+    ASSERT_EQ(snapshots.size(), 2);
+    const QString safety = snapshots.filter("zerv_rollback_snapshot_dated_").value(0);
+    Database safetyCopy(QDir(ModelFiles::snapshotFolder()).filePath(safety), Database::OpenMode::ReadOnly);
+    EXPECT_EQ(safetyCopy.scalar("SELECT Name FROM kpis").toString(), "Profit");
+}
+
+TEST_F(ModelFileCommandsTest, TwoSnapshotsInOneMinuteKeepBothFiles)
+{
+    const ModelFileResult first = ModelFileCommands::takeSnapshot();
+    db().exec("UPDATE departments SET dept_title = 'Renamed'");
+    const ModelFileResult second = ModelFileCommands::takeSnapshot();
+    ASSERT_EQ(first.status, ModelFileResult::Done);
+    ASSERT_EQ(second.status, ModelFileResult::Done);
+    EXPECT_NE(first.path, second.path);
+    Database a(first.path, Database::OpenMode::ReadOnly);
+    Database b(second.path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(a.scalar("SELECT dept_title FROM departments").toString(), "Alpha Org");
+    EXPECT_EQ(b.scalar("SELECT dept_title FROM departments").toString(), "Renamed");
+}
+
+TEST_F(ModelFileCommandsTest, RollBackIsRefusedWhileAnotherUserIsLoggedOn)
+{
+    const QString name = ModelFileCommands::takeSnapshot().fileName;
+    db().exec("UPDATE departments SET dept_title = 'After'");
+    db().exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('anna', 'pc3', -1)");
+    const QStringList before = modelRows(db());
+
+    msgs.setDefaultAnswer(AnswerYes);
+    const ModelFileResult r = ModelFileCommands::rollBack(name, false);
+    EXPECT_EQ(r.status, ModelFileResult::Refused);
+    EXPECT_TRUE(msgs.lastText().contains("anna on pc3")) << msgs.lastText().toStdString();
+    EXPECT_EQ(modelRows(db()), before);
+    EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), QStringList{name});
+
+    // Logged off again: the user's No still changes nothing.
+    db().exec("UPDATE tblCurrentUsers SET loggedin = 0 WHERE UserName = 'anna'");
+    msgs.clear();
+    msgs.answer(AnswerNo);
+    EXPECT_EQ(ModelFileCommands::rollBack(name, false).status, ModelFileResult::Ignored);
+    EXPECT_EQ(modelRows(db()), before);
+}
+
+TEST_F(ModelFileCommandsTest, RollBackOnlyNamesListedInTheSnapshotFolder)
+{
+    const QString name = ModelFileCommands::takeSnapshot().fileName;
+    // A model file beside the snapshot folder is not a snapshot, however it is named.
+    const struct { QString name; const char *message; } cases[] = {
+        {"../zerv_Beta.mdb", "Snapshot names may not contain \"/\", \"\\\" or \"..\"!"},
+        {modelB, "Snapshot names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"zerv_Beta.mdb", "Please choose a snapshot listed in the snapshot folder"},
+        {name.toUpper(), "Please choose a snapshot listed in the snapshot folder"},
+    };
+    db().exec("UPDATE departments SET dept_title = 'After'");
+    const QStringList before = modelRows(db());
+    msgs.setDefaultAnswer(AnswerYes);
+    for (const auto &c : cases) {
+        msgs.clear();
+        EXPECT_EQ(ModelFileCommands::rollBack(c.name, false).status, ModelFileResult::Refused) << c.name.toStdString();
+        EXPECT_TRUE(msgs.lastText().startsWith(c.message)) << msgs.lastText().toStdString();
+    }
+    msgs.clear();
+    EXPECT_EQ(ModelFileCommands::rollBack("  ", false).status, ModelFileResult::Ignored);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(modelRows(db()), before);
+}
+
+TEST_F(ModelFileCommandsTest, RollBackWithoutSafetyCopyAndOnAReadOnlyModel)
+{
+    const QString name = ModelFileCommands::takeSnapshot().fileName;
+    db().exec("UPDATE departments SET dept_title = 'After'");
+    msgs.setDefaultAnswer(AnswerYes);
+
+    session().boolEditAllowed = 0;
+    EXPECT_EQ(ModelFileCommands::rollBack(name, true).status, ModelFileResult::Refused);
+    EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), "After");
+    session().boolEditAllowed = 1;
+
+    // Other windows that will not close stop the roll back.
+    EXPECT_EQ(ModelFileCommands::rollBack(name, true, [] { return false; }).status, ModelFileResult::Refused);
+    EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), "After");
+
+    EXPECT_EQ(ModelFileCommands::rollBack(name, true, [] { return true; }).status, ModelFileResult::Done);
+    EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), "Alpha Org");
+    EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), QStringList{name});
+}
