@@ -324,6 +324,18 @@ void writeLoggedOn(const QString &caption)
         WriteAuditTrail(caption, "Logged on", s.strModelPath, "Logged on");
 }
 
+// Ends the work with the open model before another is opened, as the exit routine does: the
+// log-off row names the model being left, so this runs before strModelPath names the next one.
+void closeCurrentModel()
+{
+    ModelSession &s = session();
+    if (!s.isOpen())
+        return;
+    WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
+    CloseModel();
+    s.boolModelOpen = 0;
+}
+
 // Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
 // completed, and names a file in the folder.
 bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
@@ -390,9 +402,8 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
                MessageButtons::Ok, MessageIcon::Information, parent);
 
     if (loadModel) {
-        ModelSession &s = session();
-        s.strModelPath = result.path;
-        // Closes the model open until now (its user logged off) and opens the new one.
+        closeCurrentModel();
+        session().strModelPath = result.path;
         OpenCurrentModel();
         writeLoggedOn(kNewModelCaption);
     }
@@ -414,12 +425,11 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ModelSession &s = session();
-    s.strModelPath = result.path;
+    closeCurrentModel();
+    session().strModelPath = result.path;
     Settings::setValue("Data", "datapath", result.path);
     Settings::setValue("Data", "modelpath", folder);
     PrepareModelFile(result.path);
-    // Closes the model open until now (its user logged off) and opens the chosen one.
     OpenModel(result.path);
     SetMainCaption();
     ShowModelMenus();
@@ -534,6 +544,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     }
     WriteAuditTrail(kSnapshotCaption, "Roll Back", result.path, "Roll Back");
     // The handles and the log-on start afresh on the restored model.
+    closeCurrentModel();
     OpenModel(s.strModelPath);
     SetMainCaption();
     ShowModelMenus();

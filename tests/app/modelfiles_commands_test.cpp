@@ -13,6 +13,12 @@
 
 using namespace zerv;
 
+// Readable failures.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 QStringList dumpModel(Database &db, const QStringList &skip)
@@ -104,7 +110,9 @@ TEST_F(ModelFileCommandsTest, NewModelIsCreatedAuditedAndOpenedInPlaceOfTheOldOn
     const QString gamma = folder.filePath("zerv_Gamma.mdb");
     EXPECT_EQ(r.status, ModelFileResult::Done);
     EXPECT_EQ(r.fileName, "zerv_Gamma.mdb");
-    EXPECT_EQ(msgs.lastText(), "Congratulations " + gamma + " has been created!");
+    // (The opening may ask more on the last day of a month.)
+    ASSERT_FALSE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.seen()[0].text, "Congratulations " + gamma + " has been created!");
 
     EXPECT_EQ(session().modelFilePath(), gamma);
     EXPECT_EQ(session().boolModelOpen, -1);
@@ -235,7 +243,7 @@ TEST_F(ModelFileCommandsTest, SnapshotChangeAndRollBackRestoresEveryRow)
     msgs.answer(AnswerYes);
     const ModelFileResult back = ModelFileCommands::rollBack(shot.fileName, false);
     ASSERT_EQ(back.status, ModelFileResult::Done) << msgs.lastText().toStdString();
-    ASSERT_EQ(msgs.seen().size(), 1);
+    ASSERT_FALSE(msgs.seen().isEmpty());
     EXPECT_TRUE(msgs.seen()[0].text.contains(modelA));
     EXPECT_TRUE(msgs.seen()[0].text.contains(shot.fileName));
     EXPECT_EQ(msgs.seen()[0].buttons, MessageButtons::YesNo);

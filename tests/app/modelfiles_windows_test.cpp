@@ -1,0 +1,159 @@
+#include "app/frmchangemodel.h"
+#include "app/frmnewmodel.h"
+#include "app/frmsnapshot.h"
+#include "app/modelfiles.h"
+#include "app/modelfolderpicker.h"
+
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zerv;
+
+namespace {
+
+QStringList listed(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+void clickItem(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    emit list->itemClicked(items.first());
+}
+
+// A child window with unsaved work that will not close.
+class StubbornWindow : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+class ModelFileWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(test::programFolder());
+        Settings::setValue("Data", "modelpath", folder.path());
+        Settings::setValue("Data", "UseAudit", "True");
+        modelA = folder.filePath("zerv_Alpha.mdb");
+        ModelFiles::createModelFile(modelA, "Alpha Org");
+        ModelFiles::createModelFile(folder.filePath("zerv_Beta.mdb"), "Beta Org");
+        OpenModel(modelA);
+        ASSERT_TRUE(session().isOpen());
+    }
+
+    void TearDown() override
+    {
+        CloseModel();
+        session().boolModelOpen = 0;
+    }
+
+    test::TestFolder folder;
+    test::ScriptedMessages msgs;
+    QString modelA;
+};
+
+} // namespace
+
+TEST_F(ModelFileWindowsTest, NewModelWindowCreatesInTheChosenFolder)
+{
+    QPointer<frmNewModel> w = new frmNewModel;
+    EXPECT_TRUE(w->chkLoadModel->isChecked());
+    EXPECT_EQ(w->dirTarget->folder(), folder.path());
+    EXPECT_EQ(listed(w->dirTarget->fileTarget()), (QStringList{"zerv_Alpha.mdb", "zerv_Beta.mdb"}));
+
+    // The name warning comes once as the name passes 50 characters, and the name stays.
+    w->txtTarget->setText(QString(50, 'a'));
+    w->txtTarget->setText(QString(51, 'a'));
+    w->txtTarget->setText(QString(52, 'a'));
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(), "Model names can be a maximum of 50 characters!");
+    EXPECT_EQ(w->txtTarget->text(), QString(52, 'a'));
+
+    w->txtNewTitle->setText("Gamma Org");
+    w->txtTarget->setText("Gamma");
+    w->chkLoadModel->setChecked(false);
+    QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
+    EXPECT_EQ(w->txtTarget->text(), "zerv_Gamma.mdb");
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("zerv_Gamma.mdb")));
+    EXPECT_TRUE(listed(w->dirTarget->fileTarget()).contains("zerv_Gamma.mdb"));
+    EXPECT_EQ(session().modelFilePath(), modelA);
+
+    // A title too long for a department cannot be typed.
+    EXPECT_EQ(w->txtNewTitle->maxLength(), 200);
+    w->close();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+TEST_F(ModelFileWindowsTest, ChangeModelWindowLoadsThePickedFile)
+{
+    auto *w = new frmChangeModel;
+    clickItem(w->dirTarget->fileTarget(), "zerv_Beta.mdb");
+    EXPECT_EQ(w->txtTarget->text(), "zerv_Beta.mdb");
+    QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
+    EXPECT_EQ(session().modelFilePath(), folder.filePath("zerv_Beta.mdb"));
+    w->close();
+
+    // A remembered folder that has gone falls back to the sample folder.
+    msgs.clear();
+    Settings::setValue("Data", "modelpath", folder.filePath("gone"));
+    auto *again = new frmChangeModel;
+    EXPECT_EQ(msgs.lastText(), "There was an unexpected error connecting to the most recently used model directory.  "
+                               "Reverting to Sample folder!");
+    EXPECT_EQ(Settings::value("Data", "modelpath"), QDir(test::programFolder()).filePath("sample"));
+    again->close();
+}
+
+TEST_F(ModelFileWindowsTest, SnapshotWindowTakesAndRollsBack)
+{
+    QMdiArea area;
+    auto *w = new frmSnapshot;
+    QMdiSubWindow *own = area.addSubWindow(w);
+    EXPECT_TRUE(w->lblSnapshotPath->text().endsWith(QDir(folder.path()).filePath("snapshots")));
+    EXPECT_EQ(w->filPath->count(), 0);
+
+    QTest::mouseClick(w->btnSnapshot, Qt::LeftButton);
+    ASSERT_EQ(w->filPath->count(), 1);
+    const QString name = w->filPath->item(0)->text();
+    session().dbModel->exec("UPDATE departments SET dept_title = 'After'");
+
+    // Another child window that keeps its work stops the roll back.
+    area.addSubWindow(new StubbornWindow);
+    clickItem(w->filPath, name);
+    EXPECT_EQ(w->txtFilename->text(), name);
+    msgs.setDefaultAnswer(AnswerYes);
+    QTest::mouseClick(w->btnRollBack, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Please close the other windows before rolling back.");
+    EXPECT_EQ(session().dbModel->scalar("SELECT dept_title FROM departments").toString(), "After");
+
+    for (QMdiSubWindow *sub : area.subWindowList())
+        if (sub != own)
+            delete sub;
+    QTest::mouseClick(w->btnRollBack, Qt::LeftButton);
+    EXPECT_EQ(session().dbModel->scalar("SELECT dept_title FROM departments").toString(), "Alpha Org");
+    // The safety copy is listed beside the snapshot.
+    EXPECT_EQ(w->filPath->count(), 2);
+}
