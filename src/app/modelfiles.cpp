@@ -1,5 +1,6 @@
 #include "app/modelfiles.h"
 
+#include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
@@ -214,15 +215,14 @@ void ModelFiles::checkModelFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw DbError(QString("\"%1\" does not exist.").arg(path));
+    bool model = false;
     try {
         Database db(path, Database::OpenMode::ReadOnly);
-        if (db.scalar("PRAGMA quick_check").toString() != "ok" || !db.hasTable("departments"))
-            throw DbError(QString("\"%1\" is not a model file or is damaged.").arg(path), DbError::NotADatabase);
-    } catch (const DbError &e) {
-        if (e.kind() == DbError::NotADatabase)
-            throw;
-        throw DbError(QString("\"%1\" is not a model file or is damaged.").arg(path), DbError::NotADatabase);
+        model = db.scalar("PRAGMA quick_check").toString() == "ok" && db.hasTable("departments");
+    } catch (const DbError &) {
     }
+    if (!model)
+        throw DbError(QString("\"%1\" is not a model file or is damaged.").arg(path), DbError::NotADatabase);
 }
 
 void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
@@ -384,11 +384,11 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
         return result;
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setHourglassPointer();
     try {
         ModelFiles::createModelFile(result.path, title);
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        setDefaultMousePointer();
         // The model open until now stays open: there is nothing to change to.
         ShowInfo("There was an error creating your new model, please telephoe Halvern Software on "
                  "+44 (0)1632 960777",
@@ -397,7 +397,7 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
         return result;
     }
     WriteAuditTrail(kNewModelCaption, "Create New Model", result.path, "Edit");
-    QApplication::restoreOverrideCursor();
+    setDefaultMousePointer();
     messageBox("The Travonel", "Congratulations " + result.path.trimmed() + " has been created!",
                MessageButtons::Ok, MessageIcon::Information, parent);
 
@@ -423,8 +423,16 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
         result.status = ModelFileResult::Refused;
         return result;
     }
+    // A file that cannot be opened as a model is refused while the current model is still open.
+    try {
+        ModelFiles::checkModelFile(result.path);
+    } catch (const DbError &e) {
+        ShowInfo(e.message(), parent);
+        result.status = ModelFileResult::Refused;
+        return result;
+    }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setHourglassPointer();
     closeCurrentModel();
     session().strModelPath = result.path;
     Settings::setValue("Data", "datapath", result.path);
@@ -434,7 +442,7 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
     SetMainCaption();
     ShowModelMenus();
     writeLoggedOn(kChangeModelCaption);
-    QApplication::restoreOverrideCursor();
+    setDefaultMousePointer();
     result.status = ModelFileResult::Done;
     return result;
 }
@@ -448,16 +456,16 @@ ModelFileResult ModelFileCommands::takeSnapshot(QWidget *parent)
         result.status = ModelFileResult::Failed;
         return result;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setHourglassPointer();
     try {
         result.path = ModelFiles::takeSnapshot(*s.dbModel, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
     } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
+        setDefaultMousePointer();
         ShowInfo("The snapshot could not be taken. " + e.message(), parent);
         result.status = ModelFileResult::Failed;
         return result;
     }
-    QApplication::restoreOverrideCursor();
+    setDefaultMousePointer();
     result.fileName = QFileInfo(result.path).fileName();
     result.status = ModelFileResult::Done;
     return result;
@@ -476,7 +484,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
         return result;
     };
     auto fail = [&](const QString &message) {
-        QApplication::restoreOverrideCursor();
+        setDefaultMousePointer();
         ShowInfo(message, parent);
         result.status = ModelFileResult::Failed;
         return result;
@@ -528,7 +536,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     if (const QStringList others = othersLoggedOn(); !others.isEmpty())
         return refuseOthers(others);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setHourglassPointer();
     if (!skipSafetyCopy) {
         try {
             ModelFiles::takeSnapshot(*s.dbModel, folder, ModelFiles::kRollBackPrefix);
@@ -549,7 +557,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     SetMainCaption();
     ShowModelMenus();
     writeLoggedOn(kSnapshotCaption);
-    QApplication::restoreOverrideCursor();
+    setDefaultMousePointer();
     result.status = ModelFileResult::Done;
     return result;
 }

@@ -210,12 +210,18 @@ TEST_F(ModelFileCommandsTest, ChangeModelRefusesMissingAndHostileNames)
         {"../zerv_Alpha.mdb", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
         {"/etc/passwd", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
         {"", "You MUST enter a target file name"},
+        {"Junk", "is not a model file or is damaged."},
     };
+    QFile junk(folder.filePath("zerv_Junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(2048, 'j'));
+    junk.close();
     for (const auto &c : cases) {
         msgs.clear();
         EXPECT_EQ(ModelFileCommands::changeModel(c.model, folder.path()).status, ModelFileResult::Refused) << c.model;
-        EXPECT_EQ(msgs.lastText(), c.message) << c.model;
+        EXPECT_TRUE(msgs.lastText().endsWith(c.message)) << c.model;
     }
+    EXPECT_EQ(Settings::value("Data", "datapath"), QString());
     msgs.clear();
     EXPECT_EQ(ModelFileCommands::changeModel(".", folder.path()).status, ModelFileResult::Ignored);
     EXPECT_TRUE(msgs.seen().isEmpty());
