@@ -1,5 +1,6 @@
 #include "app/frmnewmodel.h"
 
+#include "app/commands.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
 #include "forms/screensettings.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
-#include <QUrl>
 
 namespace zerv {
 
@@ -33,7 +32,7 @@ void ShowModelFilesHelp(QWidget *)
 {
     const QString help = QDir(programFolder()).filePath("help/manfiles.chm");
     if (FileExists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+        OpenWithDesktop(help);
 }
 
 bool WarnLongModelName(QLineEdit *box, bool wasTooLong, QWidget *window)

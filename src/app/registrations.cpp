@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/modelfilewindows.h"
 #include "app/windowregistry.h"
 
 namespace zerv {
@@ -7,6 +8,7 @@ void RegisterSubsystemWindows()
 {
     RegisterMainCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
+    RegisterModelFileWindows();
 }
 
 } // namespace zerv

@@ -223,7 +223,7 @@ TEST_F(CommandFixture, HelpModulesMissing)
 
 TEST_F(CommandFixture, WindowsOpenOnceOrAnewAndUnbuiltOnesSayNotCoded)
 {
-    run("mnuChangeModel");
+    run("mnuMaintainModel");
     EXPECT_EQ(texts(), QStringList{"General System Message: Sorry this option not coded yet!"});
 
     msgs.clear();

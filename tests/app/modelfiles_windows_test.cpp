@@ -3,6 +3,7 @@
 #include "app/frmsnapshot.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
+#include "app/windowregistry.h"
 
 #include "model/modelsession.h"
 #include "platform/database.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -156,4 +158,25 @@ TEST_F(ModelFileWindowsTest, SnapshotWindowTakesAndRollsBack)
     EXPECT_EQ(session().dbModel->scalar("SELECT dept_title FROM departments").toString(), "Alpha Org");
     // The safety copy is listed beside the snapshot.
     EXPECT_EQ(w->filPath->count(), 2);
+}
+
+TEST_F(ModelFileWindowsTest, FileAndToolsMenuItemsOpenTheWindows)
+{
+    WindowRegistry::reset();
+    RegisterSubsystemWindows();
+    WindowRegistry::runMenuCommand("mnuCreateModel");
+    WindowRegistry::runMenuCommand("mnuChangeModel");
+    WindowRegistry::runMenuCommand("mnuSnapshot");
+    WindowRegistry::runMenuCommand("mnuSnapshot");
+    EXPECT_NE(qobject_cast<frmNewModel *>(WindowRegistry::openInstance("frmNewModel")), nullptr);
+    EXPECT_NE(qobject_cast<frmChangeModel *>(WindowRegistry::openInstance("frmChangeModel")), nullptr);
+    int snapshots = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        snapshots += qobject_cast<frmSnapshot *>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(snapshots, 2);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmSnapshot *>(w))
+            w->close();
+    WindowRegistry::reset();
 }

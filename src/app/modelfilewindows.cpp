@@ -1,0 +1,17 @@
+#include "app/modelfilewindows.h"
+
+#include "app/frmchangemodel.h"
+#include "app/frmnewmodel.h"
+#include "app/frmsnapshot.h"
+#include "app/windowregistry.h"
+
+namespace zerv {
+
+void RegisterModelFileWindows()
+{
+    WindowRegistry::registerWindow("frmNewModel", [] { return new frmNewModel; });
+    WindowRegistry::registerWindow("frmChangeModel", [] { return new frmChangeModel; });
+    WindowRegistry::registerWindow("frmSnapshot", [] { return new frmSnapshot; });
+}
+
+} // namespace zerv
