@@ -1,6 +1,8 @@
 #include "app/commands.h"
 #include "menus_fixture.h"
+#include "model/modelfactory.h"
 #include "model/modelsession.h"
+#include "platform/database.h"
 #include "modules_fake.h"
 
 #include <QCloseEvent>
@@ -364,4 +366,63 @@ TEST_F(CommandFixture, KeyDocumentOpensByItsKind)
     run("mnuKeyDocTwo");
     EXPECT_EQ(texts(), QStringList{"Travonel: It was not possible to open " + doc
                                    + ". Please check the System Configuration Screen!"});
+}
+
+namespace {
+
+// The command fixture with a model open.
+struct ModelCommandFixture : CommandFixture
+{
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        path = folder.filePath("zerv_T.mdb");
+        ModelFactory::createModel(path);
+    }
+    void TearDown() override
+    {
+        session().closeDatabase();
+        CommandFixture::TearDown();
+    }
+    QStringList collectedCaptions() const
+    {
+        QStringList captions;
+        for (const QVariantList &row : session().dbModel->rows("SELECT Caption FROM tblLanguageExtension"))
+            captions.append(row.value(0).toString());
+        return captions;
+    }
+    QString path;
+};
+
+} // namespace
+
+TEST_F(ModelCommandFixture, SystemMessagesCollectsTheMenuCaptionsFirst)
+{
+    session().openDatabase(path);
+    run("mnuScreenandCaptions");
+    EXPECT_TRUE(collectedCaptions().isEmpty());
+
+    run("mnuLanguageSystemMessages");
+    const QStringList captions = collectedCaptions();
+    for (const char *caption : {"&File", "Change Current Model", "Release Notes (Readme.txt)", "&Mission Statement"})
+        EXPECT_TRUE(captions.contains(caption)) << caption;
+    EXPECT_FALSE(captions.contains("-"));
+    EXPECT_EQ(captions.count("&Reports"), 1);
+}
+
+TEST_F(ModelCommandFixture, MenuStateTranslatesBeforeSettingItsOwnCaptions)
+{
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        for (const auto &[caption, translation] : QList<QPair<QString, QString>>{
+                 {"&File", "&Fichier"}, {"Hide Standard Screens", "Cacher"}, {"Organisation Charter", "Charte"}})
+            db.exec("INSERT INTO tblLanguageExtension (Caption, translation) VALUES (?, ?)", {caption, translation});
+    }
+    session().openDatabase(path);
+    Settings::setValue("Registration", "UseLanguageExtension", "True");
+    Settings::setValue("Registration", "LanguageVariant", "1");
+    menus->showModelMenus();
+    EXPECT_EQ(caption("mnuFile"), "&Fichier");
+    EXPECT_EQ(caption("mnuStandardScreens"), "Hide Standard Screens");
+    EXPECT_EQ(caption("mnuKeyDocOne"), "Organisation Charter");
 }
