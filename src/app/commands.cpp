@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "app/modules.h"
 #include "app/windowregistry.h"
@@ -248,6 +249,9 @@ void offerKeyDocumentConfiguration(const QString &question)
 
 QString &strDataPath()
 {
+    // The main window's own, which the start-up set to the model it opened.
+    if (auto *main = qobject_cast<frmZervMDI *>(mainWindow()))
+        return main->strDataPath;
     static QString path = kNoDefaultFile;
     return path;
 }
