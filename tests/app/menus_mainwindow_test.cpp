@@ -1,0 +1,125 @@
+#include "model/sessionfixture.h"
+
+#include "app/frmzervmdi.h"
+#include "app/menus.h"
+#include "app/popupmenus.h"
+#include "app/windowregistry.h"
+#include "model/selection.h"
+#include "modules_fake.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSet>
+
+using namespace zerv;
+
+namespace {
+
+class MainWindowMenus : public test::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        Settings::setValue("Show Splash", "Start Up", "False");
+        WindowRegistry::reset();
+        selection().reset();
+    }
+    void TearDown() override
+    {
+        setPopupHandler({});
+        WindowRegistry::reset();
+        SessionTest::TearDown();
+    }
+
+    // A copy of the shipped sample model in this test's program folder (a stand-in before it is built).
+    QString sampleModel()
+    {
+        if (!QFileInfo::exists(test::sampleModelPath()))
+            return newSampleModel("Sample and Sons");
+        QDir(folder.path()).mkpath("sample");
+        const QString sample = zerv::sampleModelPath();
+        EXPECT_TRUE(QFile::copy(test::sampleModelPath(), sample));
+        QFile(sample).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return sample;
+    }
+
+    // The command items under a menu, its submenus included.
+    static QStringList commandItems(MainMenus *menus, const QString &menuName)
+    {
+        QStringList items;
+        for (QAction *a : menus->menu(menuName)->actions()) {
+            if (a->isSeparator() || isItemWithoutCommand(a->objectName()))
+                continue;
+            if (menus->menu(a->objectName()))
+                items += commandItems(menus, a->objectName());
+            else
+                items.append(a->objectName());
+        }
+        return items;
+    }
+
+    test::ScriptedMessages msgs;
+};
+
+} // namespace
+
+TEST_F(MainWindowMenus, SampleModelOpensWithTheFullMenuBar)
+{
+    const QString sample = sampleModel();
+    frmZervMDI w;
+    w.buildMenus();
+    w.load(QString());
+    ASSERT_EQ(session().boolModelOpen, -1);
+    MainMenus *menus = MainMenus::current();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_EQ(menus->window(), &w);
+
+    for (const MenuEntry &entry : mainMenuTable())
+        EXPECT_EQ(w.findChild<QAction *>(entry.name), menus->action(entry.name)) << entry.name;
+    for (const char *name : {"mnuFile", "mnuKeyDocuments", "mnuDept", "mnuProcess", "mnuMainResource",
+                             "mnuIndicatorS", "mnuStrategy", "mnuReport", "mnuTools", "mnuHelp", "mnuWindow"})
+        EXPECT_TRUE(menus->isReachable(name)) << name;
+
+    // File, Tools, Help and Key Documents are all wired.
+    for (const char *menu : {"mnuFile", "mnuTools", "mnuHelp", "mnuKeyDocuments"}) {
+        for (const QString &item : commandItems(menus, menu))
+            EXPECT_TRUE(WindowRegistry::hasMenuCommand(item)) << qPrintable(item);
+    }
+    // Every other item either has its command or says it is not coded yet.
+    QStringList unwired;
+    for (const QString &name : menus->names()) {
+        QAction *a = menus->action(name);
+        if (a->isSeparator() || menus->menu(name) || isItemWithoutCommand(name) || WindowRegistry::hasMenuCommand(name))
+            continue;
+        unwired.append(name);
+        msgs.clear();
+        WindowRegistry::runMenuCommand(name);
+        ASSERT_EQ(msgs.seen().size(), 1) << qPrintable(name);
+        EXPECT_EQ(msgs.seen().first().text, "Sorry this option not coded yet!");
+    }
+    EXPECT_FALSE(unwired.isEmpty());
+
+    // The commands hand on the model the main window opened.
+    test::RecordingModules modules;
+    modules.installed = {ModuleId::ModelUtilities};
+    WindowRegistry::runMenuCommand("mnuViewCurrentModelUsers");
+    EXPECT_EQ(modules.calls, QStringList({"model utilities.DataPath=" + sample, "model utilities.ShowCurrentUsers"}));
+    EXPECT_EQ(w.strDataPath, sample);
+
+    // A department of the sample model pops up its menu.
+    const QString head = session().dbModel->scalar(
+        "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString();
+    QStringList popped;
+    setPopupHandler([&popped](QMenu *menu, QWidget *) { popped.append(menu->objectName()); });
+    ShowDeptPopup(head, &w);
+    EXPECT_EQ(popped, QStringList{"mnuEntity"});
+    EXPECT_EQ(selection().strSelectedDept, head);
+
+    // Without a model the model menus go; File stays.
+    w.hideModelMenus();
+    EXPECT_FALSE(menus->isReachable("mnuDeptDesc"));
+    EXPECT_TRUE(menus->isReachable("mnuChangeModel"));
+}
