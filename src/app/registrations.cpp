@@ -1,12 +1,14 @@
 #include "app/commands.h"
 #include "app/modelfilewindows.h"
 #include "app/windowregistry.h"
+#include "organisation/deptregistration.h"
 
 namespace zerv {
 
 void RegisterSubsystemWindows()
 {
     RegisterMainCommands();
+    RegisterDepartmentWindows();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
     RegisterModelFileWindows();
 }

@@ -269,7 +269,7 @@ TEST_F(MenuFixture, ReferralCaptionsFromTheSettings)
 TEST_F(MenuFixture, UnwiredItemShowsNotCodedAndItemsWithoutCommandDoNothing)
 {
     menus->showModelMenus();
-    choose("mnuDeptDesc");
+    choose("mnuCommittees");
     ASSERT_EQ(msgs.seen().size(), 1);
     EXPECT_EQ(msgs.seen().first().title, "General System Message");
     EXPECT_EQ(msgs.seen().first().text, "Sorry this option not coded yet!");

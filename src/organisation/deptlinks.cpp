@@ -1,0 +1,230 @@
+#include "organisation/deptlinks.h"
+
+#include "app/modules.h"
+#include "app/windowregistry.h"
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/showmessage.h"
+#include "forms/systemhelpers.h"
+#include "platform/secondcopy.h"
+#include "platform/settings.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+namespace zerv::DeptLinks {
+
+namespace {
+
+const QString kNoFile = QStringLiteral("No Default File");
+
+QString dataPath()
+{
+    return trimSpaces(Settings::value("Data", "datapath", kNoFile));
+}
+
+QString modelFolder()
+{
+    return Settings::value("Data", "modelpath", kNoFile);
+}
+
+bool isNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+} // namespace
+
+bool isAbsent(const QVariant &value)
+{
+    if (isNull(value))
+        return true;
+    const QString t = trimSpaces(value.toString());
+    return t.isEmpty() || t == QLatin1String("?");
+}
+
+void openDocuments(const QVariant &title, const QString &recordKind, const QString &errorText, int errorStyle,
+                   QWidget *parent)
+{
+    if (isAbsent(title))
+        return;
+    try {
+        RunModule(ModuleId::DocumentLibrary,
+                  {{"DataPath", dataPath()}, {"RecordKind", recordKind}, {"RecordName", trimSpaces(title.toString())}},
+                  "ShowDocuments");
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
+    }
+}
+
+void openImages(const QVariant &title, QWidget *parent)
+{
+    if (isAbsent(title))
+        return;
+    try {
+        RunModule(ModuleId::ImageLibrary, {{"DataPath", dataPath()}, {"SubjectName", trimSpaces(title.toString())}},
+                  "ShowImages");
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle, kReportFault, StyleInformation, parent);
+    }
+}
+
+void composeMail(const QVariant &address, bool recordWindow, const QString &errorText, int errorStyle,
+                 QWidget *parent)
+{
+    const QString trimmed = trimSpaces(address.toString());
+    if (isNull(address) || trimmed == QLatin1String("?") || trimmed == QLatin1String(".")) {
+        if (recordWindow)
+            messageBox(kAppTitle, QStringLiteral("You must have a valid E Mail address for thies Department!"),
+                       MessageButtons::Ok, MessageIcon::None, parent);
+        return;
+    }
+    if (!SendEMail(trimmed)) {
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
+    }
+    setDefaultMousePointer();
+}
+
+void launchWebPage(const QVariant &address, bool fallBackToBrowser, QWidget *parent)
+{
+    if (messageBox(kAppTitle, QStringLiteral("The Travonel will need to connect to the internet.  Is this OK?"),
+                   MessageButtons::YesNo, MessageIcon::Question, parent)
+        != AnswerYes)
+        return;
+    if (isAbsent(address))
+        return;
+    const QString page = trimSpaces(address.toString());
+    try {
+        RunModule(ModuleId::WebPageLauncher, {{"Host", kWebHost}, {"PagePath", page}}, "OpenPage");
+    } catch (const std::exception &) {
+        if (fallBackToBrowser)
+            OpenURL(page);
+    }
+    setDefaultMousePointer();
+}
+
+void showDemonstration(QWidget *parent)
+{
+    if (messageBox(kAppTitle,
+                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  "
+                                  "Is this OK?"),
+                   MessageButtons::YesNo, MessageIcon::Question, parent)
+        != AnswerYes)
+        return;
+    const QString page = kWebHost + QStringLiteral("/demos/screens/standardscreens.htm");
+    try {
+        RunModule(ModuleId::WebPageLauncher, {{"Host", kWebHost}, {"PagePath", page}}, "OpenPage");
+    } catch (const std::exception &) {
+        OpenURL(page);
+    }
+    setDefaultMousePointer();
+}
+
+void openWebAddress(const QVariant &address, const QString &nullText, const QString &emptyText, QWidget *parent)
+{
+    if (isNull(address)) {
+        ShowInfo(nullText, parent);
+        return;
+    }
+    const QString trimmed = trimSpaces(address.toString());
+    if (trimmed.isEmpty()) {
+        ShowInfo(emptyText, parent);
+        return;
+    }
+    if (trimmed == QLatin1String("?"))
+        return;
+    // Only http and https addresses open; one without a scheme is taken as http.
+    OpenURL(trimmed);
+    setDefaultMousePointer();
+}
+
+void viewDepartmentModel(const QVariant &path, QWidget *parent)
+{
+    const QString trimmed = trimSpaces(path.toString());
+    if (isNull(path) || trimmed.isEmpty()) {
+        ShowInfo(QStringLiteral("There is no model file for the selected Department!"), parent);
+        return;
+    }
+    if (trimmed == QLatin1String("?"))
+        return;
+    if (!FileExists(trimmed)) {
+        ShowInfo(QStringLiteral("The model file ") + trimmed + QStringLiteral(" cannot be found!"), parent);
+        return;
+    }
+    StartSecondCopy(trimmed);
+    setDefaultMousePointer();
+}
+
+void openBudget(const QString &title, QWidget *parent)
+{
+    try {
+        RunModule(ModuleId::Finance,
+                  {{"ModelFolder", modelFolder()}, {"DataPath", dataPath()}, {"DepartmentTitle", title}},
+                  "ShowDepartmentBudget");
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        messageBox(QStringLiteral("Travonel"),
+                   QStringLiteral("You do not have the finance module properly installed,  Please contact Halvern "
+                                  "Software for advice"),
+                   MessageButtons::Ok, MessageIcon::Critical, parent);
+    }
+}
+
+void openDashboard(const QVariant &title)
+{
+    try {
+        RunModule(ModuleId::SoftMeasures,
+                  {{"DataPath", dataPath()}, {"ModelFolder", modelFolder()}, {"DepartmentTitle", title.toString()}},
+                  "ShowDashboard");
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+void openReports(const QVariant &title)
+{
+    try {
+        RunModule(ModuleId::ProcessReport, {{"DataPath", dataPath()}, {"ProcessName", title.toString()}},
+                  "PrintSetUp");
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+void openRelationWindow(const QString &formName, const QVariant &title)
+{
+    if (isNull(title))
+        return;
+    try {
+        QWidget *window = WindowRegistry::newWindow(formName);
+        if (!window)
+            return;
+        const QString t = title.toString();
+        QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, t), Q_ARG(QString, t));
+        WindowRegistry::showWindow(window);
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+void openReportOptions(const QString &title, const QString &errorText, int errorStyle, QWidget *parent)
+{
+    QWidget *window = nullptr;
+    try {
+        window = WindowRegistry::newWindow(QStringLiteral("frmDeptPrint"));
+        if (window) {
+            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title));
+            WindowRegistry::showWindow(window);
+        }
+        setDefaultMousePointer();
+    } catch (const std::exception &) {
+        delete window;
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
+    }
+}
+
+} // namespace zerv::DeptLinks

@@ -1,0 +1,116 @@
+#include "organisation/deptregistration.h"
+
+#include "app/windowregistry.h"
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "organisation/frmdept.h"
+#include "organisation/frmdeptcolour.h"
+#include "organisation/frmdeptviews.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+
+#include <QMetaObject>
+
+namespace zerv {
+
+namespace {
+
+void warn(const QString &text)
+{
+    setDefaultMousePointer();
+    messageBox(QStringLiteral("Travonel"), text, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+// The title of the department on whose row rsDepartments stands; throws when it stands on none.
+QString currentTitle()
+{
+    RecordHandle &rs = session().rsDepartments;
+    if (!rs.isOpen() || !rs.hasCurrentRow())
+        throw DbError(QStringLiteral("No department is selected."), DbError::NoCurrentRow);
+    return rs.text("dept_title");
+}
+
+// A new view for the department, given its data and shown; a failure shows the item's text.
+void openView(const QString &form, const std::function<void(QWidget *, const QString &)> &setData,
+              const QString &failure)
+{
+    try {
+        const QString title = currentTitle();
+        QWidget *window = WindowRegistry::newWindow(form);
+        if (!window)
+            return;
+        setData(window, title);
+        WindowRegistry::showWindow(window);
+    } catch (const std::exception &) {
+        warn(failure);
+    }
+}
+
+void setTwice(QWidget *window, const QString &title)
+{
+    QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title), Q_ARG(QString, title));
+}
+
+} // namespace
+
+void RegisterDepartmentWindows()
+{
+    WindowRegistry::registerWindow("frmDept", [] { return new frmDept; });
+    WindowRegistry::registerWindow("frmDeptShow", [] { return new frmDeptShow; });
+    WindowRegistry::registerWindow("frmDeptSWOT", [] { return new frmDeptSWOT; });
+    WindowRegistry::registerWindow("frmDeptPest", [] { return new frmDeptPest; });
+    WindowRegistry::registerWindow("frmDeptAddress", [] { return new frmDeptAddress; });
+    WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
+
+    WindowRegistry::setMenuCommand("mnuDeptDesc", [] {
+        try {
+            WindowRegistry::openWindow("frmDept");
+        } catch (const std::exception &) {
+            warn("There was an error loading frmDept!  If fault persists please contact Halvern Software on 01632 "
+                 "960777!");
+        }
+    });
+    WindowRegistry::setMenuCommand("mnuMission", [] {
+        if (Settings::value("Mission", "All", "True") != QLatin1String("True")) {
+            messageBox(QStringLiteral("Travonel"),
+                       QStringLiteral("Your model does not allow each department to have a separate Mission/Vision!"),
+                       MessageButtons::Ok, MessageIcon::Information);
+            return;
+        }
+        openView(
+            "frmDeptShow",
+            [](QWidget *w, const QString &title) {
+                QMetaObject::invokeMethod(w, "SetData", Q_ARG(QString, title), Q_ARG(QString, QStringLiteral("Records")));
+            },
+            "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
+    });
+    WindowRegistry::setMenuCommand("mnuSWOT", [] {
+        openView("frmDeptSWOT", setTwice,
+                 "There was an error loading frmDeptSWOT!  If fault persists please contact Halvern Software (01632 "
+                 "960777)!");
+    });
+    WindowRegistry::setMenuCommand("mnuPEST", [] {
+        openView("frmDeptPest", setTwice,
+                 "There was an error loading frmDeptPest!  If fault persists please contact Halvern Software (01632 "
+                 "960777)!");
+    });
+    WindowRegistry::setMenuCommand("mnuDeptColour", [] {
+        try {
+            const QString title = trimSpaces(currentTitle());
+            auto *window = WindowRegistry::newWindow("frmDeptColour");
+            if (!window)
+                return;
+            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title));
+            // A window of its own beside the main window.
+            window->show();
+            window->raise();
+            window->activateWindow();
+        } catch (const std::exception &) {
+            warn("There was an error loading frmDeptColour!  If fault persists please contact Halvern Software on "
+                 "01632 960777!");
+        }
+    });
+}
+
+} // namespace zerv

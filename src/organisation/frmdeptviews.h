@@ -1,0 +1,175 @@
+#pragma once
+
+#include "organisation/deptfields.h"
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace zerv {
+
+class CommandButton3D;
+class EnhancedButton;
+class MemoBox;
+class NumberBox;
+
+// The frame of the department views: each shows and edits one part of one department. The opener
+// creates a view, calls SetData with the department's title and shows it; the view finds its
+// department on load and saves to that department only. A title changed in the title box is a
+// checked rename of that department; a view opened for a title no department has adds one under
+// the title in the box (after the re-add check).
+class DeptView : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void SetData(const QString &Department = QString(), const QString &dept_name = QString());
+    void GetData(QString &value) const { value.clear(); }
+    void OnHelp(WId) {}
+
+    // The load: size, buttons, screen settings, caption, the department found and shown. The
+    // first show loads a view that has not been loaded.
+    void load();
+    bool isEditing() const { return boolDeptEdit; }
+    // Edit, Save and Quit. saveView returns whether the view left its edit state.
+    bool editView();
+    bool saveView();
+    void quitView();
+    // Asks "Do you want to save amended data?" while editing; Yes saves. False when the view
+    // stays in its edit state (the save failed).
+    bool confirmLeave();
+
+    // The department the view works on: its title and row (0 when none was found).
+    QString departmentTitle() const { return m_title; }
+    qint64 departmentRow() const { return m_rowId; }
+
+    QLineEdit *txtfrmDeptShowTitle = nullptr;
+    QComboBox *cboOrgLayer = nullptr; // not on the address view
+    EnhancedButton *cmdEdit = nullptr;
+    EnhancedButton *cmdSave = nullptr;
+    EnhancedButton *cmdQuit = nullptr;
+    EnhancedButton *cmdPrint = nullptr;
+    CommandButton3D *cmdEscape = nullptr;
+
+protected:
+    enum class Kind { Description, Swot, Pest, Address };
+    DeptView(Kind kind, QWidget *parent);
+
+    // Builds the frame around the view's own controls and link buttons.
+    void buildFrame(QWidget *body, const QList<EnhancedButton *> &links);
+    EnhancedButton *linkButton(const QString &name, const QString &caption, std::function<void()> handler);
+    // The title box and the type box, then the view's own boxes, from the current department row.
+    void display();
+    // After a save: the address view offers its contact to the key-personnel table.
+    virtual void afterSave() {}
+    // A column of the view's department, read again from its row; invalid when there is none.
+    QVariant departmentValue(const QString &column);
+    // The view's failure text and the ShowMessage style it is shown with.
+    QString failureText() const;
+    int failureStyle() const;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+    const Kind m_kind;
+    DeptFieldSet m_fields;
+    bool boolDeptEdit = false;
+
+private:
+    void finishEdit();
+    void deactivated();
+    void fillTypeList();
+
+    QString m_title;
+    QString m_deptName;
+    qint64 m_rowId = 0;
+    bool m_loaded = false;
+    bool m_asking = false;
+};
+
+// The description view: title, type, mission, description, model path and three flags.
+class frmDeptShow : public DeptView
+{
+    Q_OBJECT
+public:
+    explicit frmDeptShow(QWidget *parent = nullptr);
+
+    MemoBox *txtfrmDeptShowMission = nullptr;
+    MemoBox *txtDeptDesc = nullptr;
+    QLineEdit *txtDeptModelPath = nullptr;
+    QCheckBox *chkPublishWebPages = nullptr;
+    QCheckBox *chkAssignBenefit = nullptr;
+    QCheckBox *chkDeclareBenefit = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The SWOT and PEST views: four texts and four scores, one of each a tab.
+class DeptAnalysisView : public DeptView
+{
+    Q_OBJECT
+public:
+    QTabWidget *tabMission = nullptr;
+    QList<MemoBox *> texts;
+    QList<NumberBox *> scores;
+
+protected:
+    struct Topic
+    {
+        const char *tab;
+        const char *box;
+        const char *column;
+        const char *nullText;
+        const char *scoreBox;
+        const char *scoreColumn;
+    };
+    DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidget *parent);
+};
+
+class frmDeptSWOT : public DeptAnalysisView
+{
+    Q_OBJECT
+public:
+    explicit frmDeptSWOT(QWidget *parent = nullptr);
+};
+
+class frmDeptPest : public DeptAnalysisView
+{
+    Q_OBJECT
+public:
+    explicit frmDeptPest(QWidget *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The address view: contact, address block, numbers and web address; after a save it offers to
+// copy the contact into the key-personnel table.
+class frmDeptAddress : public DeptView
+{
+    Q_OBJECT
+public:
+    explicit frmDeptAddress(QWidget *parent = nullptr);
+
+    QLineEdit *txtContact = nullptr;
+    QList<QLineEdit *> txtAddress;
+    QLineEdit *txtPostCode = nullptr;
+    QLineEdit *txtTelephone = nullptr;
+    QLineEdit *txtFAX = nullptr;
+    QLineEdit *txtEMail = nullptr;
+    QLineEdit *txtDeptURL = nullptr;
+    QLineEdit *txtVATNo = nullptr;
+    QLineEdit *txtRegistrationNo = nullptr;
+    QLineEdit *txtSICCode = nullptr;
+
+protected:
+    void afterSave() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace zerv

@@ -1,0 +1,271 @@
+#include "deptfixture.h"
+
+#include "forms/controls.h"
+#include "organisation/deptfields.h"
+#include "organisation/deptlinks.h"
+#include "organisation/frmdeptcolour.h"
+#include "organisation/frmdeptviews.h"
+#include "platform/secondcopy.h"
+#include "forms/showmessage.h"
+#include "platform/shell.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+using ViewTest = DeptFixture;
+
+template <typename View>
+std::unique_ptr<View> openView(const QString &title)
+{
+    auto view = std::make_unique<View>();
+    view->setAttribute(Qt::WA_DeleteOnClose, false);
+    view->SetData("  " + title + " ", title);
+    view->load();
+    return view;
+}
+
+// Each view saves to the department it was opened for: another department's title typed into
+// its title box is refused, and the view's own fields land in its own row.
+TEST_F(ViewTest, EachViewSavesToItsOwnDepartment)
+{
+    struct Case
+    {
+        std::function<std::unique_ptr<DeptView>()> open;
+        std::function<void(DeptView &)> type;
+        QString column;
+        QVariant stored;
+        QString caption;
+    };
+    const QList<Case> cases = {
+        {[] { return openView<frmDeptShow>("Sales"); },
+         [](DeptView &v) { static_cast<frmDeptShow &>(v).txtDeptDesc->setText("Sells things"); }, "dept_desc",
+         "Sells things", "Department Details:- Sales"},
+        {[] { return openView<frmDeptSWOT>("Sales"); },
+         [](DeptView &v) {
+             auto &s = static_cast<frmDeptSWOT &>(v);
+             s.texts[0]->setText("  Loyal customers ");
+             s.scores[0]->setValue(70);
+         },
+         "strengths", "Loyal customers", "SWOT Analysis Sales"},
+        {[] { return openView<frmDeptPest>("Sales"); },
+         [](DeptView &v) { static_cast<frmDeptPest &>(v).texts[1]->setText("Rates rising"); }, "environment",
+         "Rates rising", "PEST Analysis Sales"},
+        {[] { return openView<frmDeptAddress>("Sales"); },
+         [](DeptView &v) { static_cast<frmDeptAddress &>(v).txtPostCode->setText(QString(45, 'P')); }, "post_code",
+         QString(40, 'P'), "Location Details Sales"},
+    };
+    for (const Case &c : cases) {
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo); // no key-personnel copy
+        std::unique_ptr<DeptView> view = c.open();
+        EXPECT_EQ(view->windowTitle(), c.caption);
+        EXPECT_EQ(view->departmentRow(), sales);
+        ASSERT_TRUE(view->editView());
+        c.type(*view);
+        view->txtfrmDeptShowTitle->setText("Timber Co");
+        EXPECT_FALSE(view->saveView());
+        EXPECT_EQ(msgs.lastText(), "Timber Co already exists in your model!");
+        EXPECT_EQ(view->txtfrmDeptShowTitle->text(), "Sales");
+        EXPECT_TRUE(view->isEditing());
+        ASSERT_TRUE(view->saveView()) << c.column.toStdString();
+        EXPECT_FALSE(view->isEditing());
+        EXPECT_EQ(deptValue(sales, c.column), c.stored) << c.column.toStdString();
+        EXPECT_EQ(deptValue(sales, "recstate").toString(), "E");
+        EXPECT_EQ(audit().last(), "Edit Sales");
+        db().exec("UPDATE departments SET recstate = '.' WHERE _rowid_ = ?", {sales});
+    }
+    EXPECT_EQ(deptValue(timber, "recstate").toString(), ".");
+    EXPECT_EQ(deptValue(sales, "strengthscore").toDouble(), 70);
+}
+
+TEST_F(ViewTest, ATitleChangedInAViewIsARenameOfItsDepartment)
+{
+    auto view = openView<frmDeptShow>("Sales");
+    ASSERT_TRUE(view->editView());
+    view->txtfrmDeptShowTitle->setText("Selling");
+    view->cboOrgLayer->setCurrentText("Supplier");
+    ASSERT_TRUE(view->saveView());
+    EXPECT_EQ(view->departmentTitle(), "Selling");
+    EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Selling");
+    EXPECT_EQ(count("SELECT count(*) FROM member WHERE dept_title = 'Selling'"), 1);
+    EXPECT_EQ(links().at(0), (QVariantList{"Selling", "Head"})); // the type change turned it
+    // The SWOT view changes no links with the type.
+    auto swot = openView<frmDeptSWOT>("Selling");
+    ASSERT_TRUE(swot->editView());
+    swot->cboOrgLayer->setCurrentText("Internal Dept");
+    ASSERT_TRUE(swot->saveView());
+    EXPECT_EQ(links().at(0), (QVariantList{"Selling", "Head"}));
+}
+
+TEST_F(ViewTest, AViewForATitleNoDepartmentHasAddsOne)
+{
+    auto view = openView<frmDeptSWOT>("Logistics");
+    EXPECT_EQ(view->departmentRow(), 0);
+    EXPECT_TRUE(view->txtfrmDeptShowTitle->text().isEmpty());
+    ASSERT_TRUE(view->editView());
+    view->txtfrmDeptShowTitle->setText("Sales");
+    EXPECT_FALSE(view->saveView()); // a live department's title
+    view->txtfrmDeptShowTitle->setText(" Logistics ");
+    view->texts[3]->setText("Fuel costs");
+    ASSERT_TRUE(view->saveView());
+    const qint64 row = view->departmentRow();
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(deptValue(row, "dept_title").toString(), "Logistics");
+    EXPECT_EQ(deptValue(row, "threats").toString(), "Fuel costs");
+    EXPECT_EQ(deptValue(row, "layer_desc").toString(), "?");
+    EXPECT_EQ(deptValue(row, "recstate").toString(), "A");
+    EXPECT_EQ(audit().last(), "Add Logistics");
+}
+
+TEST_F(ViewTest, AddressViewCopiesARealContactOnly)
+{
+    auto view = openView<frmDeptAddress>("Sales");
+    ASSERT_TRUE(view->editView());
+    view->txtContact->setText("Carol Whitfield");
+    msgs.answer(AnswerYes);
+    ASSERT_TRUE(view->saveView());
+    EXPECT_EQ(msgs.lastText(), "Do you want to add this contact to the Key Personnel database?");
+    EXPECT_EQ(count("SELECT count(*) FROM member WHERE surname = 'Carol Whitfield' AND recstate = 'A' "
+                    "AND dept_title = 'Sales'"),
+              1);
+    msgs.clear();
+    ASSERT_TRUE(view->editView());
+    view->txtContact->setText("");
+    ASSERT_TRUE(view->saveView());
+    EXPECT_TRUE(msgs.seen().isEmpty()); // "N/K" names no one: nothing asked
+    EXPECT_EQ(deptValue(sales, "Contact").toString(), "N/K");
+}
+
+TEST_F(ViewTest, AddressTitleAndPostCodeTakeCapitalsAsTyped)
+{
+    auto view = openView<frmDeptAddress>("Sales");
+    ASSERT_TRUE(view->editView());
+    view->txtPostCode->clear();
+    QTest::keyClicks(view->txtPostCode, "ab1 2-c");
+    EXPECT_EQ(view->txtPostCode->text(), "AB1 2-C");
+    view->txtContact->clear();
+    QTest::keyClicks(view->txtContact, "ann");
+    EXPECT_EQ(view->txtContact->text(), "ann");
+}
+
+TEST_F(ViewTest, ColourWindowWritesTheBoxAndHonoursReadOnly)
+{
+    db().exec("UPDATE departments SET forecolour = 255, backcolour = 0, intent_loc_x = 10 WHERE _rowid_ = ?", {sales});
+    auto w = std::make_unique<frmDeptColour>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->SetData(" Sales ");
+    w->load();
+    EXPECT_EQ(w->windowTitle(), "Org Chart Colour SelectorSales");
+    EXPECT_EQ(w->ccFore->colour(), 255);
+    EXPECT_FALSE(w->ccBack->hasColour());
+    EXPECT_EQ(w->PVNTop->value(), 10);
+    EXPECT_FALSE(w->saveColours()); // Save needs Edit
+    ASSERT_TRUE(w->editColours());
+    w->txtDeptTitle->setText("Timber Co"); // only shows the title
+    w->PVNTop->setValue(300);
+    w->PVWidth->setValue(180);
+    ASSERT_TRUE(w->saveColours());
+    EXPECT_EQ(deptValue(sales, "intent_loc_x").toDouble(), 300);
+    EXPECT_EQ(deptValue(sales, "intentwide").toDouble(), 180);
+    EXPECT_EQ(deptValue(sales, "forecolour").toInt(), 255);
+    EXPECT_EQ(deptValue(sales, "backcolour").toInt(), 0); // default colour kept
+    EXPECT_EQ(deptValue(sales, "recstate").toString(), "E");
+    EXPECT_EQ(deptValue(timber, "recstate").toString(), ".");
+    EXPECT_EQ(audit(), QStringList{"Edit Sales"});
+
+    session().boolEditAllowed = 0;
+    auto ro = std::make_unique<frmDeptColour>();
+    ro->setAttribute(Qt::WA_DeleteOnClose, false);
+    ro->SetData("Sales");
+    ro->load();
+    EXPECT_TRUE(ro->cmdEdit->isHidden());
+    EXPECT_FALSE(ro->editColours());
+    EXPECT_FALSE(ro->saveColours());
+}
+
+TEST_F(ViewTest, DepartmentModelStartsASecondCopyWithTheFileAsItsArgument)
+{
+    QList<QStringList> started;
+    setProgramStarter([&started](const QString &program, const QStringList &args) {
+        started.append(QStringList{program} + args);
+        return true;
+    });
+    const QString model = folder.filePath("zerv_Branch Office.mdb");
+    QFile(model).open(QIODevice::WriteOnly);
+    DeptLinks::viewDepartmentModel(model, nullptr);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].mid(1), QStringList{model});
+    EXPECT_EQ(started[0][0], programPath());
+
+    DeptLinks::viewDepartmentModel(folder.filePath("missing.mdb"), nullptr);
+    DeptLinks::viewDepartmentModel("?", nullptr);
+    DeptLinks::viewDepartmentModel(QVariant(), nullptr);
+    EXPECT_EQ(started.size(), 1);
+    ASSERT_EQ(msgs.seen().size(), 2);
+    EXPECT_EQ(msgs.seen()[0].text, "The model file " + folder.filePath("missing.mdb") + " cannot be found!");
+    EXPECT_EQ(msgs.seen()[1].text, "There is no model file for the selected Department!");
+    setProgramStarter({});
+}
+
+TEST_F(ViewTest, WebAddressesOpenOnlyAsHttpOrHttps)
+{
+    QList<QUrl> opened;
+    Shell::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const QString none = "There is no valid URL for selected Department!";
+    DeptLinks::openWebAddress("www.sample.example", none, "empty", nullptr);
+    DeptLinks::openWebAddress("https://secure.example/x", none, "empty", nullptr);
+    DeptLinks::openWebAddress("file:///etc/passwd", none, "empty", nullptr);
+    DeptLinks::openWebAddress(" ? ", none, "empty", nullptr);
+    DeptLinks::openWebAddress("  ", none, "empty", nullptr);
+    DeptLinks::openWebAddress(QVariant(), none, "empty", nullptr);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("http://www.sample.example"), QUrl("https://secure.example/x")}));
+    ASSERT_EQ(msgs.seen().size(), 2);
+    EXPECT_EQ(msgs.seen()[0].text, "empty");
+    EXPECT_EQ(msgs.seen()[1].text, none);
+    Shell::setOpener({});
+}
+
+TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
+{
+    QList<QUrl> opened;
+    Shell::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    DeptLinks::openBudget("Sales", nullptr);
+    DeptLinks::openDocuments("Sales", "department", DeptLinks::kReportFault, StyleInformation, nullptr);
+    DeptLinks::openDocuments(" ? ", "department", DeptLinks::kReportFault, StyleInformation, nullptr);
+    DeptLinks::openDashboard("Sales");
+    DeptLinks::openReports("Sales");
+    QStringList texts;
+    for (const SeenMessage &m : msgs.seen())
+        texts << m.text;
+    EXPECT_EQ(texts, (QStringList{"You do not have the finance module properly installed,  Please contact Halvern "
+                                  "Software for advice",
+                                  DeptLinks::kReportFault}));
+    // The web page launcher is missing: the record window's web site opens in the browser after the
+    // question; the document folders open nothing.
+    msgs.clear();
+    msgs.answer(AnswerNo);
+    DeptLinks::launchWebPage("www.sample.example", true, nullptr);
+    msgs.answer(AnswerYes);
+    DeptLinks::launchWebPage("www.sample.example", true, nullptr);
+    msgs.answer(AnswerYes);
+    DeptLinks::launchWebPage("intranet/docs", false, nullptr);
+    EXPECT_EQ(msgs.seen().size(), 3);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("http://www.sample.example")});
+    Shell::setOpener({});
+}
+
+} // namespace
