@@ -1,3 +1,4 @@
+#include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "app/popupmenus.h"
 #include "app/windowregistry.h"
@@ -26,7 +27,7 @@ using namespace zerv::test;
 
 namespace {
 
-// The sample model behind a main window with the program's menus; windows open in its MDI area.
+// The sample model behind the main window with its menus; windows open in its MDI area.
 struct DeptMenuTest : ::testing::Test
 {
     void SetUp() override
@@ -38,19 +39,16 @@ struct DeptMenuTest : ::testing::Test
         session().openDatabase(path);
         session().boolEditAllowed = 1;
         WindowRegistry::reset();
-        RegisterSubsystemWindows();
-        window = std::make_unique<QMainWindow>();
-        area = new QMdiArea;
-        window->setCentralWidget(area);
-        menus = new MainMenus(window.get());
-        WindowRegistry::setWindowHost([this](QWidget *w) { area->addSubWindow(w)->show(); });
+        window = std::make_unique<frmZervMDI>();
+        window->buildMenus();
+        area = window->mdiArea();
+        menus = MainMenus::current();
         window->show();
     }
     void TearDown() override
     {
         setPopupHandler({});
         WindowRegistry::reset();
-        WindowRegistry::setWindowHost({});
         window.reset();
         session().closeDatabase();
     }
@@ -77,7 +75,7 @@ struct DeptMenuTest : ::testing::Test
 
     TestFolder folder;
     ScriptedMessages msgs;
-    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<frmZervMDI> window;
     QMdiArea *area = nullptr;
     MainMenus *menus = nullptr;
 };
@@ -89,6 +87,7 @@ TEST_F(DeptMenuTest, DepartmentDescriptionsOpensTheRecordWindowOnce)
     EXPECT_EQ(area->subWindowList().size(), 1);
     frmDept *w = child<frmDept>();
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(window->statusPanelText(3), "Current Table: Deptss ");
     EXPECT_FALSE(w->txtDeptTitle->text().isEmpty());
     ASSERT_TRUE(w->editRecord());
     w->txtContact->setText("Eleanor Sample");
