@@ -1,4 +1,4 @@
-#include "model/specialchars.h"
+#include "model/namecharacters.h"
 
 namespace zerv {
 

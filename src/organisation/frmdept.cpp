@@ -12,7 +12,7 @@
 #include "forms/systemhelpers.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
-#include "model/specialchars.h"
+#include "model/namecharacters.h"
 #include "organisation/deptlinks.h"
 #include "organisation/deptstatus.h"
 #include "platform/grid.h"

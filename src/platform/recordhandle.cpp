@@ -373,40 +373,32 @@ void RecordHandle::dropReadAhead()
     m_batch = 8;
 }
 
-void RecordHandle::moveFirst()
+void RecordHandle::moveToEnd(bool first)
 {
     requireOpen();
     cancelUpdate();
     dropReadAhead();
-    const QList<Row> rows = fetch({}, false, true, true, m_batch);
+    const QList<Row> rows = fetch({}, false, first, true, m_batch);
     if (rows.isEmpty()) {
-        m_pos = AtEof;
+        m_pos = first ? AtEof : AtBof;
         m_positionKey.clear();
         return;
     }
     setCurrent(rows.first());
     m_ahead = rows.mid(1);
-    m_aheadForward = true;
+    m_aheadForward = first;
     m_aheadVersion = m_db->changeCounter();
     m_aheadAge.start();
 }
 
+void RecordHandle::moveFirst()
+{
+    moveToEnd(true);
+}
+
 void RecordHandle::moveLast()
 {
-    requireOpen();
-    cancelUpdate();
-    dropReadAhead();
-    const QList<Row> rows = fetch({}, false, false, true, m_batch);
-    if (rows.isEmpty()) {
-        m_pos = AtBof;
-        m_positionKey.clear();
-        return;
-    }
-    setCurrent(rows.first());
-    m_ahead = rows.mid(1);
-    m_aheadForward = false;
-    m_aheadVersion = m_db->changeCounter();
-    m_aheadAge.start();
+    moveToEnd(false);
 }
 
 void RecordHandle::step(bool forward)

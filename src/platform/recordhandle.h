@@ -93,6 +93,7 @@ private:
     std::optional<Row> readRow(qint64 rowId) const;
     void setCurrent(const Row &row);
     void step(bool forward);
+    void moveToEnd(bool first);
     void dropReadAhead();
     void refreshIfStale() const;
 

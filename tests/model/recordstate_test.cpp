@@ -2,7 +2,7 @@
 
 #include "model/audittrail.h"
 #include "model/recordstate.h"
-#include "model/specialchars.h"
+#include "model/namecharacters.h"
 
 using namespace zerv;
 using zerv::test::SessionTest;
