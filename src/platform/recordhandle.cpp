@@ -384,9 +384,14 @@ void RecordHandle::moveToEnd(bool first)
         m_positionKey.clear();
         return;
     }
+    keepReadAhead(rows, first);
+}
+
+void RecordHandle::keepReadAhead(const QList<Row> &rows, bool forward)
+{
     setCurrent(rows.first());
     m_ahead = rows.mid(1);
-    m_aheadForward = first;
+    m_aheadForward = forward;
     m_aheadVersion = m_db->changeCounter();
     m_aheadAge.start();
 }
@@ -418,7 +423,7 @@ void RecordHandle::step(bool forward)
         setCurrent(m_ahead.takeFirst());
         return;
     }
-    if (m_aheadForward == forward && m_batch < kMaxBatch && !m_ahead.isEmpty() == false)
+    if (m_aheadForward == forward && m_batch < kMaxBatch && m_ahead.isEmpty())
         m_batch = std::min(m_batch * 2, kMaxBatch);
     const QList<Row> rows = fetch(m_positionKey, true, forward, false, m_batch);
     m_ahead.clear();
@@ -426,11 +431,7 @@ void RecordHandle::step(bool forward)
         m_pos = forward ? AtEof : AtBof;
         return;
     }
-    setCurrent(rows.first());
-    m_ahead = rows.mid(1);
-    m_aheadForward = forward;
-    m_aheadVersion = m_db->changeCounter();
-    m_aheadAge.start();
+    keepReadAhead(rows, forward);
 }
 
 void RecordHandle::moveNext()

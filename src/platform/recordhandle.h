@@ -94,6 +94,7 @@ private:
     void setCurrent(const Row &row);
     void step(bool forward);
     void moveToEnd(bool first);
+    void keepReadAhead(const QList<Row> &rows, bool forward);
     void dropReadAhead();
     void refreshIfStale() const;
 
