@@ -11,6 +11,7 @@
 #include "model/modelsession.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -92,7 +93,7 @@ void systemConfiguration(const QString &page)
 
 void readMeNow()
 {
-    if (session().boolEditAllowed != 1) {
+    if (!session().isWritable()) {
         messageBox(kAppTitle, "You do not have access rights to the Release notes!", MessageButtons::Ok,
                    MessageIcon::Information, mainWindow());
         return;

@@ -12,6 +12,7 @@
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,7 +27,6 @@
 
 namespace zerv {
 
-using detail::trimSpaces;
 
 namespace {
 
@@ -159,7 +159,7 @@ void frmZervMDI::load(const QString &commandLine)
     ModelSession &s = session();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Editing is offered only once the load has read the setting, so nothing asks during the open.
-    s.boolEditAllowed = 0;
+    s.setEditAllowed(false);
     s.strSelectedSwimLane.clear();
     s.strShownProcess = "Global";
     s.strParentProcess = "Global";
@@ -195,7 +195,7 @@ void frmZervMDI::load(const QString &commandLine)
 
     if (trimSpaces(Settings::value("Show Splash", "Start Up", "True")) == "True")
         ShowSplashScreen(this, true);
-    s.boolEditAllowed = Settings::value("Data", "ReadOnly", "False") == "False" ? 1 : 0;
+    s.setEditAllowed(Settings::value("Data", "ReadOnly", "False") == "False");
     restoreCursor();
 }
 

@@ -502,7 +502,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     ModelSession &s = session();
     if (!s.isOpen())
         return refuse("There is no model open to roll back.");
-    if (!s.editAllowed())
+    if (!s.isWritable())
         return refuse("The model is read only, so it cannot be rolled back.");
     const QString modelPath = s.strModelPath.trimmed();
     auto othersLoggedOn = [&] {

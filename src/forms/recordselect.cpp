@@ -6,6 +6,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/dberror.h"
+#include "platform/texttools.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -9,6 +9,7 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ bool RecordWindow::seekShownRecord()
 
 bool RecordWindow::editAllowed() const
 {
-    return session().boolEditAllowed == 1;
+    return session().isWritable();
 }
 
 void RecordWindow::setState(State state)

@@ -4,6 +4,7 @@
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "forms/textboxtext.h"
+#include "platform/texttools.h"
 
 #include <QEvent>
 #include <QGridLayout>

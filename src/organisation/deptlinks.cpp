@@ -8,6 +8,7 @@
 #include "forms/systemhelpers.h"
 #include "platform/secondcopy.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QMetaObject>
 #include <QWidget>

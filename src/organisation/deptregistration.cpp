@@ -9,6 +9,7 @@
 #include "organisation/frmdeptviews.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QMetaObject>
 

@@ -17,6 +17,7 @@
 #include "organisation/deptstatus.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -597,7 +598,7 @@ void frmDept::locateRecord()
 
 void frmDept::deleteDepartment()
 {
-    if (isEditing() || !hasShownRecord() || session().boolEditAllowed != 1)
+    if (isEditing() || !hasShownRecord() || !session().isWritable())
         return;
     // While the question is open only Close is offered.
     SetEditMode(this);

@@ -14,6 +14,7 @@
 #include "organisation/deptlinks.h"
 #include "organisation/deptstatus.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -214,7 +215,7 @@ QVariant DeptView::departmentValue(const QString &column)
 
 bool DeptView::editView()
 {
-    if (boolDeptEdit || session().boolEditAllowed != 1)
+    if (boolDeptEdit || !session().isWritable())
         return false;
     txtfrmDeptShowTitle->setReadOnly(false);
     txtfrmDeptShowTitle->setEnabled(true);
@@ -279,8 +280,7 @@ bool DeptView::saveView()
                 ShowInfo(QStringLiteral("A department must have a title!"), this);
                 return false;
             }
-            if (session().boolEditAllowed != 1)
-                throw DbError(QStringLiteral("The model is read-only: nothing was saved."), DbError::ReadOnly);
+            session().requireWritable();
             switch (CheckNewDepartment(wanted)) {
             case ReAddResult::InUse:
                 ShowInfo(wanted + QStringLiteral(" already exists in your model!"), this);
