@@ -14,6 +14,7 @@
 #include "organisation/deptlinks.h"
 #include "organisation/deptstatus.h"
 #include "platform/recordhandle.h"
+#include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ void DeptView::SetData(const QString &Department, const QString &dept_name)
 
 QString DeptView::failureText() const
 {
-    return m_kind == Kind::Address ? DeptLinks::kReportThisFault : DeptLinks::kContactFault;
+    return m_kind == Kind::Address ? Support::reportThisFault() : Support::contactFault();
 }
 
 int DeptView::failureStyle() const
