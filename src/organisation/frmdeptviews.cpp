@@ -296,8 +296,10 @@ bool DeptView::saveView()
                 m_rowId = row;
                 break;
             }
-            case ReAddResult::Free:
             case ReAddResult::KeptDeleted:
+                ShowInfo(keptDeletedMessage(wanted), this);
+                return false;
+            case ReAddResult::Free:
                 m_rowId = DepartmentStore::addDepartment(wanted, m_fields.values(), caption);
                 break;
             }
