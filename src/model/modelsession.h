@@ -23,6 +23,8 @@ public:
     virtual void setMainCaption(const QString &caption) = 0;
     // The second panel of the status bar: the current model.
     virtual void setModelStatusText(const QString &text) = 0;
+    // The third panel of the status bar: the table the active window works on.
+    virtual void setTableStatusText(const QString &) {}
     // Shows a new load error window, modeless.
     virtual void showLoadError() = 0;
     virtual void restoreCursor() {}

@@ -1,6 +1,6 @@
 #include "organisation/frmdept.h"
 
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
@@ -14,7 +14,7 @@
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "organisation/deptlinks.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 
