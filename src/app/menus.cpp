@@ -6,6 +6,7 @@
 #include "forms/translation.h"
 #include "forms/windowregistry.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAction>
 #include <QKeySequence>
