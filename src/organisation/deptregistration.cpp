@@ -3,6 +3,7 @@
 #include "app/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/recordtarget.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
 #include "organisation/frmdeptcolour.h"
@@ -11,7 +12,6 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 
-#include <QMetaObject>
 
 namespace zerv {
 
@@ -50,7 +50,7 @@ void openView(const QString &form, const std::function<void(QWidget *, const QSt
 
 void setTwice(QWidget *window, const QString &title)
 {
-    QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title), Q_ARG(QString, title));
+    handRecord(window, title, title);
 }
 
 } // namespace
@@ -80,9 +80,7 @@ void RegisterDepartmentWindows()
         }
         openView(
             "frmDeptShow",
-            [](QWidget *w, const QString &title) {
-                QMetaObject::invokeMethod(w, "SetData", Q_ARG(QString, title), Q_ARG(QString, QStringLiteral("Records")));
-            },
+            [](QWidget *w, const QString &title) { handRecord(w, title, QStringLiteral("Records")); },
             "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
     });
     WindowRegistry::setMenuCommand("mnuSWOT", [] {
@@ -99,8 +97,8 @@ void RegisterDepartmentWindows()
             auto *window = WindowRegistry::newWindow("frmDeptColour");
             if (!window)
                 return;
-            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title));
-            // A window of its own beside the main window.
+            handRecord(window, title);
+            // A window of its own beside the main window, kept above it.
             window->show();
             window->raise();
             window->activateWindow();
