@@ -2,16 +2,17 @@
 
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
-#include "app/modules.h"
-#include "app/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/modules.h"
 #include "forms/showmessage.h"
 #include "forms/translation.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -93,7 +94,7 @@ void systemConfiguration(const QString &page)
 
 void readMeNow()
 {
-    if (session().boolEditAllowed != 1) {
+    if (!session().isWritable()) {
         messageBox(kAppTitle, "You do not have access rights to the Release notes!", MessageButtons::Ok,
                    MessageIcon::Information, mainWindow());
         return;

@@ -4,14 +4,16 @@
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
 #include "app/menus.h"
+#include "app/registrations.h"
 #include "app/startup.h"
-#include "app/windowregistry.h"
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,7 +28,6 @@
 
 namespace zerv {
 
-using detail::trimSpaces;
 
 namespace {
 
@@ -159,7 +160,7 @@ void frmZervMDI::load(const QString &commandLine)
     ModelSession &s = session();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Editing is offered only once the load has read the setting, so nothing asks during the open.
-    s.boolEditAllowed = 0;
+    s.setEditAllowed(false);
     s.strSelectedSwimLane.clear();
     s.strShownProcess = "Global";
     s.strParentProcess = "Global";
@@ -195,7 +196,7 @@ void frmZervMDI::load(const QString &commandLine)
 
     if (trimSpaces(Settings::value("Show Splash", "Start Up", "True")) == "True")
         ShowSplashScreen(this, true);
-    s.boolEditAllowed = Settings::value("Data", "ReadOnly", "False") == "False" ? 1 : 0;
+    s.setEditAllowed(Settings::value("Data", "ReadOnly", "False") == "False");
     restoreCursor();
 }
 
@@ -318,6 +319,11 @@ void frmZervMDI::setMainCaption(const QString &caption)
 void frmZervMDI::setModelStatusText(const QString &text)
 {
     setStatusPanelText(2, text);
+}
+
+void frmZervMDI::setTableStatusText(const QString &text)
+{
+    setStatusPanelText(3, text);
 }
 
 void frmZervMDI::showLoadError()

@@ -5,6 +5,7 @@
 #include "forms/formtext.h"
 #include "model/schema.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,6 +7,7 @@
 #include "model/schema.h"
 #include "platform/dberror.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -7,6 +7,7 @@
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
+#include "platform/texttools.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +48,7 @@ void RecordView::load()
 
 bool RecordView::editView()
 {
-    if (m_editing || session().boolEditAllowed != 1)
+    if (m_editing || !session().isWritable())
         return false;
     if (!beginEdit())
         return false;

@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -140,7 +141,7 @@ bool RecordWindow::seekShownRecord()
 
 bool RecordWindow::editAllowed() const
 {
-    return session().boolEditAllowed == 1;
+    return session().isWritable();
 }
 
 void RecordWindow::setState(State state)

@@ -1,6 +1,56 @@
 #pragma once
 
-// RECIPE
+// RecordWindow: the base of every record window (one row of one model table at a time).
+//
+// A window derives from it, builds its controls, binds them to fields and names its buttons by role;
+// the base does the rest: screen settings and stored position on load, the first record shown,
+// browse/edit button modes, the four navigation buttons (stepping over rows marked "D"), Add, Edit,
+// Save, Cancel, Delete and Close, "Do you want to save amended data?" when the user leaves a record
+// while editing, and one transaction per save or delete.
+//
+//   class frmCommittee : public RecordWindow
+//   {
+//   public:
+//       explicit frmCommittee(QWidget *parent = nullptr)
+//           : RecordWindow(session().rsCommittee, "frmCommittee", parent)
+//       {
+//           setIndexName("committee_title");                 // navigation order
+//           auto *form = new QFormLayout;
+//           form->addRow("Title", txtTitle = new QLineEdit);
+//           form->addRow("Remit", txtRemit = new MemoBox);
+//           bindField(txtTitle, "committee_title", "No Title on file", "?", 200);  // cut 200, limit typed
+//           bindField(txtRemit, "committee_remit", "No remit held!", "?");
+//           auto *layout = new QVBoxLayout(this);
+//           layout->addLayout(form);
+//           layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete",
+//                                              "cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdQuit"}));
+//       }
+//   protected:
+//       bool validateRecord(bool adding) override;   // messages, checked rename (keyTakenByOther)
+//       void afterWrite(bool adding, qint64 row) override { WriteAuditTrail(...); }
+//   };
+//   (new frmCommittee)->openIn(mdiArea);     // or: w->load(); w->show();
+//
+// Buttons are found by objectName, exactly: cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdQuit,
+// cmdEscape (hidden; Esc closes in browse state), cmdTop, cmdPrevious, cmdNext, cmdBottom, cmdLocate.
+// Make them with createButtonRow() or makeButton() (EnhancedButton: the button modes act on that kind).
+// Any other EnhancedButton follows the button-mode table (shown in browse, hidden in edit mode).
+// Set-up calls: setIndexName (navigation order), setLookupWindow (look-up browse mode),
+// setPositionPolicy (default: restore on load, store on close under the tag), setAskToSaveOnLeave.
+//
+// Hooks (all optional): fillLists, displayRecord (default: the bound fields), clearRecord (default:
+// ClearForm), noRecordToShow, beginAdd, beginEdit, validateRecord, beforeWrite (renames, inside the
+// save's transaction), writeRecord (default: the bound fields; the handle is in AddNew/Edit),
+// afterWrite (child rows, audit row; same transaction), removeRecord (default: recstate "D"),
+// locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
+// The window's own buttons connect through runTrapped() so that a failure becomes the usual message.
+//
+// The shared handles move under a window: the base keeps the row key of the record it shows and
+// seeks it again before every write (shownRowId, seekShownRecord); a row another user changed since
+// it was shown is not overwritten (the save is refused and says so). A new row gets recstate "A", an
+// edited one "E" (where the table has the field); a row marked "D" is neither edited nor saved.
+// Nothing is written while the model is read-only (session().isWritable() false). A failed save is
+// reported and the window stays in its add or edit state with the typed text kept.
 
 #include "forms/controls.h"
 #include "forms/fieldbinding.h"

@@ -5,6 +5,7 @@
 #include "forms/showmessage.h"
 #include "forms/textboxtext.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -10,12 +10,12 @@
 #include "platform/networkpath.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDir>
 
 namespace zerv {
 
-using detail::trimSpaces;
 
 namespace {
 
@@ -26,17 +26,6 @@ constexpr int kWaitForCompactionMs = 15000;
 void rememberModelPath(const QString &path)
 {
     Settings::setValue("Data", "datapath", trimSpaces(path));
-}
-
-// Opening a model over an open one first ends the work with the open one, as an exit would.
-void closeOpenModelFirst()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        return;
-    WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
-    CloseModel();
-    s.boolModelOpen = 0;
 }
 
 void choosePathOfCurrentModel()
@@ -118,6 +107,17 @@ ModelSession &ModelSession::instance()
     return theSession;
 }
 
+bool ModelSession::isWritable() const
+{
+    return m_editAllowed && !(dbModel && dbModel->isReadOnly());
+}
+
+void ModelSession::requireWritable() const
+{
+    if (!isWritable())
+        throw DbError(QStringLiteral("The model is read-only: nothing can be changed."), DbError::ReadOnly);
+}
+
 void ModelSession::openDatabase(const QString &path)
 {
     closeDatabase();
@@ -185,7 +185,7 @@ void HideModelMenus()
 void OpenModel(const QString &path)
 {
     ModelSession &s = session();
-    closeOpenModelFirst();
+    closeOpenModel();
     s.boolModelOpen = 0;
 
     bool chosen = true;
@@ -229,7 +229,7 @@ void OpenModel(const QString &path)
 void OpenCurrentModel()
 {
     ModelSession &s = session();
-    closeOpenModelFirst();
+    closeOpenModel();
     try {
         choosePathOfCurrentModel();
         s.strModelPath = GetUNCPath(s.strModelPath);
@@ -264,6 +264,16 @@ void OpenCurrentModel()
     } catch (...) {
         failedCurrentModel();
     }
+}
+
+void closeOpenModel()
+{
+    ModelSession &s = session();
+    if (s.isOpen()) {
+        WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
+        CloseModel();
+    }
+    s.boolModelOpen = 0;
 }
 
 void CloseModel()

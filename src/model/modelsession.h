@@ -23,6 +23,8 @@ public:
     virtual void setMainCaption(const QString &caption) = 0;
     // The second panel of the status bar: the current model.
     virtual void setModelStatusText(const QString &text) = 0;
+    // The third panel of the status bar: the table the active window works on.
+    virtual void setTableStatusText(const QString &) {}
     // Shows a new load error window, modeless.
     virtual void showLoadError() = 0;
     virtual void restoreCursor() {}
@@ -41,7 +43,6 @@ public:
     std::unique_ptr<Database> dbModel;
     QString strModelPath = "No Default File"; // in network form after an open
     int boolModelOpen = 0;      // True -1, False 0
-    int boolEditAllowed = 1;    // 1 when the model may be changed
     int boolSpellAsYouType = 0; // True -1, False 0
 
     // The current selection that the pads, grids and menu commands keep.
@@ -58,11 +59,16 @@ public:
     // Closes every handle and the database.
     void closeDatabase();
     bool isOpen() const { return dbModel != nullptr; }
-    bool editAllowed() const { return boolEditAllowed != 0; }
+    // Whether the model may be changed: editing allowed and the file open for writing.
+    bool isWritable() const;
+    void setEditAllowed(bool allowed) { m_editAllowed = allowed; }
+    // Throws DbError (ReadOnly) when the model may not be changed.
+    void requireWritable() const;
     // The file this computer has open (strModelPath may be in network form).
     QString modelFilePath() const { return dbModel ? dbModel->path() : QString(); }
 
 private:
+    bool m_editAllowed = true;
     ModelFileLock m_fileLock;
 };
 
@@ -83,6 +89,9 @@ void OpenModel(const QString &path);
 void OpenCurrentModel();
 // Logs the user off and closes the handles and the database. Leaves strModelPath and boolModelOpen.
 void CloseModel();
+// Ends the work with the open model, as an exit does, before another is opened: the "Logged off"
+// audit row naming it (so before strModelPath names the next), CloseModel, boolModelOpen False.
+void closeOpenModel();
 
 enum class CompactResult { Compacted, InUse, NoFile, Failed };
 // Compacts the closed model at strModelPath in place; only when no copy of the program holds it.

@@ -1,9 +1,9 @@
 #include "organisation/deptregistration.h"
 
-#include "app/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/recordtarget.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
 #include "organisation/frmdeptcolour.h"
@@ -11,6 +11,7 @@
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 
 namespace zerv {
@@ -63,6 +64,7 @@ void RegisterDepartmentWindows()
     WindowRegistry::registerWindow("frmDeptPest", [] { return new frmDeptPest; });
     WindowRegistry::registerWindow("frmDeptAddress", [] { return new frmDeptAddress; });
     WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
+    WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 
     WindowRegistry::setMenuCommand("mnuDeptDesc", [] {
         try {

@@ -1,6 +1,6 @@
 #include "organisation/frmdept.h"
 
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
@@ -15,10 +15,11 @@
 #include "model/namecharacters.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptlinks.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -9,7 +9,8 @@
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "organisation/departmentstore.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
+#include "platform/texttools.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -95,7 +96,7 @@ void frmDeptColour::showBrowseButtons()
 {
     cmdSave->hide();
     // Edit only while the model may be changed.
-    cmdEdit->setVisible(session().boolEditAllowed == 1);
+    cmdEdit->setVisible(session().isWritable());
 }
 
 void frmDeptColour::showEditButtons()

@@ -13,9 +13,10 @@
 #include "model/readdchecks.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptlinks.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -248,8 +249,7 @@ bool DeptView::writeView()
                 ShowInfo(QStringLiteral("A department must have a title!"), this);
                 return false;
             }
-            if (session().boolEditAllowed != 1)
-                throw DbError(QStringLiteral("The model is read-only: nothing was saved."), DbError::ReadOnly);
+            session().requireWritable();
             switch (CheckNewDepartment(wanted)) {
             case ReAddResult::InUse:
                 ShowInfo(wanted + QStringLiteral(" already exists in your model!"), this);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/menus.h"
-#include "app/windowregistry.h"
+#include "app/registrations.h"
+#include "forms/windowregistry.h"
 #include "model/selection.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"

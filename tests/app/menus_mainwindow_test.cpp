@@ -3,7 +3,7 @@
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "app/popupmenus.h"
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "model/selection.h"
 #include "modules_fake.h"
 

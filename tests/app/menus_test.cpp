@@ -1,4 +1,4 @@
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "menus_fixture.h"
 
 #include <QMenuBar>
@@ -254,6 +254,33 @@ TEST_F(MenuFixture, StakeholderLibraryWinsOverHiddenStandardScreens)
     EXPECT_TRUE(visible("mnuDeptStakeHolder"));
     EXPECT_TRUE(enabled("mnuDeptStakeHolder"));
     EXPECT_FALSE(visible("mnuDeptDesc"));
+}
+
+// A subsystem adds the state of its own items from its registration; the main menus apply it.
+TEST_F(MenuFixture, RegisteredMenuStatesApply)
+{
+    WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuHeirarchy"));
+    WindowRegistry::addMenuState(MenuStateRow::forModule("mnuProcessSeries", MenuStateStep::ModulesSecond, ModuleId::ISIT));
+    WindowRegistry::addMenuState(MenuStateRow::forModule("mnuLeagueTables", MenuStateStep::ModulesFirst, ModuleId::Stores));
+    // The second module step wins over the standard screens; the first does not.
+    WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuLeagueTables"));
+    WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuProcessSeries"));
+    Settings::setValue("Data", "ViewStandardScreens", "False");
+    menus->showModelMenus();
+    EXPECT_FALSE(visible("mnuHeirarchy"));
+    EXPECT_TRUE(enabledFlag("mnuHeirarchy"));
+    EXPECT_FALSE(visible("mnuProcessSeries"));
+    EXPECT_FALSE(enabledFlag("mnuProcessSeries"));
+    EXPECT_FALSE(visible("mnuLeagueTables"));
+
+    addProgramFile("halvernTNISIT.dll");
+    Settings::setValue("Data", "ViewStandardScreens", "True");
+    menus->showModelMenus();
+    EXPECT_TRUE(visible("mnuHeirarchy"));
+    EXPECT_TRUE(visible("mnuProcessSeries"));
+    EXPECT_TRUE(enabled("mnuProcessSeries"));
+    EXPECT_TRUE(visible("mnuLeagueTables"));
+    EXPECT_FALSE(enabledFlag("mnuLeagueTables"));
 }
 
 TEST_F(MenuFixture, ReferralCaptionsFromTheSettings)

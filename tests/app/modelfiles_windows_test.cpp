@@ -3,7 +3,8 @@
 #include "app/frmsnapshot.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
-#include "app/windowregistry.h"
+#include "app/registrations.h"
+#include "forms/windowregistry.h"
 
 #include "model/modelsession.h"
 #include "platform/database.h"

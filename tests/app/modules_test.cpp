@@ -1,4 +1,4 @@
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "modules_fake.h"
 #include "platform/systeminfo.h"
 #include "support/testsupport.h"

@@ -182,7 +182,7 @@ TEST_F(ViewTest, ColourWindowWritesTheBoxAndHonoursReadOnly)
     EXPECT_EQ(deptValue(timber, "recstate").toString(), ".");
     EXPECT_EQ(audit(), QStringList{"Edit Sales"});
 
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     auto ro = std::make_unique<frmDeptColour>();
     ro->setAttribute(Qt::WA_DeleteOnClose, false);
     ro->setRecord("Sales");
