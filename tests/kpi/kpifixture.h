@@ -1,19 +1,10 @@
 #pragma once
 
-#include "model/modelfactory.h"
-#include "model/modelsession.h"
-#include "platform/database.h"
-#include "platform/settings.h"
-#include "support/testsupport.h"
-
-#include <QVariantMap>
-
-#include <gtest/gtest.h>
+#include "support/modelfixture.h"
 
 namespace zerv::test {
 
-// A small KPI model opened as the program's session, private settings (auditing on) and scripted
-// message boxes. Perspectives: "Financial" (key word Economic), Efficient, Effective, Evolve,
+// A small KPI model. Perspectives: "Financial" (key word Economic), Efficient, Effective, Evolve,
 // "Spare 1", "Blue Sky" (Spare 2).
 //   KPIs: Margin (Financial), Yield (Efficient), Returns (no perspective), Pad KPI (only what a pad
 //   writes), Old Measure ("D"), Drift (Null recstate), "." and a row without a name.
@@ -23,15 +14,11 @@ namespace zerv::test {
 //   customer), Pack (Null recstate); of Yield: Plan ("?").
 //   Scorecards of Margin: Sales, Finance, Old Stores ("D"), Null, Nowhere; Pad KPI on Sales ("D").
 //   Process measure: Yield. No resource scorecards.
-struct KpiFixture : ::testing::Test
+struct KpiFixture : OpenModelFixture
 {
     void SetUp() override
     {
-        Settings::setValue("Data", "UseAudit", "True");
-        path = folder.filePath("zerv_K.mdb");
-        ModelFactory::createModel(path);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
+        OpenModelFixture::SetUp();
         const char *quads[][2] = {{"Financial", "Economic"}, {"Efficient", "Efficient"}, {"Effective", "Effective"},
                                   {"Evolve", "Evolve"},      {"Spare 1", "Spare 1"},     {"Blue Sky", "Spare 2"}};
         for (const auto &q : quads)
@@ -71,25 +58,6 @@ struct KpiFixture : ::testing::Test
         add("departments", {{"dept_title", "Old Stores"}, {"recstate", "D"}});
         add("process_kpi", {{"process_name", "Plan"}, {"Name", "Yield"}, {"recstate", "."}});
     }
-    void TearDown() override
-    {
-        session().closeDatabase();
-        session().setEditAllowed(true);
-    }
-
-    Database &db() { return *session().dbModel; }
-    qint64 add(const QString &table, const QVariantMap &values)
-    {
-        QStringList names, marks;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << '"' + it.key() + '"';
-            marks << "?";
-            params << it.value();
-        }
-        db().exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-        return db().scalar("SELECT last_insert_rowid()").toLongLong();
-    }
     void link(const QString &parent, const QString &child)
     {
         add("kpi_link", {{"parent_kpi", parent}, {"child_kpi", child}, {"recstate", "."}});
@@ -98,19 +66,7 @@ struct KpiFixture : ::testing::Test
     {
         return db().scalar("SELECT \"" + column + "\" FROM kpis WHERE _rowid_ = ?", {row});
     }
-    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
-    // The audit rows: "operation recordkey".
-    QStringList audit()
-    {
-        QStringList out;
-        for (const QVariantList &r : db().rows("SELECT operation, recordkey FROM tblAuditTrail ORDER BY _rowid_"))
-            out << r.at(0).toString() + ' ' + r.at(1).toString();
-        return out;
-    }
 
-    TestFolder folder;
-    ScriptedMessages msgs;
-    QString path;
     qint64 margin = 0, yield = 0, returns = 0, pad = 0, old = 0;
 };
 
