@@ -1,6 +1,6 @@
 #include "app/commands.h"
 #include "app/modelfilewindows.h"
-#include "app/windowregistry.h"
+#include "app/registrations.h"
 #include "organisation/deptregistration.h"
 
 namespace zerv {
