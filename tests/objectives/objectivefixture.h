@@ -109,21 +109,6 @@ struct ObjectiveFixture : ::testing::Test
             rows << r.at(0).toString() + '/' + r.at(1).toString() + '/' + r.at(2).toString();
         return rows;
     }
-    // Every row of the tables as text, to prove that a refused or failed write changed nothing.
-    QString dump(const QStringList &tables)
-    {
-        QString text;
-        for (const QString &t : tables) {
-            for (const QVariantList &row : db().rows("SELECT * FROM \"" + t + "\" ORDER BY _rowid_")) {
-                text += t + ':';
-                for (const QVariant &v : row)
-                    text += v.toString() + '|';
-                text += '\n';
-            }
-        }
-        return text;
-    }
-
     TestFolder folder;
     ScriptedMessages msgs;
     QString path;

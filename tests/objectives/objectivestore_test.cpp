@@ -91,8 +91,7 @@ TEST_F(ObjectiveFixture, AddBesideAnExistingProcessTakesItsPlannedDatesWithoutAs
 
 TEST_F(ObjectiveFixture, AddRefusesAPlaceholderOrAHeldNameAndWritesNothingWhileReadOnly)
 {
-    const QStringList tables{"objectives", "process", "dept_objective", "tblAuditTrail"};
-    const QString before = dump(tables);
+    const QStringList before = dumpModel(db());
     const QList<QPair<QString, QString>> cases{
         {"  ", "You MUST enter an objective name!"},
         {" ? ", "You MUST enter an objective name!"},
@@ -109,7 +108,7 @@ TEST_F(ObjectiveFixture, AddRefusesAPlaceholderOrAHeldNameAndWritesNothingWhileR
     session().setEditAllowed(false);
     EXPECT_THROW(ObjectiveStore::SaveNewObjective(newValues("Fresh"), {"", ""}, "F"), DbError);
     EXPECT_TRUE(msgs.seen().isEmpty());
-    EXPECT_EQ(dump(tables), before);
+    EXPECT_EQ(dumpModel(db()), before);
 }
 
 TEST_F(ObjectiveFixture, ALongNameIsCutOnceAndUsedEverywhere)
@@ -198,10 +197,7 @@ TEST_F(ObjectiveFixture, RenameByLetterCaseRenamesAndByBlanksDoesNot)
 
 TEST_F(ObjectiveFixture, RenameToAHeldNameOrAFailureChangesNothing)
 {
-    const QStringList tables{"objectives", "process", "dept_process", "process_kpi", "process_resource",
-                             "process_relations", "process_customer", "dept_objective", "objectivecsf",
-                             "processobjective", "tblAuditTrail"};
-    const QString before = dump(tables);
+    const QStringList before = dumpModel(db());
     for (const QString &held : {"cut costs", "Old Aim", "Audit"}) {
         try {
             ObjectiveStore::SaveEditedObjective(grow, newValues(held), "F");
@@ -220,7 +216,7 @@ TEST_F(ObjectiveFixture, RenameToAHeldNameOrAFailureChangesNothing)
     EXPECT_EQ(msgs.lastText(), "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
     EXPECT_THROW(ObjectiveStore::SaveEditedObjective(grow, newValues("Grow Revenue"), "F"), DbError);
     db().exec("DROP TRIGGER injected");
-    EXPECT_EQ(dump(tables), before);
+    EXPECT_EQ(dumpModel(db()), before);
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
@@ -241,7 +237,7 @@ TEST_F(ObjectiveFixture, BuildersComposeTheTextsAndWriteThemOnce)
                            "\r\n\r\nAllocated Resources\r\n\r\nSales van\r\nLaptop" + rule
                          + "Find Leads Start 01/03/2024 End 31/03/2024\r\n\r\nNo Process Description as at " + today
                          + "\r\n\r\nNo allocated Resources\r\n" + rule;
-    EXPECT_EQ(ObjectiveStore::composeActionPlan("Grow Sales ").toStdString(), plan.toStdString());
+    EXPECT_EQ(ObjectiveStore::composeActionPlan("Grow Sales "), plan);
 
     const QString orders = "\r\nPerformance Target :- Orders\r\n\r\nTarget Type :- Economic\r\n\r\n"
                            "Data Collection Process :- %1\r\n\r\nTarget Values \r\n\r\n"
