@@ -1,14 +1,6 @@
 #pragma once
 
-#include "model/modelfactory.h"
-#include "model/modelsession.h"
-#include "platform/database.h"
-#include "platform/settings.h"
-#include "support/testsupport.h"
-
-#include <QVariantMap>
-
-#include <gtest/gtest.h>
+#include "support/modelfixture.h"
 
 namespace zerv::test {
 
@@ -16,15 +8,11 @@ namespace zerv::test {
 // message boxes. "Grow Sales" has its own process with two sub-processes, every kind of link, a
 // KPI measured twice and a critical success factor; "Cut Costs" has a process of another name
 // and no department; "Old Aim" is marked deleted, "Unstated" has no record state.
-struct ObjectiveFixture : ::testing::Test
+struct ObjectiveFixture : OpenModelFixture
 {
     void SetUp() override
     {
-        Settings::setValue("Data", "UseAudit", "True");
-        path = folder.filePath("zerv_T.mdb");
-        ModelFactory::createModel(path);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
+        OpenModelFixture::SetUp();
         add("zervquads", {{"tnname", "Economic"}, {"quadrant_name", "Financial"}});
         add("zervquads", {{"tnname", "Evolve"}, {"quadrant_name", "Growth"}});
         add("zervquads", {{"tnname", "Spare 1"}, {"quadrant_name", "Spare 1"}});
@@ -75,22 +63,18 @@ struct ObjectiveFixture : ::testing::Test
     }
     void TearDown() override
     {
-        session().closeDatabase();
-        session().setEditAllowed(true);
+        OpenModelFixture::TearDown();
         Settings::remove("Objective", "Include Process Notes");
         Settings::remove("Objective", "Include Resources");
         Settings::remove("Objective", "Include KPIs");
     }
 
-    Database &db() { return *session().dbModel; }
-    qint64 add(const QString &table, const QVariantMap &values) { return insertRow(db(), table, values); }
     QVariant value(const QString &table, qint64 row, const QString &column)
     {
         return db().scalar("SELECT \"" + column + "\" FROM \"" + table + "\" WHERE _rowid_ = ?", {row});
     }
-    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
     // The audit rows as "type/key/operation", oldest first.
-    QStringList audit()
+    QStringList auditTrail()
     {
         QStringList rows;
         for (const QVariantList &r : db().rows("SELECT amendmenttype, recordkey, operation FROM tblAuditTrail "
@@ -98,9 +82,6 @@ struct ObjectiveFixture : ::testing::Test
             rows << r.at(0).toString() + '/' + r.at(1).toString() + '/' + r.at(2).toString();
         return rows;
     }
-    TestFolder folder;
-    ScriptedMessages msgs;
-    QString path;
     qint64 grow = 0;
     qint64 cut = 0;
     qint64 oldAim = 0;

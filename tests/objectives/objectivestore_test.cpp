@@ -66,7 +66,7 @@ TEST_P(AddOffers, RowsAndAuditFollowTheAnswers)
     QStringList expected{"Objective/Win South/Add"};
     if (process)
         expected << "Process/Win South/Add";
-    EXPECT_EQ(audit(), expected);
+    EXPECT_EQ(auditTrail(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AddOffers,
@@ -86,7 +86,7 @@ TEST_F(ObjectiveFixture, AddBesideAnExistingProcessTakesItsPlannedDatesWithoutAs
     EXPECT_EQ(value("process", audit, "StartDate"), "2025-01-06T00:00:00");
     EXPECT_FALSE(value("process", audit, "enddate").isValid()) << "no date of the objective wipes none of the process";
     EXPECT_EQ(value("process", audit, "recstate"), "A");
-    EXPECT_EQ(this->audit(), (QStringList{"Objective/Audit/Add", "Process/Audit/Editdates"}));
+    EXPECT_EQ(auditTrail(), (QStringList{"Objective/Audit/Add", "Process/Audit/Editdates"}));
 }
 
 TEST_F(ObjectiveFixture, AddRefusesAPlaceholderOrAHeldNameAndWritesNothingWhileReadOnly)
@@ -146,7 +146,7 @@ TEST_F(ObjectiveFixture, EditWritesTheFieldsAndTheProcessDatesWithoutRewritingAn
     EXPECT_EQ(value("process", own, "StartDate"), "2025-01-06T00:00:00");
     EXPECT_EQ(value("process", own, "actualstartdate"), "2025-02-03T00:00:00");
     EXPECT_EQ(value("process", own, "recstate"), "E");
-    EXPECT_EQ(audit(), (QStringList{"Objective/" + longName + "/Edit", "Objective/Grow Sales/Edit",
+    EXPECT_EQ(auditTrail(), (QStringList{"Objective/" + longName + "/Edit", "Objective/Grow Sales/Edit",
                                     "Process/Grow Sales/Edit Dates"}));
     EXPECT_THROW(ObjectiveStore::SaveEditedObjective(oldAim, newValues("Old Aim"), "F"), DbError);
 }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 #include <ostream>
 
@@ -77,9 +76,6 @@ public:
 private:
     QString m_path;
 };
-
-// Adds a row with these values to the table and returns its row key.
-qint64 insertRow(Database &db, const QString &table, const QVariantMap &values);
 
 // Every row of every table but those skipped, in a comparable form.
 QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});
