@@ -1,6 +1,6 @@
 #include "app/menus.h"
 
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "app/popupmenus.h"
 #include "app/windowregistry.h"
 #include "forms/formtext.h"

@@ -1,6 +1,6 @@
 #include "organisation/deptlinks.h"
 
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "app/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"

@@ -63,15 +63,16 @@ void RegisterDepartmentWindows()
     WindowRegistry::registerWindow("frmDeptAddress", [] { return new frmDeptAddress; });
     WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
 
-    WindowRegistry::setMenuCommand("mnuDeptDesc", [] {
+    constexpr auto Window = WindowRegistry::MenuKind::Window;
+    WindowRegistry::setMenuCommand("mnuDeptDesc", Window, [] {
         try {
             WindowRegistry::openWindow("frmDept");
         } catch (const std::exception &) {
             warn("There was an error loading frmDept!  If fault persists please contact Halvern Software on 01632 "
                  "960777!");
         }
-    });
-    WindowRegistry::setMenuCommand("mnuMission", [] {
+    }, {"frmDept"});
+    WindowRegistry::setMenuCommand("mnuMission", Window, [] {
         if (Settings::value("Mission", "All", "True") != QLatin1String("True")) {
             messageBox(QStringLiteral("Travonel"),
                        QStringLiteral("Your model does not allow each department to have a separate Mission/Vision!"),
@@ -84,18 +85,18 @@ void RegisterDepartmentWindows()
                 QMetaObject::invokeMethod(w, "SetData", Q_ARG(QString, title), Q_ARG(QString, QStringLiteral("Records")));
             },
             "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
-    });
-    WindowRegistry::setMenuCommand("mnuSWOT", [] {
+    }, {"frmDeptShow"});
+    WindowRegistry::setMenuCommand("mnuSWOT", Window, [] {
         openView("frmDeptSWOT", setTwice,
                  "There was an error loading frmDeptSWOT!  If fault persists please contact Halvern Software (01632 "
                  "960777)!");
-    });
-    WindowRegistry::setMenuCommand("mnuPEST", [] {
+    }, {"frmDeptSWOT"});
+    WindowRegistry::setMenuCommand("mnuPEST", Window, [] {
         openView("frmDeptPest", setTwice,
                  "There was an error loading frmDeptPest!  If fault persists please contact Halvern Software (01632 "
                  "960777)!");
-    });
-    WindowRegistry::setMenuCommand("mnuDeptColour", [] {
+    }, {"frmDeptPest"});
+    WindowRegistry::setMenuCommand("mnuDeptColour", Window, [] {
         try {
             const QString title = trimSpaces(currentTitle());
             auto *window = WindowRegistry::newWindow("frmDeptColour");
@@ -110,7 +111,7 @@ void RegisterDepartmentWindows()
             warn("There was an error loading frmDeptColour!  If fault persists please contact Halvern Software on "
                  "01632 960777!");
         }
-    });
+    }, {"frmDeptColour"});
 }
 
 } // namespace zerv

@@ -1,6 +1,6 @@
 #include "organisation/frmdept.h"
 
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"

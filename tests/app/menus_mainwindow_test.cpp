@@ -5,7 +5,7 @@
 #include "app/popupmenus.h"
 #include "app/windowregistry.h"
 #include "model/selection.h"
-#include "modules_fake.h"
+#include "support/modules_fake.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/modules.h"
+#include "forms/modules.h"
 #include "menus_fixture.h"
 
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules.h"
+#include "forms/modules.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "app/modules.h"
-#include "modules_fake.h"
+#include "forms/modules.h"
+#include "support/modules_fake.h"
 #include "platform/systeminfo.h"
 #include "support/testsupport.h"
 
