@@ -59,7 +59,7 @@ struct Fixture
         QFile::remove(path);
         QFile::copy(dir.filePath("template.mdb"), path);
         session().openDatabase(path);
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
 
     QTemporaryDir dir;

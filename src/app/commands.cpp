@@ -10,7 +10,9 @@
 #include "forms/translation.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -87,7 +89,7 @@ void systemConfiguration(const QString &page)
 
 void readMeNow()
 {
-    if (session().boolEditAllowed != 1) {
+    if (!session().isWritable()) {
         messageBox(kAppTitle, "You do not have access rights to the Release notes!", MessageButtons::Ok,
                    MessageIcon::Information, mainWindow());
         return;
@@ -188,8 +190,8 @@ void powerPointTutorials()
         RunModule(ModuleId::Tutorial, {}, "LoadTutorialScreen");
     } catch (...) {
         ShowMessage(kAppKey, kAppTitle,
-                    "Your Tutorial DLL has not been properly installed!.  Please report this fault to Halvern "
-                    "Software on +44 (0)1632 960777",
+                    "Your Tutorial DLL has not been properly installed!.  Please report this fault to "
+                        + Support::onPhone(),
                     StyleInformation, mainWindow());
     }
 }
@@ -209,7 +211,8 @@ void emailTechSupport()
         setDefaultMousePointer();
         ShowMessage(kAppKey, kAppTitle,
                     "You do not appear to have the Tech Support E Mail handler installed.  Please report this "
-                    "fault to Halvern Software on +44 (0)1632 960777",
+                    "fault to "
+                        + Support::onPhone(),
                     StyleInformation, mainWindow());
     }
     setDefaultMousePointer();
@@ -282,8 +285,7 @@ void OpenKeyDocument(const QString &key, const QString &unsetText)
             RunModule(ModuleId::PdfViewer, {{"AppName", "Travonel"}, {"pdfPath", trimmed}}, "ReadPDFDocument");
         } else {
             ShowMessage(kAppKey, kAppTitle,
-                        "You do not have the Halvern PDF file viewer, please contact Halvern Software on +44 "
-                        "(0)1632 960777",
+                        "You do not have the Halvern PDF file viewer, please contact " + Support::onPhone(),
                         StyleInformation, mainWindow());
         }
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "model/sessiondetail.h"
 #include "model/tidyup.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 namespace zerv {
 
@@ -13,7 +14,7 @@ void ExitApplication()
     ModelSession &s = session();
     try {
         const QString tidy = Settings::value("Data", "Tidy Up", "False");
-        if (detail::trimSpaces(tidy).toUpper() == "TRUE")
+        if (trimSpaces(tidy).toUpper() == "TRUE")
             TidyUpModel(tidy);
     } catch (...) {
     }

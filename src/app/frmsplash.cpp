@@ -4,6 +4,7 @@
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,11 +123,11 @@ QString applicationVersionText()
 
 frmAbout::Values aboutValues()
 {
-    const QString folder = detail::trimSpaces(programFolder());
+    const QString folder = trimSpaces(programFolder());
     frmAbout::Values v;
     v.appKey = "ZERV";
     v.appTitle = "Travonel";
-    v.logoPath = detail::trimSpaces(
+    v.logoPath = trimSpaces(
         Settings::value("CompanyLogo", "Path", QDir(folder).filePath("scorecard.gif")));
     v.appPath = folder;
     v.appVersion = applicationVersionText();

@@ -13,6 +13,7 @@
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,7 +28,6 @@
 
 namespace zerv {
 
-using detail::trimSpaces;
 
 namespace {
 
@@ -163,7 +163,7 @@ void frmZervMDI::load(const QString &commandLine)
     ModelSession &s = session();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Editing is offered only once the load has read the setting, so nothing asks during the open.
-    s.boolEditAllowed = 0;
+    s.setEditAllowed(false);
     s.strSelectedSwimLane.clear();
     s.strShownProcess = "Global";
     s.strParentProcess = "Global";
@@ -199,7 +199,7 @@ void frmZervMDI::load(const QString &commandLine)
 
     if (trimSpaces(Settings::value("Show Splash", "Start Up", "True")) == "True")
         ShowSplashScreen(this, true);
-    s.boolEditAllowed = Settings::value("Data", "ReadOnly", "False") == "False" ? 1 : 0;
+    s.setEditAllowed(Settings::value("Data", "ReadOnly", "False") == "False");
     restoreCursor();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/formtext.h"
 #include "forms/translation.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAction>
 #include <QKeySequence>

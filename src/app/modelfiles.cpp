@@ -9,6 +9,7 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
+#include "platform/supportline.h"
 #include "platform/systeminfo.h"
 #include "platform/settings.h"
 
@@ -390,8 +391,7 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
     } catch (...) {
         setDefaultMousePointer();
         // The model open until now stays open: there is nothing to change to.
-        ShowInfo("There was an error creating your new model, please telephoe Halvern Software on "
-                 "+44 (0)1632 960777",
+        ShowInfo("There was an error creating your new model, please telephoe " + Support::onPhone(),
                  parent);
         result.status = ModelFileResult::Failed;
         return result;
@@ -502,7 +502,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     ModelSession &s = session();
     if (!s.isOpen())
         return refuse("There is no model open to roll back.");
-    if (!s.editAllowed())
+    if (!s.isWritable())
         return refuse("The model is read only, so it cannot be rolled back.");
     const QString modelPath = s.strModelPath.trimmed();
     auto othersLoggedOn = [&] {

@@ -6,6 +6,7 @@
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -3,6 +3,7 @@
 #include "app/frmsplash.h"
 #include "app/frmzervmdi.h"
 #include "app/quitsignals.h"
+#include "forms/messageprompt.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -12,6 +13,7 @@ namespace zerv {
 
 int runProgram(QApplication &app)
 {
+    MessagePrompt::installForProgram();
     auto *splash = new frmSplash;
     splash->show();
     app.processEvents();

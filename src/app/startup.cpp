@@ -2,6 +2,7 @@
 
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
+#include "platform/texttools.h"
 
 namespace zerv {
 
@@ -9,14 +10,14 @@ StartupChoice chooseStartupPath(const QString &commandLine, const QString &store
                                 const QString &samplePath)
 {
     StartupChoice choice;
-    if (!detail::trimSpaces(commandLine).isEmpty()) {
+    if (!trimSpaces(commandLine).isEmpty()) {
         // Another copy started with a department's own model: the remembered path stays as it is.
         choice.secondInstance = true;
         choice.dataPath = commandLine;
         return choice;
     }
     choice.dataPath = storedDataPath;
-    if (detail::trimSpaces(choice.dataPath) == kNoDefaultFileMarker) {
+    if (trimSpaces(choice.dataPath) == kNoDefaultFileMarker) {
         choice.dataPath = samplePath;
         choice.rememberSample = true;
     }

@@ -45,7 +45,7 @@ constexpr ButtonState kEnabledHidden{true, false, true};
 
 } // namespace
 
-ButtonState buttonState(const QString &name, ButtonMode mode, int editFlag)
+ButtonState buttonState(const QString &name, ButtonMode mode, bool editAllowed)
 {
     const bool edit = mode == ButtonMode::Edit;
     const bool lookup = mode == ButtonMode::LookupBrowse;
@@ -55,7 +55,7 @@ ButtonState buttonState(const QString &name, ButtonMode mode, int editFlag)
     case Row::Finish:
         return edit ? kOffered : kWithdrawn;
     case Row::Record:
-        return edit ? kWithdrawn : (editFlag == 1 ? kOffered : kWithdrawn);
+        return edit ? kWithdrawn : (editAllowed ? kOffered : kWithdrawn);
     case Row::Navigation:
     case Row::Tool:
         return edit ? kWithdrawn : kOffered;
@@ -79,7 +79,7 @@ void setButtonMode(QWidget *window, ButtonMode mode)
         const ControlKind kind = controlKind(w);
         if (kind != ControlKind::EnhancedButton && kind != ControlKind::CommandButton3D)
             return;
-        const ButtonState state = buttonState(w->objectName(), mode, session().boolEditAllowed);
+        const ButtonState state = buttonState(w->objectName(), mode, session().isWritable());
         if (state.changesEnabled)
             w->setEnabled(state.enabled);
         w->setVisible(state.visible);

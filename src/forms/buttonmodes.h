@@ -25,7 +25,7 @@ struct ButtonState
     bool changesEnabled = true;
     bool operator==(const ButtonState &) const = default;
 };
-// editFlag: the session's boolEditAllowed (1 = the model may be changed).
-ButtonState buttonState(const QString &name, ButtonMode mode, int editFlag);
+// editAllowed: whether the model may be changed (the session's isWritable()).
+ButtonState buttonState(const QString &name, ButtonMode mode, bool editAllowed);
 
 } // namespace zerv

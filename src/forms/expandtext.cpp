@@ -8,6 +8,7 @@
 #include "forms/textboxtext.h"
 #include "platform/systeminfo.h"
 #include "platform/textprinter.h"
+#include "platform/texttools.h"
 
 #include <QAbstractScrollArea>
 #include <QDesktopServices>

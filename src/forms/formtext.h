@@ -4,9 +4,6 @@
 
 namespace zerv {
 
-// Trimming as the stored data knows it: leading and trailing spaces only (tabs and line breaks stay).
-QString trimSpaces(const QString &text);
-
 // The application key and title every message of the program carries.
 inline const QString kAppKey = QStringLiteral("ZERV");
 inline const QString kAppTitle = QStringLiteral("The Travonel");

@@ -2,6 +2,7 @@
 
 #include "app/windowregistry.h"
 #include "forms/formtext.h"
+#include "platform/texttools.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"

@@ -6,6 +6,8 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/dberror.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -496,7 +498,7 @@ void frmRecordSelect::makeChoice(int row, bool byEnter)
     } catch (const DbError &) {
         setDefaultMousePointer();
         ShowMessage(kAppKey, kAppTitle,
-                    "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
+                    Support::contactFault(),
                     StyleInformation, this);
         if (byEnter)
             reject();

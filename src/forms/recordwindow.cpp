@@ -9,6 +9,8 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -108,7 +110,7 @@ bool RecordWindow::seekShownRecord()
 
 bool RecordWindow::editAllowed() const
 {
-    return session().boolEditAllowed == 1;
+    return session().isWritable();
 }
 
 void RecordWindow::setState(State state)
@@ -474,7 +476,7 @@ void RecordWindow::runTrapped(const std::function<void()> &handler)
 
 QString RecordWindow::unexpectedErrorMessage() const
 {
-    return QStringLiteral("There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
+    return Support::contactFault();
 }
 
 QString RecordWindow::standardCaption(const QString &name)

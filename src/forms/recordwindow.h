@@ -49,7 +49,7 @@
 // seeks it again before every write (shownRowId, seekShownRecord); a row another user changed since
 // it was shown is not overwritten (the save is refused and says so). A new row gets recstate "A", an
 // edited one "E" (where the table has the field); a row marked "D" is neither edited nor saved.
-// Nothing is written while the model is read-only (session().boolEditAllowed != 1). A failed save is
+// Nothing is written while the model is read-only (session().isWritable() false). A failed save is
 // reported and the window stays in its add or edit state with the typed text kept.
 
 #include "forms/controls.h"

@@ -5,6 +5,7 @@
 #include "forms/translation.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

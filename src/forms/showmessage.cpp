@@ -4,6 +4,7 @@
 #include "forms/translation.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 namespace zerv {
 
@@ -70,7 +71,7 @@ void AddSystemMessage(const QString &appKey, const QString &text)
     Q_UNUSED(appKey);
     if (trimSpaces(Settings::value("Registration", "UseLanguageExtension", "False")) != "True")
         return;
-    if (session().boolEditAllowed != 1) // a read-only model is not written, not even to collect texts
+    if (!session().isWritable()) // a read-only model is not written, not even to collect texts
         return;
     RecordHandle &rs = session().rsSystemLanguageExtension;
     const QString trimmed = trimSpaces(text);

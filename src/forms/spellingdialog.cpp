@@ -4,6 +4,8 @@
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "forms/textboxtext.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,7 +26,7 @@ namespace {
 void reportUnexpectedError(QWidget *parent)
 {
     ShowMessage(kAppKey, kAppTitle,
-                "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",
+                Support::contactFault(),
                 StyleInformation, parent);
 }
 

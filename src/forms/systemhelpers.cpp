@@ -5,6 +5,7 @@
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "platform/shell.h"
+#include "platform/texttools.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

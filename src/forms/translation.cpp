@@ -4,6 +4,7 @@
 #include "forms/formtext.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -54,7 +55,7 @@ bool isKnownCaption(RecordHandle &rs, const QString &trimmed)
 // Adds a source text; nothing is written while the model is read-only.
 void writeNewRow(RecordHandle &rs, const QString &trimmed)
 {
-    if (session().boolEditAllowed != 1)
+    if (!session().isWritable())
         return;
     rs.setLockEdits(false);
     rs.addNew();

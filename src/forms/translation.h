@@ -12,7 +12,7 @@ namespace zerv {
 // tblReportLanguageExtension (report texts), each row a source text Caption and the columns
 // translation, translation2 ... translation5. Null or "." in a column means "no translation".
 // Settings (section Registration): LanguageVariant "0" to "5" and UseLanguageExtension "True"/"False".
-// New texts are collected only while the model may be changed (session().boolEditAllowed is 1).
+// New texts are collected only while the model may be changed (session().isWritable()).
 
 // The column of a variant ("1" -> "translation", "2" -> "translation2" ...); empty for any other value.
 QString translationColumn(const QString &variant);

@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDateTime>
 
@@ -12,8 +13,8 @@ namespace {
 
 void writeCurrentUser(bool loggedIn)
 {
-    const QString user = detail::trimSpaces(GetWindowsUserName()).left(200);
-    const QString machine = detail::trimSpaces(GetMachineName());
+    const QString user = cutTo(trimSpaces(GetWindowsUserName()), 200);
+    const QString machine = trimSpaces(GetMachineName());
     RecordHandle &rs = session().rsCurrentUsers;
     bool found = false;
     if (rs.recordCount() > 0) {

@@ -1,6 +1,5 @@
 #include "model/deletecascades.h"
 
-#include "forms/showmessage.h"
 #include "model/deletecascades_core.h"
 #include "model/deletecascades_exec.h"
 #include "model/modelsession.h"
@@ -11,7 +10,7 @@ using namespace cascade;
 
 namespace {
 
-bool asked(Confirm confirm, const QString &title, const QString &text, MessageIcon icon)
+bool asked(Confirm confirm, const QString &title, const QString &text, Icon icon)
 {
     return confirm == Confirm::AlreadyAsked || ask(title, text, icon);
 }
@@ -21,7 +20,7 @@ bool refuseHead(const QString &title)
 {
     if (!namesHead(organisationHeads(*session().dbModel), title))
         return false;
-    tell(kTheTravonel, "You CANNOT Delete the Organisatio Head", MessageIcon::None);
+    tell(kTheTravonel, "You CANNOT Delete the Organisatio Head", Icon::None);
     return true;
 }
 
@@ -44,7 +43,7 @@ CascadeResult DeleteDepartment(const QString &title, Confirm confirm)
     const QString t = trimBlanks(title);
     if (refuseHead(title))
         return CascadeResult::Declined;
-    if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::None))
+    if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", Icon::None))
         return CascadeResult::Declined;
     qint64 row = 0;
     return execute(
@@ -66,7 +65,7 @@ CascadeResult RecallDepartment(const QString &title, Confirm confirm)
         return *refused;
     const QString t = trimBlanks(title);
     if (confirm == Confirm::AskUser
-        && ShowMessage("ZERV", kTheTravonel, "Are you sure you want to recall displayed data?", StyleQuestion) != 6)
+        && !Prompt::current().askTranslated(kTheTravonel, "Are you sure you want to recall displayed data?"))
         return CascadeResult::Declined;
     qint64 row = 0;
     return execute(
@@ -86,8 +85,8 @@ CascadeResult PurgeDepartment(const QString &title, Confirm confirm)
     const QString t = trimBlanks(title);
     if (refuseHead(title))
         return CascadeResult::Declined;
-    if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::Critical)) {
-        tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+    if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", Icon::Critical)) {
+        tell(kTheTravonel, t + kNotDeleted, Icon::Information);
         return CascadeResult::Declined;
     }
     return execute(
@@ -146,7 +145,7 @@ CascadeResult objectiveCascade(const QString &name, Op op, Confirm confirm)
     const QString t = trimBlanks(name);
     const bool recall = op == Op::Recall;
     if (!asked(confirm, kTravonel, QString("Are you sure you want to %1 %2?").arg(recall ? "recall" : "delete", t),
-               MessageIcon::None))
+               Icon::None))
         return CascadeResult::Declined;
     return execute(keyed(name, [op](Run &r) { objectives(r, op); }), {},
                    {kTravonel, QString("There was an error %1 %2!").arg(recall ? "recalling" : "deleting", t) + kContact},
@@ -221,7 +220,7 @@ CascadeResult resourceCascade(const QString &description, Op op)
         }),
         {},
         {kTheTravonel, op == Op::Recall ? "Unexpected error recalling resources" : "Unexpected error deleting resources",
-         MessageIcon::Information, true},
+         Icon::Information, true},
         [&row] { rest(session().rsResources, "description", row); });
 }
 
@@ -287,8 +286,8 @@ CascadeResult PurgeCommittee(const QString &title, Confirm confirm)
     if (auto refused = refusal())
         return *refused;
     const QString t = trimBlanks(title);
-    if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::None)) {
-        tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+    if (!asked(confirm, kTravonel, "Are you sure you want to delete " + t + " ", Icon::None)) {
+        tell(kTheTravonel, t + kNotDeleted, Icon::Information);
         return CascadeResult::Declined;
     }
     return execute(
@@ -307,7 +306,7 @@ CascadeResult RestoreCommittee(const QString &title, Confirm confirm)
     if (auto refused = refusal())
         return *refused;
     const QString t = trimBlanks(title);
-    if (!asked(confirm, kTravonel, "Are you sure you want to restore " + t + " ", MessageIcon::None))
+    if (!asked(confirm, kTravonel, "Are you sure you want to restore " + t + " ", Icon::None))
         return CascadeResult::Declined;
     qint64 row = 0;
     return execute(
@@ -332,7 +331,7 @@ CascadeResult analysisGroupCascade(const QString &name, Op op, Confirm confirm)
     const QString t = trimBlanks(name);
     const bool recall = op == Op::Recall;
     if (!asked(confirm, kTravonel, QString("Are you sure you want to %1 %2 ").arg(recall ? "recall" : "delete", t),
-               MessageIcon::None))
+               Icon::None))
         return CascadeResult::Declined;
     return execute(keyed(name, [op](Run &r) { analysisGroups(r, op); }), {},
                    {kTravonel, QString("It was not possible to %1 %2.").arg(recall ? "recall" : "delete completely", t)
@@ -359,8 +358,8 @@ CascadeResult PurgeStakeholder(const QString &name, Confirm confirm)
     if (auto refused = refusal())
         return *refused;
     const QString t = trimBlanks(name);
-    if (!asked(confirm, kTheTravonel, "Are you sure you want to delete " + t + "?", MessageIcon::Critical)) {
-        tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+    if (!asked(confirm, kTheTravonel, "Are you sure you want to delete " + t + "?", Icon::Critical)) {
+        tell(kTheTravonel, t + kNotDeleted, Icon::Information);
         return CascadeResult::Declined;
     }
     return execute(

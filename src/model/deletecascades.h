@@ -6,7 +6,7 @@
 //
 // Every cascade works on session(): it runs in one transaction and either completes or leaves
 // the model as it was and tells the user. Nothing is written while the model is read-only
-// (boolEditAllowed 0): the cascade then asks nothing and returns Declined. The audit rows that a
+// (the session not writable): the cascade then asks nothing and returns Declined. The audit rows that a
 // final delete writes itself ("Delete", "FinalDel") are written after the commit; the caller
 // writes its own rows ("FlagDel", "Restore") only when the result is Done.
 //

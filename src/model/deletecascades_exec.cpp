@@ -1,6 +1,5 @@
 #include "model/deletecascades_exec.h"
 
-#include "forms/showmessage.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
@@ -8,21 +7,21 @@
 
 namespace zerv::cascade {
 
-bool ask(const QString &title, const QString &text, MessageIcon icon)
+bool ask(const QString &title, const QString &text, Icon icon)
 {
-    return messageBox(title, text, MessageButtons::YesNo, icon) == AnswerYes;
+    return Prompt::current().ask(title, text, icon);
 }
 
-void tell(const QString &title, const QString &text, MessageIcon icon)
+void tell(const QString &title, const QString &text, Icon icon)
 {
-    messageBox(title, text, MessageButtons::Ok, icon);
+    Prompt::current().tell(title, text, icon);
 }
 
 std::optional<CascadeResult> refusal()
 {
     if (!session().isOpen())
         return CascadeResult::Failed;
-    if (session().boolEditAllowed == 0)
+    if (!session().isWritable())
         return CascadeResult::Declined;
     return std::nullopt;
 }
@@ -54,7 +53,7 @@ CascadeResult execute(Database &db, const Work &work, const Work &budget, const 
         audit = run.audit;
     } catch (const DbError &) {
         if (failure.translated)
-            ShowMessage("ZERV", failure.title, failure.text, StyleInformation);
+            Prompt::current().tellTranslated(failure.title, failure.text);
         else
             tell(failure.title, failure.text, failure.icon);
         return CascadeResult::Failed;

@@ -3,9 +3,9 @@
 // How a cascade meets the user and the database: its questions and messages, the read-only
 // refusal, and the one transaction it runs in.
 
-#include "forms/messageseam.h"
 #include "model/cascaderesult.h"
 #include "model/deletecascades_sql.h"
+#include "platform/prompt.h"
 
 #include <QString>
 
@@ -26,8 +26,10 @@ inline const QString kContact = QStringLiteral("  If fault persists please conta
 inline const QString kNotDeleted =
     QStringLiteral(" has not been deleted use the redraw or model layer options to refresh and redisplay!");
 
-bool ask(const QString &title, const QString &text, MessageIcon icon);
-void tell(const QString &title, const QString &text, MessageIcon icon);
+using Icon = Prompt::Icon;
+
+bool ask(const QString &title, const QString &text, Icon icon);
+void tell(const QString &title, const QString &text, Icon icon);
 
 // Failed when no model is open; Declined, silently, while the model may not be edited.
 std::optional<CascadeResult> refusal();
@@ -39,8 +41,8 @@ struct Failure
 {
     QString title;
     QString text;
-    MessageIcon icon = MessageIcon::Warning;
-    bool translated = false; // through ShowMessage (information box), as the resource cascades report
+    Icon icon = Icon::Warning;
+    bool translated = false; // in the user's language (information box), as the resource cascades report
 };
 
 using Work = std::function<void(Run &)>;

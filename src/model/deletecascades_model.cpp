@@ -124,23 +124,23 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
         committeeRows = marked(db, "committee", "committee_title", false);
     } catch (const DbError &) {
         tell(kTravonel, "It was not possible to read the flagged records; nothing has been deleted." + kContact,
-             MessageIcon::Warning);
+             Icon::Warning);
         return CascadeResult::Failed;
     }
     if (perRecord == Confirm::AskUser) {
         departmentRows = confirmed(departmentRows, [](const QString &t) {
-            if (ask(kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::Critical))
+            if (ask(kTravonel, "Are you sure you want to delete " + t + " ", Icon::Critical))
                 return true;
-            tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+            tell(kTheTravonel, t + kNotDeleted, Icon::Information);
             return false;
         });
         objectiveRows = confirmed(objectiveRows, [](const QString &t) {
-            return ask(kTravonel, "Are you sure you want to delete " + t + "?", MessageIcon::None);
+            return ask(kTravonel, "Are you sure you want to delete " + t + "?", Icon::None);
         });
         committeeRows = confirmed(committeeRows, [](const QString &t) {
-            if (ask(kTravonel, "Are you sure you want to delete " + t + " ", MessageIcon::None))
+            if (ask(kTravonel, "Are you sure you want to delete " + t + " ", Icon::None))
                 return true;
-            tell(kTheTravonel, t + kNotDeleted, MessageIcon::Information);
+            tell(kTheTravonel, t + kNotDeleted, Icon::Information);
             return false;
         });
     }

@@ -5,6 +5,7 @@
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDir>
 
@@ -33,10 +34,10 @@ void OpenFinanceDatabase()
     if (!FileExists(path))
         return;
     try {
-        const QString current = detail::trimSpaces(s.strModelPath);
+        const QString current = trimSpaces(s.strModelPath);
         if (current == kNoDefaultFileMarker || current.isEmpty()) {
             s.strModelPath = sampleModelPath();
-            Settings::setValue("Data", "datapath", detail::trimSpaces(s.strModelPath));
+            Settings::setValue("Data", "datapath", trimSpaces(s.strModelPath));
         }
     } catch (...) {
     }

@@ -10,12 +10,12 @@
 #include "platform/networkpath.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDir>
 
 namespace zerv {
 
-using detail::trimSpaces;
 
 namespace {
 
@@ -116,6 +116,17 @@ ModelSession &ModelSession::instance()
 {
     static ModelSession theSession;
     return theSession;
+}
+
+bool ModelSession::isWritable() const
+{
+    return m_editAllowed && !(dbModel && dbModel->isReadOnly());
+}
+
+void ModelSession::requireWritable() const
+{
+    if (!isWritable())
+        throw DbError(QStringLiteral("The model is read-only: nothing can be changed."), DbError::ReadOnly);
 }
 
 void ModelSession::openDatabase(const QString &path)

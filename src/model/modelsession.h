@@ -41,7 +41,6 @@ public:
     std::unique_ptr<Database> dbModel;
     QString strModelPath = "No Default File"; // in network form after an open
     int boolModelOpen = 0;      // True -1, False 0
-    int boolEditAllowed = 1;    // 1 when the model may be changed
     int boolSpellAsYouType = 0; // True -1, False 0
 
     // The current selection that the pads, grids and menu commands keep.
@@ -58,11 +57,16 @@ public:
     // Closes every handle and the database.
     void closeDatabase();
     bool isOpen() const { return dbModel != nullptr; }
-    bool editAllowed() const { return boolEditAllowed != 0; }
+    // Whether the model may be changed: editing allowed and the file open for writing.
+    bool isWritable() const;
+    void setEditAllowed(bool allowed) { m_editAllowed = allowed; }
+    // Throws DbError (ReadOnly) when the model may not be changed.
+    void requireWritable() const;
     // The file this computer has open (strModelPath may be in network form).
     QString modelFilePath() const { return dbModel ? dbModel->path() : QString(); }
 
 private:
+    bool m_editAllowed = true;
     ModelFileLock m_fileLock;
 };
 

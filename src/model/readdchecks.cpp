@@ -1,9 +1,9 @@
 #include "model/readdchecks.h"
 
-#include "forms/messageseam.h"
 #include "model/modelsession.h"
-#include "model/namekeys.h"
 #include "model/schema.h"
+#include "platform/prompt.h"
+#include "platform/texttools.h"
 
 namespace zerv {
 
@@ -43,27 +43,24 @@ ReAddResult check(const CheckDef &def, const QString &name)
             if (trimSpaces(row.at(1).toString()) != QLatin1String("D")) {
                 h.goToRow(row.at(0).toLongLong());
                 if (def.announceLive)
-                    messageBox("The Travonel", key + " already exists in your model!", MessageButtons::Ok,
-                               MessageIcon::Information);
+                    Prompt::current().tell("The Travonel", key + " already exists in your model!");
                 return ReAddResult::InUse;
             }
         }
         h.goToRow(rows.first().at(0).toLongLong());
-        if (!s.editAllowed() || h.database()->isReadOnly())
+        if (!s.isWritable() || h.database()->isReadOnly())
             return ReAddResult::Failed; // a read-only model offers no restore
-        const int answer = messageBox("The Travonel",
-                                      key + " already exists but has previously been deleted, do you want to "
-                                            "restore it?",
-                                      MessageButtons::YesNo, MessageIcon::Question);
-        if (answer != AnswerYes)
+        if (!Prompt::current().ask("The Travonel", key
+                                                       + " already exists but has previously been deleted, do you "
+                                                         "want to restore it?"))
             return ReAddResult::KeptDeleted;
         h.edit();
         h.setValue("recstate", "A");
         h.update();
         return ReAddResult::Restored;
     } catch (const DbError &e) {
-        messageBox("Travonel", key + " could not be checked or restored: " + e.message(), MessageButtons::Ok,
-                   MessageIcon::Warning);
+        Prompt::current().tell("Travonel", key + " could not be checked or restored: " + e.message(),
+                               Prompt::Icon::Warning);
         return ReAddResult::Failed;
     }
 }

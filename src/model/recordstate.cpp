@@ -1,8 +1,8 @@
 #include "model/recordstate.h"
 
-#include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
+#include "platform/prompt.h"
 
 namespace zerv {
 
@@ -64,11 +64,9 @@ bool ResetRecordStates()
 void ResetModelEditFlags()
 {
     ModelSession &s = session();
-    if (s.boolEditAllowed != 1 || !s.dbModel)
+    if (!s.isWritable() || !s.dbModel)
         return;
-    if (messageBox("The Travonel", "Do you want to reset the model edit flags?", MessageButtons::YesNo,
-                   MessageIcon::Question)
-        != AnswerYes)
+    if (!Prompt::current().ask("The Travonel", "Do you want to reset the model edit flags?"))
         return;
     Database::Transaction t(*s.dbModel);
     for (RecordHandle *rs : {&s.rsDepartments, &s.rsKPIs, &s.rsProcess, &s.rsResources, &s.rsObjectives}) {

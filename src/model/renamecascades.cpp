@@ -1,9 +1,9 @@
 #include "model/renamecascades.h"
 
-#include "forms/messageseam.h"
 #include "model/modelsession.h"
-#include "model/namekeys.h"
+#include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <functional>
 #include <map>
@@ -227,10 +227,10 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
     ModelSession &s = session();
     if (IsSameName(m_old, m_new))
         return CascadeResult::Done;
-    if (!s.editAllowed() || (s.isOpen() && s.dbModel->isReadOnly()))
+    if (!s.isWritable())
         return CascadeResult::Declined;
     if (trimSpaces(m_old).isEmpty() || trimSpaces(m_new).isEmpty()) {
-        messageBox("The Travonel", "A name cannot be empty!", MessageButtons::Ok, MessageIcon::Information);
+        Prompt::current().tell("The Travonel", "A name cannot be empty!");
         return CascadeResult::Declined;
     }
     try {
@@ -243,7 +243,7 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         findMaster();
         if (const QString why = refusal(); !why.isEmpty()) {
             m_transactions.clear(); // no lock is held while the user reads the message
-            messageBox("The Travonel", why, MessageButtons::Ok, MessageIcon::Information);
+            Prompt::current().tell("The Travonel", why);
             return CascadeResult::Declined;
         }
         if (extra)
@@ -256,7 +256,7 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
             m_transactions.at(*it)->commit();
     } catch (const std::exception &) {
         m_transactions.clear(); // rolls back
-        messageBox("Travonel", m_def.failText, MessageButtons::Ok, MessageIcon::Warning);
+        Prompt::current().tell("Travonel", m_def.failText, Prompt::Icon::Warning);
         return CascadeResult::Failed;
     }
     m_transactions.clear();

@@ -3,12 +3,12 @@
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDir>
 
 namespace zerv {
 
-using detail::trimSpaces;
 
 namespace {
 

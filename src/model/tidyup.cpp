@@ -4,6 +4,7 @@
 #include "model/recordstate.h"
 #include "model/sessiondetail.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -12,7 +13,6 @@
 
 namespace zerv {
 
-using detail::trimSpaces;
 using detail::trimmedEquals;
 
 namespace {

@@ -7,6 +7,7 @@
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QHash>
 
@@ -77,8 +78,7 @@ Database &writableModel()
     ModelSession &s = session();
     if (!s.isOpen())
         throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    if (s.boolEditAllowed != 1 || s.dbModel->isReadOnly())
-        throw DbError(QStringLiteral("The model is read-only: nothing was saved."), DbError::ReadOnly);
+    s.requireWritable();
     return *s.dbModel;
 }
 

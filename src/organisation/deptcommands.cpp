@@ -8,6 +8,7 @@
 #include "model/financedb.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/texttools.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"

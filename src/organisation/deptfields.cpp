@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

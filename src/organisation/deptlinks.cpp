@@ -8,6 +8,8 @@
 #include "forms/systemhelpers.h"
 #include "platform/secondcopy.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QMetaObject>
 #include <QWidget>
@@ -67,7 +69,7 @@ void openImages(const QVariant &title, QWidget *parent)
                   "ShowImages");
     } catch (const std::exception &) {
         setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle, kReportFault, StyleInformation, parent);
+        ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
     }
 }
 

@@ -13,14 +13,6 @@ namespace zerv {
 // A module that is not installed takes the error path the button has for it.
 namespace DeptLinks {
 
-// The error texts the windows show.
-inline const QString kReportFault =
-    QStringLiteral("There has been an unexpected error.  Please report this fault to Halvern Software on +44 (0)1632 960777");
-inline const QString kContactFault =
-    QStringLiteral("There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
-inline const QString kReportThisFault =
-    QStringLiteral("There was an unexpected error, please report this to Halvern Software on +44 (0)1632 960777");
-
 // The maker's web host, handed to the web page launcher.
 inline const QString kWebHost = QStringLiteral("www.halvernsoftware.co.uk");
 

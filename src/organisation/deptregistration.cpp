@@ -9,6 +9,8 @@
 #include "organisation/frmdeptviews.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QMetaObject>
 
@@ -68,8 +70,7 @@ void RegisterDepartmentWindows()
         try {
             WindowRegistry::openWindow("frmDept");
         } catch (const std::exception &) {
-            warn("There was an error loading frmDept!  If fault persists please contact Halvern Software on 01632 "
-                 "960777!");
+            warn("There was an error loading frmDept!  If fault persists please contact " + Support::onLocalPhone() + "!");
         }
     }, {"frmDept"});
     WindowRegistry::setMenuCommand("mnuMission", Window, [] {
@@ -88,13 +89,11 @@ void RegisterDepartmentWindows()
     }, {"frmDeptShow"});
     WindowRegistry::setMenuCommand("mnuSWOT", Window, [] {
         openView("frmDeptSWOT", setTwice,
-                 "There was an error loading frmDeptSWOT!  If fault persists please contact Halvern Software (01632 "
-                 "960777)!");
+                 "There was an error loading frmDeptSWOT!  If fault persists please contact " + Support::bracketed() + "!");
     }, {"frmDeptSWOT"});
     WindowRegistry::setMenuCommand("mnuPEST", Window, [] {
         openView("frmDeptPest", setTwice,
-                 "There was an error loading frmDeptPest!  If fault persists please contact Halvern Software (01632 "
-                 "960777)!");
+                 "There was an error loading frmDeptPest!  If fault persists please contact " + Support::bracketed() + "!");
     }, {"frmDeptPest"});
     WindowRegistry::setMenuCommand("mnuDeptColour", Window, [] {
         try {
@@ -108,8 +107,8 @@ void RegisterDepartmentWindows()
             window->raise();
             window->activateWindow();
         } catch (const std::exception &) {
-            warn("There was an error loading frmDeptColour!  If fault persists please contact Halvern Software on "
-                 "01632 960777!");
+            warn("There was an error loading frmDeptColour!  If fault persists please contact " + Support::onLocalPhone()
+                 + "!");
         }
     }, {"frmDeptColour"});
 }

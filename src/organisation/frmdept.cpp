@@ -17,6 +17,8 @@
 #include "organisation/deptstatus.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -349,7 +351,7 @@ void frmDept::connectLinkButtons()
     const auto hasRows = [this] { return handle().isOpen() && handle().recordCount() > 0; };
     link("cmdDocument", [=, this] {
         if (hasRows() && !isEditing())
-            openDocuments(shownValue("dept_title"), "department", kReportFault, StyleInformation, this);
+            openDocuments(shownValue("dept_title"), "department", Support::reportFault(), StyleInformation, this);
     });
     link("cmdImages", [=, this] {
         if (hasRows() && !isEditing())
@@ -357,7 +359,7 @@ void frmDept::connectLinkButtons()
     });
     link("cmdEMail", [=, this] {
         if (hasRows())
-            composeMail(shownValue("e_mail"), true, kReportThisFault, StyleQuestion, this);
+            composeMail(shownValue("e_mail"), true, Support::reportThisFault(), StyleQuestion, this);
     });
     link("cmdURL", [this] { launchWebPage(shownValue("depturl"), true, this); });
     link("cmdVorrelEditURL", [this] { launchWebPage(shownValue("vorrelurl"), true, this); });
@@ -577,7 +579,7 @@ QString frmDept::saveFailedMessage(const DbError &error) const
 
 QString frmDept::unexpectedErrorMessage() const
 {
-    return DeptLinks::kReportFault;
+    return Support::reportFault();
 }
 
 void frmDept::locateRecord()
@@ -597,7 +599,7 @@ void frmDept::locateRecord()
 
 void frmDept::deleteDepartment()
 {
-    if (isEditing() || !hasShownRecord() || session().boolEditAllowed != 1)
+    if (isEditing() || !hasShownRecord() || !session().isWritable())
         return;
     // While the question is open only Close is offered.
     SetEditMode(this);

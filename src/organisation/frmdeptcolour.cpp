@@ -9,6 +9,7 @@
 #include "organisation/deptfields.h"
 #include "organisation/deptstatus.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -114,7 +115,7 @@ void frmDeptColour::offerEdit()
     m_editing = false;
     cmdSave->hide();
     // Edit only while the model may be changed.
-    cmdEdit->setVisible(session().boolEditAllowed == 1);
+    cmdEdit->setVisible(session().isWritable());
 }
 
 void frmDeptColour::ShowDeptColours()
@@ -140,7 +141,7 @@ void frmDeptColour::ShowDeptColours()
 
 bool frmDeptColour::editColours()
 {
-    if (session().boolEditAllowed != 1)
+    if (!session().isWritable())
         return false;
     m_editing = true;
     cmdSave->show();

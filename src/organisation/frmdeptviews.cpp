@@ -14,6 +14,8 @@
 #include "organisation/deptlinks.h"
 #include "organisation/deptstatus.h"
 #include "platform/recordhandle.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,7 +147,7 @@ void DeptView::SetData(const QString &Department, const QString &dept_name)
 
 QString DeptView::failureText() const
 {
-    return m_kind == Kind::Address ? DeptLinks::kReportThisFault : DeptLinks::kContactFault;
+    return m_kind == Kind::Address ? Support::reportThisFault() : Support::contactFault();
 }
 
 int DeptView::failureStyle() const
@@ -214,7 +216,7 @@ QVariant DeptView::departmentValue(const QString &column)
 
 bool DeptView::editView()
 {
-    if (boolDeptEdit || session().boolEditAllowed != 1)
+    if (boolDeptEdit || !session().isWritable())
         return false;
     txtfrmDeptShowTitle->setReadOnly(false);
     txtfrmDeptShowTitle->setEnabled(true);
@@ -279,8 +281,7 @@ bool DeptView::saveView()
                 ShowInfo(QStringLiteral("A department must have a title!"), this);
                 return false;
             }
-            if (session().boolEditAllowed != 1)
-                throw DbError(QStringLiteral("The model is read-only: nothing was saved."), DbError::ReadOnly);
+            session().requireWritable();
             switch (CheckNewDepartment(wanted)) {
             case ReAddResult::InUse:
                 ShowInfo(wanted + QStringLiteral(" already exists in your model!"), this);

@@ -1,7 +1,7 @@
 #include "platform/recordhandle.h"
 
-#include "model/schema.h"
 #include "platform/database.h"
+#include "platform/tabledef.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/schema.h"
 #include "platform/dberror.h"
+#include "platform/tabledef.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -14,9 +14,6 @@
 namespace zerv {
 
 class Database;
-struct TableDef;
-struct IndexDef;
-struct FieldDef;
 
 // A table-type record handle on one table: a current index and a current row, shared by whoever
 // holds the handle. Rows run in the current index's order (text keys without regard to letter

@@ -5,6 +5,7 @@
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/texttools.h"
 #include "platform/recordhandle.h"
 
 namespace zerv {
@@ -34,8 +35,7 @@ void SetProcessLinkStyle(const QString &styleWord)
 {
     try {
         ModelSession &s = session();
-        if (!s.editAllowed() || !s.dbModel || s.dbModel->isReadOnly())
-            throw DbError(QStringLiteral("The model is read-only."), DbError::ReadOnly);
+        s.requireWritable();
         const Selection &sel = selection();
         const QString word = trimSpaces(styleWord);
         const QString source = trimSpaces(sel.strLinkSource);

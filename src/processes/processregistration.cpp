@@ -9,6 +9,7 @@
 #include "processes/processlinkstyle.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/texttools.h"
 #include "platform/recordhandle.h"
 
 #include <QDir>

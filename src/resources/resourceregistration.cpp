@@ -5,6 +5,7 @@
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "model/modelsession.h"
+#include "platform/texttools.h"
 #include "platform/recordhandle.h"
 
 #include <QWidget>

@@ -26,7 +26,7 @@ struct CommandFixture : test::MenuFixture
     void TearDown() override
     {
         setDesktopOpener({});
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
         MenuFixture::TearDown();
     }
 
@@ -178,13 +178,13 @@ TEST_F(CommandFixture, AppraisalNeedsEitherPersonnelSetting)
 
 TEST_F(CommandFixture, ReleaseNotes)
 {
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     run("mnuReadMeNow");
     EXPECT_EQ(texts(), QStringList{"The Travonel: You do not have access rights to the Release notes!"});
     EXPECT_TRUE(opened.isEmpty());
 
     msgs.clear();
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     run("mnuReadMeNow");
     EXPECT_EQ(opened, QStringList{QDir(programDir()).filePath("ReadMe.txt")});
     EXPECT_TRUE(msgs.seen().isEmpty());

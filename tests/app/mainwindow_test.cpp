@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
         EXPECT_EQ(Settings::value("Data", "datapath"), sample);
         EXPECT_TRUE(shown(menu));
         EXPECT_TRUE(MainMenus::current()->isReachable("mnuDeptDesc"));
-        EXPECT_EQ(session().boolEditAllowed, 1);
+        EXPECT_TRUE(session().isWritable());
         EXPECT_EQ(w.mdiArea()->background().color(), QColor(255, 255, 192));
         w.showAsLoaded();
         w.close();
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, ASecondCopyOpensTheNamedModelInANormalWindow)
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(w.windowTitle(), "Travonel for Dept Ltd");
     EXPECT_EQ(Settings::value("Data", "datapath"), "/remembered/zerv_Main.mdb");
-    EXPECT_EQ(session().boolEditAllowed, 0);
+    EXPECT_FALSE(session().isWritable());
     EXPECT_EQ(session().boolSpellAsYouType, 0);
     w.close();
 }

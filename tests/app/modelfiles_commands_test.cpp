@@ -91,7 +91,7 @@ protected:
     {
         CloseModel();
         session().boolModelOpen = 0;
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
 
     Database &db() { return *session().dbModel; }
@@ -339,10 +339,10 @@ TEST_F(ModelFileCommandsTest, RollBackWithoutSafetyCopyAndOnAReadOnlyModel)
     db().exec("UPDATE departments SET dept_title = 'After'");
     msgs.setDefaultAnswer(AnswerYes);
 
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     EXPECT_EQ(ModelFileCommands::rollBack(name, true).status, ModelFileResult::Refused);
     EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), "After");
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
 
     // Other windows that will not close stop the roll back.
     EXPECT_EQ(ModelFileCommands::rollBack(name, true, [] { return false; }).status, ModelFileResult::Refused);

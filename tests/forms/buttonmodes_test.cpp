@@ -50,7 +50,7 @@ const QList<Row> kTable = {
 
 struct ButtonModeTable : ::testing::TestWithParam<Row>
 {
-    void TearDown() override { session().boolEditAllowed = 1; }
+    void TearDown() override { session().setEditAllowed(true); }
 };
 
 std::string rowName(const ::testing::TestParamInfo<Row> &info)
@@ -71,7 +71,7 @@ TEST_P(ButtonModeTable, SetsEnabledAndVisibleByName)
         {ButtonMode::Edit, "edit"}, {ButtonMode::Browse, "browse"}, {ButtonMode::LookupBrowse, "lookup"}};
     for (const QString &name : row.names) {
         for (int flag : {0, 1}) {
-            session().boolEditAllowed = flag;
+            session().setEditAllowed(flag);
             for (const auto &[mode, modeName] : modes) {
                 const Expect expect = mode == ButtonMode::Edit ? row.edit
                                       : mode == ButtonMode::Browse ? (flag ? row.browse1 : row.browse0)

@@ -17,12 +17,12 @@ struct ModelFixture : ::testing::Test
     {
         ModelFactory::createModel(folder.filePath("zerv_T.mdb"));
         session().openDatabase(folder.filePath("zerv_T.mdb"));
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
     void TearDown() override
     {
         session().closeDatabase();
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
     Database &db() { return *session().dbModel; }
 

@@ -3,6 +3,7 @@
 #include "forms/recordwindow.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -285,7 +286,7 @@ TEST_F(WindowFixture, DeleteMarksTheRecordAndShowsTheFirstLiveOne)
 
 TEST_F(WindowFixture, ReadOnlyModelOffersNoChanges)
 {
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     auto w = open();
     EXPECT_FALSE(offered(*w, "cmdAdd") || offered(*w, "cmdEdit") || offered(*w, "cmdDelete"));
     EXPECT_FALSE(w->addRecord());

@@ -255,7 +255,7 @@ TEST_F(TranslationFixture, ScreenSettingsTranslateCaptionsTabsAndHeadings)
 
 TEST_F(TranslationFixture, ReadOnlyModelCollectsNothing)
 {
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     setLanguage("0", "True");
     EXPECT_EQ(TranslateCaption("&Tools"), "&Tools");
     QWidget window;

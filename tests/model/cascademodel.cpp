@@ -49,7 +49,7 @@ CascadeModel::CascadeModel(const QString &key)
     const QString path = folder.filePath("zerv_Cascades.mdb");
     ModelFactory::createModel(path);
     session().openDatabase(path);
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     Database::Transaction transaction(db());
     add("departments", {{"dept_title", "Acme Org"}, {"Parent", "ORGANISATIONAL HEAD"},
                         {"layer_desc", "ORGANISATIONAL HEAD"}, {"recstate", "."}});
@@ -65,7 +65,7 @@ CascadeModel::CascadeModel(const QString &key)
 
 CascadeModel::~CascadeModel()
 {
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     session().closeDatabase();
 }
 

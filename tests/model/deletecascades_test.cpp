@@ -441,7 +441,7 @@ TEST(DeleteCascades, ReadOnlyModelIsNeverWritten)
     m.db().exec("UPDATE departments SET recstate = 'D' WHERE dept_title = 'Other'");
     m.db().exec("UPDATE process SET recstate = 'D'");
     const Snapshot before = m.snapshot();
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     ScriptedMessages msgs;
     msgs.setDefaultAnswer(AnswerYes);
     for (const auto &[name, call] : everyCascade())

@@ -48,12 +48,12 @@ protected:
     {
         ModelFactory::createModel(folder.filePath("zerv_T.mdb"));
         session().openDatabase(folder.filePath("zerv_T.mdb"));
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
     void TearDown() override
     {
         session().closeDatabase();
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
 
     Database &db() { return *session().dbModel; }
@@ -153,7 +153,7 @@ TEST_P(ReAddChecks, LiveNamesakeOfADeletedRowIsTheRecord)
 TEST_P(ReAddChecks, ReadOnlyModelOffersNoRestore)
 {
     const qint64 row = add("Drills", "D");
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     const ReAddResult result = GetParam().check("Drills");
     EXPECT_EQ(result, ReAddResult::Failed);
     EXPECT_FALSE(mayAdd(result));

@@ -39,11 +39,11 @@ TEST_F(SessionTest, ResetModelEditFlagsAsksFirstAndTouchesOnlyE)
     db.exec("INSERT INTO customer (customer, recstate) VALUES ('x', 'E')");
     test::ScriptedMessages msgs;
 
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     ResetModelEditFlags();
     EXPECT_TRUE(msgs.seen().isEmpty());
 
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     msgs.answer(AnswerYes);
     ResetModelEditFlags();
     ASSERT_EQ(msgs.seen().size(), 1);

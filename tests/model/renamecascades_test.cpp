@@ -175,12 +175,12 @@ protected:
     {
         ModelFactory::createModel(folder.filePath("zerv_T.mdb"));
         session().openDatabase(folder.filePath("zerv_T.mdb"));
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
     void TearDown() override
     {
         session().closeDatabase();
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
 
     Database &db() { return *session().dbModel; }
@@ -322,7 +322,7 @@ TEST_P(RenameCascades, SameNameAndReadOnlyWriteNothing)
     EXPECT_EQ(c.rename("Sales", "Sales"), CascadeResult::Done);
     EXPECT_EQ(c.rename("Sales", " Sales  "), CascadeResult::Done);
     EXPECT_EQ(dump(c), before);
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     EXPECT_EQ(c.rename("Sales", "Marketing"), CascadeResult::Declined);
     EXPECT_EQ(dump(c), before);
     EXPECT_TRUE(msgs.seen().isEmpty());

@@ -287,3 +287,31 @@ TEST_F(SessionTest, SetMainCaptionNamesTheFirstHeadOrLeavesTheTexts)
     EXPECT_EQ(view.caption, "Travonel for First");
     EXPECT_EQ(view.status, "Current Organisation Model: " + path + " ");
 }
+
+TEST_F(SessionTest, TheWriteGuardFollowsTheEditFlagAndAReadOnlyFile)
+{
+    const QString path = newModel("zerv_Guard.mdb");
+    const auto refusedAsReadOnly = [] {
+        try {
+            session().requireWritable();
+        } catch (const DbError &e) {
+            return e.kind() == DbError::ReadOnly && e.message().contains("read-only");
+        }
+        return false;
+    };
+    session().openDatabase(path);
+    EXPECT_TRUE(session().isWritable());
+    EXPECT_NO_THROW(session().requireWritable());
+    session().setEditAllowed(false);
+    EXPECT_FALSE(session().isWritable());
+    EXPECT_TRUE(refusedAsReadOnly());
+    session().setEditAllowed(true);
+    EXPECT_TRUE(session().isWritable());
+    session().closeDatabase();
+
+    // A model opened read-only is not writable whatever the flag says.
+    session().dbModel = std::make_unique<Database>(path, Database::OpenMode::ReadOnly);
+    EXPECT_FALSE(session().isWritable());
+    EXPECT_TRUE(refusedAsReadOnly());
+    session().dbModel.reset();
+}

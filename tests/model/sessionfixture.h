@@ -53,7 +53,7 @@ protected:
     {
         ModelSession &s = session();
         s.boolModelOpen = 0;
-        s.boolEditAllowed = 1;
+        s.setEditAllowed(true);
         s.strModelPath = kNoDefaultFileMarker;
     }
 

@@ -2,6 +2,8 @@
 
 #include "model/tidyup.h"
 
+#include <QFile>
+
 using namespace zerv;
 using zerv::test::SessionTest;
 
@@ -167,11 +169,11 @@ TEST_F(TidyUpTest, TheMonthEndQuestionComesOnTheLastDayWhileEditingIsAllowed)
         TidyUpModel("True", day);
     EXPECT_TRUE(msgs.seen().isEmpty());
 
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     TidyUpModel("True", QDate(2024, 2, 29));
     EXPECT_TRUE(msgs.seen().isEmpty());
 
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     msgs.answer(AnswerNo);
     TidyUpModel("True", QDate(2023, 2, 28));
     ASSERT_EQ(msgs.seen().size(), 1);
@@ -186,5 +188,22 @@ TEST_F(TidyUpTest, TheMonthEndQuestionComesOnTheLastDayWhileEditingIsAllowed)
 
 TEST_F(TidyUpTest, WithoutAnOpenModelNothingHappens)
 {
+    // A model with placeholder and edited rows, named but not open, on a month's last day.
+    m_path = newModel("zerv_Closed.mdb", QString());
+    {
+        Database file(m_path, Database::OpenMode::ReadWrite);
+        file.exec("INSERT INTO departments (dept_title, recstate) VALUES ('.', 'E'), ('?', 'E'), ('Sales', 'E')");
+    }
+    session().strModelPath = m_path;
+    const auto bytes = [this] {
+        QFile f(m_path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    test::ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
     EXPECT_NO_THROW(TidyUpModel("True", QDate(2024, 2, 29)));
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_FALSE(session().isOpen());
+    EXPECT_EQ(bytes(), before);
 }

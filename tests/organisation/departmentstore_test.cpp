@@ -78,10 +78,10 @@ TEST_F(StoreTest, AFailureAfterTheRenameLeavesTheModelAsItWas)
 
 TEST_F(StoreTest, ReadOnlyModelAndDeletedDepartmentAreNotWritten)
 {
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     EXPECT_THROW(DepartmentStore::saveDepartment(sales, renameTo("Sales", {{"Contact", "Bob"}}), "f"), DbError);
     EXPECT_THROW(DepartmentStore::saveChartBox(sales, ChartBox{}, "f"), DbError);
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     EXPECT_THROW(DepartmentStore::saveDepartment(stores, renameTo("Old Stores", {{"Contact", "Bob"}}), "f"), DbError);
     EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
     EXPECT_EQ(deptValue(stores, "recstate").toString(), "D");

@@ -25,7 +25,7 @@ struct DeptFixture : ::testing::Test
         path = folder.filePath("zerv_T.mdb");
         ModelFactory::createModel(path);
         session().openDatabase(path);
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
         head = addDept({{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
         sales = addDept({{"dept_title", "Sales"}, {"Parent", "Head"}, {"layer_desc", "Internal Dept"},
                          {"Contact", "Ann Smith"}, {"objective_id", "Sell"}, {"strengthscore", 40}});
@@ -48,7 +48,7 @@ struct DeptFixture : ::testing::Test
     void TearDown() override
     {
         session().closeDatabase();
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
     }
 
     Database &db() { return *session().dbModel; }

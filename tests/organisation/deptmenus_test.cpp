@@ -37,7 +37,7 @@ struct DeptMenuTest : ::testing::Test
         ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         session().openDatabase(path);
-        session().boolEditAllowed = 1;
+        session().setEditAllowed(true);
         WindowRegistry::reset();
         window = std::make_unique<frmZervMDI>();
         window->buildMenus();

@@ -8,6 +8,7 @@
 #include "platform/secondcopy.h"
 #include "forms/showmessage.h"
 #include "platform/shell.h"
+#include "platform/supportline.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,7 +182,7 @@ TEST_F(ViewTest, ColourWindowWritesTheBoxAndHonoursReadOnly)
     EXPECT_EQ(deptValue(timber, "recstate").toString(), ".");
     EXPECT_EQ(audit(), QStringList{"Edit Sales"});
 
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     auto ro = std::make_unique<frmDeptColour>();
     ro->setAttribute(Qt::WA_DeleteOnClose, false);
     ro->SetData("Sales");
@@ -244,8 +245,8 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
         return true;
     });
     DeptLinks::openBudget("Sales", nullptr);
-    DeptLinks::openDocuments("Sales", "department", DeptLinks::kReportFault, StyleInformation, nullptr);
-    DeptLinks::openDocuments(" ? ", "department", DeptLinks::kReportFault, StyleInformation, nullptr);
+    DeptLinks::openDocuments("Sales", "department", Support::reportFault(), StyleInformation, nullptr);
+    DeptLinks::openDocuments(" ? ", "department", Support::reportFault(), StyleInformation, nullptr);
     DeptLinks::openDashboard("Sales");
     DeptLinks::openReports("Sales");
     QStringList texts;
@@ -253,7 +254,7 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
         texts << m.text;
     EXPECT_EQ(texts, (QStringList{"You do not have the finance module properly installed,  Please contact Halvern "
                                   "Software for advice",
-                                  DeptLinks::kReportFault}));
+                                  Support::reportFault()}));
     // The web page launcher is missing: the record window's web site opens in the browser after the
     // question; the document folders open nothing.
     msgs.clear();

@@ -184,7 +184,7 @@ TEST_F(FrmDeptTest, DeleteRemovesTheDepartmentShownAfterItsQuestion)
 
 TEST_F(FrmDeptTest, ReadOnlyModelOffersNoEditOrDelete)
 {
-    session().boolEditAllowed = 0;
+    session().setEditAllowed(false);
     frmDept readOnly;
     readOnly.load();
     EXPECT_TRUE(readOnly.button("cmdEdit")->isHidden());
@@ -200,7 +200,7 @@ TEST(FrmDeptSample, RenameOnTheSampleModelReachesEveryReferringTable)
     ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     session().openDatabase(path);
-    session().boolEditAllowed = 1;
+    session().setEditAllowed(true);
     Database &db = *session().dbModel;
     const QString old = "Sales and Marketing";
     const auto holders = [&db](const QString &title) {

@@ -1,3 +1,4 @@
+#include "forms/messageprompt.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // Never the user's settings: a shared scratch store unless a test points it elsewhere.
     zerv::Settings::useFolder(QDir(QDir::tempPath()).filePath("zerv-test-settings"));
+    // The data layer asks through the message seam, which the tests answer.
+    zerv::MessagePrompt::installForProgram();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

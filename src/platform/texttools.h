@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+// Trimming as the stored data knows it: leading and trailing blanks only (tabs and line breaks
+// stay), as SQLite's trim() does, so that C++ and SQL agree on which rows hold a name.
+QString trimSpaces(const QString &text);
+
+// The number of characters in text: a surrogate pair counts once, as SQLite's length() counts.
+qsizetype characterCount(const QString &text);
+
+// The first `length` characters of text; a character is never split in two.
+QString cutTo(const QString &text, qsizetype length);
+
+} // namespace zerv
