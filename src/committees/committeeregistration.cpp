@@ -2,6 +2,7 @@
 
 #include "app/windowregistry.h"
 #include "forms/menucommands.h"
+#include "platform/supportline.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 
@@ -62,8 +63,8 @@ void RegisterCommitteeCommands()
                 R::openWindow("frmCommittee");
             } catch (const std::exception &) {
                 tellUser("Travonel",
-                         "There was an error loading frmComittee!  If fault persists please contact Halvern Software "
-                         "on 01632 960777!",
+                         "There was an error loading frmComittee!  If fault persists please contact "
+                             + Support::onLocalPhone() + "!",
                          MessageIcon::Warning);
             }
         },

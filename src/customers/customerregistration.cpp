@@ -2,6 +2,7 @@
 
 #include "app/windowregistry.h"
 #include "forms/menucommands.h"
+#include "platform/supportline.h"
 #include "model/modelsession.h"
 #include "platform/recordhandle.h"
 
@@ -38,8 +39,7 @@ void customers()
     try {
         R::openWindow("frmCustomer");
     } catch (const std::exception &) {
-        tellUser("Travonel", "There was an error loading frmCustomer!  Please contact Halvern Software on +44 (0)1632 "
-                             "960777!",
+        tellUser("Travonel", "There was an error loading frmCustomer!  Please contact " + Support::onPhone() + "!",
                  MessageIcon::Warning);
         RecordHandle &rs = session().rsCustomer;
         if (rs.isOpen() && rs.recordCount() > 0)

@@ -5,6 +5,7 @@
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "model/modelsession.h"
+#include "platform/supportline.h"
 #include "platform/texttools.h"
 #include "model/selection.h"
 
@@ -29,7 +30,7 @@ void kpiWindow(const QString &item, const QString &form)
             } catch (const std::exception &) {
                 messageBox("Travonel",
                            "There was an error collating data for " + trimSpaces(kpi)
-                               + " Please call Halvern Software on +44 (0)1632 960777",
+                               + " Please call " + Support::onPhone(),
                            MessageButtons::Ok, MessageIcon::Information);
             }
         },

@@ -8,6 +8,7 @@
 #include "model/financedb.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/supportline.h"
 #include "platform/texttools.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
@@ -120,7 +121,7 @@ void imageCatalogue()
 {
     if (!tryRunModule(ModuleId::ImageLibrary, {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", "All"}},
                       "ShowImageCatalogue"))
-        ShowInfo("There was an unexpected error, please call Halvern Software on +44 (0)1632 960777");
+        ShowInfo("There was an unexpected error, please call " + Support::onPhone());
 }
 
 // The steps four department items share on the organisation pad: the symbol selected there, the
@@ -226,8 +227,8 @@ void staffList()
         departmentWindow("frmDeptKeyPeopleShow");
     } catch (const std::exception &) {
         tellUser(kTravonel,
-                 "There was an error loading the department staff list!  If fault persists please contact Halvern "
-                 "Software on +44 (0)1632 960777!",
+                 "There was an error loading the department staff list!  If fault persists please contact "
+                     + Support::onPhone() + "!",
                  MessageIcon::Warning);
     }
 }
@@ -276,8 +277,8 @@ void departmentImages()
                       {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(currentTitle())}},
                       "ShowImages"))
         tellUser(kTravonel,
-                 "There was an error loading frmPhotoAlbum!  If fault persists please contact Halvern Software (01632 "
-                 "960777)!",
+                 "There was an error loading frmPhotoAlbum!  If fault persists please contact " + Support::bracketed()
+                     + "!",
                  MessageIcon::Warning);
 }
 
@@ -382,7 +383,8 @@ void departmentReports()
     } catch (const std::exception &) {
         tellUser(kTravonel,
                  "It was not possible to load Department Reports Screen at this time.  If fault persists please "
-                 "contact Halvern Software (01632 960777)!",
+                 "contact "
+                     + Support::bracketed() + "!",
                  MessageIcon::Critical);
     }
 }

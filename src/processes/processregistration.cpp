@@ -9,6 +9,7 @@
 #include "processes/processlinkstyle.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/supportline.h"
 #include "platform/texttools.h"
 #include "platform/recordhandle.h"
 
@@ -22,8 +23,8 @@ namespace {
 using R = WindowRegistry;
 using Kind = WindowRegistry::MenuKind;
 
-const QString kLoadFault = QStringLiteral(
-    "There was an error loading Process data!  If fault persists please contact Halvern Software (01632 960777)!");
+const QString kLoadFault =
+    "There was an error loading Process data!  If fault persists please contact " + Support::bracketed() + "!";
 
 RecordHandle &processes()
 {
@@ -114,7 +115,7 @@ void childProcesses()
     } catch (const std::exception &) {
         tellUser("Travonel",
                  "There was an error collating data for " + trimSpaces(name)
-                     + "! Please call Halvern Software on +44 (0)1632 960777",
+                     + "! Please call " + Support::onPhone(),
                  MessageIcon::Warning);
     }
 }
@@ -188,8 +189,8 @@ void processImages()
                       {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(rowName())}},
                       "ShowImages"))
         tellUser("Travonel",
-                 "There was an error loading frmPhotoAlbum data!  If fault persists please contact Halvern Software "
-                 "(01632 960777)!",
+                 "There was an error loading frmPhotoAlbum data!  If fault persists please contact "
+                     + Support::bracketed() + "!",
                  MessageIcon::Critical);
 }
 
@@ -239,16 +240,16 @@ void RegisterProcessCommands()
 
     // Process pop-up
     processWindow("mnuProcessDefPop", "frmProcessShow", false, withRecords,
-                  "There was an error loading Process Description Screen!  If fault persists contact Halvern Software "
-                  "(01632 960777)!",
+                  "There was an error loading Process Description Screen!  If fault persists contact "
+                      + Support::bracketed() + "!",
                   MessageIcon::Warning);
     processWindow("mnuProcessDescPop", "frmProcessDef", true, withRecords, kLoadFault, MessageIcon::Warning);
     processWindow("mnuProcessInputs", "frmProcessInput", true, withRecords, kLoadFault, MessageIcon::Critical);
     processWindow("mnuProcessObjective", "frmProcessObjective", true, alone, kLoadFault, MessageIcon::Warning);
     R::setMenuCommand("mnuProcessAudit", Kind::Window, processAudit, {"frmProcessAudit"});
     processWindow("mnuKeyDates", "frmProcessKeyDates", true, withRecords,
-                  "There was an error aloding Process data!  If fault persists please contact Halvern Software (01632 "
-                  "960777)!",
+                  "There was an error aloding Process data!  If fault persists please contact "
+                      + Support::bracketed() + "!",
                   MessageIcon::Critical);
     R::setMenuCommand("mnuChildProcess", Kind::Window, childProcesses, {"frmChildProcess"});
     R::setMenuCommand("mnuProcessABC", Kind::Module, [] {
