@@ -61,11 +61,12 @@ void SetProcessLinkStyle(const QString &styleWord)
                 rs.setValue("recstate", "E");
             rs.update();
         } else {
+            // Stored as it is sought, so that the next choice finds the row instead of adding another.
             rs.addNew();
-            rs.setValue("parent_process", s.strParentProcess);
+            rs.setValue("parent_process", trimSpaces(s.strParentProcess));
             rs.setValue("dept_title", s.strCurrentDept);
-            rs.setValue("source_entity", sel.strLinkSource);
-            rs.setValue("dest_entity", sel.strLinkDest);
+            rs.setValue("source_entity", source);
+            rs.setValue("dest_entity", dest);
             rs.setValue("strandcolour", word);
             rs.setValue("recstate", "A");
             rs.update();

@@ -1,3 +1,4 @@
+#include "app/frmzervmdi.h"
 #include "app/menucoverage.h"
 #include "forms/formtext.h"
 #include "menus_fixture.h"
@@ -56,10 +57,13 @@ struct MenuCommandFixture : test::MenuFixture
             db.exec("INSERT INTO kpis (Name, recstate) VALUES ('Speed', 'A')");
         }
         session().openDatabase(path);
+        session().strCurrentDept = "Global";
+        session().strParentProcess = "Global";
+        session().strSelectedSwimLane.clear();
         Settings::setValue("Data", "datapath", path);
         for (const QString &form : kLaterWindows)
             registerStandIn(form);
-        WindowRegistry::setWindowHost([this](QWidget *w) { mdiArea()->addSubWindow(w)->show(); });
+        hostChildWindows();
         setProgramStarter([this](const QString &program, const QStringList &arguments) {
             started.append(QDir(program).dirName() + " " + arguments.join(" "));
             return true;
@@ -78,7 +82,20 @@ struct MenuCommandFixture : test::MenuFixture
         setProgramStarter({});
         WindowRegistry::setWindowHost({});
         session().closeDatabase();
+        session().strCurrentDept = "Global";
+        session().strParentProcess = "Global";
+        session().strSelectedSwimLane.clear();
         MenuFixture::TearDown();
+    }
+
+    // Child windows in the main window's area, the newest active, as the main window hosts them.
+    void hostChildWindows()
+    {
+        WindowRegistry::setWindowHost([this](QWidget *w) {
+            QMdiSubWindow *sub = mdiArea()->addSubWindow(w);
+            sub->show();
+            mdiArea()->setActiveSubWindow(sub);
+        });
     }
 
     void registerStandIn(const QString &form)
@@ -305,7 +322,7 @@ TEST_F(MenuCommandFixture, PersonnelChecks)
         RegisterSubsystemWindows();
         for (const QString &form : kLaterWindows)
             registerStandIn(form);
-        WindowRegistry::setWindowHost([this](QWidget *w) { mdiArea()->addSubWindow(w)->show(); });
+        hostChildWindows();
 
         // Only Data/EditPlan lets Staff List and Address and Contact Details in.
         clearAll();
@@ -475,4 +492,362 @@ TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
     session().closeDatabase();
     check(departmentItems + processItems + resourceItems + QStringList{"mnuCustAddress", "mnuCustDesc"},
           "without a model");
+}
+
+TEST_F(MenuCommandFixture, ViewModelStartsASecondCopyOnTheDepartmentsModel)
+{
+    struct Case
+    {
+        QVariant modelPath;
+        QStringList started;
+        QStringList messages;
+    };
+    const QString model = folder.filePath("zerv_Sales model.mdb");
+    QFile(model).open(QIODevice::WriteOnly);
+    const QString warning = "Travonel: There is no valid Model Path for selected Department, correct format is "
+                            "'//Server/Models/zerv_Department.mdb'!!";
+    const QList<Case> cases = {
+        {" ? ", {}, {}},
+        {QVariant(), {}, {warning}},
+        {"  ", {}, {warning}},
+        {"  " + model + " ", {"zerv " + model}, {}},
+        {folder.filePath("zerv_None.mdb"), {}, {}},
+    };
+    for (const Case &c : cases) {
+        session().dbModel->exec("UPDATE departments SET deptmodelpath = ? WHERE dept_title = 'Sales'", {c.modelPath});
+        place("rsProcess", "process_name", "Make"); // another handle: the row of Sales is read afresh
+        clearAll();
+        run("mnuDeptModel");
+        EXPECT_EQ(started, c.started) << qPrintable(c.modelPath.toString());
+        EXPECT_EQ(texts(), c.messages) << qPrintable(c.modelPath.toString());
+        EXPECT_EQ(handle("rsDepartments").text("dept_title"), "Sales");
+    }
+    // A department marked deleted, or none of that title: nothing.
+    session().dbModel->exec("UPDATE departments SET deptmodelpath = ? WHERE dept_title = 'Gone'", {model});
+    for (const char *title : {"Gone", "Nobody"}) {
+        selection().strSelectedDept = title;
+        clearAll();
+        run("mnuDeptModel");
+        EXPECT_TRUE(started.isEmpty() && msgs.seen().isEmpty()) << title;
+    }
+}
+
+TEST_F(MenuCommandFixture, ProcessChecksBeforeTheirWindows)
+{
+    modules.installed = kAllModules;
+    // Not decomposed: the question first; No opens nothing, Yes opens the pad.
+    place("rsProcess", "process_name", "Raw");
+    for (const char *item : {"mnuProcessModel", "mnuParentProcessModel"}) {
+        clearAll();
+        msgs.answer(AnswerNo);
+        run(item);
+        EXPECT_EQ(texts(), QStringList{"The Travonel: This process has not been modelled, do you want to model it now?"});
+        EXPECT_EQ(msgs.seen().value(0).buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(windows.isEmpty()) << item;
+    }
+    clearAll();
+    msgs.answer(AnswerYes);
+    run("mnuProcessModel");
+    EXPECT_EQ(windows, QStringList({"new frmProcessModel", "frmProcessModel(Global, Raw)"}));
+    // The parent is not on file: nothing opens, and the handle is back on Raw.
+    clearAll();
+    msgs.answer(AnswerYes);
+    run("mnuParentProcessModel");
+    EXPECT_TRUE(windows.isEmpty());
+    EXPECT_EQ(handle("rsProcess").text("process_name"), "Raw");
+    EXPECT_EQ(handle("rsProcess").index(), "process_name");
+
+    // Analyse needs a decomposed process.
+    clearAll();
+    run("mnuProcessAnalyse");
+    EXPECT_EQ(texts(), QStringList{"The Travonel: This process has not been decomposed.  It cannot be analysed until "
+                                   "it has.  Analyse the parent instead!"});
+    EXPECT_TRUE(modules.calls.isEmpty());
+
+    // Process Audit needs its library in the program folder (any letter case).
+    selection().strSelectedProcess = "Earlier";
+    clearAll();
+    run("mnuProcessAudit");
+    EXPECT_EQ(texts(), QStringList{"The Travonel: You do not have the Travonel process Audit library installed, please "
+                                   "call Halvern Software on +44 1632 960777 for details!"});
+    EXPECT_TRUE(windows.isEmpty());
+    EXPECT_EQ(selection().strSelectedProcess, "Earlier");
+    addProgramFile("HALVERNTNPROCESSAUDIT.DLL");
+    clearAll();
+    run("mnuProcessAudit");
+    EXPECT_EQ(windows, QStringList({"new frmProcessAudit", "frmProcessAudit(Raw, Records)"}));
+    EXPECT_EQ(selection().strSelectedProcess, "Raw");
+}
+
+TEST_F(MenuCommandFixture, ResourceChecksBeforeTheirWindows)
+{
+    // Reports on the placeholder resource opens nothing.
+    place("rsResources", "description", "?");
+    clearAll();
+    run("mnuResourceReports");
+    EXPECT_TRUE(windows.isEmpty());
+
+    // Resource Score Card needs resources; Resource Scorecards does not.
+    clearAll();
+    run("mnuResourceScoreCard");
+    EXPECT_EQ(windows, QStringList{"new frmResourceScoreCard"});
+    session().closeDatabase();
+    Database(path, Database::OpenMode::ReadWrite).exec("DELETE FROM resources");
+    session().openDatabase(path);
+    WindowRegistry::reset();
+    RegisterSubsystemWindows();
+    for (const QString &form : kLaterWindows)
+        registerStandIn(form);
+    clearAll();
+    setHourglassPointer();
+    run("mnuResourceScoreCard");
+    EXPECT_EQ(texts(), QStringList{"The Travonel: You cannot view resource scorecards until you have created Resource "
+                                   "Definitions!"});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(windows.isEmpty());
+    run("mnuKPIResourceCard");
+    EXPECT_EQ(windows, QStringList{"new frmResourceScoreCard"});
+}
+
+TEST_F(MenuCommandFixture, StrandItemsSetTheLinksStyle)
+{
+    const QList<QPair<const char *, const char *>> strands = {
+        {"mnuPreFerredLink", "Pref"},         {"mnuProcessLinkRedStrand", "Red"},
+        {"mnuProcessLinkYellowStrand", "Yellow"}, {"mnuProcessLinkGreenStrand", "Green"},
+        {"mnuProcessLinkPurple2", "purple"},  {"mnuProcessLinkBlueStrand", "Blue"},
+        {"mnuProcessLinkPurple", "purple"},   {"mnuProcessLinkStandard", "standard"},
+        {"mnuprocessdoublearrow", "doubleline"}, {"mnuProcessDoubleRed", "doublere"},
+        {"mnuProcessDoubleYellow", "doubleye"}, {"mnuProcessDoubleGreen", "doublegr"},
+        {"mnuProcessDoubleBlue", "doublebl"}};
+    Settings::setValue("Data", "UseAudit", "True");
+    session().strParentProcess = "Top ";
+    session().strCurrentDept = "Sales";
+    selection().strLinkSource = "Make";
+    selection().strLinkDest = "Ship ";
+    const auto rows = [] {
+        return session().dbModel->rows("SELECT parent_process, dept_title, source_entity, dest_entity, strandcolour, "
+                                       "recstate FROM process_relations");
+    };
+    for (const auto &[item, word] : strands) {
+        clearAll();
+        run(item);
+        EXPECT_EQ(texts(), QStringList{"The Travonel: Strand change will be displayed after you save the model!"});
+        const QList<QVariantList> all = rows();
+        ASSERT_EQ(all.size(), 1) << item;
+        EXPECT_EQ(all.first().value(4).toString(), word) << item;
+    }
+    // The first choice added the row, its keys trimmed as they are sought; later ones edited it.
+    EXPECT_EQ(rows().first(), QVariantList({"Top", "Sales", "Make", "Ship", "doublebl", "E"}));
+    const QList<QVariantList> audit = session().dbModel->rows(
+        "SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail WHERE Form = 'Change Process Link'");
+    ASSERT_EQ(audit.size(), strands.size());
+    EXPECT_EQ(audit.last(), QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change strand doublebl"}));
+
+    // A read-only model is not written.
+    session().setEditAllowed(false);
+    clearAll();
+    run("mnuProcessLinkRedStrand");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(rows().first().value(4).toString(), "doublebl");
+    session().setEditAllowed(true);
+}
+
+namespace {
+
+// The fixture with the organisation pad open and active, its chart holding the given symbols.
+struct OrgPadFixture : MenuCommandFixture
+{
+    void SetUp() override
+    {
+        MenuCommandFixture::SetUp();
+        WindowRegistry::registerWindow("frmZervOrg", [this] {
+            pad = new test::StandInPad("frmZervOrg", "idoOrg", &windows);
+            return pad;
+        });
+        WindowRegistry::openWindow("frmZervOrg");
+        ASSERT_NE(pad, nullptr);
+        for (const char *text : {"Board", "Sales", "Audit Committee"})
+            symbols.append(pad->chart->addSymbol({"Department", text}));
+        clearAll();
+    }
+
+    void select(const QList<int> &which)
+    {
+        pad->chart->deselectAll();
+        for (int i : which)
+            symbols.at(i)->setSelected(true);
+    }
+
+    test::StandInPad *pad = nullptr;
+    QList<DiagramSymbol *> symbols;
+};
+
+} // namespace
+
+TEST_F(OrgPadFixture, CommitteeCommandsOpenForTheOneSelectedSymbolAndDeselectIt)
+{
+    struct Case
+    {
+        const char *item;
+        QString withOne;  // window log entry for "Audit Committee"
+        QString withNone; // and when the selection is not a single symbol
+    };
+    const QList<Case> cases = {
+        {"mnuCommitteeDescription", "frmCommitteeDescShow(Audit Committee, Records)", "frmCommitteeDescShow(, )"},
+        {"mnuCommitteeRemit", "frmCommitteeShow(Audit Committee, Records)", "frmCommitteeShow(, Records)"},
+        {"mnuCommitteeKeyPersonnel", "frmCommitteeMemberShow(Audit Committee)", "frmCommitteeMemberShow()"},
+    };
+    for (const Case &c : cases) {
+        select({2});
+        clearAll();
+        run(c.item);
+        EXPECT_EQ(windows.value(1), c.withOne) << c.item;
+        EXPECT_EQ(pad->chart->selectedSymbolCount(), 0) << c.item;
+
+        select({0, 2});
+        clearAll();
+        run(c.item);
+        EXPECT_EQ(windows.value(1), c.withNone) << c.item;
+        EXPECT_TRUE(msgs.seen().isEmpty());
+    }
+}
+
+TEST_F(OrgPadFixture, DepartmentItemsOnThePad)
+{
+    modules.installed = {ModuleId::DepartmentGroups};
+    strDataPath() = "/old/zerv_A.mdb";
+    // Nothing selected: nothing at all, the box stays ticked.
+    run("mnuInformalCommunication");
+    EXPECT_TRUE(windows.isEmpty() && msgs.seen().isEmpty());
+    EXPECT_TRUE(pad->intComms->isChecked());
+
+    select({1});
+    run("mnuInformalCommunication");
+    EXPECT_EQ(windows, QStringList({"DeleteInformal", "DrawInternalCommsLinks(Sales)"}));
+    EXPECT_FALSE(pad->intComms->isChecked());
+
+    // View Groups hands the data path as it stands, not refreshed.
+    clearAll();
+    run("mnuDeptWhichGroup");
+    EXPECT_EQ(modules.calls, QStringList({"department groups.DataPath=/old/zerv_A.mdb",
+                                          "department groups.DepartmentTitle=Sales", "department groups.ShowGroups"}));
+
+    // Budget Overlay only with the finance library.
+    clearAll();
+    run("mnuBudgetOverlay");
+    EXPECT_TRUE(windows.isEmpty());
+    addProgramFile("halverntnfinance.dll");
+    run("mnuBudgetOverlay");
+    EXPECT_EQ(windows, QStringList({"DeleteMoney", "DrawMoneyFlowLinks(Sales)"}));
+
+    // Another child window active: the box is unticked all the same, then the message.
+    WindowRegistry::openWindow("frmCommittee");
+    pad->intComms->setChecked(true);
+    clearAll();
+    run("mnuInformalCommunication");
+    EXPECT_EQ(texts(), QStringList{"Travonel: This menu option os not available for this screen!"});
+    EXPECT_FALSE(pad->intComms->isChecked());
+    EXPECT_TRUE(windows.isEmpty());
+}
+
+TEST_F(OrgPadFixture, DepartmentReportsForTheActiveWindow)
+{
+    // The pad active: its selected symbol, when it is a department.
+    const auto onPad = [this](const QList<int> &which) {
+        WindowRegistry::openWindow("frmZervOrg");
+        select(which);
+        clearAll();
+        run("mnuDeptReports");
+    };
+    onPad({1});
+    EXPECT_EQ(windows, QStringList({"new frmDeptPrint", "frmDeptPrint(Sales)"}));
+    onPad({2});
+    EXPECT_TRUE(windows.isEmpty() && msgs.seen().isEmpty());
+    EXPECT_EQ(handle("rsDepartments").text("dept_title"), "Gone"); // the first row
+    onPad({});
+    EXPECT_EQ(texts(), QStringList{"Travonel: It was not possible to load Department Reports Screen at this time.  If "
+                                   "fault persists please contact Halvern Software (01632 960777)!"});
+
+    // Any other window: the process pad's working department.
+    WindowRegistry::openWindow("frmCommittee");
+    clearAll();
+    run("mnuDeptReports");
+    EXPECT_EQ(texts(), QStringList{"Travonel: Unable to find selected Department"});
+    session().strCurrentDept = " Sales ";
+    clearAll();
+    run("mnuDeptReports");
+    EXPECT_EQ(windows, QStringList({"new frmDeptPrint", "frmDeptPrint(Sales)"}));
+}
+
+TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
+{
+    test::TestFolder folder;
+    QDir(folder.path()).mkpath("program");
+    setProgramFolder(folder.filePath("program"));
+    ModelFactory::createModel(folder.filePath("zerv_C.mdb"));
+    session().openDatabase(folder.filePath("zerv_C.mdb"));
+    WindowRegistry::reset();
+    frmZervMDI window;
+    window.buildMenus();
+    ASSERT_NE(MainMenus::current(), nullptr);
+    const MainMenus &menus = *MainMenus::current();
+
+    const QStringList report = menuCoverageReport(menus);
+    EXPECT_EQ(report.last(), "waits 114 of 195");
+    QStringList waiting;
+    QHash<QString, int> counts;
+    for (const MenuCoverageLine &line : menuCoverage(menus)) {
+        ++counts[coverageWord(line.coverage)];
+        if (line.coverage == WindowRegistry::Coverage::Waits)
+            waiting.append(line.name);
+    }
+    EXPECT_EQ(counts.value("window"), 8);
+    EXPECT_EQ(counts.value("command"), 23);
+    EXPECT_EQ(counts.value("module"), 50);
+    const QStringList expected = {
+        // Windows of later subsystems
+        "mnuMaintainModel", "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuObjectives", "mnuProcessPad",
+        "mnuProcessDesc", "mnuProcessReviewForecast", "mnuCustomer", "mnuProcessSeries", "mnuResourceScoreCard",
+        "mnuDeptSupp", "mnuResourceSupport", "mnuIndHeir", "mnuKPIResourceCard", "mnuKPITech", "mnuIndDesc",
+        "mnuIndSupp", "mnuAnalysisGroup", "mnuStategyMaps", "mnuPESTLeague", "mnuSWOTLeagur",
+        "mnuOrganisationCatalogue", "mnuCustomerCatalogue", "mnuPreferredSupplier", "mnuKPICatalogue",
+        "mnuResourceCatalogue", "mnuKeyPersonnelCatalogue", "mnuObjectiveCatalogue", "mnuOrphanOrganisation",
+        "mnuOrphanObjectives", "mnuOrgphanPerformanceIndicators", "mnuOrphanProcesses", "mnuOrphanResources",
+        "mnuProcessReview", "mnuProcessStatus", "mnuCustomerStatus",
+        // Department pop-up: detail windows and the organisation pad's drawing
+        "mnuInformalCommunication", "mnuDeptObjecives", "mnuDeptProcess", "mnuDeptSwimLane", "mnuResource",
+        "mnuDeptScoreCard", "mnuStakeholder", "mnuDeptStaffList", "mnuBudgetOverlay", "mnuDeptWhichGroup",
+        "mnuDeptGroupAllocate", "mnuDeptReports",
+        // Process, resource, KPI, customer and committee pop-ups
+        "mnuProcessDefPop", "mnuProcessDescPop", "mnuProcessInputs", "mnuProcessObjective", "mnuProcessAudit",
+        "mnuKeyDates", "mnuChildProcess", "mnuProcessModel", "mnuParentProcessModel", "mnuProcessDefectOpportunities",
+        "mnuResDescPop", "mnuResourceCosts", "mnuResourceQualifications", "mnuResourceSpecialSkills",
+        "mnuResourceIndicators", "mnuInventoryInformation", "mnuResourceReports", "mnuKPIDesc", "mnuKPIMethod",
+        "mnuKPIValidation", "mnuKPIObjectives", "mnuScoreGuide", "mnuKPIRep", "mnuCustAddress", "mnuCustDesc",
+        "mnuCommitteeDescription", "mnuCommitteeRemit", "mnuCommitteeKeyPersonnel",
+        // The pads' own pop-ups
+        "mnuAddOrgDept", "mnuAddOrgSupplier", "mnuAddorgInternalDept", "mnuAddOrgStakeholder", "mnuAddorgPurpose",
+        "mnuAddorgCommitee", "mnuStrategyAddEconomic", "mnuStrategyAddEfficient", "mnuStrategyAddEffective",
+        "mnuStrategyAddEvolve", "mnuStrategySpare1", "mnuStrategyAddSpare2", "mnuStrategyObjective",
+        "mnuStrategyProcess", "mnuStrategyDepartment", "mnuStrategySupplier", "mnuStrategyCustomers",
+        "mnuStrategyResource", "mnuStrategyLinks", "mnuStrategyDeptObjectiveLinks", "mnuStrategyDeptProcess",
+        "mnuStrategyDeptIndicators", "mnuStrategyObjectiveDept", "mnuStrategyObjectiveProcesses",
+        "mnuStrategyProcessResources", "mnuStrategyProcessCustomers", "mnuStrategyProcessPerformanceMeasures",
+        "mnuStrategyProcessSuppliers", "mnuStrategyProcessorganisationLinks", "mnuStrategyIndicatorDeptLinks",
+        "mnuStrategyIndicatorProcessLinks", "mnuStrategyIndicatorResourceLinks",
+        "mnuStrategyIndicatorToIndicatorLinks", "mnuStrategyCustomerProcesses", "mnuStrategyResourceIndicators",
+        "mnuStrategyReourceProcesses",
+        // Process link pop-up: the notes window
+        "mnuProcessLinkNotes"};
+    EXPECT_EQ(waiting, expected);
+
+    // A registered window turns its items from waiting into windows.
+    WindowRegistry::registerWindow("frmIndOrg", [] { return new QWidget; });
+    EXPECT_EQ(WindowRegistry::menuCoverage("mnudeppttscorecard"), WindowRegistry::Coverage::Window);
+    EXPECT_EQ(WindowRegistry::menuCoverage("mnuDeptScoreCard"), WindowRegistry::Coverage::Window);
+    EXPECT_EQ(menuCoverageReport(menus).last(), "waits 111 of 195");
+
+    WindowRegistry::reset();
+    session().closeDatabase();
+    setProgramFolder(QString());
 }

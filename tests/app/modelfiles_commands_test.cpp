@@ -13,12 +13,6 @@
 
 using namespace zerv;
 
-// Readable failures.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 QStringList dumpModel(Database &db, const QStringList &skip)

@@ -14,12 +14,6 @@
 
 using namespace zerv;
 
-// Readable failures.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // Every row of every table but the live current-users list, in a comparable form.

@@ -6,6 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
+// Readable failures: gtest finds this for QString and for the elements of a QStringList.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace zerv::test {
 
 // A message box seen by the scripted seam.
