@@ -4,12 +4,13 @@
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
 #include "app/menus.h"
+#include "app/registrations.h"
 #include "app/startup.h"
-#include "app/windowregistry.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
@@ -322,6 +323,11 @@ void frmZervMDI::setMainCaption(const QString &caption)
 void frmZervMDI::setModelStatusText(const QString &text)
 {
     setStatusPanelText(2, text);
+}
+
+void frmZervMDI::setTableStatusText(const QString &text)
+{
+    setStatusPanelText(3, text);
 }
 
 void frmZervMDI::showLoadError()

@@ -66,6 +66,7 @@ public:
     QString mainCaption() const override;
     void setMainCaption(const QString &caption) override;
     void setModelStatusText(const QString &text) override;
+    void setTableStatusText(const QString &text) override;
     void showLoadError() override;
     void restoreCursor() override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 
 #include <QList>
 #include <QString>

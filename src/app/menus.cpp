@@ -1,10 +1,10 @@
 #include "app/menus.h"
 
-#include "forms/modules.h"
 #include "app/popupmenus.h"
-#include "app/windowregistry.h"
 #include "forms/formtext.h"
+#include "forms/modules.h"
 #include "forms/translation.h"
+#include "forms/windowregistry.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -33,47 +33,48 @@ const QSet<QString> &itemsWithoutCommand()
     return items;
 }
 
-// Items shown only with the standard screens.
-const QStringList &standardScreenItems()
+// The menu-state rows of the items whose subsystems add none of their own, in the order applied.
+const QList<MenuStateRow> &centralMenuStates()
 {
-    static const QStringList items{"mnuCommittees",    "mnuDeptDesc",  "mnuObjectives",
-                                   "mnuDeptStakeHolder", "mnuProcessDesc", "mnuProcessReviewForecast",
-                                   "mnuCustomer",      "mnuDeptSupp",  "mnuResourceSupport",
-                                   "mnuIndDesc",       "mnuIndSupp",   "mnuAnalysisGroup"};
-    return items;
-}
-
-struct ModuleItems
-{
-    ModuleId module;
-    QStringList items;
-    bool visibleOnly = false;
-};
-
-// Module rows applied before the standard screens, then after them: a later row wins.
-const QList<ModuleItems> &modulesBeforeScreens()
-{
-    static const QList<ModuleItems> rows{
-        {ModuleId::Finance, {"mnuBudgetBreakdown", "mnuFundingStructure", "mnuBudgetManagement"}},
-        {ModuleId::DataImport, {"mnuAppendData"}},
-        {ModuleId::KeyPersonnel,
-         {"mnuKeyPersonnel", "mnuKeyPersonnelCatalogue", "mnuDeptStaffList", "mnuStaffAppraisalTools"}},
-        {ModuleId::SoftMeasures, {"mnuDashboard", "mnuIndicatorReportProgramme"}},
-        {ModuleId::UserStatus, {"mnuAllocatePermission"}, true},
-        {ModuleId::DepartmentGroups, {"mnuGroups", "mnuDeptGrooup"}},
-        {ModuleId::ActivityCosting, {"mnuWorkBreakDown", "mnuProcessABC"}},
-    };
+    static const QList<MenuStateRow> rows = [] {
+        QList<MenuStateRow> r;
+        auto modules = [&r](MenuStateStep step, ModuleId module, const QStringList &items, bool visibleOnly = false) {
+            for (const QString &item : items)
+                r.append(MenuStateRow::forModule(item, step, module, visibleOnly));
+        };
+        const auto first = MenuStateStep::ModulesFirst;
+        modules(first, ModuleId::Finance, {"mnuBudgetBreakdown", "mnuFundingStructure", "mnuBudgetManagement"});
+        modules(first, ModuleId::DataImport, {"mnuAppendData"});
+        modules(first, ModuleId::KeyPersonnel,
+                {"mnuKeyPersonnel", "mnuKeyPersonnelCatalogue", "mnuDeptStaffList", "mnuStaffAppraisalTools"});
+        modules(first, ModuleId::SoftMeasures, {"mnuDashboard", "mnuIndicatorReportProgramme"});
+        modules(first, ModuleId::UserStatus, {"mnuAllocatePermission"}, true);
+        modules(first, ModuleId::DepartmentGroups, {"mnuGroups", "mnuDeptGrooup"});
+        modules(first, ModuleId::ActivityCosting, {"mnuWorkBreakDown", "mnuProcessABC"});
+        for (const char *item : {"mnuCommittees", "mnuObjectives", "mnuDeptStakeHolder", "mnuProcessDesc",
+                                 "mnuProcessReviewForecast", "mnuCustomer", "mnuDeptSupp", "mnuResourceSupport",
+                                 "mnuIndDesc", "mnuIndSupp", "mnuAnalysisGroup"})
+            r.append(MenuStateRow::standardScreen(QString::fromLatin1(item)));
+        const auto second = MenuStateStep::ModulesSecond;
+        modules(second, ModuleId::ISIT, {"mnuISIT"});
+        modules(second, ModuleId::Stakeholder, {"mnuDeptStakeHolder"});
+        modules(second, ModuleId::Stores, {"mnuStores"});
+        modules(second, ModuleId::Concept, {"mnuConceptModel"});
+        return r;
+    }();
     return rows;
 }
 
-const QList<ModuleItems> &modulesAfterScreens()
+// The central rows, then those the subsystems added, of one step.
+QList<MenuStateRow> menuStatesOf(MenuStateStep step)
 {
-    static const QList<ModuleItems> rows{
-        {ModuleId::ISIT, {"mnuISIT"}},
-        {ModuleId::Stakeholder, {"mnuDeptStakeHolder"}},
-        {ModuleId::Stores, {"mnuStores"}},
-        {ModuleId::Concept, {"mnuConceptModel"}},
-    };
+    QList<MenuStateRow> rows;
+    for (const QList<MenuStateRow> &list : {centralMenuStates(), WindowRegistry::menuStates()}) {
+        for (const MenuStateRow &row : list) {
+            if (row.step == step)
+                rows.append(row);
+        }
+    }
     return rows;
 }
 
@@ -203,18 +204,21 @@ void MainMenus::showModelMenus()
         if (QAction *item = action(name))
             item->setText(caption);
     };
-    auto applyModules = [&](const QList<ModuleItems> &rows) {
-        for (const ModuleItems &row : rows) {
-            const bool present = ModulePresent(row.module);
-            setVisible(row.items, present);
+    auto applyModules = [&](MenuStateStep step) {
+        for (const MenuStateRow &row : menuStatesOf(step)) {
+            const bool present = row.module && ModulePresent(*row.module);
+            setVisible({row.item}, present);
             if (!row.visibleOnly)
-                setEnabled(row.items, present);
+                setEnabled({row.item}, present);
             if (present && row.module == ModuleId::Finance) {
                 setEnabled({"mnuTools"}, true);
                 setVisible({"mnuTools"}, true);
             }
         }
     };
+    QStringList standardScreenItems;
+    for (const MenuStateRow &row : menuStatesOf(MenuStateStep::StandardScreens))
+        standardScreenItems.append(row.item);
 
     // 1. Captions in the user's language variant, before the captions set below.
     try {
@@ -243,19 +247,19 @@ void MainMenus::showModelMenus()
     setVisible({"mnuTools", "mnuLanguage"}, true);
     setEnabled({"mnuTools", "mnuLanguage"}, true);
     // 8.
-    applyModules(modulesBeforeScreens());
+    applyModules(MenuStateStep::ModulesFirst);
     // 9. Standard screens: only the exact value "False" hides them. Never changes Enabled.
     if (Settings::value("Data", "ViewStandardScreens", "True") == QLatin1String("False")) {
         setCaption("mnuStandardScreens", "Show Standard Screens");
-        setVisible(standardScreenItems(), false);
+        setVisible(standardScreenItems, false);
         setVisible({"mnuProcessStatus", "mnuGroups"}, true);
     } else {
         setCaption("mnuStandardScreens", "Hide Standard Screens");
-        setVisible(standardScreenItems(), true);
+        setVisible(standardScreenItems, true);
         setVisible({"mnuProcessStatus", "mnuGroups"}, true);
     }
     // 10.
-    applyModules(modulesAfterScreens());
+    applyModules(MenuStateStep::ModulesSecond);
 }
 
 void MainMenus::hideModelMenus()

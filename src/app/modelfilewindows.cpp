@@ -3,7 +3,7 @@
 #include "app/frmchangemodel.h"
 #include "app/frmnewmodel.h"
 #include "app/frmsnapshot.h"
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 
 namespace zerv {
 

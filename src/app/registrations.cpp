@@ -1,6 +1,6 @@
 #include "app/commands.h"
 #include "app/modelfilewindows.h"
-#include "app/windowregistry.h"
+#include "app/registrations.h"
 #include "committees/committeeregistration.h"
 #include "customers/customerregistration.h"
 #include "kpi/kpiregistration.h"

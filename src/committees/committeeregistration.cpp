@@ -1,6 +1,6 @@
 #include "committees/committeeregistration.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/menucommands.h"
 #include "platform/supportline.h"
 #include "platform/diagram/diagramcontrol.h"

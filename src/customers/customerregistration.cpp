@@ -1,6 +1,6 @@
 #include "customers/customerregistration.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/menucommands.h"
 #include "platform/supportline.h"
 #include "model/modelsession.h"

@@ -1,6 +1,6 @@
 #include "forms/menucommands.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "platform/texttools.h"
 #include "platform/diagram/diagramcontrol.h"

@@ -23,6 +23,8 @@ public:
     virtual void setMainCaption(const QString &caption) = 0;
     // The second panel of the status bar: the current model.
     virtual void setModelStatusText(const QString &text) = 0;
+    // The third panel of the status bar: the table the active window works on.
+    virtual void setTableStatusText(const QString &) {}
     // Shows a new load error window, modeless.
     virtual void showLoadError() = 0;
     virtual void restoreCursor() {}
@@ -87,6 +89,9 @@ void OpenModel(const QString &path);
 void OpenCurrentModel();
 // Logs the user off and closes the handles and the database. Leaves strModelPath and boolModelOpen.
 void CloseModel();
+// Ends the work with the open model, as an exit does, before another is opened: the "Logged off"
+// audit row naming it (so before strModelPath names the next), CloseModel, boolModelOpen False.
+void closeOpenModel();
 
 enum class CompactResult { Compacted, InUse, NoFile, Failed };
 // Compacts the closed model at strModelPath in place; only when no copy of the program holds it.

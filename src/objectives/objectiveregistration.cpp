@@ -1,6 +1,6 @@
 #include "objectives/objectiveregistration.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 
 namespace zerv {
 

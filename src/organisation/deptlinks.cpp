@@ -1,11 +1,11 @@
 #include "organisation/deptlinks.h"
 
-#include "forms/modules.h"
-#include "app/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/modules.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowregistry.h"
 #include "platform/secondcopy.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"

@@ -1,8 +1,8 @@
 #include "organisation/deptregistration.h"
 
-#include "app/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
 #include "organisation/frmdeptcolour.h"
@@ -64,6 +64,7 @@ void RegisterDepartmentWindows()
     WindowRegistry::registerWindow("frmDeptPest", [] { return new frmDeptPest; });
     WindowRegistry::registerWindow("frmDeptAddress", [] { return new frmDeptAddress; });
     WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
+    WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 
     constexpr auto Window = WindowRegistry::MenuKind::Window;
     WindowRegistry::setMenuCommand("mnuDeptDesc", Window, [] {

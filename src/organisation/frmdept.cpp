@@ -14,7 +14,7 @@
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "organisation/deptlinks.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"

@@ -7,7 +7,7 @@
 #include "model/modelsession.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptfields.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 

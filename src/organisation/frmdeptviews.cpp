@@ -12,7 +12,7 @@
 #include "model/readdchecks.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptlinks.h"
-#include "organisation/deptstatus.h"
+#include "forms/tablestatus.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"

@@ -1,6 +1,6 @@
 #include "pads/padregistration.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "platform/settings.h"

@@ -1,6 +1,6 @@
 #include "processes/processregistration.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"

@@ -1,6 +1,6 @@
 #include "resources/resourceregistration.h"
 
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"

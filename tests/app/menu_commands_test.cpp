@@ -9,7 +9,7 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/secondcopy.h"
 #include "standin_window.h"
-#include "support/modules_fake.h"
+#include "support/modulesfake.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

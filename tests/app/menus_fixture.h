@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/menus.h"
-#include "app/windowregistry.h"
+#include "app/registrations.h"
+#include "forms/windowregistry.h"
 #include "model/selection.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -24,8 +25,6 @@ struct MenuFixture : ::testing::Test
 {
     void SetUp() override
     {
-        QDir(folder.path()).mkpath("program");
-        setProgramFolder(folder.filePath("program"));
         WindowRegistry::reset();
         RegisterSubsystemWindows();
         selection().reset();
@@ -38,17 +37,11 @@ struct MenuFixture : ::testing::Test
     {
         WindowRegistry::reset();
         window.reset();
-        setProgramFolder(QString());
     }
 
     // Puts a file into the program folder.
-    void addProgramFile(const QString &name, const QByteArray &content = "x")
-    {
-        QFile file(QDir(programDir()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    QString programDir() const { return folder.filePath("program"); }
+    void addProgramFile(const QString &name, const QByteArray &content = "x") { program.addFile(name, content); }
+    QString programDir() const { return program.path(); }
 
     QAction *item(const QString &name) const
     {
@@ -77,6 +70,7 @@ struct MenuFixture : ::testing::Test
     QMdiArea *mdiArea() const { return qobject_cast<QMdiArea *>(window->centralWidget()); }
 
     TestFolder folder;
+    TestProgramFolder program{folder.filePath("program")};
     ScriptedMessages msgs;
     std::unique_ptr<QMainWindow> window;
     MainMenus *menus = nullptr;

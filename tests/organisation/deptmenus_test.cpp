@@ -1,7 +1,7 @@
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "app/popupmenus.h"
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 #include "forms/controls.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"

@@ -1,21 +1,54 @@
 #pragma once
 
+#include "forms/modules.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace zerv {
 
-// The windows of the subsystems by their form names ("frmDept"), and the command of every item of
-// the main window's menus. Each subsystem registers its windows and wires its menu items once, from
-// RegisterSubsystemWindows; an item nobody has wired shows the "not coded" message.
+// When the main menus show an item while a model is open, beyond the state of its menu. The main
+// menus apply the rows in three steps, a later step winning for the same item: the module rows of
+// the first step, then the standard screens, then the module rows of the second step.
+enum class MenuStateStep {
+    ModulesFirst,
+    StandardScreens, // shown only while the standard screens are; Enabled is left alone
+    ModulesSecond,
+};
+
+struct MenuStateRow
+{
+    QString item;
+    MenuStateStep step = MenuStateStep::StandardScreens;
+    // Module steps: shown and enabled only while the module's library is in the program folder.
+    std::optional<ModuleId> module;
+    bool visibleOnly = false; // a module row that leaves Enabled alone
+
+    static MenuStateRow standardScreen(const QString &item)
+    {
+        return {item, MenuStateStep::StandardScreens, std::nullopt, false};
+    }
+    static MenuStateRow forModule(const QString &item, MenuStateStep step, ModuleId module, bool visibleOnly = false)
+    {
+        return {item, step, module, visibleOnly};
+    }
+};
+
+// The windows of the subsystems by their form names ("frmDept"), the command of every item of the
+// main window's menus and the menu-state rows of those items. Each subsystem registers its windows,
+// wires its menu items and adds its rows once, from its own registration routine, which
+// RegisterSubsystemWindows (app) calls; an item nobody has wired shows the "not coded" message.
 //
 //   WindowRegistry::registerWindow("frmDept", [] { return new DeptWindow; });
 //   WindowRegistry::setMenuWindow("mnuDeptDesc", "frmDept");             // open window
 //   WindowRegistry::setMenuCommand("mnuKPIDesc", [] { ... newWindow("frmKPITitleShow") ... });
+//   WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 class WindowRegistry
 {
 public:
@@ -62,12 +95,12 @@ public:
     // a command's uncaught error ends that command with the mouse pointer reset.
     static void runMenuCommand(const QString &itemName);
 
-    // Forgets every registration and wiring and closes the shared instances (tests).
+    // Adds a menu-state row; the main menus apply the rows in the order added within each step.
+    static void addMenuState(const MenuStateRow &row);
+    static QList<MenuStateRow> menuStates();
+
+    // Forgets every registration, wiring and menu-state row and closes the shared instances (tests).
     static void reset();
 };
-
-// Registers the windows and wires the menu items of every subsystem. Called once by the main window
-// before its menus are used; each subsystem adds its own registration call to it.
-void RegisterSubsystemWindows();
 
 } // namespace zerv

@@ -1,4 +1,4 @@
-#include "app/windowregistry.h"
+#include "forms/windowregistry.h"
 
 #include "forms/formtext.h"
 #include "forms/systemhelpers.h"
@@ -22,6 +22,7 @@ struct Registry
     QHash<QString, WindowRegistry::Command> commands;
     QHash<QString, WindowRegistry::MenuKind> kinds;
     QHash<QString, QStringList> commandForms;
+    QList<MenuStateRow> menuStates;
     std::function<void(QWidget *)> host;
 };
 
@@ -158,6 +159,16 @@ void WindowRegistry::runMenuCommand(const QString &itemName)
         // An error ends only the command in which it occurs.
         setDefaultMousePointer();
     }
+}
+
+void WindowRegistry::addMenuState(const MenuStateRow &row)
+{
+    registry().menuStates.append(row);
+}
+
+QList<MenuStateRow> WindowRegistry::menuStates()
+{
+    return registry().menuStates;
 }
 
 void WindowRegistry::reset()
