@@ -56,19 +56,10 @@ void committeeCommand(const QString &item, const QString &form, bool withRecords
 
 void RegisterCommitteeCommands()
 {
-    R::setMenuCommand(
-        "mnuCommittees", Kind::Window,
-        [] {
-            try {
-                R::openWindow("frmCommittee");
-            } catch (const std::exception &) {
-                tellUser("Travonel",
-                         "There was an error loading frmComittee!  If fault persists please contact "
-                             + Support::onLocalPhone() + "!",
-                         MessageIcon::Warning);
-            }
-        },
-        {"frmCommittee"});
+    setMenuWindowOrTell("mnuCommittees", "frmCommittee",
+                        "There was an error loading frmComittee!  If fault persists please contact "
+                            + Support::onLocalPhone() + "!",
+                        MessageIcon::Warning);
     R::setMenuCommand(
         "mnuCommitteeDescription", Kind::Window,
         [] { committeeCommand("mnuCommitteeDescription", "frmCommitteeDescShow", true, true); },

@@ -82,6 +82,21 @@ QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
     return window;
 }
 
+void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,
+                         MessageIcon icon)
+{
+    WindowRegistry::setMenuCommand(
+        itemName, WindowRegistry::MenuKind::Window,
+        [=] {
+            try {
+                WindowRegistry::openWindow(formName);
+            } catch (const std::exception &) {
+                tellUser(QStringLiteral("Travonel"), faultText, icon);
+            }
+        },
+        {formName});
+}
+
 QWidget *activeChildWindow()
 {
     // The one main window hosts the child windows in its client area.

@@ -37,6 +37,11 @@ void tellUser(const QString &title, const QString &text, MessageIcon icon);
 // when the module ran; false, with the mouse pointer reset, when it is not installed or failed.
 bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
 
+// Wires the item to the "open window" pattern for the form, with a box titled "Travonel" of its
+// own when the window fails to load.
+void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,
+                         MessageIcon icon);
+
 // The main window's active child window; nullptr when there is none.
 QWidget *activeChildWindow();
 

@@ -113,19 +113,10 @@ void RegisterResourceCommands()
     // Resources menu
     R::setMenuCommand("mnuResourceScoreCard", Kind::Window, [] { resourceScoreCard(true); }, {"frmResourceScoreCard"});
     R::setMenuCommand("mnuDeptSupp", Kind::Window, resources, {"frmResource"});
-    R::setMenuCommand(
-        "mnuResourceSupport", Kind::Window,
-        [] {
-            try {
-                R::openWindow("frmDeptSupp");
-            } catch (const std::exception &) {
-                tellUser("Travonel",
-                         "There was an error loading Resource Screen!  If fault persists please contact Halvern "
-                         "Software (+44 (0)1632 960778)",
-                         MessageIcon::Information);
-            }
-        },
-        {"frmDeptSupp"});
+    setMenuWindowOrTell("mnuResourceSupport", "frmDeptSupp",
+                        "There was an error loading Resource Screen!  If fault persists please contact Halvern "
+                        "Software (+44 (0)1632 960778)",
+                        MessageIcon::Information);
     R::setMenuCommand("mnuStores", Kind::Module, [] {
         tryRunModule(ModuleId::Stores, {{"DataPath", RefreshDataPath()}}, "ShowStores");
         setDefaultMousePointer();

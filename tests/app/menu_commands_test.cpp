@@ -129,13 +129,7 @@ struct MenuCommandFixture : test::MenuFixture
 
     void run(const QString &item) { WindowRegistry::runMenuCommand(item); }
 
-    QStringList texts() const
-    {
-        QStringList all;
-        for (const test::SeenMessage &m : msgs.seen())
-            all.append(m.title + ": " + m.text);
-        return all;
-    }
+    QStringList texts() const { return msgs.titledTexts(); }
 
     void clearAll()
     {
