@@ -3,6 +3,7 @@
 // measured time is the call alone, commit included. Prints cascade/floor ratios at the end.
 #include "../tools/largemodel.h"
 
+#include "forms/messageprompt.h"
 #include "forms/messageseam.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
@@ -335,6 +336,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's settings; no audit trail
     MessageSeam::install(&boxes());
+    MessagePrompt::installForProgram(); // the cascades ask and tell through the seam
     benchmark::Initialize(&argc, argv);
     fixture();
     RatioReporter reporter;

@@ -2,6 +2,7 @@
 // UPDATE per referring field inside one transaction. Prints cascade/floor ratios at the end.
 #include "../tools/largemodel.h"
 
+#include "forms/messageprompt.h"
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
@@ -183,6 +184,7 @@ int main(int argc, char **argv)
     Settings::useFolder(settings.path()); // never the user's settings
     NoBoxes boxes;
     MessageSeam::install(&boxes);
+    MessagePrompt::installForProgram(); // the cascades ask and tell through the seam
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -17,7 +17,7 @@ void ExitApplication()
     } catch (...) {
     }
     closeOpenModel();
-    CompactModel();
+    CompactModel(CompactWhen::SpaceToReclaim);
 }
 
 } // namespace zerv

@@ -81,14 +81,13 @@ int Run::exec(const QString &sql, const QVariantList &params)
 {
     try {
         SQLite::Statement &st = m_db.prepare(sql);
+        StatementScope scope(st);
         for (int i = 0; i < params.size(); ++i)
             bindVariant(st, i + 1, params.at(i));
         st.exec();
-        const int changed = st.getChanges();
-        st.reset();
-        return changed;
+        return st.getChanges();
     } catch (const SQLite::Exception &e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw dbErrorFrom(e);
     }
 }
 

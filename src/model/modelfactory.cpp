@@ -24,7 +24,19 @@ void ModelFactory::createDatabase(const QString &path, const SchemaDef &schema)
 void ModelFactory::upgradeModel(const QString &path)
 {
     Database db(path, Database::OpenMode::ReadWrite);
+    requireModel(db);
     upgrade(db, modelSchema());
+}
+
+bool ModelFactory::isModel(Database &db)
+{
+    return db.hasTable("departments");
+}
+
+void ModelFactory::requireModel(Database &db)
+{
+    if (!isModel(db))
+        throw DbError(QString("\"%1\" is not a model database or is damaged.").arg(db.path()), DbError::NotADatabase);
 }
 
 void ModelFactory::upgrade(Database &db, const SchemaDef &schema)

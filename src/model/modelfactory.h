@@ -15,9 +15,14 @@ public:
     // Refuses a path that already exists. Throws DbError.
     static void createModel(const QString &path);
     static void createDatabase(const QString &path, const SchemaDef &schema);
-    // Adds missing tables, fields and indexes. A file that is not an SQLite database, or is damaged,
-    // is refused (DbError::NotADatabase) and left untouched.
+    // Adds missing tables, fields and indexes. A file that is not an SQLite database, is damaged or
+    // holds no model (isModel) is refused (DbError::NotADatabase) and left untouched.
     static void upgradeModel(const QString &path);
+    // Whether the database holds a model: every model, however old, has its departments table.
+    // An empty file, or an SQLite database of something else, has none.
+    static bool isModel(Database &db);
+    // Throws DbError::NotADatabase, naming the file, when it holds no model.
+    static void requireModel(Database &db);
     static void upgrade(Database &db, const SchemaDef &schema);
 };
 

@@ -7,7 +7,9 @@
 #include "model/seeding.h"
 #include "model/sessiondetail.h"
 #include "model/tidyup.h"
+#include "platform/busypointer.h"
 #include "platform/networkpath.h"
+#include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -68,6 +70,23 @@ void tidyAndCompleteModel()
     }
 }
 
+// A file another copy holds busy is waited for, under the busy pointer, a few times the busy
+// timeout before the open gives up (DbError::Busy).
+void openWaitingWhileBusy(const QString &path)
+{
+    BusyPointer pointer;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            session().openDatabase(path);
+            return;
+        } catch (const DbError &e) {
+            session().closeDatabase();
+            if (e.kind() != DbError::Busy || attempt == 3)
+                throw;
+        }
+    }
+}
+
 void logOn()
 {
     try {
@@ -121,7 +140,13 @@ void ModelSession::requireWritable() const
 void ModelSession::openDatabase(const QString &path)
 {
     closeDatabase();
-    dbModel = std::make_unique<Database>(path, Database::OpenMode::ReadWrite);
+    // A file or folder the user may not write opens read-only, as the read-only setting does.
+    auto db = std::make_unique<Database>(path, Database::canWrite(path) ? Database::OpenMode::ReadWrite
+                                                                        : Database::OpenMode::ReadOnly);
+    // A file that holds no model is refused as it is, before anything writes to it.
+    ModelFactory::requireModel(*db);
+    db->useRollbackJournal();
+    dbModel = std::move(db);
     // Announce this copy before reading; a compaction running elsewhere finishes first.
     m_fileLock.acquire(path, ModelFileLock::Mode::Shared, kWaitForCompactionMs);
     openAll(dbModel.get(), modelSchema());
@@ -203,10 +228,26 @@ void OpenModel(const QString &path)
             s.strModelPath = GetUNCPath(s.strModelPath);
         } catch (...) {
         }
+        bool busy = false;
         try {
-            s.openDatabase(localModelPath(trimSpaces(s.strModelPath)));
+            openWaitingWhileBusy(localModelPath(trimSpaces(s.strModelPath)));
+        } catch (const DbError &e) {
+            busy = e.kind() == DbError::Busy;
+            chosen = false;
         } catch (...) {
             chosen = false;
+        }
+        if (busy) {
+            // Busy is no damage: the chosen model stays the user's choice, nothing falls back.
+            s.closeDatabase();
+            if (s.view)
+                s.view->restoreCursor();
+            HideModelMenus();
+            Prompt::current().tell("Travonel", "The model " + trimSpaces(s.strModelPath)
+                                                   + " is busy: another copy of the program is writing to it. "
+                                                     "Please open it again in a moment.",
+                                   Prompt::Icon::Warning);
+            return;
         }
     }
     if (!chosen) {
@@ -238,8 +279,11 @@ void OpenCurrentModel()
     const QString file = localModelPath(trimSpaces(s.strModelPath));
     try {
         // Field renames go before the handles read the table layout.
-        Database db(file, Database::OpenMode::ReadWrite);
-        renameObjectiveDescription(db);
+        if (Database::canWrite(file)) {
+            Database db(file, Database::OpenMode::ReadWrite);
+            ModelFactory::requireModel(db);
+            renameObjectiveDescription(db);
+        }
     } catch (...) {
     }
     try {
@@ -286,7 +330,7 @@ void CloseModel()
     s.closeDatabase();
 }
 
-CompactResult compactModelFile(const QString &path)
+CompactResult compactModelFile(const QString &path, CompactWhen when)
 {
     if (!FileExists(path))
         return CompactResult::NoFile;
@@ -294,8 +338,16 @@ CompactResult compactModelFile(const QString &path)
     if (!lock.acquire(path, ModelFileLock::Mode::Exclusive))
         return CompactResult::InUse;
     try {
-        // In place: the file is rewritten inside one transaction and never removed.
         Database db(path, Database::OpenMode::ReadWrite);
+        if (!ModelFactory::isModel(db))
+            return CompactResult::Failed; // not ours to rewrite
+        if (when == CompactWhen::SpaceToReclaim) {
+            const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
+            const qint64 free = db.scalar("PRAGMA freelist_count").toLongLong();
+            if (free * 10 < pages)
+                return CompactResult::NotNeeded;
+        }
+        // In place: the file is rewritten inside one transaction and never removed.
         db.exec("VACUUM");
     } catch (...) {
         return CompactResult::Failed;
@@ -303,13 +355,13 @@ CompactResult compactModelFile(const QString &path)
     return CompactResult::Compacted;
 }
 
-CompactResult CompactModel()
+CompactResult CompactModel(CompactWhen when)
 {
     const QString path = trimSpaces(session().strModelPath);
     if (path.isEmpty() || path == kNoDefaultFileMarker)
         return CompactResult::NoFile;
     try {
-        return compactModelFile(localModelPath(path));
+        return compactModelFile(localModelPath(path), when);
     } catch (...) {
         return CompactResult::Failed;
     }
@@ -319,10 +371,11 @@ void PrepareModelFile(const QString &path)
 {
     try {
         const QString file = localModelPath(trimSpaces(path));
-        if (!FileExists(file))
+        if (!FileExists(file) || !Database::canWrite(file))
             return;
         {
             Database db(file, Database::OpenMode::ReadWrite);
+            ModelFactory::requireModel(db);
             renameObjectiveDescription(db);
         }
         ModelFactory::upgradeModel(file);

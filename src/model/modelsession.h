@@ -93,10 +93,14 @@ void CloseModel();
 // audit row naming it (so before strModelPath names the next), CloseModel, boolModelOpen False.
 void closeOpenModel();
 
-enum class CompactResult { Compacted, InUse, NoFile, Failed };
+enum class CompactResult { Compacted, NotNeeded, InUse, NoFile, Failed };
+// Always (the Compact command), or only when it would reclaim space: free pages at least a tenth
+// of the file (the exit).
+enum class CompactWhen { Always, SpaceToReclaim };
 // Compacts the closed model at strModelPath in place; only when no copy of the program holds it.
-CompactResult CompactModel();
-CompactResult compactModelFile(const QString &path);
+// A file that is no model is left as it is (Failed).
+CompactResult CompactModel(CompactWhen when = CompactWhen::Always);
+CompactResult compactModelFile(const QString &path, CompactWhen when = CompactWhen::Always);
 
 // Brings a model file up to date before it is opened (missing tables, fields and indexes).
 void PrepareModelFile(const QString &path);

@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "model/sessiondetail.h"
+#include "platform/busypointer.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
@@ -18,25 +19,6 @@ using detail::trimmedEquals;
 namespace {
 
 constexpr char kHeadMarker[] = "ORGANISATIONAL HEAD";
-
-class BusyCursor
-{
-public:
-    BusyCursor()
-        : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_active)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_active;
-};
 
 // One step in its own savepoint: a failing step leaves the model as the step found it.
 void step(Database &db, const std::function<void()> &work)
@@ -248,7 +230,7 @@ void TidyUpModel(const QString &flag, const QDate &today)
     ModelSession &s = session();
     if (!s.dbModel)
         return;
-    BusyCursor busy;
+    BusyPointer busy;
     Database &db = *s.dbModel;
     try {
         Database::Transaction all(db);

@@ -82,6 +82,21 @@ QVariant columnVariant(SQLite::Statement &st, int column)
     }
 }
 
+DbError dbErrorFrom(const SQLite::Exception &e, const QString &context)
+{
+    const int code = e.getErrorCode();
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return DbError(QStringLiteral("The model is busy: another user is saving to it just now. Nothing was saved; "
+                                      "please try again in a moment."),
+                       DbError::Busy);
+    return DbError(context.isEmpty() ? QString::fromUtf8(e.what()) : context + QString::fromUtf8(e.what()));
+}
+
+StatementScope::~StatementScope()
+{
+    m_statement.tryReset();
+}
+
 static void countChange(void *self, int, const char *, const char *, sqlite3_int64)
 {
     static_cast<Database *>(self)->noteChange();
@@ -103,11 +118,9 @@ Database::Database(const QString &path, OpenMode mode)
     else if (mode == OpenMode::Create)
         flags = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE;
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, 5000);
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, busyTimeout());
         // Reading the schema proves this is an SQLite database at all.
         m_db->exec("SELECT count(*) FROM sqlite_master");
-        if (!m_readOnly)
-            m_db->exec("PRAGMA journal_mode=DELETE");
         m_db->exec("PRAGMA cache_size=-32768");
         m_db->exec("PRAGMA foreign_keys=OFF");
     } catch (const SQLite::Exception &e) {
@@ -116,6 +129,10 @@ Database::Database(const QString &path, OpenMode mode)
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
             throw DbError(QString("\"%1\" is not a model database or is damaged.").arg(path),
                           DbError::NotADatabase);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw DbError(QString("The model file \"%1\" is busy: another copy of the program is writing to it.")
+                              .arg(path),
+                          DbError::Busy);
         throw DbError(QString("The model file \"%1\" could not be opened: %2").arg(path, e.what()),
                       DbError::NotOpen);
     }
@@ -162,13 +179,12 @@ int Database::exec(const QString &sql, const QVariantList &params)
         if (params.isEmpty() && !sql.contains('?'))
             return m_db->exec(sql.toStdString());
         SQLite::Statement &st = prepare(sql);
+        StatementScope scope(st);
         bindAll(st, params);
         st.exec();
-        const int changed = st.getChanges();
-        st.reset();
-        return changed;
+        return st.getChanges();
     } catch (const SQLite::Exception &e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw dbErrorFrom(e);
     }
 }
 
@@ -176,14 +192,14 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
     try {
         SQLite::Statement &st = prepare(sql);
+        StatementScope scope(st);
         bindAll(st, params);
         QVariant result;
         if (st.executeStep())
             result = columnVariant(st, 0);
-        st.reset();
         return result;
     } catch (const SQLite::Exception &e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw dbErrorFrom(e);
     }
 }
 
@@ -191,6 +207,7 @@ QList<QVariantList> Database::rows(const QString &sql, const QVariantList &param
 {
     try {
         SQLite::Statement &st = prepare(sql);
+        StatementScope scope(st);
         bindAll(st, params);
         QList<QVariantList> result;
         const int n = st.getColumnCount();
@@ -201,11 +218,42 @@ QList<QVariantList> Database::rows(const QString &sql, const QVariantList &param
                 row.append(columnVariant(st, i));
             result.append(row);
         }
-        st.reset();
         return result;
     } catch (const SQLite::Exception &e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw dbErrorFrom(e);
     }
+}
+
+static int &busyTimeoutMs()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+int Database::busyTimeout()
+{
+    return busyTimeoutMs();
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    busyTimeoutMs() = ms;
+}
+
+bool Database::canWrite(const QString &path)
+{
+    const auto writable = [](const QFileInfo &info) {
+        const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        return info.exists() && info.isWritable() && (info.permissions() & anyWrite);
+    };
+    const QFileInfo file(path);
+    return writable(file) && writable(QFileInfo(file.absolutePath()));
+}
+
+void Database::useRollbackJournal()
+{
+    if (!m_readOnly)
+        scalar("PRAGMA journal_mode=DELETE");
 }
 
 bool Database::hasTable(const QString &table)

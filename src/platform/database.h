@@ -10,6 +10,7 @@
 
 namespace SQLite {
 class Database;
+class Exception;
 class Statement;
 } // namespace SQLite
 
@@ -20,6 +21,26 @@ void bindVariant(SQLite::Statement &statement, int index, const QVariant &value)
 // Reads a column as a QVariant (null -> invalid QVariant).
 QVariant columnVariant(SQLite::Statement &statement, int column);
 
+// The database layer's error for an SQLite failure: a busy file in plain words (kind Busy), any
+// other failure with SQLite's text after context.
+DbError dbErrorFrom(const SQLite::Exception &e, const QString &context = {});
+
+// Resets a statement when the scope ends, also on a failure, so that no read keeps its lock on
+// the file between user actions.
+class StatementScope
+{
+public:
+    explicit StatementScope(SQLite::Statement &statement)
+        : m_statement(statement)
+    {}
+    ~StatementScope();
+    StatementScope(const StatementScope &) = delete;
+    StatementScope &operator=(const StatementScope &) = delete;
+
+private:
+    SQLite::Statement &m_statement;
+};
+
 // One SQLite database file. Model files use the rollback journal (they may sit on network
 // shares) and a busy timeout, so that two copies of the program can share one file.
 class Database
@@ -29,6 +50,15 @@ public:
 
     Database(const QString &path, OpenMode mode);
     ~Database();
+
+    // Whether the file may be written: it and its folder (where the journal goes) carry a write
+    // permission and the user may write them.
+    static bool canWrite(const QString &path);
+
+    // How long a statement waits for a file another connection holds (milliseconds); tests
+    // shorten it.
+    static int busyTimeout();
+    static void setBusyTimeout(int ms);
 
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -48,6 +78,10 @@ public:
 
     bool hasTable(const QString &table);
     QStringList columns(const QString &table);
+
+    // Switches a writable file to the rollback journal, which works on shared folders (the
+    // write-ahead log needs shared memory). Opening alone never changes the journal.
+    void useRollbackJournal();
 
     // Grows with every change made on this connection (inserts, updates, deletes, rollbacks):
     // record handles drop what they have read ahead when it moves.

@@ -10,7 +10,7 @@ namespace zerv {
 class DbError : public std::runtime_error
 {
 public:
-    enum Kind { General, NotOpen, NoCurrentRow, Conflict, NotADatabase, ReadOnly };
+    enum Kind { General, NotOpen, NoCurrentRow, Conflict, NotADatabase, ReadOnly, Busy };
 
     explicit DbError(const QString &message, Kind kind = General)
         : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind)

@@ -314,6 +314,7 @@ QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool wit
         params.append(limit - result.size());
         try {
             SQLite::Statement &st = m_db->prepare(sql);
+            StatementScope scope(st);
             for (int i = 0; i < params.size(); ++i)
                 bindVariant(st, i + 1, params.at(i));
             const int columns = m_columns.size();
@@ -325,9 +326,8 @@ QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool wit
                     row.values.append(columnVariant(st, c + 1));
                 result.append(std::move(row));
             }
-            st.reset();
         } catch (const SQLite::Exception &e) {
-            throw DbError(QString("Reading \"%1\" failed: %2").arg(tableName(), e.what()));
+            throw dbErrorFrom(e, QString("Reading \"%1\" failed: ").arg(tableName()));
         }
         if (level == -1)
             break;
@@ -340,6 +340,7 @@ std::optional<RecordHandle::Row> RecordHandle::readRow(qint64 rowId) const
     try {
         SQLite::Statement &st = m_db->prepare("SELECT " + m_selectList + " FROM " + quoted(m_table->name)
                                               + " WHERE _rowid_ = ?");
+        StatementScope scope(st);
         st.bind(1, static_cast<int64_t>(rowId));
         std::optional<Row> result;
         if (st.executeStep()) {
@@ -349,10 +350,9 @@ std::optional<RecordHandle::Row> RecordHandle::readRow(qint64 rowId) const
                 row.values.append(columnVariant(st, c + 1));
             result = row;
         }
-        st.reset();
         return result;
     } catch (const SQLite::Exception &e) {
-        throw DbError(QString("Reading \"%1\" failed: %2").arg(tableName(), e.what()));
+        throw dbErrorFrom(e, QString("Reading \"%1\" failed: ").arg(tableName()));
     }
 }
 
@@ -643,6 +643,7 @@ void RecordHandle::update()
                 ? "INSERT INTO " + table + " DEFAULT VALUES"
                 : "INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
             SQLite::Statement &st = m_db->prepare(sql);
+            StatementScope scope(st);
             int p = 1;
             for (int c = 0; c < m_columns.size(); ++c) {
                 if (m_fieldDefs.at(c) && m_fieldDefs.at(c)->type == FieldType::Counter)
@@ -650,7 +651,6 @@ void RecordHandle::update()
                 bindVariant(st, p++, m_editValues.at(c));
             }
             st.exec();
-            st.reset();
             m_lastModified = m_db->sql().getLastInsertRowid();
             cancelUpdate();
             return;
@@ -678,11 +678,14 @@ void RecordHandle::update()
         }
         SQLite::Statement &st = m_db->prepare("UPDATE " + table + " SET " + sets.join(", ") + " WHERE "
                                               + same.join(" AND "));
-        for (int i = 0; i < params.size(); ++i)
-            bindVariant(st, i + 1, params.at(i));
-        st.exec();
-        const int changed = st.getChanges();
-        st.reset();
+        int changed = 0;
+        {
+            StatementScope scope(st);
+            for (int i = 0; i < params.size(); ++i)
+                bindVariant(st, i + 1, params.at(i));
+            st.exec();
+            changed = st.getChanges();
+        }
         if (changed == 0) {
             throw DbError(QString("The record of \"%1\" was changed or deleted by another user since it "
                                   "was read. Nothing was saved; please read it again.").arg(tableName()),
@@ -697,7 +700,7 @@ void RecordHandle::update()
         }
         dropReadAhead();
     } catch (const SQLite::Exception &e) {
-        throw DbError(QString("Saving to \"%1\" failed: %2").arg(tableName(), e.what()));
+        throw dbErrorFrom(e, QString("Saving to \"%1\" failed: ").arg(tableName()));
     }
 }
 

@@ -315,3 +315,115 @@ TEST_F(SessionTest, TheWriteGuardFollowsTheEditFlagAndAReadOnlyFile)
     EXPECT_TRUE(refusedAsReadOnly());
     session().dbModel.reset();
 }
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
+{
+    const QString sample = newSampleModel();
+    const QString empty = folder.filePath("zerv_Empty.mdb");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString other = folder.filePath("zerv_Other.mdb");
+    {
+        Database db(other, Database::OpenMode::Create);
+        db.scalar("PRAGMA journal_mode=WAL");
+        db.exec("CREATE TABLE notes (x TEXT)");
+        db.exec("INSERT INTO notes VALUES ('kept')");
+    }
+    for (const QString &path : {empty, other}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray before = fileBytes(path);
+        try {
+            session().openDatabase(path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::NotADatabase);
+        }
+        EXPECT_FALSE(session().isOpen());
+        // As a damaged file: the sample takes its place.
+        OpenModel(path);
+        EXPECT_EQ(session().modelFilePath(), sample);
+        closeOpenModel();
+        PrepareModelFile(path);
+        session().strModelPath = path;
+        EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Failed);
+        EXPECT_EQ(fileBytes(path), before);
+    }
+    EXPECT_EQ(fileBytes(empty).size(), 0);
+}
+
+TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
+{
+    const QString path = newModel("zerv_Free.mdb");
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        Database::Transaction t(db);
+        for (int i = 0; i < 3000; ++i)
+            db.exec("INSERT INTO departments (dept_title, dept_desc) VALUES (?, ?)", {QString("D%1").arg(i), QString(400, 'x')});
+        t.commit();
+    }
+    session().strModelPath = path;
+    const QByteArray full = fileBytes(path);
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
+    EXPECT_EQ(fileBytes(path), full);
+
+    // Just under a tenth free: still left; a tenth or more: compacted.
+    const auto freeShare = [&] {
+        Database db(path, Database::OpenMode::ReadOnly);
+        return db.scalar("PRAGMA freelist_count").toDouble() / db.scalar("PRAGMA page_count").toDouble();
+    };
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("DELETE FROM departments WHERE dept_title IN (SELECT dept_title FROM departments WHERE dept_title LIKE 'D%' "
+                "ORDER BY rowid LIMIT 200)");
+    }
+    ASSERT_LT(freeShare(), 0.1);
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("DELETE FROM departments WHERE dept_title IN (SELECT dept_title FROM departments WHERE dept_title LIKE 'D%' "
+                "ORDER BY rowid LIMIT 400)");
+    }
+    ASSERT_GE(freeShare(), 0.1);
+    const qint64 before = QFileInfo(path).size();
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::Compacted);
+    EXPECT_LT(QFileInfo(path).size(), before);
+    EXPECT_EQ(freeShare(), 0.0);
+    // The Compact command always compacts.
+    EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Compacted);
+}
+
+TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
+{
+    const QString path = newModel("zerv_Locked.mdb");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile(path).setPermissions(readOnly));
+    const QByteArray before = fileBytes(path);
+    OpenModel(path);
+    EXPECT_EQ(session().boolModelOpen, -1);
+    EXPECT_EQ(session().modelFilePath(), path);
+    EXPECT_FALSE(session().isWritable());
+    EXPECT_THROW(session().requireWritable(), DbError);
+    closeOpenModel();
+    EXPECT_EQ(fileBytes(path), before);
+    QFile(path).setPermissions(readOnly | QFile::WriteOwner);
+
+    // A folder that may not be written (no journal can go there) does the same.
+    QDir(folder.path()).mkdir("shelf");
+    const QString shelved = folder.filePath("shelf/zerv_Shelved.mdb");
+    QFile::copy(path, shelved);
+    const QFile::Permissions folderRights = QFile(folder.filePath("shelf")).permissions();
+    ASSERT_TRUE(QFile(folder.filePath("shelf")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    session().openDatabase(shelved);
+    EXPECT_FALSE(session().isWritable());
+    session().closeDatabase();
+    QFile(folder.filePath("shelf")).setPermissions(folderRights);
+}

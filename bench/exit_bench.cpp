@@ -1,0 +1,129 @@
+// Closing the program on the large model: the exit routine (log off, close, compaction only when
+// a tenth of the file is free) against closing the model alone, with nothing deleted; and the
+// exit once a tenth of the pages is free, where the compaction runs. Prints the ratio at the end.
+#include "../tools/largemodel.h"
+
+#include "app/exitapplication.h"
+#include "forms/messageprompt.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+using namespace zerv;
+
+namespace {
+
+struct Fixture
+{
+    Fixture()
+    {
+        std::fprintf(stderr, "Writing the large model ...\n");
+        largemodel::makeLargeModel(dir.filePath("template.mdb"));
+        std::fprintf(stderr, "Large model: %lld MB\n", QFileInfo(dir.filePath("template.mdb")).size() / (1024 * 1024));
+    }
+
+    QString work() const { return dir.filePath("zerv_Work.mdb"); }
+
+    // A fresh copy, opened as the program opens it.
+    void openCopy(bool freeATenth)
+    {
+        session().closeDatabase();
+        QFile::remove(work());
+        QFile::copy(dir.filePath("template.mdb"), work());
+        if (freeATenth) {
+            Database db(work(), Database::OpenMode::ReadWrite);
+            const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
+            // Rows go, table by table, until a tenth of the pages are free.
+            const QStringList tables = {"process_relations", "dept_process", "process_kpi", "zerv", "process_resource",
+                                        "process_customer", "kpi_link", "member", "process", "kpis", "departments"};
+            bool deleted = true;
+            while (deleted && db.scalar("PRAGMA freelist_count").toLongLong() * 10 < pages) {
+                deleted = false;
+                for (const QString &table : tables) {
+                    if (db.scalar("PRAGMA freelist_count").toLongLong() * 10 >= pages)
+                        break;
+                    deleted |= db.exec(QString("DELETE FROM \"%1\" WHERE rowid IN (SELECT rowid FROM \"%1\" LIMIT 5000)")
+                                           .arg(table)) > 0;
+                }
+            }
+        }
+        session().strModelPath = work();
+        session().openDatabase(work());
+        session().boolModelOpen = -1;
+    }
+
+    QTemporaryDir dir;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+std::map<std::string, double> &means()
+{
+    static std::map<std::string, double> m;
+    return m;
+}
+
+enum class Close { ModelOnly, ExitRoutine };
+
+void BM_Close(benchmark::State &state, const char *label, Close how, bool freeATenth)
+{
+    double total = 0;
+    for (auto _ : state) {
+        fixture().openCopy(freeATenth);
+        const auto start = std::chrono::steady_clock::now();
+        if (how == Close::ModelOnly)
+            closeOpenModel();
+        else
+            ExitApplication();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    means()[label] = total / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Close, ModelOnly_NothingFree, "plain", Close::ModelOnly, false)
+    ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Close, ExitRoutine_NothingFree, "exit", Close::ExitRoutine, false)
+    ->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Close, ExitRoutine_ATenthFree, "exitFree", Close::ExitRoutine, true)
+    ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path()); // never the user's settings; no tidy-up, no audit trail
+    MessagePrompt::installForProgram();
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    // One unmeasured round, so that neither side pays for cold caches.
+    fixture().openCopy(false);
+    closeOpenModel();
+    benchmark::RunSpecifiedBenchmarks();
+    const double plain = means()["plain"];
+    const double exit = means()["exit"];
+    if (plain > 0)
+        std::printf("exit/close ratio with nothing deleted: %.2f\n", exit / plain);
+    benchmark::Shutdown();
+    session().closeDatabase();
+    return 0;
+}
