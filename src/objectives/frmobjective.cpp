@@ -671,6 +671,28 @@ void frmObjective::openCSF(int row)
     WindowRegistry::showWindow(window);
 }
 
+namespace {
+
+// Pops up the main window's menu for the record of that key while its handle stands on it; the
+// handle goes back to its first row afterwards.
+void popupOnRecord(RecordHandle &rs, const QString &index, const QString &key, const QString &menu,
+                   const std::function<void()> &select, QWidget *window)
+{
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    rs.setIndex(index);
+    rs.moveFirst();
+    rs.seek(QStringLiteral("="), key);
+    if (!rs.noMatch()) {
+        select();
+        popupMainMenu(menu, window);
+    }
+    if (rs.recordCount() > 0)
+        rs.moveFirst();
+}
+
+} // namespace
+
 void frmObjective::kpiMenu(int row)
 {
     if (row < 0 || row >= grdKPI->rows())
@@ -678,18 +700,8 @@ void frmObjective::kpiMenu(int row)
     const QString name = grdKPI->cellText(row, 0);
     if (isAbsentKey(name))
         return;
-    RecordHandle &kpis = session().rsKPIs;
-    if (!kpis.isOpen() || kpis.recordCount() == 0)
-        return;
-    kpis.setIndex(QStringLiteral("name"));
-    kpis.moveFirst();
-    kpis.seek(QStringLiteral("="), name);
-    if (!kpis.noMatch()) {
-        selection().strSelectedKPI = name;
-        popupMainMenu(QStringLiteral("mnuKPIS"), this);
-    }
-    if (kpis.recordCount() > 0)
-        kpis.moveFirst();
+    popupOnRecord(session().rsKPIs, QStringLiteral("name"), name, QStringLiteral("mnuKPIS"),
+                  [&] { selection().strSelectedKPI = name; }, this);
 }
 
 void frmObjective::departmentMenu(int row)
@@ -697,18 +709,8 @@ void frmObjective::departmentMenu(int row)
     if (row < 0 || row >= grdDept->rows())
         return;
     const QString title = grdDept->cellText(row, 0);
-    RecordHandle &depts = session().rsDepartments;
-    if (!depts.isOpen() || depts.recordCount() == 0)
-        return;
-    depts.setIndex(QStringLiteral("title"));
-    depts.moveFirst();
-    depts.seek(QStringLiteral("="), title);
-    if (!depts.noMatch()) {
-        session().strCurrentDept = title;
-        popupMainMenu(QStringLiteral("mnuEntity"), this);
-    }
-    if (depts.recordCount() > 0)
-        depts.moveFirst();
+    popupOnRecord(session().rsDepartments, QStringLiteral("title"), title, QStringLiteral("mnuEntity"),
+                  [&] { session().strCurrentDept = title; }, this);
 }
 
 void frmObjective::withdrawDepartment(int row)

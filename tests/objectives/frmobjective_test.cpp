@@ -9,7 +9,7 @@
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
-#include "support/testsupport.h"
+#include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,29 +29,9 @@ using namespace zerv::test;
 
 namespace {
 
-// A copy of the sample model behind the main window with its menus; windows open in its MDI area.
-struct ObjectiveWindowTest : ::testing::Test
+// A copy of the sample model behind the main window with its menus.
+struct ObjectiveWindowTest : SampleWindowFixture
 {
-    void SetUp() override
-    {
-        Settings::setValue("Data", "UseAudit", "True");
-        const QString path = folder.filePath("zerv_SampleandSons.mdb");
-        ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
-        WindowRegistry::reset();
-        main = std::make_unique<frmZervMDI>();
-        main->buildMenus();
-        main->show();
-    }
-    void TearDown() override
-    {
-        setPopupHandler({});
-        WindowRegistry::reset();
-        main.reset();
-        session().closeDatabase();
-    }
     Database &db() { return *session().dbModel; }
     frmObjective *menuWindow()
     {
@@ -66,19 +46,10 @@ struct ObjectiveWindowTest : ::testing::Test
         return w;
     }
     bool visible(frmObjective *w, const char *name) { return w->button(name) && w->button(name)->isVisibleTo(w); }
-    int audited(const QString &operation, const QString &key)
-    {
-        return db().scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = ? AND recordkey = ?", {operation, key})
-            .toInt();
-    }
     QVariant field(const QString &name, const QString &column)
     {
         return db().scalar("SELECT \"" + column + "\" FROM objectives WHERE objective_name = ?", {name});
     }
-
-    TestFolder folder;
-    ScriptedMessages msgs;
-    std::unique_ptr<frmZervMDI> main;
 };
 
 TEST_F(ObjectiveWindowTest, MenuWindowShowsTheFirstObjectiveWithItsPages)
