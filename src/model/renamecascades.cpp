@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <functional>
@@ -276,7 +277,7 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
     return CascadeResult::Done;
 }
 
-const QString kContact = "  Please contact Halvern Software (01632 960777)!";
+const QString kContact = "  Please contact " + Support::bracketed() + "!";
 
 const CascadeDef &departmentCascade()
 {
@@ -304,8 +305,8 @@ const CascadeDef &departmentCascade()
             {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
             {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
         },
-        "There was an error editing Department Data!  If fault persists please contact Halvern Software "
-        "(01632 960777)!"};
+        "There was an error editing Department Data!  If fault persists please contact " + Support::bracketed()
+            + "!"};
     return def;
 }
 
