@@ -1,0 +1,181 @@
+#pragma once
+
+#include "model/modelfactory.h"
+#include "model/modelsession.h"
+#include "pads/orgchart/orgchartdrawing.h"
+#include "platform/database.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTreeWidget>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace zerv::test {
+
+// An organisation opened as the program's session, with a program folder of its own (no module
+// files unless a test makes them), private settings and scripted message boxes:
+//   Head (placed) - Sales, Works (placed internal departments) - Sales North (sub-branch)
+//   Timber Co (supplier of Works), Growth (purpose), Old Stores (marked "D")
+//   stakeholder Shareholders -> Head; committee Board -> Head, Works; informal Sales <-> Works;
+//   one text note of the organisation chart and one of another diagram.
+struct OrgFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        setProgramFolder(folder.path());
+        path = folder.filePath("zerv_T.mdb");
+        ModelFactory::createModel(path);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+    }
+    void TearDown() override
+    {
+        session().closeDatabase();
+        session().setEditAllowed(true);
+        setProgramFolder(QString());
+    }
+
+    // The organisation of the comment above.
+    void addOrganisation()
+    {
+        placed("Head", "ORGANISATIONAL HEAD", "ORGANISATIONAL HEAD", 400, 40);
+        placed("Sales", "Head", "Internal Dept", 200, 300);
+        placed("Works", "Head", "Internal Dept", 600, 300);
+        placed("Sales North", "Sales", "Internal Sub Branch", 200, 500);
+        placed("Timber Co", "Works", "Supplier", 800, 500);
+        placed("Growth", "Head", "Purpose", 400, 700);
+        add("departments", {{"dept_title", "Old Stores"}, {"Parent", "Head"}, {"layer_desc", "Internal Dept"},
+                            {"recstate", "D"}, {"intent_loc_x", 900}, {"intent_loc_y", 40}});
+        link("Head", "Sales");
+        link("Head", "Works");
+        link("Head", "Old Stores");
+        link("Sales", "Sales North");
+        link("Timber Co", "Works");
+        link("Growth", "Head");
+        link("Shareholders", "Head");
+        add("stakeholder", {{"stakeholder_name", "Shareholders"}, {"coord_x", 40}, {"coord_y", 40},
+                            {"intWidth", 120}, {"intHeight", 40}, {"recstate", "."}});
+        add("committee", {{"committee_title", "Board"}, {"coord_x", 700}, {"coord_y", 40}, {"recstate", "."}});
+        add("deptcommittee", {{"committee_title", "Board"}, {"dept_title", "Head"}, {"recstate", "."}});
+        add("deptcommittee", {{"committee_title", "Board"}, {"dept_title", "Works"}, {"recstate", "."}});
+        add("internalcomms", {{"source_entity", "Sales"}, {"dest_entity", "Works"}, {"recstate", "."}});
+        add("internalcomms", {{"source_entity", "Works"}, {"dest_entity", "Sales"}, {"recstate", "."}});
+        add("diagramnotes", {{"diagram", "Organisation"}, {"Notes", "Works open at eight"}, {"coordx", 40},
+                             {"coordy", 900}, {"TextWidth", 200}, {"TextHeight", 40}});
+        add("diagramnotes", {{"diagram", "Global"}, {"Notes", "A process note"}});
+    }
+
+    Database &db() { return *session().dbModel; }
+    qint64 add(const QString &table, const QVariantMap &values)
+    {
+        QStringList names, marks;
+        QVariantList params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            names << '"' + it.key() + '"';
+            marks << "?";
+            params << it.value();
+        }
+        db().exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
+        return db().scalar("SELECT last_insert_rowid()").toLongLong();
+    }
+    // A live department at its stored place, with no stored size.
+    qint64 placed(const QString &title, const QString &parent, const QString &layer, int x, int y)
+    {
+        return add("departments", {{"dept_title", title}, {"Parent", parent}, {"layer_desc", layer}, {"recstate", "."},
+                                   {"intent_loc_x", x}, {"intent_loc_y", y}, {"intentwide", QVariant()},
+                                   {"intentheight", QVariant()}});
+    }
+    // A live department without a stored place or size.
+    qint64 unplaced(const QString &title, const QString &parent, const QString &layer)
+    {
+        return add("departments", {{"dept_title", title}, {"Parent", parent}, {"layer_desc", layer}, {"recstate", "."},
+                                   {"intent_loc_x", QVariant()}, {"intent_loc_y", QVariant()},
+                                   {"intentwide", QVariant()}, {"intentheight", QVariant()}});
+    }
+    void link(const QString &upper, const QString &lower, const QString &state = ".")
+    {
+        add("tblorganisationstructure", {{"source_entity", upper}, {"dest_entity", lower}, {"recstate", state}});
+    }
+    void makeLibrary(const QString &name)
+    {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    static OrgLayers allLayers()
+    {
+        OrgLayers l;
+        l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal =
+            true;
+        return l;
+    }
+
+    // Symbols and links of the chart by class ("Org Head" -> 2), title and key included.
+    QMap<QString, int> symbolClasses() const
+    {
+        QMap<QString, int> out;
+        for (DiagramSymbol *s : control.symbols())
+            ++out[s->className()];
+        return out;
+    }
+    QMap<QString, int> linkClasses() const
+    {
+        QMap<QString, int> out;
+        for (DiagramLink *l : control.links())
+            ++out[l->className()];
+        return out;
+    }
+    DiagramSymbol *symbol(const QString &text) const
+    {
+        for (DiagramSymbol *s : control.symbols()) {
+            if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
+                return s;
+        }
+        return nullptr;
+    }
+    // "source>destination" of every link of the class, in the control's order.
+    QStringList linkEnds(const QString &className) const
+    {
+        QStringList out;
+        for (DiagramLink *l : control.links()) {
+            if (l->className() == className)
+                out << l->source()->text() + ">" + l->destination()->text();
+        }
+        return out;
+    }
+    QStringList treeTexts() const
+    {
+        QStringList out;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            out << tree.topLevelItem(i)->text(0);
+        return out;
+    }
+    // Every row of the chart's tables, to show that nothing was written.
+    QString modelDump()
+    {
+        QString out;
+        for (const char *table : {"departments", "tblorganisationstructure", "internalcomms", "stakeholder", "committee",
+                                  "deptcommittee", "tblISIT", "tblISITRel", "diagramnotes", "tblOrgBudget"}) {
+            for (const QVariantList &row : db().rows(QString("SELECT * FROM \"%1\" ORDER BY _rowid_").arg(table))) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells << (v.isNull() ? "<null>" : v.toString());
+                out += QString(table) + ": " + cells.join('|') + '\n';
+            }
+        }
+        return out;
+    }
+
+    TestFolder folder;
+    ScriptedMessages msgs;
+    QString path;
+    DiagramControl control;
+    QTreeWidget tree;
+    OrgChartDrawing drawing{&control, &tree};
+};
+
+} // namespace zerv::test
