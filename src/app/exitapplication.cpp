@@ -1,6 +1,5 @@
 #include "app/exitapplication.h"
 
-#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
 #include "model/tidyup.h"
@@ -11,16 +10,13 @@ namespace zerv {
 
 void ExitApplication()
 {
-    ModelSession &s = session();
     try {
         const QString tidy = Settings::value("Data", "Tidy Up", "False");
         if (trimSpaces(tidy).toUpper() == "TRUE")
             TidyUpModel(tidy);
     } catch (...) {
     }
-    WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
-    CloseModel();
-    s.boolModelOpen = 0;
+    closeOpenModel();
     CompactModel();
 }
 

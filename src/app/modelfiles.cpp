@@ -325,18 +325,6 @@ void writeLoggedOn(const QString &caption)
         WriteAuditTrail(caption, "Logged on", s.strModelPath, "Logged on");
 }
 
-// Ends the work with the open model before another is opened, as the exit routine does: the
-// log-off row names the model being left, so this runs before strModelPath names the next one.
-void closeCurrentModel()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        return;
-    WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
-    CloseModel();
-    s.boolModelOpen = 0;
-}
-
 // Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
 // completed, and names a file in the folder.
 bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
@@ -402,7 +390,7 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
                MessageButtons::Ok, MessageIcon::Information, parent);
 
     if (loadModel) {
-        closeCurrentModel();
+        closeOpenModel();
         session().strModelPath = result.path;
         OpenCurrentModel();
         writeLoggedOn(kNewModelCaption);
@@ -433,7 +421,7 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
     }
 
     setHourglassPointer();
-    closeCurrentModel();
+    closeOpenModel();
     session().strModelPath = result.path;
     Settings::setValue("Data", "datapath", result.path);
     Settings::setValue("Data", "modelpath", folder);
@@ -552,7 +540,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     }
     WriteAuditTrail(kSnapshotCaption, "Roll Back", result.path, "Roll Back");
     // The handles and the log-on start afresh on the restored model.
-    closeCurrentModel();
+    closeOpenModel();
     OpenModel(s.strModelPath);
     SetMainCaption();
     ShowModelMenus();

@@ -28,17 +28,6 @@ void rememberModelPath(const QString &path)
     Settings::setValue("Data", "datapath", trimSpaces(path));
 }
 
-// Opening a model over an open one first ends the work with the open one, as an exit would.
-void closeOpenModelFirst()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        return;
-    WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
-    CloseModel();
-    s.boolModelOpen = 0;
-}
-
 void choosePathOfCurrentModel()
 {
     ModelSession &s = session();
@@ -196,7 +185,7 @@ void HideModelMenus()
 void OpenModel(const QString &path)
 {
     ModelSession &s = session();
-    closeOpenModelFirst();
+    closeOpenModel();
     s.boolModelOpen = 0;
 
     bool chosen = true;
@@ -240,7 +229,7 @@ void OpenModel(const QString &path)
 void OpenCurrentModel()
 {
     ModelSession &s = session();
-    closeOpenModelFirst();
+    closeOpenModel();
     try {
         choosePathOfCurrentModel();
         s.strModelPath = GetUNCPath(s.strModelPath);
@@ -275,6 +264,16 @@ void OpenCurrentModel()
     } catch (...) {
         failedCurrentModel();
     }
+}
+
+void closeOpenModel()
+{
+    ModelSession &s = session();
+    if (s.isOpen()) {
+        WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
+        CloseModel();
+    }
+    s.boolModelOpen = 0;
 }
 
 void CloseModel()

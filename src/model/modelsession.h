@@ -89,6 +89,9 @@ void OpenModel(const QString &path);
 void OpenCurrentModel();
 // Logs the user off and closes the handles and the database. Leaves strModelPath and boolModelOpen.
 void CloseModel();
+// Ends the work with the open model, as an exit does, before another is opened: the "Logged off"
+// audit row naming it (so before strModelPath names the next), CloseModel, boolModelOpen False.
+void closeOpenModel();
 
 enum class CompactResult { Compacted, InUse, NoFile, Failed };
 // Compacts the closed model at strModelPath in place; only when no copy of the program holds it.

@@ -3,7 +3,7 @@
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
-#include "modules_fake.h"
+#include "support/modulesfake.h"
 
 #include <QCloseEvent>
 

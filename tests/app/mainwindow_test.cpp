@@ -1,4 +1,4 @@
-#include "model/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 #include "app/exitapplication.h"
 #include "app/frmloaderror.h"

@@ -25,8 +25,6 @@ struct MenuFixture : ::testing::Test
 {
     void SetUp() override
     {
-        QDir(folder.path()).mkpath("program");
-        setProgramFolder(folder.filePath("program"));
         WindowRegistry::reset();
         RegisterSubsystemWindows();
         selection().reset();
@@ -39,17 +37,11 @@ struct MenuFixture : ::testing::Test
     {
         WindowRegistry::reset();
         window.reset();
-        setProgramFolder(QString());
     }
 
     // Puts a file into the program folder.
-    void addProgramFile(const QString &name, const QByteArray &content = "x")
-    {
-        QFile file(QDir(programDir()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    QString programDir() const { return folder.filePath("program"); }
+    void addProgramFile(const QString &name, const QByteArray &content = "x") { program.addFile(name, content); }
+    QString programDir() const { return program.path(); }
 
     QAction *item(const QString &name) const
     {
@@ -78,6 +70,7 @@ struct MenuFixture : ::testing::Test
     QMdiArea *mdiArea() const { return qobject_cast<QMdiArea *>(window->centralWidget()); }
 
     TestFolder folder;
+    TestProgramFolder program{folder.filePath("program")};
     ScriptedMessages msgs;
     std::unique_ptr<QMainWindow> window;
     MainMenus *menus = nullptr;

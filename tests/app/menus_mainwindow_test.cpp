@@ -1,11 +1,11 @@
-#include "model/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "app/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/selection.h"
-#include "modules_fake.h"
+#include "support/modulesfake.h"
 
 #include <QAction>
 #include <QFile>

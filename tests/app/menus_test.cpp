@@ -1,6 +1,8 @@
+#include "forms/formtext.h"
 #include "forms/modules.h"
 #include "menus_fixture.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -96,6 +98,22 @@ TEST_F(MenuFixture, ShortcutsAsDesigned)
     EXPECT_EQ(withShortcut, shortcuts.size());
     for (const auto &[name, keys] : shortcuts)
         EXPECT_EQ(item(name)->shortcut(), keys) << qPrintable(name);
+
+    // Each key, pressed in the main window with every item shown, runs its own item and no other.
+    QStringList ran;
+    for (const auto &[name, keys] : shortcuts)
+        WindowRegistry::setMenuCommand(name, [&ran, name = name] { ran.append(name); });
+    Settings::setValue("Data", "ViewAuditTrail", "True");
+    addProgramFile("halvernKeyPersonnel.dll");
+    menus->showModelMenus();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const auto &[name, keys] : shortcuts) {
+        ran.clear();
+        QTest::keySequence(window.get(), keys);
+        EXPECT_EQ(ran, QStringList{name}) << qPrintable(keys.toString());
+    }
 }
 
 TEST_F(MenuFixture, ShortcutRunsItsItemOnlyWhileTheItemCanBeChosen)
@@ -338,8 +356,17 @@ TEST_F(MenuFixture, RegisteredWindowOpensOnceAsChildWindow)
 
 TEST_F(MenuFixture, FailingCommandEndsQuietly)
 {
-    WindowRegistry::setMenuCommand("mnuDeptDesc", [] { throw std::runtime_error("broken"); });
+    WindowRegistry::setMenuCommand("mnuDeptDesc", [] {
+        setHourglassPointer();
+        throw std::runtime_error("broken");
+    });
+    int ran = 0;
+    WindowRegistry::setMenuCommand("mnuObjectives", [&ran] { ++ran; });
     menus->showModelMenus();
     choose("mnuDeptDesc");
     EXPECT_TRUE(msgs.seen().isEmpty());
+    // The error ends that command only: the pointer is back and the next command runs.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    choose("mnuObjectives");
+    EXPECT_EQ(ran, 1);
 }

@@ -1,4 +1,4 @@
-#include "app/modelfiles.h"
+#include "modelfiles_fixture.h"
 
 #include "model/modelsession.h"
 #include "platform/database.h"
@@ -13,35 +13,12 @@
 
 using namespace zerv;
 
-// Readable failures.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-QStringList dumpModel(Database &db, const QStringList &skip)
-{
-    QStringList out;
-    for (const QVariantList &t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-        const QString table = t.value(0).toString();
-        if (skip.contains(table, Qt::CaseInsensitive))
-            continue;
-        for (const QVariantList &row : db.rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isValid() ? v.toString() : "<null>");
-            out.append(table + ": " + cells.join("|"));
-        }
-    }
-    return out;
-}
 
 // The model's own rows: not the live current-users list, not the audit trail that records the roll back.
 QStringList modelRows(Database &db)
 {
-    return dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"});
+    return test::dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"});
 }
 
 QString me()
@@ -70,37 +47,7 @@ QStringList auditRows(const QString &path)
     return out;
 }
 
-class ModelFileCommandsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setProgramFolder(test::programFolder());
-        Settings::setValue("Data", "UseAudit", "True");
-        Settings::setValue("Data", "modelpath", folder.path());
-        modelA = folder.filePath("zerv_Alpha.mdb");
-        modelB = folder.filePath("zerv_Beta.mdb");
-        ModelFiles::createModelFile(modelA, "Alpha Org");
-        ModelFiles::createModelFile(modelB, "Beta Org");
-        OpenModel(modelA);
-        ASSERT_TRUE(session().isOpen());
-        ASSERT_EQ(session().modelFilePath(), modelA);
-    }
-
-    void TearDown() override
-    {
-        CloseModel();
-        session().boolModelOpen = 0;
-        session().setEditAllowed(true);
-    }
-
-    Database &db() { return *session().dbModel; }
-
-    test::TestFolder folder;
-    test::ScriptedMessages msgs;
-    QString modelA;
-    QString modelB;
-};
+using ModelFileCommandsTest = test::TwoModelsTest;
 
 } // namespace
 

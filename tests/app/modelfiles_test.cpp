@@ -14,31 +14,7 @@
 
 using namespace zerv;
 
-// Readable failures.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-// Every row of every table but the live current-users list, in a comparable form.
-QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"})
-{
-    QStringList out;
-    for (const QVariantList &t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-        const QString table = t.value(0).toString();
-        if (skip.contains(table, Qt::CaseInsensitive))
-            continue;
-        for (const QVariantList &row : db.rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isValid() ? v.toString() : "<null>");
-            out.append(table + ": " + cells.join("|"));
-        }
-    }
-    return out;
-}
 
 class ModelFilesTest : public ::testing::Test
 {
@@ -168,7 +144,7 @@ TEST_F(ModelFilesTest, RestoreBringsBackEveryRowIntoTheOpenModel)
     Database db(modelPath, Database::OpenMode::ReadWrite);
     db.exec("INSERT INTO departments (dept_title, Parent, layer_desc) VALUES ('Sales', 'Acme Ltd', 'Level 1')");
     db.exec("INSERT INTO kpis (name) VALUES ('Turnover')");
-    const QStringList before = dumpModel(db);
+    const QStringList before = test::dumpModel(db);
     const QString snapshot = ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
 
     db.exec("DELETE FROM departments WHERE dept_title = 'Sales'");
@@ -176,22 +152,22 @@ TEST_F(ModelFilesTest, RestoreBringsBackEveryRowIntoTheOpenModel)
     db.exec("INSERT INTO process (process_name) VALUES ('Invoicing')");
     db.exec("DROP TABLE committee");
     db.exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('late', 'pc9', -1)");
-    ASSERT_NE(dumpModel(db), before);
+    ASSERT_NE(test::dumpModel(db), before);
 
     ModelFiles::restoreSnapshot(db, snapshot);
-    EXPECT_EQ(dumpModel(db), before);
+    EXPECT_EQ(test::dumpModel(db), before);
     // The open connection reads the restored model, and who is logged on now is kept.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM departments").toInt(), 2);
     EXPECT_EQ(db.scalar("SELECT loggedin FROM tblCurrentUsers WHERE UserName = 'late'").toInt(), -1);
     // Another connection sees the restored file.
     Database other(modelPath, Database::OpenMode::ReadOnly);
-    EXPECT_EQ(dumpModel(other), before);
+    EXPECT_EQ(test::dumpModel(other), before);
 }
 
 TEST_F(ModelFilesTest, RestoreOfAFileThatIsNoModelChangesNothing)
 {
     Database db(modelPath, Database::OpenMode::ReadWrite);
-    const QStringList before = dumpModel(db);
+    const QStringList before = test::dumpModel(db);
     const QString bogus = folder.filePath("zerv_bogus.mdb");
     QFile f(bogus);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -202,7 +178,7 @@ TEST_F(ModelFilesTest, RestoreOfAFileThatIsNoModelChangesNothing)
 
     for (const QString &path : {bogus, empty, folder.filePath("zerv_missing.mdb"), modelPath})
         EXPECT_THROW(ModelFiles::restoreSnapshot(db, path), DbError) << path.toStdString();
-    EXPECT_EQ(dumpModel(db), before);
+    EXPECT_EQ(test::dumpModel(db), before);
 }
 
 TEST_F(ModelFilesTest, OtherUsersLoggedOnLeaveOutThisCopy)

@@ -10,6 +10,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "modelfiles_fixture.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -53,31 +54,7 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
-class ModelFileWindowsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setProgramFolder(test::programFolder());
-        Settings::setValue("Data", "modelpath", folder.path());
-        Settings::setValue("Data", "UseAudit", "True");
-        modelA = folder.filePath("zerv_Alpha.mdb");
-        ModelFiles::createModelFile(modelA, "Alpha Org");
-        ModelFiles::createModelFile(folder.filePath("zerv_Beta.mdb"), "Beta Org");
-        OpenModel(modelA);
-        ASSERT_TRUE(session().isOpen());
-    }
-
-    void TearDown() override
-    {
-        CloseModel();
-        session().boolModelOpen = 0;
-    }
-
-    test::TestFolder folder;
-    test::ScriptedMessages msgs;
-    QString modelA;
-};
+using ModelFileWindowsTest = test::TwoModelsTest;
 
 } // namespace
 

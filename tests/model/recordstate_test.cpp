@@ -1,8 +1,8 @@
-#include "model/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 #include "model/audittrail.h"
-#include "model/recordstate.h"
 #include "model/namecharacters.h"
+#include "model/recordstate.h"
 
 using namespace zerv;
 using zerv::test::SessionTest;

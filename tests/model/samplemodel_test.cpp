@@ -7,12 +7,6 @@
 
 using namespace zerv;
 
-// Readable failures: gtest finds this for QString and for the elements of a QStringList.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 class SampleModel : public ::testing::Test

@@ -1,4 +1,4 @@
-#include "model/sessionfixture.h"
+#include "support/sessionfixture.h"
 
 #include "model/seeding.h"
 

@@ -1,8 +1,18 @@
 #include "support/testsupport.h"
 
+#include "platform/database.h"
 #include "platform/settings.h"
+#include "platform/systeminfo.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace zerv::test {
 
@@ -36,6 +46,45 @@ TestFolder::TestFolder()
 TestFolder::~TestFolder()
 {
     Settings::useFolder(QDir(QDir::tempPath()).filePath("zerv-test-settings"));
+}
+
+TestProgramFolder::TestProgramFolder(const QString &path)
+    : m_path(path)
+{
+    QDir().mkpath(path);
+    setProgramFolder(path);
+}
+
+TestProgramFolder::~TestProgramFolder()
+{
+    setProgramFolder(QString());
+}
+
+void TestProgramFolder::addFile(const QString &name, const QByteArray &content) const
+{
+    QFile file(QDir(m_path).filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << name.toStdString();
+        return;
+    }
+    file.write(content);
+}
+
+QStringList dumpModel(Database &db, const QStringList &skip)
+{
+    QStringList out;
+    for (const QVariantList &t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const QString table = t.value(0).toString();
+        if (skip.contains(table, Qt::CaseInsensitive))
+            continue;
+        for (const QVariantList &row : db.rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells.append(v.isValid() ? v.toString() : "<null>");
+            out.append(table + ": " + cells.join("|"));
+        }
+    }
+    return out;
 }
 
 QString programFolder()

@@ -2,9 +2,20 @@
 
 #include "forms/messageseam.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <ostream>
+
+// Readable failures for texts.
+void PrintTo(const QString &text, std::ostream *os);
+
+namespace zerv {
+class Database;
+}
 
 namespace zerv::test {
 
@@ -51,6 +62,23 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A private program folder, the program's own for the object's lifetime.
+class TestProgramFolder
+{
+public:
+    explicit TestProgramFolder(const QString &path);
+    ~TestProgramFolder();
+    QString path() const { return m_path; }
+    // Puts a file into it (a module library, say).
+    void addFile(const QString &name, const QByteArray &content = "x") const;
+
+private:
+    QString m_path;
+};
+
+// Every row of every table but those skipped, in a comparable form.
+QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});
 
 // The program folder of the build (the sample model lies below it).
 QString programFolder();

@@ -1,12 +1,10 @@
 #include "forms/modules.h"
-#include "modules_fake.h"
 #include "platform/systeminfo.h"
+#include "support/modulesfake.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 
 using namespace zerv;
 
@@ -14,21 +12,10 @@ namespace {
 
 struct ModulesFixture : ::testing::Test
 {
-    void SetUp() override
-    {
-        QDir(folder.path()).mkpath("program");
-        setProgramFolder(folder.filePath("program"));
-    }
-    void TearDown() override { setProgramFolder(QString()); }
-
-    void addProgramFile(const QString &name)
-    {
-        QFile file(QDir(folder.filePath("program")).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("x");
-    }
+    void addProgramFile(const QString &name) { program.addFile(name); }
 
     test::TestFolder folder;
+    test::TestProgramFolder program{folder.filePath("program")};
 };
 
 } // namespace
