@@ -52,18 +52,7 @@ struct DeptFixture : ::testing::Test
     }
 
     Database &db() { return *session().dbModel; }
-    qint64 add(const QString &table, const QVariantMap &values)
-    {
-        QStringList names, marks;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << '"' + it.key() + '"';
-            marks << "?";
-            params << it.value();
-        }
-        db().exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-        return db().scalar("SELECT last_insert_rowid()").toLongLong();
-    }
+    qint64 add(const QString &table, const QVariantMap &values) { return insertRow(db(), table, values); }
     qint64 addDept(QVariantMap values)
     {
         if (!values.contains("recstate"))

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <ostream>
 
@@ -76,6 +77,9 @@ public:
 private:
     QString m_path;
 };
+
+// Inserts one row of the named columns; answers its row key.
+qint64 insertRow(Database &db, const QString &table, const QVariantMap &values);
 
 // Every row of every table but those skipped, in a comparable form.
 QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});

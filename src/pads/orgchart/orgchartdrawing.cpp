@@ -581,6 +581,24 @@ void OrgChartDrawing::DrawSubBranchLinks()
 
 // --- Committee, stakeholder, IS/IT and text-note layers
 
+// A committee or stakeholder at the cursor: its stored size when it has a width (the height
+// defaults to 40), else 80 by 40, and its own colours.
+void OrgChartDrawing::addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor, const QString &className,
+                                   qint32 userId)
+{
+    qint64 width = 80;
+    qint64 height = 40;
+    if (row.width && *row.width > 0) {
+        width = *row.width;
+        height = row.height.value_or(height);
+    }
+    DiagramSymbol *symbol = addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height);
+    if (row.foreColour && *row.foreColour > 0)
+        symbol->setTextColor(qint32(*row.foreColour));
+    if (row.backColour && *row.backColour > 0)
+        symbol->setBackColor(qint32(*row.backColour));
+}
+
 void OrgChartDrawing::DrawCommittees()
 {
     try {
@@ -592,18 +610,7 @@ void OrgChartDrawing::DrawCommittees()
                 continue;
             place(cursor, row.left, row.top);
             raiseCounter();
-            qint64 width = 80;
-            qint64 height = 40;
-            if (row.width && *row.width > 0) {
-                width = *row.width;
-                height = row.height.value_or(height);
-            }
-            DiagramSymbol *symbol =
-                addSymbol(OrgClass::Committee, row.text, lgOrgEntCtr, cursor.left, cursor.top, width, height);
-            if (row.foreColour && *row.foreColour > 0)
-                symbol->setTextColor(qint32(*row.foreColour));
-            if (row.backColour && *row.backColour > 0)
-                symbol->setBackColor(qint32(*row.backColour));
+            addBoxSymbol(row, cursor, OrgClass::Committee, lgOrgEntCtr);
         }
         setDefaultMousePointer();
     } catch (const std::exception &) {
@@ -621,19 +628,7 @@ void OrgChartDrawing::DrawStakeholders()
             if (!isLive(row.recstate) || row.text.isNull() || trimSpaces(row.text) == QLatin1String("."))
                 continue;
             place(cursor, row.left, row.top);
-            ++id;
-            qint64 width = 80;
-            qint64 height = 40;
-            if (row.width && *row.width > 0) {
-                width = *row.width;
-                height = row.height.value_or(height);
-            }
-            DiagramSymbol *symbol =
-                addSymbol(OrgClass::Stakeholder, row.text, id, cursor.left, cursor.top, width, height);
-            if (row.foreColour && *row.foreColour > 0)
-                symbol->setTextColor(qint32(*row.foreColour));
-            if (row.backColour && *row.backColour > 0)
-                symbol->setBackColor(qint32(*row.backColour));
+            addBoxSymbol(row, cursor, OrgClass::Stakeholder, ++id);
         }
         setDefaultMousePointer();
     } catch (const std::exception &) {

@@ -179,6 +179,7 @@ private:
     void addTreeNode(const QString &text);
     void decorate(DiagramSymbol *symbol, const OrgDepartmentRow &row, bool pictureShown, bool stretch,
                   bool colours);
+    void addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor, const QString &className, qint32 userId);
     void linkWalk(const OrgDepartmentRow &dept, qint64 &number, const QString &className, bool blankUserName,
                   bool failuresIgnored);
     void drawLayerDepartments(const QString &layer, const QString &className, bool subBranches);

@@ -108,29 +108,34 @@ QList<OrgDepartmentRow> OrgChartStore::departments()
     return result;
 }
 
+// The link rows of a table: two end columns and the record state, in the order given.
+QList<OrgLinkRow> OrgChartStore::links(const QString &table, const QString &source, const QString &dest,
+                                       const QString &order)
+{
+    return linkRows(model(), QStringLiteral("SELECT _rowid_, \"%2\", \"%3\", recstate FROM \"%1\" ORDER BY %4")
+                                 .arg(table, source, dest, order));
+}
+
 QList<OrgLinkRow> OrgChartStore::structureLinks()
 {
-    return linkRows(model(), QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate "
-                                            "FROM tblorganisationstructure ORDER BY _rowid_"));
+    return links("tblorganisationstructure", "source_entity", "dest_entity", "_rowid_");
 }
 
 QList<OrgLinkRow> OrgChartStore::informalLinks()
 {
-    return linkRows(model(), QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms "
-                                            "ORDER BY source_entity COLLATE NOCASE, dest_entity COLLATE NOCASE, "
-                                            "_rowid_"));
+    return links("internalcomms", "source_entity", "dest_entity",
+                 "source_entity COLLATE NOCASE, dest_entity COLLATE NOCASE, _rowid_");
 }
 
 QList<OrgLinkRow> OrgChartStore::committeeLinks()
 {
-    return linkRows(model(), QStringLiteral("SELECT _rowid_, committee_title, dept_title, recstate FROM deptcommittee "
-                                            "ORDER BY committee_title COLLATE NOCASE, dept_title COLLATE NOCASE, "
-                                            "_rowid_"));
+    return links("deptcommittee", "committee_title", "dept_title",
+                 "committee_title COLLATE NOCASE, dept_title COLLATE NOCASE, _rowid_");
 }
 
 QList<OrgLinkRow> OrgChartStore::isitLinks()
 {
-    return linkRows(model(), QStringLiteral("SELECT _rowid_, Source, Dest, recstate FROM tblISITRel ORDER BY _rowid_"));
+    return links("tblISITRel", "Source", "Dest", "_rowid_");
 }
 
 QList<OrgLinkRow> OrgChartStore::moneyFlowsFrom(const QString &title)
@@ -144,18 +149,23 @@ QList<OrgLinkRow> OrgChartStore::moneyFlowsFrom(const QString &title)
                     {trimSpaces(title)});
 }
 
+// Stakeholders and committees share their place, size and colour columns.
+QList<OrgPlacedRow> OrgChartStore::boxes(const QString &table, const QString &name)
+{
+    return placedRows(model(), QStringLiteral("SELECT _rowid_, \"%2\", recstate, coord_x, coord_y, intWidth, intHeight, "
+                                              "forecolour, backcolour FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, "
+                                              "_rowid_")
+                                   .arg(table, name));
+}
+
 QList<OrgPlacedRow> OrgChartStore::stakeholders()
 {
-    return placedRows(model(), QStringLiteral(
-        "SELECT _rowid_, stakeholder_name, recstate, coord_x, coord_y, intWidth, intHeight, forecolour, backcolour "
-        "FROM stakeholder ORDER BY stakeholder_name COLLATE NOCASE, _rowid_"));
+    return boxes("stakeholder", "stakeholder_name");
 }
 
 QList<OrgPlacedRow> OrgChartStore::committees()
 {
-    return placedRows(model(), QStringLiteral(
-        "SELECT _rowid_, committee_title, recstate, coord_x, coord_y, intWidth, intHeight, forecolour, backcolour "
-        "FROM committee ORDER BY committee_title COLLATE NOCASE, _rowid_"));
+    return boxes("committee", "committee_title");
 }
 
 QList<OrgPlacedRow> OrgChartStore::isitSystems()

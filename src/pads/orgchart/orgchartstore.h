@@ -94,6 +94,9 @@ public:
 
 private:
     static Database &model();
+    static QList<OrgLinkRow> links(const QString &table, const QString &source, const QString &dest,
+                                   const QString &order);
+    static QList<OrgPlacedRow> boxes(const QString &table, const QString &name);
 };
 
 // The stored text cut to a whole number: empty for a null field or one that holds no number.

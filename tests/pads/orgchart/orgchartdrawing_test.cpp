@@ -305,7 +305,7 @@ TEST_F(OrgFixture, MoneyFlowsOnlyWithTheFinanceLibrary)
 TEST_F(OrgFixture, LayerSwitchesLeaveTheModelAndTheKey)
 {
     addOrganisation();
-    const QString model = modelDump();
+    const QStringList model = modelDump();
     ASSERT_TRUE(drawing.DrawOrgChart(allLayers()));
     const Classes symbols = symbolClasses();
     const Classes links = linkClasses();
@@ -361,7 +361,7 @@ TEST_F(OrgFixture, SampleModelShowsEveryLayerItHolds)
     const QString copy = folder.filePath("zerv_Sample.mdb");
     ASSERT_TRUE(QFile::copy(sampleModelPath(), copy));
     session().openDatabase(copy);
-    const QString model = modelDump();
+    const QStringList model = modelDump();
     ASSERT_TRUE(drawing.DrawOrgChart(allLayers()));
     const Classes symbols = symbolClasses();
     for (const char *cls : {"Org Head", "Generic Rectangle", "Supplier", "Internal Dept", "Stakeholder", "Container",

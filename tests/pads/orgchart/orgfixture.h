@@ -6,10 +6,8 @@
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
-#include "platform/systeminfo.h"
 #include "support/testsupport.h"
 
-#include <QFile>
 #include <QTreeWidget>
 #include <QVariantMap>
 
@@ -27,7 +25,6 @@ struct OrgFixture : ::testing::Test
 {
     void SetUp() override
     {
-        setProgramFolder(folder.path());
         path = folder.filePath("zerv_T.mdb");
         ModelFactory::createModel(path);
         session().openDatabase(path);
@@ -37,7 +34,6 @@ struct OrgFixture : ::testing::Test
     {
         session().closeDatabase();
         session().setEditAllowed(true);
-        setProgramFolder(QString());
     }
 
     // The organisation of the comment above.
@@ -71,18 +67,7 @@ struct OrgFixture : ::testing::Test
     }
 
     Database &db() { return *session().dbModel; }
-    qint64 add(const QString &table, const QVariantMap &values)
-    {
-        QStringList names, marks;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << '"' + it.key() + '"';
-            marks << "?";
-            params << it.value();
-        }
-        db().exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-        return db().scalar("SELECT last_insert_rowid()").toLongLong();
-    }
+    qint64 add(const QString &table, const QVariantMap &values) { return insertRow(db(), table, values); }
     // A live department at its stored place, with no stored size.
     qint64 placed(const QString &title, const QString &parent, const QString &layer, int x, int y)
     {
@@ -101,11 +86,7 @@ struct OrgFixture : ::testing::Test
     {
         add("tblorganisationstructure", {{"source_entity", upper}, {"dest_entity", lower}, {"recstate", state}});
     }
-    void makeLibrary(const QString &name)
-    {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    void makeLibrary(const QString &name) { program.addFile(name); }
     static OrgLayers allLayers()
     {
         OrgLayers l;
@@ -154,23 +135,10 @@ struct OrgFixture : ::testing::Test
             out << tree.topLevelItem(i)->text(0);
         return out;
     }
-    // Every row of the chart's tables, to show that nothing was written.
-    QString modelDump()
-    {
-        QString out;
-        for (const char *table : {"departments", "tblorganisationstructure", "internalcomms", "stakeholder", "committee",
-                                  "deptcommittee", "tblISIT", "tblISITRel", "diagramnotes", "tblOrgBudget"}) {
-            for (const QVariantList &row : db().rows(QString("SELECT * FROM \"%1\" ORDER BY _rowid_").arg(table))) {
-                QStringList cells;
-                for (const QVariant &v : row)
-                    cells << (v.isNull() ? "<null>" : v.toString());
-                out += QString(table) + ": " + cells.join('|') + '\n';
-            }
-        }
-        return out;
-    }
+    QStringList modelDump() { return dumpModel(db()); }
 
     TestFolder folder;
+    TestProgramFolder program{folder.path()};
     ScriptedMessages msgs;
     QString path;
     DiagramControl control;
