@@ -70,19 +70,6 @@ void TestProgramFolder::addFile(const QString &name, const QByteArray &content) 
     file.write(content);
 }
 
-qint64 insertRow(Database &db, const QString &table, const QVariantMap &values)
-{
-    QStringList names, marks;
-    QVariantList params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        names << '"' + it.key() + '"';
-        marks << "?";
-        params << it.value();
-    }
-    db.exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-    return db.scalar("SELECT last_insert_rowid()").toLongLong();
-}
-
 QStringList dumpModel(Database &db, const QStringList &skip)
 {
     QStringList out;

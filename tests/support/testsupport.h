@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 #include <ostream>
 
@@ -43,6 +42,14 @@ public:
     void setDefaultAnswer(int reply) { m_defaultAnswer = reply; }
     const QList<SeenMessage> &seen() const { return m_seen; }
     QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last().text; }
+    // Every box seen, as "title: text".
+    QStringList titledTexts() const
+    {
+        QStringList all;
+        for (const SeenMessage &m : m_seen)
+            all.append(m.title + ": " + m.text);
+        return all;
+    }
     void clear() { m_seen.clear(); m_answers.clear(); }
 
 private:
@@ -77,9 +84,6 @@ public:
 private:
     QString m_path;
 };
-
-// Inserts one row of the named columns; answers its row key.
-qint64 insertRow(Database &db, const QString &table, const QVariantMap &values);
 
 // Every row of every table but those skipped, in a comparable form.
 QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});

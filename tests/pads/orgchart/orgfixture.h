@@ -1,12 +1,8 @@
 #pragma once
 
-#include "model/modelfactory.h"
-#include "model/modelsession.h"
 #include "pads/orgchart/orgchartdrawing.h"
-#include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
-#include "platform/settings.h"
-#include "support/testsupport.h"
+#include "support/modelfixture.h"
 
 #include <QTreeWidget>
 #include <QVariantMap>
@@ -15,26 +11,14 @@
 
 namespace zerv::test {
 
-// An organisation opened as the program's session, with a program folder of its own (no module
-// files unless a test makes them), private settings and scripted message boxes:
+// An organisation on a new model, with a program folder of its own (no module files unless a test
+// makes them):
 //   Head (placed) - Sales, Works (placed internal departments) - Sales North (sub-branch)
 //   Timber Co (supplier of Works), Growth (purpose), Old Stores (marked "D")
 //   stakeholder Shareholders -> Head; committee Board -> Head, Works; informal Sales <-> Works;
 //   one text note of the organisation chart and one of another diagram.
-struct OrgFixture : ::testing::Test
+struct OrgFixture : OpenModelFixture
 {
-    void SetUp() override
-    {
-        path = folder.filePath("zerv_T.mdb");
-        ModelFactory::createModel(path);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
-    }
-    void TearDown() override
-    {
-        session().closeDatabase();
-        session().setEditAllowed(true);
-    }
 
     // The organisation of the comment above.
     void addOrganisation()
@@ -66,8 +50,6 @@ struct OrgFixture : ::testing::Test
         add("diagramnotes", {{"diagram", "Global"}, {"Notes", "A process note"}});
     }
 
-    Database &db() { return *session().dbModel; }
-    qint64 add(const QString &table, const QVariantMap &values) { return insertRow(db(), table, values); }
     // A live department at its stored place, with no stored size.
     qint64 placed(const QString &title, const QString &parent, const QString &layer, int x, int y)
     {
@@ -137,10 +119,7 @@ struct OrgFixture : ::testing::Test
     }
     QStringList modelDump() { return dumpModel(db()); }
 
-    TestFolder folder;
     TestProgramFolder program{folder.path()};
-    ScriptedMessages msgs;
-    QString path;
     DiagramControl control;
     QTreeWidget tree;
     OrgChartDrawing drawing{&control, &tree};
