@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace zerv {
@@ -72,6 +74,9 @@ public:
     // How showWindow places a window; the main window installs its own. Without one a window is
     // shown on its own.
     static void setWindowHost(std::function<void(QWidget *)> host);
+    // Puts a window into the area as a child window (not yet shown) that goes with it: when the
+    // window closes itself (its Quit or Close) or is deleted, the child window closes too.
+    static QMdiSubWindow *addChildWindow(QMdiArea *area, QWidget *window);
 
     // Wires a menu item; a later call replaces an earlier one.
     static void setMenuCommand(const QString &itemName, Command command);
