@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/recordtarget.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
@@ -12,7 +13,6 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QMetaObject>
 
 namespace zerv {
 
@@ -51,7 +51,7 @@ void openView(const QString &form, const std::function<void(QWidget *, const QSt
 
 void setTwice(QWidget *window, const QString &title)
 {
-    QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title), Q_ARG(QString, title));
+    handRecord(window, title, title);
 }
 
 } // namespace
@@ -66,14 +66,15 @@ void RegisterDepartmentWindows()
     WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 
-    WindowRegistry::setMenuCommand("mnuDeptDesc", [] {
+    constexpr auto Window = WindowRegistry::MenuKind::Window;
+    WindowRegistry::setMenuCommand("mnuDeptDesc", Window, [] {
         try {
             WindowRegistry::openWindow("frmDept");
         } catch (const std::exception &) {
             warn("There was an error loading frmDept!  If fault persists please contact " + Support::onLocalPhone() + "!");
         }
-    });
-    WindowRegistry::setMenuCommand("mnuMission", [] {
+    }, {"frmDept"});
+    WindowRegistry::setMenuCommand("mnuMission", Window, [] {
         if (Settings::value("Mission", "All", "True") != QLatin1String("True")) {
             messageBox(QStringLiteral("Travonel"),
                        QStringLiteral("Your model does not allow each department to have a separate Mission/Vision!"),
@@ -82,27 +83,25 @@ void RegisterDepartmentWindows()
         }
         openView(
             "frmDeptShow",
-            [](QWidget *w, const QString &title) {
-                QMetaObject::invokeMethod(w, "SetData", Q_ARG(QString, title), Q_ARG(QString, QStringLiteral("Records")));
-            },
+            [](QWidget *w, const QString &title) { handRecord(w, title, QStringLiteral("Records")); },
             "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
-    });
-    WindowRegistry::setMenuCommand("mnuSWOT", [] {
+    }, {"frmDeptShow"});
+    WindowRegistry::setMenuCommand("mnuSWOT", Window, [] {
         openView("frmDeptSWOT", setTwice,
                  "There was an error loading frmDeptSWOT!  If fault persists please contact " + Support::bracketed() + "!");
-    });
-    WindowRegistry::setMenuCommand("mnuPEST", [] {
+    }, {"frmDeptSWOT"});
+    WindowRegistry::setMenuCommand("mnuPEST", Window, [] {
         openView("frmDeptPest", setTwice,
                  "There was an error loading frmDeptPest!  If fault persists please contact " + Support::bracketed() + "!");
-    });
-    WindowRegistry::setMenuCommand("mnuDeptColour", [] {
+    }, {"frmDeptPest"});
+    WindowRegistry::setMenuCommand("mnuDeptColour", Window, [] {
         try {
             const QString title = trimSpaces(currentTitle());
             auto *window = WindowRegistry::newWindow("frmDeptColour");
             if (!window)
                 return;
-            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title));
-            // A window of its own beside the main window.
+            handRecord(window, title);
+            // A window of its own beside the main window, kept above it.
             window->show();
             window->raise();
             window->activateWindow();
@@ -110,7 +109,7 @@ void RegisterDepartmentWindows()
             warn("There was an error loading frmDeptColour!  If fault persists please contact " + Support::onLocalPhone()
                  + "!");
         }
-    });
+    }, {"frmDeptColour"});
 }
 
 } // namespace zerv
