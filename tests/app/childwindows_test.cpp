@@ -7,7 +7,7 @@
 #include "app/frmzervmdi.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
-#include "forms/toolwindow.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "modelfiles_fixture.h"
 
