@@ -1,6 +1,7 @@
 #include "support/sessionfixture.h"
 
 #include "app/frmchangemodel.h"
+#include "app/frmloaderror.h"
 #include "app/frmnewmodel.h"
 #include "app/frmsnapshot.h"
 #include "app/frmsplash.h"
