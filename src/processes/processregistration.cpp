@@ -1,17 +1,17 @@
 #include "processes/processregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
-#include "processes/processlinkstyle.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "platform/recordhandle.h"
+#include "processes/processlinkstyle.h"
 
 #include <QDir>
 #include <QWidget>
@@ -146,6 +146,7 @@ void parentProcessModel()
         if (!onLiveProcess() || !modelledOrWanted())
             return;
         selection().strSelectedProcess = trimSpaces(rowName());
+        const qint64 clicked = rs.rowId();
         const QString parent = trimSpaces(rs.text("parent_process"));
         rs.setIndex("process_name");
         rs.moveFirst();
@@ -156,9 +157,9 @@ void parentProcessModel()
             if (!department.isNull() && !name.isNull())
                 openDetailWindow("frmProcessModel", {department.toString(), name.toString()});
         }
+        // Back on the right-clicked row itself, also when its name has blanks a seek would miss.
         rs.setIndex("process_name");
-        rs.moveFirst();
-        rs.seek("=", selection().strSelectedProcess);
+        rs.goToRow(clicked);
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <ostream>
 
 // Readable failures for texts.
 void PrintTo(const QString &text, std::ostream *os);
+
+class QWidget;
 
 namespace zerv {
 class Database;
@@ -58,6 +61,15 @@ private:
     int m_defaultAnswer = AnswerOk;
 };
 
+// Records the addresses handed to the desktop (web pages, mail) instead of opening them, for the
+// object's lifetime.
+struct OpenedUrls
+{
+    OpenedUrls();
+    ~OpenedUrls();
+    QList<QUrl> urls;
+};
+
 // A temporary folder with the settings store pointed into it for the test's lifetime.
 class TestFolder
 {
@@ -87,6 +99,11 @@ private:
 
 // Every row of every table but those skipped, in a comparable form.
 QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});
+
+// The controls of a shown window that cannot be seen whole: each named widget shown in it whose
+// rectangle its parents cut, up to the window's frame and the area that holds it. Empty when every
+// control shows.
+QStringList controlsOutOfSight(QWidget *window);
 
 // The program folder of the build (the sample model lies below it).
 QString programFolder();
