@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -58,6 +60,7 @@ struct Fixture
                 }
             }
         }
+        ::sync(); // the copy's writes land before the clock starts
         session().strModelPath = work();
         session().openDatabase(work());
         session().boolModelOpen = -1;

@@ -234,6 +234,10 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     bool renamed = false;
     try {
         goToDepartment(rs, rowId);
+        if (edit.shown && RecordValues::fromHandle(rs) != *edit.shown)
+            throw DbError(QStringLiteral("Another user has changed this department since it was shown. Nothing was "
+                                         "saved; cancel to see the changes, then make yours again."),
+                          DbError::Conflict);
         oldTitle = trimSpaces(rs.text("dept_title"));
         QString title = oldTitle;
         if (edit.title) {

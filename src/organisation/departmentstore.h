@@ -40,6 +40,8 @@ struct DepartmentEdit
     DeptValues values;
     // A changed type (layer_desc) turns round the department's reporting links.
     bool reverseLinksOnTypeChange = false;
+    // The row as the window showed it: when another user changed it since, nothing is saved.
+    std::optional<RecordValues> shown;
 };
 
 // The box of a department on the organisation chart. A colour left unset keeps the stored one.

@@ -530,6 +530,7 @@ qint64 frmDept::storeRecord(bool)
     edit.title = txtDeptTitle->text();
     edit.values = fields().boxValues();
     edit.reverseLinksOnTypeChange = true;
+    edit.shown = shownRecord();
     DepartmentStore::saveDepartment(shownRowId(), edit, windowTitle());
     return shownRowId();
 }

@@ -258,6 +258,8 @@ bool DeptView::writeView()
             edit.title = typed;
             edit.values = m_fields.boxValues();
             edit.reverseLinksOnTypeChange = m_kind == Kind::Description;
+            if (m_department)
+                edit.shown = m_department->fields;
             DepartmentStore::saveDepartment(m_rowId, edit, caption);
         } else {
             // No department was found for the view: a new one under the title in the box.

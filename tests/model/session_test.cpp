@@ -10,6 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace zerv;
 using zerv::test::SessionTest;
 
@@ -426,4 +430,49 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
     EXPECT_FALSE(session().isWritable());
     session().closeDatabase();
     QFile(folder.filePath("shelf")).setPermissions(folderRights);
+}
+
+// Another copy holds the file while a model opens: it is waited for and, failing that, reported
+// busy; never replaced by the sample, never a setting rewritten, no handle left unusable.
+TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
+{
+    newSampleModel();
+    const QString path = newModel("zerv_Busy.mdb");
+    Settings::setValue("Data", "datapath", "kept");
+    const int timeout = Database::busyTimeout();
+    Database::setBusyTimeout(150);
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("BEGIN EXCLUSIVE");
+        test::ScriptedMessages msgs;
+        OpenModel(path);
+        EXPECT_FALSE(session().isOpen());
+        EXPECT_EQ(session().boolModelOpen, 0);
+        EXPECT_EQ(storedDataPath(), "kept");
+        ASSERT_EQ(msgs.seen().size(), 1);
+        EXPECT_TRUE(msgs.lastText().contains("busy")) << msgs.lastText().toStdString();
+        other.exec("ROLLBACK");
+    }
+    {
+        // Held for a moment only: the open waits and succeeds.
+        std::atomic<bool> held = false;
+        std::thread holder([&] {
+            Database other(path, Database::OpenMode::ReadWrite);
+            other.exec("BEGIN EXCLUSIVE");
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            other.exec("ROLLBACK");
+        });
+        while (!held)
+            std::this_thread::yield();
+        test::ScriptedMessages msgs;
+        OpenModel(path);
+        holder.join();
+        EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+        EXPECT_EQ(session().modelFilePath(), path);
+        EXPECT_EQ(session().boolModelOpen, -1);
+        for (RecordHandle *h : session().all())
+            EXPECT_TRUE(h->isOpen()) << h->tableName().toStdString();
+    }
+    Database::setBusyTimeout(timeout);
 }

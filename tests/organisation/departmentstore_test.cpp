@@ -1,6 +1,7 @@
 #include "deptfixture.h"
 
 #include "organisation/departmentstore.h"
+#include "platform/database.h"
 
 using namespace zerv;
 using namespace zerv::test;
@@ -242,4 +243,33 @@ TEST_F(StoreTest, ReadDepartmentGivesItsColumnsAndLeavesTheHandleOnItsRow)
     EXPECT_EQ(session().rsDepartments.index(), "title");
     EXPECT_FALSE(DepartmentStore::readDepartment(0).has_value());
     EXPECT_FALSE(DepartmentStore::readDepartment(sales + 1000).has_value());
+}
+
+// Two copies of the program: A shows the department, B saves a change, A saves: A is refused and
+// B's change stays.
+TEST_F(StoreTest, ASaveOverAnotherUsersChangeSinceShownIsRefused)
+{
+    const std::optional<DepartmentRecord> shown = DepartmentStore::readDepartment(sales);
+    ASSERT_TRUE(shown);
+    {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE departments SET dept_desc = 'B wrote this' WHERE rowid = ?", {sales});
+    }
+    DepartmentEdit edit;
+    edit.values = {{"dept_desc", "A's stale box"}, {"Contact", "A"}};
+    edit.shown = shown->fields;
+    try {
+        DepartmentStore::saveDepartment(sales, edit, "f");
+        ADD_FAILURE() << "saved";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Conflict);
+    }
+    EXPECT_EQ(deptValue(sales, "dept_desc").toString(), "B wrote this");
+    EXPECT_NE(deptValue(sales, "Contact").toString(), "A");
+    EXPECT_TRUE(audit().isEmpty());
+
+    // Shown afresh, the save goes through.
+    edit.shown = DepartmentStore::readDepartment(sales)->fields;
+    DepartmentStore::saveDepartment(sales, edit, "f");
+    EXPECT_EQ(deptValue(sales, "dept_desc").toString(), "A's stale box");
 }

@@ -298,3 +298,33 @@ TEST_F(HandleFixture, AnEqualSeekPrefersARowNotMarkedWhenAsked)
     rs.moveNext();
     EXPECT_EQ(rs.rowId(), live);
 }
+
+// After reads through a handle, also one that failed, another connection takes the write lock at
+// once: no statement keeps its read lock between user actions.
+TEST_F(HandleFixture, ReadsLeaveNoLockBehind)
+{
+    rs.setIndex("title");
+    rs.moveFirst();
+    rs.moveNext();
+    rs.seek("=", "Sales");
+    rs.moveLast();
+    EXPECT_THROW(db->scalar("SELECT no_such_column FROM departments"), DbError);
+    const int before = Database::busyTimeout();
+    Database::setBusyTimeout(0);
+    Database other(folder.filePath("m.mdb"), Database::OpenMode::ReadWrite);
+    Database::setBusyTimeout(before);
+    EXPECT_NO_THROW(other.exec("BEGIN EXCLUSIVE"));
+    other.exec("ROLLBACK");
+    // A save that meets the busy file says so in plain words.
+    rs.edit();
+    rs.setValue("Parent", "Elsewhere");
+    other.exec("BEGIN EXCLUSIVE");
+    try {
+        rs.update();
+        ADD_FAILURE() << "saved through an exclusive lock";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Busy);
+        EXPECT_TRUE(e.message().contains("busy")) << e.message().toStdString();
+    }
+    other.exec("ROLLBACK");
+}
