@@ -236,4 +236,34 @@ EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget 
     return button;
 }
 
+QLineEdit *makeLineEdit(const QString &name, int maxLength)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+MemoBox *makeMemo(const QString &name)
+{
+    auto *box = new MemoBox;
+    box->setObjectName(name);
+    return box;
+}
+
+NumberBox *makeNumberBox(const QString &name, double minimum, double maximum, int decimals)
+{
+    auto *box = new NumberBox(minimum, maximum, decimals);
+    box->setObjectName(name);
+    return box;
+}
+
+QCheckBox *makeCheckBox(const QString &name, const QString &caption)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(name);
+    return box;
+}
+
 } // namespace zerv

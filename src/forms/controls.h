@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QString>
 
+class QCheckBox;
+class QLineEdit;
+
 #include <functional>
 #include <utility>
 
@@ -121,5 +124,12 @@ bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips);
 
 // An enhanced button with its role name (cmdSave ...) and caption.
 EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+// Controls with their names, as the windows build them. A bound field's width limits typing; a
+// maxLength here is for a box that no field binding covers.
+QLineEdit *makeLineEdit(const QString &name, int maxLength = 0);
+MemoBox *makeMemo(const QString &name);
+NumberBox *makeNumberBox(const QString &name, double minimum, double maximum, int decimals = 0);
+QCheckBox *makeCheckBox(const QString &name, const QString &caption);
 
 } // namespace zerv

@@ -1,5 +1,6 @@
 #include "forms/recordwindow.h"
 
+#include "forms/accesskeys.h"
 #include "forms/buttonmodes.h"
 #include "forms/formtext.h"
 #include "forms/navigation.h"
@@ -39,6 +40,8 @@ bool isYesNoField(const RecordHandle &rs, const QString &field)
     return def && def->type == FieldType::YesNo;
 }
 
+const QString kRemoved = QStringLiteral("The record shown is no longer in the model: another user has removed it.");
+
 } // namespace
 
 RecordWindow::RecordWindow(RecordHandle &rs, const QString &tag, QWidget *parent)
@@ -71,19 +74,47 @@ void RecordWindow::load()
         // lists the model cannot give stay empty
     }
     setBrowseButtons();
+    setBoxesEditable(this, false);
+    ownAccessKeys(this);
     try {
         if (!m_index.isEmpty())
             m_rs.setIndex(m_index);
     } catch (const DbError &) {
     }
-    if (MoveToFirstRecord(kAppKey, this, m_rs)) {
-        showCurrentRecord();
+    showFirstRecord(m_firstRecord);
+}
+
+bool RecordWindow::showFirstRecord(FirstRecord how)
+{
+    bool found = false;
+    if (how == FirstRecord::AsTop) {
+        found = MoveToFirstRecord(kAppKey, this, m_rs);
     } else {
-        m_shownRowId = 0;
-        clearRecord();
-        noRecordToShow();
-        emit recordCleared();
+        try {
+            found = m_rs.isOpen() && m_rs.recordCount() > 0;
+            if (found)
+                m_rs.moveFirst();
+        } catch (const DbError &) {
+            found = false;
+        }
     }
+    if (found)
+        showCurrentRecord();
+    else
+        showNoRecord();
+    // The first row whatever its state: the browse buttons again, also after an empty table hid them.
+    if (how == FirstRecord::FirstRow)
+        setBrowseButtons();
+    return found && hasShownRecord();
+}
+
+void RecordWindow::showNoRecord()
+{
+    m_shownRowId = 0;
+    m_shown = RecordValues();
+    clearRecord();
+    noRecordToShow();
+    emit recordCleared();
 }
 
 QMdiSubWindow *RecordWindow::openIn(QMdiArea *area)
@@ -118,6 +149,8 @@ void RecordWindow::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
+    // Boxes take typing only while adding or editing.
+    setBoxesEditable(this, state != State::Browse);
     emit stateChanged(state);
 }
 
@@ -135,6 +168,7 @@ bool RecordWindow::addRecord()
         return false;
     setState(State::Add);
     clearRecord();
+    m_fields.forgetShown();
     beginAdd();
     SetEditMode(this);
     return true;
@@ -145,11 +179,11 @@ bool RecordWindow::editRecord()
     if (isEditing() || !editAllowed() || !hasShownRecord())
         return false;
     if (!seekShownRecord()) {
-        ShowInfo(QStringLiteral("The record shown is no longer in the model: another user has removed it."), this);
+        ShowInfo(kRemoved, this);
         return false;
     }
     // Another user changed it since it was shown: edit what is there now.
-    if (rowSnapshot() != m_shownValues)
+    if (RecordValues::fromHandle(m_rs) != m_shown)
         showCurrentRecord();
     if (isDeletedRow(m_rs)) {
         ShowInfo(QStringLiteral("This record is marked as deleted. Restore it before you edit it."), this);
@@ -177,34 +211,14 @@ bool RecordWindow::saveRecord()
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
         if (!adding) {
             if (!seekShownRecord())
-                throw DbError(QStringLiteral("The record shown is no longer in the model: another user has removed it."),
-                              DbError::NoCurrentRow);
-            if (rowSnapshot() != m_shownValues)
+                throw DbError(kRemoved, DbError::NoCurrentRow);
+            if (RecordValues::fromHandle(m_rs) != m_shown)
                 throw DbError(QStringLiteral("This record has been changed by another user since it was shown, so "
                                              "nothing was saved. Cancel to see the changes, then make yours again."),
                               DbError::Conflict);
         }
         Database::Transaction transaction(*db);
-        beforeWrite(adding);
-        if (adding) {
-            m_rs.setLockEdits(false);
-            m_rs.addNew();
-            if (m_rs.hasField("recstate"))
-                m_rs.setValue("recstate", "A");
-        } else {
-            if (!seekShownRecord())
-                throw DbError(QStringLiteral("The record shown is no longer in the model: another user has removed it."),
-                              DbError::NoCurrentRow);
-            if (isDeletedRow(m_rs))
-                throw DbError(QStringLiteral("This record is marked as deleted. Restore it before you change it."));
-            m_rs.setLockEdits(false);
-            m_rs.edit();
-            if (m_rs.hasField("recstate"))
-                m_rs.setValue("recstate", "E");
-        }
-        writeRecord(adding);
-        m_rs.update();
-        rowId = m_rs.lastModified();
+        rowId = storeRecord(adding);
         afterWrite(adding, rowId);
         transaction.commit();
         m_rs.idle();
@@ -228,6 +242,28 @@ bool RecordWindow::saveRecord()
     return true;
 }
 
+qint64 RecordWindow::storeRecord(bool adding)
+{
+    if (adding) {
+        m_rs.setLockEdits(false);
+        m_rs.addNew();
+        if (m_rs.hasField("recstate"))
+            m_rs.setValue("recstate", "A");
+    } else {
+        if (!seekShownRecord())
+            throw DbError(kRemoved, DbError::NoCurrentRow);
+        if (isDeletedRow(m_rs))
+            throw DbError(QStringLiteral("This record is marked as deleted. Restore it before you change it."));
+        m_rs.setLockEdits(false);
+        m_rs.edit();
+        if (m_rs.hasField("recstate"))
+            m_rs.setValue("recstate", "E");
+    }
+    writeRecord(adding);
+    m_rs.update();
+    return m_rs.lastModified();
+}
+
 void RecordWindow::cancelEdit()
 {
     if (!isEditing())
@@ -238,22 +274,22 @@ void RecordWindow::cancelEdit()
     }
     setState(State::Browse);
     setBrowseButtons();
-    if (seekShownRecord()) {
+    if (seekShownRecord())
         showCurrentRecord();
-    } else if (MoveToFirstRecord(kAppKey, this, m_rs)) {
-        showCurrentRecord();
-    } else {
-        m_shownRowId = 0;
-        clearRecord();
-        noRecordToShow();
-        emit recordCleared();
-    }
+    else
+        showFirstRecord(FirstRecord::AsTop);
 }
 
 bool RecordWindow::deleteShownRecord()
 {
     if (isEditing() || !editAllowed() || !hasShownRecord())
         return false;
+    if (deleteOwnWay()) {
+        m_shownRowId = 0;
+        positionForNavigation();
+        showFirstRecord(m_firstRecord);
+        return true;
+    }
     if (!AskYesNo(deletePrompt(), this))
         return false;
     try {
@@ -261,7 +297,7 @@ bool RecordWindow::deleteShownRecord()
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
         if (!seekShownRecord())
-            throw DbError(QStringLiteral("The record shown is no longer in the model: another user has removed it."),
+            throw DbError(kRemoved,
                           DbError::NoCurrentRow);
         Database::Transaction transaction(*db);
         removeRecord();
@@ -276,7 +312,8 @@ bool RecordWindow::deleteShownRecord()
     m_shownRowId = 0;
     emit recordDeleted();
     setBrowseButtons();
-    moveFirst();
+    positionForNavigation();
+    showFirstRecord(m_firstRecord);
     return true;
 }
 
@@ -317,14 +354,8 @@ void RecordWindow::moveFirst()
     if (!confirmLeave())
         return;
     positionForNavigation();
-    if (MoveToFirstRecord(kAppKey, this, m_rs)) {
-        showCurrentRecord();
-    } else {
-        m_shownRowId = 0;
-        clearRecord();
-        noRecordToShow();
-        emit recordCleared();
-    }
+    if (showFirstRecord(FirstRecord::AsTop))
+        recordMoved(Move::First);
 }
 
 void RecordWindow::moveLast()
@@ -332,14 +363,12 @@ void RecordWindow::moveLast()
     if (!confirmLeave())
         return;
     positionForNavigation();
-    if (MoveToLastRecord(kAppKey, this, m_rs)) {
-        showCurrentRecord();
-    } else {
-        m_shownRowId = 0;
-        clearRecord();
-        noRecordToShow();
-        emit recordCleared();
+    if (!MoveToLastRecord(kAppKey, this, m_rs)) {
+        showNoRecord();
+        return;
     }
+    showCurrentRecord();
+    recordMoved(Move::Last);
 }
 
 void RecordWindow::moveNext()
@@ -349,6 +378,7 @@ void RecordWindow::moveNext()
     positionForNavigation();
     MoveToNextRecord(kAppKey, this, m_rs);
     showCurrentRecord();
+    recordMoved(Move::Next);
 }
 
 void RecordWindow::movePrevious()
@@ -358,6 +388,7 @@ void RecordWindow::movePrevious()
     positionForNavigation();
     MoveToPreviousRecord(kAppKey, this, m_rs);
     showCurrentRecord();
+    recordMoved(Move::Previous);
 }
 
 bool RecordWindow::confirmLeave()
@@ -389,25 +420,12 @@ void RecordWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-QVariantList RecordWindow::rowSnapshot() const
-{
-    QVariantList values;
-    const TableDef *table = m_rs.table();
-    if (!table || !m_rs.hasCurrentRow())
-        return values;
-    for (const FieldDef &f : table->fields) {
-        if (m_rs.hasField(f.name))
-            values.append(m_rs.value(f.name));
-    }
-    return values;
-}
-
 void RecordWindow::showCurrentRecord()
 {
     try {
         if (m_rs.hasCurrentRow()) {
-            m_shownRowId = m_rs.rowId();
-            m_shownValues = rowSnapshot();
+            m_shown = RecordValues::fromHandle(m_rs);
+            m_shownRowId = m_shown.rowId();
             displayRecord();
             emit recordShown();
             return;
@@ -417,10 +435,7 @@ void RecordWindow::showCurrentRecord()
         setDefaultMousePointer();
         return;
     }
-    m_shownRowId = 0;
-    clearRecord();
-    noRecordToShow();
-    emit recordCleared();
+    showNoRecord();
 }
 
 void RecordWindow::clearRecord()
@@ -513,85 +528,40 @@ void RecordWindow::bindField(QWidget *control, const QString &field, const QStri
 {
     if (!control)
         return;
-    m_bindings.append(Binding{control, field, nullText, emptyValue, cut, trim, false});
-    if (cut > 0)
-        limitLength(control, cut);
-}
-
-void RecordWindow::showBoundFields()
-{
-    for (Binding &b : m_bindings) {
-        const QVariant value = m_rs.value(b.field);
-        b.shownNull = !value.isValid();
-        switch (controlKind(b.control)) {
-        case ControlKind::TextBox:
-        case ControlKind::ComboBox:
-            setControlText(b.control, b.shownNull ? b.nullText
-                                                  : (b.trim ? trimSpaces(value.toString()) : value.toString()));
-            break;
-        case ControlKind::CheckBox:
-            static_cast<QCheckBox *>(b.control)->setChecked(
-                !b.shownNull && (isYesNoField(m_rs, b.field) ? value.toBool() : value.toDouble() == 1));
-            break;
-        case ControlKind::CurrencyBox:
-        case ControlKind::NumberBox:
-            static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? 0 : value.toDouble());
-            break;
-        case ControlKind::DateCombo:
-            if (!b.shownNull)
-                static_cast<DateCombo *>(b.control)->setDate(value.toDate());
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-QVariant RecordWindow::boundValue(const Binding &b, bool *keepStored) const
-{
-    *keepStored = false;
-    switch (controlKind(b.control)) {
-    case ControlKind::TextBox:
-    case ControlKind::ComboBox: {
-        const QString raw = controlText(b.control);
-        // An untouched placeholder stands for the null it was shown for.
-        if (m_state == State::Edit && b.shownNull && raw == b.nullText) {
-            *keepStored = true;
-            return {};
-        }
-        QString text = b.cut > 0 ? raw.left(b.cut) : raw;
-        if (b.trim || b.cut > 0)
-            text = trimSpaces(text);
-        if (text.isEmpty())
-            return b.emptyValue;
-        return text;
-    }
-    case ControlKind::CheckBox: {
-        const bool checked = static_cast<QCheckBox *>(b.control)->isChecked();
-        if (isYesNoField(m_rs, b.field))
-            return checked;
-        return checked ? 1 : 0;
-    }
+    FieldSpec spec{field, FieldRule::AsIs, cut, emptyValue};
+    switch (controlKind(control)) {
+    case ControlKind::CheckBox:
+        spec.rule = isYesNoField(m_rs, field) ? FieldRule::YesNo : FieldRule::Flag;
+        break;
     case ControlKind::CurrencyBox:
     case ControlKind::NumberBox:
-        return static_cast<QDoubleSpinBox *>(b.control)->value();
+        spec.rule = FieldRule::Number;
+        break;
     case ControlKind::DateCombo:
-        return static_cast<DateCombo *>(b.control)->date();
+        spec.rule = FieldRule::Date;
+        break;
     default:
-        *keepStored = true;
-        return {};
+        spec.rule = cut > 0 ? FieldRule::CutTrim : trim ? FieldRule::Trim : FieldRule::AsIs;
+        break;
     }
+    bindField(control, spec, nullText).trimShown = trim;
 }
 
-void RecordWindow::writeBoundFields(bool adding)
+FieldBinding &RecordWindow::bindField(QWidget *control, const FieldSpec &spec, const QString &nullText)
 {
-    Q_UNUSED(adding);
-    for (const Binding &b : m_bindings) {
-        bool keepStored = false;
-        const QVariant value = boundValue(b, &keepStored);
-        if (!keepStored)
-            m_rs.setValue(b.field, value);
-    }
+    return m_fields.bind(control, spec, nullText);
+}
+
+void RecordWindow::bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule)
+{
+    m_fields.bindCheck(checkBox, spec, rule);
+}
+
+void RecordWindow::writeBoundFields()
+{
+    const QList<QPair<QString, QVariant>> values = m_fields.storedValues();
+    for (const auto &[field, value] : values)
+        m_rs.setValue(field, value);
 }
 
 bool RecordWindow::keyTakenByOther(const QString &index, const QVariant &key)

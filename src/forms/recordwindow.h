@@ -53,6 +53,7 @@
 // reported and the window stays in its add or edit state with the typed text kept.
 
 #include "forms/controls.h"
+#include "forms/fieldbinding.h"
 #include "platform/dberror.h"
 
 #include <QList>
@@ -77,6 +78,12 @@ class RecordWindow : public QWidget
     Q_OBJECT
 public:
     enum class State { Browse, Add, Edit };
+    // How load (and the return after a delete) shows the first record: as Top does (rows marked "D"
+    // stepped over, the first-record note, Top and Previous hidden), or the first row by the index
+    // whatever its state, without a note, in browse mode.
+    enum class FirstRecord { AsTop, FirstRow };
+    // The navigation commands, for recordMoved().
+    enum class Move { First, Previous, Next, Last };
     // Whether the window takes its stored position on load, and stores it on close.
     enum class PositionPolicy { None, Restore, RestoreAndSave };
 
@@ -94,8 +101,9 @@ public:
     RecordHandle &handle() const { return m_rs; }
     QString indexName() const { return m_index; }
 
-    // The record on screen: its row key, 0 when none is shown.
+    // The record on screen: its row key, 0 when none is shown, and its values as they were read.
     qint64 shownRowId() const { return m_shownRowId; }
+    const RecordValues &shownRecord() const { return m_shown; }
     bool hasShownRecord() const { return m_shownRowId != 0; }
     // Puts the handle back on the shown record (index as set); false when it no longer exists.
     bool seekShownRecord();
@@ -132,6 +140,7 @@ protected:
     void setLookupWindow(bool lookup) { m_lookup = lookup; }
     void setPositionPolicy(PositionPolicy policy) { m_positionPolicy = policy; }
     void setAskToSaveOnLeave(bool ask) { m_askOnLeave = ask; }
+    void setFirstRecord(FirstRecord how) { m_firstRecord = how; }
     // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
     // cmdEscape; the layout ends with a stretch.
     QHBoxLayout *createButtonRow(const QStringList &names);
@@ -140,10 +149,19 @@ protected:
     // Field bindings: a text box, combo box, check box, number, currency or date box shows the field;
     // a null field shows nullText, and a box left showing nullText keeps the field null on save.
     // An empty text box saves emptyValue; cut > 0 cuts the text (then trims) and stops typing there.
+    // A check box stores 1/0, or true/false in a yes/no field.
     void bindField(QWidget *control, const QString &field, const QString &nullText = {},
                    const QVariant &emptyValue = {}, int cut = 0, bool trim = true);
-    void showBoundFields();
-    void writeBoundFields(bool adding);
+    // The same with the field's rule given whole (a store's column list): shown as stored.
+    FieldBinding &bindField(QWidget *control, const FieldSpec &spec, const QString &nullText = {});
+    void bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule);
+    FieldBindings &fields() { return m_fields; }
+    // Puts the bound fields into the handle (in AddNew/Edit), by their rules.
+    void writeBoundFields();
+
+    // Shows the first record (as set by setFirstRecord, or as Top does), or clears the window when
+    // there is none; false then.
+    bool showFirstRecord(FirstRecord how);
 
     // Whether another row than the shown one holds the key under the index (letter case ignored,
     // as the seeks find keys); moves the handle.
@@ -151,16 +169,26 @@ protected:
 
     // Hooks.
     virtual void fillLists() {}
-    virtual void displayRecord() { showBoundFields(); }
+    // Shows shownRecord(); default: the bound fields.
+    virtual void displayRecord() { m_fields.show(m_shown); }
     virtual void clearRecord();
     virtual void noRecordToShow() {}
     virtual void beginAdd() {}
     virtual void beginEdit() {}
     virtual bool validateRecord(bool adding) { Q_UNUSED(adding); return true; }
-    virtual void beforeWrite(bool adding) { Q_UNUSED(adding); }
-    virtual void writeRecord(bool adding) { writeBoundFields(adding); }
+    // Writes the record inside the save's transaction and returns its row. Default: AddNew or Edit
+    // on the handle, recstate "A" or "E", writeRecord, Update. A window over a store saves through
+    // the store here instead; the base then writes nothing more.
+    virtual qint64 storeRecord(bool adding);
+    // The handle is in AddNew/Edit; default: the bound fields.
+    virtual void writeRecord(bool adding) { Q_UNUSED(adding); writeBoundFields(); }
     virtual void afterWrite(bool adding, qint64 rowId) { Q_UNUSED(adding); Q_UNUSED(rowId); }
     virtual void removeRecord();
+    // A delete that asks its own question and keeps its own transaction (a purge cascade) runs here
+    // and returns true; the base then neither asks nor removes, and shows the first record after it.
+    virtual bool deleteOwnWay() { return false; }
+    // After Top, Previous, Next or Bottom has shown a record.
+    virtual void recordMoved(Move move) { Q_UNUSED(move); }
     virtual void locateRecord() {}
     virtual QString deletePrompt() const;
     virtual QString saveFailedMessage(const DbError &error) const;
@@ -175,37 +203,26 @@ protected:
     void setBrowseButtons();
 
     void closeEvent(QCloseEvent *event) override;
+    bool editAllowed() const;
 
 private:
-    struct Binding
-    {
-        QWidget *control = nullptr;
-        QString field;
-        QString nullText;
-        QVariant emptyValue;
-        int cut = 0;
-        bool trim = true;
-        bool shownNull = false;
-    };
-
     void setState(State state);
     void wireButtons();
-    bool editAllowed() const;
     void positionForNavigation();
-    QVariant boundValue(const Binding &binding, bool *keepStored) const;
-    QVariantList rowSnapshot() const;
+    void showNoRecord();
 
     RecordHandle &m_rs;
     QString m_index;
     State m_state = State::Browse;
     qint64 m_shownRowId = 0;
-    QVariantList m_shownValues; // the shown row as it was read, to notice another user's change
+    RecordValues m_shown; // the shown row as it was read, also to notice another user's change
     bool m_lookup = false;
     bool m_askOnLeave = true;
     bool m_loaded = false;
     bool m_wired = false;
     PositionPolicy m_positionPolicy = PositionPolicy::RestoreAndSave;
-    QList<Binding> m_bindings;
+    FirstRecord m_firstRecord = FirstRecord::AsTop;
+    FieldBindings m_fields;
 };
 
 } // namespace zerv

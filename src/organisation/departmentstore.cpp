@@ -20,10 +20,11 @@ namespace {
 const QString kDepartments = QStringLiteral("Departments");
 constexpr int kTitleWidth = 200;
 
-QList<DeptColumn> buildColumns()
+QList<FieldSpec> buildColumns()
 {
-    using R = DeptRule;
-    QList<DeptColumn> c = {
+    using R = FieldRule;
+    const QString notKnown = QStringLiteral("N/K");
+    QList<FieldSpec> c = {
         {"objective_id", R::AsIs, 0, "No Mission Statement Held!"},
         {"dept_desc", R::AsIs, 0, "No description held!"},
         {"assignbenefit", R::Flag},
@@ -36,20 +37,20 @@ QList<DeptColumn> buildColumns()
         {"backcolour", R::Colour},
         {"deptmodelpath", R::Trim, 0, "?"},
         {"vorrelurl", R::Trim, 0, "No Vorrel URL held!"},
-        {"Contact", R::CutTrim, 50, "N/K"},
-        {"address_1", R::CutTrim, 50, "N/K"},
-        {"address_2", R::CutTrim, 50, "N/K"},
-        {"address_3", R::CutTrim, 50, "N/K"},
-        {"address_4", R::CutTrim, 50, "N/K"},
-        {"address_5", R::CutTrim, 50, "N/K"},
-        {"post_code", R::CutTrim, 40, "N/K"},
-        {"telephone", R::CutTrim, 40, "N/K"},
-        {"fax", R::CutTrim, 50, "N/K"},
-        {"e_mail", R::CutTrim, 50, "N/K"},
-        {"depturl", R::CutTrim, 250, "N/K"},
-        {"vatno", R::CutTrim, 30, "N/K"},
-        {"RegistrationNo", R::CutTrim, 30, "N/K"},
-        {"siccode", R::CutTrim, 30, "N/K"},
+        {"Contact", R::CutTrim, 50, notKnown},
+        {"address_1", R::CutTrim, 50, notKnown},
+        {"address_2", R::CutTrim, 50, notKnown},
+        {"address_3", R::CutTrim, 50, notKnown},
+        {"address_4", R::CutTrim, 50, notKnown},
+        {"address_5", R::CutTrim, 50, notKnown},
+        {"post_code", R::CutTrim, 40, notKnown},
+        {"telephone", R::CutTrim, 40, notKnown},
+        {"fax", R::CutTrim, 50, notKnown},
+        {"e_mail", R::CutTrim, 50, notKnown},
+        {"depturl", R::CutTrim, 250, notKnown},
+        {"vatno", R::CutTrim, 30, notKnown},
+        {"RegistrationNo", R::CutTrim, 30, notKnown},
+        {"siccode", R::CutTrim, 30, notKnown},
         {"bitmappath", R::Trim, 0, "."},
         {"weblogopath", R::Trim, 0, "."},
         {"locallogopath", R::Trim, 0, "."},
@@ -134,52 +135,34 @@ QString cutText(const QString &text, int width)
 
 } // namespace
 
-const QList<DeptColumn> &DepartmentStore::columns()
+QString DepartmentRecord::title() const
 {
-    static const QList<DeptColumn> all = buildColumns();
+    return trimSpaces(value("dept_title").toString());
+}
+
+const QList<FieldSpec> &DepartmentStore::columns()
+{
+    static const QList<FieldSpec> all = buildColumns();
     return all;
 }
 
-const DeptColumn *DepartmentStore::column(const QString &name)
+const FieldSpec &DepartmentStore::column(const QString &name)
 {
     static const QHash<QString, int> byName = [] {
         QHash<QString, int> h;
         for (int i = 0; i < columns().size(); ++i)
-            h.insert(columns().at(i).name, i);
+            h.insert(columns().at(i).field, i);
         return h;
     }();
     const auto it = byName.constFind(name);
-    return it == byName.constEnd() ? nullptr : &columns().at(*it);
+    if (it == byName.constEnd())
+        throw DbError(QStringLiteral("The department windows do not write the column \"%1\".").arg(name));
+    return columns().at(*it);
 }
 
 QVariant DepartmentStore::storedValue(const QString &name, const QVariant &box)
 {
-    const DeptColumn *c = column(name);
-    if (!c)
-        throw DbError(QStringLiteral("The department windows do not write the column \"%1\".").arg(name));
-    switch (c->rule) {
-    case DeptRule::AsIs:
-    case DeptRule::Trim:
-    case DeptRule::CutTrim: {
-        const QString raw = box.toString();
-        if (trimSpaces(raw).isEmpty())
-            return c->empty.isEmpty() ? raw : c->empty;
-        if (c->rule == DeptRule::AsIs)
-            return raw;
-        if (c->rule == DeptRule::Trim)
-            return trimSpaces(raw);
-        return trimSpaces(cutText(raw, c->width));
-    }
-    case DeptRule::Number:
-        return box.toDouble();
-    case DeptRule::Flag:
-        return box.toBool() ? 1 : 0;
-    case DeptRule::YesNo:
-        return box.toBool();
-    case DeptRule::Colour:
-        return static_cast<qint32>(box.toLongLong());
-    }
-    return box;
+    return zerv::storedValue(column(name), box);
 }
 
 QString DepartmentStore::storedTitle(const QString &title)
@@ -199,6 +182,21 @@ QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
                                         : t + QStringLiteral(" already exists in your model!");
     }
     return {};
+}
+
+std::optional<DepartmentRecord> DepartmentStore::readDepartment(qint64 rowId)
+{
+    ModelSession &s = session();
+    RecordHandle &rs = s.rsDepartments;
+    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
+        return std::nullopt;
+    rs.setIndex(QStringLiteral("title"));
+    if (!rs.goToRow(rowId))
+        return std::nullopt;
+    DepartmentRecord record;
+    record.rowId = rowId;
+    record.fields = RecordValues::fromHandle(rs);
+    return record;
 }
 
 qint64 DepartmentStore::findDepartment(const QString &title)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,26 +18,14 @@ namespace zerv {
 // savepoint inside a caller's), honours the read-only setting and writes its audit row; a failure
 // throws DbError and leaves the model as it was.
 
-// How a box's content is stored in a department column.
-enum class DeptRule {
-    AsIs,    // the text as it stands
-    Trim,    // trimmed
-    CutTrim, // cut to the column's width, then trimmed
-    Number,  // the number in the box
-    Flag,    // 1 when checked, else 0
-    YesNo,   // true or false
-    Colour,  // a colour number (0x00BBGGRR)
-};
-
-struct DeptColumn
+// A department as the store reads it: its row and every column as stored.
+struct DepartmentRecord
 {
-    DeptColumn(const QString &name, DeptRule rule, int width = 0, const QString &empty = QString())
-        : name(name), rule(rule), width(width), empty(empty)
-    {}
-    QString name;
-    DeptRule rule;
-    int width = 0;   // CutTrim: the characters kept
-    QString empty;   // stored for a box that holds no text (texts only)
+    qint64 rowId = 0;
+    RecordValues fields;
+    QVariant value(const QString &column) const { return fields.value(column); }
+    // The title, trimmed; empty when it is Null.
+    QString title() const;
 };
 
 // A department's values as a window hands them over, in writing order: the column and the box's
@@ -91,9 +81,10 @@ struct ProcessTimeRow
 class DepartmentStore
 {
 public:
-    // The columns the department windows write, with their rules.
-    static const QList<DeptColumn> &columns();
-    static const DeptColumn *column(const QString &name);
+    // The columns the department windows write, with their rules (widths and empty values once).
+    static const QList<FieldSpec> &columns();
+    // The column's rule; throws DbError for a column the windows do not write.
+    static const FieldSpec &column(const QString &name);
     // What a box's content is stored as in the column.
     static QVariant storedValue(const QString &column, const QVariant &boxValue);
 
@@ -103,6 +94,10 @@ public:
     // is empty, or another department holds it (letter case ignored, also one marked deleted).
     // Empty when it can.
     static QString titleRefusal(qint64 rowId, const QString &title);
+
+    // The department at rowId (0: none), read into a record; leaves rsDepartments on its row,
+    // index "title". None when there is no such row.
+    static std::optional<DepartmentRecord> readDepartment(qint64 rowId);
 
     // The row of the department of that title (trimmed; letter case ignored), a live one before
     // one marked deleted; 0 when there is none. Leaves rsDepartments on it, index "title".

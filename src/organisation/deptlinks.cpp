@@ -3,6 +3,7 @@
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/recordtarget.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowregistry.h"
@@ -11,7 +12,6 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QMetaObject>
 #include <QWidget>
 
 namespace zerv::DeptLinks {
@@ -205,7 +205,7 @@ void openRelationWindow(const QString &formName, const QVariant &title)
         if (!window)
             return;
         const QString t = title.toString();
-        QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, t), Q_ARG(QString, t));
+        handRecord(window, t, t);
         WindowRegistry::showWindow(window);
     } catch (const std::exception &) {
     }
@@ -218,7 +218,7 @@ void openReportOptions(const QString &title, const QString &errorText, int error
     try {
         window = WindowRegistry::newWindow(QStringLiteral("frmDeptPrint"));
         if (window) {
-            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title));
+            handRecord(window, title);
             WindowRegistry::showWindow(window);
         }
         setDefaultMousePointer();

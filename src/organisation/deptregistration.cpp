@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/recordtarget.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
@@ -12,7 +13,6 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QMetaObject>
 
 namespace zerv {
 
@@ -51,7 +51,7 @@ void openView(const QString &form, const std::function<void(QWidget *, const QSt
 
 void setTwice(QWidget *window, const QString &title)
 {
-    QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title), Q_ARG(QString, title));
+    handRecord(window, title, title);
 }
 
 } // namespace
@@ -82,9 +82,7 @@ void RegisterDepartmentWindows()
         }
         openView(
             "frmDeptShow",
-            [](QWidget *w, const QString &title) {
-                QMetaObject::invokeMethod(w, "SetData", Q_ARG(QString, title), Q_ARG(QString, QStringLiteral("Records")));
-            },
+            [](QWidget *w, const QString &title) { handRecord(w, title, QStringLiteral("Records")); },
             "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
     });
     WindowRegistry::setMenuCommand("mnuSWOT", [] {
@@ -101,8 +99,8 @@ void RegisterDepartmentWindows()
             auto *window = WindowRegistry::newWindow("frmDeptColour");
             if (!window)
                 return;
-            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, title));
-            // A window of its own beside the main window.
+            handRecord(window, title);
+            // A window of its own beside the main window, kept above it.
             window->show();
             window->raise();
             window->activateWindow();

@@ -13,6 +13,7 @@
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
+#include "organisation/departmentstore.h"
 #include "organisation/deptlinks.h"
 #include "forms/tablestatus.h"
 #include "platform/grid.h"
@@ -41,36 +42,6 @@ const QString kNoTitle = QStringLiteral("No Title on file");
 const QString kNotHeld = QStringLiteral("N/A");
 const QString kNoVorrel = QStringLiteral("No Vorrel URL held!");
 
-QLineEdit *lineEdit(const QString &name, int maxLength = 0)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
-MemoBox *memo(const QString &name)
-{
-    auto *box = new MemoBox;
-    box->setObjectName(name);
-    return box;
-}
-
-NumberBox *number(const QString &name, double minimum, double maximum)
-{
-    auto *box = new NumberBox(minimum, maximum, 0);
-    box->setObjectName(name);
-    return box;
-}
-
-QCheckBox *checkBox(const QString &name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption);
-    box->setObjectName(name);
-    return box;
-}
-
 QString tipLines(const QStringList &lines)
 {
     QString tip;
@@ -88,8 +59,10 @@ frmDept::frmDept(QWidget *parent)
     setIndexName(QStringLiteral("title"));
     // The stored position is taken on load; the window stores none of its own.
     setPositionPolicy(PositionPolicy::Restore);
+    // Load and the return after a delete show the first row by title, whatever its state, unannounced.
+    setFirstRecord(FirstRecord::FirstRow);
 
-    txtDeptTitle = lineEdit(QStringLiteral("txtDeptTitle"), 200);
+    txtDeptTitle = makeLineEdit(QStringLiteral("txtDeptTitle"), 200);
     QFont titleFont = txtDeptTitle->font();
     titleFont.setBold(true);
     txtDeptTitle->setFont(titleFont);
@@ -98,26 +71,26 @@ frmDept::frmDept(QWidget *parent)
     tabDept->setObjectName(QStringLiteral("tabDept"));
     tabDept->addTab(buildMissionTab(), QStringLiteral("Mission and Description"));
     tabDept->addTab(buildAddressTab(), QStringLiteral("Address Details"));
-    txtStrengths = memo(QStringLiteral("txtStrengths"));
-    txtWeaknesses = memo(QStringLiteral("txtWeaknesses"));
-    txtOpportunities = memo(QStringLiteral("txtOpportunities"));
-    txtThreats = memo(QStringLiteral("txtThreats"));
-    pvnStrength = number(QStringLiteral("pvnStrength"), 0, 100);
-    pvnWeakness = number(QStringLiteral("pvnWeakness"), 0, 100);
-    pvnOpportunity = number(QStringLiteral("pvnOpportunity"), 0, 100);
-    pvnThreat = number(QStringLiteral("pvnThreat"), 0, 100);
+    txtStrengths = makeMemo(QStringLiteral("txtStrengths"));
+    txtWeaknesses = makeMemo(QStringLiteral("txtWeaknesses"));
+    txtOpportunities = makeMemo(QStringLiteral("txtOpportunities"));
+    txtThreats = makeMemo(QStringLiteral("txtThreats"));
+    pvnStrength = makeNumberBox(QStringLiteral("pvnStrength"), 0, 100);
+    pvnWeakness = makeNumberBox(QStringLiteral("pvnWeakness"), 0, 100);
+    pvnOpportunity = makeNumberBox(QStringLiteral("pvnOpportunity"), 0, 100);
+    pvnThreat = makeNumberBox(QStringLiteral("pvnThreat"), 0, 100);
     tabDept->addTab(buildAnalysisTab({txtStrengths, txtWeaknesses, txtOpportunities, txtThreats},
                                      {pvnStrength, pvnWeakness, pvnOpportunity, pvnThreat},
                                      {"Strengths", "Weaknesses", "Opportunities", "Threats"}),
                     QStringLiteral("SWOT"));
-    txtPolitical = memo(QStringLiteral("txtPolitical"));
-    txtEnvironment = memo(QStringLiteral("txtEnvironment"));
-    txtSocialTwo = memo(QStringLiteral("txtSocialTwo"));
-    txtTechnologyTwo = memo(QStringLiteral("txtTechnologyTwo"));
-    pvnPolscore = number(QStringLiteral("pvnPolscore"), 0, 100);
-    pvnEconscore = number(QStringLiteral("pvnEconscore"), 0, 100);
-    pvnSocial = number(QStringLiteral("pvnSocial"), 0, 100);
-    pvnTech = number(QStringLiteral("pvnTech"), 0, 100);
+    txtPolitical = makeMemo(QStringLiteral("txtPolitical"));
+    txtEnvironment = makeMemo(QStringLiteral("txtEnvironment"));
+    txtSocialTwo = makeMemo(QStringLiteral("txtSocialTwo"));
+    txtTechnologyTwo = makeMemo(QStringLiteral("txtTechnologyTwo"));
+    pvnPolscore = makeNumberBox(QStringLiteral("pvnPolscore"), 0, 100);
+    pvnEconscore = makeNumberBox(QStringLiteral("pvnEconscore"), 0, 100);
+    pvnSocial = makeNumberBox(QStringLiteral("pvnSocial"), 0, 100);
+    pvnTech = makeNumberBox(QStringLiteral("pvnTech"), 0, 100);
     tabDept->addTab(buildAnalysisTab({txtPolitical, txtEnvironment, txtSocialTwo, txtTechnologyTwo},
                                      {pvnPolscore, pvnEconscore, pvnSocial, pvnTech},
                                      {"Political", "Economic", "Social", "Technological"}),
@@ -133,52 +106,52 @@ frmDept::frmDept(QWidget *parent)
     tabDept->addTab(buildHierarchyTab(), QStringLiteral("Hierarchy"));
 
     // Boxes and their columns, in the order the display fills them.
-    m_fields.addText(txtfrmDeptShowMission, "objective_id", "No Mission Statement held!");
-    m_fields.addText(txtDeptDesc, "dept_desc", "No description held!");
-    m_fields.addText(txtVorrelURL, "vorrelurl", kNoVorrel);
-    m_fields.addText(txtControledDocFolder, "controlleddocumentpath", kNoVorrel);
-    m_fields.addText(txtWorkingDocFolder, "workingdocumentpath", kNoVorrel);
-    m_fields.addText(cboOrgLayer, "layer_desc", "No department type");
-    m_fields.addCheck(chkAssignBenefit, "assignbenefit", DeptFieldSet::Check::OnlyOne);
-    m_fields.addCheck(chkDeclareBenefit, "declarebenefit", DeptFieldSet::Check::OnlyOne);
-    m_fields.addText(txtDeptModelPath, "deptmodelpath", kNotHeld);
-    m_fields.addText(txtContact, "Contact", kNotHeld);
+    bindColumn(txtfrmDeptShowMission, "objective_id", "No Mission Statement held!");
+    bindColumn(txtDeptDesc, "dept_desc", "No description held!");
+    bindColumn(txtVorrelURL, "vorrelurl", kNoVorrel);
+    bindColumn(txtControledDocFolder, "controlleddocumentpath", kNoVorrel);
+    bindColumn(txtWorkingDocFolder, "workingdocumentpath", kNoVorrel);
+    bindColumn(cboOrgLayer, "layer_desc", "No department type");
+    bindCheck(chkAssignBenefit, DepartmentStore::column("assignbenefit"), CheckRule::OnlyOne);
+    bindCheck(chkDeclareBenefit, DepartmentStore::column("declarebenefit"), CheckRule::OnlyOne);
+    bindColumn(txtDeptModelPath, "deptmodelpath", kNotHeld);
+    bindColumn(txtContact, "Contact", kNotHeld);
     for (int i = 0; i < 5; ++i)
-        m_fields.addText(txtAddress.at(i), QStringLiteral("address_%1").arg(i + 1), kNotHeld);
-    m_fields.addText(txtPostCode, "post_code", kNotHeld);
-    m_fields.addText(txtFAX, "fax", kNotHeld);
-    m_fields.addText(txtTelephone, "telephone", kNotHeld);
-    m_fields.addText(txtEMail, "e_mail", kNotHeld);
-    m_fields.addText(txtDeptURL, "depturl", kNotHeld);
-    m_fields.addText(txtVATNo, "vatno", kNotHeld);
-    m_fields.addText(txtRegistrationNo, "RegistrationNo", kNotHeld);
-    m_fields.addText(txtSICCode, "siccode", kNotHeld);
-    m_fields.addText(txtStrengths, "strengths", "No strengths Background held!");
-    m_fields.addText(txtWeaknesses, "weaknesses", "No weaknesses description held!");
-    m_fields.addText(txtOpportunities, "opportunities", "No opportunities background held!");
-    m_fields.addText(txtThreats, "threats", "No threats background held!");
-    m_fields.addColour(ccFore, "forecolour");
-    m_fields.addColour(ccBack, "backcolour");
-    m_fields.addNumber(pvnStrength, "strengthscore");
-    m_fields.addNumber(pvnWeakness, "weaknessscore");
-    m_fields.addNumber(pvnOpportunity, "opportunityscore");
-    m_fields.addNumber(pvnThreat, "threatscore");
-    m_fields.addText(txtPolitical, "political", "No Political Background held!");
-    m_fields.addText(txtEnvironment, "environment", "No Environment description held!");
-    m_fields.addText(txtOrgBitMap, "bitmappath", ".");
-    m_fields.addText(txtLocalLogoPath, "locallogopath", ".");
-    m_fields.addText(txtWebLogoPath, "weblogopath", ".");
-    m_fields.addText(txtSocialTwo, "social", "No Social background held!");
-    m_fields.addText(txtTechnologyTwo, "technological", "No Technological background held!");
-    m_fields.addCheck(chkUseLogo, "useweblogo", DeptFieldSet::Check::AnyButFalse);
-    m_fields.addNumber(PVWidth, "intentwide");
-    m_fields.addNumber(PVNHeight, "intentheight");
-    m_fields.addNumber(PVNTop, "intent_loc_x");
-    m_fields.addNumber(PVNLeft, "intent_loc_y");
-    m_fields.addNumber(pvnPolscore, "polscore");
-    m_fields.addNumber(pvnEconscore, "econscore");
-    m_fields.addNumber(pvnSocial, "socialscore");
-    m_fields.addNumber(pvnTech, "techscore");
+        bindColumn(txtAddress.at(i), QStringLiteral("address_%1").arg(i + 1), kNotHeld);
+    bindColumn(txtPostCode, "post_code", kNotHeld);
+    bindColumn(txtFAX, "fax", kNotHeld);
+    bindColumn(txtTelephone, "telephone", kNotHeld);
+    bindColumn(txtEMail, "e_mail", kNotHeld);
+    bindColumn(txtDeptURL, "depturl", kNotHeld);
+    bindColumn(txtVATNo, "vatno", kNotHeld);
+    bindColumn(txtRegistrationNo, "RegistrationNo", kNotHeld);
+    bindColumn(txtSICCode, "siccode", kNotHeld);
+    bindColumn(txtStrengths, "strengths", "No strengths Background held!");
+    bindColumn(txtWeaknesses, "weaknesses", "No weaknesses description held!");
+    bindColumn(txtOpportunities, "opportunities", "No opportunities background held!");
+    bindColumn(txtThreats, "threats", "No threats background held!");
+    bindColumn(ccFore, "forecolour", {});
+    bindColumn(ccBack, "backcolour", {});
+    bindColumn(pvnStrength, "strengthscore", {});
+    bindColumn(pvnWeakness, "weaknessscore", {});
+    bindColumn(pvnOpportunity, "opportunityscore", {});
+    bindColumn(pvnThreat, "threatscore", {});
+    bindColumn(txtPolitical, "political", "No Political Background held!");
+    bindColumn(txtEnvironment, "environment", "No Environment description held!");
+    bindColumn(txtOrgBitMap, "bitmappath", ".");
+    bindColumn(txtLocalLogoPath, "locallogopath", ".");
+    bindColumn(txtWebLogoPath, "weblogopath", ".");
+    bindColumn(txtSocialTwo, "social", "No Social background held!");
+    bindColumn(txtTechnologyTwo, "technological", "No Technological background held!");
+    bindCheck(chkUseLogo, DepartmentStore::column("useweblogo"), CheckRule::AnyButFalse);
+    bindColumn(PVWidth, "intentwide", {});
+    bindColumn(PVNHeight, "intentheight", {});
+    bindColumn(PVNTop, "intent_loc_x", {});
+    bindColumn(PVNLeft, "intent_loc_y", {});
+    bindColumn(pvnPolscore, "polscore", {});
+    bindColumn(pvnEconscore, "econscore", {});
+    bindColumn(pvnSocial, "socialscore", {});
+    bindColumn(pvnTech, "techscore", {});
 
     // Long texts: double-click opens the text editor, F7 checks the spelling while editing.
     for (MemoBox *box : {txtfrmDeptShowMission, txtDeptDesc, txtStrengths, txtWeaknesses, txtOpportunities,
@@ -216,18 +189,18 @@ QWidget *frmDept::buildMissionTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(QStringLiteral("Mission Statement"), txtfrmDeptShowMission = memo(QStringLiteral("txtfrmDeptShowMission")));
-    form->addRow(QStringLiteral("Description"), txtDeptDesc = memo(QStringLiteral("txtDeptDesc")));
+    form->addRow(QStringLiteral("Mission Statement"), txtfrmDeptShowMission = makeMemo(QStringLiteral("txtfrmDeptShowMission")));
+    form->addRow(QStringLiteral("Description"), txtDeptDesc = makeMemo(QStringLiteral("txtDeptDesc")));
     cboOrgLayer = new QComboBox;
     cboOrgLayer->setObjectName(QStringLiteral("cboOrgLayer"));
     cboOrgLayer->setEditable(true);
     form->addRow(QStringLiteral("Department Type"), cboOrgLayer);
     auto *checks = new QHBoxLayout;
-    checks->addWidget(chkAssignBenefit = checkBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
-    checks->addWidget(chkDeclareBenefit = checkBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
+    checks->addWidget(chkAssignBenefit = makeCheckBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
+    checks->addWidget(chkDeclareBenefit = makeCheckBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
     checks->addStretch(1);
     form->addRow(checks);
-    form->addRow(QStringLiteral("Model Path"), txtDeptModelPath = lineEdit(QStringLiteral("txtDeptModelPath")));
+    form->addRow(QStringLiteral("Model Path"), txtDeptModelPath = makeLineEdit(QStringLiteral("txtDeptModelPath")));
     return page;
 }
 
@@ -235,18 +208,18 @@ QWidget *frmDept::buildAddressTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    form->addRow(QStringLiteral("Contact"), txtContact = lineEdit(QStringLiteral("txtContact"), 50));
+    form->addRow(QStringLiteral("Contact"), txtContact = makeLineEdit(QStringLiteral("txtContact")));
     for (int i = 0; i < 5; ++i) {
-        txtAddress.append(lineEdit(QStringLiteral("txtAddress%1").arg(i + 1), 50));
+        txtAddress.append(makeLineEdit(QStringLiteral("txtAddress%1").arg(i + 1)));
         form->addRow(i == 0 ? QStringLiteral("Address Block") : QString(), txtAddress.last());
     }
-    form->addRow(QString(), txtPostCode = lineEdit(QStringLiteral("txtPostCode"), 40));
-    form->addRow(QStringLiteral("Telephone"), txtTelephone = lineEdit(QStringLiteral("txtTelephone"), 40));
-    form->addRow(QStringLiteral("Fax"), txtFAX = lineEdit(QStringLiteral("txtFAX"), 50));
-    form->addRow(QStringLiteral("E-Mail"), txtEMail = lineEdit(QStringLiteral("txtEMail"), 50));
-    form->addRow(QStringLiteral("VAT No"), txtVATNo = lineEdit(QStringLiteral("txtVATNo"), 30));
-    form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = lineEdit(QStringLiteral("txtRegistrationNo"), 30));
-    form->addRow(QStringLiteral("SIC Code"), txtSICCode = lineEdit(QStringLiteral("txtSICCode"), 30));
+    form->addRow(QString(), txtPostCode = makeLineEdit(QStringLiteral("txtPostCode")));
+    form->addRow(QStringLiteral("Telephone"), txtTelephone = makeLineEdit(QStringLiteral("txtTelephone")));
+    form->addRow(QStringLiteral("Fax"), txtFAX = makeLineEdit(QStringLiteral("txtFAX")));
+    form->addRow(QStringLiteral("E-Mail"), txtEMail = makeLineEdit(QStringLiteral("txtEMail")));
+    form->addRow(QStringLiteral("VAT No"), txtVATNo = makeLineEdit(QStringLiteral("txtVATNo")));
+    form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
+    form->addRow(QStringLiteral("SIC Code"), txtSICCode = makeLineEdit(QStringLiteral("txtSICCode")));
     return page;
 }
 
@@ -284,27 +257,27 @@ QWidget *frmDept::buildImageTab()
         return label;
     };
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Bitmap")), 1, 0);
-    grid->addWidget(txtOrgBitMap = lineEdit(QStringLiteral("txtOrgBitMap")), 1, 1, 1, 2);
+    grid->addWidget(txtOrgBitMap = makeLineEdit(QStringLiteral("txtOrgBitMap")), 1, 1, 1, 2);
     grid->addWidget(PVChart = picture(QStringLiteral("PVChart")), 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Local Logo Path")), 2, 0);
-    grid->addWidget(txtLocalLogoPath = lineEdit(QStringLiteral("txtLocalLogoPath")), 2, 1, 1, 2);
+    grid->addWidget(txtLocalLogoPath = makeLineEdit(QStringLiteral("txtLocalLogoPath")), 2, 1, 1, 2);
     grid->addWidget(PVLocal = picture(QStringLiteral("PVLocal")), 2, 3);
     grid->addWidget(new QLabel(QStringLiteral("Web Logo Path")), 3, 0);
-    grid->addWidget(txtWebLogoPath = lineEdit(QStringLiteral("txtWebLogoPath")), 3, 1, 1, 3);
-    grid->addWidget(chkUseLogo = checkBox(QStringLiteral("chkUseLogo"),
+    grid->addWidget(txtWebLogoPath = makeLineEdit(QStringLiteral("txtWebLogoPath")), 3, 1, 1, 3);
+    grid->addWidget(chkUseLogo = makeCheckBox(QStringLiteral("chkUseLogo"),
                                           QStringLiteral("Use Images in Diagrams and Web Vorrel")),
                     4, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Vorrel URL")), 5, 0);
-    grid->addWidget(txtVorrelURL = lineEdit(QStringLiteral("txtVorrelURL")), 5, 1, 1, 2);
+    grid->addWidget(txtVorrelURL = makeLineEdit(QStringLiteral("txtVorrelURL")), 5, 1, 1, 2);
     grid->addWidget(makeButton(QStringLiteral("cmdVorrelEditURL"), QStringLiteral("Visit"), this), 5, 3);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Top")), 6, 0);
-    grid->addWidget(PVNTop = number(QStringLiteral("PVNTop"), -100000, 100000), 6, 1);
+    grid->addWidget(PVNTop = makeNumberBox(QStringLiteral("PVNTop"), -100000, 100000), 6, 1);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Left")), 6, 2);
-    grid->addWidget(PVNLeft = number(QStringLiteral("PVNLeft"), -100000, 100000), 6, 3);
+    grid->addWidget(PVNLeft = makeNumberBox(QStringLiteral("PVNLeft"), -100000, 100000), 6, 3);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Height")), 7, 0);
-    grid->addWidget(PVNHeight = number(QStringLiteral("PVNHeight"), -100000, 100000), 7, 1);
+    grid->addWidget(PVNHeight = makeNumberBox(QStringLiteral("PVNHeight"), -100000, 100000), 7, 1);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Width")), 7, 2);
-    grid->addWidget(PVWidth = number(QStringLiteral("PVWidth"), -100000, 100000), 7, 3);
+    grid->addWidget(PVWidth = makeNumberBox(QStringLiteral("PVWidth"), -100000, 100000), 7, 3);
     grid->setRowStretch(8, 1);
     return page;
 }
@@ -314,13 +287,13 @@ QWidget *frmDept::buildUrlTab()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     grid->addWidget(new QLabel(QStringLiteral("URL")), 0, 0);
-    grid->addWidget(txtDeptURL = lineEdit(QStringLiteral("txtDeptURL"), 250), 0, 1);
+    grid->addWidget(txtDeptURL = makeLineEdit(QStringLiteral("txtDeptURL")), 0, 1);
     grid->addWidget(makeButton(QStringLiteral("cmdURL"), QStringLiteral("Web Site"), this), 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Working Documents URL")), 1, 0);
-    grid->addWidget(txtWorkingDocFolder = lineEdit(QStringLiteral("txtWorkingDocFolder")), 1, 1);
+    grid->addWidget(txtWorkingDocFolder = makeLineEdit(QStringLiteral("txtWorkingDocFolder")), 1, 1);
     grid->addWidget(makeButton(QStringLiteral("cmdWorkingDocs"), QStringLiteral("Visit"), this), 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Controlled Documents URL")), 2, 0);
-    grid->addWidget(txtControledDocFolder = lineEdit(QStringLiteral("txtControledDocFolder")), 2, 1);
+    grid->addWidget(txtControledDocFolder = makeLineEdit(QStringLiteral("txtControledDocFolder")), 2, 1);
     grid->addWidget(makeButton(QStringLiteral("cmdControlledDocs"), QStringLiteral("Visit"), this), 2, 2);
     grid->setRowStretch(3, 1);
     return page;
@@ -378,11 +351,14 @@ void frmDept::connectLinkButtons()
     link("cmdPrint2", [this] { openRelationWindow("frmDeptObjShow", shownValue("dept_title")); });
 }
 
-QVariant frmDept::shownValue(const QString &column)
+QVariant frmDept::shownValue(const QString &column) const
 {
-    if (!seekShownRecord())
-        return {};
-    return handle().value(column);
+    return shownRecord().value(column);
+}
+
+void frmDept::bindColumn(QWidget *box, const QString &column, const QString &nullText)
+{
+    bindField(box, DepartmentStore::column(column), nullText);
 }
 
 void frmDept::fillLists()
@@ -391,11 +367,6 @@ void frmDept::fillLists()
     // FillOrgLayer: the four kinds of element; any other text may be typed.
     cboOrgLayer->clear();
     cboOrgLayer->addItems({"ORGANISATIONAL HEAD", "Internal Dept", "Internal Sub Branch", "Supplier"});
-    // Delete is the department purge, which asks its own question.
-    if (QAbstractButton *b = button(QStringLiteral("cmdDelete"))) {
-        disconnect(b, &QAbstractButton::clicked, this, nullptr);
-        connect(b, &QAbstractButton::clicked, this, [this] { runTrapped([this] { deleteDepartment(); }); });
-    }
     SetTableStatus(QStringLiteral("Current Table: Deptss "));
     tabDept->setCurrentIndex(0);
     SetToolTips();
@@ -423,10 +394,10 @@ void frmDept::updateCostingTab()
 
 void frmDept::displayRecord()
 {
-    RecordHandle &rs = handle();
+    const RecordValues &row = shownRecord();
     for (Grid *grid : {grdabc, grdReportsTo, grdReporttedTo})
         grid->clearRows();
-    const QVariant title = rs.value("dept_title");
+    const QVariant title = row.value("dept_title");
     if (title.isValid() && !title.isNull()) {
         const QString t = trimSpaces(title.toString());
         txtDeptTitle->setText(t);
@@ -436,9 +407,9 @@ void frmDept::displayRecord()
         txtDeptTitle->setText(kNoTitle);
         setWindowTitle(QStringLiteral("No Department record to display!"));
     }
-    m_fields.show(rs);
-    showPicture(PVChart, QStringLiteral("Chart Image"), rs.value("bitmappath"));
-    showPicture(PVLocal, QStringLiteral("Org Image"), rs.value("locallogopath"));
+    fields().show(row);
+    showPicture(PVChart, QStringLiteral("Chart Image"), row.value("bitmappath"));
+    showPicture(PVLocal, QStringLiteral("Org Image"), row.value("locallogopath"));
     fillGrids(title.toString());
     updateCostingTab();
     if (QAbstractButton *movie = button(QStringLiteral("cmdViewMovie"))) {
@@ -558,18 +529,21 @@ bool frmDept::validateRecord(bool)
     return false;
 }
 
-void frmDept::beforeWrite(bool)
+qint64 frmDept::storeRecord(bool)
 {
     DepartmentEdit edit;
     edit.title = txtDeptTitle->text();
-    edit.values = m_fields.values();
+    edit.values = fields().boxValues();
     edit.reverseLinksOnTypeChange = true;
     DepartmentStore::saveDepartment(shownRowId(), edit, windowTitle());
+    return shownRowId();
 }
 
-void frmDept::writeRecord(bool)
+void frmDept::recordMoved(Move move)
 {
-    // Everything was written by the department store in beforeWrite.
+    // Bottom leaves the browse buttons: all four navigation buttons shown.
+    if (move == Move::Last)
+        setBrowseButtons();
 }
 
 QString frmDept::saveFailedMessage(const DbError &error) const
@@ -599,9 +573,12 @@ void frmDept::locateRecord()
 
 void frmDept::deleteDepartment()
 {
-    if (isEditing() || !hasShownRecord() || !session().isWritable())
-        return;
-    // While the question is open only Close is offered.
+    deleteShownRecord();
+}
+
+bool frmDept::deleteOwnWay()
+{
+    // While the purge's question is open only Close is offered.
     SetEditMode(this);
     for (const char *name : {"cmdSave", "cmdCancel"}) {
         if (QAbstractButton *b = button(QString::fromLatin1(name)))
@@ -610,12 +587,7 @@ void frmDept::deleteDepartment()
     const QVariant title = shownValue("dept_title");
     if (title.isValid() && !title.isNull())
         PurgeDepartment(title.toString());
-    setBrowseButtons();
-    moveFirst();
-    if (QAbstractButton *movie = button(QStringLiteral("cmdViewMovie"))) {
-        movie->setEnabled(true);
-        movie->setVisible(true);
-    }
+    return true;
 }
 
 bool frmDept::eventFilter(QObject *watched, QEvent *event)

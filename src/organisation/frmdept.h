@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/recordwindow.h"
-#include "organisation/deptfields.h"
+#include "forms/colourchooser.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,7 @@ public:
     void ClearDeptRecord();
     void HideDeptButtons();
     // The Delete button: the department shown is deleted for good, with its links, after the
-    // purge's own question.
+    // purge's own question; the first department by title is shown after it.
     void deleteDepartment();
     // The title the department had when Edit was pressed.
     QString strOldDeptTitle;
@@ -104,8 +104,9 @@ protected:
     void noRecordToShow() override;
     void beginEdit() override;
     bool validateRecord(bool adding) override;
-    void beforeWrite(bool adding) override;
-    void writeRecord(bool adding) override;
+    qint64 storeRecord(bool adding) override;
+    bool deleteOwnWay() override;
+    void recordMoved(Move move) override;
     void locateRecord() override;
     QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
@@ -129,11 +130,12 @@ private:
     void fillGrids(const QString &title);
     void gridDoubleClicked(Grid *grid, int row, int column);
     void pickPath(QLineEdit *box);
-    // A column of the department shown, read again from its row; invalid when none is shown.
-    QVariant shownValue(const QString &column);
+    // A column of the department shown, as it was read; invalid when none is shown.
+    QVariant shownValue(const QString &column) const;
+    // Binds a box to a department column: its rule, width and empty value from the store.
+    void bindColumn(QWidget *box, const QString &column, const QString &nullText);
     void link(const char *name, const std::function<void()> &handler);
 
-    DeptFieldSet m_fields;
     bool m_ready = false;
 };
 

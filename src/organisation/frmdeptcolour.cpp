@@ -1,14 +1,15 @@
 #include "organisation/frmdeptcolour.h"
 
+#include "forms/colourchooser.h"
 #include "forms/controls.h"
+#include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "organisation/departmentstore.h"
-#include "organisation/deptfields.h"
 #include "forms/tablestatus.h"
-#include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
 #include <QGridLayout>
@@ -21,24 +22,14 @@
 
 namespace zerv {
 
-namespace {
-
-NumberBox *number(const QString &name)
-{
-    auto *box = new NumberBox(-100000, 100000, 0);
-    box->setObjectName(name);
-    return box;
-}
-
-} // namespace
-
 frmDeptColour::frmDeptColour(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : RecordView(QStringLiteral("frmDeptColour"), parent,
+                 Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    txtDeptTitle = new QLineEdit;
-    txtDeptTitle->setObjectName(QStringLiteral("txtDeptTitle"));
-    txtDeptTitle->setReadOnly(true);
+    // The boxes change at any time; only saving needs Edit.
+    setReadOnlyOutsideEdit(false);
+    txtDeptTitle = makeLineEdit(QStringLiteral("txtDeptTitle"));
+    keepReadOnly(txtDeptTitle);
     ccFore = new ColourChooser;
     ccFore->setObjectName(QStringLiteral("ccFore"));
     ccBack = new ColourChooser;
@@ -49,13 +40,13 @@ frmDeptColour::frmDeptColour(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Back Colour")), 0, 2);
     grid->addWidget(ccBack, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Top")), 1, 0);
-    grid->addWidget(PVNTop = number(QStringLiteral("PVNTop")), 1, 1);
+    grid->addWidget(PVNTop = makeNumberBox(QStringLiteral("PVNTop"), -100000, 100000), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Left")), 1, 2);
-    grid->addWidget(PVNLeft = number(QStringLiteral("PVNLeft")), 1, 3);
+    grid->addWidget(PVNLeft = makeNumberBox(QStringLiteral("PVNLeft"), -100000, 100000), 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Height")), 2, 0);
-    grid->addWidget(PVNHeight = number(QStringLiteral("PVNHeight")), 2, 1);
+    grid->addWidget(PVNHeight = makeNumberBox(QStringLiteral("PVNHeight"), -100000, 100000), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Org Chart Width")), 2, 2);
-    grid->addWidget(PVWidth = number(QStringLiteral("PVWidth")), 2, 3);
+    grid->addWidget(PVWidth = makeNumberBox(QStringLiteral("PVWidth"), -100000, 100000), 2, 3);
     cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);
     cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this);
@@ -68,19 +59,17 @@ frmDeptColour::frmDeptColour(QWidget *parent)
     layout->addWidget(txtDeptTitle);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { editColours(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { saveColours(); });
-    connect(cmdQuit, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { editView(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { saveView(); });
+    connect(cmdQuit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    // A window of its own beside the main window, kept above it.
+    if (!parent)
+        keepAboveMainWindow(this);
 }
 
-void frmDeptColour::SetData(const QString &dept_name)
+void frmDeptColour::loadView()
 {
-    m_title = trimSpaces(dept_name);
-}
-
-void frmDeptColour::load()
-{
-    m_loaded = true;
+    const QString title = recordKey();
     const QString line = QStringLiteral("\r\n");
     AttachBalloonTips({
         {cmdQuit, QStringLiteral("Left click to close down screen")},
@@ -90,7 +79,7 @@ void frmDeptColour::load()
                       + QStringLiteral("in the organisation oad when you next redraw. ") + line + line},
     });
     ApplyScreenSettings(this);
-    setWindowTitle(QStringLiteral("Org Chart Colour Selector") + m_title);
+    setWindowTitle(QStringLiteral("Org Chart Colour Selector") + title);
     SetTableStatus(QStringLiteral("Current Table: Departments "));
     adjustSize();
     setFixedSize(size());
@@ -98,61 +87,47 @@ void frmDeptColour::load()
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    txtDeptTitle->setText(m_title);
-    offerEdit();
+    txtDeptTitle->setText(title);
+    showBrowseButtons();
     ShowDeptColours();
 }
 
-void frmDeptColour::showEvent(QShowEvent *event)
+void frmDeptColour::showBrowseButtons()
 {
-    if (!m_loaded)
-        load();
-    QWidget::showEvent(event);
-}
-
-void frmDeptColour::offerEdit()
-{
-    m_editing = false;
     cmdSave->hide();
     // Edit only while the model may be changed.
     cmdEdit->setVisible(session().isWritable());
 }
 
+void frmDeptColour::showEditButtons()
+{
+    cmdSave->show();
+    cmdEdit->hide();
+}
+
 void frmDeptColour::ShowDeptColours()
 {
     try {
-        m_rowId = DepartmentStore::findDepartment(m_title);
-        if (!m_rowId)
+        m_rowId = DepartmentStore::findDepartment(recordKey());
+        const std::optional<DepartmentRecord> department = DepartmentStore::readDepartment(m_rowId);
+        if (!department)
             return;
-        const RecordHandle &rs = session().rsDepartments;
         for (const auto &[chooser, column] : {std::pair{ccFore, "forecolour"}, std::pair{ccBack, "backcolour"}}) {
-            const QVariant c = rs.value(column);
+            const QVariant c = department->value(column);
             if (c.isValid() && !c.isNull() && c.toLongLong() > 0)
                 chooser->setColour(qint32(c.toLongLong()));
         }
-        PVNTop->setValue(rs.value("intent_loc_x").toDouble());
-        PVNLeft->setValue(rs.value("intent_loc_y").toDouble());
-        PVNHeight->setValue(rs.value("intentheight").toDouble());
-        PVWidth->setValue(rs.value("intentwide").toDouble());
+        PVNTop->setValue(department->value("intent_loc_x").toDouble());
+        PVNLeft->setValue(department->value("intent_loc_y").toDouble());
+        PVNHeight->setValue(department->value("intentheight").toDouble());
+        PVWidth->setValue(department->value("intentwide").toDouble());
     } catch (const DbError &) {
         setDefaultMousePointer();
     }
 }
 
-bool frmDeptColour::editColours()
+bool frmDeptColour::writeView()
 {
-    if (!session().isWritable())
-        return false;
-    m_editing = true;
-    cmdSave->show();
-    cmdEdit->hide();
-    return true;
-}
-
-bool frmDeptColour::saveColours()
-{
-    if (!m_editing)
-        return false;
     if (m_rowId) {
         ChartBox box;
         if (ccFore->hasColour())
@@ -171,7 +146,6 @@ bool frmDeptColour::saveColours()
             return false;
         }
     }
-    offerEdit();
     return true;
 }
 

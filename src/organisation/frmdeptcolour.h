@@ -1,7 +1,8 @@
 #pragma once
 
+#include "forms/recordview.h"
+
 #include <QString>
-#include <QWidget>
 
 class QLineEdit;
 
@@ -12,19 +13,15 @@ class EnhancedButton;
 class NumberBox;
 
 // The colours, position and size of one department's box on the organisation chart. The window
-// keeps the department it was opened for; the title box only shows it.
-class frmDeptColour : public QWidget
+// keeps the department it was opened for; the title box only shows it. A tool window that stays
+// above the main window. Edit offers Save (while the model may be changed); Save writes the box
+// and offers Edit again. The boxes can be changed at any time; only saving needs Edit.
+class frmDeptColour : public RecordView
 {
     Q_OBJECT
 public:
     explicit frmDeptColour(QWidget *parent = nullptr);
 
-    Q_INVOKABLE void SetData(const QString &dept_name = QString());
-    // The load: tips, screen settings, caption, the department's values. The first show loads.
-    void load();
-    // Edit offers Save (while the model may be changed); Save writes the box and offers Edit again.
-    bool editColours();
-    bool saveColours();
     qint64 departmentRow() const { return m_rowId; }
 
     QLineEdit *txtDeptTitle = nullptr;
@@ -39,16 +36,16 @@ public:
     EnhancedButton *cmdQuit = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void loadView() override;
+    bool writeView() override;
+    void showBrowseButtons() override;
+    void showEditButtons() override;
+    QString leaveQuestion() const override { return {}; }
 
 private:
     void ShowDeptColours();
-    void offerEdit();
 
-    QString m_title;
     qint64 m_rowId = 0;
-    bool m_loaded = false;
-    bool m_editing = false;
 };
 
 } // namespace zerv

@@ -2,6 +2,7 @@
 
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
+#include "forms/fieldbinding.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -17,9 +18,8 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,39 +39,15 @@ namespace {
 
 const QString kNotHeld = QStringLiteral("N/A");
 
-QLineEdit *lineEdit(const QString &name, int maxLength = 0)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
-MemoBox *memo(const QString &name)
-{
-    auto *box = new MemoBox;
-    box->setObjectName(name);
-    return box;
-}
-
-QCheckBox *checkBox(const QString &name, const QString &caption)
-{
-    auto *box = new QCheckBox(caption);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 // The frame --------------------------------------------------------------------------------------
 
-DeptView::DeptView(Kind kind, QWidget *parent)
-    : QWidget(parent)
+DeptView::DeptView(Kind kind, const QString &name, QWidget *parent)
+    : RecordView(name, parent)
     , m_kind(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    txtfrmDeptShowTitle = lineEdit(QStringLiteral("txtfrmDeptShowTitle"), 200);
+    txtfrmDeptShowTitle = makeLineEdit(QStringLiteral("txtfrmDeptShowTitle"), 200);
     QFont font = txtfrmDeptShowTitle->font();
     font.setBold(true);
     font.setItalic(true);
@@ -81,7 +56,7 @@ DeptView::DeptView(Kind kind, QWidget *parent)
         cboOrgLayer = new QComboBox;
         cboOrgLayer->setObjectName(QStringLiteral("cboOrgLayer"));
         cboOrgLayer->setEditable(true);
-        m_fields.addText(cboOrgLayer, "layer_desc", "No department type");
+        bindColumn(cboOrgLayer, "layer_desc", QStringLiteral("No department type"));
     }
     cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);
     cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
@@ -94,16 +69,20 @@ DeptView::DeptView(Kind kind, QWidget *parent)
     connect(cmdEdit, &QPushButton::clicked, this, [this] { editView(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveView(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { quitView(); });
-    connect(cmdEscape, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdEscape, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         DeptLinks::openReportOptions(txtfrmDeptShowTitle->text(), failureText(), failureStyle(), this);
     });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (cmdEscape->isEnabled())
-            close();
-    });
+}
+
+void DeptView::bindColumn(QWidget *box, const QString &column, const QString &nullText)
+{
+    m_fields.bind(box, DepartmentStore::column(column), nullText);
+}
+
+void DeptView::bindCheck(QWidget *box, const QString &column, CheckRule rule)
+{
+    m_fields.bindCheck(box, DepartmentStore::column(column), rule);
 }
 
 void DeptView::buildFrame(QWidget *body, const QList<EnhancedButton *> &links)
@@ -139,12 +118,6 @@ EnhancedButton *DeptView::linkButton(const QString &name, const QString &caption
     return b;
 }
 
-void DeptView::SetData(const QString &Department, const QString &dept_name)
-{
-    m_title = trimSpaces(Department);
-    m_deptName = trimSpaces(dept_name);
-}
-
 QString DeptView::failureText() const
 {
     return m_kind == Kind::Address ? Support::reportThisFault() : Support::contactFault();
@@ -155,9 +128,9 @@ int DeptView::failureStyle() const
     return m_kind == Kind::Address ? StyleQuestion : StyleInformation;
 }
 
-void DeptView::load()
+void DeptView::loadView()
 {
-    m_loaded = true;
+    m_title = recordKey();
     const QSize twips = m_kind == Kind::Swot          ? QSize(7485, 6000)
                         : m_kind == Kind::Pest        ? QSize(7485, 6200)
                         : m_kind == Kind::Description ? QSize(7455, 7305)
@@ -186,45 +159,43 @@ void DeptView::load()
     setWindowTitle(m_title.isEmpty() ? QStringLiteral("Travonel")
                                      : QString::fromLatin1(prefixes[int(m_kind)]) + m_title);
     // The title is typed only while editing.
-    txtfrmDeptShowTitle->setReadOnly(true);
+    keepReadOnly(txtfrmDeptShowTitle);
     try {
         m_rowId = DepartmentStore::findDepartment(m_title);
-        if (m_rowId)
-            display();
+        m_department = DepartmentStore::readDepartment(m_rowId);
+        if (m_department)
+            display(*m_department);
     } catch (const DbError &) {
         setDefaultMousePointer();
         ShowMessage(kAppKey, kAppTitle, failureText(), failureStyle(), this);
     }
 }
 
-void DeptView::display()
+void DeptView::display(const DepartmentRecord &department)
 {
-    RecordHandle &rs = session().rsDepartments;
-    const QVariant title = rs.value("dept_title");
+    const QVariant title = department.value("dept_title");
     txtfrmDeptShowTitle->setText(title.isValid() && !title.isNull() ? title.toString()
                                                                     : QStringLiteral("No Department Title held!"));
-    m_fields.show(rs);
+    m_fields.show(department.fields);
 }
 
-QVariant DeptView::departmentValue(const QString &column)
+QVariant DeptView::departmentValue(const QString &column) const
 {
-    RecordHandle &rs = session().rsDepartments;
-    if (!m_rowId || !rs.isOpen() || !rs.goToRow(m_rowId))
-        return {};
-    return rs.value(column);
+    return m_department ? m_department->value(column) : QVariant();
 }
 
-bool DeptView::editView()
+bool DeptView::beginEdit()
 {
-    if (boolDeptEdit || !session().isWritable())
-        return false;
     txtfrmDeptShowTitle->setReadOnly(false);
     txtfrmDeptShowTitle->setEnabled(true);
     fillTypeList();
-    boolDeptEdit = true;
+    return true;
+}
+
+void DeptView::showEditButtons()
+{
     cmdEdit->hide();
     SetEditMode(this);
-    return true;
 }
 
 void DeptView::fillTypeList()
@@ -250,19 +221,16 @@ void DeptView::fillTypeList()
     cboOrgLayer->setCurrentText(shown);
 }
 
-bool DeptView::saveView()
+bool DeptView::writeView()
 {
-    if (!boolDeptEdit) {
-        finishEdit();
-        return true;
-    }
     const QString typed = txtfrmDeptShowTitle->text();
     const QString wanted = DepartmentStore::storedTitle(typed);
     const QString caption = windowTitle();
     try {
         if (m_rowId) {
             // The view's own department; a changed title is its checked rename.
-            const QString stored = trimSpaces(departmentValue("dept_title").toString());
+            const std::optional<DepartmentRecord> now = DepartmentStore::readDepartment(m_rowId);
+            const QString stored = now ? now->title() : QString();
             if (wanted != stored) {
                 if (const QString why = DepartmentStore::titleRefusal(m_rowId, wanted); !why.isEmpty()) {
                     ShowInfo(why, this);
@@ -272,7 +240,7 @@ bool DeptView::saveView()
             }
             DepartmentEdit edit;
             edit.title = typed;
-            edit.values = m_fields.values();
+            edit.values = m_fields.boxValues();
             edit.reverseLinksOnTypeChange = m_kind == Kind::Description;
             DepartmentStore::saveDepartment(m_rowId, edit, caption);
         } else {
@@ -290,7 +258,7 @@ bool DeptView::saveView()
                 return false;
             case ReAddResult::Restored: {
                 DepartmentEdit edit;
-                edit.values = m_fields.values();
+                edit.values = m_fields.boxValues();
                 const qint64 row = session().rsDepartments.rowId();
                 DepartmentStore::saveDepartment(row, edit, caption);
                 m_rowId = row;
@@ -298,7 +266,7 @@ bool DeptView::saveView()
             }
             case ReAddResult::Free:
             case ReAddResult::KeptDeleted:
-                m_rowId = DepartmentStore::addDepartment(wanted, m_fields.values(), caption);
+                m_rowId = DepartmentStore::addDepartment(wanted, m_fields.boxValues(), caption);
                 break;
             }
         }
@@ -308,111 +276,52 @@ bool DeptView::saveView()
                     failureStyle(), this);
         return false;
     }
-    m_title = trimSpaces(departmentValue("dept_title").toString());
-    finishEdit();
-    afterSave();
+    m_department = DepartmentStore::readDepartment(m_rowId);
+    m_title = m_department ? m_department->title() : QString();
+    keepReadOnly(txtfrmDeptShowTitle);
     return true;
-}
-
-void DeptView::finishEdit()
-{
-    txtfrmDeptShowTitle->setReadOnly(true);
-    SetBrowseMode(this);
-    boolDeptEdit = false;
 }
 
 void DeptView::quitView()
 {
     SetTableStatus(QStringLiteral("Current Table: "));
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindow();
 }
 
-bool DeptView::confirmLeave()
+QString DeptView::leaveQuestion() const
 {
-    if (!boolDeptEdit)
-        return true;
-    const QString question = m_kind == Kind::Description ? QStringLiteral("Would you like to save amended data?")
-                                                         : QStringLiteral("Do you want to save amended data?");
-    m_asking = true;
-    const bool yes = AskYesNo(question, this);
-    m_asking = false;
-    return yes ? saveView() : true;
+    return m_kind == Kind::Description ? QStringLiteral("Would you like to save amended data?")
+                                       : QStringLiteral("Do you want to save amended data?");
 }
 
-void DeptView::deactivated()
+void DeptView::activated()
 {
-    // A box of the view's own (a question, the text editor) takes the focus without leaving it.
-    if (!boolDeptEdit || m_asking || QApplication::activeModalWidget())
-        return;
-    const QString question = m_kind == Kind::Description ? QStringLiteral("Would you like to save amended data?")
-                                                         : QStringLiteral("Do you want to save amended data?");
-    m_asking = true;
-    if (AskYesNo(question, this))
-        saveView();
-    m_asking = false;
-}
-
-void DeptView::showEvent(QShowEvent *event)
-{
-    if (!m_loaded) {
-        load();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
-                            deactivated();
-                        else if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                            SetTableStatus(QStringLiteral("Current Table: Departments "));
-                    });
-        }
-    }
-    QWidget::showEvent(event);
-}
-
-bool DeptView::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowDeactivate)
-        deactivated();
-    else if (event->type() == QEvent::WindowActivate)
-        SetTableStatus(QStringLiteral("Current Table: Departments "));
-    return QWidget::event(event);
-}
-
-void DeptView::closeEvent(QCloseEvent *event)
-{
-    if (!confirmLeave()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    SetTableStatus(QStringLiteral("Current Table: Departments "));
 }
 
 // The description view ---------------------------------------------------------------------------
 
 frmDeptShow::frmDeptShow(QWidget *parent)
-    : DeptView(Kind::Description, parent)
+    : DeptView(Kind::Description, QStringLiteral("frmDeptShow"), parent)
 {
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
-    form->addRow(QStringLiteral("Mission Statement"), txtfrmDeptShowMission = memo(QStringLiteral("txtfrmDeptShowMission")));
-    form->addRow(QStringLiteral("Description"), txtDeptDesc = memo(QStringLiteral("txtDeptDesc")));
-    form->addRow(QStringLiteral("Model Path"), txtDeptModelPath = lineEdit(QStringLiteral("txtDeptModelPath")));
-    form->addRow(chkPublishWebPages = checkBox(QStringLiteral("chkPublishWebPages"),
+    form->addRow(QStringLiteral("Mission Statement"), txtfrmDeptShowMission = makeMemo(QStringLiteral("txtfrmDeptShowMission")));
+    form->addRow(QStringLiteral("Description"), txtDeptDesc = makeMemo(QStringLiteral("txtDeptDesc")));
+    form->addRow(QStringLiteral("Model Path"), txtDeptModelPath = makeLineEdit(QStringLiteral("txtDeptModelPath")));
+    form->addRow(chkPublishWebPages = makeCheckBox(QStringLiteral("chkPublishWebPages"),
                                                QStringLiteral("Publish Web Pages for this Department")));
-    form->addRow(chkAssignBenefit = checkBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
-    form->addRow(chkDeclareBenefit = checkBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
+    form->addRow(chkAssignBenefit = makeCheckBox(QStringLiteral("chkAssignBenefit"), QStringLiteral("Assign Benefit")));
+    form->addRow(chkDeclareBenefit = makeCheckBox(QStringLiteral("chkDeclareBenefit"), QStringLiteral("Declare Benefit")));
 
-    m_fields.addText(txtfrmDeptShowMission, "objective_id", "No Mission Statement held!");
-    m_fields.addText(txtDeptDesc, "dept_desc", "No description held!");
-    m_fields.addText(txtDeptModelPath, "deptmodelpath", kNotHeld);
-    m_fields.addCheck(chkPublishWebPages, "publishwebpages", DeptFieldSet::Check::AnyButFalse);
-    m_fields.addCheck(chkAssignBenefit, "assignbenefit", DeptFieldSet::Check::AnyButFalse);
-    m_fields.addCheck(chkDeclareBenefit, "declarebenefit", DeptFieldSet::Check::AnyButFalse);
+    bindColumn(txtfrmDeptShowMission, "objective_id", "No Mission Statement held!");
+    bindColumn(txtDeptDesc, "dept_desc", "No description held!");
+    bindColumn(txtDeptModelPath, "deptmodelpath", kNotHeld);
+    bindCheck(chkPublishWebPages, "publishwebpages", CheckRule::AnyButFalse);
+    bindCheck(chkAssignBenefit, "assignbenefit", CheckRule::AnyButFalse);
+    bindCheck(chkDeclareBenefit, "declarebenefit", CheckRule::AnyButFalse);
     for (MemoBox *box : {txtfrmDeptShowMission, txtDeptDesc})
-        InstallLongTextBox(box, [this] { return boolDeptEdit; });
+        InstallLongTextBox(box, [this] { return isEditing(); });
     txtDeptModelPath->installEventFilter(this);
 
     using namespace DeptLinks;
@@ -420,7 +329,7 @@ frmDeptShow::frmDeptShow(QWidget *parent)
     buildFrame(body, {
         linkButton("cmdDocument", "Doc Lib",
                    [this] {
-                       if (!boolDeptEdit)
+                       if (!isEditing())
                            openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
                    }),
         linkButton("cmdEMail", "Mail",
@@ -437,7 +346,7 @@ frmDeptShow::frmDeptShow(QWidget *parent)
 bool frmDeptShow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtDeptModelPath && event->type() == QEvent::MouseButtonDblClick) {
-        if (boolDeptEdit) {
+        if (isEditing()) {
             const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open Organisation Model"),
                                                                 QString(), QStringLiteral("Models (*.mdb)"));
             if (!chosen.isEmpty())
@@ -451,16 +360,15 @@ bool frmDeptShow::eventFilter(QObject *watched, QEvent *event)
 // The SWOT and PEST views --------------------------------------------------------------------------
 
 DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidget *parent)
-    : DeptView(kind, parent)
+    : DeptView(kind, kind == Kind::Swot ? QStringLiteral("frmDeptSWOT") : QStringLiteral("frmDeptPest"), parent)
 {
     tabMission = new QTabWidget;
     tabMission->setObjectName(QStringLiteral("tabMission"));
     for (const Topic &t : topics) {
         auto *page = new QWidget;
         auto *grid = new QGridLayout(page);
-        MemoBox *text = memo(QString::fromLatin1(t.box));
-        auto *score = new NumberBox(0, 100, 0);
-        score->setObjectName(QString::fromLatin1(t.scoreBox));
+        MemoBox *text = makeMemo(QString::fromLatin1(t.box));
+        NumberBox *score = makeNumberBox(QString::fromLatin1(t.scoreBox), 0, 100);
         grid->addWidget(text, 0, 0, 1, 3);
         grid->addWidget(new QLabel(QStringLiteral("Score")), 1, 0);
         grid->addWidget(score, 1, 1);
@@ -468,15 +376,15 @@ DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidge
         tabMission->addTab(page, QString::fromLatin1(t.tab));
         texts.append(text);
         scores.append(score);
-        m_fields.addText(text, QString::fromLatin1(t.column), QString::fromLatin1(t.nullText));
-        m_fields.addNumber(score, QString::fromLatin1(t.scoreColumn));
-        InstallLongTextBox(text, [this] { return boolDeptEdit; });
+        bindColumn(text, QString::fromLatin1(t.column), QString::fromLatin1(t.nullText));
+        bindColumn(score, QString::fromLatin1(t.scoreColumn), {});
+        InstallLongTextBox(text, [this] { return isEditing(); });
     }
     using namespace DeptLinks;
     buildFrame(tabMission, {
         linkButton("cmdDocument", "Docs",
                    [this] {
-                       if (!boolDeptEdit)
+                       if (!isEditing())
                            openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
                    }),
         linkButton("cmdEMail", "Mail",
@@ -521,7 +429,7 @@ frmDeptPest::frmDeptPest(QWidget *parent)
 bool frmDeptPest::eventFilter(QObject *watched, QEvent *event)
 {
     // The technological box checks the spelling as one types, when the user's setting asks for it.
-    if (watched == texts.last() && event->type() == QEvent::FocusIn && boolDeptEdit
+    if (watched == texts.last() && event->type() == QEvent::FocusIn && isEditing()
         && session().boolSpellAsYouType != 0)
         InstallSpellAsYouType(texts.last());
     return DeptAnalysisView::eventFilter(watched, event);
@@ -530,38 +438,38 @@ bool frmDeptPest::eventFilter(QObject *watched, QEvent *event)
 // The address view -------------------------------------------------------------------------------
 
 frmDeptAddress::frmDeptAddress(QWidget *parent)
-    : DeptView(Kind::Address, parent)
+    : DeptView(Kind::Address, QStringLiteral("frmDeptAddress"), parent)
 {
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
-    form->addRow(QStringLiteral("Contact"), txtContact = lineEdit(QStringLiteral("txtContact"), 50));
+    form->addRow(QStringLiteral("Contact"), txtContact = makeLineEdit(QStringLiteral("txtContact")));
     for (int i = 0; i < 5; ++i) {
-        txtAddress.append(lineEdit(QStringLiteral("txtAddress%1").arg(i + 1), 50));
+        txtAddress.append(makeLineEdit(QStringLiteral("txtAddress%1").arg(i + 1)));
         form->addRow(i == 0 ? QStringLiteral("Address Block") : QString(), txtAddress.last());
     }
-    form->addRow(QString(), txtPostCode = lineEdit(QStringLiteral("txtPostCode"), 40));
-    form->addRow(QStringLiteral("Telephone"), txtTelephone = lineEdit(QStringLiteral("txtTelephone"), 40));
+    form->addRow(QString(), txtPostCode = makeLineEdit(QStringLiteral("txtPostCode")));
+    form->addRow(QStringLiteral("Telephone"), txtTelephone = makeLineEdit(QStringLiteral("txtTelephone")));
     QFont bold = txtTelephone->font();
     bold.setBold(true);
     txtTelephone->setFont(bold);
-    form->addRow(QStringLiteral("Fax"), txtFAX = lineEdit(QStringLiteral("txtFAX"), 50));
-    form->addRow(QStringLiteral("E-Mail"), txtEMail = lineEdit(QStringLiteral("txtEMail"), 50));
-    form->addRow(QStringLiteral("URL"), txtDeptURL = lineEdit(QStringLiteral("txtDeptURL"), 250));
-    form->addRow(QStringLiteral("VAT No"), txtVATNo = lineEdit(QStringLiteral("txtVATNo"), 30));
-    form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = lineEdit(QStringLiteral("txtRegistrationNo"), 30));
-    form->addRow(QStringLiteral("SIC Code"), txtSICCode = lineEdit(QStringLiteral("txtSICCode"), 30));
+    form->addRow(QStringLiteral("Fax"), txtFAX = makeLineEdit(QStringLiteral("txtFAX")));
+    form->addRow(QStringLiteral("E-Mail"), txtEMail = makeLineEdit(QStringLiteral("txtEMail")));
+    form->addRow(QStringLiteral("URL"), txtDeptURL = makeLineEdit(QStringLiteral("txtDeptURL")));
+    form->addRow(QStringLiteral("VAT No"), txtVATNo = makeLineEdit(QStringLiteral("txtVATNo")));
+    form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
+    form->addRow(QStringLiteral("SIC Code"), txtSICCode = makeLineEdit(QStringLiteral("txtSICCode")));
 
-    m_fields.addText(txtContact, "Contact", kNotHeld);
+    bindColumn(txtContact, "Contact", kNotHeld);
     for (int i = 0; i < 5; ++i)
-        m_fields.addText(txtAddress.at(i), QStringLiteral("address_%1").arg(i + 1), kNotHeld);
-    m_fields.addText(txtPostCode, "post_code", kNotHeld);
-    m_fields.addText(txtFAX, "fax", kNotHeld);
-    m_fields.addText(txtTelephone, "telephone", kNotHeld);
-    m_fields.addText(txtEMail, "e_mail", kNotHeld);
-    m_fields.addText(txtDeptURL, "depturl", kNotHeld);
-    m_fields.addText(txtVATNo, "vatno", kNotHeld);
-    m_fields.addText(txtRegistrationNo, "RegistrationNo", kNotHeld);
-    m_fields.addText(txtSICCode, "siccode", kNotHeld);
+        bindColumn(txtAddress.at(i), QStringLiteral("address_%1").arg(i + 1), kNotHeld);
+    bindColumn(txtPostCode, "post_code", kNotHeld);
+    bindColumn(txtFAX, "fax", kNotHeld);
+    bindColumn(txtTelephone, "telephone", kNotHeld);
+    bindColumn(txtEMail, "e_mail", kNotHeld);
+    bindColumn(txtDeptURL, "depturl", kNotHeld);
+    bindColumn(txtVATNo, "vatno", kNotHeld);
+    bindColumn(txtRegistrationNo, "RegistrationNo", kNotHeld);
+    bindColumn(txtSICCode, "siccode", kNotHeld);
     txtfrmDeptShowTitle->installEventFilter(this);
     txtPostCode->installEventFilter(this);
 
@@ -569,7 +477,7 @@ frmDeptAddress::frmDeptAddress(QWidget *parent)
     buildFrame(body, {
         linkButton("cmdDocument", "Docs",
                    [this] {
-                       if (!boolDeptEdit)
+                       if (!isEditing())
                            openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
                    }),
         linkButton("cmdEMail", "Mail",

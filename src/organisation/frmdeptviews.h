@@ -1,6 +1,8 @@
 #pragma once
 
-#include "organisation/deptfields.h"
+#include "forms/fieldbinding.h"
+#include "forms/recordview.h"
+#include "organisation/departmentstore.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,29 +20,16 @@ class MemoBox;
 class NumberBox;
 
 // The frame of the department views: each shows and edits one part of one department. The opener
-// creates a view, calls SetData with the department's title and shows it; the view finds its
+// creates a view, hands it the department's title (setRecord) and shows it; the view finds its
 // department on load and saves to that department only. A title changed in the title box is a
 // checked rename of that department; a view opened for a title no department has adds one under
 // the title in the box (after the re-add check).
-class DeptView : public QWidget
+class DeptView : public RecordView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE void SetData(const QString &Department = QString(), const QString &dept_name = QString());
-    void GetData(QString &value) const { value.clear(); }
-    void OnHelp(WId) {}
-
-    // The load: size, buttons, screen settings, caption, the department found and shown. The
-    // first show loads a view that has not been loaded.
-    void load();
-    bool isEditing() const { return boolDeptEdit; }
-    // Edit, Save and Quit. saveView returns whether the view left its edit state.
-    bool editView();
-    bool saveView();
+    // Quit: the status bar's table panel emptied, the window closed.
     void quitView();
-    // Asks "Do you want to save amended data?" while editing; Yes saves. False when the view
-    // stays in its edit state (the save failed).
-    bool confirmLeave();
 
     // The department the view works on: its title and row (0 when none was found).
     QString departmentTitle() const { return m_title; }
@@ -56,39 +45,38 @@ public:
 
 protected:
     enum class Kind { Description, Swot, Pest, Address };
-    DeptView(Kind kind, QWidget *parent);
+    DeptView(Kind kind, const QString &name, QWidget *parent);
 
     // Builds the frame around the view's own controls and link buttons.
     void buildFrame(QWidget *body, const QList<EnhancedButton *> &links);
     EnhancedButton *linkButton(const QString &name, const QString &caption, std::function<void()> handler);
-    // The title box and the type box, then the view's own boxes, from the current department row.
-    void display();
-    // After a save: the address view offers its contact to the key-personnel table.
-    virtual void afterSave() {}
-    // A column of the view's department, read again from its row; invalid when there is none.
-    QVariant departmentValue(const QString &column);
+    // The title box and the type box, then the view's own boxes, from the department read.
+    void display(const DepartmentRecord &department);
+    // A column of the view's department as it was read; invalid when there is none.
+    QVariant departmentValue(const QString &column) const;
+    // Binds a box to a department column: its rule, width and empty value from the store.
+    void bindColumn(QWidget *box, const QString &column, const QString &nullText);
+    void bindCheck(QWidget *box, const QString &column, CheckRule rule);
     // The view's failure text and the ShowMessage style it is shown with.
     QString failureText() const;
     int failureStyle() const;
 
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
+    void loadView() override;
+    bool beginEdit() override;
+    bool writeView() override;
+    void showEditButtons() override;
+    QString leaveQuestion() const override;
+    void activated() override;
 
     const Kind m_kind;
-    DeptFieldSet m_fields;
-    bool boolDeptEdit = false;
+    FieldBindings m_fields;
 
 private:
-    void finishEdit();
-    void deactivated();
     void fillTypeList();
 
     QString m_title;
-    QString m_deptName;
     qint64 m_rowId = 0;
-    bool m_loaded = false;
-    bool m_asking = false;
+    std::optional<DepartmentRecord> m_department;
 };
 
 // The description view: title, type, mission, description, model path and three flags.

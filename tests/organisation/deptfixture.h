@@ -1,14 +1,6 @@
 #pragma once
 
-#include "model/modelfactory.h"
-#include "model/modelsession.h"
-#include "platform/database.h"
-#include "platform/settings.h"
-#include "support/testsupport.h"
-
-#include <QVariantMap>
-
-#include <gtest/gtest.h>
+#include "support/modelfixture.h"
 
 namespace zerv::test {
 
@@ -17,15 +9,11 @@ namespace zerv::test {
 //   Head (ORGANISATIONAL HEAD) - Sales (Internal Dept) - Sales North (Internal Sub Branch)
 //   Timber Co (Supplier) -> Sales;  Old Stores (marked "D");  Aardvark (Null type and columns)
 // with a key person, processes, a KPI and an objective link of Sales.
-struct DeptFixture : ::testing::Test
+struct DeptFixture : OpenModelFixture
 {
     void SetUp() override
     {
-        Settings::setValue("Data", "UseAudit", "True");
-        path = folder.filePath("zerv_T.mdb");
-        ModelFactory::createModel(path);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
+        OpenModelFixture::SetUp();
         head = addDept({{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
         sales = addDept({{"dept_title", "Sales"}, {"Parent", "Head"}, {"layer_desc", "Internal Dept"},
                          {"Contact", "Ann Smith"}, {"objective_id", "Sell"}, {"strengthscore", 40}});
@@ -45,25 +33,6 @@ struct DeptFixture : ::testing::Test
         add("kpis", {{"Name", "Orders"}, {"dept_title", "Sales"}, {"recstate", "A"}});
         add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Grow"}, {"recstate", "A"}});
     }
-    void TearDown() override
-    {
-        session().closeDatabase();
-        session().setEditAllowed(true);
-    }
-
-    Database &db() { return *session().dbModel; }
-    qint64 add(const QString &table, const QVariantMap &values)
-    {
-        QStringList names, marks;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << '"' + it.key() + '"';
-            marks << "?";
-            params << it.value();
-        }
-        db().exec("INSERT INTO \"" + table + "\" (" + names.join(',') + ") VALUES (" + marks.join(',') + ")", params);
-        return db().scalar("SELECT last_insert_rowid()").toLongLong();
-    }
     qint64 addDept(QVariantMap values)
     {
         if (!values.contains("recstate"))
@@ -82,19 +51,7 @@ struct DeptFixture : ::testing::Test
     {
         return db().rows("SELECT source_entity, dest_entity FROM tblorganisationstructure ORDER BY _rowid_");
     }
-    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
-    // The audit rows: "operation recordkey".
-    QStringList audit()
-    {
-        QStringList out;
-        for (const QVariantList &r : db().rows("SELECT operation, recordkey FROM tblAuditTrail ORDER BY _rowid_"))
-            out << r.at(0).toString() + ' ' + r.at(1).toString();
-        return out;
-    }
 
-    TestFolder folder;
-    ScriptedMessages msgs;
-    QString path;
     qint64 head = 0, sales = 0, north = 0, timber = 0, stores = 0, aardvark = 0;
 };
 

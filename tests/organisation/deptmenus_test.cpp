@@ -152,9 +152,9 @@ TEST_F(DeptMenuTest, ColoursOpensAWindowOfItsOwn)
     }
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(colours->windowTitle(), "Org Chart Colour SelectorCustomer Service");
-    ASSERT_TRUE(colours->editColours());
+    ASSERT_TRUE(colours->editView());
     colours->PVNLeft->setValue(480);
-    ASSERT_TRUE(colours->saveColours());
+    ASSERT_TRUE(colours->saveView());
     EXPECT_EQ(session().dbModel->scalar("SELECT intent_loc_y FROM departments WHERE dept_title = 'Customer Service'")
                   .toDouble(),
               480);

@@ -1,7 +1,7 @@
 #include "deptfixture.h"
 
 #include "forms/controls.h"
-#include "organisation/deptfields.h"
+#include "forms/colourchooser.h"
 #include "organisation/deptlinks.h"
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptviews.h"
@@ -28,7 +28,7 @@ std::unique_ptr<View> openView(const QString &title)
 {
     auto view = std::make_unique<View>();
     view->setAttribute(Qt::WA_DeleteOnClose, false);
-    view->SetData("  " + title + " ", title);
+    view->setRecord("  " + title + " ", title);
     view->load();
     return view;
 }
@@ -162,18 +162,18 @@ TEST_F(ViewTest, ColourWindowWritesTheBoxAndHonoursReadOnly)
     db().exec("UPDATE departments SET forecolour = 255, backcolour = 0, intent_loc_x = 10 WHERE _rowid_ = ?", {sales});
     auto w = std::make_unique<frmDeptColour>();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->SetData(" Sales ");
+    w->setRecord(" Sales ");
     w->load();
     EXPECT_EQ(w->windowTitle(), "Org Chart Colour SelectorSales");
     EXPECT_EQ(w->ccFore->colour(), 255);
     EXPECT_FALSE(w->ccBack->hasColour());
     EXPECT_EQ(w->PVNTop->value(), 10);
-    EXPECT_FALSE(w->saveColours()); // Save needs Edit
-    ASSERT_TRUE(w->editColours());
+    EXPECT_FALSE(w->saveView()); // Save needs Edit
+    ASSERT_TRUE(w->editView());
     w->txtDeptTitle->setText("Timber Co"); // only shows the title
     w->PVNTop->setValue(300);
     w->PVWidth->setValue(180);
-    ASSERT_TRUE(w->saveColours());
+    ASSERT_TRUE(w->saveView());
     EXPECT_EQ(deptValue(sales, "intent_loc_x").toDouble(), 300);
     EXPECT_EQ(deptValue(sales, "intentwide").toDouble(), 180);
     EXPECT_EQ(deptValue(sales, "forecolour").toInt(), 255);
@@ -185,11 +185,11 @@ TEST_F(ViewTest, ColourWindowWritesTheBoxAndHonoursReadOnly)
     session().setEditAllowed(false);
     auto ro = std::make_unique<frmDeptColour>();
     ro->setAttribute(Qt::WA_DeleteOnClose, false);
-    ro->SetData("Sales");
+    ro->setRecord("Sales");
     ro->load();
     EXPECT_TRUE(ro->cmdEdit->isHidden());
-    EXPECT_FALSE(ro->editColours());
-    EXPECT_FALSE(ro->saveColours());
+    EXPECT_FALSE(ro->editView());
+    EXPECT_FALSE(ro->saveView());
 }
 
 TEST_F(ViewTest, DepartmentModelStartsASecondCopyWithTheFileAsItsArgument)

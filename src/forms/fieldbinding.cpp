@@ -1,0 +1,247 @@
+#include "forms/fieldbinding.h"
+
+#include "forms/colourchooser.h"
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "model/schema.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace zerv {
+
+namespace {
+
+const char *const kKeepReadOnly = "zervKeepReadOnly";
+
+bool isNullValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+} // namespace
+
+RecordValues RecordValues::fromHandle(const RecordHandle &rs)
+{
+    RecordValues row;
+    row.m_rowId = rs.rowId();
+    if (const TableDef *table = rs.table()) {
+        for (const FieldDef &f : table->fields) {
+            if (rs.hasField(f.name))
+                row.insert(f.name, rs.value(f.name));
+        }
+    }
+    return row;
+}
+
+bool RecordValues::isNull(const QString &field) const
+{
+    return isNullValue(value(field));
+}
+
+QVariant storedValue(const FieldSpec &spec, const QVariant &box)
+{
+    switch (spec.rule) {
+    case FieldRule::AsIs:
+    case FieldRule::Trim:
+    case FieldRule::CutTrim: {
+        const QString raw = box.toString();
+        if (trimSpaces(raw).isEmpty()) {
+            if (spec.empty.isValid())
+                return spec.empty;
+            return spec.rule == FieldRule::AsIs ? QVariant(raw) : QVariant();
+        }
+        if (spec.rule == FieldRule::AsIs)
+            return raw;
+        if (spec.rule == FieldRule::Trim)
+            return trimSpaces(raw);
+        return trimSpaces(spec.width > 0 ? raw.left(spec.width) : raw);
+    }
+    case FieldRule::Number:
+        return box.toDouble();
+    case FieldRule::Flag:
+        return box.toBool() ? 1 : 0;
+    case FieldRule::YesNo:
+        return box.toBool();
+    case FieldRule::Colour:
+        return static_cast<qint32>(box.toLongLong());
+    case FieldRule::Date:
+        return box.toDate();
+    }
+    return box;
+}
+
+FieldBinding &FieldBindings::bind(QWidget *control, const FieldSpec &spec, const QString &placeholder)
+{
+    FieldBinding b;
+    b.control = control;
+    b.spec = spec;
+    b.placeholder = placeholder;
+    m_bindings.append(b);
+    if (spec.width > 0 && spec.rule == FieldRule::CutTrim)
+        limitLength(control, spec.width);
+    return m_bindings.last();
+}
+
+void FieldBindings::bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule)
+{
+    bind(checkBox, spec).check = rule;
+}
+
+QVariant FieldBindings::boxValue(const FieldBinding &b) const
+{
+    if (auto *chooser = qobject_cast<ColourChooser *>(b.control))
+        return chooser->hasColour() ? QVariant(chooser->colour()) : QVariant();
+    switch (controlKind(b.control)) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+        return controlText(b.control);
+    case ControlKind::CheckBox:
+        return static_cast<QCheckBox *>(b.control)->isChecked();
+    case ControlKind::CurrencyBox:
+    case ControlKind::NumberBox:
+        return static_cast<QDoubleSpinBox *>(b.control)->value();
+    case ControlKind::DateCombo:
+        return static_cast<DateCombo *>(b.control)->date();
+    default:
+        return {};
+    }
+}
+
+void FieldBindings::show(const RecordValues &row)
+{
+    for (FieldBinding &b : m_bindings) {
+        const QVariant value = row.value(b.spec.field);
+        b.shownNull = isNullValue(value);
+        if (auto *chooser = qobject_cast<ColourChooser *>(b.control)) {
+            if (!b.shownNull && value.toLongLong() > 0)
+                chooser->setColour(qint32(value.toLongLong()));
+            else
+                chooser->clearColour();
+        } else {
+            switch (controlKind(b.control)) {
+            case ControlKind::TextBox:
+            case ControlKind::ComboBox:
+                setControlText(b.control, b.shownNull ? b.placeholder
+                                                      : (b.trimShown ? trimSpaces(value.toString()) : value.toString()));
+                break;
+            case ControlKind::CheckBox: {
+                // A yes/no field is checked for true (stored as -1 or 1); a number field for 1 only.
+                const bool on = b.spec.rule == FieldRule::YesNo ? value.toBool() : value.toDouble() == 1;
+                const bool checked = b.check == CheckRule::OnlyOne ? !b.shownNull && on
+                                                                   : b.shownNull || value.toDouble() != 0;
+                static_cast<QCheckBox *>(b.control)->setChecked(checked);
+                break;
+            }
+            case ControlKind::CurrencyBox:
+            case ControlKind::NumberBox:
+                static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? 0 : value.toDouble());
+                break;
+            case ControlKind::DateCombo:
+                // A Null date leaves the box as it is; saved untouched, the field stays Null.
+                if (!b.shownNull)
+                    static_cast<DateCombo *>(b.control)->setDate(value.toDate());
+                break;
+            default:
+                break;
+            }
+        }
+        b.shown = boxValue(b);
+    }
+}
+
+void FieldBindings::forgetShown()
+{
+    for (FieldBinding &b : m_bindings) {
+        b.shownNull = false;
+        b.shown = QVariant();
+    }
+}
+
+QList<QPair<QString, QVariant>> FieldBindings::boxValues() const
+{
+    QList<QPair<QString, QVariant>> out;
+    for (const FieldBinding &b : m_bindings) {
+        const QVariant now = boxValue(b);
+        // No colour chosen: the stored one (or the chart's default) stays.
+        if (b.spec.rule == FieldRule::Colour && !now.isValid())
+            continue;
+        // What a Null field was shown as, left as it was, keeps the Null.
+        if (b.shownNull && now == b.shown)
+            continue;
+        out.append({b.spec.field, now});
+    }
+    return out;
+}
+
+QList<QPair<QString, QVariant>> FieldBindings::storedValues() const
+{
+    QList<QPair<QString, QVariant>> out;
+    const QList<QPair<QString, QVariant>> boxes = boxValues();
+    for (const auto &[field, box] : boxes) {
+        for (const FieldBinding &b : m_bindings) {
+            if (b.spec.field == field) {
+                out.append({field, storedValue(b.spec, box)});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void keepReadOnly(QWidget *box)
+{
+    box->setProperty(kKeepReadOnly, true);
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setReadOnly(true);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->setReadOnly(true);
+}
+
+void setBoxesEditable(QWidget *window, bool editable)
+{
+    const auto takeInput = [editable](QWidget *w) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
+        w->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    forEachControl(window, [&](QWidget *w) {
+        if (w->property(kKeepReadOnly).toBool())
+            return;
+        if (qobject_cast<ColourChooser *>(w)) {
+            takeInput(w);
+            return;
+        }
+        switch (controlKind(w)) {
+        case ControlKind::TextBox:
+            if (auto *line = qobject_cast<QLineEdit *>(w))
+                line->setReadOnly(!editable);
+            else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+                plain->setReadOnly(!editable);
+            else if (auto *rich = qobject_cast<QTextEdit *>(w))
+                rich->setReadOnly(!editable);
+            break;
+        case ControlKind::CurrencyBox:
+        case ControlKind::NumberBox:
+        case ControlKind::DateCombo:
+            static_cast<QAbstractSpinBox *>(w)->setReadOnly(!editable);
+            break;
+        case ControlKind::CheckBox:
+            takeInput(w);
+            break;
+        case ControlKind::ComboBox: {
+            auto *combo = static_cast<QComboBox *>(w);
+            if (combo->lineEdit())
+                combo->lineEdit()->setReadOnly(!editable);
+            takeInput(w);
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace zerv

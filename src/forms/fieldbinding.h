@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace zerv {
+
+class RecordHandle;
+
+// One row's values by field name (letter case ignored), as a store or a window reads them. A Null
+// field, and a field the row does not have, reads as an invalid QVariant.
+class RecordValues
+{
+public:
+    // The row the handle stands on; throws DbError when it stands on none.
+    static RecordValues fromHandle(const RecordHandle &rs);
+
+    qint64 rowId() const { return m_rowId; }
+    QVariant value(const QString &field) const { return m_values.value(field.toLower()); }
+    bool isNull(const QString &field) const;
+    void insert(const QString &field, const QVariant &value) { m_values.insert(field.toLower(), value); }
+    bool operator==(const RecordValues &other) const = default;
+
+private:
+    qint64 m_rowId = 0;
+    QHash<QString, QVariant> m_values;
+};
+
+// How a box's content is stored in its field.
+enum class FieldRule {
+    AsIs,    // the text as it stands
+    Trim,    // trimmed
+    CutTrim, // cut to the width, then trimmed
+    Number,  // the number in the box
+    Flag,    // 1 when checked, else 0
+    YesNo,   // true or false
+    Colour,  // a colour number (0x00BBGGRR)
+    Date,    // the date in the box
+};
+
+// A field's storage rule, stated once: a bound box stops typing at the width and the save cuts to it.
+struct FieldSpec
+{
+    QString field;
+    FieldRule rule = FieldRule::Trim;
+    int width = 0;  // CutTrim: the characters kept
+    QVariant empty; // stored for a text box empty after trimming; unset: Null (AsIs: the text as it stands)
+};
+
+// What a box's content is stored as under the rule.
+QVariant storedValue(const FieldSpec &spec, const QVariant &boxValue);
+
+// How a check box shows its field.
+enum class CheckRule {
+    OnlyOne,     // checked when the value is 1 (or true); Null unchecked
+    AnyButFalse, // unchecked when the value is false or 0; Null checked
+};
+
+// A box bound to a field: a text box, memo box, combo box, check box, number, currency or date
+// box, or a colour chooser.
+struct FieldBinding
+{
+    QWidget *control = nullptr;
+    FieldSpec spec;
+    QString placeholder;      // shown for a Null field
+    bool trimShown = false;   // the text shown without blanks around it
+    CheckRule check = CheckRule::OnlyOne;
+    // What the last show put into the box.
+    bool shownNull = false;
+    QVariant shown;
+};
+
+// The field bindings of one window. Showing puts each field into its box (a Null field as the
+// placeholder; a date box keeps its date). What is handed back for saving leaves out every box that
+// still shows what a Null field was shown as: the field keeps its Null. A colour chooser holding no
+// colour keeps the stored colour.
+class FieldBindings
+{
+public:
+    // Binds the box; a width limits typing in a line edit or memo box.
+    FieldBinding &bind(QWidget *control, const FieldSpec &spec, const QString &placeholder = {});
+    void bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule);
+
+    void show(const RecordValues &row);
+    // Forgets what was shown (a window about to add a record): every box is handed back.
+    void forgetShown();
+
+    // Field and box content, in binding order (text; bool for a check box; number; date; colour).
+    QList<QPair<QString, QVariant>> boxValues() const;
+    // Field and the value to store, by each field's rule.
+    QList<QPair<QString, QVariant>> storedValues() const;
+
+    const QList<FieldBinding> &all() const { return m_bindings; }
+
+private:
+    QVariant boxValue(const FieldBinding &b) const;
+    QList<FieldBinding> m_bindings;
+};
+
+// Makes the window's data boxes typeable or read-only: line edits, memo boxes, number, currency and
+// date boxes become read-only, check boxes, combo boxes and colour choosers take no input (they keep
+// their look). Buttons, grids and tab bars are not touched, nor a box marked keepReadOnly.
+void setBoxesEditable(QWidget *window, bool editable);
+// Marks a box that is never typed into (it only shows something) and makes it read-only.
+void keepReadOnly(QWidget *box);
+
+} // namespace zerv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zerv {
+
+// A window that the opener hands its record before showing it (a view of one department, a
+// relation window, a report-options window).
+class RecordTarget
+{
+public:
+    virtual ~RecordTarget() = default;
+    // key: the record's key (a title); context: what the opener says besides it (may be empty).
+    virtual void setRecord(const QString &key, const QString &context = {}) = 0;
+};
+
+// Hands the record to the window when it takes one; false when it does not.
+bool handRecord(QWidget *window, const QString &key, const QString &context = {});
+
+} // namespace zerv

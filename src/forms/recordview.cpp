@@ -1,0 +1,158 @@
+#include "forms/recordview.h"
+
+#include "forms/accesskeys.h"
+#include "forms/buttonmodes.h"
+#include "forms/fieldbinding.h"
+#include "forms/formtext.h"
+#include "forms/showmessage.h"
+#include "forms/windowframe.h"
+#include "model/modelsession.h"
+#include "platform/texttools.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QShortcut>
+
+namespace zerv {
+
+RecordView::RecordView(const QString &tag, QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(tag);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        auto *b = findChild<QAbstractButton *>(QStringLiteral("cmdEscape"));
+        if (b && b->isEnabled())
+            closeWindow();
+    });
+}
+
+void RecordView::setRecord(const QString &key, const QString &context)
+{
+    m_key = trimSpaces(key);
+    m_context = trimSpaces(context);
+}
+
+void RecordView::load()
+{
+    m_loaded = true;
+    loadView();
+    if (m_readOnlyOutsideEdit)
+        setBoxesEditable(this, m_editing);
+    ownAccessKeys(this);
+}
+
+bool RecordView::editView()
+{
+    if (m_editing || !session().isWritable())
+        return false;
+    if (!beginEdit())
+        return false;
+    m_editing = true;
+    if (m_readOnlyOutsideEdit)
+        setBoxesEditable(this, true);
+    showEditButtons();
+    return true;
+}
+
+bool RecordView::saveView()
+{
+    if (!m_editing || !writeView())
+        return false;
+    finishEdit();
+    afterSave();
+    return true;
+}
+
+void RecordView::finishEdit()
+{
+    m_editing = false;
+    if (m_readOnlyOutsideEdit)
+        setBoxesEditable(this, false);
+    showBrowseButtons();
+}
+
+void RecordView::showBrowseButtons()
+{
+    SetBrowseMode(this);
+}
+
+void RecordView::showEditButtons()
+{
+    SetEditMode(this);
+}
+
+QString RecordView::leaveQuestion() const
+{
+    return QStringLiteral("Do you want to save amended data?");
+}
+
+void RecordView::closeWindow()
+{
+    closeChildWindow(this);
+}
+
+bool RecordView::askToSave()
+{
+    m_asking = true;
+    const bool yes = AskYesNo(leaveQuestion(), this);
+    m_asking = false;
+    return yes;
+}
+
+bool RecordView::confirmLeave()
+{
+    if (!m_editing || leaveQuestion().isEmpty())
+        return true;
+    return askToSave() ? saveView() : true;
+}
+
+void RecordView::deactivated()
+{
+    // A box of the view's own (a question, the text editor) takes the focus without leaving it.
+    if (!m_editing || m_asking || leaveQuestion().isEmpty() || QApplication::activeModalWidget())
+        return;
+    if (askToSave())
+        saveView();
+}
+
+void RecordView::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        load();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                            deactivated();
+                        else if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                            activated();
+                    });
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+bool RecordView::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        deactivated();
+    else if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(event);
+}
+
+void RecordView::closeEvent(QCloseEvent *event)
+{
+    if (!confirmLeave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace zerv

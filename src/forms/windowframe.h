@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace zerv {
+
+// Closes the window a widget is: its MDI frame when it is a child window of the main window,
+// else the widget itself. False when the close was refused.
+bool closeChildWindow(QWidget *window);
+
+// Makes a window of its own (a tool window such as the colours window) stay above the main window:
+// it becomes a tool window owned by the main window, where there is one.
+void keepAboveMainWindow(QWidget *window);
+
+} // namespace zerv

@@ -1,0 +1,613 @@
+#include "kpi/kpistore.h"
+
+#include "model/audittrail.h"
+#include "model/deletecascades.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+namespace {
+
+const QString kKpis = QStringLiteral("KPIs");
+constexpr int kAddedNameWidth = 100;
+constexpr int kEditedNameWidth = 200;
+
+bool isDeletedMark(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+// A linked record counts only with a record state that is present and not "D".
+bool isLive(const QVariant &recstate)
+{
+    return recstate.isValid() && !recstate.isNull() && !isDeletedMark(recstate);
+}
+
+QList<KpiColumn> buildColumns()
+{
+    using R = KpiRule;
+    QList<KpiColumn> c = {
+        {"effect_date", R::Date},
+        {"end_date", R::Date},
+        {"dept_title", R::AsIs, 0, "No Sponsor On Record"},
+        {"aim", R::AsIs, 0, "No Aim or Description Held"},
+        {"quadrant", R::Quadrant, 0, "No Quadrant"},
+        {"Type", R::AsIs, 0, "?"},
+        {"Formula", R::AsIs, 0, "No Calculation Method On Record"},
+        {"Average", R::Trim, 0, "No Mean"},
+        {"upper_tolerance", R::CutTrim, 10, "No Upper"},
+        {"lower_tolerance", R::CutTrim, 10, "No Lower"},
+        {"expressed_as", R::CutTrim, 150, "No Expression Entered"},
+        {"technique", R::AsIs, 0, "None Selected"},
+        {"series", R::AsIs, 0, "None Selected"},
+        {"AnalysisGroup", R::Trim, 0, "."},
+        {"threshold", R::Flag},
+        {"recordasscore", R::Flag},
+        {"anticipatedminimum", R::CutTrim, 10, "0"},
+        {"anticipatedmaximum", R::CutTrim, 10, "0"},
+        {"badness_check", R::AsIs, 0, "No KPI Validation Method Entered", "No KPI Impact Analysis undertaken"},
+        {"nextreportdate", R::Date},
+        {"scoreinstructions", R::AsIs, 0, "No score guide held"},
+        {"currentstatus", R::Trim, 0, "."},
+    };
+    for (const char *number : {"meanstart", "upperstart", "uppermeanstart", "upperupperstart", "lowermeanstart",
+                               "lowerupperstart", "uppertrigger", "lowertrigger"})
+        c.append({number, R::Number});
+    for (const char *colour : {"lowercolour", "uppercolour", "averagecolour"})
+        c.append({colour, R::Colour});
+    for (const char *image : {"upperscoreimage", "averagescoreimage", "lowerscoreimage"})
+        c.append({image, R::AsIs, 0, "No"});
+    for (const char *flag : {"efqm", "internal", "benchmarked", "customer", "people", "society", "publicscore",
+                             "thisisatoplevelindicator", "usemyimages"})
+        c.append({flag, R::Flag});
+    return c;
+}
+
+Database &model()
+{
+    ModelSession &s = session();
+    if (!s.isOpen())
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    return *s.dbModel;
+}
+
+Database &writableModel()
+{
+    Database &db = model();
+    session().requireWritable();
+    return db;
+}
+
+// Puts rsKPIs on the KPI's row, index "name".
+void goToKpi(RecordHandle &rs, qint64 rowId)
+{
+    rs.setIndex(QStringLiteral("name"));
+    if (rowId <= 0 || !rs.goToRow(rowId))
+        throw DbError(QStringLiteral("The KPI is no longer in the model: another user has removed it."),
+                      DbError::NoCurrentRow);
+}
+
+// The rows of a table whose key holds the name exactly, as a walk of the key's index from a seek
+// meets them: the index keeps equal keys (letter case ignored) in insertion order, and the walk
+// ends at the first row whose key differs from the name.
+QList<QVariantList> walkLinks(const QString &table, const QString &key, const QString &otherColumn,
+                              const QString &name)
+{
+    const QList<QVariantList> rows = model().rows(QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" = ? "
+                                                                 "COLLATE NOCASE ORDER BY _rowid_")
+                                                      .arg(table, key, otherColumn),
+                                                  {name});
+    QList<QVariantList> out;
+    for (const QVariantList &row : rows) {
+        if (row.at(0).toString() != name)
+            break;
+        out.append(row);
+    }
+    return out;
+}
+
+// The row a seek on the key finds: a live one before one marked "D". Columns as asked, then recstate.
+class Lookup
+{
+public:
+    Lookup(const QString &table, const QString &key, const QString &columns)
+        : m_sql(QStringLiteral("SELECT %3, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY "
+                               "CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1")
+                    .arg(table, key, columns))
+    {}
+    // Empty when no row holds the key.
+    const QVariantList &find(const QString &key)
+    {
+        auto it = m_seen.constFind(key);
+        if (it == m_seen.constEnd()) {
+            const QList<QVariantList> rows = model().rows(m_sql, {key});
+            it = m_seen.insert(key, rows.isEmpty() ? QVariantList() : rows.first());
+        }
+        return *it;
+    }
+
+private:
+    QString m_sql;
+    QHash<QString, QVariantList> m_seen;
+};
+
+// Perspective rows: title and key word, in insertion order.
+QList<QPair<QString, QString>> perspectives()
+{
+    QList<QPair<QString, QString>> out;
+    for (const QVariantList &row : model().rows(QStringLiteral("SELECT quadrant_name, tnname FROM zervquads ORDER BY _rowid_")))
+        out.append({row.at(0).toString(), row.at(1).toString()});
+    return out;
+}
+
+// The perspective row of a title, or else of a key word (trimmed; letter case ignored); -1: none.
+int perspectiveIndex(const QList<QPair<QString, QString>> &rows, const QString &title)
+{
+    const QString t = trimSpaces(title);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString candidate = pass == 0 ? rows.at(i).first : rows.at(i).second;
+            if (candidate.compare(t, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+    }
+    return -1;
+}
+
+QList<LinkedKpi> linkedKpis(const QString &name, bool parents)
+{
+    const auto quads = perspectives();
+    Lookup kpi(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("quadrant"));
+    QList<LinkedKpi> out;
+    const QString key = parents ? QStringLiteral("child_kpi") : QStringLiteral("parent_kpi");
+    const QString other = parents ? QStringLiteral("parent_kpi") : QStringLiteral("child_kpi");
+    for (const QVariantList &link : walkLinks(QStringLiteral("kpi_link"), key, other, name)) {
+        const QVariant linked = link.at(1);
+        if (!linked.isValid() || linked.isNull())
+            continue;
+        const QVariantList &row = kpi.find(linked.toString());
+        // A linked KPI without a row of its own is left out on both sides.
+        if (row.isEmpty() || !isLive(row.at(1)))
+            continue;
+        QString perspective = QStringLiteral("No Quadrant");
+        if (row.at(0).isValid() && !row.at(0).isNull()) {
+            const int i = perspectiveIndex(quads, row.at(0).toString());
+            perspective = trimSpaces(i >= 0 ? quads.at(i).first : row.at(0).toString());
+        }
+        out.append({linked.toString(), perspective});
+    }
+    return out;
+}
+
+// The processes the KPI is linked to on the process models: the live process row of each link.
+template<typename Take>
+QStringList linkedProcesses(const QString &name, const QString &columns, Take take)
+{
+    Lookup process(QStringLiteral("process"), QStringLiteral("process_name"), columns);
+    QStringList out;
+    for (const QVariantList &link : walkLinks(QStringLiteral("process_relations"), QStringLiteral("source_entity"),
+                                              QStringLiteral("dest_entity"), name)) {
+        if (!link.at(1).isValid() || link.at(1).isNull())
+            continue;
+        const QVariantList &row = process.find(link.at(1).toString());
+        if (!row.isEmpty() && isLive(row.last()) && row.at(0).isValid() && !row.at(0).isNull())
+            out.append(take(row));
+    }
+    return out;
+}
+
+QStringList listOf(const QString &sql, const QString &none, const std::function<bool(const QString &)> &skip = {})
+{
+    const QList<QVariantList> rows = model().rows(sql);
+    if (rows.isEmpty())
+        return {none};
+    QStringList out;
+    for (const QVariantList &row : rows) {
+        if (!row.at(0).isValid() || row.at(0).isNull())
+            continue;
+        const QString text = row.at(0).toString();
+        if (!skip || !skip(text))
+            out.append(text);
+    }
+    return out;
+}
+
+} // namespace
+
+bool KpiRecord::isDeleted() const
+{
+    return isDeletedMark(value(QStringLiteral("recstate")));
+}
+
+QString KpiOrphans::noRowsAtAll(Tab tab)
+{
+    switch (tab) {
+    case NoDeptScorecard: return QStringLiteral("No Organisation scorecard entries at all");
+    case NoResourceScorecard: return QStringLiteral("No Resource Scorecard entries at all");
+    case NoProcessLinks: return QStringLiteral("No KPI Process links at all");
+    case NoKpiLinks:
+    case TabCount: break;
+    }
+    return QStringLiteral("No KPI Links at all");
+}
+
+const QList<KpiColumn> &KpiStore::columns()
+{
+    static const QList<KpiColumn> all = buildColumns();
+    return all;
+}
+
+const KpiColumn *KpiStore::column(const QString &name)
+{
+    for (const KpiColumn &c : columns()) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+QVariant KpiStore::storedValue(const QString &name, const QVariant &box, bool adding)
+{
+    const KpiColumn *c = column(name);
+    if (!c)
+        throw DbError(QStringLiteral("The KPI window does not write the column \"%1\".").arg(name));
+    switch (c->rule) {
+    case KpiRule::AsIs:
+    case KpiRule::Trim:
+    case KpiRule::CutTrim:
+    case KpiRule::Quadrant: {
+        const QString raw = box.toString();
+        if (trimSpaces(raw).isEmpty())
+            return adding || c->emptyWhenEdited.isEmpty() ? c->empty : c->emptyWhenEdited;
+        if (c->rule == KpiRule::AsIs)
+            return raw;
+        if (c->rule == KpiRule::Trim)
+            return trimSpaces(raw);
+        if (c->rule == KpiRule::CutTrim)
+            return cutTo(trimSpaces(raw), c->width);
+        return resolveQuadrant(raw);
+    }
+    case KpiRule::Flag:
+        return box.toBool();
+    case KpiRule::Number:
+        return box.toDouble();
+    case KpiRule::Colour:
+        return static_cast<qint32>(box.toLongLong());
+    case KpiRule::Date: {
+        const QDate date = box.toDate();
+        if (date.isValid())
+            return date;
+        // A blank next reporting date is not a date: the field keeps what it holds.
+        if (c->name == QLatin1String("nextreportdate"))
+            return {};
+        return QDate::currentDate();
+    }
+    }
+    return box;
+}
+
+QString KpiStore::storedName(const QString &title, bool adding)
+{
+    const QString t = trimSpaces(title);
+    if (adding && t.isEmpty())
+        return QStringLiteral("No Name for KPI on record!");
+    return cutTo(t, adding ? kAddedNameWidth : kEditedNameWidth);
+}
+
+std::optional<bool> KpiStore::recordAsScore(bool qualitativeTicked, bool quantitativeTicked)
+{
+    if (quantitativeTicked)
+        return false;
+    if (qualitativeTicked)
+        return true;
+    return std::nullopt;
+}
+
+QString KpiStore::titleRefusal(qint64 rowId, const QString &title)
+{
+    const QString wanted = storedName(title, false);
+    if (wanted.isEmpty())
+        return QStringLiteral("A name cannot be empty!");
+    Database &db = model();
+    const QString stored = db.scalar(QStringLiteral("SELECT Name FROM kpis WHERE _rowid_ = ?"), {rowId}).toString();
+    if (trimSpaces(stored) == wanted)
+        return {};
+    const QList<QVariantList> holders = db.rows(
+        QStringLiteral("SELECT recstate FROM kpis WHERE trim(Name) = ? COLLATE NOCASE AND _rowid_ <> ? "
+                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END LIMIT 1"),
+        {wanted, rowId});
+    if (holders.isEmpty())
+        return {};
+    return isDeletedMark(holders.first().at(0)) ? wanted + QStringLiteral(" already exists in your model as a deleted record!")
+                                                : wanted + QStringLiteral(" already exists in your model!");
+}
+
+std::optional<KpiRecord> KpiStore::readKpi(qint64 rowId)
+{
+    RecordHandle &rs = session().rsKPIs;
+    if (!session().isOpen() || !rs.isOpen() || rowId <= 0)
+        return std::nullopt;
+    rs.setIndex(QStringLiteral("name"));
+    if (!rs.goToRow(rowId))
+        return std::nullopt;
+    KpiRecord record;
+    record.rowId = rowId;
+    for (const FieldDef &f : rs.table()->fields) {
+        if (rs.hasField(f.name))
+            record.fields.insert(f.name.toLower(), rs.value(f.name));
+    }
+    return record;
+}
+
+qint64 KpiStore::findKpi(const QString &name)
+{
+    RecordHandle &rs = session().rsKPIs;
+    if (!session().isOpen() || !rs.isOpen())
+        return 0;
+    rs.setIndex(QStringLiteral("name"));
+    Lookup lookup(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("_rowid_"));
+    const QVariantList &row = lookup.find(name);
+    if (row.isEmpty())
+        return 0;
+    const qint64 rowId = row.first().toLongLong();
+    return rs.goToRow(rowId) ? rowId : 0;
+}
+
+qint64 KpiStore::firstLiveKpi()
+{
+    return model()
+        .scalar(QStringLiteral("SELECT _rowid_ FROM kpis WHERE recstate IS NULL OR trim(recstate) <> 'D' "
+                               "ORDER BY Name COLLATE NOCASE, _rowid_ LIMIT 1"))
+        .toLongLong();
+}
+
+qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QString &form)
+{
+    Database &db = writableModel();
+    const QString name = storedName(title, true);
+    // A namesake marked deleted was offered for restoring by the caller's re-add check.
+    const QVariantList live = Lookup(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("_rowid_")).find(name);
+    if (!live.isEmpty() && !isDeletedMark(live.at(1)))
+        throw DbError(name + QStringLiteral(" already exists in your model!"));
+    RecordHandle &rs = session().rsKPIs;
+    Database::Transaction transaction(db);
+    qint64 row = 0;
+    try {
+        rs.setIndex(QStringLiteral("name"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("Name"), name);
+        for (const KpiColumn &c : columns()) {
+            if (c.rule == KpiRule::Flag)
+                rs.setValue(c.name, false);
+        }
+        for (const auto &[column, box] : values) {
+            const QVariant stored = storedValue(column, box, true);
+            if (stored.isValid())
+                rs.setValue(column, stored);
+        }
+        rs.setValue(QStringLiteral("recstate"), QStringLiteral("A"));
+        rs.update();
+        row = rs.lastModified();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kKpis, title, QStringLiteral("Add"));
+    transaction.commit();
+    rs.goToRow(row);
+    return row;
+}
+
+void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form)
+{
+    Database &db = writableModel();
+    RecordHandle &rs = session().rsKPIs;
+    Database::Transaction transaction(db);
+    try {
+        goToKpi(rs, rowId);
+        if (isDeletedMark(rs.value(QStringLiteral("recstate"))))
+            throw DbError(QStringLiteral("This KPI is marked as deleted. Restore it before you change it."));
+        if (const QString why = titleRefusal(rowId, title); !why.isEmpty())
+            throw DbError(why);
+        const QString oldName = rs.text(QStringLiteral("Name"));
+        // Letter case counts: "margin" renames "Margin"; blanks around the title do not.
+        if (trimSpaces(oldName) != trimSpaces(title)) {
+            if (RenameKPI(oldName, title) != CascadeResult::Done)
+                throw DbError(QStringLiteral("The KPI could not be renamed."));
+            goToKpi(rs, rowId);
+        }
+        rs.edit();
+        for (const auto &[column, box] : values) {
+            const QVariant stored = storedValue(column, box, false);
+            if (stored.isValid())
+                rs.setValue(column, stored);
+        }
+        rs.setValue(QStringLiteral("recstate"), QStringLiteral("E"));
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kKpis, title, QStringLiteral("Edit"));
+    transaction.commit();
+    rs.goToRow(rowId);
+}
+
+bool KpiStore::deleteKpi(qint64 rowId, const QString &form)
+{
+    writableModel();
+    RecordHandle &rs = session().rsKPIs;
+    goToKpi(rs, rowId);
+    const QVariant name = rs.value(QStringLiteral("Name"));
+    if (!name.isValid() || name.isNull())
+        return false;
+    if (DeleteKPI(name.toString()) != CascadeResult::Done)
+        return false;
+    WriteAuditTrail(form, kKpis, name.toString(), QStringLiteral("FlagDel"));
+    return true;
+}
+
+QDate KpiStore::nextReportDate(const QVariant &stored, const QVariant &series, const QDateTime &now)
+{
+    if (!stored.isValid() || stored.isNull())
+        return now.date();
+    const QDate date = stored.toDate();
+    if (!date.isValid())
+        return now.date();
+    const QString s = series.toString();
+    if (now <= date.startOfDay() || series.isNull() || s.isEmpty())
+        return date;
+    return date.addDays(seriesPeriodDays(s));
+}
+
+int KpiStore::seriesPeriodDays(const QString &series)
+{
+    const QString s = series.toUpper();
+    if (s == QLatin1String("ANNUAL"))
+        return 365;
+    if (s == QLatin1String("MONTHLY"))
+        return 30;
+    if (s == QLatin1String("DAILY"))
+        return 1;
+    return 7; // "WEEKLY" and any other text
+}
+
+QString KpiStore::perspectiveKeyWord(const QString &title)
+{
+    const auto rows = perspectives();
+    if (rows.isEmpty())
+        return {};
+    const int i = perspectiveIndex(rows, title);
+    return i < 0 ? QStringLiteral("None") : trimSpaces(rows.at(i).second);
+}
+
+QString KpiStore::resolveQuadrant(const QString &title)
+{
+    const auto rows = perspectives();
+    const int i = perspectiveIndex(rows, title);
+    return i < 0 ? title : rows.at(i).first;
+}
+
+quint32 KpiStore::perspectiveColour(const QString &keyWord)
+{
+    static const QHash<QString, quint32> colours = {
+        {"Economic", 0x00C0C000}, {"Efficient", 0x000000FF}, {"Effective", 0x0000C000},
+        {"Evolve", 0x0000C0C0},   {"Spare 1", 0x00800080},   {"Spare 2", 0x00FF0000},
+    };
+    return colours.value(keyWord, WindowTextColour);
+}
+
+QStringList KpiStore::departmentList()
+{
+    return listOf(QStringLiteral("SELECT dept_title FROM departments ORDER BY dept_title COLLATE NOCASE, _rowid_"),
+                  QStringLiteral("No Depts On Record"));
+}
+
+QStringList KpiStore::perspectiveList()
+{
+    // The spare perspectives not yet taken into use stay out of the list.
+    return listOf(QStringLiteral("SELECT quadrant_name FROM zervquads ORDER BY _rowid_"),
+                  QStringLiteral("No Quads On Record"),
+                  [](const QString &t) { return trimSpaces(t).startsWith(QLatin1String("Spare")); });
+}
+
+QStringList KpiStore::techniqueList()
+{
+    return listOf(QStringLiteral("SELECT technique FROM techniques ORDER BY technique COLLATE NOCASE, _rowid_"),
+                  QStringLiteral("No Techniques"));
+}
+
+QStringList KpiStore::seriesList()
+{
+    return listOf(QStringLiteral("SELECT series_name FROM series ORDER BY series_name COLLATE NOCASE, _rowid_"),
+                  QStringLiteral("No Series"));
+}
+
+QStringList KpiStore::analysisGroupList()
+{
+    return listOf(QStringLiteral("SELECT AnalysisGroup FROM analysisgroup ORDER BY AnalysisGroup COLLATE NOCASE, _rowid_"),
+                  QStringLiteral("No Analysis Groups!"));
+}
+
+QList<LinkedKpi> KpiStore::parentKpis(const QString &name)
+{
+    return linkedKpis(name, true);
+}
+
+QList<LinkedKpi> KpiStore::childKpis(const QString &name)
+{
+    return linkedKpis(name, false);
+}
+
+QStringList KpiStore::supportedObjectives(const QString &name)
+{
+    return linkedProcesses(name, QStringLiteral("objective_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+}
+
+QStringList KpiStore::collectionProcesses(const QString &name)
+{
+    return linkedProcesses(name, QStringLiteral("process_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+}
+
+QStringList KpiStore::scorecardDepartments(const QString &name)
+{
+    Lookup department(QStringLiteral("departments"), QStringLiteral("dept_title"), QStringLiteral("dept_title"));
+    QStringList out;
+    for (const QVariantList &entry : walkLinks(QStringLiteral("zerv"), QStringLiteral("Name"), QStringLiteral("dept_title"), name)) {
+        if (!entry.at(1).isValid() || entry.at(1).isNull())
+            continue;
+        const QVariantList &row = department.find(entry.at(1).toString());
+        if (!row.isEmpty() && isLive(row.at(1)) && row.at(0).isValid() && !row.at(0).isNull())
+            out.append(row.at(0).toString());
+    }
+    return out;
+}
+
+KpiOrphans KpiStore::orphans()
+{
+    Database &db = model();
+    struct Check
+    {
+        QString table;
+        QString column;
+    };
+    const Check checks[KpiOrphans::TabCount] = {
+        {"zerv", "Name"}, {"tblResourceCard", "Name"}, {"process_kpi", "Name"}, {"kpi_link", "child_kpi"}};
+    bool empty[KpiOrphans::TabCount];
+    QString sql[KpiOrphans::TabCount];
+    for (int t = 0; t < KpiOrphans::TabCount; ++t) {
+        empty[t] = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT 1)").arg(checks[t].table)).toInt() == 0;
+        sql[t] = QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1").arg(checks[t].table, checks[t].column);
+    }
+    KpiOrphans out;
+    const QList<QVariantList> kpis = db.rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"));
+    for (const QVariantList &kpi : kpis) {
+        const QVariant name = kpi.at(0);
+        if (!isLive(kpi.at(1)) || !name.isValid() || name.isNull() || trimSpaces(name.toString()) == QLatin1String("."))
+            continue;
+        for (int t = 0; t < KpiOrphans::TabCount; ++t) {
+            const auto tab = static_cast<KpiOrphans::Tab>(t);
+            if (empty[t])
+                out.lists[t].append(KpiOrphans::noRowsAtAll(tab));
+            else if (!db.scalar(sql[t], {name}).isValid())
+                out.lists[t].append(trimSpaces(name.toString()));
+        }
+    }
+    return out;
+}
+
+QStringList KpiStore::liveKpiNames()
+{
+    QStringList out;
+    for (const QVariantList &kpi : model().rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
+        if (isLive(kpi.at(1)) && kpi.at(0).isValid() && !kpi.at(0).isNull() && trimSpaces(kpi.at(0).toString()) != QLatin1String("."))
+            out.append(trimSpaces(kpi.at(0).toString()));
+    }
+    return out;
+}
+
+} // namespace zerv
