@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/modelfilewindows.h"
 #include "app/registrations.h"
+#include "maintenance/maintenanceregistration.h"
 #include "organisation/deptregistration.h"
 
 namespace zerv {
@@ -11,6 +12,7 @@ void RegisterSubsystemWindows()
     RegisterDepartmentWindows();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
     RegisterModelFileWindows();
+    RegisterMaintenanceWindows();
 }
 
 } // namespace zerv

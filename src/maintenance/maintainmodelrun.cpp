@@ -109,7 +109,10 @@ bool MaintainModelRun::exportChanges(bool includeHead)
     if (trimSpaces(tidyUp.toUpper()) == "TRUE" && session().isWritable())
         TidyUpModel(tidyUp);
     setHourglassPointer();
-    WriteAuditTrail(caption(), "Export", "Start of export operation", "Export");
+    // The export reads the model; while it may not be changed, it writes no audit rows either.
+    const bool audited = session().isWritable();
+    if (audited)
+        WriteAuditTrail(caption(), "Export", "Start of export operation", "Export");
     QString path;
     try {
         path = ModelExport::exportChanges(ModelExport::exportFolder(), name, includeHead);
@@ -119,7 +122,8 @@ bool MaintainModelRun::exportChanges(bool includeHead)
              m_parent);
         return false;
     }
-    WriteAuditTrail(caption(), "Export", "End of export operation", "Export");
+    if (audited)
+        WriteAuditTrail(caption(), "Export", "End of export operation", "Export");
     Settings::setValue("Data", "MostRecentExport", trimSpaces(path));
     done("Your exported data has been stored in: " + trimSpaces(path));
     return true;

@@ -1,40 +1,34 @@
 #pragma once
 
+#include "support/modelfixture.h"
 #include "support/sessionfixture.h"
 
 #include "maintenance/modelexport.h"
 
 #include <QDir>
-#include <QVariantMap>
+
+#include <memory>
 
 namespace zerv::test {
 
-// An open model (tables opened as they are, no tidy-up) and the export folder of the test's
-// program folder.
-class ExportTest : public SessionTest
+// An open model (its tables opened as they are, no tidy-up) named as the session's model, in a
+// program folder of its own that holds the export folder.
+struct ExportTest : OpenModelFixture
 {
-protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        modelPath = newModel("zerv_Export.mdb", QString());
-        session().openDatabase(modelPath);
+        OpenModelFixture::SetUp();
+        program = std::make_unique<TestProgramFolder>(folder.path());
+        session().strModelPath = path;
+        session().view = &view;
     }
-
-    Database &db() { return *session().dbModel; }
-
-    void add(const QString &table, const QVariantMap &values)
+    void TearDown() override
     {
-        QStringList columns;
-        QStringList marks;
-        QVariantList params;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            columns << '"' + it.key() + '"';
-            marks << "?";
-            params << it.value();
-        }
-        db().exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, columns.join(", "), marks.join(", ")),
-                  params);
+        OpenModelFixture::TearDown();
+        session().view = nullptr;
+        session().strModelPath = kNoDefaultFileMarker;
+        session().boolModelOpen = 0;
+        program.reset();
     }
 
     QString exportNow(bool includeHead = false, const QString &name = "zerv_test.mdb")
@@ -62,7 +56,8 @@ protected:
         return QDir(ModelExport::exportFolder()).entryList(QDir::Files | QDir::Hidden);
     }
 
-    QString modelPath;
+    std::unique_ptr<TestProgramFolder> program;
+    RecordingView view;
 };
 
 } // namespace zerv::test

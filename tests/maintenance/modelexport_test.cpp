@@ -103,8 +103,8 @@ TEST_F(ExportTest, EachTableTakesItsRowsWithEveryFieldCarried)
             add(c.table, row);
         }
     }
-    const QString path = exportNow();
-    Database exported(path, Database::OpenMode::ReadOnly);
+    const QString file = exportNow();
+    Database exported(file, Database::OpenMode::ReadOnly);
 
     for (const StateCase &c : kStateCases) {
         SCOPED_TRACE(c.table);
@@ -135,7 +135,7 @@ TEST_F(ExportTest, EachTableTakesItsRowsWithEveryFieldCarried)
             const QString rowTag = expected.value(0);
             QVariant want = db().scalar(sql, {rowTag});
             if (QString(c.table) == "departments" && f == "intent_loc_y")
-                want = want.toInt() + 1000;
+                want = want.toDouble() + 1000;
             EXPECT_EQ(exported.scalar(sql, {rowTag}), want) << f.toStdString();
         }
     }
@@ -145,9 +145,9 @@ TEST_F(ExportTest, FieldsNotListedAreNotWritten)
 {
     add("customer", {{"customer", "Acme"}, {"Contact", "Jo"}, {"recstate", "A"}});
     add("objectives", {{"objective_name", "Grow"}, {"descriptionn", "Grow the business"}, {"recstate", "E"}});
-    const QString path = exportNow();
-    EXPECT_EQ(rowsOf(path, "customer", {"customer", "Contact"}), QStringList{"Acme|~"});
-    EXPECT_EQ(rowsOf(path, "objectives", {"objective_name", "descriptionn"}), QStringList{"Grow|Grow the business"});
+    const QString file = exportNow();
+    EXPECT_EQ(rowsOf(file, "customer", {"customer", "Contact"}), QStringList{"Acme|~"});
+    EXPECT_EQ(rowsOf(file, "objectives", {"objective_name", "descriptionn"}), QStringList{"Grow|Grow the business"});
 }
 
 // Rows added in order, and what the export holds of them (fields joined by "|", null "~").
@@ -225,16 +225,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
 {
     const QStringList fields{"dept_title", "intent_loc_y", "intent_loc_x"};
-    add("departments", {{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "E"}});
-    add("departments", {{"dept_title", "Unchanged Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "."}});
-    add("departments", {{"dept_title", "Lower Case"}, {"Parent", "Organisational Head"}, {"recstate", "E"}});
-    add("departments", {{"dept_title", "No Parent"}, {"recstate", "A"}});
-    add("departments", {{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250},
-                        {"recstate", "D"}});
+    const QVariantMap unplaced{{"intent_loc_y", QVariant()}, {"intent_loc_x", QVariant()}};
+    const auto department = [&](const QVariantMap &values) {
+        QVariantMap row = unplaced;
+        row.insert(values);
+        add("departments", row);
+    };
+    department({{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "E"}});
+    department({{"dept_title", "Unchanged Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "."}});
+    department({{"dept_title", "Lower Case"}, {"Parent", "Organisational Head"}, {"recstate", "E"}});
+    department({{"dept_title", "No Parent"}, {"recstate", "A"}});
+    department({{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250},
+                {"recstate", "D"}});
     EXPECT_EQ(rowsOf(exportNow(false, "a.mdb"), "departments", fields),
-              (QStringList{"Lower Case|1000|1000", "Placed|1250|250"}));
+              (QStringList{"Lower Case|1000.0|1000.0", "Placed|1250.0|250.0"}));
     EXPECT_EQ(rowsOf(exportNow(true, "b.mdb"), "departments", fields),
-              (QStringList{"Head|1000|1000", "Lower Case|1000|1000", "No Parent|1000|1000", "Placed|1250|250"}));
+              (QStringList{"Head|1000.0|1000.0", "Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0",
+                           "Placed|1250.0|250.0"}));
 }
 
 TEST_F(ExportTest, KpisWalkInNameOrderAndStayOnIt)
@@ -300,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExportTest, ATakenNameGetsTheNextFreeNumber)
 {
-    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    add("departments", {{"dept_title", "Sales"}, {"Parent", "Head"}, {"recstate", "E"}});
     const QString first = exportNow(false, "zerv_1712202614.mdb");
     const QString second = exportNow(false, "zerv_1712202614.mdb");
     EXPECT_EQ(QFileInfo(first).fileName(), "zerv_1712202614.mdb");
