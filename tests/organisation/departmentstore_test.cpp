@@ -190,7 +190,10 @@ TEST_F(StoreTest, ContactCopyAddsOneKeyPersonWithStateAndId)
 
 TEST_F(StoreTest, AddDepartmentUnderAFreeTitleOnly)
 {
-    const qint64 row = DepartmentStore::addDepartment(QString(" ") + QString(205, 'n'), {{"Contact", "Dee"}}, "f");
+    // A title its links cannot hold whole, or a placeholder, is refused.
+    for (const QString &refused : {QString(" ") + QString(205, 'n'), QString(201, 'n'), QString("?"), QString(" . ")})
+        EXPECT_THROW(DepartmentStore::addDepartment(refused, {}, "f"), DbError) << refused.toStdString();
+    const qint64 row = DepartmentStore::addDepartment(QString(" ") + QString(199, 'n'), {{"Contact", "Dee"}}, "f");
     EXPECT_EQ(deptValue(row, "dept_title").toString(), QString(199, 'n'));
     EXPECT_EQ(deptValue(row, "recstate").toString(), "A");
     EXPECT_EQ(deptValue(row, "Contact").toString(), "Dee");
@@ -225,3 +228,18 @@ TEST_F(StoreTest, FindDepartmentPrefersTheLiveRow)
 }
 
 } // namespace
+
+TEST_F(StoreTest, ReadDepartmentGivesItsColumnsAndLeavesTheHandleOnItsRow)
+{
+    session().rsDepartments.moveFirst();
+    const std::optional<DepartmentRecord> read = DepartmentStore::readDepartment(sales);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->rowId, sales);
+    EXPECT_EQ(read->title(), "Sales");
+    EXPECT_EQ(read->value("contact").toString(), "Ann Smith"); // letter case of the column ignored
+    EXPECT_FALSE(read->value("fax").isValid());                 // Null
+    EXPECT_EQ(session().rsDepartments.rowId(), sales);
+    EXPECT_EQ(session().rsDepartments.index(), "title");
+    EXPECT_FALSE(DepartmentStore::readDepartment(0).has_value());
+    EXPECT_FALSE(DepartmentStore::readDepartment(sales + 1000).has_value());
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zerv {
+
+// Wires the Performance Indicators menu, the score card items of the Organisation menu, the KPI
+// reports and the KPI pop-up.
+void RegisterKpiCommands();
+
+} // namespace zerv
