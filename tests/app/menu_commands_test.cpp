@@ -790,7 +790,7 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
     const MainMenus &menus = *MainMenus::current();
 
     const QStringList report = menuCoverageReport(menus);
-    EXPECT_EQ(report.last(), "waits 114 of 195");
+    EXPECT_EQ(report.last(), "waits 113 of 195");
     QStringList waiting;
     QHash<QString, int> counts;
     for (const MenuCoverageLine &line : menuCoverage(menus)) {
@@ -798,12 +798,12 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
         if (line.coverage == WindowRegistry::Coverage::Waits)
             waiting.append(line.name);
     }
-    EXPECT_EQ(counts.value("window"), 8);
+    EXPECT_EQ(counts.value("window"), 9);
     EXPECT_EQ(counts.value("command"), 23);
     EXPECT_EQ(counts.value("module"), 50);
     const QStringList expected = {
         // Windows of later subsystems
-        "mnuMaintainModel", "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuObjectives", "mnuProcessPad",
+        "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuObjectives", "mnuProcessPad",
         "mnuProcessDesc", "mnuProcessReviewForecast", "mnuCustomer", "mnuProcessSeries", "mnuResourceScoreCard",
         "mnuDeptSupp", "mnuResourceSupport", "mnuIndHeir", "mnuKPIResourceCard", "mnuKPITech", "mnuIndDesc",
         "mnuIndSupp", "mnuAnalysisGroup", "mnuStategyMaps", "mnuPESTLeague", "mnuSWOTLeagur",
@@ -842,7 +842,7 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
     WindowRegistry::registerWindow("frmIndOrg", [] { return new QWidget; });
     EXPECT_EQ(WindowRegistry::menuCoverage("mnudeppttscorecard"), WindowRegistry::Coverage::Window);
     EXPECT_EQ(WindowRegistry::menuCoverage("mnuDeptScoreCard"), WindowRegistry::Coverage::Window);
-    EXPECT_EQ(menuCoverageReport(menus).last(), "waits 111 of 195");
+    EXPECT_EQ(menuCoverageReport(menus).last(), "waits 110 of 195");
 
     WindowRegistry::reset();
     session().closeDatabase();
