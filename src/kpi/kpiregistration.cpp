@@ -1,13 +1,13 @@
 #include "kpi/kpiregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
+#include "model/selection.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "model/selection.h"
 
 #include <QWidget>
 
