@@ -4,9 +4,11 @@
 #include "committees/committeeregistration.h"
 #include "customers/customerregistration.h"
 #include "kpi/kpiregistration.h"
+#include "maintenance/maintenanceregistration.h"
 #include "objectives/objectiveregistration.h"
 #include "organisation/deptcommands.h"
 #include "organisation/deptregistration.h"
+#include "pads/orgchart/orgchartregistration.h"
 #include "pads/padregistration.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
@@ -23,10 +25,12 @@ void RegisterSubsystemWindows()
     RegisterKpiCommands();
     RegisterObjectiveCommands();
     RegisterPadCommands();
+    RegisterOrgChartWindows();
     RegisterProcessCommands();
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
     RegisterModelFileWindows();
+    RegisterMaintenanceWindows();
 }
 
 } // namespace zerv
