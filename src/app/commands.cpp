@@ -1,8 +1,8 @@
 #include "app/commands.h"
 
-#include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
@@ -39,11 +39,6 @@ QWidget *mainWindow()
 {
     MainMenus *menus = MainMenus::current();
     return menus ? menus->window() : nullptr;
-}
-
-QString modelFolder()
-{
-    return Settings::value("Data", "modelpath", kNoDefaultFile);
 }
 
 // The model check of the run-module pattern: no model path, no command.
@@ -121,7 +116,7 @@ void budgetGroups()
 {
     try {
         RunModule(ModuleId::Finance,
-                  {{"ModelFolder", modelFolder()}, {"DataPath", RefreshDataPath()}}, "ShowBudgetGroups");
+                  {{"ModelFolder", ModelFolder()}, {"DataPath", RefreshDataPath()}}, "ShowBudgetGroups");
     } catch (...) {
     }
 }
@@ -154,9 +149,7 @@ void languageSystemMessages()
 // The appraisal commands: either setting lets the user in.
 void appraisal(const QString &method)
 {
-    const bool allowed = trimSpaces(Settings::value("Data", "EditPlan", "False")) == QLatin1String("True")
-                         || trimSpaces(Settings::value("Data", "SeePersonnel", "True")) == QLatin1String("True");
-    if (!allowed) {
+    if (!personnelAllowed()) {
         messageBox(kAppTitle, "You do not have perrmission to view personnel records", MessageButtons::Ok,
                    MessageIcon::Information, mainWindow());
     } else {
@@ -250,21 +243,6 @@ void offerKeyDocumentConfiguration(const QString &question)
 
 } // namespace
 
-QString &strDataPath()
-{
-    // The main window's own, which the start-up set to the model it opened.
-    if (auto *main = qobject_cast<frmZervMDI *>(mainWindow()))
-        return main->strDataPath;
-    static QString path = kNoDefaultFile;
-    return path;
-}
-
-QString RefreshDataPath()
-{
-    strDataPath() = Settings::value("Data", "datapath", kNoDefaultFile);
-    return strDataPath();
-}
-
 bool OpenWithDesktop(const QString &path)
 {
     if (desktopOpener())
@@ -322,22 +300,27 @@ void OpenKeyDocument(const QString &key, const QString &unsetText)
 void RegisterMainCommands()
 {
     using R = WindowRegistry;
+    constexpr auto Module = WindowRegistry::MenuKind::Module;
+    constexpr auto Window = WindowRegistry::MenuKind::Window;
     // File
-    R::setMenuCommand("mnuCreateModel", [] {
-        CloseChildWindows();
-        R::openWindow("frmNewModel");
-    });
+    R::setMenuCommand(
+        "mnuCreateModel", Window,
+        [] {
+            CloseChildWindows();
+            R::openWindow("frmNewModel");
+        },
+        {"frmNewModel"});
     R::setMenuWindow("mnuChangeModel", "frmChangeModel");
-    R::setMenuCommand("mnuAppendData", appendData);
-    R::setMenuCommand("mnuDeleteModels", [] { runModelUtility("DeleteModels", true); });
+    R::setMenuCommand("mnuAppendData", Module, appendData);
+    R::setMenuCommand("mnuDeleteModels", Module, [] { runModelUtility("DeleteModels", true); });
     R::setMenuWindow("mnuMaintainModel", "frmExportChanges");
-    R::setMenuCommand("mnuCompress", [] { runModelUtility("CompressModel", true); });
-    R::setMenuCommand("mnuMaintainExportDirectory", [] { runModelUtility("MaintainExportDirectory", true); });
-    R::setMenuCommand("mnuMaintainImportDirectory", [] { runModelUtility("MaintainImportDirectory", true); });
-    R::setMenuCommand("mnuAuditTrail", [] { runModelUtility("ShowAuditTrail", false); });
-    R::setMenuCommand("mnuViewCurrentModelUsers", [] { runModelUtility("ShowCurrentUsers", true); });
-    R::setMenuCommand("mnuAllocatePermission", allocatePermission);
-    R::setMenuCommand("mnuSystemConfiguration", [] {
+    R::setMenuCommand("mnuCompress", Module, [] { runModelUtility("CompressModel", true); });
+    R::setMenuCommand("mnuMaintainExportDirectory", Module, [] { runModelUtility("MaintainExportDirectory", true); });
+    R::setMenuCommand("mnuMaintainImportDirectory", Module, [] { runModelUtility("MaintainImportDirectory", true); });
+    R::setMenuCommand("mnuAuditTrail", Module, [] { runModelUtility("ShowAuditTrail", false); });
+    R::setMenuCommand("mnuViewCurrentModelUsers", Module, [] { runModelUtility("ShowCurrentUsers", true); });
+    R::setMenuCommand("mnuAllocatePermission", Module, allocatePermission);
+    R::setMenuCommand("mnuSystemConfiguration", Module, [] {
         try {
             systemConfiguration("0");
         } catch (...) {
@@ -346,28 +329,28 @@ void RegisterMainCommands()
     R::setMenuCommand("mnuReadMeNow", readMeNow);
     R::setMenuCommand("mnuExit", exitProgram);
     // Key Documents
-    R::setMenuCommand("mnuKeyDocOne", [] { keyDocumentModule("ShowCharter"); });
-    R::setMenuCommand("mnuVisionStatement", [] { keyDocumentModule("ShowVisionStatement"); });
-    R::setMenuCommand("mnuMissionStatement", [] { keyDocumentModule("ShowMissionStatement"); });
+    R::setMenuCommand("mnuKeyDocOne", Module, [] { keyDocumentModule("ShowCharter"); });
+    R::setMenuCommand("mnuVisionStatement", Module, [] { keyDocumentModule("ShowVisionStatement"); });
+    R::setMenuCommand("mnuMissionStatement", Module, [] { keyDocumentModule("ShowMissionStatement"); });
     R::setMenuCommand("mnuKeyDocTwo", [] { OpenKeyDocument("Four", "No Key Doc Four"); });
     R::setMenuCommand("mnuKeyDocThree", [] { OpenKeyDocument("Five", "No Key Doc Five"); });
     R::setMenuCommand("mnuKeyDocFour", [] { OpenKeyDocument("Six", "No Key Doc Six"); });
     R::setMenuCommand("mnuKeyDocFive", [] { OpenKeyDocument("Seven", "No Key Doc Seven"); });
     // Tools
-    R::setMenuCommand("mnuSnapshot", snapshot);
-    R::setMenuCommand("mnuBudgetGroups", budgetGroups);
-    R::setMenuCommand("mnuScreenandCaptions", screenAndCaptions);
-    R::setMenuCommand("mnuLanguageSystemMessages", languageSystemMessages);
-    R::setMenuCommand("mnuApraisalGrade", [] { appraisal("ShowAppraisalGrades"); });
-    R::setMenuCommand("mnuAppraisalPurpose", [] { appraisal("ShowAppraisalPurposes"); });
+    R::setMenuCommand("mnuSnapshot", Window, snapshot, {"frmSnapshot"});
+    R::setMenuCommand("mnuBudgetGroups", Module, budgetGroups);
+    R::setMenuCommand("mnuScreenandCaptions", Module, screenAndCaptions);
+    R::setMenuCommand("mnuLanguageSystemMessages", Module, languageSystemMessages);
+    R::setMenuCommand("mnuApraisalGrade", Module, [] { appraisal("ShowAppraisalGrades"); });
+    R::setMenuCommand("mnuAppraisalPurpose", Module, [] { appraisal("ShowAppraisalPurposes"); });
     R::setMenuWindow("mnuProcessStatus", "frmProcessStatus2");
     R::setMenuWindow("mnuCustomerStatus", "frmCustomerStatus");
-    R::setMenuCommand("mnuPrintSetUp", printSetUp);
+    R::setMenuCommand("mnuPrintSetUp", Module, printSetUp);
     R::setMenuCommand("mnuStandardScreens", SwitchStandardScreens);
     // Help
     R::setMenuCommand("mnuMainHelp", mainHelp);
-    R::setMenuCommand("mnuPowerPointTutorials", powerPointTutorials);
-    R::setMenuCommand("mnuEMailTechSupport", emailTechSupport);
+    R::setMenuCommand("mnuPowerPointTutorials", Module, powerPointTutorials);
+    R::setMenuCommand("mnuEMailTechSupport", Module, emailTechSupport);
 }
 
 } // namespace zerv

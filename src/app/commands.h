@@ -8,11 +8,6 @@ class QWidget;
 
 namespace zerv {
 
-// The model path the commands hand to the optional modules (the main window's strDataPath).
-QString &strDataPath();
-// Reads the setting Data/datapath (default "No Default File") into strDataPath and returns it.
-QString RefreshDataPath();
-
 // Opens a file with the desktop's application for its type. False when nothing could open it.
 bool OpenWithDesktop(const QString &path);
 // Replaces how files are opened (tests); an empty function restores the desktop.

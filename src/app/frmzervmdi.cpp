@@ -7,6 +7,7 @@
 #include "app/registrations.h"
 #include "app/startup.h"
 #include "forms/messageseam.h"
+#include "forms/modules.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
 #include "forms/windowregistry.h"
@@ -109,12 +110,15 @@ frmZervMDI::frmZervMDI(QWidget *parent)
     setStatusPanelText(1, "Organisation Status  ");
 
     session().view = this;
+    setDataPathHolder(&strDataPath);
 }
 
 frmZervMDI::~frmZervMDI()
 {
     if (session().view == this)
         session().view = nullptr;
+    if (&zerv::strDataPath() == &strDataPath)
+        setDataPathHolder(nullptr);
     if (m_hostsWindows)
         WindowRegistry::setWindowHost({});
 }

@@ -1,16 +1,31 @@
 #include "app/commands.h"
 #include "app/modelfilewindows.h"
 #include "app/registrations.h"
+#include "committees/committeeregistration.h"
+#include "customers/customerregistration.h"
 #include "kpi/kpiregistration.h"
+#include "objectives/objectiveregistration.h"
+#include "organisation/deptcommands.h"
 #include "organisation/deptregistration.h"
+#include "pads/padregistration.h"
+#include "processes/processregistration.h"
+#include "resources/resourceregistration.h"
 
 namespace zerv {
 
 void RegisterSubsystemWindows()
 {
     RegisterMainCommands();
+    RegisterDepartmentCommands();
     RegisterDepartmentWindows();
+    RegisterCommitteeCommands();
+    RegisterCustomerCommands();
+    RegisterKpiCommands();
     RegisterKpiWindows();
+    RegisterObjectiveCommands();
+    RegisterPadCommands();
+    RegisterProcessCommands();
+    RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
     RegisterModelFileWindows();
 }

@@ -1,5 +1,6 @@
 #include "forms/modules.h"
 
+#include "platform/settings.h"
 #include "platform/systeminfo.h"
 
 #include <QDir>
@@ -85,6 +86,12 @@ public:
     }
 };
 
+QString *&dataPathHolder()
+{
+    static QString *holder = nullptr;
+    return holder;
+}
+
 ModuleHost *&installedHost()
 {
     static ModuleHost *host = nullptr;
@@ -165,6 +172,30 @@ void RunModule(ModuleId id, const ModuleProperties &properties, const QString &m
     for (const auto &property : properties)
         module->setProperty(property.first, property.second);
     module->call(method);
+}
+
+QString &strDataPath()
+{
+    if (dataPathHolder())
+        return *dataPathHolder();
+    static QString path = QStringLiteral("No Default File");
+    return path;
+}
+
+void setDataPathHolder(QString *holder)
+{
+    dataPathHolder() = holder;
+}
+
+QString RefreshDataPath()
+{
+    strDataPath() = Settings::value("Data", "datapath", "No Default File");
+    return strDataPath();
+}
+
+QString ModelFolder()
+{
+    return Settings::value("Data", "modelpath", "No Default File");
 }
 
 } // namespace zerv

@@ -99,4 +99,14 @@ using ModuleProperties = QList<QPair<QString, QVariant>>;
 // Throws ModuleError when the module cannot be created or fails.
 void RunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
 
+// The model path the commands hand to the modules: the main window's strDataPath while the main
+// window lends it, else one of the program's own.
+QString &strDataPath();
+// The main window lends its strDataPath (nullptr takes it back).
+void setDataPathHolder(QString *holder);
+// Reads the setting Data/datapath (default "No Default File") into strDataPath and returns it.
+QString RefreshDataPath();
+// The folder of the model files handed to the modules: Data/modelpath, default "No Default File".
+QString ModelFolder();
+
 } // namespace zerv

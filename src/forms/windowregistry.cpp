@@ -20,6 +20,8 @@ struct Registry
     QHash<QString, WindowRegistry::Factory> factories;
     QHash<QString, QPointer<QWidget>> sharedInstances;
     QHash<QString, WindowRegistry::Command> commands;
+    QHash<QString, WindowRegistry::MenuKind> kinds;
+    QHash<QString, QStringList> commandForms;
     QList<MenuStateRow> menuStates;
     std::function<void(QWidget *)> host;
 };
@@ -101,19 +103,47 @@ void WindowRegistry::setWindowHost(std::function<void(QWidget *)> host)
     registry().host = std::move(host);
 }
 
-void WindowRegistry::setMenuCommand(const QString &itemName, Command command)
+void WindowRegistry::setMenuCommand(const QString &itemName, MenuKind kind, Command command,
+                                    const QStringList &forms)
 {
     registry().commands.insert(itemName, std::move(command));
+    registry().kinds.insert(itemName, kind);
+    registry().commandForms.insert(itemName, forms);
+}
+
+void WindowRegistry::setMenuCommand(const QString &itemName, Command command)
+{
+    setMenuCommand(itemName, MenuKind::Command, std::move(command));
 }
 
 void WindowRegistry::setMenuWindow(const QString &itemName, const QString &formName)
 {
-    setMenuCommand(itemName, [formName] { openWindow(formName); });
+    setMenuCommand(itemName, MenuKind::Window, [formName] { openWindow(formName); }, {formName});
 }
 
 bool WindowRegistry::hasMenuCommand(const QString &itemName)
 {
     return registry().commands.contains(itemName);
+}
+
+WindowRegistry::Coverage WindowRegistry::menuCoverage(const QString &itemName)
+{
+    const Registry &r = registry();
+    if (!r.commands.contains(itemName))
+        return Coverage::Waits;
+    for (const QString &form : r.commandForms.value(itemName)) {
+        if (!isRegistered(form))
+            return Coverage::Waits;
+    }
+    switch (r.kinds.value(itemName)) {
+    case MenuKind::Window:
+        return Coverage::Window;
+    case MenuKind::Module:
+        return Coverage::Module;
+    case MenuKind::Command:
+        break;
+    }
+    return Coverage::Command;
 }
 
 void WindowRegistry::runMenuCommand(const QString &itemName)

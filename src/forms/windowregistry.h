@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,13 @@ public:
     using Factory = std::function<QWidget *()>;
     using Command = std::function<void()>;
 
+    // What a menu item's command does: opens windows, runs a routine of its own, or runs one of
+    // the optional modules.
+    enum class MenuKind { Window, Command, Module };
+    // What the item does today: a command that opens a window not yet registered still waits,
+    // as does an item nobody has wired.
+    enum class Coverage { Window, Command, Module, Waits };
+
     static void registerWindow(const QString &formName, Factory factory);
     static bool isRegistered(const QString &formName);
 
@@ -73,11 +81,16 @@ public:
     // shown on its own.
     static void setWindowHost(std::function<void(QWidget *)> host);
 
-    // Wires a menu item; a later call replaces an earlier one.
+    // Wires a menu item; a later call replaces an earlier one. forms names the windows the command
+    // may open (by form name); while one of them is not registered the item counts as waiting.
+    static void setMenuCommand(const QString &itemName, MenuKind kind, Command command,
+                               const QStringList &forms = {});
+    // A command of its own that opens no window.
     static void setMenuCommand(const QString &itemName, Command command);
     // Wires a menu item to the "open window" pattern for that form.
     static void setMenuWindow(const QString &itemName, const QString &formName);
     static bool hasMenuCommand(const QString &itemName);
+    static Coverage menuCoverage(const QString &itemName);
     // Runs the item's command; an item without one shows the "not coded" message. Nothing escapes:
     // a command's uncaught error ends that command with the mouse pointer reset.
     static void runMenuCommand(const QString &itemName);

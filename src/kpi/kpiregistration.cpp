@@ -3,21 +3,84 @@
 #include "forms/formtext.h"
 #include "forms/windowregistry.h"
 #include "kpi/frmind.h"
+#include "forms/menucommands.h"
+#include "forms/modules.h"
+#include "model/modelsession.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+#include "model/selection.h"
+
+#include <QWidget>
 
 namespace zerv {
+
+namespace {
+
+using R = WindowRegistry;
+using Kind = WindowRegistry::MenuKind;
+
+// A KPI window for the KPI last right-clicked, its name in both arguments.
+void kpiWindow(const QString &item, const QString &form)
+{
+    R::setMenuCommand(
+        item, Kind::Window,
+        [form] {
+            const QString kpi = selection().strSelectedKPI;
+            try {
+                openDetailWindow(form, {kpi, kpi});
+            } catch (const std::exception &) {
+                messageBox("Travonel",
+                           "There was an error collating data for " + trimSpaces(kpi)
+                               + " Please call " + Support::onPhone(),
+                           MessageButtons::Ok, MessageIcon::Information);
+            }
+        },
+        {form});
+}
+
+void softMeasures(const QString &method)
+{
+    tryRunModule(ModuleId::SoftMeasures,
+                 {{"DataPath", RefreshDataPath()},
+                  {"ModelFolder", ModelFolder()},
+                  {"KPIName", selection().strSelectedKPI},
+                  {"DepartmentTitle", session().strCurrentDept}},
+                 method);
+}
+
+} // namespace
+
+void RegisterKpiCommands()
+{
+    // Organisation and Performance Indicators menus
+    R::setMenuWindow("mnudeppttscorecard", "frmIndOrg");
+    R::setMenuWindow("mnuIndHeir", "frmIndOrg");
+    R::setMenuWindow("mnuKPITech", "frmKPIRel");
+    R::setMenuWindow("mnuIndDesc", "frmInd");
+    R::setMenuCommand("mnuIndicatorReportProgramme", Kind::Module, [] {
+        tryRunModule(ModuleId::SoftMeasures, {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()}},
+                     "ShowReportProgramme");
+    });
+    R::setMenuWindow("mnuIndSupp", "frmIndSupp");
+
+    // Reports menu
+    R::setMenuWindow("mnuKPICatalogue", "frmKPICatalogue");
+    R::setMenuWindow("mnuOrgphanPerformanceIndicators", "frmKPIOrphan");
+
+    // KPI pop-up
+    kpiWindow("mnuKPIDesc", "frmKPITitleShow");
+    kpiWindow("mnuKPIMethod", "frmKPIMethod");
+    kpiWindow("mnuKPIValidation", "frmKPIValidation");
+    kpiWindow("mnuKPIObjectives", "frmKPIObj");
+    kpiWindow("mnuScoreGuide", "frmKPIScoreGuide");
+    R::setMenuCommand("mnuRecordScores", Kind::Module, [] { softMeasures("RecordInternalScores"); });
+    R::setMenuCommand("mnuControlChart", Kind::Module, [] { softMeasures("ShowInternalStatus"); });
+    kpiWindow("mnuKPIRep", "frmKPIPrint");
+}
 
 void RegisterKpiWindows()
 {
     WindowRegistry::registerWindow("frmInd", [] { return new frmInd; });
-
-    // On an error only the mouse pointer is reset.
-    WindowRegistry::setMenuCommand("mnuIndDesc", [] {
-        try {
-            WindowRegistry::openWindow("frmInd");
-        } catch (const std::exception &) {
-            setDefaultMousePointer();
-        }
-    });
 }
 
 } // namespace zerv

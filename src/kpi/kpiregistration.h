@@ -2,7 +2,11 @@
 
 namespace zerv {
 
-// The KPI windows in the window registry and the menu items that open them.
+// Wires the Performance Indicators menu, the score card items of the Organisation menu, the KPI
+// reports and the KPI pop-up.
+void RegisterKpiCommands();
+
+// Registers the KPI windows.
 void RegisterKpiWindows();
 
 } // namespace zerv

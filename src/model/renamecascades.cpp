@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ namespace {
 constexpr auto kOrgHead = "ORGANISATIONAL HEAD";
 
 // How the new name is written into a field; stored models rely on each table's rule.
-enum class Written { AsPassed, Trimmed, TrimmedCut200, Cut200, TrimmedCut30 };
+enum class Written { AsPassed, Trimmed, TrimmedCut200, Cut200, TrimmedCut30, TrimmedCut70 };
 
 QString valueFor(Written written, const QString &newName)
 {
@@ -27,6 +28,7 @@ QString valueFor(Written written, const QString &newName)
     case Written::TrimmedCut200: return cutTo(trimSpaces(newName), 200);
     case Written::Cut200: return cutTo(newName, 200);
     case Written::TrimmedCut30: return cutTo(trimSpaces(newName), 30);
+    case Written::TrimmedCut70: return trimSpaces(cutTo(trimSpaces(newName), 70));
     }
     return newName;
 }
@@ -86,6 +88,13 @@ bool isDeletedMark(const QVariant &recstate)
     return trimSpaces(recstate.toString()) == QLatin1String("D");
 }
 
+// Thrown inside a cascade when the new name is held by another record: nothing is written and
+// the user is told why.
+struct Refused
+{
+    QString why;
+};
+
 class RenameRun
 {
 public:
@@ -96,6 +105,10 @@ public:
 
     // extra runs inside the transaction after the checks and before the rows are written.
     CascadeResult run(const std::function<void(RenameRun &)> &extra = {});
+    // The checks and writes of run() inside the caller's transaction, for a cascade that carries
+    // another one with it: a refusal throws Refused, a failure DbError; nothing is told.
+    void perform(const std::function<void(RenameRun &)> &extra = {});
+    bool changesName() const { return !IsSameName(m_old, m_new); }
 
     // The rows of a table that link to the renamed record through the field.
     Condition linkCondition(const QString &field, bool tableHasState) const
@@ -225,7 +238,7 @@ void RenameRun::writeLink(const FieldStep &step)
 CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
 {
     ModelSession &s = session();
-    if (IsSameName(m_old, m_new))
+    if (!changesName())
         return CascadeResult::Done;
     if (!s.isWritable())
         return CascadeResult::Declined;
@@ -234,26 +247,11 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Declined;
     }
     try {
-        if (!s.isOpen())
-            throw DbError("No model is open.", DbError::NotOpen);
-        begin(s.dbModel.get()); // the model's own transaction comes first
-        RecordHandle &master = handle(m_def.master.handle);
-        if (m_def.nothingWithoutMaster && (!master.isOpen() || master.recordCount() == 0))
-            return CascadeResult::Done;
-        findMaster();
-        if (const QString why = refusal(); !why.isEmpty()) {
-            m_transactions.clear(); // no lock is held while the user reads the message
-            Prompt::current().tell("The Travonel", why);
-            return CascadeResult::Declined;
-        }
-        if (extra)
-            extra(*this);
-        writeMaster();
-        for (const FieldStep &step : m_def.links)
-            writeLink(step);
-        // The side databases (the finance file) first: the model's commit comes last.
-        for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
-            m_transactions.at(*it)->commit();
+        perform(extra);
+    } catch (const Refused &refused) {
+        m_transactions.clear(); // no lock is held while the user reads the message
+        Prompt::current().tell("The Travonel", refused.why);
+        return CascadeResult::Declined;
     } catch (const std::exception &) {
         m_transactions.clear(); // rolls back
         Prompt::current().tell("Travonel", m_def.failText, Prompt::Icon::Warning);
@@ -274,6 +272,28 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
     } catch (const DbError &) {
     }
     return CascadeResult::Done;
+}
+
+void RenameRun::perform(const std::function<void(RenameRun &)> &extra)
+{
+    ModelSession &s = session();
+    if (!s.isOpen())
+        throw DbError("No model is open.", DbError::NotOpen);
+    begin(s.dbModel.get()); // the model's own transaction comes first
+    RecordHandle &master = handle(m_def.master.handle);
+    if (m_def.nothingWithoutMaster && (!master.isOpen() || master.recordCount() == 0))
+        return;
+    findMaster();
+    if (const QString why = refusal(); !why.isEmpty())
+        throw Refused{why};
+    if (extra)
+        extra(*this);
+    writeMaster();
+    for (const FieldStep &step : m_def.links)
+        writeLink(step);
+    // The side databases (the finance file) first: the model's commit comes last.
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
+        m_transactions.at(*it)->commit();
 }
 
 const QString kContact = "  Please contact Halvern Software (01632 960777)!";
@@ -414,6 +434,23 @@ const CascadeDef &customerCascade()
     return def;
 }
 
+const CascadeDef &objectiveCascade()
+{
+    // The objective's row and the links that name the objective; its own process (the one that
+    // bears its name) follows through the process cascade.
+    static const CascadeDef def{
+        {&ModelHandles::rsObjectives, "objective_name", Written::TrimmedCut70},
+        "objective_name",
+        {
+            {&ModelHandles::rsProcess, "objective_name", Written::TrimmedCut70},
+            {&ModelHandles::rsDeptObjective, "objective_name", Written::TrimmedCut70},
+            {&ModelHandles::rsObjectiveCSF, "objective_name", Written::TrimmedCut70},
+            {&ModelHandles::rsProcessObjective, "objective_name", Written::TrimmedCut70},
+        },
+        Support::contactFault()};
+    return def;
+}
+
 } // namespace
 
 bool IsSameName(const QString &oldName, const QString &newName)
@@ -450,6 +487,21 @@ CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
 CascadeResult RenameProcess(const QString &oldName, const QString &newName)
 {
     return RenameRun(processCascade(), oldName, newName).run();
+}
+
+CascadeResult RenameObjective(const QString &oldName, const QString &newName)
+{
+    RenameRun run(objectiveCascade(), oldName, newName);
+    return run.run([&](RenameRun &) {
+        RenameRun own(processCascade(), oldName, ObjectiveNameAsStored(newName));
+        if (own.changesName())
+            own.perform();
+    });
+}
+
+QString ObjectiveNameAsStored(const QString &name)
+{
+    return valueFor(Written::TrimmedCut70, name);
 }
 
 CascadeResult RenameKPI(const QString &oldName, const QString &newName)

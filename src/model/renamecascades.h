@@ -24,6 +24,13 @@ namespace zerv {
 
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle);
 CascadeResult RenameProcess(const QString &oldName, const QString &newName);
+// An objective: its row and every row that names it take the new name trimmed and cut to its
+// first 70 characters; its own process (the process bearing the objective's name) is renamed
+// with it through RenameProcess's cascade, in the same transaction. Another objective or another
+// process holding the new name refuses the rename.
+CascadeResult RenameObjective(const QString &oldName, const QString &newName);
+// An objective's name as its row stores it: trimmed, then its first 70 characters.
+QString ObjectiveNameAsStored(const QString &name);
 CascadeResult RenameKPI(const QString &oldName, const QString &newName);
 CascadeResult RenameResource(const QString &oldName, const QString &newName);
 CascadeResult RenameCommittee(const QString &oldTitle, const QString &newTitle);

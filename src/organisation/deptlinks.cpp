@@ -3,150 +3,25 @@
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/recordlinks.h"
 #include "forms/recordtarget.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowregistry.h"
 #include "platform/secondcopy.h"
-#include "platform/settings.h"
-#include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <QWidget>
 
 namespace zerv::DeptLinks {
 
-namespace {
-
-const QString kNoFile = QStringLiteral("No Default File");
-
-QString dataPath()
-{
-    return trimSpaces(Settings::value("Data", "datapath", kNoFile));
-}
-
-QString modelFolder()
-{
-    return Settings::value("Data", "modelpath", kNoFile);
-}
-
-bool isNull(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
-} // namespace
-
-bool isAbsent(const QVariant &value)
-{
-    if (isNull(value))
-        return true;
-    const QString t = trimSpaces(value.toString());
-    return t.isEmpty() || t == QLatin1String("?");
-}
-
-void openDocuments(const QVariant &title, const QString &recordKind, const QString &errorText, int errorStyle,
-                   QWidget *parent)
-{
-    if (isAbsent(title))
-        return;
-    try {
-        RunModule(ModuleId::DocumentLibrary,
-                  {{"DataPath", dataPath()}, {"RecordKind", recordKind}, {"RecordName", trimSpaces(title.toString())}},
-                  "ShowDocuments");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
-    }
-}
-
-void openImages(const QVariant &title, QWidget *parent)
-{
-    if (isAbsent(title))
-        return;
-    try {
-        RunModule(ModuleId::ImageLibrary, {{"DataPath", dataPath()}, {"SubjectName", trimSpaces(title.toString())}},
-                  "ShowImages");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
-    }
-}
-
-void composeMail(const QVariant &address, bool recordWindow, const QString &errorText, int errorStyle,
-                 QWidget *parent)
-{
-    const QString trimmed = trimSpaces(address.toString());
-    if (isNull(address) || trimmed == QLatin1String("?") || trimmed == QLatin1String(".")) {
-        if (recordWindow)
-            messageBox(kAppTitle, QStringLiteral("You must have a valid E Mail address for thies Department!"),
-                       MessageButtons::Ok, MessageIcon::None, parent);
-        return;
-    }
-    if (!SendEMail(trimmed)) {
-        setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
-    }
-    setDefaultMousePointer();
-}
-
-void launchWebPage(const QVariant &address, bool fallBackToBrowser, QWidget *parent)
-{
-    if (messageBox(kAppTitle, QStringLiteral("The Travonel will need to connect to the internet.  Is this OK?"),
-                   MessageButtons::YesNo, MessageIcon::Question, parent)
-        != AnswerYes)
-        return;
-    if (isAbsent(address))
-        return;
-    const QString page = trimSpaces(address.toString());
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"Host", kWebHost}, {"PagePath", page}}, "OpenPage");
-    } catch (const std::exception &) {
-        if (fallBackToBrowser)
-            OpenURL(page);
-    }
-    setDefaultMousePointer();
-}
-
-void showDemonstration(QWidget *parent)
-{
-    if (messageBox(kAppTitle,
-                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  "
-                                  "Is this OK?"),
-                   MessageButtons::YesNo, MessageIcon::Question, parent)
-        != AnswerYes)
-        return;
-    const QString page = kWebHost + QStringLiteral("/demos/screens/standardscreens.htm");
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"Host", kWebHost}, {"PagePath", page}}, "OpenPage");
-    } catch (const std::exception &) {
-        OpenURL(page);
-    }
-    setDefaultMousePointer();
-}
-
-void openWebAddress(const QVariant &address, const QString &nullText, const QString &emptyText, QWidget *parent)
-{
-    if (isNull(address)) {
-        ShowInfo(nullText, parent);
-        return;
-    }
-    const QString trimmed = trimSpaces(address.toString());
-    if (trimmed.isEmpty()) {
-        ShowInfo(emptyText, parent);
-        return;
-    }
-    if (trimmed == QLatin1String("?"))
-        return;
-    // Only http and https addresses open; one without a scheme is taken as http.
-    OpenURL(trimmed);
-    setDefaultMousePointer();
-}
+using RecordLinks::dataPath;
+using RecordLinks::modelFolder;
 
 void viewDepartmentModel(const QVariant &path, QWidget *parent)
 {
     const QString trimmed = trimSpaces(path.toString());
-    if (isNull(path) || trimmed.isEmpty()) {
+    if (!path.isValid() || path.isNull() || trimmed.isEmpty()) {
         ShowInfo(QStringLiteral("There is no model file for the selected Department!"), parent);
         return;
     }
@@ -194,22 +69,6 @@ void openReports(const QVariant &title)
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
-}
-
-void openRelationWindow(const QString &formName, const QVariant &title)
-{
-    if (isNull(title))
-        return;
-    try {
-        QWidget *window = WindowRegistry::newWindow(formName);
-        if (!window)
-            return;
-        const QString t = title.toString();
-        handRecord(window, t, t);
-        WindowRegistry::showWindow(window);
-    } catch (const std::exception &) {
-    }
-    setDefaultMousePointer();
 }
 
 void openReportOptions(const QString &title, const QString &errorText, int errorStyle, QWidget *parent)

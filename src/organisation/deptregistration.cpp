@@ -66,14 +66,15 @@ void RegisterDepartmentWindows()
     WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 
-    WindowRegistry::setMenuCommand("mnuDeptDesc", [] {
+    constexpr auto Window = WindowRegistry::MenuKind::Window;
+    WindowRegistry::setMenuCommand("mnuDeptDesc", Window, [] {
         try {
             WindowRegistry::openWindow("frmDept");
         } catch (const std::exception &) {
             warn("There was an error loading frmDept!  If fault persists please contact " + Support::onLocalPhone() + "!");
         }
-    });
-    WindowRegistry::setMenuCommand("mnuMission", [] {
+    }, {"frmDept"});
+    WindowRegistry::setMenuCommand("mnuMission", Window, [] {
         if (Settings::value("Mission", "All", "True") != QLatin1String("True")) {
             messageBox(QStringLiteral("Travonel"),
                        QStringLiteral("Your model does not allow each department to have a separate Mission/Vision!"),
@@ -84,16 +85,16 @@ void RegisterDepartmentWindows()
             "frmDeptShow",
             [](QWidget *w, const QString &title) { handRecord(w, title, QStringLiteral("Records")); },
             "There was an error in mnuMission!  If fault persists pleasse contact your help Desk!");
-    });
-    WindowRegistry::setMenuCommand("mnuSWOT", [] {
+    }, {"frmDeptShow"});
+    WindowRegistry::setMenuCommand("mnuSWOT", Window, [] {
         openView("frmDeptSWOT", setTwice,
                  "There was an error loading frmDeptSWOT!  If fault persists please contact " + Support::bracketed() + "!");
-    });
-    WindowRegistry::setMenuCommand("mnuPEST", [] {
+    }, {"frmDeptSWOT"});
+    WindowRegistry::setMenuCommand("mnuPEST", Window, [] {
         openView("frmDeptPest", setTwice,
                  "There was an error loading frmDeptPest!  If fault persists please contact " + Support::bracketed() + "!");
-    });
-    WindowRegistry::setMenuCommand("mnuDeptColour", [] {
+    }, {"frmDeptPest"});
+    WindowRegistry::setMenuCommand("mnuDeptColour", Window, [] {
         try {
             const QString title = trimSpaces(currentTitle());
             auto *window = WindowRegistry::newWindow("frmDeptColour");
@@ -108,7 +109,7 @@ void RegisterDepartmentWindows()
             warn("There was an error loading frmDeptColour!  If fault persists please contact " + Support::onLocalPhone()
                  + "!");
         }
-    });
+    }, {"frmDeptColour"});
 }
 
 } // namespace zerv

@@ -6,6 +6,7 @@
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/navigation.h"
+#include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
@@ -41,6 +42,7 @@ namespace {
 const QString kNoTitle = QStringLiteral("No Title on file");
 const QString kNotHeld = QStringLiteral("N/A");
 const QString kNoVorrel = QStringLiteral("No Vorrel URL held!");
+const QString kNoMailAddress = QStringLiteral("You must have a valid E Mail address for thies Department!");
 
 QString tipLines(const QStringList &lines)
 {
@@ -321,6 +323,7 @@ void frmDept::link(const char *name, const std::function<void()> &handler)
 void frmDept::connectLinkButtons()
 {
     using namespace DeptLinks;
+    using namespace RecordLinks;
     const auto hasRows = [this] { return handle().isOpen() && handle().recordCount() > 0; };
     link("cmdDocument", [=, this] {
         if (hasRows() && !isEditing())
@@ -332,7 +335,7 @@ void frmDept::connectLinkButtons()
     });
     link("cmdEMail", [=, this] {
         if (hasRows())
-            composeMail(shownValue("e_mail"), true, Support::reportThisFault(), StyleQuestion, this);
+            composeMail(shownValue("e_mail"), kNoMailAddress, Support::reportThisFault(), StyleQuestion, this);
     });
     link("cmdURL", [this] { launchWebPage(shownValue("depturl"), true, this); });
     link("cmdVorrelEditURL", [this] { launchWebPage(shownValue("vorrelurl"), true, this); });

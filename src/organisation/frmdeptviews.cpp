@@ -6,6 +6,7 @@
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
@@ -325,6 +326,7 @@ frmDeptShow::frmDeptShow(QWidget *parent)
     txtDeptModelPath->installEventFilter(this);
 
     using namespace DeptLinks;
+    using namespace RecordLinks;
     const QString noUrl = QStringLiteral("There is no valid URL for the selected Department!");
     buildFrame(body, {
         linkButton("cmdDocument", "Doc Lib",
@@ -333,7 +335,7 @@ frmDeptShow::frmDeptShow(QWidget *parent)
                            openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
                    }),
         linkButton("cmdEMail", "Mail",
-                   [this] { composeMail(departmentValue("e_mail"), false, failureText(), failureStyle(), this); }),
+                   [this] { composeMail(departmentValue("e_mail"), {}, failureText(), failureStyle(), this); }),
         linkButton("cmdURL", "Web Site", [this, noUrl] { openWebAddress(departmentValue("depturl"), noUrl, noUrl, this); }),
         linkButton("BtnEnh1", "Wkg Docs",
                    [this, noUrl] { openWebAddress(departmentValue("workingdocumentpath"), noUrl, noUrl, this); }),
@@ -381,6 +383,7 @@ DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidge
         InstallLongTextBox(text, [this] { return isEditing(); });
     }
     using namespace DeptLinks;
+    using namespace RecordLinks;
     buildFrame(tabMission, {
         linkButton("cmdDocument", "Docs",
                    [this] {
@@ -388,7 +391,7 @@ DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidge
                            openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
                    }),
         linkButton("cmdEMail", "Mail",
-                   [this] { composeMail(departmentValue("e_mail"), false, failureText(), failureStyle(), this); }),
+                   [this] { composeMail(departmentValue("e_mail"), {}, failureText(), failureStyle(), this); }),
         linkButton("cmdURL", "Web Site",
                    [this] {
                        openWebAddress(departmentValue("depturl"),
@@ -474,6 +477,7 @@ frmDeptAddress::frmDeptAddress(QWidget *parent)
     txtPostCode->installEventFilter(this);
 
     using namespace DeptLinks;
+    using namespace RecordLinks;
     buildFrame(body, {
         linkButton("cmdDocument", "Docs",
                    [this] {
@@ -481,7 +485,7 @@ frmDeptAddress::frmDeptAddress(QWidget *parent)
                            openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
                    }),
         linkButton("cmdEMail", "Mail",
-                   [this] { composeMail(txtEMail->text(), false, failureText(), failureStyle(), this); }),
+                   [this] { composeMail(txtEMail->text(), {}, failureText(), failureStyle(), this); }),
         linkButton("cmdURL", "Web Site",
                    [this] {
                        const QString none = QStringLiteral("There is no URL associated with displayed department!");

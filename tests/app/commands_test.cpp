@@ -32,13 +32,7 @@ struct CommandFixture : test::MenuFixture
 
     void run(const QString &item) { WindowRegistry::runMenuCommand(item); }
 
-    QStringList texts() const
-    {
-        QStringList all;
-        for (const test::SeenMessage &m : msgs.seen())
-            all.append(m.title + ": " + m.text);
-        return all;
-    }
+    QStringList texts() const { return msgs.titledTexts(); }
 
     // A registered stand-in for a window of a later subsystem; counts the instances made.
     void registerWindow(const QString &formName)

@@ -312,6 +312,7 @@ TEST_F(FrmIndTest, GridsLeadToThePopUpMenusInBrowseOnly)
 TEST_F(FrmIndTest, TheMenuItemOpensTheOneWindow)
 {
     WindowRegistry::reset();
+    RegisterKpiCommands();
     RegisterKpiWindows();
     WindowRegistry::runMenuCommand("mnuIndDesc");
     auto *opened = qobject_cast<frmInd *>(WindowRegistry::openInstance("frmInd"));

@@ -225,3 +225,18 @@ TEST_F(StoreTest, FindDepartmentPrefersTheLiveRow)
 }
 
 } // namespace
+
+TEST_F(StoreTest, ReadDepartmentGivesItsColumnsAndLeavesTheHandleOnItsRow)
+{
+    session().rsDepartments.moveFirst();
+    const std::optional<DepartmentRecord> read = DepartmentStore::readDepartment(sales);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->rowId, sales);
+    EXPECT_EQ(read->title(), "Sales");
+    EXPECT_EQ(read->value("contact").toString(), "Ann Smith"); // letter case of the column ignored
+    EXPECT_FALSE(read->value("fax").isValid());                 // Null
+    EXPECT_EQ(session().rsDepartments.rowId(), sales);
+    EXPECT_EQ(session().rsDepartments.index(), "title");
+    EXPECT_FALSE(DepartmentStore::readDepartment(0).has_value());
+    EXPECT_FALSE(DepartmentStore::readDepartment(sales + 1000).has_value());
+}

@@ -2,6 +2,8 @@
 
 #include "forms/controls.h"
 #include "forms/colourchooser.h"
+#include "forms/recordlinks.h"
+#include "model/modelsession.h"
 #include "organisation/deptlinks.h"
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptviews.h"
@@ -14,6 +16,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 using namespace zerv;
@@ -224,12 +229,12 @@ TEST_F(ViewTest, WebAddressesOpenOnlyAsHttpOrHttps)
         return true;
     });
     const QString none = "There is no valid URL for selected Department!";
-    DeptLinks::openWebAddress("www.sample.example", none, "empty", nullptr);
-    DeptLinks::openWebAddress("https://secure.example/x", none, "empty", nullptr);
-    DeptLinks::openWebAddress("file:///etc/passwd", none, "empty", nullptr);
-    DeptLinks::openWebAddress(" ? ", none, "empty", nullptr);
-    DeptLinks::openWebAddress("  ", none, "empty", nullptr);
-    DeptLinks::openWebAddress(QVariant(), none, "empty", nullptr);
+    RecordLinks::openWebAddress("www.sample.example", none, "empty", nullptr);
+    RecordLinks::openWebAddress("https://secure.example/x", none, "empty", nullptr);
+    RecordLinks::openWebAddress("file:///etc/passwd", none, "empty", nullptr);
+    RecordLinks::openWebAddress(" ? ", none, "empty", nullptr);
+    RecordLinks::openWebAddress("  ", none, "empty", nullptr);
+    RecordLinks::openWebAddress(QVariant(), none, "empty", nullptr);
     EXPECT_EQ(opened, (QList<QUrl>{QUrl("http://www.sample.example"), QUrl("https://secure.example/x")}));
     ASSERT_EQ(msgs.seen().size(), 2);
     EXPECT_EQ(msgs.seen()[0].text, "empty");
@@ -245,8 +250,8 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
         return true;
     });
     DeptLinks::openBudget("Sales", nullptr);
-    DeptLinks::openDocuments("Sales", "department", Support::reportFault(), StyleInformation, nullptr);
-    DeptLinks::openDocuments(" ? ", "department", Support::reportFault(), StyleInformation, nullptr);
+    RecordLinks::openDocuments("Sales", "department", Support::reportFault(), StyleInformation, nullptr);
+    RecordLinks::openDocuments(" ? ", "department", Support::reportFault(), StyleInformation, nullptr);
     DeptLinks::openDashboard("Sales");
     DeptLinks::openReports("Sales");
     QStringList texts;
@@ -259,14 +264,64 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
     // question; the document folders open nothing.
     msgs.clear();
     msgs.answer(AnswerNo);
-    DeptLinks::launchWebPage("www.sample.example", true, nullptr);
+    RecordLinks::launchWebPage("www.sample.example", true, nullptr);
     msgs.answer(AnswerYes);
-    DeptLinks::launchWebPage("www.sample.example", true, nullptr);
+    RecordLinks::launchWebPage("www.sample.example", true, nullptr);
     msgs.answer(AnswerYes);
-    DeptLinks::launchWebPage("intranet/docs", false, nullptr);
+    RecordLinks::launchWebPage("intranet/docs", false, nullptr);
     EXPECT_EQ(msgs.seen().size(), 3);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://www.sample.example")});
     Shell::setOpener({});
+}
+
+TEST_F(ViewTest, EscapeClosesTheChildWindowNotOnlyTheView)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    auto *view = new frmDeptSWOT;
+    view->setRecord("Sales", "Sales");
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(view);
+    area.show();
+    sub->show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    view->texts[0]->setFocus();
+    QTest::keyClick(view->texts[0], Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull() || !sub->isVisible());
+    EXPECT_TRUE(area.subWindowList().isEmpty() || !area.subWindowList().first()->isVisible());
+}
+
+TEST_F(ViewTest, ViewBoxesTakeTypingOnlyWhileEditing)
+{
+    auto view = openView<frmDeptAddress>("Sales");
+    QTest::keyClicks(view->txtContact, "x");
+    EXPECT_EQ(view->txtContact->text(), "Ann Smith");
+    ASSERT_TRUE(view->editView());
+    EXPECT_FALSE(view->txtContact->isReadOnly() || view->txtfrmDeptShowTitle->isReadOnly());
+    msgs.setDefaultAnswer(AnswerNo);
+    ASSERT_TRUE(view->saveView());
+    EXPECT_TRUE(view->txtContact->isReadOnly() && view->txtfrmDeptShowTitle->isReadOnly());
+}
+
+// The colours window is a tool window of the main window: it stays above it.
+TEST_F(ViewTest, ColourWindowStaysAboveTheMainWindow)
+{
+    struct MainView : QWidget, SessionView
+    {
+        void showModelMenus() override {}
+        void hideModelMenus() override {}
+        QString mainCaption() const override { return {}; }
+        void setMainCaption(const QString &) override {}
+        void setModelStatusText(const QString &) override {}
+        void showLoadError() override {}
+    } main;
+    session().view = &main;
+    auto *colours = new frmDeptColour;
+    session().view = nullptr;
+    EXPECT_EQ(colours->parentWidget(), &main);
+    EXPECT_TRUE(colours->isWindow());
+    EXPECT_EQ(colours->windowType(), Qt::Tool);
 }
 
 } // namespace

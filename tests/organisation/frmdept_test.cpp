@@ -5,11 +5,19 @@
 #include "organisation/frmdept.h"
 #include "platform/grid.h"
 
+#include "platform/shell.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTest>
+#include <QUrlQuery>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -190,6 +198,134 @@ TEST_F(FrmDeptTest, ReadOnlyModelOffersNoEditOrDelete)
     EXPECT_TRUE(readOnly.button("cmdEdit")->isHidden());
     EXPECT_TRUE(readOnly.button("cmdDelete")->isHidden());
     EXPECT_FALSE(readOnly.editRecord());
+}
+
+const QString kFirstNote = "At the first record in the selected table";
+
+TEST_F(FrmDeptTest, OpeningAndReturningShowTheFirstDepartmentWithoutANote)
+{
+    // SetUp opened the window: the first department by title, no note, browse buttons.
+    EXPECT_EQ(w->txtDeptTitle->text(), "Aardvark");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    for (const char *name : {"cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdEdit"})
+        EXPECT_TRUE(visible(name)) << name;
+    // Delete answered No: the purge's question and its answer, then the first department again.
+    showDept("Sales");
+    msgs.clear();
+    msgs.answer(AnswerNo);
+    ASSERT_TRUE(w->deleteShownRecord());
+    ASSERT_EQ(msgs.seen().size(), 2);
+    EXPECT_NE(msgs.seen().at(1).text, kFirstNote);
+    EXPECT_EQ(w->txtDeptTitle->text(), "Aardvark");
+    // Top is still announced.
+    msgs.clear();
+    w->moveFirst();
+    EXPECT_EQ(msgs.lastText(), kFirstNote);
+}
+
+TEST_F(FrmDeptTest, BottomLeavesAllFourNavigationButtons)
+{
+    w->moveLast();
+    EXPECT_EQ(w->txtDeptTitle->text(), "Timber Co");
+    for (const char *name : {"cmdTop", "cmdPrevious", "cmdNext", "cmdBottom"})
+        EXPECT_TRUE(visible(name)) << name;
+    EXPECT_FALSE(visible("cmdViewMovie"));
+}
+
+TEST_F(FrmDeptTest, BoxesTakeTypingOnlyWhileEditing)
+{
+    showDept("Sales");
+    QTest::keyClicks(w->txtContact, "x");
+    QTest::keyClicks(w->txtDeptDesc, "y");
+    EXPECT_EQ(w->txtContact->text(), "Ann Smith");
+    EXPECT_EQ(w->txtDeptDesc->text(), "No description held!");
+    EXPECT_TRUE(w->txtDeptTitle->isReadOnly() && w->txtDeptDesc->isReadOnly() && w->pvnStrength->isReadOnly());
+    ASSERT_TRUE(w->editRecord());
+    w->txtContact->setFocus();
+    w->txtContact->end(false);
+    QTest::keyClicks(w->txtContact, "e");
+    EXPECT_EQ(w->txtContact->text(), "Ann Smithe");
+    EXPECT_FALSE(w->txtDeptTitle->isReadOnly() || w->txtDeptDesc->isReadOnly() || w->pvnStrength->isReadOnly());
+    w->cancelEdit();
+    EXPECT_TRUE(w->txtContact->isReadOnly());
+    EXPECT_EQ(w->txtContact->text(), "Ann Smith");
+    // The bound address boxes stop typing at their column's width.
+    EXPECT_EQ(w->txtContact->maxLength(), 50);
+    EXPECT_EQ(w->txtPostCode->maxLength(), 40);
+}
+
+TEST_F(FrmDeptTest, MailComposesToTheAddressWithoutSubjectOrText)
+{
+    db().exec("UPDATE departments SET e_mail = ' sales@example.com ' WHERE _rowid_ = ?", {sales});
+    QList<QUrl> opened;
+    Shell::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    showDept("Sales");
+    w->button("cmdEMail")->click();
+    Shell::setOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().scheme(), "mailto");
+    EXPECT_EQ(opened.first().path(), "sales@example.com");
+    EXPECT_FALSE(opened.first().hasQuery());
+}
+
+// The window inside a main window whose menu bar has "&Tools" (Alt+T) and "&Data" (Alt+D).
+struct DeptInMainWindow : FrmDeptTest
+{
+    void SetUp() override
+    {
+        FrmDeptTest::SetUp();
+        tools = main.menuBar()->addMenu("&Tools");
+        tools->addAction("Options");
+        data = main.menuBar()->addMenu("&Data");
+        data->addAction("Refresh");
+        auto *area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1200, 900);
+        area->addSubWindow(w.get());
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    void TearDown() override
+    {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            sub->setWidget(nullptr);
+        w->setParent(nullptr);
+        FrmDeptTest::TearDown();
+    }
+    void altKey(QWidget *box, Qt::Key key)
+    {
+        box->setFocus();
+        QTest::keyClick(box, key, Qt::AltModifier);
+    }
+
+    QMainWindow main;
+    QMenu *tools = nullptr;
+    QMenu *data = nullptr;
+};
+
+TEST_F(DeptInMainWindow, AccessKeysOfTheFocusedWindowWinOverTheMenus)
+{
+    showDept("Sales");
+    altKey(w->txtContact, Qt::Key_T); // Top, not the Tools menu
+    EXPECT_EQ(w->txtDeptTitle->text(), "Aardvark");
+    EXPECT_FALSE(tools->isVisible());
+    altKey(w->txtContact, Qt::Key_B);
+    EXPECT_EQ(w->txtDeptTitle->text(), "Timber Co");
+    altKey(w->txtContact, Qt::Key_P);
+    EXPECT_EQ(w->txtDeptTitle->text(), "Sales North");
+    // While editing Delete and Top are hidden: their keys take nothing and type nothing.
+    ASSERT_TRUE(w->editRecord());
+    altKey(w->txtContact, Qt::Key_D);
+    altKey(w->txtContact, Qt::Key_N);
+    EXPECT_EQ(w->txtContact->text(), "N/A");
+    EXPECT_EQ(w->txtDeptTitle->text(), "Sales North");
+    EXPECT_EQ(count("SELECT count(*) FROM departments"), 6);
+    EXPECT_TRUE(w->isEditing());
+    w->cancelEdit();
 }
 
 TEST(FrmDeptSample, RenameOnTheSampleModelReachesEveryReferringTable)

@@ -42,6 +42,14 @@ public:
     void setDefaultAnswer(int reply) { m_defaultAnswer = reply; }
     const QList<SeenMessage> &seen() const { return m_seen; }
     QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last().text; }
+    // Every box seen, as "title: text".
+    QStringList titledTexts() const
+    {
+        QStringList all;
+        for (const SeenMessage &m : m_seen)
+            all.append(m.title + ": " + m.text);
+        return all;
+    }
     void clear() { m_seen.clear(); m_answers.clear(); }
 
 private:

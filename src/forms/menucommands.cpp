@@ -1,0 +1,119 @@
+#include "forms/menucommands.h"
+
+#include "forms/windowregistry.h"
+#include "forms/formtext.h"
+#include "platform/texttools.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace zerv {
+
+bool isLiveRow(const RecordHandle &handle)
+{
+    if (!handle.isOpen() || !handle.hasCurrentRow())
+        return false;
+    const QVariant state = handle.value("recstate");
+    return state.isValid() && !state.isNull() && state.toString() != QLatin1String("D");
+}
+
+bool settingIsTrue(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return trimSpaces(Settings::value(section, key, defaultValue)) == QLatin1String("True");
+}
+
+bool personnelAllowed()
+{
+    return settingIsTrue("Data", "EditPlan", "False") || settingIsTrue("Data", "SeePersonnel", "True");
+}
+
+void tellUser(const QString &title, const QString &text, MessageIcon icon)
+{
+    setDefaultMousePointer();
+    messageBox(title, text, MessageButtons::Ok, icon);
+}
+
+bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method)
+{
+    try {
+        RunModule(id, properties, method);
+        return true;
+    } catch (const ModuleError &) {
+        setDefaultMousePointer();
+        return false;
+    }
+}
+
+QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
+{
+    QWidget *window = WindowRegistry::newWindow(formName);
+    if (!window)
+        return nullptr;
+    bool given = true;
+    switch (arguments.size()) {
+    case 0:
+        break;
+    case 1:
+        given = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)));
+        break;
+    case 2:
+        given = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)),
+                                          Q_ARG(QString, arguments.at(1)));
+        break;
+    default:
+        given = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)),
+                                          Q_ARG(QString, arguments.at(1)), Q_ARG(QString, arguments.at(2)));
+        break;
+    }
+    if (!given) {
+        delete window;
+        throw std::runtime_error("The window does not take its data: " + formName.toStdString());
+    }
+    WindowRegistry::showWindow(window);
+    return window;
+}
+
+void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,
+                         MessageIcon icon)
+{
+    WindowRegistry::setMenuCommand(
+        itemName, WindowRegistry::MenuKind::Window,
+        [=] {
+            try {
+                WindowRegistry::openWindow(formName);
+            } catch (const std::exception &) {
+                tellUser(QStringLiteral("Travonel"), faultText, icon);
+            }
+        },
+        {formName});
+}
+
+QWidget *activeChildWindow()
+{
+    // The one main window hosts the child windows in its client area.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<QMainWindow *>(top);
+        auto *area = main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
+        if (!area)
+            continue;
+        if (QMdiSubWindow *sub = area->currentSubWindow())
+            return sub->widget();
+    }
+    return nullptr;
+}
+
+DiagramControl *diagramOf(QWidget *window, const QString &controlName)
+{
+    return window ? window->findChild<DiagramControl *>(controlName) : nullptr;
+}
+
+} // namespace zerv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "forms/messageseam.h"
+#include "forms/modules.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zerv {
+
+class DiagramControl;
+class RecordHandle;
+
+// Small pieces the menu commands of the subsystems share.
+
+// True when the handle is open and stands on a row whose record state is set and is not "D".
+bool isLiveRow(const RecordHandle &handle);
+
+// The setting, trimmed, is exactly "True".
+bool settingIsTrue(const QString &section, const QString &key, const QString &defaultValue);
+
+// The personnel check of the appraisal, key personnel and personnel catalogue commands:
+// Data/EditPlan is "True", or else Data/SeePersonnel is "True".
+bool personnelAllowed();
+
+// The "open detail window" pattern: a new instance of the window, SetData with the arguments (none:
+// no SetData), then shown. nullptr when the window is not coded yet (the registry has said so).
+// Throws when the window cannot be created or will not take its data.
+QWidget *openDetailWindow(const QString &formName, const QStringList &arguments);
+
+// Resets the mouse pointer, then shows the message box (OK button).
+void tellUser(const QString &title, const QString &text, MessageIcon icon);
+
+// The "run module" pattern for a command that takes the module's absence as its error path: true
+// when the module ran; false, with the mouse pointer reset, when it is not installed or failed.
+bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
+
+// Wires the item to the "open window" pattern for the form, with a box titled "Travonel" of its
+// own when the window fails to load.
+void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,
+                         MessageIcon icon);
+
+// The main window's active child window; nullptr when there is none.
+QWidget *activeChildWindow();
+
+// The diagram control of that name on a window; nullptr when the window has none.
+DiagramControl *diagramOf(QWidget *window, const QString &controlName);
+
+} // namespace zerv

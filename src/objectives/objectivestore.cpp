@@ -1,0 +1,834 @@
+#include "objectives/objectivestore.h"
+
+#include "model/audittrail.h"
+#include "model/deletecascades.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/database.h"
+#include "platform/prompt.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace zerv {
+
+namespace {
+
+const QString kObjective = QStringLiteral("Objective");
+const QString kProcess = QStringLiteral("Process");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kShortRule = QString(17, QLatin1Char('-'));
+const QString kLongRule = QString(29, QLatin1Char('-'));
+
+bool isDeleted(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+// Live as the objective window's lists count it: a record state that holds something but "D".
+bool isLive(const QVariant &recstate)
+{
+    const QString state = trimSpaces(recstate.toString());
+    return recstate.isValid() && !state.isEmpty() && state != QLatin1String("D");
+}
+
+Database &model()
+{
+    ModelSession &s = session();
+    if (!s.isOpen())
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    return *s.dbModel;
+}
+
+Database &writableModel()
+{
+    Database &db = model();
+    session().requireWritable();
+    return db;
+}
+
+bool hasRows(const QString &table)
+{
+    return model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\")").arg(table)).toBool();
+}
+
+QDate dateOf(const QVariant &stored)
+{
+    if (!stored.isValid())
+        return {};
+    if (stored.typeId() == QMetaType::QDate)
+        return stored.toDate();
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime().date();
+    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
+}
+
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QString dateText(const QVariant &stored)
+{
+    const QDate d = dateOf(stored);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool settingOn(const QString &key)
+{
+    return Settings::value(QStringLiteral("Objective"), key, QStringLiteral("False")) == QLatin1String("True");
+}
+
+// The row of a record of that key (trimmed, letter case ignored): a live one before one marked
+// deleted, the exact spelling before another; 0 when there is none.
+qint64 preferredRow(const QString &table, const QString &field, const QString &key, bool liveOnly = false)
+{
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE "
+                       "ORDER BY _rowid_")
+            .arg(table, field),
+        {trimSpaces(key)});
+    qint64 best = 0;
+    int bestRank = 4;
+    for (const QVariantList &row : rows) {
+        const bool deleted = isDeleted(row.at(1));
+        if (liveOnly && deleted)
+            continue;
+        const int rank = (deleted ? 2 : 0) + (trimSpaces(row.at(2).toString()) == trimSpaces(key) ? 0 : 1);
+        if (rank < bestRank) {
+            best = row.at(0).toLongLong();
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+// Another record holding the key: the message that refuses it, or empty.
+QString heldMessage(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
+{
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
+            .arg(table, field),
+        {key, exceptRow});
+    if (rows.isEmpty())
+        return {};
+    for (const QVariantList &row : rows) {
+        if (!isDeleted(row.at(0)))
+            return key + QStringLiteral(" already exists in your model!");
+    }
+    return key + QStringLiteral(" already exists in your model as a deleted record!");
+}
+
+void writeValues(RecordHandle &rs, const ObjectiveValues &v, bool adding)
+{
+    const auto text = [&](const char *field, const std::optional<QString> &value) {
+        if (value)
+            rs.setValue(field, *value);
+        else if (adding)
+            rs.setValue(field, QVariant());
+    };
+    if (v.objectiveId)
+        rs.setValue("objectiveid", cutTo(trimSpaces(*v.objectiveId), 5));
+    text("descriptionn", v.description);
+    text("action_plan", v.actionPlan);
+    text("csf", v.csf);
+    if (v.target && !adding && trimSpaces(*v.target).isEmpty())
+        rs.setValue("Target", QStringLiteral("No Action Plan Target Held!"));
+    else
+        text("Target", v.target);
+    if (v.quadrant)
+        rs.setValue("quadrant", trimSpaces(*v.quadrant));
+    rs.setValue("plannedstart", dateValue(v.plannedStart));
+    rs.setValue("PlannedEnd", dateValue(v.plannedEnd));
+    rs.setValue("ActualStart", dateValue(v.actualStart));
+    rs.setValue("ActualEnd", dateValue(v.actualEnd));
+    rs.setValue("ischarterbased", v.charter);
+    rs.setValue("ismissionbased", v.mission);
+    rs.setValue("isvisionbased", v.vision);
+}
+
+// The process of the objective's name takes its dates; a date the objective does not hold
+// leaves the process's own.
+void writeProcessDates(qint64 processRow, const ObjectiveValues &v, bool withActual)
+{
+    RecordHandle &rp = session().rsProcess;
+    rp.setIndex(QStringLiteral("process_name"));
+    if (!rp.goToRow(processRow))
+        return;
+    rp.setLockEdits(false);
+    rp.edit();
+    try {
+        if (v.plannedStart.isValid())
+            rp.setValue("StartDate", v.plannedStart);
+        if (v.plannedEnd.isValid())
+            rp.setValue("enddate", v.plannedEnd);
+        if (withActual) {
+            if (v.actualStart.isValid())
+                rp.setValue("actualstartdate", v.actualStart);
+            if (v.actualEnd.isValid())
+                rp.setValue("actualenddate", v.actualEnd);
+            rp.setValue("recstate", QStringLiteral("E"));
+        }
+        rp.update();
+    } catch (...) {
+        rp.cancelUpdate();
+        throw;
+    }
+    rp.idle();
+}
+
+// Marks "D" on the rows of table whose field holds the name: compared exactly, or trimmed.
+int markRows(Database &db, const QString &table, const QString &field, const QString &name, bool trimmed)
+{
+    if (!db.hasTable(table) || !db.columns(table).contains(field))
+        return 0;
+    const QString where = trimmed ? QStringLiteral("trim(\"%1\") = ?").arg(field) : QStringLiteral("\"%1\" = ?").arg(field);
+    return db.exec(QStringLiteral("UPDATE \"%1\" SET recstate = 'D' WHERE %2").arg(table, where),
+                   {trimmed ? trimSpaces(name) : name});
+}
+
+// Runs a marking walk in one transaction; the user is told of a failure.
+CascadeResult runMarks(const std::function<void(Database &)> &marks)
+{
+    ModelSession &s = session();
+    if (!s.isOpen() || !s.isWritable())
+        return CascadeResult::Declined;
+    try {
+        Database::Transaction transaction(*s.dbModel);
+        marks(*s.dbModel);
+        transaction.commit();
+    } catch (const std::exception &) {
+        Prompt::current().tell(QStringLiteral("The Travonel"), Support::contactFault());
+        return CascadeResult::Failed;
+    }
+    return CascadeResult::Done;
+}
+
+// Thrown when a cascade run inside a marking walk failed and has told the user itself.
+struct AlreadyTold
+{
+};
+
+// The processes an objective's texts are built from: those whose parent is the objective (the
+// sub-processes of its own process, and that process itself), by parent and start date.
+QList<QVariantList> planProcesses(const QString &name)
+{
+    return model().rows(QStringLiteral("SELECT process_name, StartDate, enddate, Notes FROM process "
+                                       "WHERE trim(parent_process) = ? "
+                                       "ORDER BY parent_process COLLATE NOCASE, StartDate, _rowid_"),
+                        {trimSpaces(name)});
+}
+
+QString processPart(const QVariantList &p, bool notes, bool resources)
+{
+    const QString processName = p.at(0).toString();
+    QString line = processName + QStringLiteral(" Start ") + dateText(p.at(1)) + QStringLiteral(" End ")
+                   + dateText(p.at(2)) + kCrLf + kCrLf;
+    if (notes) {
+        const QString n = trimSpaces(p.at(3).toString());
+        if (!p.at(3).isValid() || n == QLatin1String("."))
+            line += QStringLiteral("No Process Description as at ") + QDate::currentDate().toString("dd/MM/yyyy");
+        else
+            line += n;
+    }
+    QString part = trimSpaces(line);
+    if (resources) {
+        const QList<QVariantList> rows = model().rows(
+            QStringLiteral("SELECT res_desc FROM process_resource WHERE trim(process_name) = ? "
+                           "ORDER BY process_name COLLATE NOCASE, _rowid_"),
+            {trimSpaces(processName)});
+        if (rows.isEmpty()) {
+            part += kCrLf + kCrLf + QStringLiteral("No allocated Resources") + kCrLf;
+        } else {
+            part += kCrLf + kCrLf + QStringLiteral("Allocated Resources") + kCrLf;
+            for (const QVariantList &r : rows)
+                part += kCrLf + trimSpaces(r.at(0).toString());
+        }
+    }
+    return part + kCrLf + kLongRule + kCrLf;
+}
+
+QString kpiBlock(const QVariantList &k, const QString &linkProcess)
+{
+    // k: Name, quadrant, Average, upper_tolerance, lower_tolerance, expressed_as, Formula
+    const auto held = [&](int i) { return k.at(i).isValid(); };
+    const auto t = [&](int i) { return trimSpaces(k.at(i).toString()); };
+    const QString indent(14, QLatin1Char(' '));
+    QString b;
+    if (held(0))
+        b += QStringLiteral("Performance Target :- ") + t(0) + kCrLf + kCrLf;
+    if (held(1))
+        b += QStringLiteral("Target Type :- ") + t(1) + kCrLf + kCrLf;
+    b += QStringLiteral("Data Collection Process :- ") + trimSpaces(linkProcess) + kCrLf + kCrLf;
+    b += QStringLiteral("Target Values ") + kCrLf + kCrLf;
+    if (held(2) && held(5))
+        b += indent + QStringLiteral("Mean          :- ") + t(2) + t(5) + kCrLf;
+    if (held(3) && held(5))
+        b += indent + QStringLiteral("Upper Limit :- ") + t(3) + t(5) + kCrLf;
+    if (held(4) && held(5))
+        b += indent + QStringLiteral("Lower Limit :- ") + t(4) + t(5) + kCrLf + kCrLf;
+    if (held(5))
+        b += QStringLiteral("All values expressed as ") + kCrLf + kCrLf + t(5) + kCrLf + kCrLf;
+    if (held(6))
+        b += QStringLiteral("Method of Calculation :- ") + kCrLf + kCrLf + t(6) + kCrLf + kCrLf;
+    return b + kShortRule + kCrLf;
+}
+
+// The KPI of that name as a seek finds it, a live row before one marked deleted.
+std::optional<QVariantList> kpiNamed(const QVariant &name)
+{
+    if (!name.isValid())
+        return std::nullopt;
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT Name, quadrant, Average, upper_tolerance, lower_tolerance, expressed_as, Formula, "
+                       "recstate FROM kpis WHERE Name = ? COLLATE NOCASE "
+                       "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
+        {name});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool buildText(const QString &name, const QString &field, const QString &question,
+               QString (*compose)(const QString &))
+{
+    try {
+        ModelSession &s = session();
+        if (!s.isOpen() || !hasRows(QStringLiteral("objectives")))
+            return true;
+        const qint64 row = preferredRow(QStringLiteral("objectives"), QStringLiteral("objective_name"), name);
+        if (row == 0 || !s.isWritable())
+            return true;
+        if (!Prompt::current().ask(QStringLiteral("The Travonel"), question))
+            return true;
+        // The texts describe the objective found, as its row spells it.
+        const QString text = compose(s.dbModel->scalar(QStringLiteral("SELECT objective_name FROM objectives "
+                                                                      "WHERE _rowid_ = ?"),
+                                                       {row})
+                                         .toString());
+        Database::Transaction transaction(*s.dbModel);
+        s.dbModel->exec(QStringLiteral("UPDATE objectives SET \"%1\" = ? WHERE _rowid_ = ?").arg(field), {text, row});
+        transaction.commit();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ObjectiveStore::storedName(const QString &typed)
+{
+    return ObjectiveNameAsStored(typed);
+}
+
+QString ObjectiveStore::nameRefusal(qint64 rowId, const QString &typed)
+{
+    const QString name = storedName(typed);
+    if (name.isEmpty() || name == QLatin1String("?"))
+        return QStringLiteral("You MUST enter an objective name!");
+    if (!session().isOpen())
+        return {};
+    return heldMessage(QStringLiteral("objectives"), QStringLiteral("objective_name"), name, rowId);
+}
+
+qint64 ObjectiveStore::findObjective(const QString &name)
+{
+    ModelSession &s = session();
+    if (!s.isOpen() || !s.rsObjectives.isOpen())
+        return 0;
+    RecordHandle &rs = s.rsObjectives;
+    rs.setIndex(QStringLiteral("objective_name"));
+    const qint64 row = preferredRow(QStringLiteral("objectives"), QStringLiteral("objective_name"), name);
+    return row != 0 && rs.goToRow(row) ? row : 0;
+}
+
+std::optional<ObjectiveRecord> ObjectiveStore::read(qint64 rowId)
+{
+    ModelSession &s = session();
+    if (!s.isOpen() || rowId <= 0)
+        return std::nullopt;
+    const QList<QVariantList> rows = s.dbModel->rows(
+        QStringLiteral("SELECT objective_name, objectiveid, descriptionn, action_plan, csf, Target, quadrant, "
+                       "plannedstart, PlannedEnd, ActualStart, ActualEnd, ischarterbased, ismissionbased, "
+                       "isvisionbased, recstate FROM objectives WHERE _rowid_ = ?"),
+        {rowId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &r = rows.first();
+    ObjectiveRecord o;
+    o.rowId = rowId;
+    o.name = r.at(0).toString();
+    o.objectiveId = r.at(1);
+    o.description = r.at(2);
+    o.actionPlan = r.at(3);
+    o.csf = r.at(4);
+    o.target = r.at(5);
+    o.quadrant = r.at(6);
+    o.plannedStart = dateOf(r.at(7));
+    o.plannedEnd = dateOf(r.at(8));
+    o.actualStart = dateOf(r.at(9));
+    o.actualEnd = dateOf(r.at(10));
+    o.charter = r.at(11);
+    o.mission = r.at(12);
+    o.vision = r.at(13);
+    o.recstate = r.at(14).toString();
+    return o;
+}
+
+qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
+                                        const QString &form)
+{
+    Database &db = writableModel();
+    if (const QString why = nameRefusal(0, values.name); !why.isEmpty())
+        throw DbError(why);
+    const QString name = storedName(values.name);
+
+    // The questions come first: nothing is held locked while the user reads them.
+    const qint64 ownProcess = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), name);
+    const bool ownProcessLive = ownProcess != 0
+        && !isDeleted(db.scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {ownProcess}));
+    bool addProcess = false;
+    if (ownProcess == 0) {
+        addProcess = Prompt::current().ask(QStringLiteral("Travonel"),
+                                           QStringLiteral("Do you wish to add ") + name
+                                               + QStringLiteral(" to the process catalogue?"));
+    }
+    const QString dept = trimSpaces(opener.department);
+    qint64 deletedLink = 0;
+    bool addLink = false;
+    if (trimSpaces(opener.objective) == QLatin1String("?") && !dept.isEmpty() && dept != QLatin1String("?")) {
+        const QList<QVariantList> links = db.rows(
+            QStringLiteral("SELECT _rowid_, recstate FROM dept_objective WHERE trim(dept_title) = ? COLLATE NOCASE "
+                           "AND trim(objective_name) = ? COLLATE NOCASE ORDER BY _rowid_"),
+            {dept, name});
+        bool live = false;
+        for (const QVariantList &l : links) {
+            if (isDeleted(l.at(1)))
+                deletedLink = deletedLink ? deletedLink : l.at(0).toLongLong();
+            else
+                live = true;
+        }
+        if (!live) {
+            addLink = Prompt::current().ask(QStringLiteral("The Travonel"),
+                                            QStringLiteral("Do you want to add ") + name.toUpper()
+                                                + QStringLiteral(" to the objective list of ") + dept.toUpper()
+                                                + QStringLiteral("?"));
+        }
+    }
+
+    RecordHandle &rs = session().rsObjectives;
+    Database::Transaction transaction(db);
+    qint64 row = 0;
+    rs.setIndex(QStringLiteral("objective_name"));
+    rs.setLockEdits(false);
+    rs.addNew();
+    try {
+        rs.setValue("objective_name", name);
+        writeValues(rs, values, true);
+        rs.setValue("recstate", QStringLiteral("A"));
+        rs.update();
+        row = rs.lastModified();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    rs.idle();
+    WriteAuditTrail(form, kObjective, name, QStringLiteral("Add"));
+
+    if (ownProcessLive) {
+        writeProcessDates(ownProcess, values, false);
+        WriteAuditTrail(form, kProcess, name, QStringLiteral("Editdates"));
+    } else if (addProcess) {
+        RecordHandle &rp = session().rsProcess;
+        rp.setIndex(QStringLiteral("process_name"));
+        rp.setLockEdits(false);
+        rp.addNew();
+        try {
+            const QString processName = cutTo(name, 200);
+            rp.setValue("process_name", processName);
+            rp.setValue("parent_process", processName);
+            rp.setValue("objective_name", processName);
+            rp.setValue("StartDate", dateValue(values.plannedStart));
+            rp.setValue("enddate", dateValue(values.plannedEnd));
+            rp.setValue("actualstartdate", dateValue(values.actualStart));
+            rp.setValue("actualenddate", dateValue(values.actualEnd));
+            rp.setValue("recstate", QStringLiteral("A"));
+            rp.update();
+        } catch (...) {
+            rp.cancelUpdate();
+            throw;
+        }
+        rp.idle();
+        WriteAuditTrail(form, kProcess, name, QStringLiteral("Add"));
+    }
+
+    if (addLink) {
+        if (deletedLink) {
+            db.exec(QStringLiteral("UPDATE dept_objective SET recstate = 'A' WHERE _rowid_ = ?"), {deletedLink});
+        } else {
+            RecordHandle &rd = session().rsDeptObjective;
+            rd.setLockEdits(false);
+            rd.addNew();
+            try {
+                rd.setValue("objective_name", name);
+                rd.setValue("dept_title", dept);
+                rd.setValue("recstate", QStringLiteral("A"));
+                rd.update();
+            } catch (...) {
+                rd.cancelUpdate();
+                throw;
+            }
+            rd.idle();
+        }
+    }
+    transaction.commit();
+    rs.setIndex(QStringLiteral("objective_name"));
+    rs.goToRow(row);
+    return row;
+}
+
+void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form)
+{
+    Database &db = writableModel();
+    RecordHandle &rs = session().rsObjectives;
+    const auto goToObjective = [&] {
+        rs.setIndex(QStringLiteral("objective_name"));
+        if (rowId <= 0 || !rs.goToRow(rowId))
+            throw DbError(QStringLiteral("The objective is no longer in the model: another user has removed it."),
+                          DbError::NoCurrentRow);
+        if (isDeleted(rs.value("recstate")))
+            throw DbError(QStringLiteral("This objective is marked as deleted. Restore it before you change it."));
+    };
+    Database::Transaction transaction(db);
+    goToObjective();
+    const QString stored = rs.text("objective_name");
+    QString name = stored;
+    // Letter case counts; blanks around the name do not, and an unchanged name is never rewritten
+    // (a longer one stored by a pad keeps its length and its links).
+    if (trimSpaces(values.name) != trimSpaces(stored)) {
+        if (const QString why = nameRefusal(rowId, values.name); !why.isEmpty())
+            throw DbError(why);
+        name = storedName(values.name);
+        // The objective's own process is renamed with it: another process may not hold the name.
+        if (name.compare(trimSpaces(stored), Qt::CaseInsensitive) != 0) {
+            if (const QString why = heldMessage(QStringLiteral("process"), QStringLiteral("process_name"), name, 0);
+                !why.isEmpty())
+                throw DbError(why);
+        }
+        if (RenameObjective(stored, name) != CascadeResult::Done)
+            throw DbError(QStringLiteral("The objective could not be renamed."));
+        goToObjective();
+    }
+    rs.setLockEdits(false);
+    rs.edit();
+    try {
+        writeValues(rs, values, false);
+        rs.setValue("recstate", QStringLiteral("E"));
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    rs.idle();
+    const QString key = trimSpaces(name);
+    WriteAuditTrail(form, kObjective, key, QStringLiteral("Edit"));
+    const qint64 process = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), key, true);
+    if (process != 0) {
+        writeProcessDates(process, values, true);
+        WriteAuditTrail(form, kProcess, key, QStringLiteral("Edit Dates"));
+    }
+    transaction.commit();
+    rs.setIndex(QStringLiteral("objective_name"));
+    rs.goToRow(rowId);
+}
+
+QString ObjectiveStore::composeActionPlan(const QString &name)
+{
+    QString text = QStringLiteral("Objective Action Plan ") + kCrLf + kShortRule + kCrLf;
+    const bool resourcesHeld = hasRows(QStringLiteral("process_resource"));
+    for (const QVariantList &p : planProcesses(name)) {
+        const bool notes = settingOn(QStringLiteral("Include Process Notes"));
+        const bool resources = resourcesHeld && settingOn(QStringLiteral("Include Resources"));
+        text += processPart(p, notes, resources);
+    }
+    return text;
+}
+
+QString ObjectiveStore::composeTargets(const QString &name)
+{
+    QString text = QStringLiteral("Performance Targets ") + kCrLf + kShortRule + kCrLf;
+    const bool linksHeld = hasRows(QStringLiteral("process_kpi"));
+    for (const QVariantList &p : planProcesses(name)) {
+        if (!linksHeld || !settingOn(QStringLiteral("Include KPIs")))
+            continue;
+        const QList<QVariantList> links = model().rows(
+            QStringLiteral("SELECT process_name, Name FROM process_kpi WHERE trim(process_name) = ? "
+                           "ORDER BY process_name COLLATE NOCASE, _rowid_"),
+            {trimSpaces(p.at(0).toString())});
+        for (const QVariantList &link : links) {
+            if (const auto kpi = kpiNamed(link.at(1)))
+                text += kCrLf + kpiBlock(*kpi, link.at(0).toString());
+        }
+    }
+    return text;
+}
+
+bool ObjectiveStore::BuildObjectiveActionPlan(const QString &name)
+{
+    return buildText(name, QStringLiteral("action_plan"), QStringLiteral("Overwrite existing Action Plan?"),
+                     &ObjectiveStore::composeActionPlan);
+}
+
+bool ObjectiveStore::BuildObjectiveTargets(const QString &name)
+{
+    return buildText(name, QStringLiteral("Target"), QStringLiteral("Overwrite existing Objective Targets?"),
+                     &ObjectiveStore::composeTargets);
+}
+
+void ObjectiveStore::NotifyProcessChange(const QString &processName)
+{
+    Q_UNUSED(processName);
+}
+
+CascadeResult ObjectiveStore::DeleteDeptProcessLinks(const QString &name)
+{
+    return runMarks([&](Database &db) {
+        markRows(db, QStringLiteral("dept_process"), QStringLiteral("process_name"), name, false);
+        markRows(db, QStringLiteral("dept_process"), QStringLiteral("parent_process"), name, false);
+    });
+}
+
+CascadeResult ObjectiveStore::DeleteProcessKPILinks(const QString &name)
+{
+    return runMarks([&](Database &db) {
+        markRows(db, QStringLiteral("process_kpi"), QStringLiteral("process_name"), name, false);
+        markRows(db, QStringLiteral("process_kpi"), QStringLiteral("parent_process"), name, false);
+    });
+}
+
+CascadeResult ObjectiveStore::DeleteProcessResourceLinks(const QString &name)
+{
+    return runMarks([&](Database &db) {
+        markRows(db, QStringLiteral("process_resource"), QStringLiteral("process_name"), name, false);
+        markRows(db, QStringLiteral("process_resource"), QStringLiteral("parent_process"), name, false);
+    });
+}
+
+CascadeResult ObjectiveStore::DeleteProcessRelations(const QString &name)
+{
+    return runMarks([&](Database &db) {
+        markRows(db, QStringLiteral("process_relations"), QStringLiteral("source_entity"), name, false);
+        markRows(db, QStringLiteral("process_relations"), QStringLiteral("dest_entity"), name, false);
+        markRows(db, QStringLiteral("process_relations"), QStringLiteral("parent_process"), name, false);
+    });
+}
+
+CascadeResult ObjectiveStore::DeleteObjectiveProcesses(const QString &objectiveName)
+{
+    ModelSession &s = session();
+    if (!s.isOpen() || !s.isWritable())
+        return CascadeResult::Declined;
+    try {
+        Database::Transaction transaction(*s.dbModel);
+        const QVariant own = s.dbModel->scalar(
+            QStringLiteral("SELECT process_name FROM process WHERE process_name = ? COLLATE NOCASE "
+                           "ORDER BY process_name = ? DESC, _rowid_ LIMIT 1"),
+            {objectiveName, objectiveName});
+        if (own.isValid() && DeleteProcess(own.toString()) != CascadeResult::Done)
+            throw AlreadyTold{};
+        markRows(*s.dbModel, QStringLiteral("process"), QStringLiteral("parent_process"), objectiveName, true);
+        markRows(*s.dbModel, QStringLiteral("process"), QStringLiteral("objective_name"), objectiveName, true);
+        transaction.commit();
+    } catch (const AlreadyTold &) {
+        return CascadeResult::Failed;
+    } catch (const std::exception &) {
+        Prompt::current().tell(QStringLiteral("The Travonel"), Support::contactFault());
+        return CascadeResult::Failed;
+    }
+    return CascadeResult::Done;
+}
+
+QStringList ObjectiveStore::perspectiveTitles()
+{
+    QStringList titles;
+    for (const QVariantList &r : model().rows(QStringLiteral(
+             "SELECT quadrant_name FROM zervquads ORDER BY quadrant_name COLLATE NOCASE, _rowid_"))) {
+        if (!r.at(0).isValid())
+            continue;
+        const QString title = trimSpaces(r.at(0).toString());
+        if (title.left(5) != QLatin1String("Spare") && title != QLatin1String("?"))
+            titles.append(title);
+    }
+    return titles;
+}
+
+QStringList ObjectiveStore::csfTitles(const QString &objective)
+{
+    QStringList titles;
+    for (const QVariantList &r : model().rows(
+             QStringLiteral("SELECT CSFTitle FROM objectivecsf WHERE trim(objective_name) = ? "
+                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+             {trimSpaces(objective)})) {
+        const QString title = trimSpaces(r.at(0).toString());
+        if (r.at(0).isValid() && !title.isEmpty() && title != QLatin1String("."))
+            titles.append(title);
+    }
+    return titles;
+}
+
+QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)
+{
+    QList<ObjectiveKpiRow> result;
+    QSet<QString> listed;
+    Database &db = model();
+    const bool perspectivesHeld = hasRows(QStringLiteral("zervquads"));
+    const QList<QVariantList> processes = db.rows(
+        QStringLiteral("SELECT process_name FROM process WHERE trim(objective_name) = ? "
+                       "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+        {trimSpaces(objective)});
+    for (const QVariantList &p : processes) {
+        const QList<QVariantList> links = db.rows(
+            QStringLiteral("SELECT Name FROM process_kpi WHERE trim(process_name) = ? "
+                           "ORDER BY process_name COLLATE NOCASE, _rowid_"),
+            {trimSpaces(p.at(0).toString())});
+        for (const QVariantList &link : links) {
+            const auto kpi = kpiNamed(link.at(0));
+            if (!kpi || !isLive(kpi->at(7)))
+                continue;
+            const QString name = kpi->at(0).toString();
+            if (listed.contains(name))
+                continue;
+            listed.insert(name);
+            QString perspective = QStringLiteral("No Quadrant Held");
+            if (kpi->at(1).isValid() && perspectivesHeld) {
+                // The key word first, then the title the KPI window stores.
+                QVariant title = db.scalar(
+                    QStringLiteral("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE "
+                                   "ORDER BY _rowid_ LIMIT 1"),
+                    {kpi->at(1)});
+                if (!title.isValid())
+                    title = db.scalar(QStringLiteral("SELECT quadrant_name FROM zervquads WHERE quadrant_name = ? "
+                                                     "COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                                      {kpi->at(1)});
+                if (title.isValid())
+                    perspective = trimSpaces(title.toString());
+            }
+            result.append({name, perspective});
+        }
+    }
+    return result;
+}
+
+QStringList ObjectiveStore::departments(const QString &objective)
+{
+    QStringList titles;
+    for (const QVariantList &r : model().rows(
+             QStringLiteral("SELECT dept_title, recstate FROM dept_objective WHERE objective_name = ? "
+                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+             {objective})) {
+        const QString title = trimSpaces(r.at(0).toString());
+        if (!r.at(0).isValid() || title == QLatin1String("?") || title == QLatin1String(".") || !isLive(r.at(1)))
+            continue;
+        if (!titles.contains(title))
+            titles.append(title);
+    }
+    return titles;
+}
+
+QList<ObjectiveProcessRow> ObjectiveStore::primaryProcesses(const QString &objective)
+{
+    QList<ObjectiveProcessRow> rows;
+    for (const QVariantList &r : model().rows(
+             QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
+                            "WHERE trim(objective_name) = ? ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+             {trimSpaces(objective)})) {
+        const QString marker = trimSpaces(r.at(0).toString()).toUpper().left(11);
+        if (!r.at(0).isValid() || marker == QLatin1String("START PROCE") || marker == QLatin1String("END PROCESS")
+            || !isLive(r.at(3)))
+            continue;
+        rows.append({r.at(0).toString(), dateOf(r.at(1)), dateOf(r.at(2))});
+    }
+    return rows;
+}
+
+QList<ObjectiveProcessRow> ObjectiveStore::secondaryProcesses(const QString &objective)
+{
+    QList<ObjectiveProcessRow> rows;
+    Database &db = model();
+    for (const QVariantList &link : db.rows(
+             QStringLiteral("SELECT process_name FROM processobjective WHERE trim(objective_name) = ? "
+                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
+             {trimSpaces(objective)})) {
+        if (!link.at(0).isValid())
+            continue;
+        const QList<QVariantList> found = db.rows(
+            QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
+                           "WHERE process_name = ? COLLATE NOCASE "
+                           "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
+            {link.at(0)});
+        if (found.isEmpty() || !isLive(found.first().at(3)))
+            continue;
+        const QVariantList &p = found.first();
+        rows.append({p.at(0).toString(), dateOf(p.at(1)), dateOf(p.at(2))});
+    }
+    return rows;
+}
+
+bool ObjectiveStore::withdrawDepartment(const QString &department, const QString &objective)
+{
+    Database &db = writableModel();
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT _rowid_ FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
+                       "AND objective_name = ? COLLATE NOCASE "
+                       "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
+        {trimSpaces(department), trimSpaces(objective)});
+    if (rows.isEmpty())
+        return false;
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("UPDATE dept_objective SET recstate = 'D' WHERE _rowid_ = ?"), {rows.first().at(0)});
+    transaction.commit();
+    return true;
+}
+
+namespace {
+
+// The live objectives, in name order, whose name no row of table holds in field.
+QStringList orphans(const QString &table, const QString &field)
+{
+    Database &db = model();
+    QStringList names;
+    for (const QVariantList &r : db.rows(QStringLiteral(
+             "SELECT objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"))) {
+        const QString name = trimSpaces(r.at(0).toString());
+        if (!isLive(r.at(1)) || !r.at(0).isValid() || name == QLatin1String("."))
+            continue;
+        const bool linked = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\" WHERE \"%2\" = ? "
+                                                     "COLLATE NOCASE)")
+                                          .arg(table, field),
+                                      {r.at(0)})
+                                .toBool();
+        if (!linked)
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+QStringList ObjectiveStore::objectivesWithoutDepartment()
+{
+    return orphans(QStringLiteral("dept_objective"), QStringLiteral("objective_name"));
+}
+
+QStringList ObjectiveStore::objectivesWithoutProcess()
+{
+    return orphans(QStringLiteral("process"), QStringLiteral("objective_name"));
+}
+
+} // namespace zerv

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "model/cascaderesult.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace zerv {
+
+// An objective as its row holds it; a field that holds nothing is an invalid QVariant.
+struct ObjectiveRecord
+{
+    qint64 rowId = 0;
+    QString name;            // objective_name as stored
+    QVariant objectiveId;    // objectiveid
+    QVariant description;    // descriptionn
+    QVariant actionPlan;     // action_plan
+    QVariant csf;
+    QVariant target;         // Target
+    QVariant quadrant;
+    QDate plannedStart;      // invalid when the field holds nothing
+    QDate plannedEnd;
+    QDate actualStart;
+    QDate actualEnd;
+    QVariant charter;        // ischarterbased
+    QVariant mission;        // ismissionbased
+    QVariant vision;         // isvisionbased
+    QString recstate;
+};
+
+// What the objective window hands over to be saved. A text left unset keeps the stored value
+// (a placeholder the user did not touch); a date that is not valid is stored as no date.
+struct ObjectiveValues
+{
+    QString name; // the name box as typed
+    std::optional<QString> objectiveId;
+    std::optional<QString> description;
+    std::optional<QString> actionPlan;
+    std::optional<QString> csf;
+    std::optional<QString> target;
+    std::optional<QString> quadrant;
+    QDate plannedStart;
+    QDate plannedEnd;
+    QDate actualStart;
+    QDate actualEnd;
+    bool charter = false;
+    bool mission = false;
+    bool vision = false;
+};
+
+// Where a new objective window came from: the key and department its opener handed over ("?"
+// and a department when a department's objective list asked for a new objective).
+struct ObjectiveOpener
+{
+    QString objective;
+    QString department;
+};
+
+// A process listed for an objective, with its planned dates (invalid when none is held).
+struct ObjectiveProcessRow
+{
+    QString name;
+    QDate start;
+    QDate end;
+};
+
+// A KPI measured on an objective's processes, with its perspective's title.
+struct ObjectiveKpiRow
+{
+    QString name;
+    QString perspective;
+};
+
+// The writes and reads of the objective windows on the open model of session(). Every write runs
+// in one transaction (a savepoint inside a caller's), honours the read-only setting and writes its
+// audit rows only with the change; a failure throws DbError and leaves the model as it was.
+// Questions go through the prompt interface, before anything is written.
+class ObjectiveStore
+{
+public:
+    static constexpr int kNameWidth = 70;
+
+    // A typed name as the row stores it: trimmed, its first 70 characters.
+    static QString storedName(const QString &typed);
+    // Why the objective at rowId (0: one still to be added) cannot take the name: it is empty or
+    // "?", or another objective holds it (letter case ignored, also one marked deleted). Empty when it can.
+    static QString nameRefusal(qint64 rowId, const QString &typed);
+
+    // The row of the objective of that name (trimmed; letter case ignored), a live one before one
+    // marked deleted; 0 when there is none. Leaves rsObjectives on it, index "objective_name".
+    static qint64 findObjective(const QString &name);
+    static std::optional<ObjectiveRecord> read(qint64 rowId);
+
+    // Adds the objective (recstate "A", audit "Objective"/"Add"). A live process of its name takes
+    // the planned dates (audit "Process"/"Editdates"); with none, the user is asked whether to add
+    // one ("Process"/"Add" after Yes). A window opened for a department's new objective offers the
+    // department link. Returns the new row; leaves rsObjectives on it.
+    static qint64 SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
+                                   const QString &form);
+    // Saves the objective at rowId: a changed name (trimmed, letter case counting) is carried
+    // through RenameObjective after the checks of nameRefusal; an unchanged one is not rewritten.
+    // recstate "E", audit "Objective"/"Edit"; the live process of the name takes the four dates
+    // (recstate "E", audit "Process"/"Edit Dates"). Refuses a row marked deleted.
+    static void SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form);
+
+    // Rebuild the action plan or the targets of the objective of that name from its processes
+    // after asking whether to overwrite them; the text is composed first and written once.
+    // False only when a failure stopped them (nothing is then written).
+    static bool BuildObjectiveActionPlan(const QString &name);
+    static bool BuildObjectiveTargets(const QString &name);
+    // The texts those builders write, for the objective of that name.
+    static QString composeActionPlan(const QString &name);
+    static QString composeTargets(const QString &name);
+    // Hooks the process windows call; they do nothing.
+    static void NotifyProcessChange(const QString &processName);
+
+    // Mark "D" on the rows that refer to the process of that name (compared exactly): its
+    // department links, KPI links, resource links and model relations; and the objective's own
+    // process with its links, its sub-processes and the processes serving the objective (compared
+    // trimmed).
+    static CascadeResult DeleteDeptProcessLinks(const QString &name);
+    static CascadeResult DeleteProcessKPILinks(const QString &name);
+    static CascadeResult DeleteProcessResourceLinks(const QString &name);
+    static CascadeResult DeleteProcessRelations(const QString &name);
+    static CascadeResult DeleteObjectiveProcesses(const QString &objectiveName);
+
+    // Lists of the objective window's pages, read without moving the shared handles.
+    static QStringList perspectiveTitles();
+    static QStringList csfTitles(const QString &objective);
+    static QList<ObjectiveKpiRow> kpis(const QString &objective);
+    static QStringList departments(const QString &objective);
+    static QList<ObjectiveProcessRow> primaryProcesses(const QString &objective);
+    static QList<ObjectiveProcessRow> secondaryProcesses(const QString &objective);
+    // Withdraws the department's adoption of the objective (recstate "D"); false when none was found.
+    static bool withdrawDepartment(const QString &department, const QString &objective);
+
+    // The live objectives (in name order, trimmed) that no department adopted, and that no process serves.
+    static QStringList objectivesWithoutDepartment();
+    static QStringList objectivesWithoutProcess();
+};
+
+} // namespace zerv

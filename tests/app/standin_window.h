@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/diagram/diagramcontrol.h"
+
+#include <QCheckBox>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace zerv::test {
+
+// Stands in for a window of a later subsystem: takes SetData as those windows do and notes each
+// call in the shared log as "frmName(arguments)".
+class StandInWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StandInWindow(const QString &formName, QStringList *log)
+        : m_log(log)
+    {
+        setObjectName(formName);
+    }
+
+    Q_INVOKABLE void SetData(const QString &first) { note({first}); }
+    Q_INVOKABLE void SetData(const QString &first, const QString &second) { note({first, second}); }
+    Q_INVOKABLE void SetData(const QString &first, const QString &second, const QString &third)
+    {
+        note({first, second, third});
+    }
+
+private:
+    void note(const QStringList &arguments) { m_log->append(objectName() + "(" + arguments.join(", ") + ")"); }
+
+    QStringList *m_log;
+};
+
+// Stands in for a pad: its diagram control and "Int Comms" box by their names, and the drawing
+// calls the department pop-up makes, noted in the log.
+class StandInPad : public StandInWindow
+{
+    Q_OBJECT
+
+public:
+    StandInPad(const QString &formName, const QString &controlName, QStringList *log)
+        : StandInWindow(formName, log)
+        , m_log(log)
+    {
+        auto *layout = new QVBoxLayout(this);
+        chart = new DiagramControl(this);
+        chart->setObjectName(controlName);
+        intComms = new QCheckBox("Int Comms", this);
+        intComms->setObjectName("chkIntComms");
+        intComms->setChecked(true);
+        layout->addWidget(chart);
+        layout->addWidget(intComms);
+    }
+
+    Q_INVOKABLE void DeleteInformal() { m_log->append("DeleteInformal"); }
+    Q_INVOKABLE void DrawInternalCommsLinks(const QString &text) { m_log->append("DrawInternalCommsLinks(" + text + ")"); }
+    Q_INVOKABLE void DeleteMoney() { m_log->append("DeleteMoney"); }
+    Q_INVOKABLE void DrawMoneyFlowLinks(const QString &text) { m_log->append("DrawMoneyFlowLinks(" + text + ")"); }
+
+    DiagramControl *chart = nullptr;
+    QCheckBox *intComms = nullptr;
+
+private:
+    QStringList *m_log;
+};
+
+} // namespace zerv::test
