@@ -2,6 +2,7 @@
 
 #include "forms/windowregistry.h"
 #include "forms/formtext.h"
+#include "forms/recordtarget.h"
 #include "platform/texttools.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
@@ -11,7 +12,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMetaObject>
 #include <QWidget>
 
 #include <stdexcept>
@@ -58,25 +58,9 @@ QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
     QWidget *window = WindowRegistry::newWindow(formName);
     if (!window)
         return nullptr;
-    bool given = true;
-    switch (arguments.size()) {
-    case 0:
-        break;
-    case 1:
-        given = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)));
-        break;
-    case 2:
-        given = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)),
-                                          Q_ARG(QString, arguments.at(1)));
-        break;
-    default:
-        given = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)),
-                                          Q_ARG(QString, arguments.at(1)), Q_ARG(QString, arguments.at(2)));
-        break;
-    }
-    if (!given) {
+    if (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1))) {
         delete window;
-        throw std::runtime_error("The window does not take its data: " + formName.toStdString());
+        throw std::runtime_error("The window takes no record: " + formName.toStdString());
     }
     WindowRegistry::showWindow(window);
     return window;

@@ -25,9 +25,10 @@ bool settingIsTrue(const QString &section, const QString &key, const QString &de
 // Data/EditPlan is "True", or else Data/SeePersonnel is "True".
 bool personnelAllowed();
 
-// The "open detail window" pattern: a new instance of the window, SetData with the arguments (none:
-// no SetData), then shown. nullptr when the window is not coded yet (the registry has said so).
-// Throws when the window cannot be created or will not take its data.
+// The "open detail window" pattern: a new instance of the window, handed its record (the key and
+// what the opener says besides it; no arguments: nothing handed), then shown. nullptr when the
+// window is not coded yet (the registry has said so). Throws when the window cannot be created or
+// takes no record.
 QWidget *openDetailWindow(const QString &formName, const QStringList &arguments);
 
 // Resets the mouse pointer, then shows the message box (OK button).

@@ -30,8 +30,8 @@ namespace zerv {
 // question per action).
 enum class Confirm { AskUser, AlreadyAsked };
 
-// The title of the department row that heads the organisation ("ORGANISATIONAL HEAD" in its
-// Parent or layer), which no cascade marks or purges.
+// The Parent of the department row that heads the organisation, which no cascade marks or
+// purges. The type "ORGANISATIONAL HEAD" (layer_desc) alone does not make a department the head.
 inline constexpr const char *kOrganisationHeadMarker = "ORGANISATIONAL HEAD";
 
 // Departments: asks "Are you sure you want to delete <title> "; the recall asks "Are you sure

@@ -83,13 +83,13 @@ void departments(Run &r, Op op)
                 r.auditKey(row.at(0).toInt(), "Function DeleteDept", "departments", row.at(2).toString(), "Delete");
         }
     }
+    r.deleteOwn("departments"); // a marked row handed over by the purge of marked records
     r.deleteRows("departments", {"dept_title"}, Trimmed);
     for (const char *table : {"dept_objective", "dept_process", "dept_resource", "dept_customer"})
         r.deleteRows(table, {"dept_title"}, Exact);
-    // Relations drawn to or from the department would point at nothing: they go. The relations
-    // of the department's own process models stay with their processes, without an owner.
-    r.deleteRows("process_relations", {"source_entity", "dest_entity"}, Exact);
-    r.setField("process_relations", {"dept_title"}, Exact, "dept_title", ".");
+    // A relation names its ends by name only, which a process, a customer or a resource may share:
+    // the relations that name the department lose their owner, as those of its own models do.
+    r.setField("process_relations", {"dept_title", "source_entity", "dest_entity"}, Exact, "dept_title", ".");
     r.setField("process", {"dept_title"}, Trimmed, "dept_title", "?");
     r.deleteRows("zerv", {"dept_title"}, Trimmed);
     r.deleteRows("deptcommittee", {"dept_title"}, Exact);
@@ -119,6 +119,8 @@ void processes(Run &r, Op op)
     act(r, op, "process_purpose", {"process_name"}, Trimmed);
     act(r, op, "process_resource", both, Trimmed);
     act(r, op, "process_relations", {"parent_process"}, Trimmed);
+    if (op == Op::Purge)
+        r.deleteOwn("process"); // a marked row handed over by the purge of marked records
     act(r, op, "process", {"process_name"}, Trimmed);
     act(r, op, "processsupplier", {"process_name"}, Exact);
     act(r, op, "tblProcessAudit", {"process_name"}, Exact);
@@ -132,13 +134,18 @@ void processes(Run &r, Op op)
 
     if (op != Op::Purge)
         return;
-    // Rows that would otherwise name a process that no longer exists: relations drawn to or from
-    // it, the suppliers of its model, and its rows in the other process tables.
-    r.deleteRows("process_relations", {"source_entity", "dest_entity"}, Trimmed);
+    // Rows that would otherwise name a process that no longer exists: the suppliers and symbols
+    // of its model and its own rows in the other process tables. Relations name their ends by
+    // name only (a department or customer may share it) and stay, as the mark leaves them.
     r.deleteRows("processsupplier", {"parent_process"}, Trimmed);
-    for (const char *table : {"tblProcessIT", "tblProcessStakeholder", "tblProcessStore", "processobjective",
-                              "tblProcessDefectList", "tblProcessFMEA", "tblProcessRisk"})
+    for (const char *table : {"tblProcessIT", "tblProcessStakeholder", "tblProcessStore"})
         r.deleteRows(table, both, Trimmed);
+    // A sub-process's own rows name the purged process as their parent: the sub-process stays,
+    // so they stay, their parent following the sub-process's own ("?").
+    for (const char *table : {"processobjective", "tblProcessDefectList", "tblProcessFMEA", "tblProcessRisk"}) {
+        r.deleteRows(table, {"process_name"}, Trimmed);
+        r.setField(table, {"parent_process"}, Trimmed, "parent_process", "?");
+    }
     r.deleteRows("tblSwimLane", {"parent_process"}, Trimmed);
     r.deleteRows("tblSwimLaneOwner", {"parent_process"}, Trimmed);
 }
@@ -156,7 +163,7 @@ void objectives(Run &r, Op op)
         // process (the process bearing its name) with the sub-processes that name it as parent.
         QSet<qint64> seen;
         for (const QVariantList &row : r.counts("process", "objective_name", Trimmed)) {
-            if (row.at(3).toInt() == 0)
+            if (row.at(3).toInt() == 0 || r.isHeld(row.at(0).toInt()))
                 continue;
             const QString key = row.at(1).toString();
             const QList<QVariantList> own = r.rows(
@@ -254,9 +261,6 @@ void customers(Run &r, Op op)
     if (op == Op::Purge)
         auditOwn(r, "customer", "customer", "Function Delete Customer", "Customers");
     actOwn(r, op, "customer");
-    // Relations drawn to or from the customer on process models would point at nothing.
-    if (op == Op::Purge)
-        r.deleteRows("process_relations", {"source_entity", "dest_entity"}, Trimmed);
 }
 
 void committees(Run &r, Op op)
@@ -285,10 +289,9 @@ void stakeholders(Run &r, bool withAudit)
         }
     }
     r.deleteOwn("stakeholder");
-    // Its process links and its chart links (a stakeholder is the upper end of its structure
-    // links) would name a stakeholder that no longer exists.
+    // Its process links would name a stakeholder that no longer exists. Chart links name their
+    // ends by name only, which a department may share: they stay.
     r.deleteRows("tblProcessStakeholder", {"stakeholder_name"}, Trimmed);
-    r.deleteRows("tblorganisationstructure", {"source_entity"}, Trimmed);
 }
 
 void moneyFlow(Run &r, const QString &first, const QString &second)
@@ -306,15 +309,12 @@ void moneyFlow(Run &r, const QString &first, const QString &second)
 QStringList organisationHeads(Database &db)
 {
     RecordHandle &departments = session().rsDepartments;
-    if (!departments.isOpen() || departments.database() != &db || !departments.hasField("Parent")
-        || !departments.hasField("layer_desc"))
+    if (!departments.isOpen() || departments.database() != &db || !departments.hasField("Parent"))
         return {};
     QStringList titles;
     for (const QVariantList &row : db.rows(
              "SELECT dept_title FROM departments "
-             "WHERE Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?1 || '!' AND rtrim(Parent) = ?1 "
-             "UNION SELECT dept_title FROM departments "
-             "WHERE layer_desc COLLATE NOCASE >= ?1 AND layer_desc COLLATE NOCASE < ?1 || '!' AND rtrim(layer_desc) = ?1",
+             "WHERE Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?1 || '!' AND rtrim(Parent) = ?1",
              {QString(kOrganisationHeadMarker)})) {
         const QString title = trimBlanks(row.at(0).toString());
         if (!title.isEmpty())

@@ -36,7 +36,8 @@ void stakeholders(Run &r, bool withAudit);
 // Marks the first money flow of each direction between the two titles.
 void moneyFlow(Run &r, const QString &first, const QString &second);
 
-// The titles of the departments that head the organisation, trimmed.
+// The titles of the departments that head the organisation (Parent "ORGANISATIONAL HEAD"; the
+// type in layer_desc makes no head), trimmed.
 QStringList organisationHeads(Database &db);
 // Whether the key names one of them (blanks and letter case aside).
 bool namesHead(const QStringList &heads, const QString &key);

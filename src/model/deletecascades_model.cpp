@@ -7,6 +7,8 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 
+#include <QHash>
+
 namespace zerv {
 
 using namespace cascade;
@@ -81,11 +83,18 @@ void deleteMarked(Run &r, const QString &table, const QString &keyField = {})
     r.exec(sql);
 }
 
-void recallMarked(Run &r, const QString &table, const QString &state)
+// keyField: a record's key; a row is then recalled only while no live row holds its key, so
+// that a key never names two live records.
+void recallMarked(Run &r, const QString &table, const QString &state, const QString &keyField = {})
 {
-    if (holds(r.db(), table, {"recstate"}))
-        r.exec(QString("UPDATE \"%1\" SET recstate = ? WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'").arg(table),
-               {state});
+    if (!holds(r.db(), table, {"recstate"}))
+        return;
+    QString sql = QString("UPDATE \"%1\" SET recstate = ? WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'").arg(table);
+    if (!keyField.isEmpty() && holds(r.db(), table, {keyField}))
+        sql += QString(" AND NOT EXISTS (SELECT 1 FROM \"%1\" AS y WHERE y.\"%2\" COLLATE NOCASE = \"%1\".\"%2\" "
+                       "AND y.\"%2\" = \"%1\".\"%2\" AND coalesce(y.recstate, '') <> 'D')")
+                   .arg(table, keyField);
+    r.exec(sql, {state});
 }
 
 // The handles that other windows seek without setting an index.
@@ -113,11 +122,14 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
     Marked departmentRows;
     Marked objectiveRows;
     Marked committeeRows;
+    QStringList markedHeads;
     try {
         const Marked candidates = marked(db, "departments", "dept_title");
         const QStringList heads = organisationHeads(db);
         for (int i = 0; i < candidates.keys.size(); ++i) {
-            if (!namesHead(heads, candidates.keys.at(i)))
+            if (namesHead(heads, candidates.keys.at(i)))
+                markedHeads.append(candidates.keys.at(i));
+            else
                 departmentRows.add(candidates.rows.at(i), candidates.keys.at(i));
         }
         objectiveRows = marked(db, "objectives", "objective_name");
@@ -127,6 +139,9 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
              Icon::Warning);
         return CascadeResult::Failed;
     }
+    // The head stays, marked as it is; the user hears why.
+    for (int i = 0; i < markedHeads.size(); ++i)
+        tell(kTheTravonel, "You CANNOT Delete the Organisatio Head", Icon::None);
     if (perRecord == Confirm::AskUser) {
         departmentRows = confirmed(departmentRows, [](const QString &t) {
             if (ask(kTravonel, "Are you sure you want to delete " + t + " ", Icon::Critical))
@@ -145,39 +160,46 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
         });
     }
 
+    // Each marked row goes by its row key. Where a live record of its kind keeps the name (an
+    // older file may hold both), the rows that name it are that record's and stay.
+    QStringList budgetKeys;
+    const auto load = [](Run &r, const Marked &rows, const QString &table, const QString &field) {
+        r.setKeys(rows.keys, rows.rows);
+        r.holdKeysOfLiveRecords(table, field);
+    };
     const auto work = [&](Run &r) {
-        r.setKeys(departmentRows.keys);
+        load(r, departmentRows, "departments", "dept_title");
+        for (int i = 0; i < departmentRows.keys.size(); ++i) {
+            if (!r.isHeld(i))
+                budgetKeys.append(departmentRows.keys.at(i));
+        }
         departments(r, Op::Purge);
         r.closeKeys("Departments");
 
         // Departments go first: their processes are unassigned and stay unless marked themselves.
-        r.setKeys(marked(r, "process", "process_name").keys);
+        load(r, marked(r, "process", "process_name"), "process", "process_name");
         processes(r, Op::Purge);
         r.closeKeys("Process");
 
-        const Marked resourceRows = marked(r, "resources", "res_desc");
-        r.setKeys(resourceRows.keys, resourceRows.rows);
+        load(r, marked(r, "resources", "res_desc"), "resources", "res_desc");
         resources(r, Op::Purge);
         r.closeKeys("Resources");
 
-        const Marked kpiRows = marked(r, "kpis", "Name");
-        r.setKeys(kpiRows.keys, kpiRows.rows);
+        load(r, marked(r, "kpis", "Name"), "kpis", "Name");
         kpis(r, Op::Purge);
         r.closeKeys("KPIs");
 
-        r.setKeys(objectiveRows.keys, objectiveRows.rows);
+        load(r, objectiveRows, "objectives", "objective_name");
         objectives(r, Op::Purge);
 
-        const Marked stakeholderRows = marked(r, "stakeholder", "stakeholder_name");
-        r.setKeys(stakeholderRows.keys, stakeholderRows.rows);
+        load(r, marked(r, "stakeholder", "stakeholder_name"), "stakeholder", "stakeholder_name");
         stakeholders(r, false);
 
-        const Marked customerRows = marked(r, "customer", "customer");
-        r.setKeys(customerRows.keys, customerRows.rows);
+        load(r, marked(r, "customer", "customer"), "customer", "customer");
         customers(r, Op::Purge);
         r.closeKeys("Customer");
 
-        r.setKeys(committeeRows.keys, committeeRows.rows);
+        load(r, committeeRows, "committee", "committee_title");
         committees(r, Op::Purge);
         r.closeKeys("Committees");
 
@@ -194,7 +216,7 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
             deleteMarked(r, table);
     };
     const auto budget = [&](Run &r) {
-        r.setKeys(departmentRows.keys);
+        r.setKeys(budgetKeys);
         departmentBudget(r, Op::Purge);
         deleteMarked(r, "tblOrgBudget");
         deleteMarked(r, "tblBudgetCode");
@@ -209,6 +231,11 @@ CascadeResult RecallDeletedRecords()
 {
     if (auto refused = refusal())
         return *refused;
+    static const QHash<QString, QString> keyOf = {
+        {"departments", "dept_title"}, {"process", "process_name"}, {"resources", "res_desc"},
+        {"kpis", "Name"},              {"objectives", "objective_name"}, {"stakeholder", "stakeholder_name"},
+        {"customer", "customer"},      {"committee", "committee_title"},
+    };
     const auto work = [](Run &r) {
         for (const char *table : {"departments", "tblResourceCard", "process", "process_resource", "process_relations",
                                   "process_customer", "process_kpi", "processsupplier", "resources", "kpis",
@@ -216,7 +243,7 @@ CascadeResult RecallDeletedRecords()
                                   "tblorganisationstructure", "dept_objective", "dept_process", "dept_customer",
                                   "dept_resource", "kpi_link", "committeemember", "tblPhotoAlbum",
                                   "tblDocumentRegister", "internalcomms"})
-            recallMarked(r, table, ".");
+            recallMarked(r, table, ".", keyOf.value(table));
     };
     // A recalled budget flow or code reads as edited since the last reset.
     const auto budget = [](Run &r) {

@@ -20,7 +20,7 @@ QString exactRows(const QString &table, const QString &field)
 {
     const QString f = "x." + quoted(field);
     return QString("SELECT x.rowid FROM temp.zerv_keys AS k CROSS JOIN %1 AS x "
-                   "WHERE %2 COLLATE NOCASE = k.k AND %2 = k.k")
+                   "WHERE k.held IS NULL AND %2 COLLATE NOCASE = k.k AND %2 = k.k")
         .arg(quoted(table), f);
 }
 
@@ -31,11 +31,12 @@ QString trimmedRows(const QString &table, const QString &field)
 {
     const QString f = "x." + quoted(field);
     return QString("SELECT x.rowid FROM temp.zerv_keys AS k CROSS JOIN %1 AS x "
-                   "WHERE %2 COLLATE NOCASE >= k.t AND %2 COLLATE NOCASE < k.t || '!' AND rtrim(%2) = k.t "
+                   "WHERE k.held IS NULL AND %2 COLLATE NOCASE >= k.t AND %2 COLLATE NOCASE < k.t || '!' "
+                   "AND rtrim(%2) = k.t "
                    "UNION ALL "
                    "SELECT x.rowid FROM %1 AS x "
                    "WHERE %2 COLLATE NOCASE >= ' ' AND %2 COLLATE NOCASE < '!' "
-                   "AND trim(%2) IN (SELECT t FROM temp.zerv_keys)")
+                   "AND trim(%2) IN (SELECT t FROM temp.zerv_keys WHERE held IS NULL)")
         .arg(quoted(table), f);
 }
 
@@ -60,7 +61,8 @@ QString trimBlanks(const QString &text)
 Run::Run(Database &db)
     : m_db(db)
 {
-    exec("CREATE TEMP TABLE IF NOT EXISTS zerv_keys (i INTEGER NOT NULL, k TEXT NOT NULL, t TEXT NOT NULL, own INTEGER)");
+    exec("CREATE TEMP TABLE IF NOT EXISTS zerv_keys (i INTEGER NOT NULL, k TEXT NOT NULL, t TEXT NOT NULL, own INTEGER, "
+         "held INTEGER)");
 }
 
 bool Run::has(const QString &table, const QStringList &fields) const
@@ -119,11 +121,35 @@ int Run::findOwn(const QString &table, const QString &field, KeyForm form)
         return 0;
     const QString key = form == KeyForm::AsPassed ? "zerv_keys.k" : "zerv_keys.t";
     const QString f = "x." + quoted(field);
-    exec(QString("UPDATE temp.zerv_keys SET own = coalesce(own, "
-                 "(SELECT min(x.rowid) FROM %1 AS x WHERE %2 COLLATE NOCASE = %3 AND %2 = %3), "
-                 "(SELECT min(x.rowid) FROM %1 AS x WHERE %2 COLLATE NOCASE = %3))")
-             .arg(quoted(table), f, key));
+    // The row spelt exactly like the key, a live one before one marked deleted (an older file may
+    // hold both); else one that differs in letter case only, live first.
+    const bool states = has(table, {"recstate"});
+    const QString live = " AND coalesce(x.recstate, '') <> 'D'";
+    const QString exact = QString("(SELECT min(x.rowid) FROM %1 AS x WHERE %2 COLLATE NOCASE = %3 AND %2 = %3%4), ");
+    const QString anyCase = QString("(SELECT min(x.rowid) FROM %1 AS x WHERE %2 COLLATE NOCASE = %3%4)");
+    exec("UPDATE temp.zerv_keys SET own = coalesce(own, "
+         + (states ? exact.arg(quoted(table), f, key, live) : QString()) + exact.arg(quoted(table), f, key, QString())
+         + (states ? anyCase.arg(quoted(table), f, key, live) + ", " : QString())
+         + anyCase.arg(quoted(table), f, key, QString()) + ")");
     return m_db.scalar("SELECT count(*) FROM temp.zerv_keys WHERE own IS NOT NULL").toInt();
+}
+
+void Run::holdKeysOfLiveRecords(const QString &table, const QString &field)
+{
+    if (m_loaded == 0 || !has(table, {field, "recstate"}))
+        return;
+    const QString f = "x." + quoted(field);
+    exec(QString("UPDATE temp.zerv_keys SET held = 1 WHERE EXISTS (SELECT 1 FROM %1 AS x "
+                 "WHERE %2 COLLATE NOCASE >= zerv_keys.t AND %2 COLLATE NOCASE < zerv_keys.t || '!' "
+                 "AND trim(%2) = zerv_keys.t AND coalesce(x.recstate, '') <> 'D' AND x.rowid IS NOT zerv_keys.own) "
+                 "OR EXISTS (SELECT 1 FROM %1 AS x WHERE %2 COLLATE NOCASE >= ' ' AND %2 COLLATE NOCASE < '!' "
+                 "AND trim(%2) = zerv_keys.t AND coalesce(x.recstate, '') <> 'D' AND x.rowid IS NOT zerv_keys.own)")
+             .arg(quoted(table), f));
+}
+
+bool Run::isHeld(int i)
+{
+    return m_db.scalar("SELECT count(*) FROM temp.zerv_keys WHERE i = ? AND held IS NOT NULL", {i}).toInt() > 0;
 }
 
 qint64 Run::firstOwn()

@@ -59,8 +59,14 @@ public:
     const QStringList &keys() const { return m_keys; }
     int loadedKeys() const { return m_loaded; }
 
-    // Finds each key's own row in table (where not given) by field; returns how many were found.
+    // Finds each key's own row in table (where not given) by field, a live row before one marked
+    // deleted; returns how many were found.
     int findOwn(const QString &table, const QString &field, KeyForm form);
+    // Keys that a live row of table other than the key's own row still names (trimmed, letter case
+    // counting) are held: the link steps pass them over, so that purging a record marked deleted
+    // leaves the links of a live record of that name. Own-row steps still act on them.
+    void holdKeysOfLiveRecords(const QString &table, const QString &field);
+    bool isHeld(int i);
     // The own row found for the first loaded key (0 for none).
     qint64 firstOwn();
     // Per loaded key in order: (i, key as passed, trimmed key, own row's field or invalid).

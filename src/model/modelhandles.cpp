@@ -9,6 +9,11 @@ void ModelHandles::openAll(Database *db, const SchemaDef &schema)
 #define ZERV_OPEN_HANDLE(handle, tableName) handle = RecordHandle(db, schema.table(tableName));
     ZERV_MODEL_TABLES(ZERV_OPEN_HANDLE)
 #undef ZERV_OPEN_HANDLE
+    // A key names one record; where an older file holds a live and a deleted row of it, every
+    // seek for the record finds the live one.
+    for (RecordHandle *h : {&rsDepartments, &rsProcess, &rsKPIs, &rsResources, &rsObjectives, &rsCustomer,
+                            &rsCommittee, &rsStakeholder, &rsISIT, &rsAnalysisGroup, &rsMember})
+        h->preferRowsNotMarked("recstate", "D");
 }
 
 void ModelHandles::closeAll()

@@ -1,5 +1,6 @@
 #include "model/readdchecks.h"
 
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/prompt.h"
@@ -22,6 +23,10 @@ ReAddResult check(const CheckDef &def, const QString &name)
 {
     ModelSession &s = session();
     const QString key = trimSpaces(name);
+    if (const QString why = keyRefusal(key); !why.isEmpty()) {
+        Prompt::current().tell("The Travonel", why);
+        return ReAddResult::Failed;
+    }
     try {
         RecordHandle &h = s.*def.handle;
         if (!h.isOpen())
@@ -66,6 +71,11 @@ ReAddResult check(const CheckDef &def, const QString &name)
 }
 
 } // namespace
+
+QString keptDeletedMessage(const QString &name)
+{
+    return trimSpaces(name) + " already exists in your model as a deleted record! Restore it, or choose another name.";
+}
 
 ReAddResult CheckNewDepartment(const QString &title)
 {

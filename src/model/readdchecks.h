@@ -9,16 +9,22 @@ enum class ReAddResult {
     Free,        // no row of that name: the caller may add one
     InUse,       // a live row holds the name: the caller may not add; the handle stands on it
     Restored,    // a row marked "D" held it and the user restored it ("A"); the handle stands on it
-    KeptDeleted, // a row marked "D" holds it and the user declined: it stays marked, the caller may add
-    Failed,      // the check or the restore failed (the user was told), or the model is read-only
-                 // and a restore would be needed: nothing was written, the caller may not add
+    KeptDeleted, // a row marked "D" holds it and the user declined: it stays marked and keeps the
+                 // name, so the caller adds nothing, says why and stays in add state
+    Failed,      // the name is a placeholder or too long, the check or the restore failed (the
+                 // user was told), or the model is read-only and a restore would be needed:
+                 // nothing was written, the caller may not add
 };
 
-// True when the caller may add a new row under the name.
+// True when the caller may add a new row under the name: a name is one record's among the live
+// rows and those marked deleted.
 inline bool mayAdd(ReAddResult result)
 {
-    return result == ReAddResult::Free || result == ReAddResult::KeptDeleted;
+    return result == ReAddResult::Free;
 }
+
+// What the caller tells the user when the restore was declined.
+QString keptDeletedMessage(const QString &name);
 
 // Each looks the trimmed name up in its table through the table's key index (letter case
 // ignored, as the index matches). A live row wins over rows marked "D"; some checks announce a

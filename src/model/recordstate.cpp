@@ -36,7 +36,7 @@ bool ResetRecordStates()
         {"analysisgroup", nullptr},
     };
     ModelSession &s = session();
-    if (!s.dbModel)
+    if (!s.dbModel || !s.isWritable())
         return false;
     try {
         Database::Transaction t(*s.dbModel);
@@ -49,7 +49,9 @@ bool ResetRecordStates()
                 continue;
             if (index)
                 rs->setIndex(index);
-            s.dbModel->exec(QString("UPDATE \"%1\" SET recstate = '.' WHERE recstate IS NOT '.'").arg(table));
+            // Rows marked deleted stay marked: a reset is no undelete.
+            s.dbModel->exec(
+                QString("UPDATE \"%1\" SET recstate = '.' WHERE recstate IS NOT '.' AND recstate IS NOT 'D'").arg(table));
             walked.append(rs);
         }
         t.commit();

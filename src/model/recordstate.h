@@ -2,8 +2,9 @@
 
 namespace zerv {
 
-// Sets the record state of every row of the model's 25 main tables to ".". All or nothing:
-// false (and the model as it was) when a table could not be reset.
+// Sets the record state of every row of the model's 25 main tables to ".", except rows marked
+// deleted ("D"), which stay marked. All or nothing: false (and the model as it was) when a table
+// could not be reset or the model is read-only.
 bool ResetRecordStates();
 
 // On the user's Yes, turns every "E" record state of the five main tables into "A". Asks nothing

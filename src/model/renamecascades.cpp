@@ -1,5 +1,6 @@
 #include "model/renamecascades.h"
 
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -242,8 +243,14 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Done;
     if (!s.isWritable())
         return CascadeResult::Declined;
-    if (trimSpaces(m_old).isEmpty() || trimSpaces(m_new).isEmpty()) {
+    if (trimSpaces(m_old).isEmpty()) {
         Prompt::current().tell("The Travonel", "A name cannot be empty!");
+        return CascadeResult::Declined;
+    }
+    // Every link must still name the record: a placeholder or a name its links cannot hold whole
+    // is refused.
+    if (const QString why = keyRefusal(m_new); !why.isEmpty()) {
+        Prompt::current().tell("The Travonel", why);
         return CascadeResult::Declined;
     }
     try {

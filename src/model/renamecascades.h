@@ -13,8 +13,9 @@ namespace zerv {
 // exactly), rows marked "D" included, or, on failure, nothing at all and the user is told.
 //   Done      the rename was made (also when no row held the old name, and when the new name
 //             is the old one: then nothing is written at all).
-//   Declined  nothing was written: the new name is empty or already held by another record
-//             (live or deleted; the user is told), or the model is read-only.
+//   Declined  nothing was written: the new name is empty, a placeholder ("?", "."), longer than
+//             a key may be, or already held by another record (live or deleted; the user is
+//             told), or the model is read-only.
 //   Failed    the database refused a step; nothing was written and the user was told.
 // No cascade writes audit rows: callers write theirs for Done only. No cascade gives other
 // window events a turn, and none turns a row marked "D" into a live one.

@@ -49,6 +49,14 @@ void step(Database &db, const std::function<void()> &work)
     }
 }
 
+// Puts rs on the first row in index order whose key is the placeholder, rows marked deleted
+// included (an "=" seek would prefer a live one).
+bool seekFirstOf(RecordHandle &rs, const QString &keyField, const QString &placeholder)
+{
+    rs.seek(">=", placeholder);
+    return !rs.noMatch() && !rs.eof() && rs.text(keyField).compare(placeholder, Qt::CaseInsensitive) == 0;
+}
+
 // Deletes rows keyed with the placeholder while the table keeps at least `minimum` rows.
 void sweep(RecordHandle &rs, const QString &index, const QString &keyField, const QString &placeholder,
            int minimum)
@@ -57,8 +65,7 @@ void sweep(RecordHandle &rs, const QString &index, const QString &keyField, cons
         return;
     rs.setIndex(index);
     rs.moveFirst();
-    rs.seek("=", placeholder);
-    if (rs.noMatch())
+    if (!seekFirstOf(rs, keyField, placeholder))
         return;
     while (!rs.eof() && trimmedEquals(rs.value(keyField), placeholder)) {
         if (rs.recordCount() >= minimum)
@@ -85,8 +92,7 @@ void removePlaceholderDepartments(Database &db, RecordHandle &rs)
         step(db, [&] {
             rs.setIndex("title");
             rs.moveFirst();
-            rs.seek("=", QString(placeholder));
-            if (rs.noMatch())
+            if (!seekFirstOf(rs, "dept_title", placeholder))
                 return;
             while (!rs.eof() && trimmedEquals(rs.value("dept_title"), placeholder)) {
                 if (rs.recordCount() >= minimum)

@@ -3,6 +3,7 @@
 #include "forms/duration.h"
 #include "forms/formtext.h"
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
@@ -172,9 +173,11 @@ QString DepartmentStore::storedTitle(const QString &title)
 
 QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
 {
-    const QString t = storedTitle(title);
-    if (t.isEmpty())
+    if (trimSpaces(title).isEmpty())
         return QStringLiteral("A department must have a title!");
+    if (const QString why = keyRefusal(title); !why.isEmpty())
+        return why;
+    const QString t = storedTitle(title);
     if (!session().isOpen())
         return {};
     if (const auto holder = holderOf(rowId, t)) {
@@ -282,11 +285,9 @@ qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &va
 {
     Database &db = writableModel();
     const QString t = storedTitle(title);
-    if (t.isEmpty())
-        throw DbError(QStringLiteral("A department must have a title!"));
-    // A namesake marked deleted was offered for restoring by the caller's re-add check.
-    if (const auto holder = holderOf(0, t); holder && !isDeleted(holder->at(1)))
-        throw DbError(t + QStringLiteral(" already exists in your model!"));
+    // One record per title: a namesake marked deleted keeps it until it is restored or purged.
+    if (const QString why = titleRefusal(0, title); !why.isEmpty())
+        throw DbError(why);
     RecordHandle &rs = session().rsDepartments;
     Database::Transaction transaction(db);
     qint64 row = 0;

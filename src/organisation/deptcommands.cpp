@@ -182,7 +182,7 @@ void departmentGroups(const QString &method)
     });
 }
 
-// A department window for the current department: SetData(title, second), shown. No window and no
+// A department window for the current department, handed (title, second), shown. No window and no
 // word without a live department.
 void departmentWindow(const QString &form, bool recordsMode = false)
 {

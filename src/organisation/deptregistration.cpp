@@ -1,6 +1,7 @@
 #include "organisation/deptregistration.h"
 
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/recordtarget.h"
 #include "forms/windowregistry.h"
@@ -34,9 +35,12 @@ QString currentTitle()
 }
 
 // A new view for the department, given its data and shown; a failure shows the item's text.
+// Without a live department under the pop-up nothing opens and nothing is said.
 void openView(const QString &form, const std::function<void(QWidget *, const QString &)> &setData,
               const QString &failure)
 {
+    if (!isLiveRow(session().rsDepartments))
+        return;
     try {
         const QString title = currentTitle();
         QWidget *window = WindowRegistry::newWindow(form);
@@ -95,6 +99,8 @@ void RegisterDepartmentWindows()
                  "There was an error loading frmDeptPest!  If fault persists please contact " + Support::bracketed() + "!");
     }, {"frmDeptPest"});
     WindowRegistry::setMenuCommand("mnuDeptColour", Window, [] {
+        if (!isLiveRow(session().rsDepartments))
+            return;
         try {
             const QString title = trimSpaces(currentTitle());
             auto *window = WindowRegistry::newWindow("frmDeptColour");

@@ -265,8 +265,10 @@ bool DeptView::writeView()
                 m_rowId = row;
                 break;
             }
-            case ReAddResult::Free:
             case ReAddResult::KeptDeleted:
+                ShowInfo(keptDeletedMessage(wanted), this);
+                return false;
+            case ReAddResult::Free:
                 m_rowId = DepartmentStore::addDepartment(wanted, m_fields.boxValues(), caption);
                 break;
             }

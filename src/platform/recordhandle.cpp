@@ -31,12 +31,9 @@ RecordHandle::RecordHandle(Database *db, const TableDef *table)
 {
     if (!db || !table)
         return;
-    QStringList present;
-    try {
-        present = db->columns(table->name);
-    } catch (const DbError &) {
-        return;
-    }
+    // A file that cannot be read now (busy, damaged) is the caller's failure, never a handle left
+    // silently unusable for the session.
+    const QStringList present = db->columns(table->name);
     if (present.isEmpty())
         return; // no such table in this file: the handle stays unusable
     const QString key = table->keyColumn();
@@ -493,8 +490,14 @@ void RecordHandle::seek(const QString &comparison, const QVariantList &keys)
                 params.append(bound.at(i));
             }
         }
+        // Among rows of equal keys a live row comes before one marked deleted.
+        QStringList order = m_orderTerms;
+        if (!m_stateColumn.isEmpty())
+            order.insert(order.size() - 1, "coalesce(trim(" + m_stateColumn + "), '') = ?");
+        if (!m_stateColumn.isEmpty())
+            params.append(m_deletedMark);
         const QString sql = "SELECT " + m_selectList + " FROM " + quoted(m_table->name) + " WHERE "
-                            + conditions.join(" AND ") + " ORDER BY " + m_orderTerms.join(", ") + " LIMIT 1";
+                            + conditions.join(" AND ") + " ORDER BY " + order.join(", ") + " LIMIT 1";
         for (const QVariantList &values : m_db->rows(sql, params)) {
             Row row;
             row.rowId = values.first().toLongLong();
@@ -512,6 +515,13 @@ void RecordHandle::seek(const QString &comparison, const QVariantList &keys)
     m_noMatch = rows.isEmpty();
     if (!m_noMatch)
         setCurrent(rows.first());
+}
+
+void RecordHandle::preferRowsNotMarked(const QString &stateField, const QString &deletedMark)
+{
+    const int col = m_columnByName.value(stateField.toLower(), -1);
+    m_stateColumn = col < 0 ? QString() : quoted(m_columns.at(col));
+    m_deletedMark = deletedMark;
 }
 
 bool RecordHandle::goToRow(qint64 rowId)

@@ -38,6 +38,9 @@ public:
     QString index() const;
 
     // comparison is "=", ">=", ">", "<=" or "<"; one value per key column (a prefix is allowed).
+    // An "=" seek among rows of equal keys takes one whose stateField does not hold deletedMark
+    // (trimmed) before one that does; otherwise the first in index order.
+    void preferRowsNotMarked(const QString &stateField, const QString &deletedMark);
     void seek(const QString &comparison, const QVariantList &keys);
     void seek(const QString &comparison, const QVariant &key) { seek(comparison, QVariantList{key}); }
     bool noMatch() const { return m_noMatch; }
@@ -111,6 +114,8 @@ private:
     mutable quint64 m_rowVersion = 0;
     QVariantList m_positionKey;         // key of the current (or deleted) row, row key last
     bool m_noMatch = false;
+    QString m_stateColumn; // quoted; empty: no preference among equal keys
+    QString m_deletedMark;
 
     QList<Row> m_ahead;
     bool m_aheadForward = true;

@@ -11,6 +11,7 @@
 #include "standin_window.h"
 #include "support/modulesfake.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -448,7 +449,7 @@ TEST_F(MenuCommandFixture, PopupWindowsGetTheirSelection)
 
 TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
 {
-    const QStringList departmentItems = {"mnuDeptObjecives", "mnuDeptProcess", "mnuResource", "mnuDeptScoreCard",
+    const QStringList departmentItems = {"mnuMission", "mnuPEST", "mnuSWOT", "mnuDeptColour", "mnuDeptObjecives", "mnuDeptProcess", "mnuResource", "mnuDeptScoreCard",
                                          "mnuStakeholder", "mnuDashboard", "mnuDeptDocuments", "mnuDeptImage",
                                          "mnuQA", "mnuDeptAddress", "mnuDeptStaffList"};
     const QStringList processItems = {"mnuProcessDefPop", "mnuProcessDescPop", "mnuProcessInputs",
@@ -466,7 +467,9 @@ TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
     const auto check = [this](const QStringList &items, const QString &where) {
         for (const QString &item : items) {
             clearAll();
+            const qsizetype shown = QApplication::topLevelWidgets().size() + mdiArea()->subWindowList().size();
             run(item);
+            EXPECT_EQ(QApplication::topLevelWidgets().size() + mdiArea()->subWindowList().size(), shown) << qPrintable(item);
             EXPECT_TRUE(windows.isEmpty() && modules.calls.isEmpty() && msgs.seen().isEmpty())
                 << qPrintable(item + " " + where) << qPrintable(windows.join(",") + modules.calls.join(","));
         }
@@ -687,7 +690,7 @@ TEST_F(OrgPadFixture, CommitteeCommandsOpenForTheOneSelectedSymbolAndDeselectIt)
         QString withNone; // and when the selection is not a single symbol
     };
     const QList<Case> cases = {
-        {"mnuCommitteeDescription", "frmCommitteeDescShow(Audit Committee, Records)", "frmCommitteeDescShow(, )"},
+        {"mnuCommitteeDescription", "frmCommitteeDescShow(Audit Committee, Records)", "frmCommitteeDescShow()"},
         {"mnuCommitteeRemit", "frmCommitteeShow(Audit Committee, Records)", "frmCommitteeShow(, Records)"},
         {"mnuCommitteeKeyPersonnel", "frmCommitteeMemberShow(Audit Committee)", "frmCommitteeMemberShow()"},
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/recordtarget.h"
 #include "platform/diagram/diagramcontrol.h"
 
 #include <QCheckBox>
@@ -9,9 +10,9 @@
 
 namespace zerv::test {
 
-// Stands in for a window of a later subsystem: takes SetData as those windows do and notes each
-// call in the shared log as "frmName(arguments)".
-class StandInWindow : public QWidget
+// Stands in for a window of a later subsystem: takes its record as those windows do and notes
+// each in the shared log as "frmName(key, context)".
+class StandInWindow : public QWidget, public RecordTarget
 {
     Q_OBJECT
 
@@ -22,11 +23,9 @@ public:
         setObjectName(formName);
     }
 
-    Q_INVOKABLE void SetData(const QString &first) { note({first}); }
-    Q_INVOKABLE void SetData(const QString &first, const QString &second) { note({first, second}); }
-    Q_INVOKABLE void SetData(const QString &first, const QString &second, const QString &third)
+    void setRecord(const QString &key, const QString &context) override
     {
-        note({first, second, third});
+        note(context.isEmpty() ? QStringList{key} : QStringList{key, context});
     }
 
 private:

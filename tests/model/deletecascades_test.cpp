@@ -35,7 +35,9 @@ const QList<Effect> kDepartmentPurge = {
     {"departments.dept_title", E::Trimmed, "-"},        {"dept_objective.dept_title", E::Exact, "-"},
     {"dept_process.dept_title", E::Exact, "-"},         {"dept_resource.dept_title", E::Exact, "-"},
     {"dept_customer.dept_title", E::Exact, "-"},        {"process_relations.dept_title", E::Exact, "dept_title=."},
-    {"process_relations.source_entity", E::Exact, "-"}, {"process_relations.dest_entity", E::Exact, "-"},
+    // a relation's ends may name a record of another kind: it only loses its owner
+    {"process_relations.source_entity", E::Exact, "dept_title=."},
+    {"process_relations.dest_entity", E::Exact, "dept_title=."},
     {"process.dept_title", E::Trimmed, "dept_title=?"}, {"zerv.dept_title", E::Trimmed, "-"},
     {"deptcommittee.dept_title", E::Exact, "-"},        {"tblorganisationstructure.dest_entity", E::Trimmed, "-"},
     {"tblorganisationstructure.source_entity", E::Trimmed, "-"}, {"tblOrgBudget.donating", E::Trimmed, "-"},
@@ -63,15 +65,16 @@ const QList<Effect> kProcessPurge = [] {
     for (const char *link :
          {"tblProcessInventory.process_name", "tblProcessInventory.parent_process", "tblProcessInTransitInventory.Source",
           "tblProcessInTransitInventory.Dest", "tblProcessInTransitInventory.parent_process",
-          "tblProcessInTransitInventory.process_name", "process_relations.source_entity",
-          "process_relations.dest_entity", "processsupplier.parent_process", "tblProcessIT.process_name",
+          "tblProcessInTransitInventory.process_name", "processsupplier.parent_process", "tblProcessIT.process_name",
           "tblProcessIT.parent_process", "tblProcessStakeholder.process_name", "tblProcessStakeholder.parent_process",
           "tblProcessStore.process_name", "tblProcessStore.parent_process", "processobjective.process_name",
-          "processobjective.parent_process", "tblProcessDefectList.process_name",
-          "tblProcessDefectList.parent_process", "tblProcessFMEA.process_name", "tblProcessFMEA.parent_process",
-          "tblProcessRisk.process_name", "tblProcessRisk.parent_process", "tblSwimLane.parent_process",
-          "tblSwimLaneOwner.parent_process"})
+          "tblProcessDefectList.process_name", "tblProcessFMEA.process_name", "tblProcessRisk.process_name",
+          "tblSwimLane.parent_process", "tblSwimLaneOwner.parent_process"})
         purge.append({link, E::Trimmed, "-"});
+    // A sub-process's own rows stay with it; their parent follows its own.
+    for (const char *link : {"processobjective.parent_process", "tblProcessDefectList.parent_process",
+                             "tblProcessFMEA.parent_process", "tblProcessRisk.parent_process"})
+        purge.append({link, E::Trimmed, "parent_process=?"});
     return purge;
 }();
 
@@ -114,8 +117,7 @@ const QList<Effect> kCustomerMark = {
 };
 const QList<Effect> kCustomerPurge = {
     {"process_customer.customer", E::Trimmed, "-"},     {"dept_customer.customer", E::Exact, "-"},
-    {"customer.customer", E::Own, "-"},                 {"process_relations.source_entity", E::Trimmed, "-"},
-    {"process_relations.dest_entity", E::Trimmed, "-"},
+    {"customer.customer", E::Own, "-"},
 };
 
 const QList<Effect> kCommitteeMark = {
@@ -281,13 +283,13 @@ TEST(DeleteCascades, OrganisationChartOperations)
                                         "and redisplay!"}));
     expectModel(m, expected, "declined");
 
-    // Yes: the stakeholder goes with its process and chart links.
+    // Yes: the stakeholder goes with its process links; chart links name their ends by name
+    // only, which a department may share, and stay.
     msgs.clear();
     msgs.answer(AnswerYes);
     EXPECT_EQ(PurgeStakeholder("Bank"), CascadeResult::Done);
     m.apply(expected, {{"stakeholder.stakeholder_name", E::Own, "-"},
-                       {"tblProcessStakeholder.stakeholder_name", E::Trimmed, "-"},
-                       {"tblorganisationstructure.source_entity", E::Trimmed, "-"}});
+                       {"tblProcessStakeholder.stakeholder_name", E::Trimmed, "-"}});
     expected["tblAuditTrail"] = m.snapshot()["tblAuditTrail"];
     expectModel(m, expected, "purged");
     EXPECT_EQ(auditRows(m), QStringList({"Function DeleteStakeholder|Stakeholder|Bank|Delete",
@@ -464,12 +466,31 @@ TEST(DeleteCascades, OrganisationHeadIsNeverMarkedOrPurged)
     }
     expectModel(m, before, "head");
 
-    // Marked by hand, it survives the purge of marked records, unasked.
+    // Marked by hand, it survives the purge of marked records, unasked, and the user is told.
     m.db().exec("UPDATE departments SET recstate = 'D' WHERE dept_title = 'Acme Org'");
     msgs.clear();
     EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
-    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(texts(msgs), QStringList("You CANNOT Delete the Organisatio Head"));
     EXPECT_EQ(m.db().scalar("SELECT recstate FROM departments WHERE dept_title = 'Acme Org'"), "D");
+}
+
+// The type "ORGANISATIONAL HEAD" chosen in the record window does not make a department the head.
+TEST(DeleteCascades, TheHeadTypeAloneMakesNoHead)
+{
+    CascadeModel m("Sales");
+    const qint64 typed = m.add("departments", {{"dept_title", "Typed"}, {"layer_desc", "ORGANISATIONAL HEAD"}});
+    const qint64 marked =
+        m.add("departments", {{"dept_title", "Marked"}, {"layer_desc", "ORGANISATIONAL HEAD"}, {"recstate", "D"}});
+    ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
+    EXPECT_EQ(DeleteDepartment("Typed"), CascadeResult::Done);
+    EXPECT_EQ(m.db().scalar("SELECT recstate FROM departments WHERE rowid = ?", {typed}), "D");
+    EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
+    for (qint64 row : {typed, marked})
+        EXPECT_EQ(m.db().scalar("SELECT count(*) FROM departments WHERE rowid = ?", {row}).toInt(), 0) << row;
+    for (const QString &text : texts(msgs))
+        EXPECT_NE(text, "You CANNOT Delete the Organisatio Head");
+    EXPECT_EQ(m.db().scalar("SELECT count(*) FROM departments WHERE dept_title = 'Acme Org'").toInt(), 1);
 }
 
 TEST(DeleteCascades, PurgeOfMarkedRecords)
@@ -651,4 +672,123 @@ TEST(DeleteCascades, MoneyFlowsInTheFinanceDatabase)
     EXPECT_TRUE(states("tblOrgBudget").isEmpty());
     session().rsOrgBudget.close();
     session().rsBudgetCode.close();
+}
+
+// An older file may hold a live and a marked row of one key: the purge of marked records takes
+// the marked row by its row key and leaves the live record with every row that names it; a
+// delete marks the live row.
+TEST(DeleteCascades, ALiveRecordBesideAMarkedTwinIsLeftWhole)
+{
+    struct Kind
+    {
+        const char *table;
+        const char *field;
+        std::function<CascadeResult(const QString &)> mark; // null: the kind has no mark
+        QStringList links;
+    };
+    const QList<Kind> kinds = {
+        {"departments", "dept_title", [](const QString &t) { return DeleteDepartment(t); },
+         {"dept_objective.dept_title", "dept_process.dept_title", "tblorganisationstructure.source_entity",
+          "zerv.dept_title", "deptcommittee.dept_title"}},
+        {"process", "process_name", [](const QString &t) { return DeleteProcess(t); },
+         {"dept_process.process_name", "process_kpi.parent_process", "processobjective.process_name",
+          "process.parent_process"}},
+        {"kpis", "Name", [](const QString &t) { return DeleteKPI(t); }, {"kpi_link.parent_kpi", "zerv.Name"}},
+        {"resources", "res_desc", [](const QString &t) { return DeleteResource(t); },
+         {"dept_resource.res_desc", "process_resource.res_desc", "tblResourceCard.res_desc"}},
+        {"objectives", "objective_name", [](const QString &t) { return DeleteObjective(t); },
+         {"dept_objective.objective_name", "objectivecsf.objective_name", "processobjective.objective_name"}},
+        {"customer", "customer", [](const QString &t) { return DeleteCustomer(t); },
+         {"dept_customer.customer", "process_customer.customer"}},
+        {"committee", "committee_title", {}, {"deptcommittee.committee_title", "committeemember.committee_title"}},
+        {"stakeholder", "stakeholder_name", {}, {"tblProcessStakeholder.stakeholder_name"}},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.table);
+        CascadeModel m("Unused");
+        const qint64 twin = m.add(kind.table, {{kind.field, "Finance"}, {"recstate", "D"}});
+        const qint64 live = m.add(kind.table, {{kind.field, "Finance"}, {"recstate", "A"}});
+        QList<std::pair<QString, qint64>> links;
+        for (const QString &link : kind.links)
+            links.append({link.section('.', 0, 0), m.add(link.section('.', 0, 0), {{link.section('.', 1), "Finance"}})});
+        const auto exists = [&](const QString &table, qint64 row) {
+            return m.db().scalar(QString("SELECT count(*) FROM \"%1\" WHERE rowid = ?").arg(table), {row}).toInt() == 1;
+        };
+        const auto state = [&](qint64 row) {
+            return m.db().scalar(QString("SELECT recstate FROM \"%1\" WHERE rowid = ?").arg(kind.table), {row});
+        };
+        ScriptedMessages msgs;
+        msgs.setDefaultAnswer(AnswerYes);
+        EXPECT_EQ(PurgeMarkedRecords(), CascadeResult::Done);
+        EXPECT_FALSE(exists(kind.table, twin));
+        EXPECT_EQ(state(live), "A");
+        for (const auto &[table, row] : links) {
+            EXPECT_TRUE(exists(table, row)) << table.toStdString();
+            if (modelSchema().table(table)->field("recstate"))
+                EXPECT_EQ(m.db().scalar(QString("SELECT recstate FROM \"%1\" WHERE rowid = ?").arg(table), {row}), "A")
+                    << table.toStdString();
+        }
+        if (kind.mark) {
+            // A second twin marked before the live row: the delete marks the live one.
+            const qint64 older = m.add(kind.table, {{kind.field, "Finance"}, {"recstate", "D"}});
+            m.db().exec(QString("UPDATE \"%1\" SET rowid = ? WHERE rowid = ?").arg(kind.table), {twin, older});
+            EXPECT_EQ(kind.mark("Finance"), CascadeResult::Done);
+            EXPECT_EQ(state(live), "D");
+        }
+    }
+}
+
+// A department and a stakeholder of one name: purging one leaves the other's links.
+TEST(DeleteCascades, ANameSharedByTwoKindsTakesOnlyThePurgedKindsLinks)
+{
+    CascadeModel m("Unused");
+    m.add("departments", {{"dept_title", "Finance"}});
+    m.add("departments", {{"dept_title", "Payroll"}});
+    m.add("stakeholder", {{"stakeholder_name", "Finance"}});
+    m.add("customer", {{"customer", "Finance"}});
+    const qint64 reporting = m.add("tblorganisationstructure", {{"source_entity", "Finance"}, {"dest_entity", "Payroll"}});
+    const qint64 relation = m.add("process_relations", {{"source_entity", "Finance"}, {"dest_entity", "Make"},
+                                                         {"dept_title", "Payroll"}});
+    const qint64 stake = m.add("tblProcessStakeholder", {{"stakeholder_name", "Finance"}});
+    const auto exists = [&](const char *table, qint64 row) {
+        return m.db().scalar(QString("SELECT count(*) FROM \"%1\" WHERE rowid = ?").arg(table), {row}).toInt() == 1;
+    };
+    ScriptedMessages msgs;
+    msgs.setDefaultAnswer(AnswerYes);
+
+    EXPECT_EQ(PurgeStakeholder("Finance"), CascadeResult::Done);
+    EXPECT_TRUE(exists("tblorganisationstructure", reporting));
+    EXPECT_FALSE(exists("tblProcessStakeholder", stake));
+
+    EXPECT_EQ(PurgeCustomer("Finance"), CascadeResult::Done);
+    EXPECT_TRUE(exists("process_relations", relation));
+    EXPECT_EQ(m.db().scalar("SELECT dept_title FROM process_relations WHERE rowid = ?", {relation}), "Payroll");
+
+    // The department's own links go; a relation that names it keeps its ends and loses its owner.
+    EXPECT_EQ(PurgeDepartment("Finance"), CascadeResult::Done);
+    EXPECT_FALSE(exists("tblorganisationstructure", reporting));
+    EXPECT_TRUE(exists("process_relations", relation));
+    EXPECT_EQ(m.db().scalar("SELECT dept_title FROM process_relations WHERE rowid = ?", {relation}), ".");
+}
+
+// A process purged leaves the rows its sub-processes own; their parent follows the sub-process's.
+TEST(DeleteCascades, PurgedProcessLeavesItsSubProcessesRows)
+{
+    CascadeModel m("Unused");
+    m.add("process", {{"process_name", "Make"}});
+    const qint64 cut = m.add("process", {{"process_name", "Cut"}, {"parent_process", "Make"}});
+    QList<std::pair<QString, qint64>> owned;
+    for (const char *table : {"processobjective", "tblProcessDefectList", "tblProcessFMEA", "tblProcessRisk"}) {
+        owned.append({table, m.add(table, {{"process_name", "Cut"}, {"parent_process", "Make"}})});
+        m.add(table, {{"process_name", "Make"}, {"parent_process", "Global"}});
+    }
+    ScriptedMessages msgs;
+    EXPECT_EQ(PurgeProcess("Make"), CascadeResult::Done);
+    EXPECT_EQ(m.db().scalar("SELECT parent_process FROM process WHERE rowid = ?", {cut}), "?");
+    for (const auto &[table, row] : owned) {
+        EXPECT_EQ(m.db().scalar(QString("SELECT parent_process FROM \"%1\" WHERE rowid = ?").arg(table), {row}), "?")
+            << table.toStdString();
+        EXPECT_EQ(m.db().scalar(QString("SELECT count(*) FROM \"%1\" WHERE process_name = 'Make'").arg(table)).toInt(), 0)
+            << table.toStdString();
+    }
 }

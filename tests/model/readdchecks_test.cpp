@@ -135,9 +135,26 @@ TEST_P(ReAddChecks, DeletedRowStaysMarkedWhenTheUserDeclines)
     msgs.answer(AnswerNo);
     const ReAddResult result = GetParam().check("Drills & \"Bits\", Ltd");
     EXPECT_EQ(result, ReAddResult::KeptDeleted);
-    EXPECT_TRUE(mayAdd(result));
+    EXPECT_FALSE(mayAdd(result)); // the name stays the deleted record's: nothing is added
     EXPECT_EQ(msgs.lastText(), kQuestion);
     EXPECT_EQ(stateOf(row), "D"); // the department's too: its links are still marked with it
+}
+
+TEST_P(ReAddChecks, PlaceholdersAndOverlongNamesAreNoKey)
+{
+    const int rows = db().scalar(QString("SELECT count(*) FROM \"%1\"").arg(GetParam().table)).toInt();
+    for (const QString &name : {QString("?"), QString(" . "), QString("  "), QString(201, 'x')}) {
+        msgs.clear();
+        const ReAddResult result = GetParam().check(name);
+        EXPECT_EQ(result, ReAddResult::Failed) << name.toStdString();
+        EXPECT_FALSE(mayAdd(result));
+        ASSERT_EQ(msgs.seen().size(), 1) << name.toStdString();
+        EXPECT_EQ(msgs.seen().first().buttons, MessageButtons::Ok);
+    }
+    EXPECT_EQ(db().scalar(QString("SELECT count(*) FROM \"%1\"").arg(GetParam().table)).toInt(), rows);
+    msgs.clear();
+    EXPECT_EQ(GetParam().check(QString(200, 'x')), ReAddResult::Free);
+    EXPECT_TRUE(msgs.seen().isEmpty());
 }
 
 TEST_P(ReAddChecks, LiveNamesakeOfADeletedRowIsTheRecord)

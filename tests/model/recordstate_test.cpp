@@ -7,7 +7,7 @@
 using namespace zerv;
 using zerv::test::SessionTest;
 
-TEST_F(SessionTest, ResetRecordStatesMarksEveryRowUnchanged)
+TEST_F(SessionTest, ResetRecordStatesMarksEveryRowUnchangedButTheDeleted)
 {
     const QString path = newModel("zerv_Flags.mdb", QString());
     session().openDatabase(path);
@@ -15,8 +15,15 @@ TEST_F(SessionTest, ResetRecordStatesMarksEveryRowUnchanged)
     db.exec("INSERT INTO departments (dept_title, recstate) VALUES ('Sales', 'E'), ('Old', 'D'), ('New', NULL)");
     db.exec("INSERT INTO tblPhotoAlbum (LinkedTo, recstate) VALUES ('Sales', 'A')");
     db.exec("INSERT INTO internalcomms (source_entity, recstate) VALUES ('Sales', 'A')"); // not one of the 25
+    // Read-only: nothing is reset.
+    session().setEditAllowed(false);
+    EXPECT_FALSE(ResetRecordStates());
+    EXPECT_EQ(db.scalar("SELECT group_concat(coalesce(recstate, '-'), '') FROM (SELECT recstate FROM departments ORDER BY rowid)").toString(), "ED-");
+    session().setEditAllowed(true);
+
+    // A row marked deleted stays marked: a reset never revives it.
     EXPECT_TRUE(ResetRecordStates());
-    EXPECT_EQ(db.scalar("SELECT group_concat(recstate, '') FROM departments").toString(), "...");
+    EXPECT_EQ(db.scalar("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM departments ORDER BY rowid)").toString(), ".D.");
     EXPECT_EQ(db.scalar("SELECT recstate FROM tblPhotoAlbum").toString(), ".");
     EXPECT_EQ(db.scalar("SELECT recstate FROM internalcomms").toString(), "A");
     EXPECT_EQ(session().rsDepartments.index(), "title");

@@ -56,8 +56,8 @@ struct CascadeCase
 };
 
 // A new name that tells every value rule apart: blanks around it, quotes, a comma, "&", and
-// more than 200 characters once trimmed.
-const QString kNewName = "  O'Neil & Sons, \"Quality\" " + QString(190, 'x') + "  ";
+// 200 characters up to its last one, the longest name a link holds whole.
+const QString kNewName = "  O'Neil & Sons, \"Quality\" " + QString(173, 'x') + "  ";
 
 const QString kContact = "  Please contact Halvern Software (01632 960777)!";
 
@@ -326,6 +326,28 @@ TEST_P(RenameCascades, SameNameAndReadOnlyWriteNothing)
     EXPECT_EQ(c.rename("Sales", "Marketing"), CascadeResult::Declined);
     EXPECT_EQ(dump(c), before);
     EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+TEST_P(RenameCascades, PlaceholdersAndNamesTooLongForTheLinksAreRefused)
+{
+    const CascadeCase &c = GetParam();
+    placeModel(c);
+    const QString before = dump(c);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString &name : {QString("?"), QString(" . "), QString("   "), QString(201, 'x'),
+                                QString(" ") + QString(200, 'x'), QString(199, 'x') + emoji + "y"}) {
+        msgs.clear();
+        EXPECT_EQ(c.rename("Sales", name), CascadeResult::Declined) << name.size();
+        ASSERT_EQ(msgs.seen().size(), 1) << name.size();
+        EXPECT_EQ(msgs.seen().first().title, "The Travonel");
+    }
+    EXPECT_EQ(dump(c), before);
+    // 200 characters, the last one a pair of code units, is taken whole.
+    if (!c.exact) {
+        msgs.clear();
+        EXPECT_EQ(c.rename("Sales", QString(199, 'x') + emoji), CascadeResult::Done);
+        EXPECT_TRUE(msgs.seen().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, RenameCascades, ::testing::ValuesIn(cascadeCases()),

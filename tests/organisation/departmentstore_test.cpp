@@ -190,7 +190,10 @@ TEST_F(StoreTest, ContactCopyAddsOneKeyPersonWithStateAndId)
 
 TEST_F(StoreTest, AddDepartmentUnderAFreeTitleOnly)
 {
-    const qint64 row = DepartmentStore::addDepartment(QString(" ") + QString(205, 'n'), {{"Contact", "Dee"}}, "f");
+    // A title its links cannot hold whole, or a placeholder, is refused.
+    for (const QString &refused : {QString(" ") + QString(205, 'n'), QString(201, 'n'), QString("?"), QString(" . ")})
+        EXPECT_THROW(DepartmentStore::addDepartment(refused, {}, "f"), DbError) << refused.toStdString();
+    const qint64 row = DepartmentStore::addDepartment(QString(" ") + QString(199, 'n'), {{"Contact", "Dee"}}, "f");
     EXPECT_EQ(deptValue(row, "dept_title").toString(), QString(199, 'n'));
     EXPECT_EQ(deptValue(row, "recstate").toString(), "A");
     EXPECT_EQ(deptValue(row, "Contact").toString(), "Dee");

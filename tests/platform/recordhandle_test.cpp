@@ -280,3 +280,21 @@ TEST(Database, RefusesAFileThatIsNotADatabase)
     EXPECT_THROW(Database(folder.filePath("missing.mdb"), Database::OpenMode::ReadWrite), DbError);
     EXPECT_EQ(QFileInfo(f.fileName()).size(), 4096);
 }
+
+TEST_F(HandleFixture, AnEqualSeekPrefersARowNotMarkedWhenAsked)
+{
+    db->exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES ('Stores', 'Head', 'D')");
+    db->exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES ('stores', 'Head', 'A')");
+    const qint64 live = db->scalar("SELECT last_insert_rowid()").toLongLong();
+    rs.setIndex("title");
+    rs.seek("=", "Stores");
+    EXPECT_EQ(rs.text("recstate"), "D"); // by default: the first in index order
+    rs.preferRowsNotMarked("recstate", "D");
+    rs.seek("=", "Stores");
+    EXPECT_EQ(rs.rowId(), live);
+    // The order of the index itself is unchanged: the marked row still comes first.
+    rs.seek(">=", "Stores");
+    EXPECT_EQ(rs.text("recstate"), "D");
+    rs.moveNext();
+    EXPECT_EQ(rs.rowId(), live);
+}

@@ -1,0 +1,29 @@
+#include "model/keyrules.h"
+
+#include "platform/texttools.h"
+
+namespace zerv {
+
+bool isPlaceholderKey(const QString &name)
+{
+    const QString key = trimSpaces(name);
+    return key.isEmpty() || key == QLatin1String("?") || key == QLatin1String(".");
+}
+
+QString keyRefusal(const QString &name)
+{
+    const QString key = trimSpaces(name);
+    if (key.isEmpty())
+        return QStringLiteral("A name cannot be empty!");
+    if (isPlaceholderKey(key))
+        return QStringLiteral("\"%1\" stands for an empty entry and cannot be used as a name!").arg(key);
+    // Some links keep the name as typed, blanks in front included.
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1) == u' ')
+        --end;
+    if (characterCount(name.left(end)) > kKeyWidth)
+        return QStringLiteral("A name cannot be longer than %1 characters!").arg(kKeyWidth);
+    return {};
+}
+
+} // namespace zerv
