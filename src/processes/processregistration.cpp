@@ -146,6 +146,7 @@ void parentProcessModel()
         if (!onLiveProcess() || !modelledOrWanted())
             return;
         selection().strSelectedProcess = trimSpaces(rowName());
+        const qint64 clicked = rs.rowId();
         const QString parent = trimSpaces(rs.text("parent_process"));
         rs.setIndex("process_name");
         rs.moveFirst();
@@ -156,9 +157,9 @@ void parentProcessModel()
             if (!department.isNull() && !name.isNull())
                 openDetailWindow("frmProcessModel", {department.toString(), name.toString()});
         }
+        // Back on the right-clicked row itself, also when its name has blanks a seek would miss.
         rs.setIndex("process_name");
-        rs.moveFirst();
-        rs.seek("=", selection().strSelectedProcess);
+        rs.goToRow(clicked);
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }

@@ -123,3 +123,33 @@ TEST_F(MainWindowMenus, SampleModelOpensWithTheFullMenuBar)
     EXPECT_FALSE(menus->isReachable("mnuDeptDesc"));
     EXPECT_TRUE(menus->isReachable("mnuChangeModel"));
 }
+
+TEST_F(MainWindowMenus, SampleModelCommandsFromTheRealMenus)
+{
+    sampleModel();
+    frmZervMDI w;
+    w.buildMenus();
+    w.load(QString());
+    ASSERT_EQ(session().boolModelOpen, -1);
+    MainMenus *menus = MainMenus::current();
+    ASSERT_NE(menus, nullptr);
+    const auto texts = [this] { return msgs.titledTexts(); };
+
+    // A stakeholder view without its module, chosen from the menu bar.
+    menus->action("mnuStakeholderImpact")->trigger();
+    EXPECT_EQ(texts(), QStringList{"The Travonel: You do not appear to have the latest Stakeholder support file "
+                                   "installed Please contact Halvern Software"});
+    // Key Personnel stays out of reach without its library: choosing it does nothing.
+    msgs.clear();
+    menus->action("mnuKeyPersonnel")->trigger();
+    EXPECT_TRUE(msgs.seen().isEmpty());
+
+    // The head department's pop-up: QA refuses a user without the access code.
+    const QString head = session().dbModel->scalar(
+        "SELECT dept_title FROM departments WHERE Parent = 'ORGANISATIONAL HEAD'").toString();
+    setPopupHandler([menus](QMenu *, QWidget *) { menus->action("mnuQA")->trigger(); });
+    msgs.clear();
+    ShowDeptPopup(head, &w);
+    EXPECT_EQ(texts(), QStringList{"The Travonel: You do not have accesss to this facility!"});
+    EXPECT_EQ(Settings::value("Data", "PassedDept", "unset"), "unset");
+}
