@@ -11,11 +11,18 @@ namespace Support {
 inline const QString kMaker = QStringLiteral("Halvern Software");
 inline const QString kPhone = QStringLiteral("+44 (0)1632 960777");
 inline const QString kLocalPhone = QStringLiteral("01632 960777");
+// The same number as the drawing pads' messages write it, without the blank.
+inline const QString kPhoneTight = QStringLiteral("+44(0)1632 960777");
 
 // "Halvern Software on +44 (0)1632 960777"
 inline QString onPhone()
 {
     return kMaker + QStringLiteral(" on ") + kPhone;
+}
+// "Halvern Software on +44(0)1632 960777"
+inline QString onPhoneTight()
+{
+    return kMaker + QStringLiteral(" on ") + kPhoneTight;
 }
 // "Halvern Software on 01632 960777"
 inline QString onLocalPhone()
