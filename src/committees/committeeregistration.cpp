@@ -1,10 +1,10 @@
 #include "committees/committeeregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/menucommands.h"
-#include "platform/supportline.h"
+#include "forms/windowregistry.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "platform/supportline.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "customers/customerregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/menucommands.h"
-#include "platform/supportline.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/recordhandle.h"
+#include "platform/supportline.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 #include "forms/menucommands.h"
 
-#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/recordtarget.h"
-#include "platform/texttools.h"
+#include "forms/windowregistry.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -5,10 +5,11 @@
 #include "kpi/frmind.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
+#include "model/selection.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "model/selection.h"
 
 #include <QWidget>
 

@@ -1,21 +1,21 @@
 #include "organisation/deptcommands.h"
 
-#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
+#include "forms/windowregistry.h"
 #include "model/financedb.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
-#include "platform/supportline.h"
-#include "platform/texttools.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
 #include "platform/secondcopy.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QMetaObject>

@@ -1,8 +1,8 @@
 #include "pads/padregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/windowregistry.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 

@@ -5,8 +5,8 @@
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
-#include "platform/texttools.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 namespace zerv {
 

@@ -1,17 +1,17 @@
 #include "processes/processregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
-#include "processes/processlinkstyle.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
-#include "platform/recordhandle.h"
+#include "processes/processlinkstyle.h"
 
 #include <QDir>
 #include <QWidget>

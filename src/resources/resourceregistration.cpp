@@ -1,12 +1,12 @@
 #include "resources/resourceregistration.h"
 
-#include "forms/windowregistry.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
-#include "platform/texttools.h"
 #include "platform/recordhandle.h"
+#include "platform/texttools.h"
 
 #include <QWidget>
 
