@@ -127,8 +127,7 @@ void frmZervMDI::buildMenus()
 {
     new MainMenus(this);
     WindowRegistry::setWindowHost([this](QWidget *window) {
-        QMdiSubWindow *frame = m_mdiArea->addSubWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow *frame = WindowRegistry::addChildWindow(m_mdiArea, window);
         window->show();
         frame->show();
         m_mdiArea->setActiveSubWindow(frame);
@@ -210,6 +209,11 @@ void frmZervMDI::showAsLoaded()
         showNormal();
     else
         showMaximized();
+    // The windows of their own shown during the load (the about panel) stay in front of it.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->raise();
+    }
 }
 
 void frmZervMDI::addModelMenu(QMenu *menu, bool enable)
