@@ -1,7 +1,7 @@
 #include "app/frmsplash.h"
 
 #include "forms/screensettings.h"
-#include "forms/toolwindow.h"
+#include "forms/windowframe.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -109,7 +109,8 @@ frmAbout::frmAbout(const Values &values, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     // Above the main window, also while it opens maximised at start-up, and wide enough for its title.
-    makeToolWindow(this);
+    keepAboveMainWindow(this);
+    setMinimumWidth(titleBarWidth(this));
 }
 
 void frmAbout::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,6 @@
 #include "forms/messageseam.h"
 
-#include "forms/toolwindow.h"
+#include "forms/windowframe.h"
 
 #include <QApplication>
 #include <QGridLayout>

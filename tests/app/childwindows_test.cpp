@@ -1,13 +1,14 @@
 #include "support/sessionfixture.h"
 
 #include "app/frmchangemodel.h"
+#include "app/frmloaderror.h"
 #include "app/frmnewmodel.h"
 #include "app/frmsnapshot.h"
 #include "app/frmsplash.h"
 #include "app/frmzervmdi.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
-#include "forms/toolwindow.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "modelfiles_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "forms/messageseam.h"
-#include "forms/toolwindow.h"
+#include "forms/windowframe.h"
 
 #include <gtest/gtest.h>
 
