@@ -76,6 +76,7 @@ QVariant storedValue(const FieldSpec &spec, const QVariant &box)
 
 FieldBinding &FieldBindings::bind(QWidget *control, const FieldSpec &spec, const QString &placeholder)
 {
+    Q_ASSERT_X(control, "FieldBindings::bind", qPrintable(spec.field));
     FieldBinding b;
     b.control = control;
     b.spec = spec;
