@@ -4,8 +4,10 @@
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
 #include "app/menus.h"
+#include "app/popupmenus.h"
 #include "app/registrations.h"
 #include "app/startup.h"
+#include "forms/mainmenupopup.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/screensettings.h"
@@ -119,8 +121,10 @@ frmZervMDI::~frmZervMDI()
         session().view = nullptr;
     if (&zerv::strDataPath() == &strDataPath)
         setDataPathHolder(nullptr);
-    if (m_hostsWindows)
+    if (m_hostsWindows) {
         WindowRegistry::setWindowHost({});
+        setMainMenuPopup({});
+    }
 }
 
 void frmZervMDI::buildMenus()
@@ -132,6 +136,7 @@ void frmZervMDI::buildMenus()
         frame->show();
         m_mdiArea->setActiveSubWindow(frame);
     });
+    setMainMenuPopup(PopupMainMenu);
     m_hostsWindows = true;
     RegisterSubsystemWindows();
     if (!WindowRegistry::hasMenuCommand("mnuAbout"))

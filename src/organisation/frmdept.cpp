@@ -508,9 +508,10 @@ bool frmDept::validateRecord(bool)
 {
     QString title = txtDeptTitle->text();
     txtDeptTitle->setText(ReplaceSpecialChars(title));
-    if (!seekShownRecord())
+    const std::optional<DepartmentRecord> now = DepartmentStore::readDepartment(shownRowId());
+    if (!now)
         return true; // the save reports the missing row
-    const QString stored = trimSpaces(handle().text("dept_title"));
+    const QString stored = now->title();
     const QString wanted = DepartmentStore::storedTitle(title);
     if (wanted == stored)
         return true;
