@@ -4,7 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
-#include "forms/mainmenupopup.h"
+#include "forms/popupmenus.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
@@ -165,13 +165,7 @@ QWidget *frmObjective::buildDescriptionTab()
     chkVision = makeCheckBox(QStringLiteral("chkVision"), QStringLiteral("Vision"));
     chkShared = makeCheckBox(QStringLiteral("chkShared"), QStringLiteral("Shared"));
     keepReadOnly(chkShared);
-    const auto date = [](const char *name) {
-        auto *box = new DateCombo;
-        box->setObjectName(QString::fromLatin1(name));
-        box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
-        box->allowNoDate(QStringLiteral("not set"));
-        return box;
-    };
+    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
     cboObjectiveStartDate = date("cboObjectiveStartDate");
     cboObjectiveEndDate = date("cboObjectiveEndDate");
     cboActualStart = date("cboActualStart");
@@ -685,7 +679,7 @@ void popupOnRecord(RecordHandle &rs, const QString &index, const QString &key, c
     rs.seek(QStringLiteral("="), key);
     if (!rs.noMatch()) {
         select();
-        popupMainMenu(menu, window);
+        PopupMainMenu(menu, window);
     }
     if (rs.recordCount() > 0)
         rs.moveFirst();
