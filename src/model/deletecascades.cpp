@@ -3,6 +3,7 @@
 #include "model/deletecascades_core.h"
 #include "model/deletecascades_exec.h"
 #include "model/modelsession.h"
+#include "platform/supportline.h"
 
 namespace zerv {
 
@@ -117,8 +118,8 @@ CascadeResult processCascade(const QString &name, Op op)
         }),
         {},
         {kTravonel, "There was an error deleting " + trimBlanks(name)
-                        + "  Please try again later, but if fault persists please contact Halvern Software on "
-                          "01632 960777!"},
+                        + "  Please try again later, but if fault persists please contact " + Support::onLocalPhone()
+                        + "!"},
         [] { rest(session().rsProcess, "process_name"); });
 }
 
@@ -297,7 +298,7 @@ CascadeResult PurgeCommittee(const QString &title, Confirm confirm)
         }),
         {},
         {kTravonel, "It was not possible to delete completely " + t
-                        + ".  If fault persists please contact Halvern Software (01632 960777) !"},
+                        + ".  If fault persists please contact " + Support::bracketed() + " !"},
         [] { rest(session().rsCommittee, "committee_title"); });
 }
 
@@ -316,7 +317,7 @@ CascadeResult RestoreCommittee(const QString &title, Confirm confirm)
         }),
         {},
         {kTravonel, "It was not possible to restore " + t
-                        + ".  If fault persists please contact Halvern Software (01632 960777) !"},
+                        + ".  If fault persists please contact " + Support::bracketed() + " !"},
         [&row] { rest(session().rsCommittee, "committee_title", row); });
 }
 
@@ -335,7 +336,7 @@ CascadeResult analysisGroupCascade(const QString &name, Op op, Confirm confirm)
         return CascadeResult::Declined;
     return execute(keyed(name, [op](Run &r) { analysisGroups(r, op); }), {},
                    {kTravonel, QString("It was not possible to %1 %2.").arg(recall ? "recall" : "delete completely", t)
-                                   + "  If fault persists please contact Halvern Software (01632 960777) !"},
+                                   + "  If fault persists please contact " + Support::bracketed() + " !"},
                    [] { rest(session().rsAnalysisGroup, "analysisgroup"); });
 }
 
@@ -369,7 +370,7 @@ CascadeResult PurgeStakeholder(const QString &name, Confirm confirm)
         }),
         {},
         {kTravonel, "It was not possible to delete completely " + t
-                        + ".  If fault persists please contact Halvern Software (01632 960777) !"},
+                        + ".  If fault persists please contact " + Support::bracketed() + " !"},
         [] { rest(session().rsStakeholder, "stakeholder_name"); });
 }
 

@@ -6,6 +6,7 @@
 #include "model/cascaderesult.h"
 #include "model/deletecascades_sql.h"
 #include "platform/prompt.h"
+#include "platform/supportline.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace cascade {
 inline const QString kTravonel = QStringLiteral("Travonel");
 inline const QString kTheTravonel = QStringLiteral("The Travonel");
 // Follows a sentence's full stop: "... delete Sales." + kContact.
-inline const QString kContact = QStringLiteral("  If fault persists please contact Halvern Software (01632 960777)!");
+inline const QString kContact = "  If fault persists please contact " + Support::bracketed() + "!";
 inline const QString kNotDeleted =
     QStringLiteral(" has not been deleted use the redraw or model layer options to refresh and redisplay!");
 

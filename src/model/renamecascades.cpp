@@ -303,7 +303,7 @@ void RenameRun::perform(const std::function<void(RenameRun &)> &extra)
         m_transactions.at(*it)->commit();
 }
 
-const QString kContact = "  Please contact Halvern Software (01632 960777)!";
+const QString kContact = "  Please contact " + Support::bracketed() + "!";
 
 const CascadeDef &departmentCascade()
 {
@@ -331,8 +331,8 @@ const CascadeDef &departmentCascade()
             {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
             {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
         },
-        "There was an error editing Department Data!  If fault persists please contact Halvern Software "
-        "(01632 960777)!"};
+        "There was an error editing Department Data!  If fault persists please contact " + Support::bracketed()
+            + "!"};
     return def;
 }
 

@@ -1,4 +1,4 @@
-#include "formfixture.h"
+#include "support/modelfixture.h"
 
 #include "forms/controls.h"
 #include "forms/navigation.h"
@@ -16,11 +16,11 @@ namespace {
 const QString kFirst = "At the first record in the selected table";
 const QString kLast = "At the last record in the selected table";
 
-struct NavFixture : test::ModelFixture
+struct NavFixture : test::OpenModelFixture
 {
     void SetUp() override
     {
-        ModelFixture::SetUp();
+        OpenModelFixture::SetUp();
         for (const QString name : {"top", "previous", "next", "bottom"}) {
             auto *b = makeButton("cmd" + name.left(1).toUpper() + name.mid(1), name, &window);
             b->show();

@@ -1,4 +1,4 @@
-#include "formfixture.h"
+#include "support/modelfixture.h"
 
 #include "forms/recordwindow.h"
 #include "forms/showmessage.h"
@@ -65,11 +65,11 @@ protected:
     }
 };
 
-struct WindowFixture : test::ModelFixture
+struct WindowFixture : test::OpenModelFixture
 {
     void SetUp() override
     {
-        ModelFixture::SetUp();
+        OpenModelFixture::SetUp();
         const QList<QVariantList> rows = {
             {"Board", "Runs it", -1, "."}, {"Audit", "Checks", 0, "D"}, {"Finance", QVariant(), 0, "E"},
             {"Zoning", "Plans", 0, "D"},

@@ -1,4 +1,4 @@
-#include "formfixture.h"
+#include "support/modelfixture.h"
 
 #include "forms/controls.h"
 #include "forms/duration.h"
@@ -14,7 +14,7 @@ using namespace zerv;
 
 namespace {
 
-struct HelperFixture : test::ModelFixture
+struct HelperFixture : test::OpenModelFixture
 {
     void setDay(const QVariant &working, const QVariant &transit = {})
     {
@@ -25,18 +25,6 @@ struct HelperFixture : test::ModelFixture
 };
 
 // Collects the addresses the shell is asked to open.
-struct OpenedUrls
-{
-    OpenedUrls()
-    {
-        Shell::setOpener([this](const QUrl &url) {
-            urls.append(url);
-            return true;
-        });
-    }
-    ~OpenedUrls() { Shell::setOpener({}); }
-    QList<QUrl> urls;
-};
 
 } // namespace
 
@@ -147,7 +135,7 @@ TEST(SystemHelpers, OpenUrlKeepsTheSchemeAndOpensOnlyWebAddresses)
         {"", nullptr},
     };
     for (const Case &c : cases) {
-        OpenedUrls shell;
+        test::OpenedUrls shell;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         OpenURL(c.address);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.address;
@@ -162,7 +150,7 @@ TEST(SystemHelpers, OpenUrlKeepsTheSchemeAndOpensOnlyWebAddresses)
 
 TEST(SystemHelpers, MailNotCodedAndCapture)
 {
-    OpenedUrls shell;
+    test::OpenedUrls shell;
     EXPECT_TRUE(SendEMail(" ann@example.com "));
     ASSERT_EQ(shell.urls.size(), 1);
     const QUrl mail = shell.urls.first();

@@ -1,4 +1,4 @@
-#include "formfixture.h"
+#include "support/modelfixture.h"
 
 #include "forms/controls.h"
 #include "forms/screensettings.h"
@@ -17,7 +17,7 @@ using namespace zerv;
 
 namespace {
 
-struct TranslationFixture : test::ModelFixture
+struct TranslationFixture : test::OpenModelFixture
 {
     void setLanguage(const QString &variant, const QString &useExtension)
     {

@@ -223,11 +223,8 @@ TEST_F(ViewTest, DepartmentModelStartsASecondCopyWithTheFileAsItsArgument)
 
 TEST_F(ViewTest, WebAddressesOpenOnlyAsHttpOrHttps)
 {
-    QList<QUrl> opened;
-    Shell::setOpener([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    OpenedUrls shell;
+    const QList<QUrl> &opened = shell.urls;
     const QString none = "There is no valid URL for selected Department!";
     RecordLinks::openWebAddress("www.sample.example", none, "empty", nullptr);
     RecordLinks::openWebAddress("https://secure.example/x", none, "empty", nullptr);
@@ -239,16 +236,12 @@ TEST_F(ViewTest, WebAddressesOpenOnlyAsHttpOrHttps)
     ASSERT_EQ(msgs.seen().size(), 2);
     EXPECT_EQ(msgs.seen()[0].text, "empty");
     EXPECT_EQ(msgs.seen()[1].text, none);
-    Shell::setOpener({});
 }
 
 TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
 {
-    QList<QUrl> opened;
-    Shell::setOpener([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    OpenedUrls shell;
+    const QList<QUrl> &opened = shell.urls;
     DeptLinks::openBudget("Sales", nullptr);
     RecordLinks::openDocuments("Sales", "department", Support::reportFault(), StyleInformation, nullptr);
     RecordLinks::openDocuments(" ? ", "department", Support::reportFault(), StyleInformation, nullptr);
@@ -271,7 +264,6 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
     RecordLinks::launchWebPage("intranet/docs", false, nullptr);
     EXPECT_EQ(msgs.seen().size(), 3);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://www.sample.example")});
-    Shell::setOpener({});
 }
 
 TEST_F(ViewTest, EscapeClosesTheChildWindowNotOnlyTheView)

@@ -257,14 +257,10 @@ TEST_F(FrmDeptTest, BoxesTakeTypingOnlyWhileEditing)
 TEST_F(FrmDeptTest, MailComposesToTheAddressWithoutSubjectOrText)
 {
     db().exec("UPDATE departments SET e_mail = ' sales@example.com ' WHERE _rowid_ = ?", {sales});
-    QList<QUrl> opened;
-    Shell::setOpener([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    OpenedUrls shell;
+    const QList<QUrl> &opened = shell.urls;
     showDept("Sales");
     w->button("cmdEMail")->click();
-    Shell::setOpener({});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().scheme(), "mailto");
     EXPECT_EQ(opened.first().path(), "sales@example.com");

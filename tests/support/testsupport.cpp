@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "platform/systeminfo.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,19 @@ void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace zerv::test {
+
+OpenedUrls::OpenedUrls()
+{
+    Shell::setOpener([this](const QUrl &url) {
+        urls.append(url);
+        return true;
+    });
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    Shell::setOpener({});
+}
 
 ScriptedMessages::ScriptedMessages()
 {

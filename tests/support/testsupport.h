@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <ostream>
 
@@ -56,6 +57,15 @@ private:
     QList<int> m_answers;
     QList<SeenMessage> m_seen;
     int m_defaultAnswer = AnswerOk;
+};
+
+// Records the addresses handed to the desktop (web pages, mail) instead of opening them, for the
+// object's lifetime.
+struct OpenedUrls
+{
+    OpenedUrls();
+    ~OpenedUrls();
+    QList<QUrl> urls;
 };
 
 // A temporary folder with the settings store pointed into it for the test's lifetime.
