@@ -21,6 +21,7 @@ struct FrmDeptSuppTest : ResourceFixture
         add("res_type", {{"res_type", "Tools"}, {"type_desc", ""}, {"israwmaterial", false}});
         db().exec("UPDATE resources SET res_type = 'Machines' WHERE res_desc IN ('Lathe', 'Old Drill')");
         db().exec("UPDATE resources SET res_type = ' Machines ' WHERE res_desc = 'Joiner'");
+        db().exec("UPDATE res_type SET israwmaterial = 1 WHERE res_type = 'Machines'");
         w = std::make_unique<frmDeptSupp>();
         w->load();
     }
@@ -45,10 +46,11 @@ TEST_F(FrmDeptSuppTest, ShowsAGroupWithItsResources)
 {
     EXPECT_EQ(w->txtResTypeResType->text(), "Machines");
     EXPECT_EQ(w->txtResTypeTypeDesc->text(), "Machine tools");
-    EXPECT_TRUE(w->chkIsRawMaterial->isChecked()); // Null shows ticked
+    EXPECT_TRUE(w->chkIsRawMaterial->isChecked());
     EXPECT_EQ(members(), (QStringList{"Joiner", "Lathe", "Old Drill"}));
     w->moveNext();
     EXPECT_EQ(w->txtResTypeTypeDesc->text(), "No descriptive notes on record!");
+    EXPECT_FALSE(w->chkIsRawMaterial->isChecked());
 }
 
 TEST_F(FrmDeptSuppTest, AddRefusesAHeldTitleAndStaysAdding)

@@ -5,6 +5,7 @@
 #include "model/samplemodel.h"
 #include "platform/grid.h"
 #include "resources/frmresource.h"
+#include "resources/resourcestore.h"
 #include "resources/resourceregistration.h"
 
 #include <QAbstractButton>
@@ -93,7 +94,8 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
     w->curCapitation->setValue(0);
     ASSERT_TRUE(w->saveRecord());
     EXPECT_EQ(count("SELECT count(*) FROM resources"), before + 1);
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT costperhour FROM resources WHERE res_desc = 'Spindle Moulder'").toDouble(), 67.37);
+    EXPECT_DOUBLE_EQ(ResourceStore::readResource(ResourceStore::findResource("Spindle Moulder"))->value("costperhour").toDouble(),
+                     67.37);
     EXPECT_EQ(w->txtResResDesc->text(), "Spindle Moulder");
     EXPECT_EQ(w->state(), RecordWindow::State::Browse);
 

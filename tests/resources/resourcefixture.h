@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/resourcestore.h"
 #include "support/modelfixture.h"
 
 namespace zerv::test {
@@ -7,14 +8,14 @@ namespace zerv::test {
 // A small resource register opened as the program's session:
 //   Lathe (fixed asset, costperminute 0.5, availabletime 96000) with tasks, departments, a
 //   staff member, a score card and stock; Lathe Tool (a title that begins like it);
-//   Old Drill (marked "D"); Joiner (Null flags and figures).
+//   Old Drill (marked "D"); Joiner (Null flags and figures). Money is stored in ten-thousandths.
 struct ResourceFixture : OpenModelFixture
 {
     void SetUp() override
     {
         OpenModelFixture::SetUp();
         lathe = add("resources", {{"res_desc", "Lathe"}, {"isfixedasset", true}, {"israwmaterial", false},
-                                  {"costperminute", 0.5}, {"availabletime", 96000}, {"valueeach", 4.5},
+                                  {"costperminute", 5000}, {"availabletime", 96000}, {"valueeach", 45000},
                                   {"recstate", "A"}});
         latheTool = add("resources", {{"res_desc", "Lathe Tool"}, {"recstate", "A"}});
         oldDrill = add("resources", {{"res_desc", "Old Drill"}, {"recstate", "D"}});
@@ -62,9 +63,11 @@ struct ResourceFixture : OpenModelFixture
     {
         add("tblResourceCard", {{"Name", kpi}, {"res_desc", "Lathe"}, {"recstate", state}});
     }
+    // A column of the resource as the handle reads it (money in units).
     QVariant value(qint64 row, const QString &column)
     {
-        return db().scalar("SELECT \"" + column + "\" FROM resources WHERE _rowid_ = ?", {row});
+        const auto record = ResourceStore::readResource(row);
+        return record ? record->value(column) : QVariant();
     }
 
     qint64 lathe = 0, latheTool = 0, oldDrill = 0, joiner = 0;

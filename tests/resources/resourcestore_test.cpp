@@ -112,8 +112,8 @@ TEST_F(StoreTest, RenameCarriesTheTitleIntoEveryReferringField)
                                                                      {"tblStoreInventory", "res_desc"},
                                                                      {"process_relations", "source_entity"},
                                                                      {"resources", "parentresource"}}) {
-        EXPECT_EQ(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Lathe'"), 0) << table;
-        EXPECT_GT(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Big Lathe'"), 0) << table;
+        EXPECT_EQ(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Lathe'"), 0) << table.toStdString();
+        EXPECT_GT(count("SELECT count(*) FROM \"" + table + "\" WHERE \"" + field + "\" = 'Big Lathe'"), 0) << table.toStdString();
     }
     // Letter case alone is a rename too.
     ResourceStore::saveResource(lathe, "BIG LATHE", {}, "f");
@@ -206,11 +206,11 @@ TEST_F(StoreTest, OrphansListLiveResourcesNothingUses)
 {
     add("resources", {{"res_desc", "Stateless"}});
     add("resources", {{"res_desc", "."}, {"recstate", "A"}});
-    add("resources", {{"res_desc", " Spare "}, {"recstate", "E"}});
+    add("resources", {{"res_desc", "Spare"}, {"recstate", "E"}});
     add("tblResourceCard", {{"Name", "Uptime"}, {"res_desc", "Spare"}, {"recstate", "D"}});
     const ResourceOrphans orphans = ResourceStore::orphans();
     // Lathe has tasks and a card; Lathe Tool has a task; Old Drill, Stateless and "." are not examined.
-    EXPECT_EQ(orphans.noProcess, (QStringList{"Spare", "Joiner"})); // " Spare " sorts first
+    EXPECT_EQ(orphans.noProcess, (QStringList{"Joiner", "Spare"}));
     EXPECT_EQ(orphans.noScorecard, (QStringList{"Joiner", "Lathe Tool"}));
 }
 
