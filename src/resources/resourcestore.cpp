@@ -241,22 +241,11 @@ qint64 ResourceStore::findResource(const QString &title)
 {
     ModelSession &s = session();
     RecordHandle &rs = s.rsResources;
-    if (!s.isOpen() || !rs.isOpen())
+    if (!s.isOpen() || !rs.isOpen() || rs.recordCount() == 0)
         return 0;
     rs.setIndex(QStringLiteral("description"));
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM resources WHERE res_desc = ? COLLATE NOCASE ORDER BY _rowid_"),
-        {trimSpaces(title)});
-    if (rows.isEmpty())
-        return 0;
-    qint64 row = rows.first().at(0).toLongLong();
-    for (const QVariantList &r : rows) {
-        if (!isDeleted(r.at(1))) {
-            row = r.at(0).toLongLong();
-            break;
-        }
-    }
-    return rs.goToRow(row) ? row : 0;
+    rs.seek(QStringLiteral("="), trimSpaces(title));
+    return rs.noMatch() ? 0 : rs.rowId();
 }
 
 ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)

@@ -20,11 +20,12 @@ using namespace zerv::test;
 namespace {
 
 // The window on the sample model.
-struct FrmResourceTest : ::testing::Test
+struct FrmResourceTest : OpenModelFixture
 {
     void SetUp() override
     {
-        Settings::setValue("Data", "UseAudit", "True");
+        OpenModelFixture::SetUp();
+        session().closeDatabase();
         path = folder.filePath("sample.mdb");
         writeSampleModel(path);
         session().openDatabase(path);
@@ -35,10 +36,8 @@ struct FrmResourceTest : ::testing::Test
     void TearDown() override
     {
         w.reset();
-        session().closeDatabase();
+        OpenModelFixture::TearDown();
     }
-    Database &db() { return *session().dbModel; }
-    int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
     void show(const QString &title)
     {
         w->moveFirst();
@@ -53,17 +52,7 @@ struct FrmResourceTest : ::testing::Test
             out << grid->item(r, col)->text();
         return out;
     }
-    QStringList audit()
-    {
-        QStringList out;
-        for (const QVariantList &r : db().rows("SELECT operation, recordkey FROM tblAuditTrail ORDER BY _rowid_"))
-            out << r.at(0).toString() + ' ' + r.at(1).toString();
-        return out;
-    }
 
-    TestFolder folder;
-    ScriptedMessages msgs;
-    QString path;
     std::unique_ptr<frmResource> w;
 };
 
