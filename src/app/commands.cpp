@@ -255,16 +255,23 @@ void setDesktopOpener(std::function<bool(const QString &)> opener)
     desktopOpener() = std::move(opener);
 }
 
-void CloseChildWindows()
+bool CloseChildWindows(QWidget *except)
 {
-    auto *window = qobject_cast<QMainWindow *>(mainWindow());
-    if (!window)
-        return;
-    if (auto *area = qobject_cast<QMdiArea *>(window->centralWidget())) {
-        // A window that will not close (unsaved data) stays; the others still close.
-        for (QMdiSubWindow *sub : area->subWindowList())
-            sub->close();
+    auto *own = except ? qobject_cast<QMdiSubWindow *>(except->parentWidget()) : nullptr;
+    QMdiArea *area = own ? own->mdiArea() : nullptr;
+    if (!area) {
+        if (auto *window = qobject_cast<QMainWindow *>(mainWindow()))
+            area = qobject_cast<QMdiArea *>(window->centralWidget());
     }
+    if (!area)
+        return true;
+    // A window that will not close (unsaved data) stays; the others still close.
+    bool allClosed = true;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (sub != own && !sub->close())
+            allClosed = false;
+    }
+    return allClosed;
 }
 
 void OpenKeyDocument(const QString &key, const QString &unsetText)

@@ -16,8 +16,9 @@ void setDesktopOpener(std::function<bool(const QString &path)> opener);
 // Wires the File, Tools, Help and Key Documents items of the main window.
 void RegisterMainCommands();
 
-// Closes every child window of the main window.
-void CloseChildWindows();
+// Closes every child window of the main window (of the area that holds except), but the one that
+// holds except. False when a window would not close (its unsaved work kept).
+bool CloseChildWindows(QWidget *except = nullptr);
 
 // Opens the document allocated to a numbered Key Documents item (settings KeyDocuments/key, the
 // unset text as default): a word-processor file with the desktop's word processor, any other

@@ -1,5 +1,6 @@
 #include "app/frmchangemodel.h"
 
+#include "app/commands.h"
 #include "app/frmnewmodel.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
@@ -77,14 +78,15 @@ void frmChangeModel::Form_Load()
                "There was an unexpected error connecting to the most recently used model directory.  "
                "Reverting to Sample folder!",
                MessageButtons::Ok, MessageIcon::Information, this);
-    const QString sample = QDir(programFolder()).filePath("sample");
-    Settings::setValue("Data", "modelpath", sample);
-    dirTarget->setFolder(sample);
+    // Only this window falls back: the remembered folder (an unmounted share, say) stays remembered
+    // until a model is loaded from another.
+    dirTarget->setFolder(QDir(programFolder()).filePath("sample"));
 }
 
 void frmChangeModel::cmdCreate_Click()
 {
-    const ModelFileResult result = ModelFileCommands::changeModel(txtTarget->text(), dirTarget->folder(), this);
+    const ModelFileResult result = ModelFileCommands::changeModel(txtTarget->text(), dirTarget->folder(), this,
+                                                                  [this] { return CloseChildWindows(this); });
     if (!result.fileName.isEmpty())
         txtTarget->setText(result.fileName);
     if (result.focus == ModelFileResult::FocusTarget)

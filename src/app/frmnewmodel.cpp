@@ -128,7 +128,8 @@ void frmNewModel::txtTarget_Change()
 void frmNewModel::cmdCreate_Click()
 {
     const ModelFileResult result = ModelFileCommands::createNewModel(
-        txtNewTitle->text(), txtTarget->text(), dirTarget->folder(), chkLoadModel->isChecked(), this);
+        txtNewTitle->text(), txtTarget->text(), dirTarget->folder(), chkLoadModel->isChecked(), this,
+        [this] { return CloseChildWindows(this); });
     if (!result.fileName.isEmpty())
         txtTarget->setText(result.fileName);
     if (result.clearTitle)

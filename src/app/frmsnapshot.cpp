@@ -1,5 +1,6 @@
 #include "app/frmsnapshot.h"
 
+#include "app/commands.h"
 #include "app/modelfiles.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -37,7 +36,6 @@ frmSnapshot::frmSnapshot(QWidget *parent)
     auto *takePage = new QWidget(tabSnapshot);
     lbltab1notes = new QLabel(takePage);
     lbltab1notes->setObjectName("lbltab1notes");
-    lbltab1notes->setWordWrap(true);
     btnSnapshot = new QPushButton("Take Snapshot", takePage);
     btnSnapshot->setObjectName("btnSnapshot");
     auto *takeLayout = new QVBoxLayout(takePage);
@@ -136,22 +134,8 @@ void frmSnapshot::btnSnapshot_Click()
 void frmSnapshot::btnRollBack_Click()
 {
     ModelFileCommands::rollBack(txtFilename->text(), chkSnapFirst->isChecked(),
-                                [this] { return closeOtherWindows(); }, this);
+                                [this] { return CloseChildWindows(this); }, this);
     refreshFiles();
-}
-
-bool frmSnapshot::closeOtherWindows()
-{
-    auto *own = qobject_cast<QMdiSubWindow *>(parentWidget());
-    QMdiArea *area = own ? own->mdiArea() : nullptr;
-    if (!area)
-        return true;
-    bool allClosed = true;
-    for (QMdiSubWindow *sub : area->subWindowList()) {
-        if (sub != own && !sub->close())
-            allClosed = false;
-    }
-    return allClosed;
 }
 
 } // namespace zerv

@@ -39,8 +39,6 @@ private:
     void SetToolTips();
     void btnSnapshot_Click();
     void btnRollBack_Click();
-    // Closes the main window's other child windows; false when one of them stays open.
-    bool closeOtherWindows();
 };
 
 } // namespace zerv

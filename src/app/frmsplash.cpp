@@ -1,6 +1,7 @@
 #include "app/frmsplash.h"
 
 #include "forms/screensettings.h"
+#include "forms/windowframe.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -107,6 +108,9 @@ frmAbout::frmAbout(const Values &values, QWidget *parent)
     ok->setObjectName("cmdOK");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignCenter);
+    // Above the main window, also while it opens maximised at start-up, and wide enough for its title.
+    keepAboveMainWindow(this);
+    setMinimumWidth(titleBarWidth(this));
 }
 
 void frmAbout::mousePressEvent(QMouseEvent *event)
@@ -140,6 +144,7 @@ frmAbout *ShowSplashScreen(QWidget *parent, bool atStartUp)
         auto *panel = new frmAbout(aboutValues(), parent);
         panel->setModal(false);
         panel->show();
+        panel->raise();
         if (atStartUp)
             QTimer::singleShot(5000, panel, &QDialog::accept);
         return panel;

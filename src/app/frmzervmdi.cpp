@@ -4,8 +4,10 @@
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
 #include "app/menus.h"
+#include "app/popupmenus.h"
 #include "app/registrations.h"
 #include "app/startup.h"
+#include "forms/mainmenupopup.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/screensettings.h"
@@ -119,20 +121,22 @@ frmZervMDI::~frmZervMDI()
         session().view = nullptr;
     if (&zerv::strDataPath() == &strDataPath)
         setDataPathHolder(nullptr);
-    if (m_hostsWindows)
+    if (m_hostsWindows) {
         WindowRegistry::setWindowHost({});
+        setMainMenuPopup({});
+    }
 }
 
 void frmZervMDI::buildMenus()
 {
     new MainMenus(this);
     WindowRegistry::setWindowHost([this](QWidget *window) {
-        QMdiSubWindow *frame = m_mdiArea->addSubWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow *frame = WindowRegistry::addChildWindow(m_mdiArea, window);
         window->show();
         frame->show();
         m_mdiArea->setActiveSubWindow(frame);
     });
+    setMainMenuPopup(PopupMainMenu);
     m_hostsWindows = true;
     RegisterSubsystemWindows();
     if (!WindowRegistry::hasMenuCommand("mnuAbout"))
@@ -210,6 +214,11 @@ void frmZervMDI::showAsLoaded()
         showNormal();
     else
         showMaximized();
+    // The windows of their own shown during the load (the about panel) stay in front of it.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible())
+            child->raise();
+    }
 }
 
 void frmZervMDI::addModelMenu(QMenu *menu, bool enable)

@@ -9,9 +9,9 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
+#include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
-#include "platform/settings.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -325,6 +325,18 @@ void writeLoggedOn(const QString &caption)
         WriteAuditTrail(caption, "Logged on", s.strModelPath, "Logged on");
 }
 
+// Runs the window's closing of the other child windows; when one stays open the command is
+// refused ("Please close the other windows before <doing>.").
+bool closedOtherWindows(const std::function<bool()> &closeOtherWindows, const QString &doing,
+                        ModelFileResult &result, QWidget *parent)
+{
+    if (!closeOtherWindows || closeOtherWindows())
+        return true;
+    ShowInfo("Please close the other windows before " + doing + ".", parent);
+    result.status = ModelFileResult::Refused;
+    return false;
+}
+
 // Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
 // completed, and names a file in the folder.
 bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
@@ -352,7 +364,8 @@ bool completeModelName(const QString &modelName, const QString &folder, ModelFil
 } // namespace
 
 ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, const QString &modelName,
-                                                  const QString &folder, bool loadModel, QWidget *parent)
+                                                  const QString &folder, bool loadModel, QWidget *parent,
+                                                  const std::function<bool()> &closeOtherWindows)
 {
     ModelFileResult result;
     const QString title = organisation.trimmed();
@@ -372,6 +385,9 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
         result.status = ModelFileResult::Refused;
         return result;
     }
+    // The windows showing the old model's records go before the new model replaces it.
+    if (loadModel && !closedOtherWindows(closeOtherWindows, "loading the new model", result, parent))
+        return result;
 
     setHourglassPointer();
     try {
@@ -399,7 +415,8 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
     return result;
 }
 
-ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const QString &folder, QWidget *parent)
+ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const QString &folder, QWidget *parent,
+                                               const std::function<bool()> &closeOtherWindows)
 {
     ModelFileResult result;
     if (isPlaceholder(modelName.trimmed()))
@@ -419,6 +436,9 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
         result.status = ModelFileResult::Refused;
         return result;
     }
+    // The windows showing the old model's records go before the model they show.
+    if (!closedOtherWindows(closeOtherWindows, "changing the model", result, parent))
+        return result;
 
     setHourglassPointer();
     closeOpenModel();
@@ -518,8 +538,8 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
                       + "Everything in the model will be replaced by what the snapshot holds.",
                   parent))
         return result;
-    if (closeOtherWindows && !closeOtherWindows())
-        return refuse("Please close the other windows before rolling back.");
+    if (!closedOtherWindows(closeOtherWindows, "rolling back", result, parent))
+        return result;
     // Someone may have logged on while the question was open.
     if (const QStringList others = othersLoggedOn(); !others.isEmpty())
         return refuseOthers(others);

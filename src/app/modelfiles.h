@@ -94,12 +94,17 @@ public:
 
     // Create: the new model file in the folder, its head row, the "Create New Model" audit row in
     // the model open now; then, with loadModel, the old model is closed and the new one opened.
+    // With loadModel, closeOtherWindows runs once the input is accepted, before anything is made;
+    // false stops the command.
     static ModelFileResult createNewModel(const QString &organisation, const QString &modelName,
-                                          const QString &folder, bool loadModel, QWidget *parent = nullptr);
+                                          const QString &folder, bool loadModel, QWidget *parent = nullptr,
+                                          const std::function<bool()> &closeOtherWindows = {});
     // Load: remembers the file and its folder, brings the file up to date, closes the open model
-    // and opens the chosen one.
+    // and opens the chosen one. closeOtherWindows runs once the file is accepted, before the open
+    // model closes; false stops the command.
     static ModelFileResult changeModel(const QString &modelName, const QString &folder,
-                                       QWidget *parent = nullptr);
+                                       QWidget *parent = nullptr,
+                                       const std::function<bool()> &closeOtherWindows = {});
     // Takes a snapshot of the open model into the snapshot folder under a free name.
     static ModelFileResult takeSnapshot(QWidget *parent = nullptr);
     // Rolls the open model back to the snapshot of that name in the snapshot folder, after the

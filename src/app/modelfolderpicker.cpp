@@ -40,6 +40,33 @@ ModelFolderPicker::ModelFolderPicker(QWidget *parent)
             [this](const QModelIndex &current) { folderPicked(current); });
     connect(m_fileTarget, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { emit fileClicked(item->text()); });
+    // The tree reads its folders as they are needed: once those above the chosen one are read, it
+    // can be shown.
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        const QString above = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        if (!m_folder.isEmpty() && (m_folder == path || m_folder.startsWith(above)))
+            revealFolder();
+    });
+}
+
+void ModelFolderPicker::revealFolder()
+{
+    const QModelIndex index = m_dirs->index(m_folder);
+    if (!index.isValid())
+        return;
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        m_dirTarget->expand(above);
+    if (m_dirTarget->currentIndex() != index) {
+        QSignalBlocker block(m_dirTarget->selectionModel());
+        m_dirTarget->setCurrentIndex(index);
+    }
+    m_dirTarget->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void ModelFolderPicker::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    revealFolder();
 }
 
 bool ModelFolderPicker::setFolder(const QString &folder)
@@ -48,12 +75,7 @@ bool ModelFolderPicker::setFolder(const QString &folder)
     if (folder.isEmpty() || !info.isDir())
         return false;
     m_folder = QDir::cleanPath(info.absoluteFilePath());
-    const QModelIndex index = m_dirs->index(m_folder);
-    if (index.isValid() && m_dirTarget->currentIndex() != index) {
-        QSignalBlocker block(m_dirTarget->selectionModel());
-        m_dirTarget->setCurrentIndex(index);
-        m_dirTarget->scrollTo(index);
-    }
+    revealFolder();
     refresh();
     emit folderChanged(m_folder);
     return true;

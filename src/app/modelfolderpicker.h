@@ -30,8 +30,13 @@ signals:
     // A model file was picked in the list.
     void fileClicked(const QString &fileName);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void folderPicked(const QModelIndex &index);
+    // Opens the tree down to the chosen folder, selects it and scrolls it into sight.
+    void revealFolder();
 
     QFileSystemModel *m_dirs = nullptr;
     QTreeView *m_dirTarget = nullptr;

@@ -83,10 +83,23 @@ public:
     static QDate lastDate() { return QDate(2099, 12, 31); }
     // Shows the date unless the window has already given the box a date of its own.
     void setDefaultDate(const QDate &date);
+    // Lets the box hold no date: it then shows the text instead of a date (until the user picks
+    // one) and hands back no date, so that a field without a date stays without one.
+    void allowNoDate(const QString &text);
+    bool allowsNoDate() const { return m_allowsNoDate; }
+    void clearDate();
+    bool hasDate() const;
+    // The date shown; invalid when the box holds none.
+    QDate dateOrNull() const { return hasDate() ? date() : QDate(); }
+    // The date, or no date for an invalid one (in a box that allows none).
+    void setDateOrNull(const QDate &date);
+    // The accepted range, with the place of "no date" below it when the box allows none.
+    void resetRange();
 
 private:
     bool m_dateGiven = false;
     bool m_settingDefault = false;
+    bool m_allowsNoDate = false;
 };
 
 enum class ControlKind {

@@ -69,13 +69,14 @@ QVariant storedValue(const FieldSpec &spec, const QVariant &box)
     case FieldRule::Colour:
         return static_cast<qint32>(box.toLongLong());
     case FieldRule::Date:
-        return box.toDate();
+        return box.toDate().isValid() ? QVariant(box.toDate()) : QVariant();
     }
     return box;
 }
 
 FieldBinding &FieldBindings::bind(QWidget *control, const FieldSpec &spec, const QString &placeholder)
 {
+    Q_ASSERT_X(control, "FieldBindings::bind", qPrintable(spec.field));
     FieldBinding b;
     b.control = control;
     b.spec = spec;
@@ -105,7 +106,8 @@ QVariant FieldBindings::boxValue(const FieldBinding &b) const
     case ControlKind::NumberBox:
         return static_cast<QDoubleSpinBox *>(b.control)->value();
     case ControlKind::DateCombo:
-        return static_cast<DateCombo *>(b.control)->date();
+        return static_cast<DateCombo *>(b.control)->hasDate() ? QVariant(static_cast<DateCombo *>(b.control)->date())
+                                                              : QVariant();
     default:
         return {};
     }
@@ -141,9 +143,12 @@ void FieldBindings::show(const RecordValues &row)
                 static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? 0 : value.toDouble());
                 break;
             case ControlKind::DateCombo:
-                // A Null date leaves the box as it is; saved untouched, the field stays Null.
+                // A Null date empties a box that may hold none, else leaves it as it is; saved
+                // untouched, the field stays Null.
                 if (!b.shownNull)
                     static_cast<DateCombo *>(b.control)->setDate(value.toDate());
+                else
+                    static_cast<DateCombo *>(b.control)->clearDate();
                 break;
             default:
                 break;

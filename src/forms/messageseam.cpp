@@ -1,6 +1,9 @@
 #include "forms/messageseam.h"
 
+#include "forms/windowframe.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace zerv {
@@ -14,6 +17,11 @@ public:
              MessageButtons buttons, MessageIcon icon) override
     {
         QMessageBox box(parent ? parent : QApplication::activeWindow());
+        // A plain dialog: no minimise or maximise button; a close button only where Escape answers.
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (buttons != MessageButtons::YesNo)
+            flags |= Qt::WindowCloseButtonHint;
+        box.setWindowFlags(flags);
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {
@@ -31,6 +39,10 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
+        // Wide enough for the whole title: the box sizes itself to its text only.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         switch (box.exec()) {
         case QMessageBox::Yes: return AnswerYes;
         case QMessageBox::No: return AnswerNo;

@@ -188,7 +188,11 @@ void ClearForm(QWidget *window)
             static_cast<QDoubleSpinBox *>(w)->setValue(0);
             break;
         case ControlKind::DateCombo:
-            static_cast<DateCombo *>(w)->setDate(QDate::currentDate());
+            // A box that may hold no date is left empty rather than given today's.
+            if (static_cast<DateCombo *>(w)->allowsNoDate())
+                static_cast<DateCombo *>(w)->clearDate();
+            else
+                static_cast<DateCombo *>(w)->setDate(QDate::currentDate());
             break;
         default:
             break;

@@ -1,12 +1,52 @@
 #pragma once
 
+// Adding a subject area (KPIs, processes, resources, customers, committees ...): follow these four
+// steps as they stand; src/organisation (the departments) is the worked example. Nothing outside the
+// area's own folders changes except the one registration call in src/app/registrations.cpp.
+//
+// 1. src/<area>/<area>store.h/.cpp: a plain class, no window and no message box, tested without one.
+//      struct KpiRecord { qint64 rowId = 0; RecordValues fields;
+//                         QVariant value(const QString &column) const { return fields.value(column); } };
+//      class KpiStore {
+//      public:
+//          static const QList<FieldSpec> &columns();             // rule, width, empty value: stated once
+//          static const FieldSpec &column(const QString &name);  // DbError for a column it does not write
+//          static std::optional<KpiRecord> readKpi(qint64 rowId); // leaves rsKPIs on the row
+//          static void saveKpi(qint64 rowId, const KpiEdit &edit, const QString &form);
+//      };
+//    A write calls session().requireWritable(), runs in one Database::Transaction (a savepoint inside
+//    the window's), writes recstate "A"/"E" and the audit row, and throws DbError leaving the model as
+//    it was. Questions and notes go through Prompt::current() (platform/prompt.h). See DepartmentStore.
+// 2. src/<area>/frm<Area>.h/.cpp: the windows.
+//    - One row at a time with navigation: derive from RecordWindow (below). Build the boxes with
+//      makeLineEdit, makeMemo, makeNumberBox, makeCheckBox (forms/controls.h) and createButtonRow, and
+//      bind each box to its store column: bindField(box, KpiStore::column("kpi_name"), "No Name held!")
+//      (the column's width stops typing). Override storeRecord(adding) to save through the store; the
+//      base's transaction is open and the base writes nothing after it. See frmDept.
+//    - One part of the one record it is opened for: derive from RecordView (forms/recordview.h):
+//      loadView() reads the record through the store by recordKey(), writeView() saves through it.
+//      See DeptView and frmDeptColour.
+//    - A window shows what it read (shownRecord(), the store's record), never the shared handle's
+//      current row. Link buttons: RecordLinks (forms/recordlinks.h). Fault texts: Support
+//      (platform/supportline.h). Table panel: SetTableStatus (forms/tablestatus.h).
+// 3. src/<area>/<area>registration.h/.cpp: void Register<Area>Windows() calls
+//    WindowRegistry::registerWindow for each window, setMenuCommand/setMenuWindow for its menu items and
+//    addMenuState for their menu-state rows; an opener hands the record with handRecord(window, key,
+//    context) (windows take it through RecordTarget::setRecord). Add the one call to
+//    RegisterSubsystemWindows. See deptregistration.cpp.
+// 4. tests/<area>/: a small fixture deriving from test::OpenModelFixture (tests/support/modelfixture.h)
+//    that adds the rows the tests need; store tests without a window; window tests drive the real
+//    widgets (load(), clicks, QTest keys) and answer message boxes through msgs. See tests/organisation.
+//
 // RecordWindow: the base of every record window (one row of one model table at a time).
 //
 // A window derives from it, builds its controls, binds them to fields and names its buttons by role;
 // the base does the rest: screen settings and stored position on load, the first record shown,
-// browse/edit button modes, the four navigation buttons (stepping over rows marked "D"), Add, Edit,
-// Save, Cancel, Delete and Close, "Do you want to save amended data?" when the user leaves a record
-// while editing, and one transaction per save or delete.
+// browse/edit button modes, boxes read-only outside add and edit, the window's own access keys
+// (Alt+T Top ... win over the main menus while the window has the focus; hidden or disabled buttons
+// take none), the four navigation buttons (stepping over rows marked "D"), Add, Edit, Save, Cancel,
+// Delete and Close, "Do you want to save amended data?" when the user leaves a record while editing,
+// and one transaction per save or delete.
 //
 //   class frmCommittee : public RecordWindow
 //   {
@@ -16,10 +56,10 @@
 //       {
 //           setIndexName("committee_title");                 // navigation order
 //           auto *form = new QFormLayout;
-//           form->addRow("Title", txtTitle = new QLineEdit);
-//           form->addRow("Remit", txtRemit = new MemoBox);
-//           bindField(txtTitle, "committee_title", "No Title on file", "?", 200);  // cut 200, limit typed
-//           bindField(txtRemit, "committee_remit", "No remit held!", "?");
+//           form->addRow("Title", txtTitle = makeLineEdit("txtTitle"));
+//           form->addRow("Remit", txtRemit = makeMemo("txtRemit"));
+//           bindField(txtTitle, CommitteeStore::column("committee_title"), "No Title on file");
+//           bindField(txtRemit, CommitteeStore::column("committee_remit"), "No remit held!");
 //           auto *layout = new QVBoxLayout(this);
 //           layout->addLayout(form);
 //           layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete",
@@ -27,30 +67,36 @@
 //       }
 //   protected:
 //       bool validateRecord(bool adding) override;   // messages, checked rename (keyTakenByOther)
-//       void afterWrite(bool adding, qint64 row) override { WriteAuditTrail(...); }
+//       qint64 storeRecord(bool adding) override;    // CommitteeStore::save...(shownRowId(), ...)
 //   };
 //   (new frmCommittee)->openIn(mdiArea);     // or: w->load(); w->show();
 //
-// Buttons are found by objectName, exactly: cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdQuit,
-// cmdEscape (hidden; Esc closes in browse state), cmdTop, cmdPrevious, cmdNext, cmdBottom, cmdLocate.
-// Make them with createButtonRow() or makeButton() (EnhancedButton: the button modes act on that kind).
-// Any other EnhancedButton follows the button-mode table (shown in browse, hidden in edit mode).
-// Set-up calls: setIndexName (navigation order), setLookupWindow (look-up browse mode),
-// setPositionPolicy (default: restore on load, store on close under the tag), setAskToSaveOnLeave.
+// A window without a store binds with bindField(box, field, nullText, emptyValue, cut) and leaves
+// storeRecord to the base (AddNew/Edit on the handle, recstate, the bound fields, Update); afterWrite
+// then adds child rows and the audit row in the same transaction.
 //
-// Hooks (all optional): fillLists, displayRecord (default: the bound fields), clearRecord (default:
-// ClearForm), noRecordToShow, beginAdd, beginEdit, validateRecord, beforeWrite (renames, inside the
-// save's transaction), writeRecord (default: the bound fields; the handle is in AddNew/Edit),
-// afterWrite (child rows, audit row; same transaction), removeRecord (default: recstate "D"),
+// Buttons are found by objectName, exactly: cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdQuit,
+// cmdEscape (hidden; Esc closes the child window in browse state), cmdTop, cmdPrevious, cmdNext,
+// cmdBottom, cmdLocate. Make them with createButtonRow() or makeButton() (EnhancedButton: the button
+// modes act on that kind). Any other EnhancedButton follows the button-mode table.
+// Set-up calls: setIndexName (navigation order), setLookupWindow (look-up browse mode),
+// setPositionPolicy (default: restore on load, store on close under the tag), setAskToSaveOnLeave,
+// setFirstRecord (how load and the return after a delete show the first record; default as Top).
+//
+// Hooks (all optional): fillLists, displayRecord (default: the bound fields from shownRecord()),
+// clearRecord (default: ClearForm), noRecordToShow, beginAdd, beginEdit, validateRecord, storeRecord,
+// writeRecord (default store: the bound fields; the handle is in AddNew/Edit), afterWrite,
+// removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
 // locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
 // The window's own buttons connect through runTrapped() so that a failure becomes the usual message.
 //
-// The shared handles move under a window: the base keeps the row key of the record it shows and
-// seeks it again before every write (shownRowId, seekShownRecord); a row another user changed since
-// it was shown is not overwritten (the save is refused and says so). A new row gets recstate "A", an
-// edited one "E" (where the table has the field); a row marked "D" is neither edited nor saved.
-// Nothing is written while the model is read-only (session().isWritable() false). A failed save is
-// reported and the window stays in its add or edit state with the typed text kept.
+// The shared handles move under a window: the base keeps the row key and values of the record it
+// shows and seeks it again before every write (shownRowId, shownRecord, seekShownRecord); a row
+// another user changed since it was shown is not overwritten (the save is refused and says so). A new
+// row gets recstate "A", an edited one "E" (where the table has the field); a row marked "D" is
+// neither edited nor saved. Nothing is written while the model is read-only (session().isWritable()
+// false). A failed save is reported and the window stays in its add or edit state with the typed text
+// kept.
 
 #include "forms/controls.h"
 #include "forms/fieldbinding.h"

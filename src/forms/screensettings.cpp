@@ -139,7 +139,7 @@ void ApplyScreenSettings(QWidget *window)
         case ControlKind::DateCombo: {
             auto *date = static_cast<DateCombo *>(w);
             setFamilyAndSize(date, family, size);
-            date->setDateRange(DateCombo::firstDate(), DateCombo::lastDate());
+            date->resetRange();
             date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             date->setDefaultDate(QDate::currentDate());
             break;

@@ -3,6 +3,8 @@
 #include "forms/recordtarget.h"
 #include "model/modelsession.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -24,6 +26,15 @@ void keepAboveMainWindow(QWidget *window)
     window->setParent(main, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     if (visible)
         window->show();
+}
+
+int titleBarWidth(const QWidget *window)
+{
+    // The icon, the close, minimise and maximise buttons and the margins of a title bar.
+    constexpr int kTitleBarFrame = 3 * 32 + 24 + 16;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFrame;
 }
 
 bool handRecord(QWidget *window, const QString &key, const QString &context)

@@ -12,4 +12,7 @@ bool closeChildWindow(QWidget *window);
 // it becomes a tool window owned by the main window, where there is one.
 void keepAboveMainWindow(QWidget *window);
 
+// The width a window needs to show its whole title in its title bar beside the frame's buttons.
+int titleBarWidth(const QWidget *window);
+
 } // namespace zerv

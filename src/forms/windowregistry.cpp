@@ -3,10 +3,12 @@
 #include "forms/formtext.h"
 #include "forms/systemhelpers.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -31,6 +33,55 @@ Registry &registry()
     static Registry r;
     return r;
 }
+
+// Keeps a child window's frame with the window inside. It closes when the window closes itself: a
+// close that the window accepts hides it at once, so a hide right after a close event is the window
+// gone. It grows when the window outgrows it (a layout of fixed size showing a larger page), so
+// no control is cut off.
+class ChildWindowFrame : public QObject
+{
+public:
+    ChildWindowFrame(QMdiSubWindow *frame, QWidget *window)
+        : QObject(frame)
+        , m_frame(frame)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this] { closeFrame(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            m_closing = true;
+            // A close the window refused leaves no hide behind it.
+            QTimer::singleShot(0, this, [this] { m_closing = false; });
+        } else if (event->type() == QEvent::Hide && m_closing) {
+            m_closing = false;
+            closeFrame();
+        } else if (event->type() == QEvent::Resize && m_frame && !m_frame->isMaximized()
+                   && !m_frame->isMinimized()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (!m_frame->rect().contains(window->geometry()))
+                m_frame->resize(m_frame->size().expandedTo(m_frame->sizeHint()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void closeFrame()
+    {
+        // The window has closed already: the frame goes without asking it again.
+        if (m_frame && !m_frame->property("zervClosing").toBool()) {
+            m_frame->setProperty("zervClosing", true);
+            m_frame->hide();
+            m_frame->deleteLater();
+        }
+    }
+
+    QPointer<QMdiSubWindow> m_frame;
+    bool m_closing = false;
+};
 
 QWidget *create(const QString &formName)
 {
@@ -101,6 +152,14 @@ void WindowRegistry::showWindow(QWidget *window)
 void WindowRegistry::setWindowHost(std::function<void(QWidget *)> host)
 {
     registry().host = std::move(host);
+}
+
+QMdiSubWindow *WindowRegistry::addChildWindow(QMdiArea *area, QWidget *window)
+{
+    QMdiSubWindow *frame = area->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    new ChildWindowFrame(frame, window);
+    return frame;
 }
 
 void WindowRegistry::setMenuCommand(const QString &itemName, MenuKind kind, Command command,

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace zerv {
@@ -80,6 +82,9 @@ public:
     // How showWindow places a window; the main window installs its own. Without one a window is
     // shown on its own.
     static void setWindowHost(std::function<void(QWidget *)> host);
+    // Puts a window into the area as a child window (not yet shown) that goes with it: when the
+    // window closes itself (its Quit or Close) or is deleted, the child window closes too.
+    static QMdiSubWindow *addChildWindow(QMdiArea *area, QWidget *window);
 
     // Wires a menu item; a later call replaces an earlier one. forms names the windows the command
     // may open (by form name); while one of them is not registered the item counts as waiting.

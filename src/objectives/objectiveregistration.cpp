@@ -1,11 +1,14 @@
 #include "objectives/objectiveregistration.h"
 
 #include "forms/windowregistry.h"
+#include "objectives/frmobjective.h"
 
 namespace zerv {
 
 void RegisterObjectiveCommands()
 {
+    // The menu's window, and fresh windows for the openers that hand one an objective.
+    WindowRegistry::registerWindow("frmObjective", [] { return new frmObjective; });
     WindowRegistry::setMenuWindow("mnuObjectives", "frmObjective");
     WindowRegistry::setMenuWindow("mnuObjectiveCatalogue", "frmObjCatalogue");
     WindowRegistry::setMenuWindow("mnuOrphanObjectives", "frmObjectiveOrphan");

@@ -381,46 +381,90 @@ std::optional<ObjectiveRecord> ObjectiveStore::read(qint64 rowId)
     return o;
 }
 
+namespace {
+
+// The process that bears the objective's name: its row (0 when none) and whether it is live.
+std::pair<qint64, bool> ownProcessOf(const QString &name)
+{
+    const qint64 row = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), name);
+    const bool live = row != 0
+        && !isDeleted(model().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {row}));
+    return {row, live};
+}
+
+// The department a window adds an objective for, or empty.
+QString openerDepartment(const ObjectiveOpener &opener)
+{
+    const QString dept = trimSpaces(opener.department);
+    if (trimSpaces(opener.objective) != QLatin1String("?") || dept == QLatin1String("?"))
+        return {};
+    return dept;
+}
+
+// The department's links to the objective: a live one, and the first one marked deleted.
+std::pair<bool, qint64> deptLinks(const QString &dept, const QString &name)
+{
+    bool live = false;
+    qint64 deleted = 0;
+    for (const QVariantList &l : model().rows(
+             QStringLiteral("SELECT _rowid_, recstate FROM dept_objective WHERE trim(dept_title) = ? COLLATE NOCASE "
+                            "AND trim(objective_name) = ? COLLATE NOCASE ORDER BY _rowid_"),
+             {dept, name})) {
+        if (!isDeleted(l.at(1)))
+            live = true;
+        else if (!deleted)
+            deleted = l.at(0).toLongLong();
+    }
+    return {live, deleted};
+}
+
+} // namespace
+
+bool ObjectiveStore::OfferObjectiveProcess(const ObjectiveValues &values)
+{
+    const QString name = storedName(values.name);
+    if (ownProcessOf(name).first != 0)
+        return false;
+    return Prompt::current().ask(QStringLiteral("Travonel"), QStringLiteral("Do you wish to add ") + name
+                                                                 + QStringLiteral(" to the process catalogue?"));
+}
+
+bool ObjectiveStore::OfferDeptObjectiveLink(const ObjectiveValues &values, const ObjectiveOpener &opener)
+{
+    const QString name = storedName(values.name);
+    const QString dept = openerDepartment(opener);
+    if (dept.isEmpty() || deptLinks(dept, name).first)
+        return false;
+    return Prompt::current().ask(QStringLiteral("The Travonel"),
+                                 QStringLiteral("Do you want to add ") + name.toUpper()
+                                     + QStringLiteral(" to the objective list of ") + dept.toUpper()
+                                     + QStringLiteral("?"));
+}
+
 qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
+                                        const QString &form)
+{
+    writableModel();
+    if (const QString why = nameRefusal(0, values.name); !why.isEmpty())
+        throw DbError(why);
+    Offers offers;
+    offers.addProcess = OfferObjectiveProcess(values);
+    offers.addDeptLink = OfferDeptObjectiveLink(values, opener);
+    return SaveNewObjective(values, opener, offers, form);
+}
+
+qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener, Offers offers,
                                         const QString &form)
 {
     Database &db = writableModel();
     if (const QString why = nameRefusal(0, values.name); !why.isEmpty())
         throw DbError(why);
     const QString name = storedName(values.name);
-
-    // The questions come first: nothing is held locked while the user reads them.
-    const qint64 ownProcess = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), name);
-    const bool ownProcessLive = ownProcess != 0
-        && !isDeleted(db.scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {ownProcess}));
-    bool addProcess = false;
-    if (ownProcess == 0) {
-        addProcess = Prompt::current().ask(QStringLiteral("Travonel"),
-                                           QStringLiteral("Do you wish to add ") + name
-                                               + QStringLiteral(" to the process catalogue?"));
-    }
-    const QString dept = trimSpaces(opener.department);
-    qint64 deletedLink = 0;
-    bool addLink = false;
-    if (trimSpaces(opener.objective) == QLatin1String("?") && !dept.isEmpty() && dept != QLatin1String("?")) {
-        const QList<QVariantList> links = db.rows(
-            QStringLiteral("SELECT _rowid_, recstate FROM dept_objective WHERE trim(dept_title) = ? COLLATE NOCASE "
-                           "AND trim(objective_name) = ? COLLATE NOCASE ORDER BY _rowid_"),
-            {dept, name});
-        bool live = false;
-        for (const QVariantList &l : links) {
-            if (isDeleted(l.at(1)))
-                deletedLink = deletedLink ? deletedLink : l.at(0).toLongLong();
-            else
-                live = true;
-        }
-        if (!live) {
-            addLink = Prompt::current().ask(QStringLiteral("The Travonel"),
-                                            QStringLiteral("Do you want to add ") + name.toUpper()
-                                                + QStringLiteral(" to the objective list of ") + dept.toUpper()
-                                                + QStringLiteral("?"));
-        }
-    }
+    const auto [ownProcess, ownProcessLive] = ownProcessOf(name);
+    const bool addProcess = offers.addProcess && ownProcess == 0;
+    const QString dept = openerDepartment(opener);
+    const auto [linkLive, deletedLink] = dept.isEmpty() ? std::pair<bool, qint64>{true, 0} : deptLinks(dept, name);
+    const bool addLink = offers.addDeptLink && !linkLive;
 
     RecordHandle &rs = session().rsObjectives;
     Database::Transaction transaction(db);

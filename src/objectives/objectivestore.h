@@ -96,10 +96,23 @@ public:
     static qint64 findObjective(const QString &name);
     static std::optional<ObjectiveRecord> read(qint64 rowId);
 
+    // The two offers of a new objective, asked before anything is written: whether to add a
+    // process of its name to the process catalogue (asked only when no process bears the name),
+    // and, for a window opened for a department's new objective, whether to put it on that
+    // department's objective list (asked only when the department does not list it).
+    static bool OfferObjectiveProcess(const ObjectiveValues &values);
+    static bool OfferDeptObjectiveLink(const ObjectiveValues &values, const ObjectiveOpener &opener);
+    struct Offers
+    {
+        bool addProcess = false;
+        bool addDeptLink = false;
+    };
     // Adds the objective (recstate "A", audit "Objective"/"Add"). A live process of its name takes
-    // the planned dates (audit "Process"/"Editdates"); with none, the user is asked whether to add
-    // one ("Process"/"Add" after Yes). A window opened for a department's new objective offers the
-    // department link. Returns the new row; leaves rsObjectives on it.
+    // the planned dates (audit "Process"/"Editdates"); an accepted process offer adds one ("A",
+    // "Process"/"Add"), an accepted department offer the link ("A"). Returns the new row; leaves
+    // rsObjectives on it. The overload without offers asks them first.
+    static qint64 SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener, Offers offers,
+                                   const QString &form);
     static qint64 SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
                                    const QString &form);
     // Saves the objective at rowId: a changed name (trimmed, letter case counting) is carried

@@ -15,6 +15,7 @@
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "organisation/departmentstore.h"
+#include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
 #include "forms/tablestatus.h"
 #include "platform/grid.h"
@@ -40,7 +41,6 @@ namespace zerv {
 namespace {
 
 const QString kNoTitle = QStringLiteral("No Title on file");
-const QString kNotHeld = QStringLiteral("N/A");
 const QString kNoVorrel = QStringLiteral("No Vorrel URL held!");
 const QString kNoMailAddress = QStringLiteral("You must have a valid E Mail address for thies Department!");
 
@@ -117,17 +117,8 @@ frmDept::frmDept(QWidget *parent)
     bindCheck(chkAssignBenefit, DepartmentStore::column("assignbenefit"), CheckRule::OnlyOne);
     bindCheck(chkDeclareBenefit, DepartmentStore::column("declarebenefit"), CheckRule::OnlyOne);
     bindColumn(txtDeptModelPath, "deptmodelpath", kNotHeld);
-    bindColumn(txtContact, "Contact", kNotHeld);
-    for (int i = 0; i < 5; ++i)
-        bindColumn(txtAddress.at(i), QStringLiteral("address_%1").arg(i + 1), kNotHeld);
-    bindColumn(txtPostCode, "post_code", kNotHeld);
-    bindColumn(txtFAX, "fax", kNotHeld);
-    bindColumn(txtTelephone, "telephone", kNotHeld);
-    bindColumn(txtEMail, "e_mail", kNotHeld);
-    bindColumn(txtDeptURL, "depturl", kNotHeld);
-    bindColumn(txtVATNo, "vatno", kNotHeld);
-    bindColumn(txtRegistrationNo, "RegistrationNo", kNotHeld);
-    bindColumn(txtSICCode, "siccode", kNotHeld);
+    for (const auto &[box, column] : kAddressBoxes)
+        bindColumn(tabDept->findChild<QWidget *>(QLatin1String(box)), QLatin1String(column), kNotHeld);
     bindColumn(txtStrengths, "strengths", "No strengths Background held!");
     bindColumn(txtWeaknesses, "weaknesses", "No weaknesses description held!");
     bindColumn(txtOpportunities, "opportunities", "No opportunities background held!");
@@ -517,9 +508,10 @@ bool frmDept::validateRecord(bool)
 {
     QString title = txtDeptTitle->text();
     txtDeptTitle->setText(ReplaceSpecialChars(title));
-    if (!seekShownRecord())
+    const std::optional<DepartmentRecord> now = DepartmentStore::readDepartment(shownRowId());
+    if (!now)
         return true; // the save reports the missing row
-    const QString stored = trimSpaces(handle().text("dept_title"));
+    const QString stored = now->title();
     const QString wanted = DepartmentStore::storedTitle(title);
     if (wanted == stored)
         return true;

@@ -13,6 +13,7 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "organisation/departmentstore.h"
+#include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
 #include "forms/tablestatus.h"
 #include "platform/recordhandle.h"
@@ -38,7 +39,6 @@ namespace zerv {
 
 namespace {
 
-const QString kNotHeld = QStringLiteral("N/A");
 
 } // namespace
 
@@ -117,6 +117,21 @@ EnhancedButton *DeptView::linkButton(const QString &name, const QString &caption
         }
     });
     return b;
+}
+
+EnhancedButton *DeptView::documentsButton(const QString &caption)
+{
+    return linkButton(QStringLiteral("cmdDocument"), caption, [this] {
+        if (!isEditing())
+            RecordLinks::openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
+    });
+}
+
+EnhancedButton *DeptView::mailButton(std::function<QVariant()> address)
+{
+    return linkButton(QStringLiteral("cmdEMail"), QStringLiteral("Mail"), [this, address = std::move(address)] {
+        RecordLinks::composeMail(address(), {}, failureText(), failureStyle(), this);
+    });
 }
 
 QString DeptView::failureText() const
@@ -331,13 +346,8 @@ frmDeptShow::frmDeptShow(QWidget *parent)
     using namespace RecordLinks;
     const QString noUrl = QStringLiteral("There is no valid URL for the selected Department!");
     buildFrame(body, {
-        linkButton("cmdDocument", "Doc Lib",
-                   [this] {
-                       if (!isEditing())
-                           openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
-                   }),
-        linkButton("cmdEMail", "Mail",
-                   [this] { composeMail(departmentValue("e_mail"), {}, failureText(), failureStyle(), this); }),
+        documentsButton(QStringLiteral("Doc Lib")),
+        mailButton([this] { return departmentValue("e_mail"); }),
         linkButton("cmdURL", "Web Site", [this, noUrl] { openWebAddress(departmentValue("depturl"), noUrl, noUrl, this); }),
         linkButton("BtnEnh1", "Wkg Docs",
                    [this, noUrl] { openWebAddress(departmentValue("workingdocumentpath"), noUrl, noUrl, this); }),
@@ -387,13 +397,8 @@ DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidge
     using namespace DeptLinks;
     using namespace RecordLinks;
     buildFrame(tabMission, {
-        linkButton("cmdDocument", "Docs",
-                   [this] {
-                       if (!isEditing())
-                           openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
-                   }),
-        linkButton("cmdEMail", "Mail",
-                   [this] { composeMail(departmentValue("e_mail"), {}, failureText(), failureStyle(), this); }),
+        documentsButton(QStringLiteral("Docs")),
+        mailButton([this] { return departmentValue("e_mail"); }),
         linkButton("cmdURL", "Web Site",
                    [this] {
                        openWebAddress(departmentValue("depturl"),
@@ -464,30 +469,16 @@ frmDeptAddress::frmDeptAddress(QWidget *parent)
     form->addRow(QStringLiteral("Registration No"), txtRegistrationNo = makeLineEdit(QStringLiteral("txtRegistrationNo")));
     form->addRow(QStringLiteral("SIC Code"), txtSICCode = makeLineEdit(QStringLiteral("txtSICCode")));
 
-    bindColumn(txtContact, "Contact", kNotHeld);
-    for (int i = 0; i < 5; ++i)
-        bindColumn(txtAddress.at(i), QStringLiteral("address_%1").arg(i + 1), kNotHeld);
-    bindColumn(txtPostCode, "post_code", kNotHeld);
-    bindColumn(txtFAX, "fax", kNotHeld);
-    bindColumn(txtTelephone, "telephone", kNotHeld);
-    bindColumn(txtEMail, "e_mail", kNotHeld);
-    bindColumn(txtDeptURL, "depturl", kNotHeld);
-    bindColumn(txtVATNo, "vatno", kNotHeld);
-    bindColumn(txtRegistrationNo, "RegistrationNo", kNotHeld);
-    bindColumn(txtSICCode, "siccode", kNotHeld);
+    for (const auto &[box, column] : kAddressBoxes)
+        bindColumn(body->findChild<QWidget *>(QLatin1String(box)), QLatin1String(column), kNotHeld);
     txtfrmDeptShowTitle->installEventFilter(this);
     txtPostCode->installEventFilter(this);
 
     using namespace DeptLinks;
     using namespace RecordLinks;
     buildFrame(body, {
-        linkButton("cmdDocument", "Docs",
-                   [this] {
-                       if (!isEditing())
-                           openDocuments(departmentTitle(), "Department", failureText(), failureStyle(), this);
-                   }),
-        linkButton("cmdEMail", "Mail",
-                   [this] { composeMail(txtEMail->text(), {}, failureText(), failureStyle(), this); }),
+        documentsButton(QStringLiteral("Docs")),
+        mailButton([this] { return QVariant(txtEMail->text()); }),
         linkButton("cmdURL", "Web Site",
                    [this] {
                        const QString none = QStringLiteral("There is no URL associated with displayed department!");

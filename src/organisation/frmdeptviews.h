@@ -50,6 +50,9 @@ protected:
     // Builds the frame around the view's own controls and link buttons.
     void buildFrame(QWidget *body, const QList<EnhancedButton *> &links);
     EnhancedButton *linkButton(const QString &name, const QString &caption, std::function<void()> handler);
+    // The document library and the mail to the address given.
+    EnhancedButton *documentsButton(const QString &caption);
+    EnhancedButton *mailButton(std::function<QVariant()> address);
     // The title box and the type box, then the view's own boxes, from the department read.
     void display(const DepartmentRecord &department);
     // A column of the view's department as it was read; invalid when there is none.

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QWidget>
+
 namespace zerv::test {
 
 // Two model files, Alpha and Beta, in a private folder remembered as the model folder; the audit
@@ -43,6 +46,13 @@ protected:
     ScriptedMessages msgs;
     QString modelA;
     QString modelB;
+};
+
+// A child window with unsaved work that will not close.
+class StubbornWindow : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
 } // namespace zerv::test

@@ -7,10 +7,10 @@
 #include "forms/windowregistry.h"
 
 #include "model/modelsession.h"
+#include "modelfiles_fixture.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
-#include "modelfiles_fixture.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -46,13 +46,6 @@ void clickItem(QListWidget *list, const QString &text)
     ASSERT_EQ(items.size(), 1) << text.toStdString();
     emit list->itemClicked(items.first());
 }
-
-// A child window with unsaved work that will not close.
-class StubbornWindow : public QWidget
-{
-protected:
-    void closeEvent(QCloseEvent *event) override { event->ignore(); }
-};
 
 using ModelFileWindowsTest = test::TwoModelsTest;
 
@@ -97,13 +90,15 @@ TEST_F(ModelFileWindowsTest, ChangeModelWindowLoadsThePickedFile)
     EXPECT_EQ(session().modelFilePath(), folder.filePath("zerv_Beta.mdb"));
     w->close();
 
-    // A remembered folder that has gone falls back to the sample folder.
+    // A remembered folder that has gone (an unmounted share) falls back to the sample folder for
+    // the window only: the setting still names the remembered folder.
     msgs.clear();
     Settings::setValue("Data", "modelpath", folder.filePath("gone"));
     auto *again = new frmChangeModel;
     EXPECT_EQ(msgs.lastText(), "There was an unexpected error connecting to the most recently used model directory.  "
                                "Reverting to Sample folder!");
-    EXPECT_EQ(Settings::value("Data", "modelpath"), QDir(test::programFolder()).filePath("sample"));
+    EXPECT_EQ(again->dirTarget->folder(), QDir(test::programFolder()).filePath("sample"));
+    EXPECT_EQ(Settings::value("Data", "modelpath"), folder.filePath("gone"));
     again->close();
 }
 
@@ -121,7 +116,7 @@ TEST_F(ModelFileWindowsTest, SnapshotWindowTakesAndRollsBack)
     session().dbModel->exec("UPDATE departments SET dept_title = 'After'");
 
     // Another child window that keeps its work stops the roll back.
-    area.addSubWindow(new StubbornWindow);
+    area.addSubWindow(new test::StubbornWindow);
     clickItem(w->filPath, name);
     EXPECT_EQ(w->txtFilename->text(), name);
     msgs.setDefaultAnswer(AnswerYes);

@@ -9,7 +9,7 @@
 #include "organisation/frmdeptviews.h"
 #include "platform/database.h"
 #include "platform/settings.h"
-#include "support/testsupport.h"
+#include "support/samplewindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,56 +28,14 @@ using namespace zerv::test;
 namespace {
 
 // The sample model behind the main window with its menus; windows open in its MDI area.
-struct DeptMenuTest : ::testing::Test
+struct DeptMenuTest : SampleWindowFixture
 {
-    void SetUp() override
-    {
-        Settings::setValue("Data", "UseAudit", "True");
-        const QString path = folder.filePath("zerv_SampleandSons.mdb");
-        ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
-        WindowRegistry::reset();
-        window = std::make_unique<frmZervMDI>();
-        window->buildMenus();
-        area = window->mdiArea();
-        menus = MainMenus::current();
-        window->show();
-    }
-    void TearDown() override
-    {
-        setPopupHandler({});
-        WindowRegistry::reset();
-        window.reset();
-        session().closeDatabase();
-    }
     // The department pop-up over the department, choosing the item.
     void popUp(const QString &title, const QString &item)
     {
         setPopupHandler([this, item](QMenu *, QWidget *) { menus->action(item)->trigger(); });
         ShowDeptPopup(title, window.get());
     }
-    template <typename W>
-    W *child()
-    {
-        for (QMdiSubWindow *sub : area->subWindowList()) {
-            if (auto *w = qobject_cast<W *>(sub->widget()))
-                return w;
-        }
-        return nullptr;
-    }
-    int audited(const QString &operation, const QString &key)
-    {
-        return session().dbModel->scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = ? AND recordkey = ?",
-                                         {operation, key}).toInt();
-    }
-
-    TestFolder folder;
-    ScriptedMessages msgs;
-    std::unique_ptr<frmZervMDI> window;
-    QMdiArea *area = nullptr;
-    MainMenus *menus = nullptr;
 };
 
 TEST_F(DeptMenuTest, DepartmentDescriptionsOpensTheRecordWindowOnce)

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
 
 void PrintTo(const QString &text, std::ostream *os)
 {
@@ -96,6 +99,32 @@ QStringList dumpModel(Database &db, const QStringList &skip)
             for (const QVariant &v : row)
                 cells.append(v.isValid() ? v.toString() : "<null>");
             out.append(table + ": " + cells.join("|"));
+        }
+    }
+    return out;
+}
+
+QStringList controlsOutOfSight(QWidget *window)
+{
+    // Up to the area the window lives in: the child window's frame and the area's viewport cut too.
+    QWidget *top = window;
+    if (QWidget *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        top = frame;
+        if (auto *area = qobject_cast<QMdiSubWindow *>(frame)->mdiArea())
+            top = area->viewport();
+    }
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisible())
+            continue;
+        QRect r = w->rect();
+        for (QWidget *p = w; p != top && p->parentWidget(); p = p->parentWidget()) {
+            r.translate(p->pos());
+            const QRect inside = p->parentWidget()->rect();
+            if (!inside.contains(r)) {
+                out.append(w->objectName());
+                break;
+            }
         }
     }
     return out;

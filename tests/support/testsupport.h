@@ -14,6 +14,8 @@
 // Readable failures for texts.
 void PrintTo(const QString &text, std::ostream *os);
 
+class QWidget;
+
 namespace zerv {
 class Database;
 }
@@ -97,6 +99,11 @@ private:
 
 // Every row of every table but those skipped, in a comparable form.
 QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});
+
+// The controls of a shown window that cannot be seen whole: each named widget shown in it whose
+// rectangle its parents cut, up to the window's frame and the area that holds it. Empty when every
+// control shows.
+QStringList controlsOutOfSight(QWidget *window);
 
 // The program folder of the build (the sample model lies below it).
 QString programFolder();

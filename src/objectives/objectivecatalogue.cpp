@@ -1,0 +1,70 @@
+#include "objectives/objectivecatalogue.h"
+
+#include "forms/formtext.h"
+#include "forms/translation.h"
+#include "model/modelsession.h"
+#include "objectives/objectivestore.h"
+#include "platform/database.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+namespace {
+
+QString caption(const char *text)
+{
+    return TranslateReportText(kAppKey, QString::fromLatin1(text));
+}
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString entry(const ObjectiveRecord &o)
+{
+    const auto part = [](const QString &heading, const QVariant &value) {
+        return heading + QLatin1Char('\n') + trimSpaces(value.toString()) + QStringLiteral("\n\n");
+    };
+    return part(caption("Objective Description"), o.description)
+           + part(caption("Start Date"), dateText(o.plannedStart)) + part(caption("End Date"), dateText(o.plannedEnd))
+           + part(caption("Action Plan"), o.actionPlan) + part(caption("Critical Success Factors"), o.csf)
+           + part(caption("Objective Targets"), o.target);
+}
+
+} // namespace
+
+TextPrinter ObjectiveCatalogueReport(const QString &subject, bool allRecords)
+{
+    TextPrinter report;
+    report.setTitle(QStringLiteral("Main Objective"));
+    ModelSession &s = session();
+    if (!s.isOpen())
+        return report;
+    const QList<QVariantList> rows = s.dbModel->rows(QStringLiteral(
+        "SELECT _rowid_, objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"));
+    for (const QVariantList &row : rows) {
+        const QString name = trimSpaces(row.at(1).toString());
+        if (allRecords ? trimSpaces(row.at(2).toString()) == QLatin1String("D")
+                       : name.compare(trimSpaces(subject), Qt::CaseInsensitive) != 0)
+            continue;
+        if (const auto o = ObjectiveStore::read(row.at(0).toLongLong()))
+            report.addSection(caption("Objective Title") + QStringLiteral(": ") + name, entry(*o));
+        if (!allRecords)
+            break;
+    }
+    return report;
+}
+
+TextPrinter ObjectiveTaskListReport(const QString &objective)
+{
+    TextPrinter report;
+    report.setTitle(QStringLiteral("Objective Task List ") + trimSpaces(objective));
+    QString text;
+    for (const ObjectiveProcessRow &p : ObjectiveStore::primaryProcesses(objective))
+        text += p.name + QStringLiteral("  ") + dateText(p.start) + QStringLiteral(" - ") + dateText(p.end) + '\n';
+    report.addSection(QString(), text);
+    return report;
+}
+
+} // namespace zerv

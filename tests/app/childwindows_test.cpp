@@ -1,0 +1,185 @@
+#include "support/sessionfixture.h"
+
+#include "app/frmchangemodel.h"
+#include "app/frmloaderror.h"
+#include "app/frmnewmodel.h"
+#include "app/frmsnapshot.h"
+#include "app/frmsplash.h"
+#include "app/frmzervmdi.h"
+#include "app/modelfiles.h"
+#include "app/modelfolderpicker.h"
+#include "forms/windowframe.h"
+#include "forms/windowregistry.h"
+#include "modelfiles_fixture.h"
+
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+using namespace zerv;
+
+namespace {
+
+// The program's main window with a model open in a private folder.
+class ChildWindows : public test::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        Settings::setValue("Show Splash", "Start Up", "False");
+        Settings::setValue("Data", "modelpath", folder.path());
+        WindowRegistry::reset();
+        modelA = folder.filePath("zerv_Alpha.mdb");
+        ModelFiles::createModelFile(modelA, "Alpha Org");
+        ModelFiles::createModelFile(folder.filePath("zerv_Beta.mdb"), "Beta Org");
+        Settings::setValue("Data", "datapath", modelA);
+        main = std::make_unique<frmZervMDI>();
+        main->buildMenus();
+        main->load(QString());
+        ASSERT_TRUE(session().isOpen());
+        main->showAsLoaded();
+    }
+    void TearDown() override
+    {
+        main->mdiArea()->closeAllSubWindows();
+        main.reset();
+        WindowRegistry::reset();
+        SessionTest::TearDown();
+    }
+
+    void closeAll()
+    {
+        main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<QMdiSubWindow *> children() const { return main->mdiArea()->subWindowList(); }
+    QWidget *openFromMenu(const QString &item)
+    {
+        WindowRegistry::runMenuCommand(item);
+        const QList<QMdiSubWindow *> list = children();
+        return list.isEmpty() ? nullptr : list.last()->widget();
+    }
+
+    test::ScriptedMessages msgs;
+    std::unique_ptr<frmZervMDI> main;
+    QString modelA;
+};
+
+} // namespace
+
+TEST_F(ChildWindows, QuitAndCloseCloseTheChildWindow)
+{
+    for (const char *item : {"mnuCreateModel", "mnuChangeModel", "mnuSnapshot"}) {
+        QWidget *window = openFromMenu(item);
+        ASSERT_NE(window, nullptr) << item;
+        ASSERT_EQ(children().size(), 1) << item;
+        QTest::mouseClick(window->findChild<QPushButton *>("cmdQuit"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(children().isEmpty()) << item;
+    }
+}
+
+TEST_F(ChildWindows, EveryControlShowsAtTheSizeTheWindowOpensAt)
+{
+    for (const char *item : {"mnuSnapshot", "mnuCreateModel", "mnuChangeModel"}) {
+        QWidget *window = openFromMenu(item);
+        ASSERT_NE(window, nullptr) << item;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::controlsOutOfSight(window), QStringList()) << item;
+        if (auto *tabs = window->findChild<QTabWidget *>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QTest::qWait(20);
+                EXPECT_EQ(test::controlsOutOfSight(window), QStringList()) << item << " tab " << i;
+            }
+        }
+        closeAll();
+    }
+}
+
+
+
+TEST_F(ChildWindows, FolderTreesShowTheRememberedFolder)
+{
+    for (const char *item : {"mnuCreateModel", "mnuChangeModel"}) {
+        QWidget *window = openFromMenu(item);
+        ASSERT_NE(window, nullptr) << item;
+        QTreeView *tree = window->findChild<ModelFolderPicker *>()->dirTarget();
+        auto *dirs = qobject_cast<QFileSystemModel *>(tree->model());
+        EXPECT_EQ(dirs->filePath(tree->currentIndex()), folder.path()) << item;
+        // Once the tree has read the folders above it, the remembered folder is in sight.
+        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())), 5000);
+        EXPECT_FALSE(tree->visualRect(tree->currentIndex()).isEmpty()) << item;
+        closeAll();
+    }
+}
+
+// Changing the model closes the windows that show the old one's records; one that keeps unsaved
+// work stops the change.
+TEST_F(ChildWindows, ChangingTheModelClosesTheChildWindowsFirst)
+{
+    WindowRegistry::registerWindow("frmRecord", [] { return new QWidget; });
+    QPointer<QWidget> record = WindowRegistry::openWindow("frmRecord");
+    auto *change = qobject_cast<frmChangeModel *>(openFromMenu("mnuChangeModel"));
+    ASSERT_NE(change, nullptr);
+    ASSERT_EQ(children().size(), 2);
+    change->txtTarget->setText("zerv_Beta.mdb");
+    QTest::mouseClick(change->cmdCreate, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(session().modelFilePath(), folder.filePath("zerv_Beta.mdb"));
+    EXPECT_TRUE(record.isNull() || !record->isVisible());
+    ASSERT_EQ(children().size(), 1);
+    EXPECT_EQ(children().first()->widget(), change);
+}
+
+TEST_F(ChildWindows, CreatingAModelClosesTheChildWindowsFirst)
+{
+    WindowRegistry::registerWindow("frmRecord", [] { return new QWidget; });
+    auto *create = qobject_cast<frmNewModel *>(openFromMenu("mnuCreateModel"));
+    ASSERT_NE(create, nullptr);
+    QPointer<QWidget> record = WindowRegistry::openWindow("frmRecord");
+    create->txtNewTitle->setText("Gamma Org");
+    create->txtTarget->setText("Gamma");
+    QTest::mouseClick(create->cmdCreate, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(session().modelFilePath(), folder.filePath("zerv_Gamma.mdb"));
+    EXPECT_TRUE(record.isNull() || !record->isVisible());
+    EXPECT_EQ(children().size(), 1);
+}
+
+TEST_F(ChildWindows, AChildWindowThatKeepsItsWorkStopsTheChange)
+{
+    WindowRegistry::registerWindow("frmStubborn", [] { return new test::StubbornWindow; });
+    QPointer<QWidget> stubborn = WindowRegistry::openWindow("frmStubborn");
+    auto *change = qobject_cast<frmChangeModel *>(openFromMenu("mnuChangeModel"));
+    change->txtTarget->setText("zerv_Beta.mdb");
+    QTest::mouseClick(change->cmdCreate, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Please close the other windows before changing the model.");
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    EXPECT_TRUE(stubborn && stubborn->isVisible());
+    EXPECT_EQ(children().size(), 2);
+    delete stubborn->parentWidget();
+}
+
+// The about panel shown at start-up stays above the main window opening maximised, and shows its
+// whole title.
+TEST_F(ChildWindows, TheAboutPanelStaysInFrontAndShowsItsTitle)
+{
+    frmAbout *panel = ShowSplashScreen(main.get(), true);
+    ASSERT_NE(panel, nullptr);
+    main->showAsLoaded();
+    EXPECT_EQ(panel->windowType(), Qt::Tool);
+    EXPECT_EQ(panel->parentWidget(), main.get());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->width(), titleBarWidth(panel));
+    EXPECT_EQ(test::controlsOutOfSight(panel), QStringList());
+    panel->close();
+}

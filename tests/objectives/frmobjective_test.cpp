@@ -1,0 +1,223 @@
+#include "app/frmzervmdi.h"
+#include "app/menus.h"
+#include "app/popupmenus.h"
+#include "forms/windowregistry.h"
+#include "model/modelsession.h"
+#include "model/selection.h"
+#include "objectives/frmobjective.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+#include "support/samplewindowfixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+// A copy of the sample model behind the main window with its menus.
+struct ObjectiveWindowTest : SampleWindowFixture
+{
+    Database &db() { return *session().dbModel; }
+    frmObjective *menuWindow()
+    {
+        WindowRegistry::runMenuCommand("mnuObjectives");
+        return qobject_cast<frmObjective *>(WindowRegistry::openInstance("frmObjective"));
+    }
+    frmObjective *openedFor(const QString &key, const QString &dept = {})
+    {
+        auto *w = qobject_cast<frmObjective *>(WindowRegistry::newWindow("frmObjective"));
+        w->setRecord(key, dept);
+        WindowRegistry::showWindow(w);
+        return w;
+    }
+    bool visible(frmObjective *w, const char *name) { return w->button(name) && w->button(name)->isVisibleTo(w); }
+    QVariant field(const QString &name, const QString &column)
+    {
+        return db().scalar("SELECT \"" + column + "\" FROM objectives WHERE objective_name = ?", {name});
+    }
+};
+
+TEST_F(ObjectiveWindowTest, MenuWindowShowsTheFirstObjectiveWithItsPages)
+{
+    frmObjective *w = menuWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtObjectiveName->text(), "Delight Every Customer");
+    EXPECT_EQ(w->txtObjectiveNameCopies.at(3)->text(), "Delight Every Customer");
+    EXPECT_EQ(w->grdDept->rows(), 4);
+    EXPECT_EQ(w->grdProcess->rows(), 4);
+    EXPECT_EQ(w->grdSecondaryProcess->rows(), 4);
+    EXPECT_EQ(w->grdCSF->rows(), 2);
+    EXPECT_GT(w->grdKPI->rows(), 0);
+    EXPECT_FALSE(w->tabObjective->isTabEnabled(frmObjective::Risks)) << "no risk register module";
+    EXPECT_FALSE(w->isNarrow());
+    EXPECT_TRUE(visible(w, "cmdNext"));
+    w->moveNext();
+    EXPECT_EQ(w->txtObjectiveName->text(), "Develop Our People");
+    EXPECT_EQ(w->grdProcess->rows(), 0);
+    // The menu again brings the same window to the front.
+    WindowRegistry::runMenuCommand("mnuObjectives");
+    EXPECT_EQ(WindowRegistry::openInstance("frmObjective"), w);
+}
+
+TEST_F(ObjectiveWindowTest, AddEditCancelAndDelete)
+{
+    frmObjective *w = menuWindow();
+    ASSERT_TRUE(w->addRecord());
+    EXPECT_EQ(w->tabObjective->currentIndex(), frmObjective::Description);
+    EXPECT_FALSE(w->cboObjectiveStartDate->hasDate());
+    w->txtObjectiveName->setText("  Open a Second Yard ");
+    w->txtObjectiveDesc->setText("A yard in the north");
+    msgs.answer(AnswerNo); // no process of its name
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(w->txtObjectiveName->text(), "Open a Second Yard");
+    EXPECT_EQ(field("Open a Second Yard", "recstate"), "A");
+    EXPECT_EQ(field("Open a Second Yard", "descriptionn"), "A yard in the north");
+    EXPECT_FALSE(field("Open a Second Yard", "plannedstart").isValid()) << "an untouched date stays empty";
+    EXPECT_FALSE(field("Open a Second Yard", "Target").isValid()) << "the cleared window's ? is no value";
+    EXPECT_EQ(audited("Add", "Open a Second Yard"), 2);
+
+    // Edit, then Cancel: the stored row shows again.
+    ASSERT_TRUE(w->editRecord());
+    w->txtObjectiveDesc->setText("changed");
+    w->cancelEdit();
+    EXPECT_EQ(w->txtObjectiveDesc->text(), "A yard in the north");
+    ASSERT_TRUE(w->editRecord());
+    w->txtTarget->setText("Two yards");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field("Open a Second Yard", "Target"), "Two yards");
+    EXPECT_EQ(field("Open a Second Yard", "recstate"), "E");
+    EXPECT_FALSE(field("Open a Second Yard", "plannedstart").isValid());
+
+    // Delete: No keeps it and writes nothing; Yes marks it with one audit row.
+    msgs.answer(AnswerNo);
+    EXPECT_FALSE(w->deleteShownRecord());
+    EXPECT_EQ(field("Open a Second Yard", "recstate"), "E");
+    msgs.answer(AnswerYes);
+    EXPECT_TRUE(w->deleteShownRecord());
+    EXPECT_EQ(field("Open a Second Yard", "recstate"), "D");
+    EXPECT_EQ(audited("FlagDel", "Open a Second Yard"), 1);
+    EXPECT_EQ(w->txtObjectiveName->text(), "Delight Every Customer");
+}
+
+TEST_F(ObjectiveWindowTest, RenameCarriesThroughAndAHeldNameIsRefused)
+{
+    frmObjective *w = menuWindow();
+    ASSERT_TRUE(w->editRecord());
+    w->txtObjectiveName->setText("Develop Our People");
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(msgs.lastText(), "Develop Our People already exists in your model!");
+    EXPECT_TRUE(w->isEditing()) << "the typed text stays";
+    w->txtObjectiveName->setText("Delight Every Client");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dept_objective WHERE objective_name = 'Delight Every Client'"), 4);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM process WHERE objective_name = 'Delight Every Client'"), 4);
+    EXPECT_EQ(w->strObjectiveName, "Delight Every Client");
+    // A placeholder refused: nothing is saved, the window stays in edit.
+    ASSERT_TRUE(w->editRecord());
+    w->txtObjectiveName->setText(" ? ");
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(msgs.lastText(), "You MUST enter an objective name!");
+}
+
+TEST_F(ObjectiveWindowTest, NarrowAndNewObjectiveWindows)
+{
+    frmObjective *narrow = openedFor("Reduce Timber Waste");
+    EXPECT_TRUE(narrow->isNarrow());
+    EXPECT_EQ(narrow->txtObjectiveName->text(), "Reduce Timber Waste");
+    EXPECT_FALSE(visible(narrow, "cmdNext"));
+    EXPECT_TRUE(visible(narrow, "cmdPrint"));
+    EXPECT_TRUE(visible(narrow, "cmdQuit"));
+
+    frmObjective *fresh = openedFor("?", "Sales");
+    EXPECT_EQ(fresh->state(), RecordWindow::State::Add);
+    EXPECT_TRUE(visible(fresh, "cmdSave"));
+    EXPECT_FALSE(visible(fresh, "cmdCancel"));
+    EXPECT_FALSE(visible(fresh, "cmdAdd"));
+    fresh->txtObjectiveName->setText("Win Trade Shows");
+    msgs.answer(AnswerNo);  // process
+    msgs.answer(AnswerYes); // department link
+    ASSERT_TRUE(fresh->saveRecord());
+    EXPECT_EQ(msgs.lastText(), "Do you want to add WIN TRADE SHOWS to the objective list of SALES?");
+    EXPECT_EQ(db().scalar("SELECT recstate FROM dept_objective WHERE dept_title = 'Sales' "
+                          "AND objective_name = 'Win Trade Shows'"),
+              "A");
+}
+
+TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
+{
+    frmObjective *a = menuWindow();
+    frmObjective *b = openedFor("Reduce Timber Waste");
+    ASSERT_EQ(a->txtObjectiveName->text(), "Delight Every Customer");
+    ASSERT_TRUE(a->editRecord());
+    a->txtObjectiveDesc->setText("Every customer, every time");
+    // The other window moves the shared handle meanwhile.
+    b->moveFirst();
+    b->moveLast();
+    ASSERT_TRUE(a->saveRecord());
+    EXPECT_EQ(field("Delight Every Customer", "descriptionn"), "Every customer, every time");
+    EXPECT_NE(field("Reduce Timber Waste", "descriptionn"), "Every customer, every time");
+    // Activation does not end an edit in progress.
+    ASSERT_TRUE(a->editRecord());
+    a->txtObjectiveDesc->setText("typed");
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(a, &activate);
+    EXPECT_TRUE(a->isEditing());
+    EXPECT_EQ(a->txtObjectiveDesc->text(), "typed");
+}
+
+TEST_F(ObjectiveWindowTest, TabsStayOnTheEditablePagesWhileEditingAndGridsPopUpTheMenus)
+{
+    frmObjective *w = menuWindow();
+    QStringList popped;
+    setPopupHandler([&](QMenu *menu, QWidget *) { popped << menu->objectName(); });
+    w->tabObjective->setCurrentIndex(frmObjective::KPIs);
+    ASSERT_GT(w->grdKPI->rows(), 0);
+    w->kpiMenu(0);
+    EXPECT_EQ(selection().strSelectedKPI, w->grdKPI->cellText(0, 0));
+    w->departmentMenu(0);
+    EXPECT_EQ(session().strCurrentDept, w->grdDept->cellText(0, 0));
+    EXPECT_EQ(popped, (QStringList{"mnuKPIS", "mnuEntity"}));
+    // Withdrawing a department's adoption marks its link.
+    const QString dept = w->grdDept->cellText(0, 0);
+    msgs.answer(AnswerYes);
+    w->withdrawDepartment(0);
+    EXPECT_EQ(db().scalar("SELECT recstate FROM dept_objective WHERE dept_title = ? AND objective_name = ?",
+                          {dept, "Delight Every Customer"}),
+              "D");
+    EXPECT_EQ(w->grdDept->rows(), 3);
+    ASSERT_TRUE(w->editRecord());
+    EXPECT_EQ(w->tabObjective->currentIndex(), frmObjective::CSFs);
+    w->tabObjective->setCurrentIndex(frmObjective::Processes);
+    EXPECT_EQ(w->tabObjective->currentIndex(), frmObjective::CSFs);
+    // The key-dates window is not there yet.
+    w->cancelEdit();
+    msgs.clear();
+    w->keyDates(w->grdProcess, 0, false);
+    EXPECT_EQ(msgs.seen().size(), 1);
+}
+
+TEST_F(ObjectiveWindowTest, ReadOnlyModelOffersNoWrites)
+{
+    session().setEditAllowed(false);
+    frmObjective *w = menuWindow();
+    EXPECT_FALSE(w->addRecord());
+    EXPECT_FALSE(w->editRecord());
+    EXPECT_FALSE(w->deleteShownRecord());
+}
+
+} // namespace

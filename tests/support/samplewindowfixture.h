@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/frmzervmdi.h"
+#include "app/menus.h"
+#include "app/popupmenus.h"
+#include "forms/windowregistry.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+namespace zerv::test {
+
+// A copy of the sample model behind the main window with its menus (auditing on, scripted message
+// boxes); windows open in its MDI area.
+struct SampleWindowFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        Settings::setValue("Data", "UseAudit", "True");
+        const QString path = folder.filePath("zerv_SampleandSons.mdb");
+        ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+        WindowRegistry::reset();
+        window = std::make_unique<frmZervMDI>();
+        window->buildMenus();
+        area = window->mdiArea();
+        menus = MainMenus::current();
+        window->show();
+    }
+    void TearDown() override
+    {
+        setPopupHandler({});
+        WindowRegistry::reset();
+        window.reset();
+        session().closeDatabase();
+    }
+    template <typename W>
+    W *child()
+    {
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (auto *w = qobject_cast<W *>(sub->widget()))
+                return w;
+        }
+        return nullptr;
+    }
+    int audited(const QString &operation, const QString &key)
+    {
+        return session().dbModel->scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = ? AND recordkey = ?",
+                                         {operation, key}).toInt();
+    }
+
+    TestFolder folder;
+    ScriptedMessages msgs;
+    std::unique_ptr<frmZervMDI> window;
+    QMdiArea *area = nullptr;
+    MainMenus *menus = nullptr;
+};
+
+} // namespace zerv::test
