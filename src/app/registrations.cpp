@@ -7,6 +7,7 @@
 #include "objectives/objectiveregistration.h"
 #include "organisation/deptcommands.h"
 #include "organisation/deptregistration.h"
+#include "pads/orgchart/orgchartregistration.h"
 #include "pads/padregistration.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
@@ -23,6 +24,7 @@ void RegisterSubsystemWindows()
     RegisterKpiCommands();
     RegisterObjectiveCommands();
     RegisterPadCommands();
+    RegisterOrgChartWindows();
     RegisterProcessCommands();
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.

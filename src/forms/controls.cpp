@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -20,6 +21,19 @@ EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
+}
+
+void EnhancedButton::setStateColour(int colour)
+{
+    m_stateColour = colour;
+    if (colour < 0) {
+        setIcon(QIcon());
+        return;
+    }
+    // A swatch of the colour on the button's face.
+    QPixmap swatch(10, 10);
+    swatch.fill(QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+    setIcon(QIcon(swatch));
 }
 
 CommandButton3D::CommandButton3D(const QString &text, QWidget *parent)

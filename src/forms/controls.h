@@ -24,8 +24,17 @@ namespace zerv {
 class EnhancedButton : public QPushButton
 {
     Q_OBJECT
+    Q_PROPERTY(int stateColour READ stateColour WRITE setStateColour)
 public:
     explicit EnhancedButton(const QString &text = {}, QWidget *parent = nullptr);
+
+    // A colour number (0x00BBGGRR) a window gives the button to show a state (the layer buttons
+    // of the pads: 0 on, 255 off), shown as a swatch on its face. -1, the default: none.
+    int stateColour() const { return m_stateColour; }
+    void setStateColour(int colour);
+
+private:
+    int m_stateColour = -1;
 };
 
 // The 3-D command button: the hidden close button cmdEscape and a few tool buttons.

@@ -1,0 +1,549 @@
+#include "pads/orgchart/frmzervorg.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/modules.h"
+#include "forms/screensettings.h"
+#include "forms/systemhelpers.h"
+#include "forms/tablestatus.h"
+#include "model/modelsession.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "platform/texttools.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+const QString kTableStatus = QStringLiteral("Current Table: Departments (Organisation Model) ");
+const char kISITLibrary[] = "halverntnisit.dll";
+const char kStakeholderLibrary[] = "halvernTNStakeholder.dll";
+
+frmZervOrg::PrinterChooser &printerChooser()
+{
+    static frmZervOrg::PrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return chooser;
+}
+
+struct LayerSwitch
+{
+    OrgLayer layer;
+    const char *box;
+    const char *caption;
+    const char *button;
+    const char *buttonCaption;
+    const char *key; // the setting; nullptr: not read at opening
+};
+
+// In the order LoadLayerSwitches reads them.
+const LayerSwitch kSwitches[] = {
+    {OrgLayer::Stakeholders, "chkStakeholder", "Stakeholder", "cmdShowStakeholders", "st", "ShowStakeholders"},
+    {OrgLayer::Informal, "chkIntComms", "Int Comms", "cmdShowInternalComms", "", "ShowInternalComms"},
+    {OrgLayer::Suppliers, "chkZervOrgGrid", "Suppliers", "cndShowSuppliers", "", "ShowGrid"},
+    {OrgLayer::SubDepts, "chkSubDept", "Sub Dept", "BtnEnh1", "sd", "ShowSubDept"},
+    {OrgLayer::Purposes, "chkPurpose", "Purpose", "cmdShowPurpose", "", "ShowPurpose"},
+    {OrgLayer::Committees, "chkCommittee", "Committee", "cmdShowCommittee", "", "ShowCommittee"},
+    {OrgLayer::ISIT, "chkIT", "IT", "btnShowIT", "IT", "ShowIT"},
+    {OrgLayer::TextNotes, "chkText", "Text", "cmdShowText", "", "Text"},
+};
+
+const LayerSwitch &switchOf(OrgLayer layer)
+{
+    for (const LayerSwitch &s : kSwitches) {
+        if (s.layer == layer)
+            return s;
+    }
+    return kSwitches[0];
+}
+
+// The buttons HideEditTools hides and ShowEditTools shows; those after the first five are the
+// editing buttons, kept hidden while the chart cannot be edited.
+const QStringList kEditTools = {"cmdClear", "cmdPrint", "cmdClip", "cmdZoomIn", "cmdZoomOut",
+                                "cmdSave", "cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdAddHeirarchy",
+                                "cmdAddText", "cmdAddInformal", "cmdCommittee", "cmdStakeholder", "cmdPurpose",
+                                "cmdISIT"};
+
+} // namespace
+
+DeptTree::DeptTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setExpandsOnDoubleClick(false);
+}
+
+void DeptTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *node = itemAt(event->position().toPoint());
+    if (node && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        emit nodeDoubleClicked(node, event->button());
+    event->accept();
+}
+
+frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
+{
+    setObjectName(QStringLiteral("frmZervOrg"));
+    setFormTag(this, QStringLiteral("OrgChart"));
+    setWindowTitle(QStringLiteral("Travonel, Organisation Pad"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    buildControls();
+    m_drawing = OrgChartDrawing(idoOrg, pvtOrg);
+
+    // The load.
+    ApplyScreenSettings(this);
+    SetToolTips();
+    m_drawing.lgOrgEntCtr = 1;
+    RecordHandle &rs = session().rsDepartments;
+    strSavedDeptIndex = rs.isOpen() ? rs.index() : QString();
+    SetTableStatus(kTableStatus);
+    m_drawing.boolCommsDeleteToModel = -1;
+    m_drawing.boolNoteDeleteToModel = -1;
+    HideEditTools();
+    session().strParentProcess = QStringLiteral("Global");
+    setMenuSwimLaneShown(false);
+    resize(twipsToPixels(11400), twipsToPixels(7600));
+
+    idoOrg->clear();
+    m_boxes.value(OrgLayer::Purposes)->setChecked(false);
+    idoOrg->setDisplayOption(3, 0);
+    idoOrg->setDisplayOption(7, 1);
+    idoOrg->setDisplayOption(2, 1);
+    idoOrg->setDisplayOption(10, 0);
+    for (int i = 1; i <= 3; ++i)
+        idoOrg->setIndexedDisplayOption(700, i, 0);
+    idoOrg->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
+    idoOrg->setGridLines(false);
+    // Until the chart can be edited it is a viewer.
+    idoOrg->setReadOnly(true);
+    m_drawing.boolLayerRemoval = 0;
+    LoadLayerSwitches();
+    DrawOrgChart();
+    m_drawing.DeselectAllEntities();
+    if (!session().isWritable())
+        HideEditTools();
+    m_drawing.FocusOrgHead();
+    m_drawing.DeselectAllEntities();
+}
+
+frmZervOrg::~frmZervOrg()
+{
+    // A pad that goes without its Close still stores its switches.
+    if (!m_saved)
+        SaveLayerSwitches();
+}
+
+void frmZervOrg::buildControls()
+{
+    idoOrg = new DiagramControl(this);
+    idoOrg->setObjectName(QStringLiteral("idoOrg"));
+    pvtOrg = new DeptTree(this);
+    pvtOrg->setObjectName(QStringLiteral("pvtOrg"));
+    pvtOrg->setFixedWidth(twipsToPixels(2415));
+
+    const auto button = [this](const QString &name, const QString &caption) {
+        EnhancedButton *b = makeButton(name, caption, this);
+        m_buttons.insert(name, b);
+        b->installEventFilter(this);
+        return b;
+    };
+
+    // Right-hand column: zoom, scroll pad, add and link buttons.
+    auto *right = new QVBoxLayout;
+    right->addWidget(button("cmdZoomIn", "In"));
+    right->addWidget(button("cmdZoomOut", "Out"));
+    PVMultiBtn1 = new QWidget(this);
+    PVMultiBtn1->setObjectName(QStringLiteral("PVMultiBtn1"));
+    auto *pad = new QGridLayout(PVMultiBtn1);
+    pad->setContentsMargins(0, 0, 0, 0);
+    pad->setSpacing(0);
+    struct Arrow
+    {
+        const char *name;
+        Qt::ArrowType arrow;
+        int row, column;
+        Qt::Orientation orientation;
+        int step;
+    };
+    const Arrow arrows[] = {{"PVMultiBtn1Up", Qt::UpArrow, 0, 1, Qt::Vertical, -100},
+                            {"PVMultiBtn1Down", Qt::DownArrow, 2, 1, Qt::Vertical, 100},
+                            {"PVMultiBtn1Left", Qt::LeftArrow, 1, 0, Qt::Horizontal, -100},
+                            {"PVMultiBtn1Right", Qt::RightArrow, 1, 2, Qt::Horizontal, 100}};
+    for (const Arrow &a : arrows) {
+        auto *b = new QToolButton(PVMultiBtn1);
+        b->setObjectName(QString::fromLatin1(a.name));
+        b->setArrowType(a.arrow);
+        b->installEventFilter(this);
+        pad->addWidget(b, a.row, a.column);
+        connect(b, &QToolButton::clicked, this,
+                [this, o = a.orientation, s = a.step] { m_drawing.scrollPad(o, s); });
+    }
+    right->addWidget(PVMultiBtn1);
+    for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
+                                        {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},
+                                        {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"},
+                                        {"cmdAddHeirarchy", "Std Link"}, {"cmdAddInformal", "Inf Link"},
+                                        {"cmdAddText", "Text"}, {"cmdISIT", ""}})
+        right->addWidget(button(name, caption));
+    m_buttons.value("cmdISIT")->setIcon(QIcon(QDir(programFolder()).filePath("images/comp02.bmp")));
+    right->addStretch();
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(pvtOrg);
+    middle->addWidget(idoOrg, 1);
+    middle->addLayout(right);
+
+    // Bottom: the layer switches, the demonstration and the command row.
+    auto *layers = new QGridLayout;
+    Label2 = new QLabel(QStringLiteral("Model Layer Options"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    Label2->setAlignment(Qt::AlignCenter);
+    layers->addWidget(Label2, 0, 0, 1, 8);
+    int column = 0;
+    for (const LayerSwitch &s : kSwitches) {
+        auto *box = new QCheckBox(QString::fromLatin1(s.caption), this);
+        box->setObjectName(QString::fromLatin1(s.box));
+        m_boxes.insert(s.layer, box);
+        EnhancedButton *show = makeButton(QString::fromLatin1(s.button), QString::fromLatin1(s.buttonCaption), this);
+        show->setFixedSize(twipsToPixels(255) + 6, twipsToPixels(255) + 6);
+        m_showButtons.insert(s.layer, show);
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(show);
+        cell->addWidget(box);
+        layers->addLayout(cell, 1 + column / 4, column % 4);
+        ++column;
+        connect(box, &QCheckBox::toggled, this, [this, layer = s.layer](bool on) { onLayerBox(layer, on); });
+        connect(show, &QPushButton::clicked, this, [this, layer = s.layer] { toggleLayer(layer); });
+    }
+    m_boxes.value(OrgLayer::ISIT)->hide();
+
+    auto *bottom = new QHBoxLayout;
+    EnhancedButton *movie = button("cmdViewMovie", "");
+    movie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    bottom->addWidget(movie);
+    bottom->addLayout(layers);
+    bottom->addStretch();
+    for (const auto &[name, caption] : {std::pair{"cmdDraw", "Draw"}, {"cmdClear", "Clear"}, {"cmdSave", "&Save"},
+                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}, {"cmdQuit", "Close"}})
+        bottom->addWidget(button(name, caption));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    connect(m_buttons.value("cmdDraw"), &QPushButton::clicked, this, &frmZervOrg::DrawOrgChart);
+    connect(m_buttons.value("cmdClear"), &QPushButton::clicked, this, &frmZervOrg::clearChart);
+    connect(m_buttons.value("cmdClip"), &QPushButton::clicked, this, &frmZervOrg::screenShot);
+    connect(m_buttons.value("cmdPrint"), &QPushButton::clicked, this, &frmZervOrg::printCommand);
+    connect(m_buttons.value("cmdQuit"), &QPushButton::clicked, this, &frmZervOrg::closePad);
+    connect(m_buttons.value("cmdViewMovie"), &QPushButton::clicked, this, &frmZervOrg::viewDemonstration);
+    connect(m_buttons.value("cmdZoomIn"), &QPushButton::clicked, this, [this] { m_drawing.zoomButton(DiagramZoomIn); });
+    connect(m_buttons.value("cmdZoomOut"), &QPushButton::clicked, this,
+            [this] { m_drawing.zoomButton(DiagramZoomOut); });
+    connect(idoOrg, &DiagramControl::zoomRequested, this, [this](int code) { m_drawing.zoomRequest(code); });
+    connect(idoOrg, &DiagramControl::wheelTurned, this,
+            [this](int delta, int keyState) { m_drawing.wheelTurned(delta, keyState); });
+    connect(idoOrg, &DiagramControl::symbolAdded, this, [this] { ++m_drawing.lgOrgEntCtr; });
+    connect(pvtOrg, &DeptTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            m_drawing.expandTreeNode(node);
+        else
+            m_drawing.focusTreeNode(node);
+    });
+}
+
+void frmZervOrg::SetToolTips()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString chartTip = QStringLiteral("To highlight an item, move the system cursor over a symbol and left click ")
+                             + crlf + crlf + "To add a new symbol, highlight, then left click on one of" + crlf
+                             + "the add symbol buttons on the right hand side of the drawing area." + crlf + crlf
+                             + "To rename an item, highlight then double left click." + crlf + crlf
+                             + "To view symbol menu options, highlight, then right click." + crlf;
+    const QString treeTip =
+        QStringLiteral("Tree View Notes") + crlf + crlf
+        + "To Open a tree view branch or node, double left click on a node text entry, then click on the + symbol "
+        + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
+        + "The selected item will then be highlightd and you can then right click " + crlf
+        + "to Zoom In, access drop down menu items etc." + crlf + crlf;
+    QList<std::pair<QWidget *, QString>> tips{{idoOrg, chartTip}};
+    const std::pair<const char *, const char *> buttons[] = {
+        {"cmdQuit", "Left click to close down screen"},
+        {"cmdPrint", "Left click to print diagram"},
+        {"cmdClear", "Left click to clear drawing area."},
+        {"cmdDraw", "Left click to draw organisation structure."},
+        {"cmdSave", "Left click to save diagram."},
+        {"cmdClip", "Left click to use screen capture utility."},
+        {"cmdZoomIn", "Left click to Zoom In."},
+        {"cmdZoomOut", "Left click to Zoom Out."},
+        {"cmdViewMovie", "Left click to view on line demo."},
+        {"BtnEnh1", "Left click to toggle sub department symbols."},
+        {"cmdShowStakeholders", "Left click to toggle stakeholder symbols."},
+        {"cmdShowInternalComms", "Left click to toggle informal/internal communication links."},
+        {"cmdShowCommittee", "Left click to toggle committee symbols."},
+        {"cmdShowPurpose", "Left click to toggle purpose symbols."},
+        {"cndShowSuppliers", "Left click to toggle Supplier symbols."},
+        {"cmdShowText", "Left click to toggle text symbols."},
+        {"cmdAddInt", "Left click to insert new Dept below highlighted symbol."},
+        {"cmdAddExt", "Left click to insert new Supplier below highlighted symbol."},
+        {"cmdAddLat", "Left click to insert new Sub Dept below highlighted symbol."},
+        {"cmdStakeholder", "Left click to insert new Stakeholder below highlighted symbol."},
+        {"cmdPurpose", "Left click to insert new Purpose below highlighted symbol."},
+        {"cmdCommittee", "Left click to insert new Committee below highlighted symbol."},
+        {"cmdAddText", "Left click to insert new text box below highlighted symbol."},
+        {"cmdAddHeirarchy", "Left click to toggle standard links."},
+        {"cmdAddInformal", "Left click to toggle informal links."},
+        {"cmdISIT", "Left click to add an IS/IT System symbol."},
+    };
+    for (const auto &[name, tip] : buttons)
+        tips.append({findChild<QWidget *>(QString::fromLatin1(name)), QString::fromLatin1(tip)});
+    tips.append({pvtOrg, treeTip});
+    AttachBalloonTips(tips);
+}
+
+// --- Button states
+
+void frmZervOrg::HideEditTools()
+{
+    for (const QString &name : kEditTools)
+        m_buttons.value(name)->setVisible(name == "cmdZoomIn" || name == "cmdZoomOut");
+    if (!session().isWritable()) {
+        m_buttons.value("cmdDraw")->setVisible(false);
+        m_buttons.value("cmdPrint")->setVisible(true);
+        m_buttons.value("cmdClip")->setVisible(true);
+    }
+}
+
+void frmZervOrg::ShowEditTools()
+{
+    // The adding, linking and saving buttons wait until the chart can be edited.
+    for (const QString &name : kEditTools.mid(0, 5))
+        m_buttons.value(name)->setVisible(true);
+    m_buttons.value("cmdStakeholder")->setEnabled(LibraryPresent(QString::fromLatin1(kStakeholderLibrary)));
+}
+
+// --- Drawing and the commands
+
+OrgLayers frmZervOrg::shownLayers() const
+{
+    OrgLayers layers;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        layers.setShown(it.key(), it.value()->isChecked());
+    return layers;
+}
+
+void frmZervOrg::DrawOrgChart()
+{
+    if (m_drawing.DrawOrgChart(shownLayers()))
+        ShowEditTools();
+    if (!session().isWritable())
+        HideEditTools();
+}
+
+void frmZervOrg::clearChart()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (OrgLayer layer : {OrgLayer::Stakeholders, OrgLayer::Informal, OrgLayer::Suppliers, OrgLayer::SubDepts,
+                           OrgLayer::Purposes, OrgLayer::Committees})
+        m_boxes.value(layer)->setChecked(false);
+    idoOrg->clear();
+    m_drawing.ClearDeptTree();
+    m_drawing.DrawTitleAndKey();
+    m_drawing.lgOrgEntCtr = 1;
+    QApplication::restoreOverrideCursor();
+    setDefaultMousePointer();
+}
+
+void frmZervOrg::screenShot()
+{
+    // No screen capture module ships: the fallback puts the whole chart on the clipboard.
+    m_drawing.SelectAllEntities();
+    m_drawing.boolCapturing = -1;
+    idoOrg->copyPictureToClipboard();
+    m_drawing.boolCapturing = 0;
+}
+
+bool frmZervOrg::printChart(QPrinter &printer)
+{
+    const int result = idoOrg->print(printer);
+    setDefaultMousePointer();
+    if (result == DiagramPrintOk)
+        return true;
+    messageBox(kAppTitle,
+               QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting ")
+                   + QString::number(result) + QStringLiteral("!"),
+               MessageButtons::Ok, MessageIcon::Information);
+    return false;
+}
+
+void frmZervOrg::printCommand()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (printerChooser()(printer, this))
+        printChart(printer);
+    setDefaultMousePointer();
+}
+
+void frmZervOrg::setPrinterChooser(PrinterChooser chooser)
+{
+    printerChooser() = std::move(chooser);
+}
+
+void frmZervOrg::closePad()
+{
+    SetTableStatus(QStringLiteral("Current Table: "));
+    RecordHandle &rs = session().rsDepartments;
+    if (rs.isOpen()) {
+        try {
+            rs.setIndex(strSavedDeptIndex);
+        } catch (const std::exception &) {
+        }
+    }
+    SaveFormPosition(this);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void frmZervOrg::viewDemonstration()
+{
+    if (messageBox(kAppTitle,
+                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  Is "
+                                  "this OK?"),
+                   MessageButtons::YesNo, MessageIcon::Question)
+        != AnswerYes)
+        return;
+    const QString host = Settings::value("Data", "DemoHost", "www.travonel.example");
+    const QString page = host + QStringLiteral("/demos/orgmodel/Organisation%20Modelling.htm");
+    try {
+        RunModule(ModuleId::WebPageLauncher, {{"Host", host}, {"PagePath", page}}, "OpenPage");
+    } catch (const std::exception &) {
+        OpenURL(page);
+        setDefaultMousePointer();
+    }
+}
+
+void frmZervOrg::OnHelp()
+{
+    const QString help = QDir(programFolder()).filePath(QStringLiteral("help/TNMainHelp.chm"));
+    if (FileExists(help))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    setDefaultMousePointer();
+}
+
+void frmZervOrg::onActivated()
+{
+    SetTableStatus(kTableStatus);
+    m_drawing.boolLayerRemoval = 0;
+    m_drawing.boolCommsDeleteToModel = -1;
+    m_drawing.boolNoteDeleteToModel = -1;
+}
+
+// --- Layer switches
+
+void frmZervOrg::onLayerBox(OrgLayer layer, bool on)
+{
+    m_drawing.switchLayer(layer, on);
+}
+
+void frmZervOrg::toggleLayer(OrgLayer layer)
+{
+    QCheckBox *box = m_boxes.value(layer);
+    const bool on = !box->isChecked();
+    box->setChecked(on);
+    m_showButtons.value(layer)->setStateColour(on ? 0 : 255);
+    Settings::setValue("Data", QString::fromLatin1(switchOf(layer).key), on ? "True" : "False");
+}
+
+void frmZervOrg::LoadLayerSwitches()
+{
+    m_boxes.value(OrgLayer::ISIT)->hide();
+    const auto load = [this](const LayerSwitch &s) {
+        const QString value = trimSpaces(Settings::value("Data", QString::fromLatin1(s.key), "True"));
+        // Informal links stay on unless switched off in so many words.
+        const bool on = s.layer == OrgLayer::Informal ? value != QLatin1String("False")
+                                                      : value == QLatin1String("True");
+        m_boxes.value(s.layer)->setChecked(on);
+        m_showButtons.value(s.layer)->setStateColour(on ? 0 : 255);
+    };
+    for (const LayerSwitch &s : kSwitches) {
+        if (s.layer != OrgLayer::ISIT && s.layer != OrgLayer::TextNotes)
+            load(s);
+    }
+    const bool isit = LibraryPresent(QString::fromLatin1(kISITLibrary));
+    m_showButtons.value(OrgLayer::ISIT)->setVisible(isit);
+    if (isit)
+        load(switchOf(OrgLayer::ISIT));
+}
+
+void frmZervOrg::SaveLayerSwitches()
+{
+    for (const LayerSwitch &s : kSwitches) {
+        if (s.layer != OrgLayer::TextNotes)
+            Settings::setValue("Data", QString::fromLatin1(s.key), m_boxes.value(s.layer)->isChecked() ? "True" : "False");
+    }
+    m_saved = true;
+}
+
+void frmZervOrg::setMenuSwimLaneShown(bool shown)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *action = top->findChild<QAction *>(QStringLiteral("mnuDeptSwimLane"))) {
+            action->setEnabled(shown);
+            action->setVisible(shown);
+        }
+    }
+}
+
+// --- Events
+
+void frmZervOrg::closeEvent(QCloseEvent *event)
+{
+    SaveLayerSwitches();
+    QWidget::closeEvent(event);
+}
+
+bool frmZervOrg::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        onActivated();
+    return QWidget::event(event);
+}
+
+bool frmZervOrg::eventFilter(QObject *watched, QEvent *event)
+{
+    // F1 on a button opens the pad's help.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
+        && qobject_cast<QAbstractButton *>(watched)) {
+        OnHelp();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zerv

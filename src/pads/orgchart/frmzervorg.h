@@ -1,0 +1,108 @@
+#pragma once
+
+#include "pads/orgchart/orgchartdrawing.h"
+
+#include <QHash>
+#include <QMap>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPrinter;
+class QToolButton;
+
+namespace zerv {
+
+class DiagramControl;
+class EnhancedButton;
+
+// The department tree beside the chart: double clicks of the left and of the right button.
+class DeptTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit DeptTree(QWidget *parent = nullptr);
+
+signals:
+    void nodeDoubleClicked(QTreeWidgetItem *node, Qt::MouseButton button);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// The organisation pad: the model's organisation drawn as a chart with its layers, a department
+// tree, the layer switches (remembered in the settings), zoom, scrolling, print and screen shot.
+// A viewer: the chart is read-only and nothing it does reaches the model.
+class frmZervOrg : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmZervOrg(QWidget *parent = nullptr);
+    ~frmZervOrg() override;
+
+    DiagramControl *chart() const { return idoOrg; }
+    OrgChartDrawing &drawing() { return m_drawing; }
+    QTreeWidget *tree() const { return pvtOrg; }
+    QString savedDeptIndex() const { return strSavedDeptIndex; }
+
+    // The overlays, as the department menu calls them.
+    Q_INVOKABLE void AddInformal() { m_drawing.AddInformal(); }
+    Q_INVOKABLE void DeleteInformal() { m_drawing.DeleteInformal(); }
+    Q_INVOKABLE void DeleteMoney() { m_drawing.DeleteMoney(); }
+    Q_INVOKABLE void DrawInternalCommsLinks(const QString &title) { m_drawing.DrawInternalCommsLinks(title); }
+    Q_INVOKABLE void DrawMoneyFlowLinks(const QString &title) { m_drawing.DrawMoneyFlowLinks(title); }
+    Q_INVOKABLE void OnHelp();
+
+    // The commands behind the buttons.
+    void DrawOrgChart();
+    void clearChart();
+    void screenShot();
+    // Prints the chart on a printer the caller has set up; false (after the message) on failure.
+    bool printChart(QPrinter &printer);
+    void printCommand();
+    void closePad();
+    void viewDemonstration();
+    void onActivated();
+
+    void HideEditTools();
+    void ShowEditTools();
+    void LoadLayerSwitches();
+    void SaveLayerSwitches();
+    // A show button's click: turns its layer over and stores the switch.
+    void toggleLayer(OrgLayer layer);
+
+    QCheckBox *layerBox(OrgLayer layer) const { return m_boxes.value(layer); }
+    EnhancedButton *showButton(OrgLayer layer) const { return m_showButtons.value(layer); }
+    OrgLayers shownLayers() const;
+
+    // How the Print button sets up its printer (a print dialog); tests put a PDF file in its place.
+    using PrinterChooser = std::function<bool(QPrinter &, QWidget *)>;
+    static void setPrinterChooser(PrinterChooser chooser);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void SetToolTips();
+    void onLayerBox(OrgLayer layer, bool on);
+    void setMenuSwimLaneShown(bool shown);
+
+    DiagramControl *idoOrg = nullptr;
+    DeptTree *pvtOrg = nullptr;
+    QWidget *PVMultiBtn1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QHash<QString, EnhancedButton *> m_buttons;
+    QMap<OrgLayer, QCheckBox *> m_boxes;
+    QMap<OrgLayer, EnhancedButton *> m_showButtons;
+    OrgChartDrawing m_drawing;
+    QString strSavedDeptIndex;
+    bool m_saved = false;
+};
+
+} // namespace zerv

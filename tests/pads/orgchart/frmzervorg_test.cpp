@@ -1,0 +1,286 @@
+#include "orgfixture.h"
+
+#include "app/frmzervmdi.h"
+#include "app/menus.h"
+#include "forms/controls.h"
+#include "forms/windowregistry.h"
+#include "model/samplemodel.h"
+#include "pads/orgchart/frmzervorg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QTest>
+
+namespace zerv::test {
+
+namespace {
+
+// The pad's buttons and layer controls that are visible, by name.
+QStringList visibleButtons(frmZervOrg &pad)
+{
+    QStringList names;
+    for (QAbstractButton *b : pad.findChildren<QAbstractButton *>()) {
+        if (!b->isHidden() && !b->objectName().startsWith("PVMultiBtn1"))
+            names << b->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+const QStringList kLayerControls = {"BtnEnh1", "chkCommittee", "chkIntComms", "chkPurpose", "chkStakeholder",
+                                    "chkSubDept", "chkText", "chkZervOrgGrid", "cmdShowCommittee",
+                                    "cmdShowInternalComms", "cmdShowPurpose", "cmdShowStakeholders", "cmdShowText",
+                                    "cndShowSuppliers"};
+
+QStringList withLayerControls(QStringList names)
+{
+    names << kLayerControls;
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+struct OrgPadTest : OrgFixture
+{
+    void SetUp() override
+    {
+        OrgFixture::SetUp();
+        for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
+                                "ShowCommittee", "ShowIT", "Text", "UseBitMaps"})
+            Settings::remove("Data", key);
+        addOrganisation();
+    }
+};
+
+TEST_F(OrgPadTest, OpeningDrawsEveryLayerAndShowsTheViewerButtons)
+{
+    const QStringList model = modelDump();
+    frmZervOrg pad;
+    DiagramControl *chart = pad.chart();
+    EXPECT_EQ(pad.windowTitle(), "Travonel, Organisation Pad");
+    EXPECT_TRUE(chart->isReadOnly());
+    // Every switch but text notes and IS/IT starts on.
+    const OrgLayers shown = pad.shownLayers();
+    EXPECT_TRUE(shown.subDepts && shown.purposes && shown.suppliers && shown.stakeholders && shown.committees
+                && shown.informal);
+    EXPECT_FALSE(shown.textNotes || shown.isit);
+    EXPECT_EQ(chart->symbolCount(), 17);
+    EXPECT_EQ(chart->linkCount(), 10);
+    EXPECT_EQ(pad.tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(chart->selectedSymbolCount(), 0);
+    EXPECT_EQ(visibleButtons(pad), withLayerControls({"cmdClear", "cmdClip", "cmdDraw", "cmdPrint", "cmdQuit",
+                                                      "cmdViewMovie", "cmdZoomIn", "cmdZoomOut"}));
+    EXPECT_EQ(pad.showButton(OrgLayer::Purposes)->stateColour(), 0);
+    EXPECT_EQ(session().strParentProcess, "Global");
+
+    // Draw on a drawn chart gives the same chart.
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdDraw"), Qt::LeftButton);
+    EXPECT_EQ(chart->symbolCount(), 17);
+    EXPECT_EQ(chart->linkCount(), 10);
+    EXPECT_EQ(pad.tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(modelDump(), model);
+}
+
+TEST_F(OrgPadTest, ReadOnlyModelLeavesOnlyTheViewingButtons)
+{
+    session().setEditAllowed(false);
+    frmZervOrg pad;
+    EXPECT_EQ(visibleButtons(pad),
+              withLayerControls({"cmdClip", "cmdPrint", "cmdQuit", "cmdViewMovie", "cmdZoomIn", "cmdZoomOut"}));
+    EXPECT_GT(pad.chart()->symbolCount(), 9);
+}
+
+TEST_F(OrgPadTest, SwitchesAreReadAndWrittenInTheSettings)
+{
+    Settings::setValue("Data", "ShowPurpose", "true");
+    Settings::setValue("Data", "ShowInternalComms", "no");
+    Settings::setValue("Data", "ShowIT", "True");
+    {
+        frmZervOrg pad;
+        EXPECT_FALSE(pad.layerBox(OrgLayer::Purposes)->isChecked());
+        EXPECT_EQ(pad.showButton(OrgLayer::Purposes)->stateColour(), 255);
+        EXPECT_TRUE(pad.layerBox(OrgLayer::Informal)->isChecked());
+        // Without the IS/IT module neither IS/IT switch shows and the layer stays off.
+        EXPECT_TRUE(pad.layerBox(OrgLayer::ISIT)->isHidden());
+        EXPECT_TRUE(pad.showButton(OrgLayer::ISIT)->isHidden());
+        EXPECT_FALSE(pad.layerBox(OrgLayer::ISIT)->isChecked());
+        EXPECT_EQ(pad.chart()->symbolCount(), 16);
+
+        // The show button turns the layer over and stores it at once.
+        QTest::mouseClick(pad.showButton(OrgLayer::Purposes), Qt::LeftButton);
+        EXPECT_TRUE(pad.layerBox(OrgLayer::Purposes)->isChecked());
+        EXPECT_EQ(pad.showButton(OrgLayer::Purposes)->stateColour(), 0);
+        EXPECT_EQ(Settings::value("Data", "ShowPurpose"), "True");
+        EXPECT_EQ(pad.chart()->symbolCount(), 17);
+        QTest::mouseClick(pad.showButton(OrgLayer::TextNotes), Qt::LeftButton);
+        EXPECT_EQ(Settings::value("Data", "Text"), "True");
+        // A box switched alone is remembered at closing.
+        pad.layerBox(OrgLayer::Committees)->setChecked(false);
+        pad.closePad();
+    }
+    EXPECT_EQ(Settings::value("Data", "ShowCommittee"), "False");
+    EXPECT_EQ(Settings::value("Data", "ShowInternalComms"), "True");
+    EXPECT_EQ(Settings::value("Data", "ShowIT"), "False");
+    frmZervOrg again;
+    EXPECT_TRUE(again.layerBox(OrgLayer::Purposes)->isChecked());
+    EXPECT_FALSE(again.layerBox(OrgLayer::Committees)->isChecked());
+    // Text notes start off at every opening.
+    EXPECT_FALSE(again.layerBox(OrgLayer::TextNotes)->isChecked());
+}
+
+TEST_F(OrgPadTest, ClearLeavesTheTitleAndKeyAndSwitchesSixLayersOff)
+{
+    const QStringList model = modelDump();
+    {
+        frmZervOrg pad;
+        pad.layerBox(OrgLayer::TextNotes)->setChecked(true);
+        QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdClear"), Qt::LeftButton);
+        EXPECT_EQ(pad.chart()->symbolCount(), 9);
+        EXPECT_EQ(pad.chart()->linkCount(), 0);
+        EXPECT_EQ(pad.tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(pad.drawing().lgOrgEntCtr, 1);
+        EXPECT_TRUE(pad.layerBox(OrgLayer::TextNotes)->isChecked());
+        EXPECT_EQ(pad.showButton(OrgLayer::Committees)->stateColour(), 0);
+        pad.closePad();
+    }
+    for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
+                            "ShowCommittee"})
+        EXPECT_EQ(Settings::value("Data", key), "False") << key;
+    EXPECT_EQ(modelDump(), model);
+}
+
+TEST_F(OrgPadTest, PrintToAPdfFileAndScreenShot)
+{
+    frmZervOrg pad;
+    const QString pdf = folder.filePath("chart.pdf");
+    frmZervOrg::setPrinterChooser([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdPrint"), Qt::LeftButton);
+    frmZervOrg::setPrinterChooser([](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName("/no/such/folder/chart.pdf");
+        return true;
+    });
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdPrint"), Qt::LeftButton);
+    frmZervOrg::setPrinterChooser({});
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_TRUE(msgs.lastText().contains(
+        QRegularExpression("^There was an unexpected printer error, please E Mail us with a fault quoting \\d+!$")))
+        << msgs.lastText().toStdString();
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdClip"), Qt::LeftButton);
+    EXPECT_EQ(pad.chart()->selectedSymbolCount(), pad.chart()->symbolCount());
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_EQ(pad.drawing().boolCapturing, 0);
+}
+
+TEST_F(OrgPadTest, ZoomScrollAndTreeOnThePad)
+{
+    frmZervOrg pad;
+    DiagramControl *chart = pad.chart();
+    const int level = chart->zoomLevel();
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdZoomIn"), Qt::LeftButton);
+    EXPECT_EQ(chart->zoomLevel(), level + 1);
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdZoomOut"), Qt::LeftButton);
+    EXPECT_EQ(chart->zoomLevel(), level);
+
+    chart->setVerticalOrigin(0);
+    QTest::mouseClick(pad.findChild<QAbstractButton *>("PVMultiBtn1Down"), Qt::LeftButton);
+    EXPECT_EQ(chart->verticalOrigin(), 1);
+
+    QTreeWidget *tree = pad.tree();
+    pad.show();
+    QTreeWidgetItem *head = tree->topLevelItem(0);
+    const QPoint at = tree->visualItemRect(head).center();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(head->childCount(), 2);
+    QTest::mouseDClick(tree->viewport(), Qt::RightButton, {}, at);
+    ASSERT_EQ(chart->selectedSymbolCount(), 1);
+    EXPECT_EQ(chart->selectedSymbol()->text(), "Head");
+}
+
+// The organisation pad from the main window's menus, on the sample model.
+struct OrgPadMenuTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        const QString path = folder.filePath("zerv_SampleandSons.mdb");
+        ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+        WindowRegistry::reset();
+        window = std::make_unique<frmZervMDI>();
+        window->buildMenus();
+        window->show();
+    }
+    void TearDown() override
+    {
+        WindowRegistry::reset();
+        window.reset();
+        session().closeDatabase();
+    }
+    void choose(const QString &item) { MainMenus::current()->action(item)->trigger(); }
+    QStringList informal(DiagramControl *chart)
+    {
+        QStringList out;
+        for (DiagramLink *l : chart->links()) {
+            if (l->className() == "Internal Comms")
+                out << l->source()->text() + ">" + l->destination()->text();
+        }
+        return out;
+    }
+
+    TestFolder folder;
+    TestProgramFolder program{folder.filePath("bin")};
+    ScriptedMessages msgs;
+    std::unique_ptr<frmZervMDI> window;
+};
+
+TEST_F(OrgPadMenuTest, OnePadFromTheMenuAndInformalLinksOfOneDepartment)
+{
+    for (const char *item : {"mnuInformalCommunication", "mnuBudgetOverlay"}) {
+        // With the pad closed the items do nothing and open nothing.
+        choose(item);
+        EXPECT_EQ(WindowRegistry::openInstance("frmZervOrg"), nullptr);
+    }
+    EXPECT_EQ(MainMenus::current()->action("mnuHeirarchy")->shortcut(), QKeySequence("Ctrl+O"));
+    choose("mnuHeirarchy");
+    auto *pad = qobject_cast<frmZervOrg *>(WindowRegistry::openInstance("frmZervOrg"));
+    ASSERT_NE(pad, nullptr);
+    choose("mnuHeirarchy");
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(MainMenus::current()->action("mnuDeptSwimLane")->isVisible());
+
+    DiagramControl *chart = pad->chart();
+    EXPECT_EQ(informal(chart).size(), 2);
+    DiagramSymbol *sales = nullptr;
+    for (DiagramSymbol *s : chart->symbols()) {
+        if (s->text() == "Sales and Marketing")
+            sales = s;
+    }
+    ASSERT_NE(sales, nullptr);
+    sales->setSelected(true);
+    choose("mnuInformalCommunication");
+    EXPECT_FALSE(pad->layerBox(OrgLayer::Informal)->isChecked());
+    EXPECT_EQ(informal(chart), QStringList{"Sales and Marketing>Design and Development"});
+    EXPECT_TRUE(msgs.seen().isEmpty());
+
+    // Without the finance library the overlay does nothing.
+    choose("mnuBudgetOverlay");
+    EXPECT_EQ(informal(chart).size(), 1);
+}
+
+} // namespace zerv::test
