@@ -23,6 +23,7 @@ void RegisterSubsystemWindows()
     RegisterCommitteeCommands();
     RegisterCustomerCommands();
     RegisterKpiCommands();
+    RegisterKpiWindows();
     RegisterObjectiveCommands();
     RegisterPadCommands();
     RegisterOrgChartWindows();
