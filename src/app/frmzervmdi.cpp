@@ -4,7 +4,7 @@
 #include "app/frmloaderror.h"
 #include "app/frmsplash.h"
 #include "app/menus.h"
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 #include "app/registrations.h"
 #include "app/startup.h"
 #include "forms/mainmenupopup.h"

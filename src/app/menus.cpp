@@ -1,6 +1,6 @@
 #include "app/menus.h"
 
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 #include "forms/formtext.h"
 #include "forms/modules.h"
 #include "forms/translation.h"
@@ -93,12 +93,15 @@ MainMenus::MainMenus(QMainWindow *window)
     if (QMenu *entity = menu("mnuEntity"))
         connect(entity, &QMenu::aboutToShow, this, &SyncSelectedDeptWithRow);
     currentMenus() = this;
+    setMainMenuFinder([this](const QString &name) { return menu(name); });
 }
 
 MainMenus::~MainMenus()
 {
-    if (currentMenus() == this)
+    if (currentMenus() == this) {
         currentMenus() = nullptr;
+        setMainMenuFinder({});
+    }
 }
 
 MainMenus *MainMenus::current()

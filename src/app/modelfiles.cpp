@@ -8,6 +8,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/freefilename.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
@@ -166,17 +167,7 @@ QString ModelFiles::snapshotName(const QString &prefix, const QDateTime &when)
 
 QString ModelFiles::freeFileName(const QString &folder, const QString &name)
 {
-    const QDir dir(folder);
-    if (!QFileInfo::exists(dir.filePath(name)))
-        return name;
-    const QFileInfo info(name);
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    const QString stem = name.left(name.size() - suffix.size());
-    for (int n = 2;; ++n) {
-        const QString candidate = QString("%1_%2%3").arg(stem).arg(n).arg(suffix);
-        if (!QFileInfo::exists(dir.filePath(candidate)))
-            return candidate;
-    }
+    return zerv::freeFileName(folder, name);
 }
 
 QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const QString &prefix,

@@ -4,6 +4,7 @@
 #include "committees/committeeregistration.h"
 #include "customers/customerregistration.h"
 #include "kpi/kpiregistration.h"
+#include "maintenance/maintenanceregistration.h"
 #include "objectives/objectiveregistration.h"
 #include "organisation/deptcommands.h"
 #include "organisation/deptregistration.h"
@@ -22,6 +23,7 @@ void RegisterSubsystemWindows()
     RegisterCommitteeCommands();
     RegisterCustomerCommands();
     RegisterKpiCommands();
+    RegisterKpiWindows();
     RegisterObjectiveCommands();
     RegisterPadCommands();
     RegisterOrgChartWindows();
@@ -29,6 +31,7 @@ void RegisterSubsystemWindows()
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
     RegisterModelFileWindows();
+    RegisterMaintenanceWindows();
 }
 
 } // namespace zerv

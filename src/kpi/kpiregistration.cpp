@@ -1,6 +1,8 @@
 #include "kpi/kpiregistration.h"
 
 #include "forms/formtext.h"
+#include "forms/windowregistry.h"
+#include "kpi/frmind.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/windowregistry.h"
@@ -75,6 +77,11 @@ void RegisterKpiCommands()
     R::setMenuCommand("mnuRecordScores", Kind::Module, [] { softMeasures("RecordInternalScores"); });
     R::setMenuCommand("mnuControlChart", Kind::Module, [] { softMeasures("ShowInternalStatus"); });
     kpiWindow("mnuKPIRep", "frmKPIPrint");
+}
+
+void RegisterKpiWindows()
+{
+    WindowRegistry::registerWindow("frmInd", [] { return new frmInd; });
 }
 
 } // namespace zerv

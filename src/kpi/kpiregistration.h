@@ -6,4 +6,7 @@ namespace zerv {
 // reports and the KPI pop-up.
 void RegisterKpiCommands();
 
+// Registers the KPI windows.
+void RegisterKpiWindows();
+
 } // namespace zerv

@@ -1422,6 +1422,25 @@ void writeProcessModels(Writer &w, const QHash<QString, qint64> &processRows)
                            {"coordx", 480}, {"coordy", 160}, {"TextWidth", 240}, {"TextHeight", 60}});
 }
 
+// ---------------------------------------------------------------------------------------------
+// KPIs collected at process stages: links from a KPI to the process on the process models
+
+void writeKpiCollectionPoints(Writer &w)
+{
+    struct Point { const char *top, *kpi, *process; };
+    const Point points[] = {
+        {kMakeAndDeliver, "Customer Satisfaction Score", "Take Customer Order"},
+        {kMakeAndDeliver, "Timber Yield per Cubic Metre", "Cut and Machine Timber"},
+        {kMakeAndDeliver, "Warranty Returns Rate", "Inspect and Pack"},
+        {kMakeAndDeliver, "Orders Despatched on Time", "Deliver to Customer"},
+        {kDesignRange, "New Designs Launched per Year", "Approve Design for Production"},
+    };
+    for (const Point &p : points)
+        w.add("process_relations", {{"parent_process", name(p.top)}, {"dept_title", modelDepartment(p.top)},
+                                    {"source_entity", p.kpi}, {"dest_entity", p.process},
+                                    {"strandcolour", "standard"}, {"recstate", kClean}});
+}
+
 } // namespace
 
 void writeSampleModel(const QString &path)
@@ -1442,6 +1461,7 @@ void writeSampleModel(const QString &path)
             writeResources(w);
             writeCustomers(w);
             writeProcessModels(w, writeProcesses(w));
+            writeKpiCollectionPoints(w);
             transaction.commit();
         }
         session.closeDatabase();

@@ -2,6 +2,7 @@
 
 #include "forms/windowregistry.h"
 #include "objectives/frmobjective.h"
+#include "objectives/frmobjectivecsf.h"
 
 namespace zerv {
 
@@ -9,6 +10,7 @@ void RegisterObjectiveCommands()
 {
     // The menu's window, and fresh windows for the openers that hand one an objective.
     WindowRegistry::registerWindow("frmObjective", [] { return new frmObjective; });
+    WindowRegistry::registerWindow("frmObjectiveCSF", [] { return new frmObjectiveCSF; });
     WindowRegistry::setMenuWindow("mnuObjectives", "frmObjective");
     WindowRegistry::setMenuWindow("mnuObjectiveCatalogue", "frmObjCatalogue");
     WindowRegistry::setMenuWindow("mnuOrphanObjectives", "frmObjectiveOrphan");

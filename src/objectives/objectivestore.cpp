@@ -13,6 +13,7 @@
 
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 namespace zerv {
@@ -838,6 +839,119 @@ bool ObjectiveStore::withdrawDepartment(const QString &department, const QString
     db.exec(QStringLiteral("UPDATE dept_objective SET recstate = 'D' WHERE _rowid_ = ?"), {rows.first().at(0)});
     transaction.commit();
     return true;
+}
+
+namespace {
+
+constexpr int kCsfWidth = 200;
+
+QString csfKey(const QString &text)
+{
+    return trimSpaces(cutTo(trimSpaces(text), kCsfWidth));
+}
+
+// A score as the 16-bit field holds it, a half going to the even neighbour.
+qint64 csfScore(double value)
+{
+    if (value < -32768.5 || value > 32767.5)
+        throw DbError(QStringLiteral("A score must lie between -32768 and 32767."));
+    return qint64(std::nearbyint(value));
+}
+
+QVariantList csfParams(const CsfValues &v)
+{
+    QVariantList p{csfKey(v.title), v.notes, v.financial, v.efficient, v.effective, v.evolve};
+    for (double score : v.scores)
+        p.append(csfScore(score));
+    return p;
+}
+
+} // namespace
+
+std::optional<CsfRecord> ObjectiveStore::findCsf(const QString &objective, const QString &title)
+{
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT _rowid_, objective_name, CSFTitle, CSFdescription, financialimpact, efficientimpact, "
+                       "effectiveimpact, evolveimpact, economicscore, efficientscore, effectivescore, evolvescore, "
+                       "planneddatein, actualdatein FROM objectivecsf WHERE objective_name = ? COLLATE NOCASE "
+                       "AND CSFTitle = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+        {csfKey(objective), csfKey(title)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &r = rows.first();
+    CsfRecord c;
+    c.rowId = r.at(0).toLongLong();
+    c.objective = r.at(1).toString();
+    c.title = r.at(2).toString();
+    c.notes = r.at(3);
+    c.financial = r.at(4);
+    c.efficient = r.at(5);
+    c.effective = r.at(6);
+    c.evolve = r.at(7);
+    for (int i = 0; i < 4; ++i)
+        c.scores[i] = r.at(8 + i);
+    c.plannedIn = dateOf(r.at(12));
+    c.actualIn = dateOf(r.at(13));
+    return c;
+}
+
+QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString &title, qint64 exceptRow)
+{
+    const QString t = csfKey(title);
+    if (t.isEmpty() || t == QLatin1String("?"))
+        return QStringLiteral("You MUST enter a critical success factor title!");
+    const bool held = model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE objective_name = ? "
+                                                    "COLLATE NOCASE AND CSFTitle = ? COLLATE NOCASE AND _rowid_ <> ?)"),
+                                     {csfKey(objective), t, exceptRow})
+                          .toBool();
+    return held ? t + QStringLiteral(" already exists for this objective!") : QString();
+}
+
+qint64 ObjectiveStore::addCsf(const QString &objective, const CsfValues &values)
+{
+    Database &db = writableModel();
+    if (const QString why = csfTitleRefusal(objective, values.title, 0); !why.isEmpty())
+        throw DbError(why);
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("INSERT INTO objectivecsf (objective_name, CSFTitle, CSFdescription, financialimpact, "
+                           "efficientimpact, effectiveimpact, evolveimpact, economicscore, efficientscore, "
+                           "effectivescore, evolvescore) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList{csfKey(objective)} + csfParams(values));
+    const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    transaction.commit();
+    return row;
+}
+
+void ObjectiveStore::updateCsf(qint64 rowId, const CsfValues &values)
+{
+    Database &db = writableModel();
+    const QVariant objective = db.scalar(QStringLiteral("SELECT objective_name FROM objectivecsf WHERE _rowid_ = ?"),
+                                         {rowId});
+    if (!objective.isValid()
+        && !db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE _rowid_ = ?)"), {rowId}).toBool())
+        throw DbError(QStringLiteral("The critical success factor is no longer in the model: another user has "
+                                     "removed it."),
+                      DbError::NoCurrentRow);
+    if (const QString why = csfTitleRefusal(objective.toString(), values.title, rowId); !why.isEmpty())
+        throw DbError(why);
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("UPDATE objectivecsf SET CSFTitle = ?, CSFdescription = ?, financialimpact = ?, "
+                           "efficientimpact = ?, effectiveimpact = ?, evolveimpact = ?, economicscore = ?, "
+                           "efficientscore = ?, effectivescore = ?, evolvescore = ?, planneddatein = ?, "
+                           "actualdatein = ? WHERE _rowid_ = ?"),
+            csfParams(values)
+                + QVariantList{values.plannedIn.isValid() ? QVariant(values.plannedIn.toString(Qt::ISODate)) : QVariant(),
+                               values.actualIn.isValid() ? QVariant(values.actualIn.toString(Qt::ISODate)) : QVariant(),
+                               rowId});
+    transaction.commit();
+}
+
+void ObjectiveStore::deleteCsf(qint64 rowId)
+{
+    Database &db = writableModel();
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("DELETE FROM objectivecsf WHERE _rowid_ = ?"), {rowId});
+    transaction.commit();
 }
 
 namespace {

@@ -76,6 +76,36 @@ struct ObjectiveKpiRow
     QString perspective;
 };
 
+// A critical success factor of an objective as its row holds it.
+struct CsfRecord
+{
+    qint64 rowId = 0;
+    QString objective;
+    QString title;
+    QVariant notes;      // CSFdescription
+    QVariant financial;  // financialimpact
+    QVariant efficient;  // efficientimpact
+    QVariant effective;  // effectiveimpact
+    QVariant evolve;     // evolveimpact
+    QVariant scores[4];  // economicscore, efficientscore, effectivescore, evolvescore
+    QDate plannedIn;     // invalid when not set
+    QDate actualIn;
+};
+
+// What the CSF editor hands over to be saved.
+struct CsfValues
+{
+    QString title;
+    QString notes;
+    QString financial;
+    QString efficient;
+    QString effective;
+    QString evolve;
+    double scores[4] = {0, 0, 0, 0};
+    QDate plannedIn; // invalid: not set
+    QDate actualIn;
+};
+
 // The writes and reads of the objective windows on the open model of session(). Every write runs
 // in one transaction (a savepoint inside a caller's), honours the read-only setting and writes its
 // audit rows only with the change; a failure throws DbError and leaves the model as it was.
@@ -151,6 +181,15 @@ public:
     static QList<ObjectiveProcessRow> secondaryProcesses(const QString &objective);
     // Withdraws the department's adoption of the objective (recstate "D"); false when none was found.
     static bool withdrawDepartment(const QString &department, const QString &objective);
+
+    // Critical success factors, one row per objective and title (trimmed, cut to 200). A title that
+    // is empty or "?", or that another CSF of the objective holds (letter case ignored), is refused
+    // with the reason; the CSF rows keep no record state and write no audit rows.
+    static std::optional<CsfRecord> findCsf(const QString &objective, const QString &title);
+    static QString csfTitleRefusal(const QString &objective, const QString &title, qint64 exceptRow);
+    static qint64 addCsf(const QString &objective, const CsfValues &values);
+    static void updateCsf(qint64 rowId, const CsfValues &values);
+    static void deleteCsf(qint64 rowId);
 
     // The live objectives (in name order, trimmed) that no department adopted, and that no process serves.
     static QStringList objectivesWithoutDepartment();

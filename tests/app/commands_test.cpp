@@ -219,7 +219,7 @@ TEST_F(CommandFixture, HelpModulesMissing)
 
 TEST_F(CommandFixture, WindowsOpenOnceOrAnewAndUnbuiltOnesSayNotCoded)
 {
-    run("mnuMaintainModel");
+    run("mnuProcessStatus");
     EXPECT_EQ(texts(), QStringList{"General System Message: Sorry this option not coded yet!"});
 
     msgs.clear();

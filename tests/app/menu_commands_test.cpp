@@ -814,7 +814,7 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
         EXPECT_EQ(words.value(item), word) << qPrintable(item);
     const QStringList expected = {
         // Windows of later subsystems
-        "mnuMaintainModel", "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuProcessPad",
+        "mnuHeirarchy", "mnudeppttscorecard", "mnuCommittees", "mnuProcessPad",
         "mnuProcessDesc", "mnuProcessReviewForecast", "mnuCustomer", "mnuProcessSeries", "mnuResourceScoreCard",
         "mnuDeptSupp", "mnuResourceSupport", "mnuIndHeir", "mnuKPIResourceCard", "mnuKPITech", "mnuIndDesc",
         "mnuIndSupp", "mnuAnalysisGroup", "mnuStategyMaps", "mnuPESTLeague", "mnuSWOTLeagur",

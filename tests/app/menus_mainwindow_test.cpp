@@ -2,7 +2,7 @@
 
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/selection.h"
 #include "support/modulesfake.h"

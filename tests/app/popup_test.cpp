@@ -1,4 +1,4 @@
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 #include "menus_fixture.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"

@@ -1,6 +1,6 @@
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/selection.h"

@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -59,5 +60,19 @@ struct OpenModelFixture : ::testing::Test
     ScriptedMessages msgs;
     QString path;
 };
+
+// Opens a writable copy of the sample model, kept in the folder, as the program's session with
+// auditing on; returns its path.
+inline QString openSampleModelCopy(const TestFolder &folder)
+{
+    Settings::setValue("Data", "UseAudit", "True");
+    const QString path = folder.filePath("zerv_SampleandSons.mdb");
+    if (!QFile::copy(sampleModelPath(), path))
+        throw DbError("The sample model could not be copied.");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    session().openDatabase(path);
+    session().setEditAllowed(true);
+    return path;
+}
 
 } // namespace zerv::test

@@ -2,11 +2,12 @@
 
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "support/modelfixture.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -23,12 +24,7 @@ struct SampleWindowFixture : ::testing::Test
 {
     void SetUp() override
     {
-        Settings::setValue("Data", "UseAudit", "True");
-        const QString path = folder.filePath("zerv_SampleandSons.mdb");
-        ASSERT_TRUE(QFile::copy(test::sampleModelPath(), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        session().openDatabase(path);
-        session().setEditAllowed(true);
+        openSampleModelCopy(folder);
         WindowRegistry::reset();
         window = std::make_unique<frmZervMDI>();
         window->buildMenus();

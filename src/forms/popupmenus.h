@@ -29,6 +29,9 @@ void PopupMainMenu(const QString &menuName, QWidget *window);
 // stands on none), so the items that read strSelectedDept and those that read the current row agree.
 void SyncSelectedDeptWithRow();
 
+// How the main window's menus are found by name; the main window installs it (none: no menu pops up).
+void setMainMenuFinder(std::function<QMenu *(const QString &menuName)> finder);
+
 // Replaces how a menu pops up (tests): the handler runs instead of the menu, synchronously.
 // An empty function restores the real pop-up.
 void setPopupHandler(std::function<void(QMenu *menu, QWidget *window)> handler);

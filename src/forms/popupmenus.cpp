@@ -1,6 +1,5 @@
-#include "app/popupmenus.h"
+#include "forms/popupmenus.h"
 
-#include "app/menus.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
@@ -19,6 +18,12 @@ std::function<void(QMenu *, QWidget *)> &popupHandler()
 {
     static std::function<void(QMenu *, QWidget *)> handler;
     return handler;
+}
+
+std::function<QMenu *(const QString &)> &menuFinder()
+{
+    static std::function<QMenu *(const QString &)> finder;
+    return finder;
 }
 
 // A row marked "D", or with no record state at all, is not live; an empty state is.
@@ -46,8 +51,7 @@ void popupMessage(const QString &text, MessageIcon icon, QWidget *window)
 
 void PopupMainMenu(const QString &menuName, QWidget *window)
 {
-    MainMenus *menus = MainMenus::current();
-    QMenu *menu = menus ? menus->menu(menuName) : nullptr;
+    QMenu *menu = menuFinder() ? menuFinder()(menuName) : nullptr;
     if (!menu)
         return;
     if (popupHandler()) {
@@ -146,6 +150,11 @@ void ShowCustomerPopup(const QString &key, QWidget *window)
 void setPopupHandler(std::function<void(QMenu *, QWidget *)> handler)
 {
     popupHandler() = std::move(handler);
+}
+
+void setMainMenuFinder(std::function<QMenu *(const QString &)> finder)
+{
+    menuFinder() = std::move(finder);
 }
 
 } // namespace zerv

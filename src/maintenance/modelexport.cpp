@@ -1,0 +1,294 @@
+#include "maintenance/modelexport.h"
+
+#include "model/modelfactory.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/freefilename.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "platform/texttools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <memory>
+
+namespace zerv {
+
+namespace {
+
+constexpr char kHeadMarker[] = "ORGANISATIONAL HEAD";
+
+// Names in the SQL below come from the step table and the files' own table lists, never from data.
+QString quoted(const QString &name)
+{
+    return '"' + name + '"';
+}
+
+// The files the steps read, attached to the export file's own connection: the export is written
+// there, so a model that is open read-only can be exported too.
+class Sources
+{
+public:
+    explicit Sources(Database &exportDb) : m_export(exportDb) {}
+
+    QString schemaOf(Database *source)
+    {
+        const auto it = m_schemas.constFind(source);
+        if (it != m_schemas.constEnd())
+            return *it;
+        const QString schema = QString("source%1").arg(m_schemas.size());
+        m_export.exec(QString("ATTACH DATABASE ? AS %1").arg(schema), {source->path()});
+        m_schemas.insert(source, schema);
+        return schema;
+    }
+
+private:
+    Database &m_export;
+    QHash<const Database *, QString> m_schemas;
+};
+
+QStringList columnsOf(Database &db, const QString &schema, const QString &table)
+{
+    QStringList names;
+    for (const QVariantList &row : db.rows(QString("PRAGMA %1.table_info(%2)").arg(schema, quoted(table))))
+        names.append(row.at(1).toString());
+    return names;
+}
+
+QString findColumn(const QStringList &columns, const QString &field)
+{
+    for (const QString &c : columns) {
+        if (c.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return {};
+}
+
+bool isTextField(const RecordHandle &handle, const QString &field)
+{
+    const FieldDef *f = handle.table() ? handle.table()->field(field) : nullptr;
+    return f && f->isText();
+}
+
+// The order the shared handle walks its rows in: its current index, then the order they were added.
+QString walkOrder(const RecordHandle &handle)
+{
+    QStringList terms;
+    if (const IndexDef *index = handle.table()->index(handle.index())) {
+        for (const QString &c : index->columns)
+            terms << (isTextField(handle, c) ? quoted(c) + " COLLATE NOCASE" : quoted(c));
+    }
+    terms << "_rowid_";
+    return terms.join(", ");
+}
+
+QString rowFilter(ExportStep::Rows rows, bool includeHead)
+{
+    using R = ExportStep::Rows;
+    // A row without a record state counts as unchanged: the comparison with a null is not true.
+    switch (rows) {
+    case R::Every:
+        return {};
+    case R::Changed:
+        return "\"recstate\" <> '.'";
+    case R::ChangedTrimmed:
+        return "trim(\"recstate\") <> '.'";
+    case R::ChangedBelowHead:
+        return includeHead ? QString("\"recstate\" <> '.'")
+                           : QString("\"recstate\" <> '.' AND \"Parent\" <> '%1'").arg(kHeadMarker);
+    case R::NamedCustomer:
+        return "trim(\"customer\") NOT IN ('.', '?')";
+    }
+    return {};
+}
+
+void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool includeHead)
+{
+    RecordHandle *handle = session().byTable(step.table);
+    if (!handle || !handle->isOpen())
+        throw DbError(QString("The table \"%1\" of the model is not open.").arg(step.table));
+    if (!step.walkIndex.isEmpty())
+        handle->setIndex(step.walkIndex);
+    const QString schema = sources.schemaOf(handle->database());
+    const QStringList sourceColumns = columnsOf(exportDb, schema, step.table);
+    if (sourceColumns.isEmpty())
+        throw DbError(QString("The model has no table \"%1\".").arg(step.table));
+    const QStringList targetColumns = columnsOf(exportDb, "main", step.table);
+    if (targetColumns.isEmpty())
+        throw DbError(QString("The export file has no table \"%1\".").arg(step.table));
+
+    // A field that either side lacks (an older model) is left out; the row is still written.
+    QStringList fields;
+    QStringList targets;
+    QStringList values;
+    for (const QString &field : step.fields) {
+        const QString from = findColumn(sourceColumns, field);
+        const QString to = findColumn(targetColumns, field);
+        if (from.isEmpty() || to.isEmpty())
+            continue;
+        fields << field;
+        targets << quoted(to);
+        values << step.expressions.value(field, quoted(from));
+    }
+    if (targets.isEmpty())
+        return;
+
+    const QString order = walkOrder(*handle);
+    const QString filter = rowFilter(step.rows, includeHead);
+    const QString where = filter.isEmpty() ? QString() : " WHERE " + filter;
+    const QString source = QString("%1.%2").arg(schema, quoted(step.table));
+    const QString target = QString("main.%1 (%2)").arg(quoted(step.table), targets.join(", "));
+
+    if (step.keys.isEmpty()) {
+        exportDb.exec(QString("INSERT INTO %1 SELECT %2 FROM %3%4 ORDER BY %5")
+                          .arg(target, values.join(", "), source, where, order));
+        return;
+    }
+
+    // Keys compare as a seek on the export's index does: letter case ignored, null matches null.
+    QStringList partition;
+    for (const QString &key : step.keys) {
+        const QString column = findColumn(sourceColumns, key);
+        if (column.isEmpty())
+            throw DbError(QString("The table \"%1\" has no field \"%2\".").arg(step.table, key));
+        const QString term = step.trimmedKeys ? QString("trim(%1)").arg(quoted(column)) : quoted(column);
+        partition << (isTextField(*handle, key) ? term + " COLLATE NOCASE" : term);
+    }
+    QStringList inner;
+    QStringList outer;
+    for (int i = 0; i < values.size(); ++i) {
+        const bool last = step.lastOfKey.contains(fields.at(i), Qt::CaseInsensitive);
+        const QString value = last ? QString("last_value(%1) OVER (byKey ROWS BETWEEN UNBOUNDED PRECEDING "
+                                             "AND UNBOUNDED FOLLOWING)").arg(values.at(i))
+                                   : values.at(i);
+        inner << QString("%1 AS v%2").arg(value).arg(i);
+        outer << QString("v%1").arg(i);
+    }
+    exportDb.exec(QString("INSERT INTO %1 SELECT %2 FROM (SELECT %3, row_number() OVER byKey AS firstOfKey, "
+                          "row_number() OVER (ORDER BY %4) AS walked FROM %5%6 "
+                          "WINDOW byKey AS (PARTITION BY %7 ORDER BY %4)) WHERE firstOfKey = 1 ORDER BY walked")
+                      .arg(target, outer.join(", "), inner.join(", "), order, source, where,
+                           partition.join(", ")));
+}
+
+void removeFile(const QString &path)
+{
+    QFile::remove(path + "-journal");
+    QFile::remove(path);
+}
+
+} // namespace
+
+QString ModelExport::exportFolder()
+{
+    return QDir(trimSpaces(programFolder())).filePath("ExportBU");
+}
+
+QString ModelExport::exportFileName(const QString &prefix, const QDateTime &when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return "zerv_" + prefix + QString::number(d.day()) + QString::number(d.month()) + QString::number(d.year())
+        + QString::number(t.hour()) + QString::number(t.minute()) + ".mdb";
+}
+
+QString ModelExport::safePrefix(const QString &prefix)
+{
+    QString safe;
+    for (const QChar c : prefix) {
+        if (c.isLetterOrNumber() || c == '_' || c == '-')
+            safe += c;
+    }
+    return safe;
+}
+
+QString ModelExport::documentPrefix()
+{
+    const QString employing = Settings::value("Registration", "EmployingDepartment", "None");
+    if (employing == "None")
+        return {};
+    RecordHandle &rs = session().rsDepartments;
+    if (!rs.isOpen() || rs.recordCount() < 1)
+        return {};
+    rs.setIndex("title");
+    rs.moveFirst();
+    rs.seek("=", employing);
+    if (rs.noMatch())
+        return {};
+    const QVariant docprefix = rs.value("docprefix");
+    if (docprefix.isNull())
+        return {};
+    const QString trimmed = trimSpaces(docprefix.toString());
+    return trimmed == "." ? QString() : safePrefix(trimmed);
+}
+
+QString ModelExport::exportChanges(const QString &folder, const QString &fileName, bool includeHead,
+                                   const QList<ExportStep> &steps)
+{
+    if (!session().isOpen())
+        throw ExportError({}, "No model is open.");
+    const QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw ExportError({}, QString("The folder \"%1\" could not be created.").arg(folder));
+
+    // Built under a private name: a file carries an export's name only once it is complete.
+    QString building;
+    for (int n = 1;; ++n) {
+        building = dir.filePath(QString(".%1.exporting%2").arg(fileName).arg(n));
+        if (!QFileInfo::exists(building))
+            break;
+    }
+    QString copy;
+    try {
+        ModelFactory::createModel(building);
+        Database exportDb(building, Database::OpenMode::ReadWrite);
+        Sources sources(exportDb);
+        for (const ExportStep &step : steps) {
+            RecordHandle *handle = session().byTable(step.table);
+            if (handle && handle->isOpen())
+                sources.schemaOf(handle->database());
+        }
+        exportDb.exec("BEGIN");
+        try {
+            for (const ExportStep &step : steps) {
+                copy = step.copy;
+                copyStep(exportDb, sources, step, includeHead);
+            }
+            copy.clear();
+            exportDb.exec("COMMIT");
+        } catch (...) {
+            try {
+                exportDb.exec("ROLLBACK");
+            } catch (...) {
+            }
+            throw;
+        }
+    } catch (const DbError &e) {
+        removeFile(building);
+        throw ExportError(copy, e.message());
+    } catch (const std::exception &e) {
+        removeFile(building);
+        throw ExportError(copy, QString::fromUtf8(e.what()));
+    }
+
+    // The walk left the KPIs on their name order, first row, as the windows expect after an export.
+    try {
+        RecordHandle &kpis = session().rsKPIs;
+        if (kpis.isOpen() && kpis.recordCount() > 0)
+            kpis.moveFirst();
+    } catch (const DbError &) {
+    }
+
+    const QString path = renameToFreeName(building, folder, fileName);
+    if (path.isEmpty()) {
+        removeFile(building);
+        throw ExportError({}, QString("The export file could not be saved in \"%1\".").arg(folder));
+    }
+    return path;
+}
+
+} // namespace zerv

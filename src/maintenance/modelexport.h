@@ -1,0 +1,48 @@
+#pragma once
+
+#include "maintenance/exportsteps.h"
+#include "platform/dberror.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace zerv {
+
+// A failed export: the copy it failed in (empty when the file itself could not be made) and why.
+class ExportError : public DbError
+{
+public:
+    ExportError(const QString &copy, const QString &message)
+        : DbError(message), m_copy(copy)
+    {}
+    QString copy() const { return m_copy; }
+
+private:
+    QString m_copy;
+};
+
+// The export of the open model's changes into a new model file: the changed records, every link
+// (one per key), the whole audit trail and document register. Reads the open model, never writes
+// it; leaves rsKPIs on "name" and rsDepartments on "title".
+class ModelExport
+{
+public:
+    // The folder "ExportBU" under the program folder.
+    static QString exportFolder();
+    // "zerv_" + prefix + day, month, year, hour and minute without leading zeros + ".mdb".
+    static QString exportFileName(const QString &prefix, const QDateTime &when);
+    // The document prefix of the employing department (setting Registration/EmployingDepartment,
+    // "None" exactly for none) made safe for a file name; empty when there is none or it is ".".
+    static QString documentPrefix();
+    // Only letters, digits, "_" and "-" are kept, so a prefix never leads out of the folder.
+    static QString safePrefix(const QString &prefix);
+
+    // Makes the export file: a new model file under a private name in the folder (created when
+    // missing), filled by the steps in one transaction and closed, then given the name, or the
+    // first free one of name_2, name_3 ... (never replacing a file). Returns its path. On any
+    // failure no file is left behind and ExportError is thrown.
+    static QString exportChanges(const QString &folder, const QString &fileName, bool includeHead,
+                                 const QList<ExportStep> &steps = exportSteps());
+};
+
+} // namespace zerv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+// The name itself when no file of that name exists in the folder, else the first free one of
+// name_2, name_3 ... (before the extension).
+QString freeFileName(const QString &folder, const QString &name);
+
+// Gives the file the name in the folder, or the first free one of name_2, name_3 ..., without ever
+// replacing a file (one made meanwhile under a name is passed over). Returns the new path; empty
+// when the file could not be renamed at all.
+QString renameToFreeName(const QString &file, const QString &folder, const QString &name);
+
+} // namespace zerv

@@ -1,0 +1,331 @@
+#include "exportfixture.h"
+
+#include "model/schema.h"
+#include "platform/settings.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+using namespace zerv;
+using zerv::test::ExportTest;
+
+namespace {
+
+const QVariantList kStates{".", "A", "E", "D", "", QVariant()};
+
+// Which of the rows in kStates each table's export takes ("every" or the changed ones).
+struct StateCase
+{
+    const char *table;
+    bool every;
+};
+
+const QList<StateCase> kStateCases = {
+    {"departments", false},      {"dept_process", true},      {"dept_customer", true},
+    {"committee", false},        {"committeemember", true},   {"committeerole", true},
+    {"deptcommittee", true},     {"member", false},           {"customer", false},
+    {"internalcomms", true},     {"kpi_link", true},          {"kpis", false},
+    {"objectives", false},       {"dept_objective", true},    {"process", false},
+    {"process_kpi", true},       {"process_customer", true},  {"process_relations", true},
+    {"process_resource", true},  {"processsupplier", true},   {"resources", false},
+    {"dept_resource", true},     {"zerv", true},              {"stakeholder", false},
+    {"tblorganisationstructure", true}, {"tblResourceCard", true}, {"tblAuditTrail", true},
+    {"tblDocumentRegister", true}, {"tblPhotoAlbum", false},  {"tblOrgBudget", false},
+    {"tblBudgetCode", false},
+};
+
+const ExportStep &stepOf(const QString &table)
+{
+    for (const ExportStep &s : exportSteps()) {
+        if (s.table == table)
+            return s;
+    }
+    static const ExportStep none;
+    ADD_FAILURE() << "no step for " << table.toStdString();
+    return none;
+}
+
+// A value for a field of row i, distinct per row in every field.
+QVariant valueFor(const FieldDef &f, int i)
+{
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QString("%1-%2").arg(f.name).arg(i);
+    case FieldType::YesNo:
+        return i % 2 ? -1 : 0;
+    case FieldType::Single:
+    case FieldType::Double:
+        return i + 0.5;
+    case FieldType::Date:
+        return QString("2020-01-0%1").arg(i + 1);
+    case FieldType::DateTime:
+        return QString("2020-01-02T10:00:0%1").arg(i);
+    default:
+        return i + 1;
+    }
+}
+
+} // namespace
+
+TEST(ExportSteps, EveryListedFieldAndKeyIsAModelField)
+{
+    QStringList missing;
+    for (const ExportStep &step : exportSteps()) {
+        const TableDef *table = modelSchema().table(step.table);
+        ASSERT_NE(table, nullptr) << step.table.toStdString();
+        for (const QString &f : step.fields + step.keys) {
+            if (!table->field(f))
+                missing << step.table + "." + f;
+        }
+    }
+    EXPECT_EQ(missing, QStringList());
+    EXPECT_EQ(exportSteps().size(), 31);
+    QStringList copies;
+    for (const ExportStep &step : exportSteps()) {
+        if (!copies.contains(step.copy))
+            copies << step.copy;
+    }
+    EXPECT_EQ(copies.size(), 21);
+}
+
+TEST_F(ExportTest, EachTableTakesItsRowsWithEveryFieldCarried)
+{
+    for (const StateCase &c : kStateCases) {
+        const ExportStep &step = stepOf(c.table);
+        const TableDef *table = modelSchema().table(c.table);
+        for (int i = 0; i < kStates.size(); ++i) {
+            QVariantMap row;
+            for (const QString &f : step.fields)
+                row.insert(f, valueFor(*table->field(f), i));
+            if (table->field("recstate"))
+                row.insert("recstate", kStates.at(i));
+            add(c.table, row);
+        }
+    }
+    const QString file = exportNow();
+    Database exported(file, Database::OpenMode::ReadOnly);
+
+    for (const StateCase &c : kStateCases) {
+        SCOPED_TRACE(c.table);
+        const ExportStep &step = stepOf(c.table);
+        QString tag;
+        for (const QString &f : step.fields) {
+            if (modelSchema().table(c.table)->field(f)->isText() && f != "recstate") {
+                tag = f;
+                break;
+            }
+        }
+        // Which source rows arrived, by their tag.
+        QStringList expected;
+        for (int i = 0; i < kStates.size(); ++i) {
+            const QVariant state = kStates.at(i);
+            const bool changed = !state.isNull() && state.toString() != ".";
+            if (c.every || changed)
+                expected << QString("%1-%2").arg(tag).arg(i);
+        }
+        QStringList arrived;
+        for (const QVariantList &r : exported.rows(QString("SELECT \"%1\" FROM \"%2\" ORDER BY rowid").arg(tag, c.table)))
+            arrived << r.value(0).toString();
+        EXPECT_EQ(arrived, expected);
+
+        // Every listed field as the source holds it (the diagram places of departments shifted).
+        for (const QString &f : step.fields) {
+            const QString sql = QString("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?").arg(f, c.table, tag);
+            const QString rowTag = expected.value(0);
+            QVariant want = db().scalar(sql, {rowTag});
+            if (QString(c.table) == "departments" && f == "intent_loc_y")
+                want = want.toDouble() + 1000;
+            EXPECT_EQ(exported.scalar(sql, {rowTag}), want) << f.toStdString();
+        }
+    }
+}
+
+TEST_F(ExportTest, FieldsNotListedAreNotWritten)
+{
+    add("customer", {{"customer", "Acme"}, {"Contact", "Jo"}, {"recstate", "A"}});
+    add("objectives", {{"objective_name", "Grow"}, {"descriptionn", "Grow the business"}, {"recstate", "E"}});
+    const QString file = exportNow();
+    EXPECT_EQ(rowsOf(file, "customer", {"customer", "Contact"}), QStringList{"Acme|~"});
+    EXPECT_EQ(rowsOf(file, "objectives", {"objective_name", "descriptionn"}), QStringList{"Grow|Grow the business"});
+}
+
+// Rows added in order, and what the export holds of them (fields joined by "|", null "~").
+struct KeyCase
+{
+    const char *name;
+    const char *table;
+    QStringList fields;
+    QList<QVariantList> rows;
+    QStringList expected;
+};
+
+class ExportKeys : public ExportTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(ExportKeys, OneRowPerKey)
+{
+    const KeyCase &c = GetParam();
+    for (const QVariantList &values : c.rows) {
+        QVariantMap row;
+        for (int i = 0; i < c.fields.size(); ++i)
+            row.insert(c.fields.at(i), values.value(i));
+        add(c.table, row);
+    }
+    EXPECT_EQ(rowsOf(exportNow(), c.table, c.fields), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, ExportKeys,
+    ::testing::Values(
+        KeyCase{"FirstRowOfAKeyWinsLetterCaseIgnored", "dept_process",
+                {"dept_title", "parent_process", "process_name", "coord_x", "recstate"},
+                {{"Sales", "Global", "Pack", 1, "."}, {"SALES", "global", "pack", 2, "E"}, {"Sales", "Global", "Ship", 3, "D"}},
+                {"Sales|Global|Pack|1|.", "Sales|Global|Ship|3|D"}},
+        KeyCase{"BlanksCountWhereTheKeyIsNotTrimmed", "process_resource",
+                {"dept_title", "parent_process", "res_desc", "process_name"},
+                {{"Sales", "Global", "Van", "Pack"}, {"Sales", "Global", "Van ", "Pack"}, {"sales", "GLOBAL", "van", "Ship"}},
+                {"Sales|Global|Van|Pack", "Sales|Global|Van |Pack"}},
+        KeyCase{"TrimmedKeysMatchAcrossBlanks", "process_relations",
+                {"parent_process", "dest_entity", "source_entity", "dept_title"},
+                {{"Global", "Pack", "Ship", "a"}, {" Global", "Pack ", "ship", "b"}, {"Global", "Ship", "Pack", "c"}},
+                {"Global|Pack|Ship|a", "Global|Ship|Pack|c"}},
+        KeyCase{"KpiLinkKeepsTheFirstKeyAndTheLastTexts", "kpi_link",
+                {"parent_kpi", "child_kpi", "remarks", "datasummary", "recstate"},
+                {{"Cost", "Margin", "first", "one", "."}, {"COST", "margin", "last", QVariant(), "D"}},
+                {"Cost|Margin|last|~|D"}},
+        KeyCase{"ScoreCardRowsOfOneSlotAllExported", "zerv",
+                {"dept_title", "Name", "quadrant", "quad_no", "recstate"},
+                {{"Sales", "Cost", "Financial", 1, "A"}, {"Sales", "Margin", "Financial", 1, "."},
+                 {"sales", "COST", "Customer", 2, "E"}},
+                {"Sales|Cost|Financial|1|A", "Sales|Margin|Financial|1|."}},
+        KeyCase{"ProcessKpisOfEachProcessExported", "process_kpi",
+                {"parent_process", "process_name", "Name", "dept_title"},
+                {{"Global", "Pack", "Cost", "Sales"}, {"Global", "Ship", "Cost", "Sales"},
+                 {" Global ", "pack", "Cost ", "Sales"}},
+                {"Global|Pack|Cost|Sales", "Global|Ship|Cost|Sales"}},
+        KeyCase{"CustomerLinksOfEachProcessAndOnlyNamedCustomers", "process_customer",
+                {"parent_process", "process_name", "customer", "recstate"},
+                {{"Global", "Pack", "Greenacre", "."}, {"Global", "Ship", "Greenacre", "D"},
+                 {"Global", "Bill", "Greenacre", "A"}, {"Global", "Pack", "?", "A"}, {"Global", "Pack", " . ", "A"},
+                 {"Global", "Pack", QVariant(), "A"}, {"Global", "Pack", "?x", "A"}, {"global", "PACK", "greenacre", "E"}},
+                {"Global|Pack|Greenacre|.", "Global|Ship|Greenacre|D", "Global|Bill|Greenacre|A", "Global|Pack|?x|A"}},
+        KeyCase{"SuppliersOfEachProcessExported", "processsupplier",
+                {"dept_title", "parent_process", "process_name", "supplier"},
+                {{"Sales", "Global", "Pack", "Boxes Ltd"}, {"Sales", "Global", "Ship", "Boxes Ltd"},
+                 {"SALES", "global", "pack", "boxes ltd"}},
+                {"Sales|Global|Pack|Boxes Ltd", "Sales|Global|Ship|Boxes Ltd"}},
+        KeyCase{"NullKeysMatchEachOther", "tblorganisationstructure",
+                {"source_entity", "dest_entity", "Notes"},
+                {{"Sales", QVariant(), "one"}, {"Sales", QVariant(), "two"}, {"Sales", "Buying", "three"}},
+                {"Sales|~|one", "Sales|Buying|three"}}),
+    [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
+{
+    const QStringList fields{"dept_title", "intent_loc_y", "intent_loc_x"};
+    const QVariantMap unplaced{{"intent_loc_y", QVariant()}, {"intent_loc_x", QVariant()}};
+    const auto department = [&](const QVariantMap &values) {
+        QVariantMap row = unplaced;
+        row.insert(values);
+        add("departments", row);
+    };
+    department({{"dept_title", "Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "E"}});
+    department({{"dept_title", "Unchanged Head"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "."}});
+    department({{"dept_title", "Lower Case"}, {"Parent", "Organisational Head"}, {"recstate", "E"}});
+    department({{"dept_title", "No Parent"}, {"recstate", "A"}});
+    department({{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250},
+                {"recstate", "D"}});
+    EXPECT_EQ(rowsOf(exportNow(false, "a.mdb"), "departments", fields),
+              (QStringList{"Lower Case|1000.0|1000.0", "Placed|1250.0|250.0"}));
+    EXPECT_EQ(rowsOf(exportNow(true, "b.mdb"), "departments", fields),
+              (QStringList{"Head|1000.0|1000.0", "Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0",
+                           "Placed|1250.0|250.0"}));
+}
+
+TEST_F(ExportTest, KpisWalkInNameOrderAndStayOnIt)
+{
+    add("kpis", {{"Name", "b Margin"}, {"recstate", "A"}});
+    add("kpis", {{"Name", "A Cost"}, {"recstate", "E"}});
+    add("kpis", {{"Name", "c Unchanged"}, {"recstate", "."}});
+    EXPECT_EQ(rowsOf(exportNow(), "kpis", {"Name"}), (QStringList{"A Cost", "b Margin"}));
+    EXPECT_EQ(session().rsKPIs.index(), "name");
+    EXPECT_EQ(session().rsKPIs.text("Name"), "A Cost");
+}
+
+TEST_F(ExportTest, NothingOfTheOpenModelChanges)
+{
+    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    add("kpi_link", {{"parent_kpi", "Cost"}, {"child_kpi", "Margin"}, {"recstate", "."}});
+    const QStringList before = test::dumpModel(db());
+    exportNow();
+    EXPECT_EQ(test::dumpModel(db()), before);
+}
+
+TEST(ExportFileName, DigitsWithoutLeadingZeros)
+{
+    EXPECT_EQ(ModelExport::exportFileName("FIN", QDateTime(QDate(2026, 1, 5), QTime(0, 5))), "zerv_FIN5120260" "5.mdb");
+    EXPECT_EQ(ModelExport::exportFileName("", QDateTime(QDate(2026, 11, 30), QTime(23, 59))), "zerv_3011202623" "59.mdb");
+}
+
+struct PrefixCase
+{
+    const char *name;
+    QString employing;
+    QVariant docprefix; // of the department "Finance"
+    QString expected;
+};
+
+class ExportPrefix : public ExportTest, public ::testing::WithParamInterface<PrefixCase>
+{
+};
+
+TEST_P(ExportPrefix, DocumentPrefixOfTheEmployingDepartment)
+{
+    const PrefixCase &c = GetParam();
+    add("departments", {{"dept_title", "Finance"}, {"docprefix", c.docprefix}, {"recstate", "."}});
+    add("departments", {{"dept_title", "None"}, {"docprefix", "NN"}, {"recstate", "."}});
+    if (!c.employing.isNull())
+        Settings::setValue("Registration", "EmployingDepartment", c.employing);
+    EXPECT_EQ(ModelExport::documentPrefix(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportPrefix,
+    ::testing::Values(PrefixCase{"DefaultNone", QString(), "FIN", ""},
+                      PrefixCase{"NoneExactly", "None", "FIN", ""},
+                      PrefixCase{"LowerCaseNoneIsATitle", "none", "FIN", "NN"},
+                      PrefixCase{"Unknown", "Buying", "FIN", ""},
+                      PrefixCase{"Found", "finance", " FIN ", "FIN"},
+                      PrefixCase{"Dot", "Finance", " . ", ""},
+                      PrefixCase{"Null", "Finance", QVariant(), ""},
+                      PrefixCase{"LeavesNoFolder", "Finance", "../x", "x"},
+                      PrefixCase{"Separators", "Finance", "a/b\\c:d.e", "abcde"},
+                      PrefixCase{"KeepsDashAndUnderscore", "Finance", "Q-A_1", "Q-A_1"}),
+    [](const ::testing::TestParamInfo<PrefixCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, ATakenNameGetsTheNextFreeNumber)
+{
+    add("departments", {{"dept_title", "Sales"}, {"Parent", "Head"}, {"recstate", "E"}});
+    const QString first = exportNow(false, "zerv_1712202614.mdb");
+    const QString second = exportNow(false, "zerv_1712202614.mdb");
+    EXPECT_EQ(QFileInfo(first).fileName(), "zerv_1712202614.mdb");
+    EXPECT_EQ(QFileInfo(second).fileName(), "zerv_1712202614_2.mdb");
+    EXPECT_EQ(exportFolderFiles(), (QStringList{"zerv_1712202614.mdb", "zerv_1712202614_2.mdb"}));
+    EXPECT_EQ(rowsOf(first, "departments", {"dept_title"}), QStringList{"Sales"});
+}
+
+TEST_F(ExportTest, AFailureInALateCopyLeavesNoFile)
+{
+    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    db().exec("DROP TABLE tblBudgetCode"); // the last copy cannot read its table
+    try {
+        exportNow();
+        FAIL() << "the export succeeded";
+    } catch (const ExportError &e) {
+        EXPECT_EQ(e.copy(), "ExportBudgetChanges");
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(exportFolderFiles(), QStringList());
+}
