@@ -7,7 +7,6 @@
 #include "forms/popupmenus.h"
 #include "app/registrations.h"
 #include "app/startup.h"
-#include "forms/mainmenupopup.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/screensettings.h"
@@ -123,7 +122,6 @@ frmZervMDI::~frmZervMDI()
         setDataPathHolder(nullptr);
     if (m_hostsWindows) {
         WindowRegistry::setWindowHost({});
-        setMainMenuPopup({});
     }
 }
 
@@ -136,7 +134,6 @@ void frmZervMDI::buildMenus()
         frame->show();
         m_mdiArea->setActiveSubWindow(frame);
     });
-    setMainMenuPopup(PopupMainMenu);
     m_hostsWindows = true;
     RegisterSubsystemWindows();
     if (!WindowRegistry::hasMenuCommand("mnuAbout"))

@@ -3,6 +3,9 @@
 #include "forms/formtext.h"
 #include "forms/windowregistry.h"
 #include "kpi/frmind.h"
+#include "kpi/frmkpiorphan.h"
+#include "kpi/frmkpiprint.h"
+#include "kpi/kpireports.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/windowregistry.h"
@@ -82,6 +85,10 @@ void RegisterKpiCommands()
 void RegisterKpiWindows()
 {
     WindowRegistry::registerWindow("frmInd", [] { return new frmInd; });
+    WindowRegistry::registerWindow("frmKPIOrphan", [] { return new frmKPIOrphan; });
+    WindowRegistry::registerWindow("frmKPICatalogue", [] { return new frmKPICatalogue; });
+    WindowRegistry::registerWindow("frmKPIPrint", [] { return new frmKPIPrint; });
+    RegisterKpiReportSections();
 }
 
 } // namespace zerv

@@ -567,6 +567,16 @@ QStringList KpiStore::scorecardDepartments(const QString &name)
     return out;
 }
 
+QStringList KpiStore::resourceScorecards(const QString &name)
+{
+    QStringList out;
+    for (const QVariantList &entry : walkLinks(QStringLiteral("tblResourceCard"), QStringLiteral("Name"), QStringLiteral("res_desc"), name)) {
+        if (entry.at(1).isValid() && !entry.at(1).isNull())
+            out.append(entry.at(1).toString());
+    }
+    return out;
+}
+
 KpiOrphans KpiStore::orphans()
 {
     Database &db = model();

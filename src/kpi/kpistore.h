@@ -150,6 +150,8 @@ public:
     static QStringList supportedObjectives(const QString &name);
     static QStringList collectionProcesses(const QString &name);
     static QStringList scorecardDepartments(const QString &name);
+    // The resources whose scorecards hold the KPI, as the entries name them.
+    static QStringList resourceScorecards(const QString &name);
 
     // The orphan lists, each in the order of the index "name"; one indexed lookup per live KPI
     // and linked table.

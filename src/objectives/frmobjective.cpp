@@ -4,7 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
-#include "forms/mainmenupopup.h"
+#include "forms/popupmenus.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
@@ -685,7 +685,7 @@ void popupOnRecord(RecordHandle &rs, const QString &index, const QString &key, c
     rs.seek(QStringLiteral("="), key);
     if (!rs.noMatch()) {
         select();
-        popupMainMenu(menu, window);
+        PopupMainMenu(menu, window);
     }
     if (rs.recordCount() > 0)
         rs.moveFirst();

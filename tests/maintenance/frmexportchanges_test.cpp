@@ -5,6 +5,7 @@
 #include "maintenance/frmexportchanges.h"
 #include "maintenance/maintainmodelrun.h"
 #include "maintenance/maintenanceregistration.h"
+#include "platform/shell.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -96,4 +97,24 @@ TEST_F(MaintainWindow, SampleModelExport)
               QStringList{"Production|Makes garden furniture|E"});
     EXPECT_EQ(rowsOf(file, "process_customer", {"process_name", "customer"}).filter("Greenacre Garden Centres").size(), 3);
     EXPECT_EQ(rowsOf(file, "zerv", {"Name"}).size(), 17);
+}
+
+TEST_F(MaintainWindow, F1OnAnOptionOrButtonOpensTheHelpWhenItIsThere)
+{
+    QList<QUrl> opened;
+    Shell::setOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    frmExportChanges window;
+    QTest::keyClick(window.chkAudit, Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty()); // no help file: nothing happens
+    QDir(folder.path()).mkpath("help");
+    program->addFile("help/manfiles.chm");
+    QTest::keyClick(window.chkAudit, Qt::Key_F1);
+    QTest::keyClick(window.cmdQuit, Qt::Key_F1);
+    QTest::keyClick(window.lblModel, Qt::Key_F1);
+    EXPECT_EQ(opened, (QList<QUrl>(2, QUrl::fromLocalFile(folder.filePath("help/manfiles.chm")))));
+    Shell::setOpener({});
+    EXPECT_TRUE(msgs.seen().isEmpty());
 }

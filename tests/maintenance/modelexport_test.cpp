@@ -1,5 +1,7 @@
 #include "exportfixture.h"
 
+#include "model/financedb.h"
+#include "model/modelfactory.h"
 #include "model/schema.h"
 #include "platform/settings.h"
 
@@ -328,4 +330,23 @@ TEST_F(ExportTest, AFailureInALateCopyLeavesNoFile)
         EXPECT_FALSE(e.message().isEmpty());
     }
     EXPECT_EQ(exportFolderFiles(), QStringList());
+}
+
+TEST_F(ExportTest, BudgetsAreReadWhereTheirHandlesStand)
+{
+    add("tblOrgBudget", {{"donating", "In the model"}, {"recstate", "E"}});
+    const QString finance = folder.filePath("TNFinance.mdb");
+    ModelFactory::createDatabase(finance, financeSchema());
+    {
+        Database db(finance, Database::OpenMode::ReadWrite);
+        db.exec("INSERT INTO tblOrgBudget (donating, amount, recstate) VALUES ('Sales', 12500000, 'E'), ('Old', 0, '.')");
+        db.exec("INSERT INTO tblBudgetCode (budgetcode, budgettitle, recstate) VALUES ('B1', 'Travel', 'A')");
+    }
+    Settings::setValue("Data", "modelpath", folder.path());
+    OpenFinanceDatabase();
+    ASSERT_EQ(session().rsOrgBudget.database()->path(), finance);
+    const QString file = exportNow();
+    EXPECT_EQ(rowsOf(file, "tblOrgBudget", {"donating", "amount", "recstate"}), QStringList{"Sales|12500000|E"});
+    EXPECT_EQ(rowsOf(file, "tblBudgetCode", {"budgetcode", "budgettitle", "recstate"}), QStringList{"B1|Travel|~"});
+    FinanceSession::instance().reset();
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zerv {
+
+// The catalogue report: a report window hands it, for each section to print, the model path, the
+// subject ("Catalogue", or the name of one record), the report group ("KPI" ...), the section title
+// and the scope (every live record of the group, or the subject alone), then runs it. Each report
+// group adds its section writers once. The sections that run while a CatalogueReportJob is open
+// make one report, printed when the job finishes behind one printer dialog; a section run outside a
+// job prints alone.
+struct CatalogueRequest
+{
+    QString modelPath;
+    QString subject;
+    QString group;
+    QString section;
+    bool allRecords = false;
+};
+
+class CatalogueReport
+{
+public:
+    // Writes a section's text; an empty text adds nothing to the report.
+    using Writer = std::function<QString(const CatalogueRequest &request)>;
+    static void addWriter(const QString &group, const QString &section, Writer writer);
+
+    void setModelPath(const QString &path) { m_request.modelPath = path; }
+    void setSubject(const QString &subject) { m_request.subject = subject; }
+    void setReportGroup(const QString &group) { m_request.group = group; }
+    void setSectionTitle(const QString &title) { m_request.section = title; }
+    void setScope(bool allRecords) { m_request.allRecords = allRecords; }
+    // Writes the section into the open job (or prints it alone). Throws when the group has no
+    // writer for the section.
+    void run();
+
+private:
+    CatalogueRequest m_request;
+};
+
+// One print: the sections run while it is open, in run order.
+class CatalogueReportJob
+{
+public:
+    explicit CatalogueReportJob(const QString &title);
+    ~CatalogueReportJob();
+    CatalogueReportJob(const CatalogueReportJob &) = delete;
+    CatalogueReportJob &operator=(const CatalogueReportJob &) = delete;
+
+    static CatalogueReportJob *current();
+    void addSection(const QString &heading, const QString &text);
+    // The section headings, in run order.
+    QList<QString> headings() const;
+    // Prints the report: to the output file when one is set, else through the printer dialog.
+    // False when there is nothing to print, the dialog was cancelled or the print failed.
+    bool finish(QWidget *dialogParent);
+
+    // Where finished reports go instead of the printer dialog: a PDF file (empty: the dialog).
+    static void setOutputFile(const QString &path);
+
+private:
+    QString m_title;
+    QList<QPair<QString, QString>> m_sections;
+    CatalogueReportJob *m_outer = nullptr;
+};
+
+} // namespace zerv

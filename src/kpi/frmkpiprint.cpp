@@ -1,0 +1,165 @@
+#include "kpi/frmkpiprint.h"
+
+#include "forms/catalogreport.h"
+#include "forms/controls.h"
+#include "forms/screensettings.h"
+#include "forms/windowframe.h"
+#include "model/modelsession.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+KpiReportOptions::KpiReportOptions(const QString &tag, const QString &heading, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(tag);
+    setFormTag(this, tag);
+    setWindowTitle(QStringLiteral("Travonel, Print KPIs Utility"));
+    Label2 = new QLabel(heading);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    // The boxes as they stand on the window, from the top.
+    const std::pair<QCheckBox **, const char *> boxes[] = {
+        {&chkKPICatalogue, "Catalogue Entry"},
+        {&chkKPIScorecard, "Information Delivery (Score Card Entries)"},
+        {&chkMonitoredResources, "Monitored Resources (Resource Scorecard Entries)"},
+        {&chkKPIDelivery, "Information Collection (Process Catalogue Entries)"},
+        {&chkXP, "Cross Perspective Links"},
+        {&chkKPIObjectives, "Supported Objectives"},
+        {&chkKPIDataSpec, "KPI Data Specification"},
+    };
+    const char *names[] = {"chkKPICatalogue", "chkKPIScorecard", "chkMonitoredResources", "chkKPIDelivery",
+                           "chkXP", "chkKPIObjectives", "chkKPIDataSpec"};
+    for (int i = 0; i < 7; ++i) {
+        *boxes[i].first = makeCheckBox(QString::fromLatin1(names[i]), QString::fromLatin1(boxes[i].second));
+        layout->addWidget(*boxes[i].first);
+    }
+    cmdPrint = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print "), this);
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdQuit);
+    layout->addLayout(buttons);
+    connect(cmdPrint, &QAbstractButton::clicked, this, [this] { print(); });
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+}
+
+void KpiReportOptions::addBelowHeading(QWidget *widget)
+{
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, widget);
+}
+
+QList<std::pair<QCheckBox *, QString>> KpiReportOptions::runOrder() const
+{
+    return {{chkKPICatalogue, "KPI Description"},        {chkKPIScorecard, "KPI Data Delivery"},
+            {chkMonitoredResources, "KPI Monitored Resources"}, {chkKPIDataSpec, "KPI Information Specification"},
+            {chkKPIDelivery, "KPI Data Collection"},      {chkXP, "KPI Cross Perspective Links"},
+            {chkKPIObjectives, "KPI Supported Objectives"}};
+}
+
+bool KpiReportOptions::print()
+{
+    RecordHandle &kpis = session().rsKPIs;
+    try {
+        if (!kpis.isOpen() || kpis.recordCount() <= 0)
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+    CatalogueReportJob job(Label2->text());
+    for (const auto &[box, section] : runOrder()) {
+        if (box->checkState() != Qt::Checked)
+            continue;
+        // A section that cannot be made is left out; the next one runs.
+        try {
+            CatalogueReport report;
+            report.setModelPath(session().strModelPath);
+            report.setSubject(subject());
+            report.setReportGroup(QStringLiteral("KPI"));
+            report.setSectionTitle(section);
+            report.setScope(allKpis());
+            report.run();
+        } catch (const std::exception &) {
+        }
+    }
+    try {
+        return job.finish(this);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void KpiReportOptions::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        ApplyScreenSettings(this);
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move((area.width() - width()) / 2, (area.height() - height()) / 2);
+        }
+        loaded();
+    }
+    // Another window becoming active closes the options unprinted.
+    if (!m_watched) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            m_watched = true;
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                    closeChildWindow(this);
+            });
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+frmKPICatalogue::frmKPICatalogue(QWidget *parent)
+    : KpiReportOptions(QStringLiteral("frmKPICatalogue"), QStringLiteral("Performance Indicator Catalogue"), parent)
+{
+}
+
+frmKPIPrint::frmKPIPrint(QWidget *parent)
+    : KpiReportOptions(QStringLiteral("frmKPIPrint"), QStringLiteral("Performance Indicator Title"), parent)
+{
+    txtKPI = makeLineEdit(QStringLiteral("txtKPI"));
+    QFont bold = txtKPI->font();
+    bold.setBold(true);
+    txtKPI->setFont(bold);
+    QPalette palette = txtKPI->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 0x80));
+    txtKPI->setPalette(palette);
+    addBelowHeading(txtKPI);
+}
+
+void frmKPIPrint::setRecord(const QString &kpi, const QString &)
+{
+    m_kpi = trimSpaces(kpi);
+    txtKPI->setText(m_kpi);
+}
+
+void frmKPIPrint::loaded()
+{
+    txtKPI->setText(m_kpi);
+}
+
+QString frmKPIPrint::subject() const
+{
+    return trimSpaces(txtKPI->text());
+}
+
+} // namespace zerv

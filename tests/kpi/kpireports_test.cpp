@@ -1,0 +1,116 @@
+#include "kpifixture.h"
+
+#include "forms/catalogreport.h"
+#include "kpi/frmkpiorphan.h"
+#include "kpi/frmkpiprint.h"
+#include "kpi/kpireports.h"
+#include "platform/grid.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+struct KpiReportTest : KpiFixture
+{
+    void SetUp() override
+    {
+        KpiFixture::SetUp();
+        RegisterKpiReportSections();
+        pdf = folder.filePath("report.pdf");
+        CatalogueReportJob::setOutputFile(pdf);
+    }
+    void TearDown() override
+    {
+        CatalogueReportJob::setOutputFile({});
+        KpiFixture::TearDown();
+    }
+    static QStringList rows(const Grid *grid)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rows(); ++r)
+            out << grid->cellText(r, 0);
+        return out;
+    }
+    QString pdf;
+};
+
+TEST_F(KpiReportTest, PrintRunsTheTickedSectionsInRunOrderAsOneReport)
+{
+    frmKPIPrint w;
+    w.setRecord(" Margin ", "Sales");
+    w.show();
+    EXPECT_EQ(w.txtKPI->text(), "Margin");
+    for (QCheckBox *box : w.findChildren<QCheckBox *>())
+        box->setChecked(true);
+    QStringList seen;
+    CatalogueReport::addWriter("KPI", "KPI Data Collection", [&](const CatalogueRequest &r) {
+        seen << r.subject + (r.allRecords ? " all" : " one");
+        return QString("Quote\n");
+    });
+    ASSERT_TRUE(w.print());
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_GT(QFile(pdf).size(), 0);
+    EXPECT_EQ(seen, QStringList{"Margin one"});
+
+    // The headings as the job gathers them, in run order.
+    CatalogueReportJob job("t");
+    for (const QString &section : kpiReportSections()) {
+        CatalogueReport r;
+        r.setReportGroup("KPI");
+        r.setSubject("Margin");
+        r.setSectionTitle(section);
+        r.run();
+    }
+    EXPECT_EQ(job.headings(), (QList<QString>{"KPI Description", "KPI Data Delivery", "KPI Monitored Resources",
+                                              "KPI Information Specification", "KPI Data Collection",
+                                              "KPI Cross Perspective Links", "KPI Supported Objectives"}));
+}
+
+TEST_F(KpiReportTest, NothingPrintsWithoutKpisOrTicks)
+{
+    frmKPICatalogue w;
+    w.show();
+    EXPECT_FALSE(w.print()); // nothing ticked
+    w.chkKPICatalogue->setChecked(true);
+    db().exec("DELETE FROM kpis");
+    EXPECT_FALSE(w.print());
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(KpiReportTest, TheCatalogueCoversEveryLiveKpi)
+{
+    CatalogueReportJob job("t");
+    CatalogueReport r;
+    r.setReportGroup("KPI");
+    r.setSubject("Catalogue");
+    r.setSectionTitle("KPI Description");
+    r.setScope(true);
+    r.run();
+    ASSERT_EQ(job.headings().size(), 1);
+    EXPECT_TRUE(job.finish(nullptr));
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(KpiReportTest, OrphanWindowListsItsFourTabs)
+{
+    frmKPIOrphan w;
+    w.show();
+    EXPECT_EQ(w.tabKPI->currentIndex(), 0);
+    EXPECT_EQ(w.windowTitle(), "Performance Indicator Orphans");
+    EXPECT_EQ(rows(w.grdNoDeptScorecard), (QStringList{"Returns", "Yield"}));
+    EXPECT_EQ(rows(w.grdNoResourceScorecard), QStringList(4, "No Resource Scorecard entries at all"));
+    EXPECT_EQ(rows(w.grdNoKPIProcesses), (QStringList{"Margin", "Pad KPI", "Returns"}));
+    EXPECT_EQ(rows(w.grdNoKPILinks), (QStringList{"Margin", "Pad KPI"}));
+    EXPECT_EQ(w.grdNoKPILinks->cellText(0, 1), " ");
+    // A row that names no KPI says so.
+    emit w.grdNoResourceScorecard->gridDoubleClick(0, 0);
+    EXPECT_EQ(msgs.lastText(), "No Resource Scorecard entries at all is not in the database, please save this scorecard!");
+}
+
+} // namespace
