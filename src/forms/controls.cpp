@@ -314,3 +314,16 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption)
 }
 
 } // namespace zerv
+
+namespace zerv {
+
+DateCombo *makeOptionalDate(const QString &name, const QString &noDateText)
+{
+    auto *box = new DateCombo;
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
+    box->allowNoDate(noDateText);
+    return box;
+}
+
+} // namespace zerv

@@ -153,5 +153,7 @@ QLineEdit *makeLineEdit(const QString &name, int maxLength = 0);
 MemoBox *makeMemo(const QString &name);
 NumberBox *makeNumberBox(const QString &name, double minimum, double maximum, int decimals = 0);
 QCheckBox *makeCheckBox(const QString &name, const QString &caption);
+// A date box shown as "dd MMMM, yyyy" that may hold no date, showing noDateText then.
+DateCombo *makeOptionalDate(const QString &name, const QString &noDateText);
 
 } // namespace zerv

@@ -165,13 +165,7 @@ QWidget *frmObjective::buildDescriptionTab()
     chkVision = makeCheckBox(QStringLiteral("chkVision"), QStringLiteral("Vision"));
     chkShared = makeCheckBox(QStringLiteral("chkShared"), QStringLiteral("Shared"));
     keepReadOnly(chkShared);
-    const auto date = [](const char *name) {
-        auto *box = new DateCombo;
-        box->setObjectName(QString::fromLatin1(name));
-        box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
-        box->allowNoDate(QStringLiteral("not set"));
-        return box;
-    };
+    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
     cboObjectiveStartDate = date("cboObjectiveStartDate");
     cboObjectiveEndDate = date("cboObjectiveEndDate");
     cboActualStart = date("cboActualStart");

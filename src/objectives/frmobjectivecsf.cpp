@@ -66,13 +66,7 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
            QStringLiteral("Effectiveness Impact"));
     impact("txtEvolveImpact", "pvnEvolve", txtEvolveImpact, pvnEvolve, QStringLiteral("Evolve Impact"));
 
-    const auto date = [](const char *name) {
-        auto *box = new DateCombo;
-        box->setObjectName(QString::fromLatin1(name));
-        box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
-        box->allowNoDate(QStringLiteral("not set"));
-        return box;
-    };
+    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
     dtPlannedIn = date("dtPlannedIn");
     dtActualIn = date("dtActualIn");
     auto *dates = new QWidget;

@@ -2,7 +2,9 @@
 
 #include "forms/windowregistry.h"
 #include "objectives/frmobjective.h"
+#include "objectives/frmobjcatalogue.h"
 #include "objectives/frmobjectivecsf.h"
+#include "objectives/frmobjectiveorphan.h"
 
 namespace zerv {
 
@@ -11,6 +13,8 @@ void RegisterObjectiveCommands()
     // The menu's window, and fresh windows for the openers that hand one an objective.
     WindowRegistry::registerWindow("frmObjective", [] { return new frmObjective; });
     WindowRegistry::registerWindow("frmObjectiveCSF", [] { return new frmObjectiveCSF; });
+    WindowRegistry::registerWindow("frmObjectiveOrphan", [] { return new frmObjectiveOrphan; });
+    WindowRegistry::registerWindow("frmObjCatalogue", [] { return new frmObjCatalogue; });
     WindowRegistry::setMenuWindow("mnuObjectives", "frmObjective");
     WindowRegistry::setMenuWindow("mnuObjectiveCatalogue", "frmObjCatalogue");
     WindowRegistry::setMenuWindow("mnuOrphanObjectives", "frmObjectiveOrphan");

@@ -1,0 +1,97 @@
+#include "objectives/frmobjcatalogue.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/screensettings.h"
+#include "forms/translation.h"
+#include "model/modelsession.h"
+#include "objectives/objectivecatalogue.h"
+#include "platform/database.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+frmObjCatalogue::frmObjCatalogue(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmObjCatalogue"));
+    setWindowTitle(QStringLiteral("Objective Catalogue Generator"));
+    chkCurrentCatalogue = makeCheckBox(QStringLiteral("chkCurrentCatalogue"), QStringLiteral("Objective Catalogue"));
+    auto *reset = makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"));
+    auto *print = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    auto *quit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"));
+    // Reset clears the tick, as activation does.
+    connect(reset, &QAbstractButton::clicked, this, [this] { chkCurrentCatalogue->setChecked(false); });
+    connect(print, &QAbstractButton::clicked, this, [this] { this->print(); });
+    connect(quit, &QAbstractButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(reset);
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(quit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(chkCurrentCatalogue);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(4950 / 15, 3930 / 15);
+    printReport = [](const TextPrinter &report, QWidget *parent) { return report.printWithDialog(parent); };
+}
+
+void frmObjCatalogue::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move((area.width() - width()) / 2, (area.height() - height()) / 2);
+        }
+        ApplyScreenSettings(this);
+        chkCurrentCatalogue->setChecked(false);
+        LoadReportCaptions();
+    }
+    QWidget::showEvent(event);
+}
+
+bool frmObjCatalogue::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        chkCurrentCatalogue->setChecked(false);
+    return QWidget::event(event);
+}
+
+void frmObjCatalogue::LoadReportCaptions()
+{
+    reportCaptions.clear();
+    for (const char *text : {"Objective Title", "Objective Description", "Critical Success Factors", "End Date",
+                             "Action Plan", "Start Date", "Objective Targets"})
+        reportCaptions.append(TranslateReportText(kAppKey, QString::fromLatin1(text)));
+}
+
+void frmObjCatalogue::print()
+{
+    if (chkCurrentCatalogue->isChecked())
+        PrintObjectiveCatalogue();
+}
+
+bool frmObjCatalogue::PrintObjectiveCatalogue()
+{
+    try {
+        ModelSession &s = session();
+        if (!s.isOpen() || s.dbModel->scalar(QStringLiteral("SELECT count(*) FROM objectives")).toInt() == 0)
+            return false;
+        // The subject is the first objective by name; the catalogue covers them all.
+        const QString subject = s.dbModel->scalar(QStringLiteral(
+            "SELECT objective_name FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_ LIMIT 1")).toString();
+        return printReport(ObjectiveCatalogueReport(subject, true), this);
+    } catch (const std::exception &) {
+        return false; // a failed report ends quietly; the window stays open
+    }
+}
+
+} // namespace zerv

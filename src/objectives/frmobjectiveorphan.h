@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace zerv {
+
+class Grid;
+
+// The objectives not tied into the organisation: those no department has adopted and those no
+// process serves, listed once when the window loads. A double click opens the objective window
+// on the objective; a double click with the right button prints the list.
+class frmObjectiveOrphan : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmObjectiveOrphan(QWidget *parent = nullptr);
+
+    QTabWidget *tabObjective = nullptr;
+    Grid *grdNoDeptObjective = nullptr;
+    Grid *grdNoObjectiveProcesses = nullptr;
+
+    // Opens the objective window on the objective of the grid's row; false when there is none.
+    bool openObjective(Grid *grid, int row);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void fillLists();
+    bool m_loaded = false;
+};
+
+} // namespace zerv
