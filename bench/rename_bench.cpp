@@ -1,10 +1,13 @@
-// The department, process and KPI renames on a large model, each against its floor: one indexed
-// UPDATE per referring field inside one transaction. Prints cascade/floor ratios at the end.
+// The department, process and KPI renames and the save of a renamed objective on a large model,
+// each against its floor: one indexed UPDATE per referring field inside one transaction. Prints
+// cascade/floor ratios at the end.
 #include "../tools/largemodel.h"
 
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
+#include "objectives/objectivestore.h"
+#include "platform/database.h"
 #include "platform/settings.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +41,33 @@ struct Fixture
     {
         std::fprintf(stderr, "Writing the large model ...\n");
         hubs = largemodel::makeLargeModel(dir.filePath("template.mdb"));
+        addObjectives();
+    }
+
+    // Objectives for the objective rename: many, and one named like the process hub (its own
+    // process), named from every field that refers to an objective.
+    void addObjectives()
+    {
+        Database db(dir.filePath("template.mdb"), Database::OpenMode::ReadWrite);
+        Database::Transaction transaction(db);
+        for (int i = 0; i < 2000; ++i) {
+            const QString name = QString("Grow \"Key\" Accounts & Markets, Year %1").arg(i);
+            db.exec("INSERT INTO objectives (objective_name, recstate) VALUES (?, '.')", {name});
+            db.exec("INSERT INTO objectivecsf (objective_name, CSFTitle) VALUES (?, 'Staff')", {name});
+            db.exec("INSERT INTO processobjective (objective_name, process_name) VALUES (?, 'Any')", {name});
+        }
+        db.exec("INSERT INTO objectives (objective_name, recstate) VALUES (?, '.')", {hubs.process});
+        const largemodel::Spec spec;
+        for (const char *table : {"process", "dept_objective", "objectivecsf", "processobjective"}) {
+            const bool hasState = db.columns(table).contains("recstate");
+            for (int i = 0; i < spec.hubLinks; ++i) {
+                const QString value = i == 0 ? hubs.process.toUpper() : i == 1 ? "  " + hubs.process + " " : hubs.process;
+                db.exec(QString("INSERT INTO \"%1\" (objective_name%2) VALUES (?%3)")
+                            .arg(table, hasState ? ", recstate" : "", hasState ? ", ?" : ""),
+                        hasState ? QVariantList{value, i % 10 == 9 ? "D" : "."} : QVariantList{value});
+            }
+        }
+        transaction.commit();
     }
 
     // A fresh copy of the large model, opened in the session.
@@ -61,25 +91,51 @@ Fixture &fixture()
     return f;
 }
 
-enum Kind { Department, Process, KPI };
+enum Kind { Department, Process, KPI, Objective };
 
 QString hubName(Kind kind)
 {
     const largemodel::Hubs &h = fixture().hubs;
-    return kind == Department ? h.department : kind == Process ? h.process : h.kpi;
+    return kind == Department ? h.department : kind == KPI ? h.kpi : h.process;
+}
+
+// The fields that name an objective, and those that name its own process.
+const QList<largemodel::Reference> &objectiveReferences()
+{
+    static const QList<largemodel::Reference> refs = QList<largemodel::Reference>{
+        {"objectives", "objective_name"}, {"process", "objective_name"}, {"dept_objective", "objective_name"},
+        {"objectivecsf", "objective_name"}, {"processobjective", "objective_name"},
+    } + largemodel::processReferences();
+    return refs;
 }
 
 const QList<largemodel::Reference> &referencesOf(Kind kind)
 {
     return kind == Department ? largemodel::departmentReferences()
            : kind == Process  ? largemodel::processReferences()
-                              : largemodel::kpiReferences();
+           : kind == KPI      ? largemodel::kpiReferences()
+                              : objectiveReferences();
+}
+
+// The objective window's save of the objective under a new name.
+CascadeResult saveObjective(const QString &from, const QString &to)
+{
+    try {
+        ObjectiveValues values;
+        values.name = to;
+        ObjectiveStore::SaveEditedObjective(ObjectiveStore::findObjective(from), values, "Bench");
+        return CascadeResult::Done;
+    } catch (const std::exception &) {
+        return CascadeResult::Failed;
+    }
 }
 
 CascadeResult cascade(Kind kind, const QString &from, const QString &to)
 {
-    return kind == Department ? RenameDepartment(from, to) : kind == Process ? RenameProcess(from, to)
-                                                                            : RenameKPI(from, to);
+    return kind == Department ? RenameDepartment(from, to)
+           : kind == Process  ? RenameProcess(from, to)
+           : kind == KPI      ? RenameKPI(from, to)
+                              : saveObjective(from, to);
 }
 
 // Each run renames the hub back and forth between its own name and a free one.
@@ -142,7 +198,7 @@ public:
                     "writes to disk):\n");
         for (const auto &[name, sums] : m_means)
             m_times[name] = sums; // with repetitions, their means
-        for (const char *kind : {"Department", "Process", "KPI"}) {
+        for (const char *kind : {"Department", "Process", "KPI", "Objective"}) {
             const auto c = m_times.find(std::string("BM_Cascade/") + kind);
             const auto f = m_times.find(std::string("BM_Floor/") + kind);
             if (c == m_times.end() || f == m_times.end())
@@ -175,6 +231,8 @@ BENCHMARK_CAPTURE(BM_Cascade, Process, Process)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, Process, Process)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Cascade, KPI, KPI)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, KPI, KPI)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, Objective, Objective)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Floor, Objective, Objective)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -40,7 +40,6 @@ frmObjCatalogue::frmObjCatalogue(QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
     resize(4950 / 15, 3930 / 15);
-    printReport = [](const TextPrinter &report, QWidget *parent) { return report.printWithDialog(parent); };
 }
 
 void frmObjCatalogue::showEvent(QShowEvent *event)
@@ -88,7 +87,8 @@ bool frmObjCatalogue::PrintObjectiveCatalogue()
         // The subject is the first objective by name; the catalogue covers them all.
         const QString subject = s.dbModel->scalar(QStringLiteral(
             "SELECT objective_name FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_ LIMIT 1")).toString();
-        return printReport(ObjectiveCatalogueReport(subject, true), this);
+        PrintObjectiveCatalogueReport(subject, true);
+        return true;
     } catch (const std::exception &) {
         return false; // a failed report ends quietly; the window stays open
     }

@@ -3,13 +3,10 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 
 class QCheckBox;
 
 namespace zerv {
-
-class TextPrinter;
 
 // The objective catalogue window: with its box ticked, Print prints the catalogue of every
 // objective. The tick lasts only while the window stays active.
@@ -23,11 +20,9 @@ public:
     // The seven report captions in the user's language.
     QStringList reportCaptions;
 
-    // How a report is printed: the printer dialog (tests print to a file).
-    std::function<bool(const TextPrinter &, QWidget *)> printReport;
-
     void LoadReportCaptions();
-    // Prints the catalogue of all objectives; false when nothing was printed.
+    // Prints the catalogue of all objectives through the catalogue report service; false when
+    // the model holds no objective or the report failed.
     bool PrintObjectiveCatalogue();
     void print();
 

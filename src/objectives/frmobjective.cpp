@@ -556,7 +556,7 @@ void frmObjective::printTab()
     case Description:
     case ActionPlan:
     case CSFs:
-        ObjectiveCatalogueReport(name, false).printWithDialog(this);
+        PrintObjectiveCatalogueReport(name, false);
         break;
     case KPIs:
         if (grdKPI->rows() == 0)

@@ -1,5 +1,6 @@
 #include "objectives/objectivecatalogue.h"
 
+#include "forms/catalogreport.h"
 #include "forms/formtext.h"
 #include "forms/translation.h"
 #include "model/modelsession.h"
@@ -34,13 +35,12 @@ QString entry(const ObjectiveRecord &o)
 
 } // namespace
 
-TextPrinter ObjectiveCatalogueReport(const QString &subject, bool allRecords)
+QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
 {
-    TextPrinter report;
-    report.setTitle(QStringLiteral("Main Objective"));
     ModelSession &s = session();
     if (!s.isOpen())
-        return report;
+        return {};
+    QString text;
     const QList<QVariantList> rows = s.dbModel->rows(QStringLiteral(
         "SELECT _rowid_, objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"));
     for (const QVariantList &row : rows) {
@@ -49,11 +49,28 @@ TextPrinter ObjectiveCatalogueReport(const QString &subject, bool allRecords)
                        : name.compare(trimSpaces(subject), Qt::CaseInsensitive) != 0)
             continue;
         if (const auto o = ObjectiveStore::read(row.at(0).toLongLong()))
-            report.addSection(caption("Objective Title") + QStringLiteral(": ") + name, entry(*o));
+            text += caption("Objective Title") + QStringLiteral(": ") + name + QStringLiteral("\n\n") + entry(*o);
         if (!allRecords)
             break;
     }
-    return report;
+    return text;
+}
+
+void RegisterObjectiveCatalogue()
+{
+    CatalogueReport::addWriter(QStringLiteral("Main Objective"), QStringLiteral("Main Objective"),
+                               [](const CatalogueRequest &r) { return ObjectiveCatalogueText(r.subject, r.allRecords); });
+}
+
+void PrintObjectiveCatalogueReport(const QString &subject, bool allRecords)
+{
+    CatalogueReport report;
+    report.setModelPath(session().strModelPath);
+    report.setSubject(subject);
+    report.setReportGroup(QStringLiteral("Main Objective"));
+    report.setSectionTitle(QStringLiteral("Main Objective"));
+    report.setScope(allRecords);
+    report.run();
 }
 
 TextPrinter ObjectiveTaskListReport(const QString &objective)

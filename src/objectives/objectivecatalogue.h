@@ -6,11 +6,15 @@
 
 namespace zerv {
 
-// The objective catalogue (report group "Main Objective"): for the subject alone or for every live
-// objective in name order, each under its title with its description, dates, action plan,
-// critical success factors and targets, headed by the report captions in the user's language.
-// Printed through TextPrinter; the catalogue report service of the report windows can take it over.
-TextPrinter ObjectiveCatalogueReport(const QString &subject, bool allRecords);
+// The objective catalogue (report group and section "Main Objective") of the catalogue report
+// service: for the subject alone or for every live objective in name order, each under its title
+// with its description, dates, action plan, critical success factors and targets, headed by the
+// report captions in the user's language.
+QString ObjectiveCatalogueText(const QString &subject, bool allRecords);
+// Adds the section writer to the catalogue report service.
+void RegisterObjectiveCatalogue();
+// Runs the service for the catalogue: its six calls, the scope all or the subject alone.
+void PrintObjectiveCatalogueReport(const QString &subject, bool allRecords);
 
 // The task list of an objective: its live processes with their dates.
 TextPrinter ObjectiveTaskListReport(const QString &objective);

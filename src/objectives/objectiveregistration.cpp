@@ -5,6 +5,7 @@
 #include "objectives/frmobjcatalogue.h"
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/frmobjectiveorphan.h"
+#include "objectives/objectivecatalogue.h"
 
 namespace zerv {
 
@@ -15,6 +16,7 @@ void RegisterObjectiveCommands()
     WindowRegistry::registerWindow("frmObjectiveCSF", [] { return new frmObjectiveCSF; });
     WindowRegistry::registerWindow("frmObjectiveOrphan", [] { return new frmObjectiveOrphan; });
     WindowRegistry::registerWindow("frmObjCatalogue", [] { return new frmObjCatalogue; });
+    RegisterObjectiveCatalogue();
     WindowRegistry::setMenuWindow("mnuObjectives", "frmObjective");
     WindowRegistry::setMenuWindow("mnuObjectiveCatalogue", "frmObjCatalogue");
     WindowRegistry::setMenuWindow("mnuOrphanObjectives", "frmObjectiveOrphan");

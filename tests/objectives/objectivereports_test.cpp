@@ -1,3 +1,4 @@
+#include "forms/catalogreport.h"
 #include "objectives/frmobjcatalogue.h"
 #include "objectives/frmobjective.h"
 #include "objectives/frmobjectiveorphan.h"
@@ -45,27 +46,22 @@ TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
     auto *w = child<frmObjCatalogue>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->reportCaptions.size(), 7);
-    int printed = 0;
-    int sections = 0;
-    w->printReport = [&](const TextPrinter &report, QWidget *) {
-        ++printed;
-        sections = report.sectionCount();
-        return true;
-    };
+    const QString pdf = folder.filePath("catalogue.pdf");
+    CatalogueReportJob::setOutputFile(pdf);
     w->print();
-    EXPECT_EQ(printed, 0) << "not ticked";
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "not ticked";
     w->chkCurrentCatalogue->setChecked(true);
     w->print();
-    EXPECT_EQ(printed, 1);
-    EXPECT_EQ(sections, 5);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    CatalogueReportJob::setOutputFile({});
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(w, &activate);
     EXPECT_FALSE(w->chkCurrentCatalogue->isChecked());
 
-    const QString pdf = folder.filePath("catalogue.pdf");
-    ASSERT_TRUE(ObjectiveCatalogueReport(QString(), true).printToPdf(pdf));
-    EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    EXPECT_EQ(ObjectiveCatalogueReport("reduce timber waste", false).sectionCount(), 1);
+    const QString all = ObjectiveCatalogueText(QString(), true);
+    EXPECT_EQ(all.count("Objective Title: "), 5);
+    EXPECT_TRUE(all.contains("Objective Title: Reduce Timber Waste\n\nObjective Description\n"));
+    EXPECT_EQ(ObjectiveCatalogueText("reduce timber waste", false).count("Objective Title: "), 1);
     EXPECT_TRUE(ObjectiveTaskListReport("Delight Every Customer").printToPdf(folder.filePath("tasks.pdf")));
 }
 
