@@ -399,6 +399,9 @@ const CascadeDef &resourceCascade()
             {&ModelHandles::rsStoreInventory, "res_desc", Written::Cut200},
             {&ModelHandles::rsProcessInventory, "res_desc", Written::Cut200},
             {&ModelHandles::rsProcessInTransitInventory, "res_desc", Written::Cut200},
+            {&ModelHandles::rsResourceCard, "res_desc", Written::Trimmed},
+            {&ModelHandles::rsMember, "res_desc", Written::Trimmed},
+            {&ModelHandles::rsResources, "parentresource", Written::Trimmed},
         },
         QString("There was an error editing Resource title!") + kContact};
     return def;

@@ -7,6 +7,9 @@
 #include "model/modelsession.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
+#include "resources/frmdeptsupp.h"
+#include "resources/frmresource.h"
+#include "resources/frmresourceorphan.h"
 
 #include <QWidget>
 
@@ -110,6 +113,10 @@ void resourceImages()
 
 void RegisterResourceCommands()
 {
+    R::registerWindow("frmResource", [] { return new frmResource; });
+    R::registerWindow("frmDeptSupp", [] { return new frmDeptSupp; });
+    R::registerWindow("frmResourceOrphan", [] { return new frmResourceOrphan; });
+
     // Resources menu
     R::setMenuCommand("mnuResourceScoreCard", Kind::Window, [] { resourceScoreCard(true); }, {"frmResourceScoreCard"});
     R::setMenuCommand("mnuDeptSupp", Kind::Window, resources, {"frmResource"});

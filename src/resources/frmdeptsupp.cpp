@@ -1,0 +1,138 @@
+#include "resources/frmdeptsupp.h"
+
+#include "forms/controls.h"
+#include "forms/recordselect.h"
+#include "forms/showmessage.h"
+#include "model/modelsession.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+#include "resources/resourcestore.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+frmDeptSupp::frmDeptSupp(QWidget *parent)
+    : RecordWindow(session().rsResType, QStringLiteral("frmDeptSupp"), parent)
+{
+    setWindowTitle(QStringLiteral("Travonel, Resource  Group Definitions"));
+    setIndexName(QStringLiteral("res_type"));
+    setLookupWindow(true);
+    setFirstRecord(FirstRecord::FirstRow);
+
+    txtResTypeResType = makeLineEdit(QStringLiteral("txtResTypeResType"));
+    txtResTypeTypeDesc = makeMemo(QStringLiteral("txtResTypeTypeDesc"));
+    chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"), QStringLiteral("Treat this Resource Group as \"Raw Material\""));
+    txtResTypeResTypeTabTwo = makeLineEdit(QStringLiteral("txtResTypeResTypeTabTwo"));
+    keepReadOnly(txtResTypeResTypeTabTwo);
+    grdResource = new Grid({QStringLiteral("Resource Name")});
+    grdResource->setObjectName(QStringLiteral("grdResource"));
+
+    tabfrmDeptSupp = new QTabWidget;
+    tabfrmDeptSupp->setObjectName(QStringLiteral("tabfrmDeptSupp"));
+    auto *definition = new QWidget;
+    auto *form = new QFormLayout(definition);
+    form->addRow(QStringLiteral("Resource Group"), txtResTypeResType);
+    form->addRow(QStringLiteral("Description"), txtResTypeTypeDesc);
+    form->addRow(chkIsRawMaterial);
+    tabfrmDeptSupp->addTab(definition, QStringLiteral("Resource Group Definition "));
+    auto *members = new QWidget;
+    auto *list = new QFormLayout(members);
+    list->addRow(QStringLiteral("Resource Group"), txtResTypeResTypeTabTwo);
+    list->addRow(grdResource);
+    tabfrmDeptSupp->addTab(members, QStringLiteral("Associated Resources"));
+
+    // Typing stops at the key's 200 characters.
+    bindField(txtResTypeResType, FieldSpec{"res_type", FieldRule::CutTrim, 200, "No Title!"}, QString());
+    bindField(txtResTypeTypeDesc, FieldSpec{"type_desc", FieldRule::Trim, 0, "No Description!"},
+              QStringLiteral("No Descriptive notes held"));
+    bindCheck(chkIsRawMaterial, FieldSpec{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabfrmDeptSupp);
+    layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
+                                       "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
+
+    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] { runTrapped([this] { fillMembers(); }); });
+}
+
+void frmDeptSupp::displayRecord()
+{
+    RecordWindow::displayRecord();
+    const QVariant description = shownRecord().value("type_desc");
+    if (!description.isNull() && description.toString().isEmpty())
+        txtResTypeTypeDesc->setText(QStringLiteral("No descriptive notes on record!"));
+    txtResTypeResTypeTabTwo->setText(txtResTypeResType->text());
+    fillMembers();
+}
+
+void frmDeptSupp::clearRecord()
+{
+    RecordWindow::clearRecord();
+    grdResource->clearRows();
+}
+
+void frmDeptSupp::fillMembers()
+{
+    grdResource->clearRows();
+    if (tabfrmDeptSupp->currentIndex() != 1 || !hasShownRecord())
+        return;
+    for (const QString &resource : ResourceStore::groupMembers(shownRecord().value("res_type").toString()))
+        grdResource->addRow({resource});
+}
+
+bool frmDeptSupp::validateRecord(bool adding)
+{
+    const QString title = trimSpaces(txtResTypeResType->text());
+    if (!title.isEmpty() && ResourceStore::groupTitleHeld(adding ? 0 : shownRowId(), title)) {
+        ShowInfo(QStringLiteral("A record already exists!"), this);
+        return false;
+    }
+    return true;
+}
+
+void frmDeptSupp::afterWrite(bool adding, qint64)
+{
+    if (adding)
+        return;
+    // A renamed group takes its resources with it, in the save's transaction.
+    const QString oldTitle = trimSpaces(shownRecord().value("res_type").toString());
+    const QString newTitle = trimSpaces(txtResTypeResType->text());
+    if (oldTitle != newTitle)
+        ResourceStore::moveGroupMembers(oldTitle, newTitle.isEmpty() ? QStringLiteral("No Title!") : newTitle);
+}
+
+QString frmDeptSupp::deletePrompt() const
+{
+    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtResTypeResType->text()) + '?';
+}
+
+void frmDeptSupp::removeRecord()
+{
+    // The group's resources are left in no group; the group row goes.
+    ResourceStore::moveGroupMembers(shownRecord().value("res_type").toString(), QStringLiteral("."));
+    if (!seekShownRecord())
+        throw DbError(QStringLiteral("The group is no longer in the model."), DbError::NoCurrentRow);
+    handle().deleteCurrent();
+}
+
+void frmDeptSupp::locateRecord()
+{
+    RecordHandle &rs = handle();
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("res_type"), txtResTypeResType->text(), this);
+    if (trimSpaces(chosen).isEmpty()) {
+        if (seekShownRecord())
+            showCurrentRecord();
+        return;
+    }
+    showCurrentRecord();
+}
+
+} // namespace zerv

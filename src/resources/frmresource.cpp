@@ -1,0 +1,522 @@
+#include "resources/frmresource.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/recordselect.h"
+#include "forms/showmessage.h"
+#include "model/modelsession.h"
+#include "model/readdchecks.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+#include "platform/texttools.h"
+#include "resources/resourcestore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+const QString kNoCatalogueNo = QStringLiteral("No Catalogue No Held!");
+const QString kNotHeld = QStringLiteral("N/A");
+
+QComboBox *makeCombo(const QString &name)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(name);
+    box->setEditable(true);
+    return box;
+}
+
+CurrencyBox *makeCurrency(const QString &name)
+{
+    auto *box = new CurrencyBox;
+    box->setObjectName(name);
+    box->setRange(-1e12, 1e12);
+    box->setDecimals(2);
+    return box;
+}
+
+Grid *makeGrid(const QString &name, const QStringList &headings)
+{
+    auto *grid = new Grid(headings);
+    grid->setObjectName(name);
+    // A heading click sorts by its column.
+    grid->horizontalHeader()->setSectionsClickable(true);
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid](int column) {
+        const bool ascending = grid->horizontalHeader()->sortIndicatorSection() != column
+            || grid->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
+        grid->sortBy(column, ascending);
+        grid->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    return grid;
+}
+
+void setCurrentCell(Grid *grid, int row)
+{
+    if (grid->rows() > row)
+        grid->setCurrentCell(row, 0);
+}
+
+} // namespace
+
+frmResource::frmResource(QWidget *parent)
+    : RecordWindow(session().rsResources, QStringLiteral("frmResource"), parent)
+{
+    setWindowTitle(QStringLiteral("Travonel, Resources"));
+    setIndexName(QStringLiteral("description"));
+    // The window stores its position on closing and takes none on loading.
+    setPositionPolicy(PositionPolicy::None);
+
+    txtResResDesc = makeLineEdit(QStringLiteral("txtResResDesc"), 200);
+    tabfrmDeptSupp = new QTabWidget;
+    tabfrmDeptSupp->setObjectName(QStringLiteral("tabfrmDeptSupp"));
+    tabfrmDeptSupp->addTab(buildDescriptionTab(), QStringLiteral("Description"));
+    tabfrmDeptSupp->addTab(buildCostsTab(), QStringLiteral("Costs"));
+    tabfrmDeptSupp->addTab(buildCatalogueTab(), QStringLiteral("Catalogue"));
+
+    grdResourceTaskList = makeGrid(QStringLiteral("grdResourceTaskList"),
+                                   {"Department", "Parent Process", "Process", "Effective Date", "Days", "Hours",
+                                    "Minutes", "Cost"});
+    pvnWorkLoad = makeNumberBox(QStringLiteral("pvnWorkLoad"), -1e9, 1e9, 2);
+    pvcWorkLoad = makeCurrency(QStringLiteral("pvcWorkLoad"));
+    keepReadOnly(pvnWorkLoad);
+    keepReadOnly(pvcWorkLoad);
+    auto *workload = new QWidget;
+    auto *workloadRow = new QHBoxLayout(workload);
+    workloadRow->addWidget(new QLabel(QStringLiteral("Workload (%)")));
+    workloadRow->addWidget(pvnWorkLoad);
+    workloadRow->addWidget(pvcWorkLoad);
+    tabfrmDeptSupp->addTab(listTab(grdResourceTaskList, "Task List is built up through the process modelling pad", workload),
+                           QStringLiteral("Tasks"));
+    grdResourceIndicator = makeGrid(QStringLiteral("grdResourceIndicator"), {"KPI Title", "Perspective"});
+    tabfrmDeptSupp->addTab(listTab(grdResourceIndicator, "KPI List is built up through the Resource Scorecard Screen"),
+                           QStringLiteral("KPIs"));
+    grdDepartments = makeGrid(QStringLiteral("grdDepartments"), {"Department Title"});
+    tabfrmDeptSupp->addTab(
+        listTab(grdDepartments, "Employing Department List is built up through the process modelling pad"),
+        QStringLiteral("Departments"));
+    grdKP = makeGrid(QStringLiteral("grdKP"), {"Forename", "Surname", "Employing Dept", "ID"});
+    tabfrmDeptSupp->addTab(
+        listTab(grdKP, "The Staff List is built up by linking Key Personnel Records to Resource definitions"),
+        QStringLiteral("Personnel"));
+    grdInventory = makeGrid(QStringLiteral("grdInventory"),
+                            {"Process", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
+    tabfrmDeptSupp->addTab(listTab(grdInventory, "Inventory List is built up through the process modelling pad"),
+                           QStringLiteral("In Process Inv"));
+    grdIntransit = makeGrid(QStringLiteral("grdIntransit"), {"Sending Process", "Receiving Process", "Good",
+                                                             "In Repair", "Scrap", "Line Total", "Line Value"});
+    tabfrmDeptSupp->addTab(listTab(grdIntransit, "In Transit List is built up through the process modelling pad"),
+                           QStringLiteral("In Transit Inv."));
+    grdStoreInventory = makeGrid(QStringLiteral("grdStoreInventory"),
+                                 {"Store Name", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
+    tabfrmDeptSupp->addTab(listTab(grdStoreInventory, "In Store List is built up through the process modelling pad"),
+                           QStringLiteral("In Store Inv."));
+
+    bindField(txtResResDesc, FieldSpec{"res_desc", FieldRule::AsIs}, QStringLiteral("?"));
+    bindField(txtResResNotes, FieldSpec{"res_notes"}, QStringLiteral("No descriptive notes held!"));
+    bindField(txtQualifications, FieldSpec{"qualifications"}, QStringLiteral("No qualification details held!"));
+    bindField(cboParentResource, FieldSpec{"parentresource"}, QStringLiteral("No Parent Resource!"));
+    bindField(cmbResType, FieldSpec{"res_type"}, QString());
+    bindField(txtResDofQ, FieldSpec{"dofq"}, QString());
+    bindField(curResidualValue, FieldSpec{"residualvalue", FieldRule::Number});
+    bindField(curCapitation, FieldSpec{"usagecapitation", FieldRule::Number});
+    bindField(curDepreciation, FieldSpec{"depreciation", FieldRule::Number});
+    bindField(curValueEach, FieldSpec{"valueeach", FieldRule::Number});
+    bindField(curMaintenance, FieldSpec{"maintenance", FieldRule::Number});
+    bindField(PVHour, FieldSpec{"costperhour", FieldRule::Number});
+    bindField(PVminute, FieldSpec{"costperminute", FieldRule::Number});
+    bindField(pvnDaysPerWeek, FieldSpec{"daysperweek", FieldRule::Number});
+    bindField(PVNWeeksPerYear, FieldSpec{"weeksperyear", FieldRule::Number});
+    bindField(pvnHoursPerDay, FieldSpec{"HoursPerDay", FieldRule::Number});
+    bindField(pvnServiceLife, FieldSpec{"servicelife", FieldRule::Number});
+    bindCheck(chkIsRawMaterial, FieldSpec{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
+    bindCheck(chkIsFixedAsset, FieldSpec{"isfixedasset", FieldRule::YesNo}, CheckRule::AnyButFalse);
+    bindField(txtPartNo, FieldSpec{"res_partno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
+    bindField(txtSupplierNo, FieldSpec{"res_supplierno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
+    bindField(txtLotNo, FieldSpec{"res_lotno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
+    bindField(txtBinLocationMajor, FieldSpec{"binlocationmajor", FieldRule::CutTrim, 20}, kNotHeld);
+    bindField(txtBinLocationMinor, FieldSpec{"binlocationminor", FieldRule::CutTrim, 20}, kNotHeld);
+    bindField(cboSupplier, FieldSpec{"supplier"}, kNotHeld);
+    bindField(cboAlternateSupplier, FieldSpec{"alternatesupplier"}, kNotHeld);
+    bindField(pvnCurrentStockLevel, FieldSpec{"currentstocklevel", FieldRule::Number});
+    bindField(pvnReorderQty, FieldSpec{"reorderqty", FieldRule::Number});
+    bindField(pvnHeight, FieldSpec{"lgHeight", FieldRule::Number});
+    bindField(pvnWidth, FieldSpec{"lgWidth", FieldRule::Number});
+    bindField(pvnLength, FieldSpec{"lglength", FieldRule::Number});
+    bindField(pvnReorderLeadTime, FieldSpec{"reorderweeks", FieldRule::Number});
+    for (QWidget *box : {static_cast<QWidget *>(PVHour), static_cast<QWidget *>(PVminute)})
+        keepReadOnly(box);
+
+    auto *title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("Resource Name")));
+    title->addWidget(txtResResDesc);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(title);
+    layout->addWidget(tabfrmDeptSupp);
+    layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
+                                       "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
+
+    connect(this, &RecordWindow::stateChanged, this, [this](State state) {
+        if (state == State::Browse)
+            setListTabsEnabled(true);
+    });
+    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] {
+        if (!isEditing())
+            runTrapped([this] { fillSelectedList(); });
+    });
+}
+
+QWidget *frmResource::buildDescriptionTab()
+{
+    txtResResNotes = makeMemo(QStringLiteral("txtResResNotes"));
+    txtQualifications = makeMemo(QStringLiteral("txtQualifications"));
+    cboParentResource = makeCombo(QStringLiteral("cboParentResource"));
+    auto *tab = new QWidget;
+    auto *form = new QFormLayout(tab);
+    form->addRow(QStringLiteral("Description"), txtResResNotes);
+    form->addRow(QStringLiteral("Qualifications/Skill Requirement/Special Attributes"), txtQualifications);
+    form->addRow(QStringLiteral("Parent Resource (is a component part of)"), cboParentResource);
+    return tab;
+}
+
+QWidget *frmResource::buildCostsTab()
+{
+    cmbResType = makeCombo(QStringLiteral("cmbResType"));
+    txtResDofQ = makeLineEdit(QStringLiteral("txtResDofQ"));
+    curValueEach = makeCurrency(QStringLiteral("curValueEach"));
+    curResidualValue = makeCurrency(QStringLiteral("curResidualValue"));
+    curDepreciation = makeCurrency(QStringLiteral("curDepreciation"));
+    curCapitation = makeCurrency(QStringLiteral("curCapitation"));
+    curMaintenance = makeCurrency(QStringLiteral("curMaintenance"));
+    PVHour = makeCurrency(QStringLiteral("PVHour"));
+    PVminute = makeCurrency(QStringLiteral("PVminute"));
+    pvnServiceLife = makeNumberBox(QStringLiteral("pvnServiceLife"), 0, 1e6, 2);
+    pvnDaysPerWeek = makeNumberBox(QStringLiteral("pvnDaysPerWeek"), 0, 7, 2);
+    PVNWeeksPerYear = makeNumberBox(QStringLiteral("PVNWeeksPerYear"), 0, 53, 2);
+    pvnHoursPerDay = makeNumberBox(QStringLiteral("pvnHoursPerDay"), 0, 24, 2);
+    chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"), QStringLiteral("This Resource is material, not person"));
+    chkIsFixedAsset = makeCheckBox(QStringLiteral("chkIsFixedAsset"), QStringLiteral("Is Fixed Asset"));
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    const QList<QPair<QString, QWidget *>> left = {
+        {"Resource Type", cmbResType}, {"Desc of Qty", txtResDofQ}, {"Value (Ea)", curValueEach},
+        {"Residual Value", curResidualValue}, {"Straight Line Depreciation", curDepreciation},
+        {"Expected In Service Life (years)", pvnServiceLife}, {"Capitation or Up Front Cost", curCapitation},
+        {"Yearly Maint Cost", curMaintenance}};
+    const QList<QPair<QString, QWidget *>> right = {
+        {"Days Per Week", pvnDaysPerWeek}, {"Weeks Per Year", PVNWeeksPerYear}, {"Hours Per Day", pvnHoursPerDay},
+        {"Hourly Rate", PVHour}, {"Cost Per Minute", PVminute}};
+    for (int i = 0; i < left.size(); ++i) {
+        grid->addWidget(new QLabel(left[i].first), i, 0);
+        grid->addWidget(left[i].second, i, 1);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Availability")), 0, 2, 1, 2);
+    for (int i = 0; i < right.size(); ++i) {
+        grid->addWidget(new QLabel(right[i].first), i + 1, 2);
+        grid->addWidget(right[i].second, i + 1, 3);
+    }
+    grid->addWidget(chkIsRawMaterial, int(right.size()) + 1, 2, 1, 2);
+    grid->addWidget(chkIsFixedAsset, int(right.size()) + 2, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("All figures based on annual calculation for year")), int(left.size()), 0, 1, 4);
+    return tab;
+}
+
+QWidget *frmResource::buildCatalogueTab()
+{
+    txtPartNo = makeLineEdit(QStringLiteral("txtPartNo"), 200);
+    txtSupplierNo = makeLineEdit(QStringLiteral("txtSupplierNo"), 200);
+    txtLotNo = makeLineEdit(QStringLiteral("txtLotNo"), 200);
+    cboSupplier = makeCombo(QStringLiteral("cboSupplier"));
+    cboAlternateSupplier = makeCombo(QStringLiteral("cboAlternateSupplier"));
+    txtBinLocationMajor = makeLineEdit(QStringLiteral("txtBinLocationMajor"), 20);
+    txtBinLocationMinor = makeLineEdit(QStringLiteral("txtBinLocationMinor"), 20);
+    pvnCurrentStockLevel = makeNumberBox(QStringLiteral("pvnCurrentStockLevel"), -1e9, 1e9, 2);
+    pvnReorderQty = makeNumberBox(QStringLiteral("pvnReorderQty"), -1e9, 1e9, 2);
+    pvnReorderLeadTime = makeNumberBox(QStringLiteral("pvnReorderLeadTime"), -1e9, 1e9, 2);
+    pvnLength = makeNumberBox(QStringLiteral("pvnLength"), -1e9, 1e9, 2);
+    pvnWidth = makeNumberBox(QStringLiteral("pvnWidth"), -1e9, 1e9, 2);
+    pvnHeight = makeNumberBox(QStringLiteral("pvnHeight"), -1e9, 1e9, 2);
+    auto *tab = new QWidget;
+    auto *form = new QFormLayout(tab);
+    form->addRow(QStringLiteral("Catalogue No"), txtPartNo);
+    form->addRow(QStringLiteral("Supplier No"), txtSupplierNo);
+    form->addRow(QStringLiteral("Lot No"), txtLotNo);
+    form->addRow(QStringLiteral("Supplier "), cboSupplier);
+    form->addRow(QStringLiteral("Alternate Supplier"), cboAlternateSupplier);
+    form->addRow(QStringLiteral("Bin Loc Major"), txtBinLocationMajor);
+    form->addRow(QStringLiteral("Bin Loc (Minor)"), txtBinLocationMinor);
+    form->addRow(QStringLiteral("Current Stock Level"), pvnCurrentStockLevel);
+    form->addRow(QStringLiteral("Re Order Qty"), pvnReorderQty);
+    form->addRow(QStringLiteral("Re Order Lead Time (weeks)"), pvnReorderLeadTime);
+    form->addRow(QStringLiteral("Length"), pvnLength);
+    form->addRow(QStringLiteral("Width"), pvnWidth);
+    form->addRow(QStringLiteral("Height"), pvnHeight);
+    return tab;
+}
+
+QWidget *frmResource::listTab(QWidget *list, const QString &note, QWidget *extra)
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(list);
+    if (extra)
+        layout->addWidget(extra);
+    layout->addWidget(new QLabel(note));
+    return tab;
+}
+
+void frmResource::fillLists()
+{
+    const auto refill = [](QComboBox *box, const QStringList &items) {
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(items);
+        box->setEditText(text);
+    };
+    const QStringList suppliers = ResourceStore::supplierTitles();
+    refill(cboSupplier, suppliers);
+    refill(cboAlternateSupplier, suppliers);
+    refill(cboParentResource, ResourceStore::resourceTitles());
+    refill(cmbResType, ResourceStore::resourceTypes());
+}
+
+void frmResource::displayRecord()
+{
+    RecordWindow::displayRecord();
+    const RecordValues &row = shownRecord();
+    const auto orDefault = [&row](NumberBox *box, const char *field, double nullValue) {
+        if (row.isNull(field))
+            box->setValue(nullValue);
+    };
+    orDefault(pvnDaysPerWeek, "daysperweek", 1);
+    orDefault(pvnHoursPerDay, "HoursPerDay", 1);
+    orDefault(pvnServiceLife, "servicelife", 1);
+    orDefault(pvnCurrentStockLevel, "currentstocklevel", 1);
+    orDefault(pvnReorderQty, "reorderqty", 1);
+    orDefault(pvnReorderLeadTime, "reorderweeks", 1);
+    if (row.value("res_notes").toString().isEmpty())
+        txtResResNotes->setText(QStringLiteral("No descriptive notes held!"));
+    if (row.value("qualifications").toString().isEmpty())
+        txtQualifications->setText(QStringLiteral("No qualification details held!"));
+    if (trimSpaces(row.value("parentresource").toString()) == QLatin1String("."))
+        cboParentResource->setEditText(QStringLiteral("No Parent Resource!"));
+    ComputeDepreciation();
+
+    const QVariant title = row.value("res_desc");
+    if (!title.isNull()) {
+        QString caption = QStringLiteral("Resource Profile: ") + trimSpaces(title.toString());
+        if (!row.isNull("isfixedasset") && row.value("isfixedasset").toBool())
+            caption += QStringLiteral(" Fixed Asset");
+        if (!row.isNull("israwmaterial") && row.value("israwmaterial").toBool())
+            caption += QStringLiteral(" Materiel");
+        setWindowTitle(caption);
+    }
+    fillSelectedList();
+}
+
+void frmResource::clearRecord()
+{
+    RecordWindow::clearRecord();
+    for (Grid *grid : {grdResourceTaskList, grdResourceIndicator, grdDepartments, grdKP, grdInventory, grdIntransit,
+                       grdStoreInventory})
+        grid->clearRows();
+    pvnWorkLoad->setValue(0);
+    pvcWorkLoad->setValue(0);
+}
+
+QString frmResource::money(const QVariant &amount) const
+{
+    if (!amount.isValid() || amount.isNull())
+        return QString();
+    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
+    return symbol + QLocale().toString(amount.toDouble(), 'f', 2);
+}
+
+void frmResource::fillSelectedList()
+{
+    if (!hasShownRecord())
+        return;
+    ResourceRecord resource;
+    resource.rowId = shownRowId();
+    resource.fields = shownRecord();
+    const QString title = resource.title();
+    switch (tabfrmDeptSupp->currentIndex()) {
+    case Tasks: {
+        grdResourceTaskList->clearRows();
+        const TaskList tasks = ResourceStore::tasks(resource);
+        for (const TaskRow &t : tasks.rows)
+            grdResourceTaskList->addRow({t.department, t.parentProcess, t.process, t.effectiveDate, t.days, t.hours,
+                                         t.minutes, money(t.cost)});
+        pvcWorkLoad->setValue(tasks.totalCost);
+        pvnWorkLoad->setValue(tasks.workload);
+        setCurrentCell(grdResourceTaskList, 0);
+        break;
+    }
+    case Kpis:
+        grdResourceIndicator->clearRows();
+        for (const IndicatorRow &r : ResourceStore::indicators(title))
+            grdResourceIndicator->addRow({r.kpi, r.perspective});
+        setCurrentCell(grdResourceIndicator, 0);
+        break;
+    case Departments:
+        grdDepartments->clearRows();
+        for (const QString &dept : ResourceStore::departments(title))
+            grdDepartments->addRow({dept});
+        setCurrentCell(grdDepartments, 0);
+        break;
+    case Personnel:
+        grdKP->clearRows();
+        for (const StaffRow &s : ResourceStore::staff(title))
+            grdKP->addRow({s.forename, s.surname, s.department, s.memberId});
+        break;
+    case InProcess:
+    case InTransit:
+    case InStore: {
+        const int tab = tabfrmDeptSupp->currentIndex();
+        Grid *grid = tab == InProcess ? grdInventory : tab == InTransit ? grdIntransit : grdStoreInventory;
+        const InventoryKind kind = tab == InProcess ? InventoryKind::InProcess
+            : tab == InTransit                      ? InventoryKind::InTransit
+                                                    : InventoryKind::InStore;
+        grid->clearRows();
+        for (const InventoryRow &r : ResourceStore::inventory(kind, resource)) {
+            QVariantList cells;
+            for (const QString &holder : r.holders)
+                cells << holder;
+            cells << r.good << r.inRepair << r.scrap << r.lineTotal << money(r.lineValue);
+            grid->addRow(cells);
+        }
+        setCurrentCell(grid, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmResource::setListTabsEnabled(bool enabled)
+{
+    for (int i = Tasks; i <= InStore; ++i)
+        tabfrmDeptSupp->setTabEnabled(i, enabled);
+}
+
+void frmResource::ComputeDepreciation()
+{
+    if (const auto d = ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
+                                                   pvnServiceLife->value()))
+        curDepreciation->setValue(*d);
+}
+
+void frmResource::beginAdd()
+{
+    tabfrmDeptSupp->setCurrentIndex(Description);
+    setListTabsEnabled(false);
+}
+
+void frmResource::beginEdit()
+{
+    tabfrmDeptSupp->setCurrentIndex(Description);
+    setListTabsEnabled(false);
+}
+
+QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
+{
+    // Null figures and flags are saved as shown (a Null flag is shown ticked and saved as True).
+    QList<QPair<QString, QVariant>> values = const_cast<frmResource *>(this)->fields().boxValues();
+    for (const FieldBinding &b : const_cast<frmResource *>(this)->fields().all()) {
+        QVariant box;
+        if (auto *check = qobject_cast<QCheckBox *>(b.control))
+            box = check->isChecked();
+        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(b.control))
+            box = spin->value();
+        else
+            continue;
+        bool found = false;
+        for (auto &pair : values) {
+            if (pair.first == b.spec.field) {
+                pair.second = box;
+                found = true;
+            }
+        }
+        if (!found)
+            values.append({b.spec.field, box});
+    }
+    // The derived costs are the store's.
+    values.removeIf([](const QPair<QString, QVariant> &p) {
+        return p.first == QLatin1String("costperhour") || p.first == QLatin1String("costperminute")
+            || p.first == QLatin1String("res_desc");
+    });
+    return values;
+}
+
+bool frmResource::validateRecord(bool adding)
+{
+    ComputeDepreciation();
+    if (!adding)
+        return true;
+    // The re-add check, the row and its audit row are one transaction of the store. A refused
+    // title keeps the window adding with what was typed.
+    m_addedRow = 0;
+    const ResourceAdd added = ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), windowTitle());
+    switch (added.check) {
+    case ReAddResult::Free:
+    case ReAddResult::Restored:
+        m_addedRow = added.rowId;
+        return m_addedRow != 0;
+    case ReAddResult::KeptDeleted:
+        ShowInfo(keptDeletedMessage(ResourceStore::storedTitle(txtResResDesc->text())), this);
+        return false;
+    default:
+        return false;
+    }
+}
+
+qint64 frmResource::storeRecord(bool adding)
+{
+    if (adding)
+        return m_addedRow;
+    ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle());
+    return shownRowId();
+}
+
+QString frmResource::deletePrompt() const
+{
+    return QStringLiteral("Are you sure you want to delete selected resource?");
+}
+
+void frmResource::removeRecord()
+{
+    // The resource shown goes, whatever the title box reads.
+    ResourceStore::purgeResource(shownRowId(), windowTitle());
+}
+
+void frmResource::locateRecord()
+{
+    RecordHandle &rs = handle();
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("resources"), txtResResDesc->text(), this);
+    if (trimSpaces(chosen).isEmpty()) {
+        if (seekShownRecord())
+            showCurrentRecord();
+        return;
+    }
+    showCurrentRecord();
+}
+
+QString frmResource::saveFailedMessage(const DbError &error) const
+{
+    return QStringLiteral("The resource could not be saved: ") + error.message();
+}
+
+} // namespace zerv

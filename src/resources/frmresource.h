@@ -1,0 +1,100 @@
+#pragma once
+
+#include "forms/recordwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace zerv {
+
+class CurrencyBox;
+class Grid;
+class MemoBox;
+class NumberBox;
+
+// The resource record window: one resource at a time on ten tabs (description, costs, catalogue,
+// then its tasks, KPIs, employing departments, staff and the three stock lists). It adds, edits,
+// renames (links follow) and deletes resources through the resource store.
+class frmResource : public RecordWindow
+{
+    Q_OBJECT
+public:
+    explicit frmResource(QWidget *parent = nullptr);
+
+    enum Tab { Description, Costs, Catalogue, Tasks, Kpis, Departments, Personnel, InProcess, InTransit, InStore };
+
+    QLineEdit *txtResResDesc = nullptr;
+    QTabWidget *tabfrmDeptSupp = nullptr;
+    MemoBox *txtResResNotes = nullptr;
+    MemoBox *txtQualifications = nullptr;
+    QComboBox *cboParentResource = nullptr;
+    QComboBox *cmbResType = nullptr;
+    QLineEdit *txtResDofQ = nullptr;
+    CurrencyBox *curValueEach = nullptr;
+    CurrencyBox *curResidualValue = nullptr;
+    CurrencyBox *curDepreciation = nullptr;
+    CurrencyBox *curCapitation = nullptr;
+    CurrencyBox *curMaintenance = nullptr;
+    CurrencyBox *PVHour = nullptr;
+    CurrencyBox *PVminute = nullptr;
+    NumberBox *pvnServiceLife = nullptr;
+    NumberBox *pvnDaysPerWeek = nullptr;
+    NumberBox *PVNWeeksPerYear = nullptr;
+    NumberBox *pvnHoursPerDay = nullptr;
+    QCheckBox *chkIsRawMaterial = nullptr;
+    QCheckBox *chkIsFixedAsset = nullptr;
+    QLineEdit *txtPartNo = nullptr;
+    QLineEdit *txtSupplierNo = nullptr;
+    QLineEdit *txtLotNo = nullptr;
+    QComboBox *cboSupplier = nullptr;
+    QComboBox *cboAlternateSupplier = nullptr;
+    QLineEdit *txtBinLocationMajor = nullptr;
+    QLineEdit *txtBinLocationMinor = nullptr;
+    NumberBox *pvnCurrentStockLevel = nullptr;
+    NumberBox *pvnReorderQty = nullptr;
+    NumberBox *pvnReorderLeadTime = nullptr;
+    NumberBox *pvnLength = nullptr;
+    NumberBox *pvnWidth = nullptr;
+    NumberBox *pvnHeight = nullptr;
+    Grid *grdResourceTaskList = nullptr;
+    CurrencyBox *pvcWorkLoad = nullptr;
+    NumberBox *pvnWorkLoad = nullptr;
+    Grid *grdResourceIndicator = nullptr;
+    Grid *grdDepartments = nullptr;
+    Grid *grdKP = nullptr;
+    Grid *grdInventory = nullptr;
+    Grid *grdIntransit = nullptr;
+    Grid *grdStoreInventory = nullptr;
+
+    // Puts the straight-line depreciation of the shown figures into curDepreciation.
+    void ComputeDepreciation();
+
+protected:
+    void fillLists() override;
+    void displayRecord() override;
+    void clearRecord() override;
+    void beginAdd() override;
+    void beginEdit() override;
+    bool validateRecord(bool adding) override;
+    qint64 storeRecord(bool adding) override;
+    void removeRecord() override;
+    QString deletePrompt() const override;
+    void locateRecord() override;
+    QString saveFailedMessage(const DbError &error) const override;
+
+private:
+    QWidget *buildDescriptionTab();
+    QWidget *buildCostsTab();
+    QWidget *buildCatalogueTab();
+    QWidget *listTab(QWidget *list, const QString &note, QWidget *extra = nullptr);
+    void fillSelectedList();
+    void setListTabsEnabled(bool enabled);
+    QList<QPair<QString, QVariant>> valuesToSave() const;
+    QString money(const QVariant &amount) const;
+
+    qint64 m_addedRow = 0;
+};
+
+} // namespace zerv

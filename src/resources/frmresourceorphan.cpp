@@ -1,0 +1,76 @@
+#include "resources/frmresourceorphan.h"
+
+#include "forms/controls.h"
+#include "forms/screensettings.h"
+#include "forms/windowframe.h"
+#include "platform/grid.h"
+#include "resources/resourcestore.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+Grid *orphanGrid(const QString &name, const QString &title)
+{
+    auto *grid = new Grid({QStringLiteral("Resource Title"), QString()});
+    grid->setObjectName(name);
+    QObject::connect(grid, &Grid::printRequest, grid, [grid, title](int, int) {
+        if (grid->rows() > 0)
+            grid->printWithDialog(title, grid);
+    });
+    return grid;
+}
+
+} // namespace
+
+frmResourceOrphan::frmResourceOrphan(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmResourceOrphan"));
+    setWindowTitle(QStringLiteral("Resource Orphans"));
+    grdNoResourceProcess = orphanGrid(QStringLiteral("grdNoResourceProcess"), QStringLiteral("Resource Orphans No Processes"));
+    grdNoResourceScorecard = orphanGrid(QStringLiteral("grdNoResourceScorecard"), QStringLiteral("Resource Orphans No Scorecard"));
+    tabResource = new QTabWidget;
+    tabResource->setObjectName(QStringLiteral("tabResource"));
+    tabResource->addTab(grdNoResourceProcess, QStringLiteral("No Processes"));
+    tabResource->addTab(grdNoResourceScorecard, QStringLiteral("No Scorecard Entries"));
+    auto *quit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"));
+    connect(quit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabResource);
+    layout->addWidget(quit, 0, Qt::AlignRight);
+}
+
+void frmResourceOrphan::fillLists()
+{
+    grdNoResourceProcess->clearRows();
+    grdNoResourceScorecard->clearRows();
+    tabResource->setCurrentIndex(0);
+    const ResourceOrphans orphans = ResourceStore::orphans();
+    for (const QString &title : orphans.noScorecard)
+        grdNoResourceScorecard->addRow({title, QStringLiteral(" ")});
+    for (const QString &title : orphans.noProcess)
+        grdNoResourceProcess->addRow({title, QStringLiteral(" ")});
+    m_filled = true;
+}
+
+void frmResourceOrphan::showEvent(QShowEvent *event)
+{
+    if (!m_filled) {
+        ApplyScreenSettings(this);
+        RestoreFormPosition(this);
+        fillLists();
+    }
+    QWidget::showEvent(event);
+}
+
+void frmResourceOrphan::closeEvent(QCloseEvent *event)
+{
+    SaveFormPosition(this);
+    QWidget::closeEvent(event);
+}
+
+} // namespace zerv

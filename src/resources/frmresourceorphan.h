@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace zerv {
+
+class Grid;
+
+// The resources nothing uses: those no process uses and those on no score card, built when the
+// window opens. A click on a title pops up the resource menu; each list prints.
+class frmResourceOrphan : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmResourceOrphan(QWidget *parent = nullptr);
+
+    QTabWidget *tabResource = nullptr;
+    Grid *grdNoResourceProcess = nullptr;
+    Grid *grdNoResourceScorecard = nullptr;
+
+    // Fills both lists from the model.
+    void fillLists();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_filled = false;
+};
+
+} // namespace zerv

@@ -1,0 +1,551 @@
+#include "resources/resourcestore.h"
+
+#include "forms/duration.h"
+#include "model/audittrail.h"
+#include "model/deletecascades.h"
+#include "model/keyrules.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <limits>
+
+namespace zerv {
+
+namespace {
+
+const QString kResource = QStringLiteral("Resource");
+constexpr int kTitleWidth = 200;
+
+QList<FieldSpec> buildColumns()
+{
+    using R = FieldRule;
+    QList<FieldSpec> c = {
+        {"res_notes", R::Trim, 0, "No Resource description!"},
+        {"parentresource", R::Trim, 0, ""},
+        {"supplier", R::Trim, 0, ""},
+        {"alternatesupplier", R::Trim, 0, ""},
+        {"qualifications", R::Trim, 0, "No qualification details held!"},
+        {"binlocationmajor", R::CutTrim, 20, ""},
+        {"binlocationminor", R::CutTrim, 20, ""},
+        {"valueeach", R::Number},
+        {"residualvalue", R::Number},
+        {"depreciation", R::Number},
+        {"usagecapitation", R::Number},
+        {"maintenance", R::Number},
+        {"dofq", R::Trim, 0, ""},
+        {"res_type", R::Trim, 0, ""},
+        {"res_partno", R::CutTrim, 200, ""},
+        {"res_supplierno", R::CutTrim, 200, ""},
+        {"res_lotno", R::CutTrim, 200, ""},
+        {"isfixedasset", R::YesNo},
+        {"israwmaterial", R::YesNo},
+    };
+    for (const char *number : {"lgHeight", "lgWidth", "lglength", "servicelife", "currentstocklevel", "reorderqty",
+                               "reorderweeks", "daysperweek", "weeksperyear", "HoursPerDay"})
+        c.append({number, R::Number});
+    return c;
+}
+
+// A pick or bin-location box reading "." holds no choice.
+QString dotPlaceholder(const QString &column)
+{
+    static const QHash<QString, QString> placeholders = {
+        {"parentresource", "No Parent Resource!"}, {"supplier", "No Supplier!"},
+        {"alternatesupplier", "No Supplier!"},     {"binlocationmajor", "N/A"},
+        {"binlocationminor", "N/A"},
+    };
+    return placeholders.value(column);
+}
+
+bool isDeleted(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+Database &writableModel()
+{
+    ModelSession &s = session();
+    if (!s.isOpen())
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    s.requireWritable();
+    return *s.dbModel;
+}
+
+void goToResource(RecordHandle &rs, qint64 rowId)
+{
+    rs.setIndex(QStringLiteral("description"));
+    if (rowId <= 0 || !rs.goToRow(rowId))
+        throw DbError(QStringLiteral("The resource is no longer in the model: another user has removed it."),
+                      DbError::NoCurrentRow);
+    if (isDeleted(rs.value("recstate")))
+        throw DbError(QStringLiteral("This resource is marked as deleted. Restore it before you change it."));
+}
+
+double number(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+// Writes the values and the costs derived from what the row then holds. With no hours per year the
+// costs keep what the row holds.
+void writeValues(RecordHandle &rs, const ResourceValues &values)
+{
+    for (const auto &[name, box] : values) {
+        if (name.compare(QLatin1String("res_desc"), Qt::CaseInsensitive) == 0)
+            continue;
+        rs.setValue(name, ResourceStore::storedValue(name, box));
+    }
+    const DerivedCosts costs = ResourceStore::derivedCosts(
+        number(rs.value("weeksperyear")), number(rs.value("daysperweek")), number(rs.value("HoursPerDay")),
+        number(rs.value("maintenance")), number(rs.value("usagecapitation")));
+    if (costs.costPerHour)
+        rs.setValue("costperhour", *costs.costPerHour);
+    if (costs.costPerMinute)
+        rs.setValue("costperminute", *costs.costPerMinute);
+    rs.setValue("availabletime", costs.availableTime);
+}
+
+QString trimmedText(const QVariant &value)
+{
+    return trimSpaces(value.toString());
+}
+
+// The value as money, rounded to the currency's four decimals.
+double money(double value)
+{
+    return ResourceStore::roundHalfEven(value, 4);
+}
+
+} // namespace
+
+QString ResourceRecord::title() const
+{
+    return trimSpaces(value("res_desc").toString());
+}
+
+const QList<FieldSpec> &ResourceStore::columns()
+{
+    static const QList<FieldSpec> all = buildColumns();
+    return all;
+}
+
+QVariant ResourceStore::storedValue(const QString &name, const QVariant &box)
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < columns().size(); ++i)
+            h.insert(columns().at(i).field.toLower(), i);
+        return h;
+    }();
+    const auto it = byName.constFind(name.toLower());
+    if (it == byName.constEnd())
+        throw DbError(QStringLiteral("The resource window does not write the column \"%1\".").arg(name));
+    const FieldSpec &spec = columns().at(*it);
+    const QString dot = dotPlaceholder(spec.field);
+    if (!dot.isEmpty() && trimSpaces(box.toString()) == QLatin1String("."))
+        return dot;
+    if (spec.rule == FieldRule::Number && (!box.isValid() || box.isNull() || box.toString().isEmpty()))
+        return 0.0;
+    return zerv::storedValue(spec, box);
+}
+
+QString ResourceStore::storedTitle(const QString &title)
+{
+    const QString t = trimSpaces(cutTo(title, kTitleWidth));
+    return t.isEmpty() ? QStringLiteral("No Title!") : t;
+}
+
+QString ResourceStore::titleRefusal(qint64 rowId, const QString &title)
+{
+    const QString t = storedTitle(title);
+    if (const QString why = keyRefusal(t); !why.isEmpty())
+        return why;
+    if (!session().isOpen())
+        return {};
+    const QList<QVariantList> rows = session().dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM resources WHERE trim(res_desc) = ? COLLATE NOCASE "
+                       "AND _rowid_ <> ? ORDER BY _rowid_"),
+        {t, rowId});
+    if (rows.isEmpty())
+        return {};
+    for (const QVariantList &row : rows) {
+        if (!isDeleted(row.at(1)))
+            return t + QStringLiteral(" already exists in your model!");
+    }
+    return t + QStringLiteral(" already exists in your model as a deleted record!");
+}
+
+double ResourceStore::roundHalfEven(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // Clear the binary noise of the product first, so that 0.125 stays a half.
+    const double scaled = std::round(value * scale * 1e6) / 1e6;
+    return std::nearbyint(scaled) / scale;
+}
+
+DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek, double hoursPerDay,
+                                         double maintenance, double capitation)
+{
+    DerivedCosts out;
+    out.availableTime = daysPerWeek * weeksPerYear * hoursPerDay * 60;
+    // Both the add and the edit divide by the two-decimal hours, so one set of figures gives one rate.
+    const double hours = roundHalfEven(weeksPerYear * (daysPerWeek * hoursPerDay), 2);
+    if (hours == 0)
+        return out;
+    constexpr double lo = std::numeric_limits<qint32>::min();
+    constexpr double hi = std::numeric_limits<qint32>::max();
+    const double m = std::nearbyint(maintenance);
+    const double c = std::nearbyint(capitation);
+    double base = 0;
+    if (m >= lo && m <= hi && c >= lo && c <= hi && m + c >= lo && m + c <= hi)
+        base = m + c;
+    const double perHour = base / hours;
+    out.costPerHour = roundHalfEven(perHour, 2);
+    out.costPerMinute = roundHalfEven(perHour / 60, 2);
+    return out;
+}
+
+std::optional<double> ResourceStore::depreciation(double valueEach, double residual, double serviceLife)
+{
+    if (!(valueEach > 0 && residual > 0 && serviceLife > 0))
+        return std::nullopt;
+    const double life = std::nearbyint(serviceLife);
+    if (life == 0)
+        return std::nullopt;
+    const double d = roundHalfEven((std::nearbyint(valueEach) - std::nearbyint(residual)) / life, 2);
+    return std::nearbyint(d);
+}
+
+std::optional<ResourceRecord> ResourceStore::readResource(qint64 rowId)
+{
+    ModelSession &s = session();
+    RecordHandle &rs = s.rsResources;
+    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
+        return std::nullopt;
+    rs.setIndex(QStringLiteral("description"));
+    if (!rs.goToRow(rowId))
+        return std::nullopt;
+    ResourceRecord record;
+    record.rowId = rowId;
+    record.fields = RecordValues::fromHandle(rs);
+    return record;
+}
+
+qint64 ResourceStore::findResource(const QString &title)
+{
+    ModelSession &s = session();
+    RecordHandle &rs = s.rsResources;
+    if (!s.isOpen() || !rs.isOpen() || rs.recordCount() == 0)
+        return 0;
+    rs.setIndex(QStringLiteral("description"));
+    rs.seek(QStringLiteral("="), trimSpaces(title));
+    return rs.noMatch() ? 0 : rs.rowId();
+}
+
+ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)
+{
+    Database &db = writableModel();
+    const QString t = storedTitle(title);
+    RecordHandle &rs = session().rsResources;
+    Database::Transaction transaction(db);
+    ResourceAdd out;
+    out.check = CheckNewResource(t);
+    if (out.check != ReAddResult::Free) {
+        if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
+            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
+        if (out.check == ReAddResult::Restored)
+            transaction.commit();
+        return out;
+    }
+    try {
+        rs.setIndex(QStringLiteral("description"));
+        rs.setLockEdits(false);
+        rs.addNew();
+        rs.setValue("res_desc", t);
+        writeValues(rs, values);
+        rs.setValue("recstate", "A");
+        rs.update();
+        out.rowId = rs.lastModified();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kResource, t, QStringLiteral("Add"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(out.rowId);
+    return out;
+}
+
+void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
+                                 const QString &form)
+{
+    Database &db = writableModel();
+    RecordHandle &rs = session().rsResources;
+    Database::Transaction transaction(db);
+    try {
+        goToResource(rs, rowId);
+        const QString oldTitle = trimSpaces(rs.text("res_desc"));
+        const QString wanted = storedTitle(title);
+        if (wanted != oldTitle) {
+            if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
+                throw DbError(why);
+            if (RenameResource(oldTitle, wanted) != CascadeResult::Done)
+                throw DbError(QStringLiteral("The resource could not be renamed."));
+            goToResource(rs, rowId);
+        }
+        rs.setLockEdits(false);
+        rs.edit();
+        rs.setValue("res_desc", wanted);
+        writeValues(rs, values);
+        rs.setValue("recstate", "E");
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kResource, trimSpaces(rs.text("res_desc")), QStringLiteral("Edit"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(rowId);
+}
+
+bool ResourceStore::purgeResource(qint64 rowId, const QString &form)
+{
+    const std::optional<ResourceRecord> record = readResource(rowId);
+    if (!record)
+        return false;
+    const QVariant title = record->value("res_desc");
+    if (title.isNull() || PurgeResource(title.toString()) != CascadeResult::Done)
+        return false;
+    WriteAuditTrail(form, kResource, trimSpaces(title.toString()), QStringLiteral("FlagDel"));
+    return true;
+}
+
+QStringList ResourceStore::supplierTitles()
+{
+    QStringList out;
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT dept_title FROM departments WHERE trim(layer_desc) = 'Supplier' COLLATE NOCASE "
+                            "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY dept_title COLLATE NOCASE")))
+        out << trimmedText(r.at(0));
+    if (out.isEmpty())
+        out << QStringLiteral("No Suppliers on file!");
+    return out;
+}
+
+QStringList ResourceStore::resourceTitles()
+{
+    QStringList out;
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT res_desc FROM resources WHERE res_desc IS NOT NULL AND (recstate IS NULL OR "
+                            "trim(recstate) <> 'D') ORDER BY res_desc COLLATE NOCASE")))
+        out << trimmedText(r.at(0));
+    if (out.isEmpty())
+        out << QStringLiteral("No Resources on file!");
+    return out;
+}
+
+QStringList ResourceStore::resourceTypes()
+{
+    QStringList out;
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT res_type FROM res_type WHERE res_type IS NOT NULL ORDER BY res_type COLLATE NOCASE")))
+        out << trimmedText(r.at(0));
+    if (out.isEmpty())
+        out << QStringLiteral("No Res Type on Record");
+    return out;
+}
+
+TaskList ResourceStore::tasks(const ResourceRecord &resource)
+{
+    TaskList out;
+    Database &db = *session().dbModel;
+    const QVariant perMinute = resource.value("costperminute");
+    long long minutes = 0;
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, "
+                       "(SELECT p.StartDate FROM process p WHERE p.process_name = pr.process_name COLLATE NOCASE "
+                       "ORDER BY p._rowid_ LIMIT 1), "
+                       "EXISTS (SELECT 1 FROM process p WHERE p.process_name = pr.process_name COLLATE NOCASE) "
+                       "FROM process_resource pr WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
+                       "AND EXISTS (SELECT 1 FROM departments d WHERE d.dept_title = pr.dept_title COLLATE NOCASE) "
+                       "ORDER BY pr._rowid_"),
+        {resource.title(), resource.title()});
+    for (const QVariantList &r : rows) {
+        TaskRow row;
+        const auto orQuery = [](const QVariant &v) { return v.isNull() ? QStringLiteral("?") : v.toString(); };
+        row.department = orQuery(r.at(0));
+        row.parentProcess = orQuery(r.at(1));
+        row.process = orQuery(r.at(2));
+        if (r.at(5).toBool())
+            row.effectiveDate = r.at(4).isNull() ? QVariant(QDateTime::currentDateTime()) : r.at(4);
+        if (r.at(3).isNull()) {
+            row.cost = 0.0;
+        } else {
+            const double allocated = r.at(3).toDouble();
+            const DurationParts parts = Duration::fromMinutes(allocated);
+            row.days = parts.days;
+            row.hours = parts.hours;
+            row.minutes = parts.minutes;
+            minutes = static_cast<long long>(std::nearbyint(double(minutes) + allocated));
+            if (!perMinute.isNull()) {
+                const double cost = roundHalfEven(allocated * perMinute.toDouble(), 2);
+                row.cost = cost;
+                out.totalCost = money(out.totalCost + cost);
+            }
+        }
+        out.rows.append(row);
+    }
+    const double available = number(resource.value("availabletime"));
+    if (!out.rows.isEmpty() && available > 0)
+        out.workload = roundHalfEven(double(minutes) * 100 / available, 2);
+    return out;
+}
+
+QList<IndicatorRow> ResourceStore::indicators(const QString &title)
+{
+    QList<IndicatorRow> out;
+    Database &db = *session().dbModel;
+    const QString t = trimSpaces(title);
+    const QList<QVariantList> cards = db.rows(
+        QStringLiteral("SELECT Name FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                       "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
+        {t, t});
+    for (const QVariantList &card : cards) {
+        const QList<QVariantList> kpi = db.rows(
+            QStringLiteral("SELECT Name, quadrant FROM kpis WHERE Name = ? COLLATE NOCASE "
+                           "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1"),
+            {trimmedText(card.at(0))});
+        if (kpi.isEmpty())
+            continue;
+        IndicatorRow row{kpi.first().at(0).toString(), QStringLiteral("N/A")};
+        // The perspective: by its key word, else by its title.
+        const QVariant quadrant = kpi.first().at(1);
+        if (!quadrant.isNull()) {
+            QVariant name = db.scalar(
+                QStringLiteral("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE LIMIT 1"), {quadrant});
+            if (!name.isValid() || name.isNull())
+                name = db.scalar(QStringLiteral("SELECT quadrant_name FROM zervquads WHERE trim(quadrant_name) = ? "
+                                                "COLLATE NOCASE LIMIT 1"),
+                                 {trimmedText(quadrant)});
+            if (name.isValid() && !name.isNull())
+                row.perspective = trimmedText(name);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+QStringList ResourceStore::departments(const QString &title)
+{
+    QStringList out;
+    const QString t = trimSpaces(title);
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT dept_title FROM dept_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                            "AND dept_title IS NOT NULL AND trim(dept_title) <> '.' ORDER BY _rowid_"),
+             {t, t}))
+        out << trimmedText(r.at(0));
+    return out;
+}
+
+QList<StaffRow> ResourceStore::staff(const QString &title)
+{
+    QList<StaffRow> out;
+    const QString t = trimSpaces(title);
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT forename, surname, dept_title, memberid FROM member WHERE res_desc = ? COLLATE NOCASE "
+                            "AND trim(res_desc) = ? AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_"),
+             {t, t}))
+        out.append({trimmedText(r.at(0)), trimmedText(r.at(1)), trimmedText(r.at(2)), trimmedText(r.at(3))});
+    return out;
+}
+
+QList<InventoryRow> ResourceStore::inventory(InventoryKind kind, const ResourceRecord &resource)
+{
+    QString table = QStringLiteral("tblProcessInventory");
+    QString holders = QStringLiteral("process_name");
+    if (kind == InventoryKind::InTransit) {
+        table = QStringLiteral("tblProcessInTransitInventory");
+        holders = QStringLiteral("Source, Dest");
+    } else if (kind == InventoryKind::InStore) {
+        table = QStringLiteral("tblStoreInventory");
+        holders = QStringLiteral("storetitle");
+    }
+    const int holderCount = kind == InventoryKind::InTransit ? 2 : 1;
+    const QString t = resource.title();
+    const QVariant each = resource.value("valueeach");
+    const double valueEach = each.isNull() ? 0.0 : each.toDouble();
+    QList<InventoryRow> out;
+    for (const QVariantList &r : session().dbModel->rows(
+             "SELECT " + holders + ", goodinventory, inrepairinventory, baddinventory FROM " + table
+                 + " WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? ORDER BY _rowid_",
+             {t, t})) {
+        InventoryRow row;
+        for (int i = 0; i < holderCount; ++i)
+            row.holders << r.at(i).toString();
+        row.good = r.at(holderCount);
+        row.inRepair = r.at(holderCount + 1);
+        row.scrap = r.at(holderCount + 2);
+        const bool complete = !row.good.isNull() && !row.inRepair.isNull() && !row.scrap.isNull();
+        if (complete)
+            row.lineTotal = row.good.toDouble() + row.scrap.toDouble() + row.inRepair.toDouble();
+        if (valueEach > 0)
+            row.lineValue = complete ? QVariant(money(valueEach * row.lineTotal.toDouble())) : QVariant();
+        else
+            row.lineValue = 0.0;
+        out.append(row);
+    }
+    return out;
+}
+
+ResourceOrphans ResourceStore::orphans()
+{
+    ResourceOrphans out;
+    for (const QVariantList &r : session().dbModel->rows(QStringLiteral(
+             "SELECT trim(r.res_desc), "
+             "EXISTS (SELECT 1 FROM process_resource p WHERE p.res_desc = r.res_desc COLLATE NOCASE), "
+             "EXISTS (SELECT 1 FROM tblResourceCard c WHERE c.res_desc = r.res_desc COLLATE NOCASE) "
+             "FROM resources r WHERE r.res_desc IS NOT NULL AND trim(r.res_desc) <> '.' "
+             "AND trim(coalesce(r.recstate, '')) NOT IN ('', 'D') ORDER BY r.res_desc COLLATE NOCASE, r._rowid_"))) {
+        if (!r.at(1).toBool())
+            out.noProcess << r.at(0).toString();
+        if (!r.at(2).toBool())
+            out.noScorecard << r.at(0).toString();
+    }
+    return out;
+}
+
+bool ResourceStore::groupTitleHeld(qint64 rowId, const QString &title)
+{
+    return session().dbModel->scalar(QStringLiteral("SELECT count(*) FROM res_type WHERE trim(res_type) = ? "
+                                                    "COLLATE NOCASE AND _rowid_ <> ?"),
+                                     {trimSpaces(title), rowId})
+               .toInt()
+        > 0;
+}
+
+QStringList ResourceStore::groupMembers(const QString &group)
+{
+    QStringList out;
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT res_desc FROM resources WHERE trim(res_type) = ? AND res_desc IS NOT NULL "
+                            "AND trim(res_desc) <> '.' ORDER BY res_desc COLLATE NOCASE, _rowid_"),
+             {trimSpaces(group)}))
+        out << r.at(0).toString();
+    return out;
+}
+
+int ResourceStore::moveGroupMembers(const QString &oldGroup, const QString &newGroup)
+{
+    return session().dbModel->exec(QStringLiteral("UPDATE resources SET res_type = ? WHERE trim(res_type) = ?"),
+                                   {newGroup, trimSpaces(oldGroup)});
+}
+
+} // namespace zerv

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "forms/fieldbinding.h"
+#include "model/readdchecks.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace zerv {
+
+// The reads and writes of the resource windows on the open model of session(): a resource's row
+// with its derived costs, its rename and purge, the lists of its tabs and the resource groups.
+// Every write runs in one transaction (a savepoint inside a caller's), honours the read-only
+// setting and writes its audit row; a failure throws DbError and leaves the model as it was.
+
+struct ResourceRecord
+{
+    qint64 rowId = 0;
+    RecordValues fields;
+    QVariant value(const QString &column) const { return fields.value(column); }
+    QString title() const;
+};
+
+// A resource's values as the window hands them over: the column and the box's content (text;
+// bool for a check box; number). A column left out keeps its stored value.
+using ResourceValues = QList<QPair<QString, QVariant>>;
+
+// The costs worked out from the capacity and cost figures. No hourly or minute cost when the
+// hours per year come to 0.
+struct DerivedCosts
+{
+    std::optional<double> costPerHour;
+    std::optional<double> costPerMinute;
+    double availableTime = 0;
+};
+
+struct ResourceAdd
+{
+    ReAddResult check = ReAddResult::Failed;
+    qint64 rowId = 0; // the added row, or the row the check left the handle on (0: none)
+};
+
+struct TaskRow
+{
+    QString department;
+    QString parentProcess;
+    QString process;
+    QVariant effectiveDate;
+    long long days = 0;
+    int hours = 0;
+    int minutes = 0;
+    QVariant cost; // empty when the resource has no cost per minute
+};
+
+struct TaskList
+{
+    QList<TaskRow> rows;
+    double totalCost = 0;
+    double workload = 0; // allocated minutes as a percentage of the available minutes
+};
+
+struct IndicatorRow
+{
+    QString kpi;
+    QString perspective;
+};
+
+struct StaffRow
+{
+    QString forename;
+    QString surname;
+    QString department;
+    QString memberId;
+};
+
+enum class InventoryKind { InProcess, InTransit, InStore };
+
+struct InventoryRow
+{
+    QStringList holders; // process; sending and receiving process; store
+    QVariant good;
+    QVariant inRepair;
+    QVariant scrap;
+    QVariant lineTotal; // empty when a quantity is
+    QVariant lineValue;
+};
+
+// The live resources (titled, with a record state other than "D") that no process uses and that
+// are on no score card, trimmed, in title order. Rows marked "D" of either kind count as use.
+struct ResourceOrphans
+{
+    QStringList noProcess;
+    QStringList noScorecard;
+};
+
+class ResourceStore
+{
+public:
+    static const QList<FieldSpec> &columns();
+    // What a box's content is stored as in the column (placeholders for empty or "." boxes).
+    static QVariant storedValue(const QString &column, const QVariant &boxValue);
+
+    // A title as it is stored: its first 200 characters, trimmed; "No Title!" when empty.
+    static QString storedTitle(const QString &title);
+    // Why the resource at rowId (0: one still to be added) cannot take the title: a placeholder
+    // ("?", "."), or another resource holds it (letter case ignored, also one marked deleted).
+    static QString titleRefusal(qint64 rowId, const QString &title);
+
+    // Round to the decimals, halves to the even digit.
+    static double roundHalfEven(double value, int decimals);
+    // Hours per year H = weeks × days × hours rounded to two decimals; the costs are the yearly
+    // maintenance and capitation, each rounded to a whole unit, over H (per minute: the unrounded
+    // hourly quotient over 60).
+    static DerivedCosts derivedCosts(double weeksPerYear, double daysPerWeek, double hoursPerDay,
+                                     double maintenance, double capitation);
+    // Straight-line depreciation as a whole amount; none when value, residual or life is not above 0
+    // or the life rounds to 0 years.
+    static std::optional<double> depreciation(double valueEach, double residual, double serviceLife);
+
+    static std::optional<ResourceRecord> readResource(qint64 rowId);
+    // The row of the resource of that title (trimmed; letter case ignored), a live one first; 0 when none.
+    static qint64 findResource(const QString &title);
+
+    // Adds a resource after the re-add check (which may ask to restore a deleted namesake): only a
+    // free title is added, with recstate "A", the derived costs and the audit row "Add".
+    static ResourceAdd addResource(const QString &title, const ResourceValues &values, const QString &form);
+    // Saves the resource at rowId: a changed title (letter case counts) is renamed through the
+    // rename cascade, the values are written, recstate becomes "E", audit row "Edit".
+    static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form);
+    // Purges the resource at rowId and writes the audit row "FlagDel" when the purge was done.
+    static bool purgeResource(qint64 rowId, const QString &form);
+
+    // Pick lists.
+    static QStringList supplierTitles();
+    static QStringList resourceTitles();
+    static QStringList resourceTypes();
+
+    // The lists of the resource's tabs (by its trimmed title, letter case counting). Card rows and
+    // KPIs marked deleted are left off the indicators, as the score card leaves them off; so are
+    // staff marked deleted.
+    static TaskList tasks(const ResourceRecord &resource);
+    static QList<IndicatorRow> indicators(const QString &title);
+    static QStringList departments(const QString &title);
+    static QList<StaffRow> staff(const QString &title);
+    static QList<InventoryRow> inventory(InventoryKind kind, const ResourceRecord &resource);
+
+    static ResourceOrphans orphans();
+
+    // Resource groups. A resource belongs to the group its trimmed res_type names (letter case counting).
+    // Whether a group other than the one at rowId (0: none) holds the title (letter case ignored).
+    static bool groupTitleHeld(qint64 rowId, const QString &title);
+    // The resources of the group, by title, every record state.
+    static QStringList groupMembers(const QString &group);
+    // Gives the group's resources the new group title; part of the caller's transaction.
+    static int moveGroupMembers(const QString &oldGroup, const QString &newGroup);
+};
+
+} // namespace zerv

@@ -1,0 +1,94 @@
+#include "resourcefixture.h"
+
+#include "forms/controls.h"
+#include "platform/grid.h"
+#include "resources/frmdeptsupp.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+struct FrmDeptSuppTest : ResourceFixture
+{
+    void SetUp() override
+    {
+        ResourceFixture::SetUp();
+        add("res_type", {{"res_type", "Tools"}, {"type_desc", ""}, {"israwmaterial", false}});
+        db().exec("UPDATE resources SET res_type = 'Machines' WHERE res_desc IN ('Lathe', 'Old Drill')");
+        db().exec("UPDATE resources SET res_type = ' Machines ' WHERE res_desc = 'Joiner'");
+        db().exec("UPDATE res_type SET israwmaterial = 1 WHERE res_type = 'Machines'");
+        w = std::make_unique<frmDeptSupp>();
+        w->load();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ResourceFixture::TearDown();
+    }
+    QStringList members()
+    {
+        w->tabfrmDeptSupp->setCurrentIndex(1);
+        QStringList out;
+        for (int r = 0; r < w->grdResource->rows(); ++r)
+            out << w->grdResource->item(r, 0)->text();
+        w->tabfrmDeptSupp->setCurrentIndex(0);
+        return out;
+    }
+    std::unique_ptr<frmDeptSupp> w;
+};
+
+TEST_F(FrmDeptSuppTest, ShowsAGroupWithItsResources)
+{
+    EXPECT_EQ(w->txtResTypeResType->text(), "Machines");
+    EXPECT_EQ(w->txtResTypeTypeDesc->text(), "Machine tools");
+    EXPECT_TRUE(w->chkIsRawMaterial->isChecked());
+    EXPECT_EQ(members(), (QStringList{"Joiner", "Lathe", "Old Drill"}));
+    w->moveNext();
+    EXPECT_EQ(w->txtResTypeTypeDesc->text(), "No descriptive notes on record!");
+    EXPECT_FALSE(w->chkIsRawMaterial->isChecked());
+}
+
+TEST_F(FrmDeptSuppTest, AddRefusesAHeldTitleAndStaysAdding)
+{
+    ASSERT_TRUE(w->addRecord());
+    w->txtResTypeResType->setText("tools");
+    w->txtResTypeTypeDesc->setText("Typed");
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(msgs.lastText(), "A record already exists!");
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(w->txtResTypeTypeDesc->text(), "Typed");
+    w->txtResTypeResType->setText("Fixtures");
+    w->txtResTypeTypeDesc->setText("");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(db().scalar("SELECT type_desc FROM res_type WHERE res_type = 'Fixtures'").toString(), "No Description!");
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+TEST_F(FrmDeptSuppTest, RenameCarriesIntoResourcesAndDeleteDetachesThem)
+{
+    ASSERT_TRUE(w->editRecord());
+    w->txtResTypeResType->setText("Machine Tools");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(count("SELECT count(*) FROM resources WHERE res_type = 'Machine Tools'"), 3);
+    EXPECT_EQ(members(), (QStringList{"Joiner", "Lathe", "Old Drill"}));
+
+    msgs.answer(AnswerYes);
+    ASSERT_TRUE(w->deleteShownRecord());
+    EXPECT_EQ(count("SELECT count(*) FROM res_type"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM resources WHERE res_type = '.'"), 3);
+    EXPECT_EQ(w->txtResTypeResType->text(), "Tools");
+    EXPECT_TRUE(members().isEmpty());
+}
+
+TEST_F(FrmDeptSuppTest, ReadOnlyModelOffersNoAdd)
+{
+    session().setEditAllowed(false);
+    EXPECT_FALSE(w->addRecord());
+}
+
+} // namespace
