@@ -1,6 +1,7 @@
 #include "resources/frmdeptsupp.h"
 
 #include "forms/controls.h"
+#include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
@@ -59,6 +60,20 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
 
     connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] { runTrapped([this] { fillMembers(); }); });
+    // A double-click on a listed resource pops up the resource menu.
+    connect(grdResource, &Grid::gridDoubleClick, this, [this](int row, int) {
+        const QTableWidgetItem *cell = row >= 0 ? grdResource->item(row, 0) : nullptr;
+        if (!cell)
+            return;
+        try {
+            ShowResourcePopup(cell->text(), this);
+        } catch (const std::exception &) {
+        }
+    });
+    connect(grdResource, &Grid::printRequest, this, [this](int, int) {
+        if (grdResource->rows() > 0)
+            grdResource->printWithDialog(trimSpaces(txtResTypeResType->text()), this);
+    });
 }
 
 void frmDeptSupp::displayRecord()

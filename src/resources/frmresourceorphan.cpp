@@ -1,9 +1,11 @@
 #include "resources/frmresourceorphan.h"
 
 #include "forms/controls.h"
+#include "forms/popupmenus.h"
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "platform/grid.h"
+#include "platform/texttools.h"
 #include "resources/resourcestore.h"
 
 #include <QTabWidget>
@@ -13,10 +15,20 @@ namespace zerv {
 
 namespace {
 
-Grid *orphanGrid(const QString &name, const QString &title)
+Grid *orphanGrid(const QString &name, const QString &title, QWidget *window)
 {
     auto *grid = new Grid({QStringLiteral("Resource Title"), QString()});
     grid->setObjectName(name);
+    // A click on a title pops up the resource menu; the blank cell does nothing.
+    QObject::connect(grid, &Grid::gridClick, grid, [grid, window](int row, int column) {
+        const QTableWidgetItem *cell = row >= 0 ? grid->item(row, column) : nullptr;
+        if (!cell || trimSpaces(cell->text()).isEmpty())
+            return;
+        try {
+            ShowResourcePopup(cell->text(), window);
+        } catch (const std::exception &) {
+        }
+    });
     QObject::connect(grid, &Grid::printRequest, grid, [grid, title](int, int) {
         if (grid->rows() > 0)
             grid->printWithDialog(title, grid);
@@ -31,8 +43,8 @@ frmResourceOrphan::frmResourceOrphan(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmResourceOrphan"));
     setWindowTitle(QStringLiteral("Resource Orphans"));
-    grdNoResourceProcess = orphanGrid(QStringLiteral("grdNoResourceProcess"), QStringLiteral("Resource Orphans No Processes"));
-    grdNoResourceScorecard = orphanGrid(QStringLiteral("grdNoResourceScorecard"), QStringLiteral("Resource Orphans No Scorecard"));
+    grdNoResourceProcess = orphanGrid(QStringLiteral("grdNoResourceProcess"), QStringLiteral("Resource Orphans No Processes"), this);
+    grdNoResourceScorecard = orphanGrid(QStringLiteral("grdNoResourceScorecard"), QStringLiteral("Resource Orphans No Scorecard"), this);
     tabResource = new QTabWidget;
     tabResource->setObjectName(QStringLiteral("tabResource"));
     tabResource->addTab(grdNoResourceProcess, QStringLiteral("No Processes"));
