@@ -974,6 +974,8 @@ void OrgChartDrawing::RemoveTextNotes()
 
 void OrgChartDrawing::drawLayer(OrgLayer layer)
 {
+    // The symbol and link drawers of a layer read the rows once.
+    CacheScope scope(*this);
     switch (layer) {
     case OrgLayer::SubDepts:
         DrawSubBranches();

@@ -491,6 +491,10 @@ void DiagramControl::clear()
     m_view->cancelEdit();
     m_view->resetGesture();
     m_scene->clearSelection();
+    // Taking thousands of items out one by one through the scene's index costs seconds; without
+    // an index it costs milliseconds, and the index is built again when next needed.
+    const QGraphicsScene::ItemIndexMethod indexMethod = m_scene->itemIndexMethod();
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (DiagramLink *link : m_links) {
         if (!link)
             continue;
@@ -506,6 +510,7 @@ void DiagramControl::clear()
         symbol->m_removed = true;
         m_removed.push_back(symbol);
     }
+    m_scene->setItemIndexMethod(indexMethod);
     m_symbols.clear();
     m_links.clear();
     m_symbolCount = m_linkCount = 0;

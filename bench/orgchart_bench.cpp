@@ -1,0 +1,195 @@
+// The organisation chart drawn from a large model (2,000 unplaced departments, about 3,000
+// structure links), and one layer switched off and on, each against its floor measured in the
+// same run: the diagram control's own build of the same symbols and links plus one indexed read
+// per row the drawing reads. Prints the medians and the ratios.
+//
+//   build-<you>/bench/orgchart_bench [runs]
+#include "../tools/largemodel.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "pads/orgchart/orgchartdrawing.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/settings.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace zerv;
+
+namespace {
+
+// Drawers must not stop for a message box here; any message is a failed run.
+class NoBoxes : public MessageSeam
+{
+public:
+    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return AnswerOk;
+    }
+};
+
+OrgLayers everyLayer()
+{
+    OrgLayers l;
+    l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal = true;
+    return l;
+}
+
+// What a drawing put on the chart, to build again without the model.
+struct Drawn
+{
+    std::vector<DiagramSymbolSpec> symbols;
+    std::vector<DiagramLinkSpec> links;
+};
+
+Drawn capture(DiagramControl &control, const std::function<bool(const QString &)> &symbolClass = {})
+{
+    Drawn d;
+    for (DiagramSymbol *s : control.symbols()) {
+        if (symbolClass && !symbolClass(s->className()))
+            continue;
+        d.symbols.push_back({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
+                             s->height()});
+    }
+    for (DiagramLink *l : control.links()) {
+        if (symbolClass && !symbolClass(l->source()->className()) && !symbolClass(l->destination()->className()))
+            continue;
+        DiagramLinkSpec spec;
+        spec.className = l->className();
+        spec.userName = l->userName();
+        spec.userId = l->userId();
+        spec.source = {l->source()->text(), 1};
+        spec.destination = {l->destination()->text(), 1};
+        d.links.push_back(spec);
+    }
+    return d;
+}
+
+// One indexed read per row of the tables the drawing reads.
+void readEveryRow(const QStringList &tables)
+{
+    Database &db = *session().dbModel;
+    for (const QString &table : tables) {
+        const QList<QVariantList> keys = db.rows(QString("SELECT _rowid_ FROM \"%1\"").arg(table));
+        SQLite::Statement &read = db.prepare(QString("SELECT * FROM \"%1\" WHERE _rowid_ = ?").arg(table));
+        for (const QVariantList &key : keys) {
+            read.reset();
+            read.bind(1, static_cast<int64_t>(key.at(0).toLongLong()));
+            read.executeStep();
+        }
+    }
+}
+
+void build(DiagramControl &control, const Drawn &d)
+{
+    for (const DiagramSymbolSpec &s : d.symbols)
+        control.addSymbol(s);
+    for (const DiagramLinkSpec &l : d.links)
+        control.addLink(l);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// Each run starts from an idle event loop, as a user's command does.
+double timeIt(const std::function<void()> &run)
+{
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path()); // never the user's settings
+    NoBoxes boxes;
+    MessageSeam::install(&boxes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.mdb");
+    std::fprintf(stderr, "Writing the large model ...\n");
+    largemodel::Spec spec;
+    spec.departments = 2000;
+    spec.processes = 500;
+    spec.kpis = 200;
+    spec.resources = 50;
+    spec.customers = 20;
+    spec.links = 120000; // 3,000 structure links
+    largemodel::makeLargeModel(path, spec);
+    {
+        // Every department unplaced; the layers shared out among them.
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("UPDATE departments SET intent_loc_x = NULL, intent_loc_y = NULL, intentwide = NULL, "
+                "intentheight = NULL");
+        db.exec("UPDATE departments SET layer_desc = CASE layer_desc WHEN 'Layer 4' THEN 'Internal Sub Branch' "
+                "WHEN 'Layer 5' THEN 'Supplier' WHEN 'Layer 6' THEN 'Purpose' ELSE 'Internal Dept' END "
+                "WHERE layer_desc LIKE 'Layer %'");
+    }
+    session().openDatabase(path);
+    const QStringList tables{"departments", "tblorganisationstructure", "internalcomms", "stakeholder", "committee",
+                             "deptcommittee", "diagramnotes"};
+    std::printf("departments %d, structure links %d\n",
+                session().dbModel->scalar("SELECT count(*) FROM departments").toInt(),
+                session().dbModel->scalar("SELECT count(*) FROM tblorganisationstructure").toInt());
+
+    DiagramControl control;
+    QTreeWidget tree;
+    OrgChartDrawing drawing(&control, &tree);
+    drawing.DrawOrgChart(everyLayer());
+    const Drawn all = capture(control);
+    const auto subBranch = [](const QString &c) { return c == OrgClass::SubBranch; };
+    const Drawn layer = capture(control, subBranch);
+    std::printf("drawn: %d symbols, %d links; sub-branch layer %zu symbols, %zu links\n", control.symbolCount(),
+                control.linkCount(), layer.symbols.size(), layer.links.size());
+
+    std::vector<double> draw, drawFloor, toggle, toggleFloor;
+    for (int i = 0; i < runs; ++i) {
+        draw.push_back(timeIt([&] { drawing.DrawOrgChart(everyLayer()); }));
+        drawFloor.push_back(timeIt([&] {
+            DiagramControl floor;
+            readEveryRow(tables);
+            build(floor, all);
+        }));
+        toggle.push_back(timeIt([&] {
+            drawing.switchLayer(OrgLayer::SubDepts, false);
+            drawing.switchLayer(OrgLayer::SubDepts, true);
+        }));
+        toggleFloor.push_back(timeIt([&] {
+            // The same symbols removed and built again, reading each department and structure link once.
+            for (DiagramSymbol *s : control.symbols()) {
+                if (subBranch(s->className()) && s->userId() < DiagramTitleKeyUserId)
+                    control.removeSymbol(s);
+            }
+            readEveryRow({"departments", "tblorganisationstructure"});
+            build(control, layer);
+        }));
+    }
+    const double d = median(draw), df = median(drawFloor), t = median(toggle), tf = median(toggleFloor);
+    std::printf("\nmedian of %d runs (ms)%13s %10s %10s %7s\n", runs, "", "drawing", "floor", "ratio");
+    std::printf("%-34s %10.1f %10.1f %7.2f\n", "DrawOrgChart, every layer", d, df, d / df);
+    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Sub Dept layer off and on", t, tf, t / tf);
+    MessageSeam::install(nullptr);
+    session().closeDatabase();
+    return 0;
+}
