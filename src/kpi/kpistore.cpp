@@ -8,6 +8,10 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+
 namespace zerv {
 
 namespace {
@@ -588,24 +592,42 @@ KpiOrphans KpiStore::orphans()
     const Check checks[KpiOrphans::TabCount] = {
         {"zerv", "Name"}, {"tblResourceCard", "Name"}, {"process_kpi", "Name"}, {"kpi_link", "child_kpi"}};
     bool empty[KpiOrphans::TabCount];
-    QString sql[KpiOrphans::TabCount];
-    for (int t = 0; t < KpiOrphans::TabCount; ++t) {
+    for (int t = 0; t < KpiOrphans::TabCount; ++t)
         empty[t] = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT 1)").arg(checks[t].table)).toInt() == 0;
-        sql[t] = QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1").arg(checks[t].table, checks[t].column);
-    }
     KpiOrphans out;
-    const QList<QVariantList> kpis = db.rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"));
-    for (const QVariantList &kpi : kpis) {
-        const QVariant name = kpi.at(0);
-        if (!isLive(kpi.at(1)) || !name.isValid() || name.isNull() || trimSpaces(name.toString()) == QLatin1String("."))
-            continue;
-        for (int t = 0; t < KpiOrphans::TabCount; ++t) {
-            const auto tab = static_cast<KpiOrphans::Tab>(t);
-            if (empty[t])
-                out.lists[t].append(KpiOrphans::noRowsAtAll(tab));
-            else if (!db.scalar(sql[t], {name}).isValid())
-                out.lists[t].append(trimSpaces(name.toString()));
+    try {
+        // One prepared indexed lookup per live KPI and linked table.
+        SQLite::Statement *lookups[KpiOrphans::TabCount];
+        for (int t = 0; t < KpiOrphans::TabCount; ++t)
+            lookups[t] = &db.prepare(QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE LIMIT 1")
+                                         .arg(checks[t].table, checks[t].column));
+        SQLite::Statement &kpis = db.prepare(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"));
+        while (kpis.executeStep()) {
+            const SQLite::Column name = kpis.getColumn(0);
+            const SQLite::Column state = kpis.getColumn(1);
+            if (name.isNull() || state.isNull())
+                continue;
+            const std::string key = name.getString();
+            const QString text = QString::fromStdString(key);
+            if (trimSpaces(QString::fromStdString(state.getString())) == QLatin1String("D") || trimSpaces(text) == QLatin1String("."))
+                continue;
+            for (int t = 0; t < KpiOrphans::TabCount; ++t) {
+                if (empty[t]) {
+                    out.lists[t].append(KpiOrphans::noRowsAtAll(static_cast<KpiOrphans::Tab>(t)));
+                    continue;
+                }
+                SQLite::Statement &lookup = *lookups[t];
+                lookup.reset();
+                lookup.bind(1, key);
+                if (!lookup.executeStep())
+                    out.lists[t].append(trimSpaces(text));
+            }
         }
+        kpis.reset();
+        for (SQLite::Statement *lookup : lookups)
+            lookup->reset();
+    } catch (const SQLite::Exception &e) {
+        throw DbError(QString::fromUtf8(e.what()));
     }
     return out;
 }
