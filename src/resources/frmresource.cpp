@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
@@ -167,6 +168,7 @@ frmResource::frmResource(QWidget *parent)
     layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
 
+    connectListGrids();
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {
         if (state == State::Browse)
             setListTabsEnabled(true);
@@ -402,6 +404,67 @@ void frmResource::fillSelectedList()
     default:
         break;
     }
+}
+
+namespace {
+
+QString cellText(Grid *grid, int row, int column)
+{
+    const QTableWidgetItem *cell = row >= 0 ? grid->item(row, column) : nullptr;
+    return cell ? cell->text() : QString();
+}
+
+} // namespace
+
+void frmResource::popupDepartment(const QString &title)
+{
+    if (title.isEmpty())
+        return;
+    RecordHandle &rs = session().rsDepartments;
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    rs.setIndex(QStringLiteral("title"));
+    rs.seek(QStringLiteral("="), title);
+    if (!rs.noMatch())
+        PopupMainMenu(QStringLiteral("mnuEntity"), this);
+}
+
+void frmResource::connectListGrids()
+{
+    // Each handler ends quietly on a failure.
+    const auto quietly = [](const std::function<void()> &handler) {
+        try {
+            handler();
+        } catch (const std::exception &) {
+        }
+        setDefaultMousePointer();
+    };
+    connect(grdDepartments, &Grid::gridClick, this, [this, quietly](int row, int) {
+        if (!isEditing())
+            quietly([&] { popupDepartment(cellText(grdDepartments, row, 0)); });
+    });
+    connect(grdKP, &Grid::gridClick, this, [this, quietly](int row, int column) {
+        if (column == 2)
+            quietly([&] { popupDepartment(cellText(grdKP, row, 2)); });
+    });
+    connect(grdResourceIndicator, &Grid::gridClick, this, [this, quietly](int row, int) {
+        const QString kpi = cellText(grdResourceIndicator, row, 0);
+        if (!kpi.isEmpty())
+            quietly([&] { ShowKPIPopup(kpi, this); });
+    });
+    connect(grdResourceTaskList, &Grid::gridClick, this, [this, quietly](int row, int column) {
+        const QString department = cellText(grdResourceTaskList, row, 0);
+        if (column == 0 && !department.isEmpty())
+            quietly([&] { ShowDeptPopup(department, this); });
+    });
+    connect(grdResourceIndicator, &Grid::printRequest, this, [this, quietly](int, int) {
+        if (grdResourceIndicator->rows() > 0)
+            quietly([&] { grdResourceIndicator->printWithDialog(trimSpaces(txtResResDesc->text()) + " Indicator List", this); });
+    });
+    connect(grdResourceTaskList, &Grid::printRequest, this, [this, quietly](int, int) {
+        if (grdResourceTaskList->rows() > 0)
+            quietly([&] { grdResourceTaskList->printWithDialog(trimSpaces(txtResResDesc->text()), this); });
+    });
 }
 
 void frmResource::setListTabsEnabled(bool enabled)

@@ -90,6 +90,9 @@ private:
     QWidget *buildCatalogueTab();
     QWidget *listTab(QWidget *list, const QString &note, QWidget *extra = nullptr);
     void fillSelectedList();
+    void connectListGrids();
+    // Pops up the department menu for the department of that title, when there is one.
+    void popupDepartment(const QString &title);
     void setListTabsEnabled(bool enabled);
     QList<QPair<QString, QVariant>> valuesToSave() const;
     QString money(const QVariant &amount) const;

@@ -114,3 +114,27 @@ TEST_F(KpiReportTest, OrphanWindowListsItsFourTabs)
 }
 
 } // namespace
+
+namespace {
+
+struct SampleOrphans : ::testing::Test
+{
+    TestFolder folder;
+    ScriptedMessages msgs;
+    void TearDown() override { session().closeDatabase(); }
+};
+
+TEST_F(SampleOrphans, TheSampleModelListsNoneSixTwoAndThree)
+{
+    openSampleModelCopy(folder);
+    frmKPIOrphan w;
+    w.show();
+    QList<int> counts;
+    for (const Grid *grid : w.grids())
+        counts << grid->rows();
+    EXPECT_EQ(counts, (QList<int>{0, 6, 2, 3}));
+    EXPECT_EQ(w.grdNoKPIProcesses->cellText(0, 0), "Gross Margin on Furniture Sales");
+    EXPECT_EQ(w.grdNoKPIProcesses->cellText(1, 0), "Training Days per Employee");
+}
+
+} // namespace

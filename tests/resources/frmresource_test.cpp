@@ -1,6 +1,7 @@
 #include "resourcefixture.h"
 
 #include "forms/controls.h"
+#include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/samplemodel.h"
 #include "platform/grid.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 
 using namespace zerv;
@@ -69,6 +71,26 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
     show("FSC Oak Boards");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Kpis);
     EXPECT_TRUE(column(w->grdResourceIndicator, 0).contains("Timber Yield per Cubic Metre"));
+}
+
+TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)
+{
+    QMenu entity, kpis;
+    entity.setObjectName("mnuEntity");
+    kpis.setObjectName("mnuKPIS");
+    setMainMenuFinder([&](const QString &name) { return name == "mnuEntity" ? &entity : name == "mnuKPIS" ? &kpis : nullptr; });
+    QStringList popped;
+    setPopupHandler([&popped](QMenu *m, QWidget *) { popped << m->objectName(); });
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Departments);
+    emit w->grdDepartments->gridClick(0, 0);
+    EXPECT_EQ(session().rsDepartments.text("dept_title"), w->grdDepartments->item(0, 0)->text());
+    show("FSC Oak Boards");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Kpis);
+    emit w->grdResourceIndicator->gridClick(0, 1);
+    EXPECT_EQ(popped, (QStringList{"mnuEntity", "mnuKPIS"}));
+    setPopupHandler({});
+    setMainMenuFinder({});
 }
 
 TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
