@@ -71,20 +71,7 @@ QList<KpiColumn> buildColumns()
     return c;
 }
 
-Database &model()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    return *s.dbModel;
-}
 
-Database &writableModel()
-{
-    Database &db = model();
-    session().requireWritable();
-    return db;
-}
 
 // Puts rsKPIs on the KPI's row, index "name".
 void goToKpi(RecordHandle &rs, qint64 rowId)
@@ -101,7 +88,7 @@ void goToKpi(RecordHandle &rs, qint64 rowId)
 QList<QVariantList> walkLinks(const QString &table, const QString &key, const QString &otherColumn,
                               const QString &name)
 {
-    const QList<QVariantList> rows = model().rows(QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" = ? "
+    const QList<QVariantList> rows = session().database().rows(QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" = ? "
                                                                  "COLLATE NOCASE ORDER BY _rowid_")
                                                       .arg(table, key, otherColumn),
                                                   {name});
@@ -128,7 +115,7 @@ public:
     {
         auto it = m_seen.constFind(key);
         if (it == m_seen.constEnd()) {
-            const QList<QVariantList> rows = model().rows(m_sql, {key});
+            const QList<QVariantList> rows = session().database().rows(m_sql, {key});
             it = m_seen.insert(key, rows.isEmpty() ? QVariantList() : rows.first());
         }
         return *it;
@@ -143,7 +130,7 @@ private:
 QList<QPair<QString, QString>> perspectives()
 {
     QList<QPair<QString, QString>> out;
-    for (const QVariantList &row : model().rows(QStringLiteral("SELECT quadrant_name, tnname FROM zervquads ORDER BY _rowid_")))
+    for (const QVariantList &row : session().database().rows(QStringLiteral("SELECT quadrant_name, tnname FROM zervquads ORDER BY _rowid_")))
         out.append({row.at(0).toString(), row.at(1).toString()});
     return out;
 }
@@ -206,7 +193,7 @@ QStringList linkedProcesses(const QString &name, const QString &columns, Take ta
 
 QStringList listOf(const QString &sql, const QString &none, const std::function<bool(const QString &)> &skip = {})
 {
-    const QList<QVariantList> rows = model().rows(sql);
+    const QList<QVariantList> rows = session().database().rows(sql);
     if (rows.isEmpty())
         return {none};
     QStringList out;
@@ -316,7 +303,7 @@ QString KpiStore::titleRefusal(qint64 rowId, const QString &title)
     const QString wanted = storedName(title, false);
     if (wanted.isEmpty())
         return QStringLiteral("A name cannot be empty!");
-    Database &db = model();
+    Database &db = session().database();
     const QString stored = db.scalar(QStringLiteral("SELECT Name FROM kpis WHERE _rowid_ = ?"), {rowId}).toString();
     if (trimSpaces(stored) == wanted)
         return {};
@@ -363,7 +350,7 @@ qint64 KpiStore::findKpi(const QString &name)
 
 qint64 KpiStore::firstLiveKpi()
 {
-    return model()
+    return session().database()
         .scalar(QStringLiteral("SELECT _rowid_ FROM kpis WHERE recstate IS NULL OR trim(recstate) <> 'D' "
                                "ORDER BY Name COLLATE NOCASE, _rowid_ LIMIT 1"))
         .toLongLong();
@@ -371,7 +358,7 @@ qint64 KpiStore::firstLiveKpi()
 
 qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     const QString name = storedName(title, true);
     // A namesake marked deleted was offered for restoring by the caller's re-add check.
     const QVariantList live = Lookup(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("_rowid_")).find(name);
@@ -408,7 +395,7 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
 
 void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
     try {
@@ -443,7 +430,7 @@ void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &valu
 
 bool KpiStore::deleteKpi(qint64 rowId, const QString &form)
 {
-    writableModel();
+    session().writableDatabase();
     RecordHandle &rs = session().rsKPIs;
     goToKpi(rs, rowId);
     const QVariant name = rs.value(QStringLiteral("Name"));
@@ -583,7 +570,7 @@ QStringList KpiStore::resourceScorecards(const QString &name)
 
 KpiOrphans KpiStore::orphans()
 {
-    Database &db = model();
+    Database &db = session().database();
     struct Check
     {
         QString table;
@@ -635,7 +622,7 @@ KpiOrphans KpiStore::orphans()
 QStringList KpiStore::liveKpiNames()
 {
     QStringList out;
-    for (const QVariantList &kpi : model().rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
+    for (const QVariantList &kpi : session().database().rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
         if (isLive(kpi.at(1)) && kpi.at(0).isValid() && !kpi.at(0).isNull() && trimSpaces(kpi.at(0).toString()) != QLatin1String("."))
             out.append(trimSpaces(kpi.at(0).toString()));
     }

@@ -137,6 +137,20 @@ void ModelSession::requireWritable() const
         throw DbError(QStringLiteral("The model is read-only: nothing can be changed."), DbError::ReadOnly);
 }
 
+Database &ModelSession::database() const
+{
+    if (!dbModel)
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    return *dbModel;
+}
+
+Database &ModelSession::writableDatabase() const
+{
+    Database &db = database();
+    requireWritable();
+    return db;
+}
+
 void ModelSession::openDatabase(const QString &path)
 {
     closeDatabase();

@@ -64,6 +64,10 @@ public:
     void setEditAllowed(bool allowed) { m_editAllowed = allowed; }
     // Throws DbError (ReadOnly) when the model may not be changed.
     void requireWritable() const;
+    // The open model's database; throws DbError (NotOpen) when no model is open.
+    Database &database() const;
+    // The same, after requireWritable().
+    Database &writableDatabase() const;
     // The file this computer has open (strModelPath may be in network form).
     QString modelFilePath() const { return dbModel ? dbModel->path() : QString(); }
 

@@ -38,24 +38,11 @@ bool isLive(const QVariant &recstate)
     return recstate.isValid() && !state.isEmpty() && state != QLatin1String("D");
 }
 
-Database &model()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    return *s.dbModel;
-}
 
-Database &writableModel()
-{
-    Database &db = model();
-    session().requireWritable();
-    return db;
-}
 
 bool hasRows(const QString &table)
 {
-    return model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\")").arg(table)).toBool();
+    return session().database().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\")").arg(table)).toBool();
 }
 
 QDate dateOf(const QVariant &stored)
@@ -89,7 +76,7 @@ bool settingOn(const QString &key)
 // deleted, the exact spelling before another; 0 when there is none.
 qint64 preferredRow(const QString &table, const QString &field, const QString &key, bool liveOnly = false)
 {
-    const QList<QVariantList> rows = model().rows(
+    const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE "
                        "ORDER BY _rowid_")
             .arg(table, field),
@@ -112,7 +99,7 @@ qint64 preferredRow(const QString &table, const QString &field, const QString &k
 // Another record holding the key: the message that refuses it, or empty.
 QString heldMessage(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
 {
-    const QList<QVariantList> rows = model().rows(
+    const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
             .arg(table, field),
         {key, exceptRow});
@@ -219,7 +206,7 @@ struct AlreadyTold
 // sub-processes of its own process, and that process itself), by parent and start date.
 QList<QVariantList> planProcesses(const QString &name)
 {
-    return model().rows(QStringLiteral("SELECT process_name, StartDate, enddate, Notes FROM process "
+    return session().database().rows(QStringLiteral("SELECT process_name, StartDate, enddate, Notes FROM process "
                                        "WHERE trim(parent_process) = ? "
                                        "ORDER BY parent_process COLLATE NOCASE, StartDate, _rowid_"),
                         {trimSpaces(name)});
@@ -239,7 +226,7 @@ QString processPart(const QVariantList &p, bool notes, bool resources)
     }
     QString part = trimSpaces(line);
     if (resources) {
-        const QList<QVariantList> rows = model().rows(
+        const QList<QVariantList> rows = session().database().rows(
             QStringLiteral("SELECT res_desc FROM process_resource WHERE trim(process_name) = ? "
                            "ORDER BY process_name COLLATE NOCASE, _rowid_"),
             {trimSpaces(processName)});
@@ -285,7 +272,7 @@ std::optional<QVariantList> kpiNamed(const QVariant &name)
 {
     if (!name.isValid())
         return std::nullopt;
-    const QList<QVariantList> rows = model().rows(
+    const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT Name, quadrant, Average, upper_tolerance, lower_tolerance, expressed_as, Formula, "
                        "recstate FROM kpis WHERE Name = ? COLLATE NOCASE "
                        "ORDER BY trim(coalesce(recstate, '')) = 'D', _rowid_ LIMIT 1"),
@@ -389,7 +376,7 @@ std::pair<qint64, bool> ownProcessOf(const QString &name)
 {
     const qint64 row = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), name);
     const bool live = row != 0
-        && !isDeleted(model().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {row}));
+        && !isDeleted(session().database().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {row}));
     return {row, live};
 }
 
@@ -407,7 +394,7 @@ std::pair<bool, qint64> deptLinks(const QString &dept, const QString &name)
 {
     bool live = false;
     qint64 deleted = 0;
-    for (const QVariantList &l : model().rows(
+    for (const QVariantList &l : session().database().rows(
              QStringLiteral("SELECT _rowid_, recstate FROM dept_objective WHERE trim(dept_title) = ? COLLATE NOCASE "
                             "AND trim(objective_name) = ? COLLATE NOCASE ORDER BY _rowid_"),
              {dept, name})) {
@@ -445,7 +432,7 @@ bool ObjectiveStore::OfferDeptObjectiveLink(const ObjectiveValues &values, const
 qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener,
                                         const QString &form)
 {
-    writableModel();
+    session().writableDatabase();
     if (const QString why = nameRefusal(0, values.name); !why.isEmpty())
         throw DbError(why);
     Offers offers;
@@ -457,7 +444,7 @@ qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const Obj
 qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const ObjectiveOpener &opener, Offers offers,
                                         const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     if (const QString why = nameRefusal(0, values.name); !why.isEmpty())
         throw DbError(why);
     const QString name = storedName(values.name);
@@ -540,7 +527,7 @@ qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const Obj
 
 void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsObjectives;
     const auto goToObjective = [&] {
         rs.setIndex(QStringLiteral("objective_name"));
@@ -612,7 +599,7 @@ QString ObjectiveStore::composeTargets(const QString &name)
     for (const QVariantList &p : planProcesses(name)) {
         if (!linksHeld || !settingOn(QStringLiteral("Include KPIs")))
             continue;
-        const QList<QVariantList> links = model().rows(
+        const QList<QVariantList> links = session().database().rows(
             QStringLiteral("SELECT process_name, Name FROM process_kpi WHERE trim(process_name) = ? "
                            "ORDER BY process_name COLLATE NOCASE, _rowid_"),
             {trimSpaces(p.at(0).toString())});
@@ -702,7 +689,7 @@ CascadeResult ObjectiveStore::DeleteObjectiveProcesses(const QString &objectiveN
 QStringList ObjectiveStore::perspectiveTitles()
 {
     QStringList titles;
-    for (const QVariantList &r : model().rows(QStringLiteral(
+    for (const QVariantList &r : session().database().rows(QStringLiteral(
              "SELECT quadrant_name FROM zervquads ORDER BY quadrant_name COLLATE NOCASE, _rowid_"))) {
         if (!r.at(0).isValid())
             continue;
@@ -716,7 +703,7 @@ QStringList ObjectiveStore::perspectiveTitles()
 QStringList ObjectiveStore::csfTitles(const QString &objective)
 {
     QStringList titles;
-    for (const QVariantList &r : model().rows(
+    for (const QVariantList &r : session().database().rows(
              QStringLiteral("SELECT CSFTitle FROM objectivecsf WHERE trim(objective_name) = ? "
                             "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
              {trimSpaces(objective)})) {
@@ -731,7 +718,7 @@ QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)
 {
     QList<ObjectiveKpiRow> result;
     QSet<QString> listed;
-    Database &db = model();
+    Database &db = session().database();
     const bool perspectivesHeld = hasRows(QStringLiteral("zervquads"));
     const QList<QVariantList> processes = db.rows(
         QStringLiteral("SELECT process_name FROM process WHERE trim(objective_name) = ? "
@@ -773,7 +760,7 @@ QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)
 QStringList ObjectiveStore::departments(const QString &objective)
 {
     QStringList titles;
-    for (const QVariantList &r : model().rows(
+    for (const QVariantList &r : session().database().rows(
              QStringLiteral("SELECT dept_title, recstate FROM dept_objective WHERE objective_name = ? "
                             "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
              {objective})) {
@@ -789,7 +776,7 @@ QStringList ObjectiveStore::departments(const QString &objective)
 QList<ObjectiveProcessRow> ObjectiveStore::primaryProcesses(const QString &objective)
 {
     QList<ObjectiveProcessRow> rows;
-    for (const QVariantList &r : model().rows(
+    for (const QVariantList &r : session().database().rows(
              QStringLiteral("SELECT process_name, StartDate, enddate, recstate FROM process "
                             "WHERE trim(objective_name) = ? ORDER BY objective_name COLLATE NOCASE, _rowid_"),
              {trimSpaces(objective)})) {
@@ -805,7 +792,7 @@ QList<ObjectiveProcessRow> ObjectiveStore::primaryProcesses(const QString &objec
 QList<ObjectiveProcessRow> ObjectiveStore::secondaryProcesses(const QString &objective)
 {
     QList<ObjectiveProcessRow> rows;
-    Database &db = model();
+    Database &db = session().database();
     for (const QVariantList &link : db.rows(
              QStringLiteral("SELECT process_name FROM processobjective WHERE trim(objective_name) = ? "
                             "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
@@ -827,7 +814,7 @@ QList<ObjectiveProcessRow> ObjectiveStore::secondaryProcesses(const QString &obj
 
 bool ObjectiveStore::withdrawDepartment(const QString &department, const QString &objective)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT _rowid_ FROM dept_objective WHERE dept_title = ? COLLATE NOCASE "
                        "AND objective_name = ? COLLATE NOCASE "
@@ -870,7 +857,7 @@ QVariantList csfParams(const CsfValues &v)
 
 std::optional<CsfRecord> ObjectiveStore::findCsf(const QString &objective, const QString &title)
 {
-    const QList<QVariantList> rows = model().rows(
+    const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT _rowid_, objective_name, CSFTitle, CSFdescription, financialimpact, efficientimpact, "
                        "effectiveimpact, evolveimpact, economicscore, efficientscore, effectivescore, evolvescore, "
                        "planneddatein, actualdatein FROM objectivecsf WHERE objective_name = ? COLLATE NOCASE "
@@ -900,7 +887,7 @@ QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString 
     const QString t = csfKey(title);
     if (t.isEmpty() || t == QLatin1String("?"))
         return QStringLiteral("You MUST enter a critical success factor title!");
-    const bool held = model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE objective_name = ? "
+    const bool held = session().database().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE objective_name = ? "
                                                     "COLLATE NOCASE AND CSFTitle = ? COLLATE NOCASE AND _rowid_ <> ?)"),
                                      {csfKey(objective), t, exceptRow})
                           .toBool();
@@ -909,7 +896,7 @@ QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString 
 
 qint64 ObjectiveStore::addCsf(const QString &objective, const CsfValues &values)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     if (const QString why = csfTitleRefusal(objective, values.title, 0); !why.isEmpty())
         throw DbError(why);
     Database::Transaction transaction(db);
@@ -924,7 +911,7 @@ qint64 ObjectiveStore::addCsf(const QString &objective, const CsfValues &values)
 
 void ObjectiveStore::updateCsf(qint64 rowId, const CsfValues &values)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     const QVariant objective = db.scalar(QStringLiteral("SELECT objective_name FROM objectivecsf WHERE _rowid_ = ?"),
                                          {rowId});
     if (!objective.isValid()
@@ -948,7 +935,7 @@ void ObjectiveStore::updateCsf(qint64 rowId, const CsfValues &values)
 
 void ObjectiveStore::deleteCsf(qint64 rowId)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM objectivecsf WHERE _rowid_ = ?"), {rowId});
     transaction.commit();
@@ -959,7 +946,7 @@ namespace {
 // The live objectives, in name order, whose name no row of table holds in field.
 QStringList orphans(const QString &table, const QString &field)
 {
-    Database &db = model();
+    Database &db = session().database();
     QStringList names;
     for (const QVariantList &r : db.rows(QStringLiteral(
              "SELECT objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"))) {

@@ -75,14 +75,6 @@ bool isDeleted(const QVariant &recstate)
     return trimSpaces(recstate.toString()) == QLatin1String("D");
 }
 
-Database &writableModel()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    s.requireWritable();
-    return *s.dbModel;
-}
 
 // Puts rsDepartments on the department's row, ready to be changed.
 void goToDepartment(RecordHandle &rs, qint64 rowId)
@@ -227,7 +219,7 @@ qint64 DepartmentStore::findDepartment(const QString &title)
 
 void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsDepartments;
     Database::Transaction transaction(db);
     QString oldTitle;
@@ -287,7 +279,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
 
 qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     const QString t = storedTitle(title);
     // One record per title: a namesake marked deleted keeps it until it is restored or purged.
     if (const QString why = titleRefusal(0, title); !why.isEmpty())
@@ -341,7 +333,7 @@ int DepartmentStore::ReverseDepartmentLinks(const QString &title, const QString 
 
 void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsDepartments;
     Database::Transaction transaction(db);
     try {
@@ -387,7 +379,7 @@ ContactCopyResult DepartmentStore::CopyContactToMember(const ContactCopy &copy, 
         return ContactCopyResult::NoContact;
     const auto member = [](const QString &text, int width) { return cutText(trimSpaces(text), width); };
     const QString surname = member(copy.contact, 30);
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsMember;
     Database::Transaction transaction(db);
     try {

@@ -68,14 +68,6 @@ bool isDeleted(const QVariant &recstate)
     return trimSpaces(recstate.toString()) == QLatin1String("D");
 }
 
-Database &writableModel()
-{
-    ModelSession &s = session();
-    if (!s.isOpen())
-        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    s.requireWritable();
-    return *s.dbModel;
-}
 
 void goToResource(RecordHandle &rs, qint64 rowId)
 {
@@ -250,7 +242,7 @@ qint64 ResourceStore::findResource(const QString &title)
 
 ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsResources;
     Database::Transaction transaction(db);
@@ -286,7 +278,7 @@ ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValue
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
                                  const QString &form)
 {
-    Database &db = writableModel();
+    Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsResources;
     Database::Transaction transaction(db);
     try {

@@ -75,10 +75,7 @@ std::optional<qint64> storedNumber(const QVariant &value)
 
 Database &OrgChartStore::model()
 {
-    ModelSession &s = session();
-    if (!s.isOpen())
-        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-    return *s.dbModel;
+    return session().database();
 }
 
 QList<OrgDepartmentRow> OrgChartStore::departments()
