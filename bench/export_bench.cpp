@@ -12,6 +12,8 @@
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
+#include "meantimereporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -113,18 +115,9 @@ void BM_Floor(benchmark::State &state)
     measure(state, floorExport);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public MeanTimeReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void printRatio()
     {
         const double e = mean("BM_Export");
@@ -132,20 +125,6 @@ public:
         if (e > 0 && f > 0)
             std::printf("\nExport against its floor: export %9.1f ms, floor %9.1f ms, ratio %.2f\n", e, f, e / f);
     }
-
-private:
-    double mean(const std::string &name) const
-    {
-        const auto it = m_times.find(name);
-        if (it == m_times.end() || it->second.empty())
-            return 0;
-        double sum = 0;
-        for (double t : it->second)
-            sum += t;
-        return sum / double(it->second.size());
-    }
-
-    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace

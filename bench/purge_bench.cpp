@@ -10,6 +10,8 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 
+#include "meantimereporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -276,18 +278,9 @@ void BM_Floor(benchmark::State &state, int which, bool withCommit)
     });
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public MeanTimeReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void printRatios()
     {
         std::printf("\nCascade against its floor (mean time of one call):\n");
@@ -302,20 +295,6 @@ public:
             }
         }
     }
-
-private:
-    double mean(const std::string &name) const
-    {
-        const auto it = m_times.find(name);
-        if (it == m_times.end() || it->second.empty())
-            return 0;
-        double sum = 0;
-        for (double t : it->second)
-            sum += t;
-        return sum / double(it->second.size());
-    }
-
-    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace
