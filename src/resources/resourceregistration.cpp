@@ -10,6 +10,8 @@
 #include "resources/frmdeptsupp.h"
 #include "resources/frmresource.h"
 #include "resources/frmresourceorphan.h"
+#include "resources/frmresourceprint.h"
+#include "resources/resourcereports.h"
 
 #include <QWidget>
 
@@ -116,6 +118,9 @@ void RegisterResourceCommands()
     R::registerWindow("frmResource", [] { return new frmResource; });
     R::registerWindow("frmDeptSupp", [] { return new frmDeptSupp; });
     R::registerWindow("frmResourceOrphan", [] { return new frmResourceOrphan; });
+    R::registerWindow("frmResCatalogue", [] { return new frmResCatalogue; });
+    R::registerWindow("frmResourcePrint", [] { return new frmResourcePrint; });
+    RegisterResourceReportSections();
 
     // Resources menu
     R::setMenuCommand("mnuResourceScoreCard", Kind::Window, [] { resourceScoreCard(true); }, {"frmResourceScoreCard"});
