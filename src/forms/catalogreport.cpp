@@ -104,4 +104,14 @@ void CatalogueReportJob::setOutputFile(const QString &path)
     outputFile() = path;
 }
 
+QString catalogueList(const QStringList &items)
+{
+    if (items.isEmpty())
+        return QStringLiteral("  None\n");
+    QString out;
+    for (const QString &item : items)
+        out += QStringLiteral("  ") + item + QLatin1Char('\n');
+    return out;
+}
+
 } // namespace zerv

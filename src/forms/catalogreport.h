@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,6 +44,9 @@ public:
 private:
     CatalogueRequest m_request;
 };
+
+// A section's list: each item on its own indented line; "None" when there are none.
+QString catalogueList(const QStringList &items);
 
 // One print: the sections run while it is open, in run order.
 class CatalogueReportJob

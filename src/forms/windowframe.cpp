@@ -46,4 +46,17 @@ bool handRecord(QWidget *window, const QString &key, const QString &context)
     return true;
 }
 
+void closeWhenDeactivated(QWidget *window)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (!sub || window->property("closesWhenDeactivated").toBool())
+        return;
+    window->setProperty("closesWhenDeactivated", true);
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                     [window](Qt::WindowStates before, Qt::WindowStates now) {
+                         if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                             closeChildWindow(window);
+                     });
+}
+
 } // namespace zerv

@@ -12,6 +12,10 @@ bool closeChildWindow(QWidget *window);
 // it becomes a tool window owned by the main window, where there is one.
 void keepAboveMainWindow(QWidget *window);
 
+// Closes the window as soon as its MDI frame stops being the active window (once per window;
+// nothing for a window outside the main window).
+void closeWhenDeactivated(QWidget *window);
+
 // The width a window needs to show its whole title in its title bar beside the frame's buttons.
 int titleBarWidth(const QWidget *window);
 

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -116,15 +115,7 @@ void KpiReportOptions::showEvent(QShowEvent *event)
         loaded();
     }
     // Another window becoming active closes the options unprinted.
-    if (!m_watched) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            m_watched = true;
-            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
-                    closeChildWindow(this);
-            });
-        }
-    }
+    closeWhenDeactivated(this);
     QWidget::showEvent(event);
 }
 

@@ -45,7 +45,6 @@ protected:
 private:
     QList<std::pair<QCheckBox *, QString>> runOrder() const;
     bool m_loaded = false;
-    bool m_watched = false;
 };
 
 class frmKPICatalogue : public KpiReportOptions

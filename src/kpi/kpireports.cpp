@@ -19,16 +19,6 @@ QString shown(const QVariant &value)
     return value.toString();
 }
 
-QString listed(const QStringList &items)
-{
-    if (items.isEmpty())
-        return QStringLiteral("  None\n");
-    QString out;
-    for (const QString &item : items)
-        out += QStringLiteral("  ") + item + QLatin1Char('\n');
-    return out;
-}
-
 QString fields(const KpiRecord &kpi, const QList<std::pair<const char *, const char *>> &labels)
 {
     QString out;
@@ -42,7 +32,7 @@ QString linkedNames(const QList<LinkedKpi> &kpis)
     QStringList names;
     for (const LinkedKpi &k : kpis)
         names << k.name + QStringLiteral(" (") + k.perspective + QLatin1Char(')');
-    return listed(names);
+    return catalogueList(names);
 }
 
 using Body = std::function<QString(const KpiRecord &kpi)>;
@@ -56,8 +46,8 @@ const QList<std::pair<QString, Body>> &sections()
                                {"Lead/Lag", "Type"}, {"Description/Aim", "aim"}, {"Effective Date", "effect_date"},
                                {"End Date", "end_date"}, {"Current Status", "currentstatus"}});
          }},
-        {"KPI Data Delivery", [](const KpiRecord &k) { return listed(KpiStore::scorecardDepartments(k.name())); }},
-        {"KPI Monitored Resources", [](const KpiRecord &k) { return listed(KpiStore::resourceScorecards(k.name())); }},
+        {"KPI Data Delivery", [](const KpiRecord &k) { return catalogueList(KpiStore::scorecardDepartments(k.name())); }},
+        {"KPI Monitored Resources", [](const KpiRecord &k) { return catalogueList(KpiStore::resourceScorecards(k.name())); }},
         {"KPI Information Specification",
          [](const KpiRecord &k) {
              return fields(k, {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
@@ -66,13 +56,13 @@ const QList<std::pair<QString, Body>> &sections()
                                {"Analysis Group", "AnalysisGroup"}, {"Anticipated Minimum", "anticipatedminimum"},
                                {"Anticipated Maximum", "anticipatedmaximum"}});
          }},
-        {"KPI Data Collection", [](const KpiRecord &k) { return listed(KpiStore::collectionProcesses(k.name())); }},
+        {"KPI Data Collection", [](const KpiRecord &k) { return catalogueList(KpiStore::collectionProcesses(k.name())); }},
         {"KPI Cross Perspective Links",
          [](const KpiRecord &k) {
              return QStringLiteral("  Parent KPIs:\n") + linkedNames(KpiStore::parentKpis(k.name()))
                     + QStringLiteral("  Child KPIs:\n") + linkedNames(KpiStore::childKpis(k.name()));
          }},
-        {"KPI Supported Objectives", [](const KpiRecord &k) { return listed(KpiStore::supportedObjectives(k.name())); }},
+        {"KPI Supported Objectives", [](const KpiRecord &k) { return catalogueList(KpiStore::supportedObjectives(k.name())); }},
     };
     return all;
 }

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -124,15 +123,7 @@ void ResourceReportOptions::showEvent(QShowEvent *event)
         loaded();
     }
     // Another window becoming active closes the chooser unprinted.
-    if (!m_watched) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            m_watched = true;
-            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
-                    closeChildWindow(this);
-            });
-        }
-    }
+    closeWhenDeactivated(this);
     QWidget::showEvent(event);
 }
 

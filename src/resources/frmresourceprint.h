@@ -42,7 +42,6 @@ protected:
 
 private:
     bool m_loaded = false;
-    bool m_watched = false;
 };
 
 class frmResCatalogue : public ResourceReportOptions, public RecordTarget

@@ -17,16 +17,6 @@ QString shown(const QVariant &value)
     return value.toString();
 }
 
-QString listed(const QStringList &items)
-{
-    if (items.isEmpty())
-        return QStringLiteral("  None\n");
-    QString out;
-    for (const QString &item : items)
-        out += QStringLiteral("  ") + item + QLatin1Char('\n');
-    return out;
-}
-
 QString fields(const ResourceRecord &resource, const QStringList &columns)
 {
     QString out;
@@ -54,14 +44,14 @@ const QList<std::pair<QString, Body>> &sections()
              QStringList tasks;
              for (const TaskRow &t : ResourceStore::tasks(r).rows)
                  tasks << t.department + QStringLiteral(" / ") + t.process;
-             return listed(tasks);
+             return catalogueList(tasks);
          }},
         {"Resource Monitoring Indicators Descriptions",
          [](const ResourceRecord &r) {
              QStringList kpis;
              for (const IndicatorRow &i : ResourceStore::indicators(r.title()))
                  kpis << i.kpi + QStringLiteral(" (") + i.perspective + QLatin1Char(')');
-             return listed(kpis);
+             return catalogueList(kpis);
          }},
     };
     return all;
