@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
@@ -167,6 +168,11 @@ frmResource::frmResource(QWidget *parent)
     layout->addWidget(tabfrmDeptSupp);
     layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
+    auto *tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(makeButton(QStringLiteral("cmdReport"), QStringLiteral("&Report"), this));
+    layout->addLayout(tools);
+    connect(button(QStringLiteral("cmdReport")), &QAbstractButton::clicked, this, [this] { openReports(); });
 
     connectListGrids();
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {
@@ -580,6 +586,20 @@ void frmResource::locateRecord()
 QString frmResource::saveFailedMessage(const DbError &error) const
 {
     return QStringLiteral("The resource could not be saved: ") + error.message();
+}
+
+void frmResource::openReports()
+{
+    const QVariant title = shownRecord().value(QStringLiteral("res_desc"));
+    if (title.isNull()) {
+        ShowInfo(QStringLiteral("The selected resource is not properly described, please enter a Resource Title"), this);
+        return;
+    }
+    if (trimSpaces(title.toString()) == QLatin1String("?")) {
+        ShowInfo(QStringLiteral("The selected resource is not properly described!"), this);
+        return;
+    }
+    runTrapped([this] { openDetailWindow(QStringLiteral("frmResourcePrint"), {txtResResDesc->text()}); });
 }
 
 } // namespace zerv

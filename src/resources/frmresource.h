@@ -94,6 +94,8 @@ private:
     // Pops up the department menu for the department of that title, when there is one.
     void popupDepartment(const QString &title);
     void setListTabsEnabled(bool enabled);
+    // The report chooser for the resource shown.
+    void openReports();
     QList<QPair<QString, QVariant>> valuesToSave() const;
     QString money(const QVariant &amount) const;
 

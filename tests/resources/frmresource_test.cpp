@@ -6,10 +6,12 @@
 #include "model/samplemodel.h"
 #include "platform/grid.h"
 #include "resources/frmresource.h"
+#include "resources/frmresourceprint.h"
 #include "resources/resourcestore.h"
 #include "resources/resourceregistration.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -169,6 +171,22 @@ TEST_F(FrmResourceTest, CtrlHOpensTheResourceWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_NE(qobject_cast<frmResource *>(window), nullptr);
     delete window;
+}
+
+TEST_F(FrmResourceTest, ReportOpensTheChooserForTheResourceShown)
+{
+    RegisterResourceCommands();
+    show("Master Joiner");
+    msgs.clear();
+    w->button("cmdReport")->click();
+    frmResourcePrint *chooser = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<frmResourcePrint *>(top))
+            chooser = found;
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->txtDeptTitle1->text(), "Master Joiner");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    delete chooser;
 }
 
 } // namespace
