@@ -3,6 +3,8 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
+#include "forms/modules.h"
+#include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
@@ -170,9 +172,40 @@ frmResource::frmResource(QWidget *parent)
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
     auto *tools = new QHBoxLayout;
     tools->addStretch(1);
-    tools->addWidget(makeButton(QStringLiteral("cmdReport"), QStringLiteral("&Report"), this));
+    // The dashboard comes with its module's library; without it the button is not there at all.
+    const bool dashboard = LibraryPresent(QString::fromLatin1(moduleInfo(ModuleId::SoftMeasures).library));
+    const std::pair<const char *, const char *> toolButtons[] = {
+        {"cmdDashboard", "Dashboard"}, {"cmdDocument", "Docs"}, {"cmdImage", "Images"}, {"cmdReport", "&Report"}};
+    for (const auto &[name, caption] : toolButtons)
+        if (dashboard || qstrcmp(name, "cmdDashboard") != 0)
+            tools->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     layout->addLayout(tools);
     connect(button(QStringLiteral("cmdReport")), &QAbstractButton::clicked, this, [this] { openReports(); });
+    // The optional modules end silently when they are not installed.
+    const auto shownTitle = [this] { return shownRecord().value(QStringLiteral("res_desc")); };
+    connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this, [this, shownTitle] {
+        if (isEditing() || RecordLinks::isAbsent(shownTitle()))
+            return;
+        tryRunModule(ModuleId::DocumentLibrary,
+                     {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Resource"},
+                      {"RecordName", trimSpaces(shownTitle().toString())}},
+                     QStringLiteral("ShowDocuments"));
+    });
+    connect(button(QStringLiteral("cmdImage")), &QAbstractButton::clicked, this, [this, shownTitle] {
+        if (isEditing() || RecordLinks::isAbsent(shownTitle()))
+            return;
+        tryRunModule(ModuleId::ImageLibrary,
+                     {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(shownTitle().toString())}},
+                     QStringLiteral("ShowImageCatalogue"));
+    });
+    if (QAbstractButton *dash = button(QStringLiteral("cmdDashboard"))) {
+        connect(dash, &QAbstractButton::clicked, this, [this] {
+            tryRunModule(ModuleId::SoftMeasures,
+                         {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
+                          {"ResourceTitle", txtResResDesc->text()}},
+                         QStringLiteral("ShowResourceDashboard"));
+        });
+    }
 
     connectListGrids();
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {

@@ -189,4 +189,16 @@ TEST_F(FrmResourceTest, ReportOpensTheChooserForTheResourceShown)
     delete chooser;
 }
 
+TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
+{
+    EXPECT_EQ(w->button("cmdDashboard"), nullptr); // no soft measures library
+    show("Master Joiner");
+    msgs.clear();
+    for (const char *name : {"cmdDocument", "cmdImage"}) {
+        ASSERT_NE(w->button(name), nullptr) << name;
+        w->button(name)->click();
+    }
+    EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
 } // namespace
