@@ -175,12 +175,13 @@ frmResource::frmResource(QWidget *parent)
     // The dashboard comes with its module's library; without it the button is not there at all.
     const bool dashboard = LibraryPresent(QString::fromLatin1(moduleInfo(ModuleId::SoftMeasures).library));
     const std::pair<const char *, const char *> toolButtons[] = {
-        {"cmdDashboard", "Dashboard"}, {"cmdDocument", "Docs"}, {"cmdImage", "Images"}, {"cmdReport", "&Report"}};
+        {"cmdZerv", "S'card"}, {"cmdDashboard", "Dashboard"}, {"cmdDocument", "Docs"}, {"cmdImage", "Images"}, {"cmdReport", "&Report"}};
     for (const auto &[name, caption] : toolButtons)
         if (dashboard || qstrcmp(name, "cmdDashboard") != 0)
             tools->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     layout->addLayout(tools);
     connect(button(QStringLiteral("cmdReport")), &QAbstractButton::clicked, this, [this] { openReports(); });
+    connect(button(QStringLiteral("cmdZerv")), &QAbstractButton::clicked, this, [this] { openScoreCard(); });
     // The optional modules end silently when they are not installed.
     const auto shownTitle = [this] { return shownRecord().value(QStringLiteral("res_desc")); };
     connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this, [this, shownTitle] {
@@ -619,6 +620,22 @@ void frmResource::locateRecord()
 QString frmResource::saveFailedMessage(const DbError &error) const
 {
     return QStringLiteral("The resource could not be saved: ") + error.message();
+}
+
+void frmResource::openScoreCard()
+{
+    try {
+        const QString title = trimSpaces(txtResResDesc->text());
+        if (session().rsResources.recordCount() <= 0 || isEditing()
+            || shownRecord().value(QStringLiteral("res_desc")).isNull() || title.isEmpty()
+            || title == QLatin1String("?"))
+            return;
+        if (chkIsRawMaterial->isChecked())
+            openDetailWindow(QStringLiteral("frmResourceScoreCard"), {title, QStringLiteral("Resource")});
+        else
+            ShowInfo(QStringLiteral("This resource is not flagged as measureable!"), this);
+    } catch (const std::exception &) {
+    }
 }
 
 void frmResource::openReports()

@@ -96,6 +96,8 @@ private:
     void setListTabsEnabled(bool enabled);
     // The report chooser for the resource shown.
     void openReports();
+    // The score card of the resource shown, when it is flagged as measurable.
+    void openScoreCard();
     QList<QPair<QString, QVariant>> valuesToSave() const;
     QString money(const QVariant &amount) const;
 

@@ -201,4 +201,17 @@ TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
     EXPECT_TRUE(msgs.seen().isEmpty());
 }
 
+TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
+{
+    show("Master Joiner");
+    msgs.clear();
+    w->chkIsRawMaterial->setChecked(false);
+    w->button("cmdZerv")->click();
+    EXPECT_EQ(msgs.lastText(), "This resource is not flagged as measureable!");
+    msgs.clear();
+    w->chkIsRawMaterial->setChecked(true);
+    w->button("cmdZerv")->click(); // the score card window is not there yet
+    EXPECT_NE(msgs.lastText(), "This resource is not flagged as measureable!");
+}
+
 } // namespace
