@@ -6,6 +6,7 @@
 //              transaction
 //   KPI list:  a perspective's KPI list; floor: one indexed SELECT
 #include "../tools/largemodel.h"
+#include "mediantime.h"
 
 #include "kpi/kpisupportstore.h"
 #include "model/modelsession.h"
@@ -26,21 +27,6 @@ using namespace zerv;
 namespace {
 
 int sink = 0;
-
-// The median time of work(i), with prepare(i) run untimed before each.
-double medianMs(int runs, const std::function<void(int)> &prepare, const std::function<void(int)> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare(i);
-        QElapsedTimer t;
-        t.start();
-        work(i);
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 

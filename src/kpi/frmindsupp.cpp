@@ -5,18 +5,16 @@
 #include "forms/expandtext.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
-#include "forms/popupmenus.h"
 #include "forms/recordselect.h"
-#include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/frmind.h"
+#include "kpi/kpigridlinks.h"
 #include "kpi/kpistore.h"
 #include "model/modelsession.h"
-#include "model/selection.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
@@ -767,29 +765,14 @@ void frmIndSupp::refreshKpiWindowLists(int tab)
 
 void frmIndSupp::kpiGridEvent(Grid *grid, int row)
 {
-    if (isEditing() || row < 0)
-        return;
-    const QVariant name = grid->cell(row, 0);
-    const QString key = trimSpaces(name.toString());
-    if (kpivalue::isNull(name) || key.isEmpty() || key == QLatin1String("?"))
-        return;
-    selection().strSelectedKPI = name.toString();
-    PopupMainMenu(QStringLiteral("mnuKPIS"), this);
+    if (!isEditing() && row >= 0)
+        popupKpiMenuFromCell(grid->cell(row, 0), this);
 }
 
 void frmIndSupp::objectiveGridEvent(int row)
 {
-    if (isEditing() || row < 0)
-        return;
-    const QVariant name = grdObjective->cell(row, 0);
-    const QString key = trimSpaces(name.toString());
-    if (kpivalue::isNull(name) || key.isEmpty() || key == QLatin1String("?"))
-        return;
-    QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmObjective"));
-    if (!window)
-        return;
-    handRecord(window, name.toString(), QString());
-    WindowRegistry::showWindow(window);
+    if (!isEditing() && row >= 0)
+        openObjectiveFromCell(grdObjective->cell(row, 0));
 }
 
 } // namespace zerv

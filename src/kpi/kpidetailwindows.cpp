@@ -12,6 +12,7 @@
 #include "forms/tablestatus.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpidetailstore.h"
+#include "kpi/kpigridlinks.h"
 #include "kpi/kpistatusimage.h"
 #include "kpi/kpistore.h"
 #include "model/modelsession.h"
@@ -592,17 +593,8 @@ void frmKPIObj::showKpi(qint64 rowId)
 
 void frmKPIObj::openObjective(int row)
 {
-    if (row < 0)
-        return;
-    const QVariant value = grdObjective->cell(row, 0);
-    const QString title = trimSpaces(value.toString());
-    if (kpivalue::isNull(value) || title.isEmpty() || title == QLatin1String("?"))
-        return;
-    QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmObjective"));
-    if (!window)
-        return;
-    handRecord(window, value.toString(), QString());
-    WindowRegistry::showWindow(window);
+    if (row >= 0)
+        openObjectiveFromCell(grdObjective->cell(row, 0));
 }
 
 } // namespace zerv
