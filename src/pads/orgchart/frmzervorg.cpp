@@ -8,6 +8,7 @@
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
 #include "model/modelsession.h"
+#include "pads/padshared.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -38,15 +39,6 @@ namespace {
 const QString kTableStatus = QStringLiteral("Current Table: Departments (Organisation Model) ");
 const char kISITLibrary[] = "halverntnisit.dll";
 const char kStakeholderLibrary[] = "halvernTNStakeholder.dll";
-
-frmZervOrg::PrinterChooser &printerChooser()
-{
-    static frmZervOrg::PrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    return chooser;
-}
 
 struct LayerSwitch
 {
@@ -389,28 +381,21 @@ void frmZervOrg::screenShot()
 
 bool frmZervOrg::printChart(QPrinter &printer)
 {
-    const int result = idoOrg->print(printer);
-    setDefaultMousePointer();
-    if (result == DiagramPrintOk)
-        return true;
-    messageBox(kAppTitle,
-               QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting ")
-                   + QString::number(result) + QStringLiteral("!"),
-               MessageButtons::Ok, MessageIcon::Information);
-    return false;
+    return printPadDrawing(idoOrg, printer,
+                           QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting "));
 }
 
 void frmZervOrg::printCommand()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (printerChooser()(printer, this))
+    if (choosePadPrinter(printer, this))
         printChart(printer);
     setDefaultMousePointer();
 }
 
 void frmZervOrg::setPrinterChooser(PrinterChooser chooser)
 {
-    printerChooser() = std::move(chooser);
+    setPadPrinterChooser(std::move(chooser));
 }
 
 void frmZervOrg::closePad()
@@ -432,20 +417,7 @@ void frmZervOrg::closePad()
 
 void frmZervOrg::viewDemonstration()
 {
-    if (messageBox(kAppTitle,
-                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  Is "
-                                  "this OK?"),
-                   MessageButtons::YesNo, MessageIcon::Question)
-        != AnswerYes)
-        return;
-    const QString host = Settings::value("Data", "DemoHost", "www.travonel.example");
-    const QString page = host + QStringLiteral("/demos/orgmodel/Organisation%20Modelling.htm");
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"Host", host}, {"PagePath", page}}, "OpenPage");
-    } catch (const std::exception &) {
-        OpenURL(page);
-        setDefaultMousePointer();
-    }
+    viewPadDemonstration(QStringLiteral("/demos/orgmodel/Organisation%20Modelling.htm"));
 }
 
 void frmZervOrg::OnHelp()
