@@ -7,6 +7,8 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -62,6 +64,26 @@ void viewPadDemonstration(const QString &pagePath)
         OpenURL(page);
         setDefaultMousePointer();
     }
+}
+
+void showSwimLaneNotesItem(bool shown)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *action = top->findChild<QAction *>(QStringLiteral("mnuDeptSwimLane"))) {
+            action->setEnabled(shown);
+            action->setVisible(shown);
+        }
+    }
+}
+
+QString padTreeNotesTip()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Tree View Notes") + crlf + crlf
+           + "To Open a tree view branch or node, double left click on a node text entry, then click on the + symbol "
+           + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
+           + "The selected item will then be highlightd and you can then right click " + crlf
+           + "to Zoom In, access drop down menu items etc." + crlf + crlf;
 }
 
 } // namespace zerv

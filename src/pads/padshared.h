@@ -27,4 +27,11 @@ bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &
 // desktop when the launcher is missing.
 void viewPadDemonstration(const QString &pagePath);
 
+// Shows or hides the main window's "Swim Lane Notes" item, which the pads switch as they open,
+// activate and close.
+void showSwimLaneNotesItem(bool shown);
+
+// The balloon text of the pads' tree.
+QString padTreeNotesTip();
+
 } // namespace zerv

@@ -276,12 +276,7 @@ void frmZervOrg::SetToolTips()
                              + "the add symbol buttons on the right hand side of the drawing area." + crlf + crlf
                              + "To rename an item, highlight then double left click." + crlf + crlf
                              + "To view symbol menu options, highlight, then right click." + crlf;
-    const QString treeTip =
-        QStringLiteral("Tree View Notes") + crlf + crlf
-        + "To Open a tree view branch or node, double left click on a node text entry, then click on the + symbol "
-        + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
-        + "The selected item will then be highlightd and you can then right click " + crlf
-        + "to Zoom In, access drop down menu items etc." + crlf + crlf;
+    const QString treeTip = padTreeNotesTip();
     QList<std::pair<QWidget *, QString>> tips{{idoOrg, chartTip}};
     const std::pair<const char *, const char *> buttons[] = {
         {"cmdQuit", "Left click to close down screen"},
@@ -484,12 +479,7 @@ void frmZervOrg::SaveLayerSwitches()
 
 void frmZervOrg::setMenuSwimLaneShown(bool shown)
 {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *action = top->findChild<QAction *>(QStringLiteral("mnuDeptSwimLane"))) {
-            action->setEnabled(shown);
-            action->setVisible(shown);
-        }
-    }
+    showSwimLaneNotesItem(shown);
 }
 
 // --- Events

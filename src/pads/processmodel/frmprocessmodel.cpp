@@ -338,12 +338,7 @@ void frmProcessModel::SetToolTips()
     QString padText;
     for (const QString &line : padLines)
         padText += line + crlf;
-    const QString treeText =
-        QStringLiteral("Tree View Notes") + crlf + crlf
-        + "To Open a tree view branch or node, double left click on a node text entry, then click on the + symbol "
-        + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
-        + "The selected item will then be highlightd and you can then right click " + crlf
-        + "to Zoom In, access drop down menu items etc." + crlf + crlf;
+    const QString treeText = padTreeNotesTip();
     const auto w = [this](const char *name) { return findChild<QWidget *>(QString::fromLatin1(name)); };
     const QList<std::pair<QWidget *, QString>> tips = {
         {w("cmdDept"), "Department selection button"},
@@ -510,12 +505,7 @@ void frmProcessModel::OnHelp()
 
 void frmProcessModel::setMenuSwimLaneShown(bool shown)
 {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *action = top->findChild<QAction *>(QStringLiteral("mnuDeptSwimLane"))) {
-            action->setEnabled(shown);
-            action->setVisible(shown);
-        }
-    }
+    showSwimLaneNotesItem(shown);
 }
 
 // --- Loading
