@@ -213,6 +213,15 @@ TEST_F(SupportWindowTest, LeavingAnEditForAnotherTabOrPageAsks)
     EXPECT_EQ(w->mode(), frmIndSupp::Mode::Browse);
     EXPECT_EQ(values("SELECT series_name FROM series ORDER BY _rowid_"), QStringList({"Monthly", "Weekly"}));
 
+    // Coming back to the window keeps what was typed.
+    w->showTab(frmIndSupp::PeriodsTab);
+    ASSERT_TRUE(w->editEntry());
+    w->txtSeriesName->setText("Typed");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->txtSeriesName->text(), "Typed");
+    w->cancelEntry();
+
     // Yes: saved first, with the edited record state.
     w->showTab(frmIndSupp::PeriodsTab);
     ASSERT_TRUE(w->editEntry());
@@ -402,6 +411,8 @@ TEST_F(DetailWindowTest, DataStatusEditsTheRowItFindsAndSupportedObjectivesList)
     EXPECT_EQ(status->txtKPIDesc->text(), "Kept");
     EXPECT_EQ(status->cboCollectDeliver->currentText(), "Data Delivery Point");
     ASSERT_TRUE(status->editView());
+    EXPECT_FALSE(status->cmdPrint->isHidden());
+    EXPECT_FALSE(status->cmdSave->isHidden());
     status->txtKPIDesc->setText(" ");
     status->cboCollectDeliver->setCurrentText("Data Collection Point");
     ASSERT_TRUE(status->saveView());
