@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace zerv {
 
 namespace {
@@ -78,6 +80,31 @@ void requireTitle(const QString &title)
 {
     if (trimSpaces(title).isEmpty())
         throw DbError(QStringLiteral("A committee must have a title!"));
+}
+
+enum class Write { Edit, Add };
+
+// Writes the handle's current row, or a new one: set() puts the values in. A failure leaves the
+// handle out of its edit.
+void writeRow(RecordHandle &rs, Write how, const std::function<void()> &set)
+{
+    try {
+        rs.setLockEdits(false);
+        if (how == Write::Add)
+            rs.addNew();
+        else
+            rs.edit();
+        set();
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+}
+
+void markRow(RecordHandle &rs, const char *state)
+{
+    writeRow(rs, Write::Edit, [&rs, state] { rs.setValue("recstate", state); });
 }
 
 } // namespace
@@ -202,21 +229,15 @@ CommitteeAdd CommitteeStore::addCommittee(const QString &title, const CommitteeV
         }
         return out;
     }
-    try {
-        rs.setIndex(QStringLiteral("committee_title"));
-        rs.setLockEdits(false);
-        rs.addNew();
+    rs.setIndex(QStringLiteral("committee_title"));
+    writeRow(rs, Write::Add, [&] {
         rs.setValue("committee_title", t);
         writeValues(rs, values);
         rs.setValue("coord_x", 1000);
         rs.setValue("coord_y", 1000);
         rs.setValue("recstate", "A");
-        rs.update();
-        out.rowId = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
+    });
+    out.rowId = rs.lastModified();
     WriteAuditTrail(form, kCommittee, t, QStringLiteral("Add"));
     transaction.commit();
     rs.idle();
@@ -245,12 +266,11 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
                 throw DbError(QStringLiteral("The committee could not be renamed."));
             goToCommittee(rs, rowId);
         }
-        rs.setLockEdits(false);
-        rs.edit();
-        rs.setValue("committee_title", wanted);
-        writeValues(rs, values);
-        rs.setValue("recstate", "E");
-        rs.update();
+        writeRow(rs, Write::Edit, [&] {
+            rs.setValue("committee_title", wanted);
+            writeValues(rs, values);
+            rs.setValue("recstate", "E");
+        });
     } catch (...) {
         rs.cancelUpdate();
         throw;
@@ -266,18 +286,9 @@ void CommitteeStore::flagCommitteeDeleted(qint64 rowId, const QString &form)
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCommittee;
     Database::Transaction transaction(db);
-    QString title;
-    try {
-        goToCommittee(rs, rowId);
-        title = trimmed(rs.value("committee_title"));
-        rs.setLockEdits(false);
-        rs.edit();
-        rs.setValue("recstate", "D");
-        rs.update();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
+    goToCommittee(rs, rowId);
+    const QString title = trimmed(rs.value("committee_title"));
+    markRow(rs, "D");
     WriteAuditTrail(form, kCommittee, title, QStringLiteral("FlagDel"));
     transaction.commit();
     rs.idle();
@@ -376,31 +387,23 @@ void CommitteeStore::saveMembers(const QString &title, const QList<CommitteeMemb
     const QString t = storedTitle(title);
     requireTitle(t);
     Database::Transaction transaction(db);
-    try {
-        for (const CommitteeMemberEdit &edit : rows) {
-            if (trimSpaces(edit.memberId).isEmpty())
-                continue;
-            const qint64 row = membershipOf(t, edit.memberId);
-            rs.setLockEdits(false);
-            if (row && rs.goToRow(row) && !markedDeleted(rs.value("recstate"))) {
-                rs.edit();
-                rs.setValue("recstate", "E");
-            } else {
-                // Removed meanwhile (in another window): the listed row is added again.
-                rs.addNew();
+    for (const CommitteeMemberEdit &edit : rows) {
+        if (trimSpaces(edit.memberId).isEmpty())
+            continue;
+        const qint64 row = membershipOf(t, edit.memberId);
+        // One removed meanwhile (in another window) is added again: the grid listed it.
+        const bool live = row && rs.goToRow(row) && !markedDeleted(rs.value("recstate"));
+        writeRow(rs, live ? Write::Edit : Write::Add, [&] {
+            if (!live) {
                 rs.setValue("committee_title", t);
                 rs.setValue("memberid", edit.memberId);
-                rs.setValue("recstate", "A");
             }
+            rs.setValue("recstate", live ? "E" : "A");
             if (edit.appointment)
                 rs.setValue("appointment", *edit.appointment);
             if (edit.appointmentDate)
                 rs.setValue("appointmentdate", *edit.appointmentDate);
-            rs.update();
-        }
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
+        });
     }
     WriteAuditTrail(form, kCommittee, t, QStringLiteral("Edit"));
     transaction.commit();
@@ -417,15 +420,7 @@ bool CommitteeStore::removeMember(const QString &title, const QString &memberId,
     const qint64 row = membershipOf(title, memberId);
     if (!row || !rs.goToRow(row) || markedDeleted(rs.value("recstate")))
         return false;
-    try {
-        rs.setLockEdits(false);
-        rs.edit();
-        rs.setValue("recstate", "D");
-        rs.update();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
+    markRow(rs, "D");
     WriteAuditTrail(form, kCommittee, trimSpaces(title) + ' ' + trimSpaces(memberId), QStringLiteral("FlagDel"));
     transaction.commit();
     rs.idle();
@@ -445,18 +440,9 @@ bool CommitteeStore::removeDepartmentLink(const QString &title, const QString &d
     if (rows.isEmpty())
         return false;
     rs.setIndex(QStringLiteral("committee_dept"));
-    try {
-        for (const QVariantList &r : rows) {
-            if (!rs.goToRow(r.at(0).toLongLong()))
-                continue;
-            rs.setLockEdits(false);
-            rs.edit();
-            rs.setValue("recstate", "D");
-            rs.update();
-        }
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
+    for (const QVariantList &r : rows) {
+        if (rs.goToRow(r.at(0).toLongLong()))
+            markRow(rs, "D");
     }
     WriteAuditTrail(form, kCommittee, trimSpaces(title) + ' ' + trimSpaces(department), QStringLiteral("FlagDel"));
     transaction.commit();
@@ -511,23 +497,14 @@ bool CommitteeStore::addMember(const QString &title, const QString &memberId, co
     const bool exists = row && rs.goToRow(row);
     if (exists && !markedDeleted(rs.value("recstate")))
         return false;
-    try {
-        rs.setLockEdits(false);
-        if (exists) {
-            rs.edit();
-            rs.setValue("recstate", "E");
-        } else {
-            rs.addNew();
+    writeRow(rs, exists ? Write::Edit : Write::Add, [&] {
+        if (!exists) {
             rs.setValue("committee_title", t);
             rs.setValue("memberid", trimSpaces(memberId));
-            rs.setValue("recstate", "A");
         }
+        rs.setValue("recstate", exists ? "E" : "A");
         rs.setValue("appointmentdate", QDateTime::currentDateTime());
-        rs.update();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
+    });
     WriteAuditTrail(form, kCommittee, t + ' ' + trimSpaces(memberId), QStringLiteral("Add"));
     transaction.commit();
     rs.idle();
@@ -574,18 +551,12 @@ qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QStrin
     RecordHandle &rs = session().rsCommittee;
     Database::Transaction transaction(db);
     const KeyedRow target = rowForKey(key, form);
-    try {
-        goToCommittee(rs, target.rowId);
-        rs.setLockEdits(false);
-        rs.edit();
+    goToCommittee(rs, target.rowId);
+    writeRow(rs, Write::Edit, [&] {
         writeValues(rs, values);
         if (!target.added)
             rs.setValue("recstate", "E");
-        rs.update();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
+    });
     if (!target.added)
         WriteAuditTrail(form, kCommittee, CommitteeStore::storedTitle(key), QStringLiteral("Edit"));
     transaction.commit();
@@ -596,16 +567,22 @@ qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QStrin
 
 } // namespace
 
-qint64 CommitteeStore::saveRemit(const QString &key, const QString &remit, bool mainBoard, const QString &form)
+qint64 CommitteeStore::saveRemit(const QString &key, const std::optional<QString> &remit, bool mainBoard,
+                                 const QString &form)
 {
-    return saveKeyed(key, {{"committee_remit", remit}, {"ismainboard", mainBoard}}, form);
+    CommitteeValues values{{"ismainboard", mainBoard}};
+    if (remit)
+        values.append({"committee_remit", *remit});
+    return saveKeyed(key, values, form);
 }
 
-qint64 CommitteeStore::saveDescription(const QString &key, const QString &description,
+qint64 CommitteeStore::saveDescription(const QString &key, const std::optional<QString> &description,
                                        std::optional<qint64> foreColour, std::optional<qint64> backColour,
                                        const QString &form)
 {
-    CommitteeValues values{{"committee_desc", description}};
+    CommitteeValues values;
+    if (description)
+        values.append({"committee_desc", *description});
     if (foreColour)
         values.append({"forecolour", *foreColour});
     if (backColour)

@@ -129,10 +129,12 @@ public:
 
     // The remit and description windows save to their committee's key: an existing committee is
     // edited ("E"); a key not in the table is added after the re-add check ("A"); an empty key is
-    // refused. A colour left unset keeps the stored colour. Returns the row written (0: none).
-    static qint64 saveRemit(const QString &key, const QString &remit, bool mainBoard, const QString &form);
-    static qint64 saveDescription(const QString &key, const QString &description, std::optional<qint64> foreColour,
-                                  std::optional<qint64> backColour, const QString &form);
+    // refused. A text or colour left unset keeps the stored one. Returns the row written (0: none).
+    static qint64 saveRemit(const QString &key, const std::optional<QString> &remit, bool mainBoard,
+                            const QString &form);
+    static qint64 saveDescription(const QString &key, const std::optional<QString> &description,
+                                  std::optional<qint64> foreColour, std::optional<qint64> backColour,
+                                  const QString &form);
 
     // The number of rows of the committee table (every state).
     static int committeeCount();

@@ -203,6 +203,10 @@ TEST_F(StoreTest, RemitAndDescriptionSaveToTheirKey)
     EXPECT_EQ(committeeField(board, "committee_remit").toString(), "New remit");
     EXPECT_EQ(committeeField(board, "ismainboard").toInt(), 0);
     EXPECT_EQ(committeeField(board, "recstate").toString(), "E");
+    // A text left unset (an untouched placeholder) keeps the stored one.
+    CommitteeStore::saveRemit("Board", std::nullopt, true, kForm);
+    EXPECT_EQ(committeeField(board, "committee_remit").toString(), "New remit");
+    EXPECT_NE(committeeField(board, "ismainboard").toInt(), 0);
 
     // Colours left unset keep theirs; a Null colour stays Null.
     db().exec("UPDATE committee SET backcolour = NULL WHERE _rowid_ = ?", {board});
