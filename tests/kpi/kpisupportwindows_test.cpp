@@ -124,6 +124,12 @@ TEST_F(SupportWindowTest, PerspectivesRefuseAddDeleteAndLocate)
     // A read-only user is not offered Edit after the refusals.
     EXPECT_FALSE(visible("cmdEdit"));
     EXPECT_FALSE(w->editEntry());
+    w->showTab(frmIndSupp::TechniquesTab);
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(visible(name)) << name;
+    EXPECT_FALSE(w->addEntry());
+    EXPECT_FALSE(w->deleteEntry());
+    EXPECT_EQ(values("SELECT count(*) FROM techniques"), QStringList({"2"}));
 }
 
 TEST_F(SupportWindowTest, PerspectiveListsFollowThePages)
