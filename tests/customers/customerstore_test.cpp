@@ -282,7 +282,7 @@ TEST_F(AnalysisGroupStoreTest, QuestionsComeFromTheReviewDatabaseInTheSettings)
                 bank.exec(t.createIndexSql(i));
         }
         bank.exec("INSERT INTO tblQuestionBank (efqmgroup, q_no, question) VALUES ('Leadership', 2, 'Who leads?'), "
-                  "('Other', 1, 'Other?'), (' Leadership ', 5, 'How?'), ('leadership', 7, 'Case?')");
+                  "('Other', 1, 'Other?'), ('Leadership ', 5, 'How?'), ('leadership', 7, 'Case?')");
     }
     QSettings(QDir(Settings::folder()).filePath("Kestrune.ini"), QSettings::IniFormat)
         .setValue("Data/datapath", review);

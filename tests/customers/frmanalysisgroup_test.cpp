@@ -35,7 +35,7 @@ struct FrmAnalysisGroupTest : OpenModelFixture
         msgs.setDefaultAnswer(AnswerYes);
         one = add("analysisgroup", {{"AnalysisGroup", "Customer Results"}, {"analysiskey", "1"},
                                     {"analysisgrouptype", "RESULT"}, {"groupdesc", "What customers think"},
-                                    {"recstate", "."}});
+                                    {"Weight", QVariant()}, {"scoreoffset", QVariant()}, {"recstate", "."}});
         add("analysisgroup", {{"AnalysisGroup", "Old"}, {"analysiskey", "2"}, {"recstate", "D"}});
         w = std::make_unique<frmAnalysisGroup>();
         w->load();
@@ -82,7 +82,6 @@ TEST_F(FrmAnalysisGroupTest, ANewEnablerGroupIsStoredWithItsFiveSubGroups)
 
 TEST_F(FrmAnalysisGroupTest, LeavingTheTitleBoxWithAHeldTitleShowsThatGroup)
 {
-    w->show();
     ASSERT_TRUE(w->addRecord());
     w->txtAnalysisGroup->setText(" customer results ");
     EXPECT_TRUE(w->checkTitleTaken());
