@@ -383,9 +383,10 @@ SupportTable frmIndSupp::table(int tab) const
 void frmIndSupp::showCurrentRecord()
 {
     const int tab = currentTab();
+    // Add, Edit and Delete come back after the empty-table state, while the model may be changed.
     for (const char *name : {"cmdAdd", "cmdDelete", "cmdEdit"}) {
         if (auto *b = findChild<QAbstractButton *>(QString::fromLatin1(name)))
-            b->setVisible(true);
+            b->setVisible(!isEditing() && session().isWritable());
     }
     const QList<qint64> order = KpiSupportStore::rowOrder(table(tab));
     if (!order.contains(m_row[tab]))

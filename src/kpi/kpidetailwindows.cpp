@@ -527,6 +527,12 @@ void frmKPIDataStatus::showKpi(qint64 rowId)
                                                                       : QStringLiteral("Data Collection Point"));
 }
 
+void frmKPIDataStatus::showEditButtons()
+{
+    cmdEdit->hide();
+    cmdSave->show();
+}
+
 bool frmKPIDataStatus::writeView()
 {
     QVariant remarks = typedText(txtKPIDesc);

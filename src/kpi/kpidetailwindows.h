@@ -179,6 +179,8 @@ public:
 protected:
     void showKpi(qint64 rowId) override;
     bool writeView() override;
+    // Report, Docs and Quit stay while editing.
+    void showEditButtons() override;
 
 private:
     QString m_dept;

@@ -124,6 +124,12 @@ TEST_F(SupportWindowTest, PerspectivesRefuseAddDeleteAndLocate)
     // A read-only user is not offered Edit after the refusals.
     EXPECT_FALSE(visible("cmdEdit"));
     EXPECT_FALSE(w->editEntry());
+    w->showTab(frmIndSupp::TechniquesTab);
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(visible(name)) << name;
+    EXPECT_FALSE(w->addEntry());
+    EXPECT_FALSE(w->deleteEntry());
+    EXPECT_EQ(values("SELECT count(*) FROM techniques"), QStringList({"2"}));
 }
 
 TEST_F(SupportWindowTest, PerspectiveListsFollowThePages)
@@ -212,6 +218,15 @@ TEST_F(SupportWindowTest, LeavingAnEditForAnotherTabOrPageAsks)
     EXPECT_EQ(w->currentTab(), frmIndSupp::TechniquesTab);
     EXPECT_EQ(w->mode(), frmIndSupp::Mode::Browse);
     EXPECT_EQ(values("SELECT series_name FROM series ORDER BY _rowid_"), QStringList({"Monthly", "Weekly"}));
+
+    // Coming back to the window keeps what was typed.
+    w->showTab(frmIndSupp::PeriodsTab);
+    ASSERT_TRUE(w->editEntry());
+    w->txtSeriesName->setText("Typed");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->txtSeriesName->text(), "Typed");
+    w->cancelEntry();
 
     // Yes: saved first, with the edited record state.
     w->showTab(frmIndSupp::PeriodsTab);
@@ -402,6 +417,8 @@ TEST_F(DetailWindowTest, DataStatusEditsTheRowItFindsAndSupportedObjectivesList)
     EXPECT_EQ(status->txtKPIDesc->text(), "Kept");
     EXPECT_EQ(status->cboCollectDeliver->currentText(), "Data Delivery Point");
     ASSERT_TRUE(status->editView());
+    EXPECT_FALSE(status->cmdPrint->isHidden());
+    EXPECT_FALSE(status->cmdSave->isHidden());
     status->txtKPIDesc->setText(" ");
     status->cboCollectDeliver->setCurrentText("Data Collection Point");
     ASSERT_TRUE(status->saveView());
