@@ -9,64 +9,47 @@ namespace zerv {
 
 namespace {
 
-// Marks the rows "D" and answers how many were live.
-int markRows(Database &db, const QString &table, const QList<QVariantList> &rows)
+// Marks "D" the live rows of the table whose two key fields, trimmed, are a and b (the first one
+// only when firstOnly); answers how many, each followed by its audit row when an amendment type
+// is given.
+int markPair(const QString &table, const QString &first, const QString &second, const QString &a,
+             const QString &b, bool firstOnly, const QString &form = {}, const QString &auditType = {})
 {
-    int marked = 0;
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT _rowid_ FROM \"%1\" WHERE trim(%2) = ? AND trim(%3) = ? AND "
+                       "coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_%4")
+            .arg(table, first, second, firstOnly ? QStringLiteral(" LIMIT 1") : QString()),
+        {trimSpaces(a), trimSpaces(b)});
     for (const QVariantList &row : rows) {
-        if (trimSpaces(row.at(1).toString()) == QLatin1String("D"))
-            continue;
         db.exec(QStringLiteral("UPDATE \"%1\" SET recstate = 'D' WHERE _rowid_ = ?").arg(table), {row.at(0)});
-        ++marked;
+        if (!auditType.isEmpty())
+            WriteAuditTrail(form, auditType, trimSpaces(a) + QLatin1Char(' ') + trimSpaces(b),
+                            QStringLiteral("FlagDel"));
     }
-    return marked;
+    transaction.commit();
+    return int(rows.size());
 }
 
 } // namespace
 
 int OrgChartDelete::markInformalLink(const QString &source, const QString &destination, const QString &form)
 {
-    Database &db = session().writableDatabase();
-    Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM internalcomms WHERE trim(source_entity) = ? AND "
-                       "trim(dest_entity) = ? AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
-        {trimSpaces(source), trimSpaces(destination)});
-    const int marked = markRows(db, QStringLiteral("internalcomms"), rows);
-    if (marked)
-        WriteAuditTrail(form, QStringLiteral("InternalComms"), source + QLatin1Char(' ') + destination,
-                        QStringLiteral("FlagDel"));
-    transaction.commit();
-    return marked;
+    return markPair(QStringLiteral("internalcomms"), QStringLiteral("source_entity"), QStringLiteral("dest_entity"),
+                    source, destination, true, form, QStringLiteral("InternalComms"));
 }
 
 int OrgChartDelete::markStructureLinks(const QString &upper, const QString &lower, const QString &form)
 {
-    Database &db = session().writableDatabase();
-    Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM tblorganisationstructure WHERE trim(source_entity) = ? AND "
-                       "trim(dest_entity) = ? ORDER BY _rowid_"),
-        {trimSpaces(upper), trimSpaces(lower)});
-    const int marked = markRows(db, QStringLiteral("tblorganisationstructure"), rows);
-    for (int i = 0; i < marked; ++i)
-        WriteAuditTrail(form, QStringLiteral("Org Structure"), trimSpaces(upper) + QLatin1Char(' ') + trimSpaces(lower),
-                        QStringLiteral("FlagDel"));
-    transaction.commit();
-    return marked;
+    return markPair(QStringLiteral("tblorganisationstructure"), QStringLiteral("source_entity"),
+                    QStringLiteral("dest_entity"), upper, lower, false, form, QStringLiteral("Org Structure"));
 }
 
 int OrgChartDelete::markCommitteeLinks(const QString &committee, const QString &department)
 {
-    Database &db = session().writableDatabase();
-    Database::Transaction transaction(db);
-    const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM deptcommittee WHERE trim(committee_title) = ? AND "
-                       "trim(dept_title) = ? ORDER BY _rowid_"),
-        {trimSpaces(committee), trimSpaces(department)});
-    const int marked = markRows(db, QStringLiteral("deptcommittee"), rows);
-    transaction.commit();
-    return marked;
+    return markPair(QStringLiteral("deptcommittee"), QStringLiteral("committee_title"), QStringLiteral("dept_title"),
+                    committee, department, false);
 }
 
 int OrgChartDelete::deleteNote(const QString &drawnText, int left, int top)

@@ -25,9 +25,7 @@ struct OrgEditTest : OrgFixture
     void SetUp() override
     {
         OrgFixture::SetUp();
-        for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
-                                "ShowCommittee", "ShowIT", "Text", "UseBitMaps"})
-            Settings::remove("Data", key);
+        forgetLayerSwitches();
         addOrganisation();
         setMainMenuFinder([this](const QString &name) {
             auto &menu = menus[name];

@@ -52,9 +52,7 @@ struct OrgPadTest : OrgFixture
     void SetUp() override
     {
         OrgFixture::SetUp();
-        for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
-                                "ShowCommittee", "ShowIT", "Text", "UseBitMaps"})
-            Settings::remove("Data", key);
+        forgetLayerSwitches();
         addOrganisation();
     }
 };
