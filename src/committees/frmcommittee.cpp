@@ -592,10 +592,11 @@ void frmCommittee::openDocuments()
     const QString title = trimSpaces(shownRecord().value("committee_title").toString());
     if (title.isEmpty() || title == kNotHeld)
         return;
-    // The library is optional: without it the button ends silently.
-    tryRunModule(ModuleId::DocumentLibrary,
-                 {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
-                 QStringLiteral("ShowDocuments"));
+    // Without the library the button reports its usual fault.
+    if (!tryRunModule(ModuleId::DocumentLibrary,
+                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
+                      QStringLiteral("ShowDocuments")))
+        ShowInfo(unexpectedErrorMessage(), this);
 }
 
 // The grids ------------------------------------------------------------------------------------------
