@@ -7,6 +7,7 @@
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
@@ -92,8 +93,8 @@ CustomerView::CustomerView(const QString &name, const QString &webCaption, QWidg
             CustomerTools::openDocuments(txtCustomer->text(), this);
     });
     connect(cmdEMail, &QPushButton::clicked, this, [this] {
-        if (CustomerTools::isUsableKey(txtCustomer->text()))
-            CustomerTools::mail(customerValue(QStringLiteral("email")), this);
+        if (CustomerTools::customersHeld() && trimSpaces(txtCustomer->text()) != QLatin1String("?"))
+            mailCustomer();
     });
     connect(cmdURL, &QPushButton::clicked, this, [this] {
         auto *box = findChild<QLineEdit *>(QStringLiteral("txtURL"));
@@ -166,6 +167,11 @@ bool CustomerView::saveToCustomer(const CustomerValues &stored, const QString &a
         ShowInfo(QStringLiteral("The customer could not be saved: ") + e.message(), this);
         return false;
     }
+}
+
+void CustomerView::mailCustomer()
+{
+    CustomerTools::mail(customerValue(QStringLiteral("email")), this);
 }
 
 void CustomerView::quitView()
@@ -269,6 +275,12 @@ frmCustDescription::frmCustDescription(QWidget *parent)
     form->addRow(QStringLiteral("Description"), txtCustDesc);
     form->addRow(QStringLiteral("Current Status"), cboCustomerStatus);
     buildFrame(body);
+}
+
+void frmCustDescription::mailCustomer()
+{
+    SendEMail(customerValue(QStringLiteral("email")).toString());
+    setDefaultMousePointer();
 }
 
 void frmCustDescription::loadView()

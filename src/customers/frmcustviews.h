@@ -53,6 +53,9 @@ protected:
     // shows it again; false keeps the edit (the user was told why).
     bool saveToCustomer(const QList<QPair<QString, QVariant>> &stored, const QString &auditForm);
 
+    // The Mail button: a new mail to the customer's address (Null, "?" and "." send nothing).
+    virtual void mailCustomer();
+
     QString leaveQuestion() const override { return QString(); }
     void activated() override;
 
@@ -95,6 +98,8 @@ public:
     QComboBox *cboCustomerStatus = nullptr;
 
 protected:
+    // The shared mail routine, with its subject and text.
+    void mailCustomer() override;
     void loadView() override;
     bool writeView() override;
     void display() override;

@@ -6,6 +6,7 @@
 #include "model/samplemodel.h"
 #include "forms/catalogreport.h"
 #include "forms/controls.h"
+#include "forms/expandtext.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -170,13 +173,38 @@ TEST_F(FrmCustomerTest, TheProcessesPageListsEveryLinkWithItsStartDate)
     EXPECT_EQ(w->grdProcess->rows(), 0);
 }
 
-TEST_F(FrmCustomerTest, TheDescriptionEditorIsEditableInAddMode)
+TEST_F(FrmCustomerTest, TheDescriptionEditorTakesTheTextTypedInAddMode)
 {
     open();
     w->addRecord();
-    // The long-text tools follow the window's add or edit state.
-    EXPECT_TRUE(w->isEditing());
-    EXPECT_FALSE(w->txtCustomerDesc->isReadOnly());
+    w->txtCustomerDesc->setText("Short");
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        auto *editor = qobject_cast<frmExpandText *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        caption = editor->windowTitle();
+        editor->txtSentText->appendPlainText("Longer");
+        editor->cmdQuit->click();
+    });
+    QTest::mouseDClick(w->txtCustomerDesc->viewport(), Qt::LeftButton);
+    EXPECT_EQ(caption, "? Customer Description");
+    EXPECT_EQ(w->txtCustomerDesc->text(), "Short\nLonger");
+}
+
+TEST_F(FrmCustomerTest, TheWebAndMailToolsOpenTheShownCustomersAddresses)
+{
+    open();
+    OpenedUrls shell;
+    w->button("cmdURL")->click();
+    w->button("cmdEMail")->click();
+    w->moveNext(); // Bolt: no web or mail address held
+    w->button("cmdURL")->click();
+    w->button("cmdEMail")->click();
+    ASSERT_EQ(shell.urls.size(), 2);
+    EXPECT_EQ(shell.urls[0].toString(), "http://acme.example");
+    EXPECT_EQ(shell.urls[1].scheme(), "mailto");
+    EXPECT_TRUE(shell.urls[1].toString().contains("a@acme.example"));
 }
 
 // The pop-up windows --------------------------------------------------------------------------------
