@@ -11,6 +11,7 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmprocess.h"
 #include "processes/processlinkstyle.h"
 
 #include <QDir>
@@ -209,6 +210,8 @@ void linkNotes()
 
 void RegisterProcessCommands()
 {
+    R::registerWindow("frmProcess", [] { return new frmProcess; });
+
     // Processes menu
     R::setMenuCommand(
         "mnuProcessPad", Kind::Window,

@@ -1,0 +1,201 @@
+#include "forms/windowregistry.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "processes/frmprocess.h"
+#include "processes/processstore.h"
+#include "support/samplewindowfixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+const QString kTop = "Make and Deliver Garden Furniture";
+
+struct ProcessWindowTest : SampleWindowFixture
+{
+    Database &db() { return *session().dbModel; }
+    frmProcess *menuWindow()
+    {
+        WindowRegistry::runMenuCommand("mnuProcessDesc");
+        return qobject_cast<frmProcess *>(WindowRegistry::openInstance("frmProcess"));
+    }
+    QString name(frmProcess *w) { return w->txtProcessNames.first()->text(); }
+    QVariant field(const QString &process, const QString &column)
+    {
+        return db().scalar("SELECT \"" + column + "\" FROM process WHERE process_name = ?", {process});
+    }
+    int processes(const QString &name)
+    {
+        return db().scalar("SELECT count(*) FROM process WHERE process_name = ?", {name}).toInt();
+    }
+    QByteArray fileHash()
+    {
+        QFile file(session().modelFilePath());
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+};
+
+TEST_F(ProcessWindowTest, MenuOpensTheFirstProcessAndNavigationStepsOverDeletedRows)
+{
+    db().exec("UPDATE process SET recstate = 'D' WHERE process_name = 'Assemble and Finish Furniture'");
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(name(w), "Approve Design for Production");
+    EXPECT_EQ(w->txtProcessName->text(), "Approve Design for Production");
+    EXPECT_EQ(w->txtProcessNames.at(7)->text(), "Approve Design for Production");
+    EXPECT_EQ(w->windowTitle(), "Process Description Approve Design for Production");
+    EXPECT_EQ(w->cboDeptTitle->currentText(), "Design and Development");
+    EXPECT_EQ(w->cboParent->currentText(), "Design New Product Range");
+    // 180 minutes of its own; its parent's 19200 in the model's 8-hour days.
+    EXPECT_EQ(w->PVNHours->value(), 3);
+    EXPECT_EQ(w->PVNParentDays->value(), 40);
+    EXPECT_EQ(w->PVNParentHours->value(), 0);
+    w->moveNext();
+    EXPECT_EQ(name(w), "Chase Overdue Payments");
+    w->movePrevious();
+    EXPECT_EQ(name(w), "Approve Design for Production");
+    w->moveLast();
+    EXPECT_EQ(name(w), "Take Customer Order");
+    EXPECT_EQ(w->cboProcessLevel->count(), 4);
+    EXPECT_EQ(w->cboParent->findText("Assemble and Finish Furniture"), -1) << "a deleted process is no parent";
+}
+
+TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)
+{
+    frmProcess *w = menuWindow();
+    const int auditRows = db().scalar("SELECT count(*) FROM tblAuditTrail").toInt();
+    ASSERT_TRUE(w->addRecord());
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::Description);
+    EXPECT_EQ(name(w), "?");
+    msgs.clear();
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(msgs.lastText(), "Please enter a name for the process!");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblAuditTrail").toInt(), auditRows);
+
+    // Leaving the name box on a live process's name says so and keeps the add.
+    w->txtProcessNames.first()->setText("raise invoice");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w->txtProcessNames.first(), &out);
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(msgs.lastText(), "Raise Invoice already exists in your model!");
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(processes("raise invoice"), 0);
+
+    w->txtProcessNames.first()->setText("Varnish, Stain & Seal");
+    w->cboParent->setEditText(kTop);
+    w->txtNotes->setText("Three coats");
+    w->PVNHours->setValue(2);
+    ASSERT_TRUE(w->saveRecord());
+    const QString saved = "Varnish -  Stain  and  Seal";
+    EXPECT_EQ(processes(saved), 1);
+    EXPECT_EQ(field(saved, "recstate").toString(), "A");
+    EXPECT_EQ(field(saved, "parent_process").toString(), kTop);
+    EXPECT_EQ(field(saved, "Notes").toString(), "Three coats");
+    EXPECT_EQ(field(saved, "originaltime").toDouble(), 120.0);
+    EXPECT_EQ(field(saved, "dept_title").toString(), "?");
+    EXPECT_EQ(name(w), saved);
+    EXPECT_EQ(audited("Add", saved), 2);
+    EXPECT_NE(w->cboParent->findText(saved), -1) << "a new process is offered as a parent at once";
+}
+
+TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredValues)
+{
+    db().exec("INSERT INTO tblSwimLane (parent_process, dept_title) VALUES (?, 'Production')", {kTop});
+    db().exec("INSERT INTO tblProcessInTransitInventory (parent_process, Source, Dest) VALUES (?, ?, 'Store')",
+              {kTop, kTop});
+    frmProcess *w = menuWindow();
+    for (int i = 0; i < 20 && name(w) != kTop; ++i)
+        w->moveNext();
+    ASSERT_EQ(name(w), kTop);
+
+    ASSERT_TRUE(w->editRecord());
+    w->txtNotes->setText("typed, then cancelled");
+    w->cancelEdit();
+    EXPECT_NE(w->txtNotes->toPlainText(), "typed, then cancelled");
+
+    ASSERT_TRUE(w->editRecord());
+    // The grid tabs give way to a text tab while editing.
+    w->tabProcess->setCurrentIndex(frmProcess::DefectPerf);
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::Impact);
+    w->tabProcess->setCurrentIndex(frmProcess::HRTasks);
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::Impact);
+    w->txtProcessNames.first()->setText("Make Garden Furniture");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(name(w), "Make Garden Furniture");
+    EXPECT_EQ(processes(kTop), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM process WHERE parent_process = 'Make Garden Furniture'").toInt(), 7);
+    EXPECT_EQ(db().scalar("SELECT parent_process FROM tblSwimLane WHERE dept_title = 'Production'"),
+              "Make Garden Furniture");
+    EXPECT_EQ(db().scalar("SELECT Source FROM tblProcessInTransitInventory WHERE Dest = 'Store'"),
+              "Make Garden Furniture");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM process_relations WHERE parent_process = ?", {kTop}).toInt(), 0);
+    EXPECT_EQ(field("Make Garden Furniture", "recstate").toString(), "E");
+    EXPECT_EQ(audited("Edit", "Make Garden Furniture"), 2);
+
+    // A rename onto another process's name is refused and the edit stays open.
+    msgs.clear();
+    ASSERT_TRUE(w->editRecord());
+    w->txtProcessNames.first()->setText("Raise Invoice");
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(msgs.lastText(), "Raise Invoice already exists in your model!");
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    w->cancelEdit();
+    EXPECT_EQ(name(w), "Make Garden Furniture");
+}
+
+TEST_F(ProcessWindowTest, DeletePurgesTheProcessShown)
+{
+    frmProcess *w = menuWindow();
+    w->moveNext();
+    const QString shown = name(w);
+    ASSERT_EQ(shown, "Assemble and Finish Furniture");
+    // Whatever the name box holds, the process shown goes.
+    w->txtProcessNames.first()->setText("Raise Invoice");
+    msgs.answer(AnswerYes);
+    ASSERT_TRUE(w->deleteShownRecord());
+    EXPECT_EQ(processes(shown), 0);
+    EXPECT_EQ(processes("Raise Invoice"), 1);
+    EXPECT_EQ(audited("FlagDel", shown), 1);
+    EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: The selected Process has been deleted"))
+        << qPrintable(msgs.titledTexts().join('\n'));
+    EXPECT_EQ(name(w), "Approve Design for Production");
+}
+
+TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
+{
+    db().exec("INSERT INTO tblProcessDefectList (process_name, defecttitle, defectscore) VALUES (?, 'Warped', 2)",
+              {"Approve Design for Production"});
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    const QByteArray before = fileHash();
+    for (int i = 0; i < w->tabProcess->count(); ++i)
+        w->tabProcess->setCurrentIndex(i);
+    w->tabProcess->setCurrentIndex(frmProcess::DefectPerf);
+    EXPECT_EQ(w->grdDefects->rows(), 1);
+    EXPECT_EQ(w->pvnDefectRate->value(), 2);
+    w->moveNext();
+    w->moveLast();
+    w->moveFirst();
+    QApplication::processEvents();
+    EXPECT_EQ(fileHash(), before);
+    EXPECT_TRUE(msgs.titledTexts().join('\n').contains("Process Audit library"))
+        << "the review tab says the module is missing";
+}
+
+} // namespace
