@@ -11,6 +11,8 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmprocessdesc.h"
+#include "processes/frmprocessreview.h"
 #include "processes/processlinkstyle.h"
 
 #include <QDir>
@@ -209,6 +211,11 @@ void linkNotes()
 
 void RegisterProcessCommands()
 {
+    R::registerWindow("frmProcessReview", [] { return new frmProcessReview; });
+    R::registerWindow("frmProcessReviewList", [] { return new frmProcessReviewList; });
+    R::registerWindow("frmProcessDesc", [] { return new frmProcessDesc; });
+    R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");
+
     // Processes menu
     R::setMenuCommand(
         "mnuProcessPad", Kind::Window,

@@ -1,0 +1,349 @@
+#include "processes/processmeasurestore.h"
+
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/dberror.h"
+#include "platform/texttools.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+namespace zerv {
+
+namespace {
+
+// Review dates are stored as ISO text; a day's bounds as text let the scan compare without parsing.
+QString dayText(const QDate &day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+// The stored review date's day when it falls at midnight; an invalid date otherwise.
+QDate midnightDay(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    const QDateTime at = QDateTime::fromString(stored.toString().trimmed(), Qt::ISODate);
+    if (!at.isValid() || at.time() != QTime(0, 0))
+        return {};
+    return at.date();
+}
+
+QList<TypeEntry> typeRows(const QString &table, const QString &titleColumn)
+{
+    QList<TypeEntry> out;
+    const QString sql = QStringLiteral("SELECT _rowid_, \"%2\", type_desc FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, _rowid_")
+                             .arg(table, titleColumn);
+    for (const QVariantList &row : session().database().rows(sql))
+        out.append({row.at(0).toLongLong(), row.at(1), row.at(2)});
+    return out;
+}
+
+QString titleRefusal(const QString &table, const QString &titleColumn, qint64 rowId, const QString &stored)
+{
+    if (stored.isEmpty())
+        return QStringLiteral("Please enter a title!");
+    const QVariant held = session().database().scalar(
+        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
+            .arg(table, titleColumn),
+        {stored, rowId});
+    if (held.toInt() > 0)
+        return QStringLiteral("A record already exists for entered data!");
+    return {};
+}
+
+void refuseTitle(const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
+}
+
+QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowId)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE _rowid_ = ?").arg(table, titleColumn), {rowId});
+    if (rows.isEmpty())
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    return rows.first().at(0);
+}
+
+QString storedObjectiveType(const QString &title)
+{
+    return cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
+}
+
+struct ProcessRef
+{
+    QString name;   // as stored
+    QVariant parent; // parent_process as stored
+    // A top process has "." or its own name as parent.
+    bool isTop() const
+    {
+        const QString p = trimSpaces(parent.toString());
+        return parent.isNull() || p == QLatin1String(".") || p.compare(trimSpaces(name), Qt::CaseInsensitive) == 0;
+    }
+};
+
+// The process of that name, a live row before one marked "D".
+std::optional<ProcessRef> findProcess(const QString &name)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT process_name, parent_process FROM process WHERE process_name = ? COLLATE NOCASE "
+                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+        {trimSpaces(name)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return ProcessRef{rows.first().at(0).toString(), rows.first().at(1)};
+}
+
+qint64 defectRow(const QString &process, const QString &title)
+{
+    return session().database().scalar(
+        QStringLiteral("SELECT _rowid_ FROM tblProcessDefectList WHERE process_name = ? COLLATE NOCASE "
+                       "AND trim(defecttitle) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+        {trimSpaces(process), trimSpaces(title)}).toLongLong();
+}
+
+void writeDefect(Database &db, qint64 rowId, const QString &process, const QVariant &parent, const DefectEntry &entry)
+{
+    const QVariantList values = {process, parent, trimSpaces(entry.title), trimSpaces(entry.notes),
+                                 entry.anticipated, entry.actual};
+    if (rowId > 0) {
+        db.exec(QStringLiteral("UPDATE tblProcessDefectList SET process_name = ?, parent_process = ?, defecttitle = ?, "
+                               "defectnotes = ?, anticipateddefectscore = ?, defectscore = ? WHERE _rowid_ = ?"),
+                values + QVariantList{rowId});
+    } else {
+        db.exec(QStringLiteral("INSERT INTO tblProcessDefectList (process_name, parent_process, defecttitle, "
+                               "defectnotes, anticipateddefectscore, defectscore) VALUES (?, ?, ?, ?, ?, ?)"),
+                values);
+    }
+}
+
+} // namespace
+
+std::optional<DefectEntry> ProcessMeasureStore::readDefect(const QString &process, const QString &title)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT defecttitle, defectnotes, anticipateddefectscore, defectscore FROM tblProcessDefectList "
+                       "WHERE _rowid_ = ?"),
+        {defectRow(process, title)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &row = rows.first();
+    return DefectEntry{trimSpaces(row.at(0).toString()), trimSpaces(row.at(1).toString()), row.at(2).toDouble(),
+                       row.at(3).toDouble()};
+}
+
+DefectResult ProcessMeasureStore::addDefect(const QString &process, const DefectEntry &entry)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    if (defectRow(process, entry.title) > 0)
+        return DefectResult::TitleHeld;
+    const std::optional<ProcessRef> found = findProcess(process);
+    if (!found)
+        return DefectResult::ProcessMissing;
+    const QVariant parent = found->isTop() ? QVariant(found->name) : found->parent;
+    writeDefect(db, 0, trimSpaces(process), parent, entry);
+    transaction.commit();
+    return DefectResult::Done;
+}
+
+DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QString &loadedTitle,
+                                             const DefectEntry &entry)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const std::optional<ProcessRef> found = findProcess(process);
+    if (!found)
+        return DefectResult::ProcessMissing;
+    const qint64 loaded = defectRow(process, loadedTitle);
+    const qint64 holder = defectRow(process, entry.title);
+    if (holder > 0 && holder != loaded)
+        return DefectResult::TitleHeld;
+    writeDefect(db, loaded, trimSpaces(process), found->parent, entry);
+    transaction.commit();
+    return DefectResult::Done;
+}
+
+bool ProcessMeasureStore::deleteDefect(const QString &process, const QString &title)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const qint64 row = defectRow(process, title);
+    if (row <= 0)
+        return false;
+    db.exec(QStringLiteral("DELETE FROM tblProcessDefectList WHERE _rowid_ = ?"), {row});
+    transaction.commit();
+    return true;
+}
+
+DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const DefectEntry &entry)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const std::optional<ProcessRef> found = findProcess(process);
+    if (!found)
+        return DefectResult::ProcessMissing;
+    if (found->isTop())
+        return DefectResult::NoParent;
+    const std::optional<ProcessRef> parent = findProcess(found->parent.toString());
+    if (!parent)
+        return DefectResult::NoParent;
+    const qint64 row = defectRow(process, entry.title);
+    if (row <= 0)
+        return DefectResult::DefectMissing;
+    if (defectRow(parent->name, entry.title) > 0)
+        return DefectResult::TitleHeld;
+    writeDefect(db, row, parent->name, parent->parent, entry);
+    transaction.commit();
+    return DefectResult::Done;
+}
+
+QSet<QDate> ProcessMeasureStore::reviewDays(const QDate &first, const QDate &last)
+{
+    QSet<QDate> days;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return days;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT DISTINCT auditdate FROM process WHERE auditdate >= ? AND auditdate < ?"),
+        {dayText(first), dayText(last.addDays(1))});
+    for (const QVariantList &row : rows) {
+        const QDate day = midnightDay(row.at(0));
+        if (day.isValid() && day >= first && day <= last)
+            days.insert(day);
+    }
+    return days;
+}
+
+QList<ReviewListRow> ProcessMeasureStore::reviewList(const QDate &day)
+{
+    QList<ReviewListRow> out;
+    if (!day.isValid())
+        throw DbError(QStringLiteral("The day is not a date."));
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT process_name, parent_process, StartDate, auditdate FROM process "
+                       "WHERE auditdate >= ? AND auditdate < ? ORDER BY process_name COLLATE NOCASE, _rowid_"),
+        {dayText(day), dayText(day.addDays(1))});
+    for (const QVariantList &row : rows) {
+        if (midnightDay(row.at(3)) != day || row.at(0).isNull())
+            continue;
+        const QString name = trimSpaces(row.at(0).toString());
+        if (name.isEmpty() || name == QLatin1String("?"))
+            continue;
+        ReviewListRow entry;
+        entry.process = name;
+        entry.parent = row.at(1).isNull() ? QStringLiteral("N/A") : trimSpaces(row.at(1).toString());
+        entry.start = row.at(2).isNull() ? QDateTime(QDate(1980, 1, 1), QTime(0, 0))
+                                         : QDateTime::fromString(row.at(2).toString().trimmed(), Qt::ISODate);
+        out.append(entry);
+    }
+    return out;
+}
+
+void ProcessMeasureStore::setReviewDate(qint64 processRow, const QDate &day)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    if (db.exec(QStringLiteral("UPDATE process SET auditdate = ? WHERE _rowid_ = ?"),
+                {QDateTime(day, QTime(0, 0)), processRow})
+        != 1)
+        throw DbError(QStringLiteral("The process is no longer on file."));
+    transaction.commit();
+}
+
+QList<TypeEntry> ProcessMeasureStore::processTypes()
+{
+    return typeRows(QStringLiteral("process_type"), QStringLiteral("process_type"));
+}
+
+QList<TypeEntry> ProcessMeasureStore::objectiveTypes()
+{
+    return typeRows(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"));
+}
+
+QString ProcessMeasureStore::processTypeRefusal(qint64 rowId, const QString &title)
+{
+    return titleRefusal(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, trimSpaces(title));
+}
+
+QString ProcessMeasureStore::objectiveTypeRefusal(qint64 rowId, const QString &title)
+{
+    return titleRefusal(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId,
+                        storedObjectiveType(title));
+}
+
+qint64 ProcessMeasureStore::addProcessType(const QString &title, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    refuseTitle(processTypeRefusal(0, title));
+    const QString notes = trimSpaces(description).isEmpty() ? blankDescription() : description;
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("INSERT INTO process_type (process_type, type_desc) VALUES (?, ?)"),
+            {trimSpaces(title), notes});
+    const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    transaction.commit();
+    return row;
+}
+
+void ProcessMeasureStore::updateProcessType(qint64 rowId, const QString &title, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    refuseTitle(processTypeRefusal(rowId, title));
+    Database::Transaction transaction(db);
+    if (db.exec(QStringLiteral("UPDATE process_type SET process_type = ?, type_desc = ? WHERE _rowid_ = ?"),
+                {trimSpaces(title), description, rowId})
+        != 1)
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    transaction.commit();
+}
+
+void ProcessMeasureStore::deleteProcessType(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QVariant title = typeTitle(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId);
+    if (!title.isNull())
+        db.exec(QStringLiteral("UPDATE process SET process_type = '?' WHERE trim(process_type) = ?"),
+                {trimSpaces(title.toString())});
+    db.exec(QStringLiteral("DELETE FROM process_type WHERE _rowid_ = ?"), {rowId});
+    transaction.commit();
+}
+
+qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const QString &title, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    refuseTitle(objectiveTypeRefusal(rowId, title));
+    const QString stored = storedObjectiveType(title);
+    Database::Transaction transaction(db);
+    qint64 row = rowId;
+    if (rowId > 0) {
+        const QVariant old = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
+        const QString oldTitle = old.isNull() ? QStringLiteral("?") : trimSpaces(old.toString());
+        if (oldTitle != stored)
+            db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = ? WHERE trim(objective_status) = ?"),
+                    {stored, oldTitle});
+        db.exec(QStringLiteral("UPDATE objectivetype SET objectivetype = ?, type_desc = ? WHERE _rowid_ = ?"),
+                {stored, description, rowId});
+    } else {
+        db.exec(QStringLiteral("INSERT INTO objectivetype (objectivetype, type_desc) VALUES (?, ?)"),
+                {stored, description});
+        row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    transaction.commit();
+    return row;
+}
+
+void ProcessMeasureStore::deleteObjectiveType(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QVariant title = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
+    if (!title.isNull())
+        db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = '?' WHERE trim(objective_status) = ?"),
+                {trimSpaces(title.toString())});
+    db.exec(QStringLiteral("DELETE FROM objectivetype WHERE _rowid_ = ?"), {rowId});
+    transaction.commit();
+}
+
+} // namespace zerv

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace zerv {
+
+// One process due for review on a day, as the review list shows it.
+struct ReviewListRow
+{
+    QString process;    // trimmed
+    QString parent;     // trimmed; "N/A" when none is stored
+    QDateTime start;    // 1 January 1980 when none is stored
+};
+
+// One defect opportunity of a process as the defect entry windows show and write it.
+struct DefectEntry
+{
+    QString title;
+    QString notes;
+    double anticipated = 0;
+    double actual = 0;
+};
+
+// What a defect write did; anything but Done wrote nothing.
+enum class DefectResult { Done, ProcessMissing, TitleHeld, DefectMissing, NoParent };
+
+// One row of the process-type or objective-type look-up.
+struct TypeEntry
+{
+    qint64 rowId = 0;
+    QVariant title;       // as stored (may be Null)
+    QVariant description; // as stored (may be Null)
+};
+
+// The process review dates and the process and objective type look-ups. Reads return plain values;
+// every write runs in one transaction and throws DbError leaving the model as it was.
+class ProcessMeasureStore
+{
+public:
+    // The days between first and last (both included) on which a review date falls. A review
+    // date counts only at midnight: one with another time of day matches no day.
+    static QSet<QDate> reviewDays(const QDate &first, const QDate &last);
+    // The processes due for review on the day, in process-name order; unnamed and "?" rows left out.
+    static QList<ReviewListRow> reviewList(const QDate &day);
+    // Makes the day (at midnight) the review date of the process row; nothing else of the row changes.
+    static void setReviewDate(qint64 processRow, const QDate &day);
+
+    // The process's defect opportunity of that title (both trimmed, letter case ignored).
+    static std::optional<DefectEntry> readDefect(const QString &process, const QString &title);
+    // Adds a defect opportunity: its parent_process is the process's own, or the process's name
+    // for a top process ("." or itself as parent). A title the process holds is refused.
+    static DefectResult addDefect(const QString &process, const DefectEntry &entry);
+    // Saves the row loaded under loadedTitle (renamed when the title changed; a new row when it is
+    // gone). A changed title that the process already holds is refused.
+    static DefectResult saveDefect(const QString &process, const QString &loadedTitle, const DefectEntry &entry);
+    // Removes the process's defect opportunity of that title; false when there was none.
+    static bool deleteDefect(const QString &process, const QString &title);
+    // Moves the process's defect opportunity of the entry's title to the parent process. A top
+    // process has no parent; a title the parent already holds is refused.
+    static DefectResult elevateDefect(const QString &process, const DefectEntry &entry);
+
+    // Process types and objective types, in title order.
+    static QList<TypeEntry> processTypes();
+    static QList<TypeEntry> objectiveTypes();
+    static constexpr int ObjectiveTypeWidth = 50;
+    static QString blankDescription() { return QStringLiteral("No descriptive notes on record!"); }
+
+    // Why a title may not be stored for the row (0 for a new row): blank, or held by another row
+    // (trimmed, letter case ignored). Empty when it may.
+    static QString processTypeRefusal(qint64 rowId, const QString &title);
+    static QString objectiveTypeRefusal(qint64 rowId, const QString &title);
+
+    // Adds a process type: the title trimmed, a blank description stored as blankDescription().
+    static qint64 addProcessType(const QString &title, const QString &description);
+    // Changes the row's title and description; processes keep the old title.
+    static void updateProcessType(qint64 rowId, const QString &title, const QString &description);
+    // Deletes the type; processes that held its title get "?".
+    static void deleteProcessType(qint64 rowId);
+
+    // Adds (rowId 0) or changes an objective type: the title trimmed and cut to 50. A changed title
+    // is carried, as stored, into the department objectives that held the old one.
+    static qint64 saveObjectiveType(qint64 rowId, const QString &title, const QString &description);
+    // Deletes the type; department objectives that held its title get "?".
+    static void deleteObjectiveType(qint64 rowId);
+};
+
+} // namespace zerv
