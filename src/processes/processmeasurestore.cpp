@@ -121,6 +121,11 @@ void writeDefect(Database &db, qint64 rowId, const QString &process, const QVari
 
 } // namespace
 
+bool ProcessMeasureStore::processExists(const QString &name)
+{
+    return findProcess(name).has_value();
+}
+
 std::optional<DefectEntry> ProcessMeasureStore::readDefect(const QString &process, const QString &title)
 {
     const QList<QVariantList> rows = session().database().rows(

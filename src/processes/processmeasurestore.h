@@ -51,6 +51,8 @@ public:
     // Makes the day (at midnight) the review date of the process row; nothing else of the row changes.
     static void setReviewDate(qint64 processRow, const QDate &day);
 
+    // Whether a process of that name (trimmed, letter case ignored) is on file.
+    static bool processExists(const QString &name);
     // The process's defect opportunity of that title (both trimmed, letter case ignored).
     static std::optional<DefectEntry> readDefect(const QString &process, const QString &title);
     // Adds a defect opportunity: its parent_process is the process's own, or the process's name

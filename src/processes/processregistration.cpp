@@ -11,6 +11,7 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmdefectentry.h"
 #include "processes/frmprocessdesc.h"
 #include "processes/frmprocessreview.h"
 #include "processes/processlinkstyle.h"
@@ -214,6 +215,8 @@ void RegisterProcessCommands()
     R::registerWindow("frmProcessReview", [] { return new frmProcessReview; });
     R::registerWindow("frmProcessReviewList", [] { return new frmProcessReviewList; });
     R::registerWindow("frmProcessDesc", [] { return new frmProcessDesc; });
+    R::registerWindow("frmAddDefect", [] { return new frmAddDefect; });
+    R::registerWindow("frmEditDefect", [] { return new frmEditDefect; });
     R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");
 
     // Processes menu

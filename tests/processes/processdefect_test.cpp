@@ -1,6 +1,9 @@
 #include "processes/processmeasurestore.h"
 
+#include "platform/dberror.h"
 #include "support/modelfixture.h"
+
+#include <functional>
 
 namespace zerv::test {
 
