@@ -205,6 +205,27 @@ DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const De
     return DefectResult::Done;
 }
 
+QStringList ProcessMeasureStore::childProcesses(const QString &process)
+{
+    QStringList out;
+    const QString sent = trimSpaces(process);
+    Database &db = session().database();
+    const QList<QVariantList> found = db.rows(
+        QStringLiteral("SELECT recstate FROM process WHERE process_name = ? COLLATE NOCASE "
+                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+        {sent});
+    if (found.isEmpty() || trimSpaces(found.first().at(0).toString()) == QLatin1String("D"))
+        return out;
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT process_name FROM process WHERE trim(parent_process) = ? AND process_name IS NOT NULL "
+                       "AND trim(process_name) <> '?' AND process_name <> ? "
+                       "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_"),
+        {sent, sent});
+    for (const QVariantList &row : rows)
+        out.append(row.at(0).toString());
+    return out;
+}
+
 QSet<QDate> ProcessMeasureStore::reviewDays(const QDate &first, const QDate &last)
 {
     QSet<QDate> days;

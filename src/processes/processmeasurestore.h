@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -66,6 +67,10 @@ public:
     // Moves the process's defect opportunity of the entry's title to the parent process. A top
     // process has no parent; a title the parent already holds is refused.
     static DefectResult elevateDefect(const QString &process, const DefectEntry &entry);
+
+    // The live children of a live process, in the order they were added; empty when the process
+    // is not on file or is marked "D". A process that is its own parent is not its own child.
+    static QStringList childProcesses(const QString &process);
 
     // Process types and objective types, in title order.
     static QList<TypeEntry> processTypes();

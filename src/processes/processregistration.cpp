@@ -11,6 +11,7 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmchildprocess.h"
 #include "processes/frmdefectentry.h"
 #include "processes/frmprocessdesc.h"
 #include "processes/frmprocessreview.h"
@@ -215,6 +216,7 @@ void RegisterProcessCommands()
     R::registerWindow("frmProcessReview", [] { return new frmProcessReview; });
     R::registerWindow("frmProcessReviewList", [] { return new frmProcessReviewList; });
     R::registerWindow("frmProcessDesc", [] { return new frmProcessDesc; });
+    R::registerWindow("frmChildProcess", [] { return new frmChildProcess; });
     R::registerWindow("frmAddDefect", [] { return new frmAddDefect; });
     R::registerWindow("frmEditDefect", [] { return new frmEditDefect; });
     R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");
