@@ -11,6 +11,7 @@
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"

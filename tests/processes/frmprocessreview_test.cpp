@@ -1,5 +1,6 @@
 #include "processes/frmprocessreview.h"
 
+#include "forms/controls.h"
 #include "forms/recordselect.h"
 #include "platform/grid.h"
 #include "support/samplewindowfixture.h"
