@@ -1,8 +1,10 @@
 #include "processes/processmeasurestore.h"
 
+#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
 #include <QDateTime>
@@ -120,6 +122,64 @@ void writeDefect(Database &db, qint64 rowId, const QString &process, const QVari
 }
 
 } // namespace
+
+std::optional<RecordValues> ProcessMeasureStore::readProcess(const QString &name)
+{
+    Database &db = session().database();
+    const qint64 row = db.scalar(
+        QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
+                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+        {trimSpaces(name)}).toLongLong();
+    if (row <= 0)
+        return std::nullopt;
+    RecordHandle &rs = session().rsProcess;
+    rs.setIndex("process_name");
+    rs.goToRow(row);
+    return RecordValues::fromHandle(rs);
+}
+
+void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values,
+                                            const QString &form)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QList<QVariantList> rows =
+        db.rows(QStringLiteral("SELECT process_name, recstate FROM process WHERE _rowid_ = ?"), {rowId});
+    if (rows.isEmpty() || trimSpaces(rows.first().at(1).toString()) == QLatin1String("D"))
+        throw DbError(QStringLiteral("The process is no longer on file."));
+    QStringList sets;
+    QVariantList params;
+    for (const auto &[field, value] : values) {
+        sets << QStringLiteral("\"%1\" = ?").arg(field);
+        params << value;
+    }
+    sets << QStringLiteral("recstate = 'E'");
+    params << rowId;
+    db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))), params);
+    WriteAuditTrail(form, QStringLiteral("Process"), rows.first().at(0).toString(), QStringLiteral("Edit"));
+    transaction.commit();
+}
+
+qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QString, QVariant>> &values,
+                                       const QString &form)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    QStringList fields = {QStringLiteral("process_name"), QStringLiteral("recstate")};
+    QVariantList params = {trimSpaces(name), QStringLiteral("A")};
+    for (const auto &[field, value] : values) {
+        fields << QStringLiteral("\"%1\"").arg(field);
+        params << value;
+    }
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    db.exec(QStringLiteral("INSERT INTO process (%1) VALUES (%2)").arg(fields.join(','), marks.join(',')), params);
+    const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    WriteAuditTrail(form, QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Add"));
+    transaction.commit();
+    return row;
+}
 
 bool ProcessMeasureStore::processExists(const QString &name)
 {

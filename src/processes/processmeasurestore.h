@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QDate>
 #include <QList>
 #include <QSet>
@@ -44,6 +46,16 @@ struct TypeEntry
 class ProcessMeasureStore
 {
 public:
+    // The process of that name (trimmed, letter case ignored; a live row before one marked "D"),
+    // every field; nothing when none is on file.
+    static std::optional<RecordValues> readProcess(const QString &name);
+    // Writes the fields into the process row with recstate "E" and an "Edit" audit row under the
+    // caller's caption. A row marked "D" or gone is refused.
+    static void saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values, const QString &form);
+    // Adds a process of that name with the fields, recstate "A" and an "Add" audit row. The caller
+    // has run the re-add check.
+    static qint64 addProcess(const QString &name, const QList<QPair<QString, QVariant>> &values, const QString &form);
+
     // The days between first and last (both included) on which a review date falls. A review
     // date counts only at midnight: one with another time of day matches no day.
     static QSet<QDate> reviewDays(const QDate &first, const QDate &last);

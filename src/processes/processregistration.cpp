@@ -14,6 +14,7 @@
 #include "processes/frmchildprocess.h"
 #include "processes/frmdefectentry.h"
 #include "processes/frmprocessdesc.h"
+#include "processes/frmprocessinput.h"
 #include "processes/frmprocessreview.h"
 #include "processes/processlinkstyle.h"
 
@@ -216,6 +217,7 @@ void RegisterProcessCommands()
     R::registerWindow("frmProcessReview", [] { return new frmProcessReview; });
     R::registerWindow("frmProcessReviewList", [] { return new frmProcessReviewList; });
     R::registerWindow("frmProcessDesc", [] { return new frmProcessDesc; });
+    R::registerWindow("frmProcessInput", [] { return new frmProcessInput; });
     R::registerWindow("frmChildProcess", [] { return new frmChildProcess; });
     R::registerWindow("frmAddDefect", [] { return new frmAddDefect; });
     R::registerWindow("frmEditDefect", [] { return new frmEditDefect; });
