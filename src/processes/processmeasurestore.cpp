@@ -265,6 +265,55 @@ DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const De
     return DefectResult::Done;
 }
 
+QList<ChildDefectRow> ProcessMeasureStore::childDefects(const QString &process)
+{
+    QList<ChildDefectRow> out;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT defecttitle, anticipateddefectscore, defectscore, process_name FROM tblProcessDefectList "
+                       "WHERE trim(parent_process) = ? AND coalesce(parent_process, '') <> coalesce(process_name, '') "
+                       "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
+        {trimSpaces(process)});
+    for (const QVariantList &row : rows)
+        out.append({row.at(0).isNull() ? QStringLiteral("NA") : row.at(0).toString(), row.at(1), row.at(2),
+                    row.at(3).toString()});
+    return out;
+}
+
+bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const DefectMeasuresSave &save)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const qint64 row = db.scalar(
+        QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
+                       "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
+        {trimSpaces(process)}).toLongLong();
+    if (row <= 0)
+        return false;
+    db.exec(QStringLiteral("UPDATE process SET defectspermillion = ?, achievedProductionRate = ?, processdefectrate = ?, "
+                           "processyield = ?, productexitrate = ?, recstate = 'E' WHERE _rowid_ = ?"),
+            {save.defectsPerMillion, save.achieved, save.defectRate, save.yield, save.planned, row});
+    if (save.period)
+        db.exec(QStringLiteral("UPDATE process SET productexitrateperiod = ? WHERE _rowid_ = ?"),
+                {trimSpaces(*save.period), row});
+    transaction.commit();
+    return true;
+}
+
+void ProcessMeasureStore::appendProcessFact(const QString &path, const ProcessFact &fact)
+{
+    Database facts(path, Database::OpenMode::ReadWrite);
+    const int written = facts.exec(
+        QStringLiteral("INSERT INTO tblProcessFacts (process_name, parent_process, exitrate, defectspermillion, "
+                       "achievedProductionRate, defectrate, cyclicefficiency, sigmarate, processyield, "
+                       "defectopprtunitycount, defectsperopportuniy, defectsperunit, usedcapacity, datestamp) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {fact.process, fact.parent, fact.exitRate, fact.defectsPerMillion, fact.achieved, fact.defectRate,
+         fact.runningPercent, fact.sigma, fact.yield, fact.defectCount, fact.defectsPerOpportunity,
+         fact.defectsPerUnit, fact.runningPercent, QDateTime(QDate::currentDate(), QTime(0, 0))});
+    if (written != 1)
+        throw DbError(QStringLiteral("The facts row was not written."));
+}
+
 QStringList ProcessMeasureStore::childProcesses(const QString &process)
 {
     QStringList out;

@@ -30,6 +30,43 @@ struct DefectEntry
     double actual = 0;
 };
 
+// A defect opportunity of a child process, as the child-defect grid lists it.
+struct ChildDefectRow
+{
+    QString title; // "NA" when it holds nothing
+    QVariant anticipated;
+    QVariant score;
+    QString process;
+};
+
+// The figures the defect opportunities window saves into the process row.
+struct DefectMeasuresSave
+{
+    double defectsPerMillion = 0;
+    double achieved = 0;
+    double defectRate = 0;
+    double yield = 0;
+    double planned = 0;
+    std::optional<QString> period; // none: the stored period stays
+};
+
+// One row of the facts database's table, the fourteen figures of one saved set of measures.
+struct ProcessFact
+{
+    QString process;
+    QString parent;
+    double exitRate = 0;
+    double defectsPerMillion = 0;
+    double achieved = 0;
+    double defectRate = 0;
+    double runningPercent = 0;
+    double sigma = 0;
+    double yield = 0;
+    int defectCount = 0;
+    double defectsPerOpportunity = 0;
+    double defectsPerUnit = 0;
+};
+
 // What a defect write did; anything but Done wrote nothing.
 enum class DefectResult { Done, ProcessMissing, TitleHeld, DefectMissing, NoParent };
 
@@ -83,6 +120,14 @@ public:
     // The live children of a live process, in the order they were added; empty when the process
     // is not on file or is marked "D". A process that is its own parent is not its own child.
     static QStringList childProcesses(const QString &process);
+
+    // The defect opportunities whose parent is the process, other than a top process's own.
+    static QList<ChildDefectRow> childDefects(const QString &process);
+    // Writes the measures into the process row (recstate "E"); false when the process is not on file.
+    static bool saveDefectMeasures(const QString &process, const DefectMeasuresSave &save);
+    // Appends the fact, dated today, to the facts database at path. Throws DbError when the file
+    // cannot be opened or the row is not written.
+    static void appendProcessFact(const QString &path, const ProcessFact &fact);
 
     // Process types and objective types, in title order.
     static QList<TypeEntry> processTypes();
