@@ -1,5 +1,6 @@
 #include "processes/processmeasurestore.h"
 
+#include "model/schema.h"
 #include "platform/dberror.h"
 #include "support/modelfixture.h"
 
@@ -132,6 +133,59 @@ TEST_F(ProcessDefectTest, DeleteRemovesOnlyTheNamedRowAndReadsTrimmed)
     EXPECT_EQ(defects(), QStringList{"Cut/Make/Twist/n/1/2"});
     session().setEditAllowed(false);
     EXPECT_THROW(ProcessMeasureStore::deleteDefect("Cut", "Twist"), DbError);
+}
+
+} // namespace zerv::test
+
+namespace zerv::test {
+
+TEST_F(ProcessDefectTest, MeasuresSaveKeepsTheStoredPeriodWithoutOne)
+{
+    db().exec("UPDATE process SET productexitrateperiod = 'Weekly' WHERE process_name = 'Cut'");
+    DefectMeasuresSave save;
+    save.defectsPerMillion = 10000;
+    save.achieved = 100;
+    save.defectRate = 3;
+    save.yield = 2;
+    save.planned = 125;
+    EXPECT_TRUE(ProcessMeasureStore::saveDefectMeasures(" cut", save));
+    EXPECT_EQ(db().scalar("SELECT productexitrateperiod || '/' || processyield || '/' || recstate FROM process "
+                          "WHERE process_name = 'Cut'").toString(),
+              "Weekly/2.0/E");
+    save.period = " Monthly ";
+    ProcessMeasureStore::saveDefectMeasures("Cut", save);
+    EXPECT_EQ(db().scalar("SELECT productexitrateperiod FROM process WHERE process_name = 'Cut'").toString(), "Monthly");
+    EXPECT_FALSE(ProcessMeasureStore::saveDefectMeasures("Paint", save));
+}
+
+TEST_F(ProcessDefectTest, ChildDefectsLeaveOutATopProcessOwnRows)
+{
+    ProcessMeasureStore::addDefect("Make", entry("Late"));
+    ProcessMeasureStore::addDefect("Cut", entry("Warp"));
+    const QList<ChildDefectRow> rows = ProcessMeasureStore::childDefects("Make");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().title, "Warp");
+    EXPECT_EQ(rows.first().process, "Cut");
+}
+
+TEST_F(ProcessDefectTest, FactIsAppendedToTheFactsFile)
+{
+    const QString path = folder.filePath("organisationfacts.mdb");
+    {
+        Database facts(path, Database::OpenMode::Create);
+        facts.exec(factsSchema().table("tblProcessFacts")->createTableSql());
+    }
+    ProcessFact fact;
+    fact.process = "Cut";
+    fact.parent = "Make";
+    fact.runningPercent = 80;
+    fact.defectCount = 3;
+    ProcessMeasureStore::appendProcessFact(path, fact);
+    Database facts(path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(facts.scalar("SELECT process_name || '/' || cyclicefficiency || '/' || usedcapacity || '/' || "
+                           "defectopprtunitycount FROM tblProcessFacts").toString(),
+              "Cut/80.0/80.0/3");
+    EXPECT_ANY_THROW(ProcessMeasureStore::appendProcessFact(folder.filePath("none.mdb"), fact));
 }
 
 } // namespace zerv::test
