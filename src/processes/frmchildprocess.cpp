@@ -23,13 +23,10 @@ namespace zerv {
 
 namespace {
 
-QLabel *boldLabel(const QString &name, const QString &text)
+QLabel *heading(const QString &name, const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(text));
     label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
     return label;
 }
 
@@ -50,9 +47,9 @@ frmChildProcess::frmChildProcess(QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(boldLabel(QStringLiteral("Label1"), QStringLiteral("Parent Process Name")));
+    layout->addWidget(heading(QStringLiteral("Label1"), QStringLiteral("Parent Process Name")));
     layout->addWidget(txtProcessName);
-    layout->addWidget(boldLabel(QStringLiteral("Label2"), QStringLiteral("Children")));
+    layout->addWidget(heading(QStringLiteral("Label2"), QStringLiteral("Children")));
     layout->addWidget(grdProcess, 1);
     layout->addLayout(buttons);
     resize(twipsToPixels(6960), twipsToPixels(5700));
