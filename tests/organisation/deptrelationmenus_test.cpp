@@ -97,3 +97,22 @@ TEST_F(DeptRelationMenuTest, DepartmentReportsForTheCurrentDepartment)
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->titleBox()->text(), "Production");
 }
+
+TEST_F(DeptRelationMenuTest, LeagueRowsPopUpTheDepartmentMenu)
+{
+    menus->action("mnuPESTLeague")->trigger();
+    auto *league = child<frmPESTLeague>();
+    ASSERT_NE(league, nullptr);
+    const int row = int(column(league->grdLinks, 0).indexOf("Production"));
+    ASSERT_GE(row, 0);
+    QString popped;
+    setPopupHandler([&](QMenu *menu, QWidget *) {
+        popped = menu->objectName();
+        menus->action("mnuDeptObjecives")->trigger();
+    });
+    emit league->grdLinks->gridDoubleClick(row, 3); // a score cell: the row's department
+    EXPECT_EQ(popped, "mnuEntity");
+    auto *objectives = child<frmDeptObjShow>();
+    ASSERT_NE(objectives, nullptr);
+    EXPECT_EQ(objectives->department(), "Production");
+}
