@@ -11,6 +11,7 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 #include "forms/recordtarget.h"
+#include "processes/processstore.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -151,7 +152,7 @@ void frmAddDefect::showEvent(QShowEvent *event)
 void frmAddDefect::browse()
 {
     setEntering(false);
-    cmdAdd->setVisible(session().isWritable() && ProcessMeasureStore::processExists(m_process));
+    cmdAdd->setVisible(session().isWritable() && ProcessStore::findProcess(m_process) > 0);
 }
 
 void frmAddDefect::add()
@@ -218,7 +219,7 @@ void frmEditDefect::browse()
 {
     setEntering(false);
     const bool writable = session().isWritable();
-    cmdAdd->setVisible(writable && ProcessMeasureStore::processExists(m_process));
+    cmdAdd->setVisible(writable && ProcessStore::findProcess(m_process) > 0);
     cmdDelete->setVisible(writable);
     cmdElevate->setVisible(writable);
 }

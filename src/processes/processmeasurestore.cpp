@@ -1,5 +1,7 @@
 #include "processes/processmeasurestore.h"
 
+#include "processes/processstore.h"
+
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
@@ -89,13 +91,10 @@ struct ProcessRef
 // The process of that name, a live row before one marked "D".
 std::optional<ProcessRef> findProcess(const QString &name)
 {
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT process_name, parent_process FROM process WHERE process_name = ? COLLATE NOCASE "
-                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
-        {trimSpaces(name)});
-    if (rows.isEmpty())
+    const std::optional<ProcessRecord> found = ProcessStore::readProcess(ProcessStore::findProcess(trimSpaces(name)));
+    if (!found)
         return std::nullopt;
-    return ProcessRef{rows.first().at(0).toString(), rows.first().at(1)};
+    return ProcessRef{found->value(QStringLiteral("process_name")).toString(), found->value(QStringLiteral("parent_process"))};
 }
 
 qint64 defectRow(const QString &process, const QString &title)
@@ -122,21 +121,6 @@ void writeDefect(Database &db, qint64 rowId, const QString &process, const QVari
 }
 
 } // namespace
-
-std::optional<RecordValues> ProcessMeasureStore::readProcess(const QString &name)
-{
-    Database &db = session().database();
-    const qint64 row = db.scalar(
-        QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
-                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
-        {trimSpaces(name)}).toLongLong();
-    if (row <= 0)
-        return std::nullopt;
-    RecordHandle &rs = session().rsProcess;
-    rs.setIndex("process_name");
-    rs.goToRow(row);
-    return RecordValues::fromHandle(rs);
-}
 
 void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values,
                                             const QString &form)
@@ -179,11 +163,6 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
     WriteAuditTrail(form, QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Add"));
     transaction.commit();
     return row;
-}
-
-bool ProcessMeasureStore::processExists(const QString &name)
-{
-    return findProcess(name).has_value();
 }
 
 std::optional<DefectEntry> ProcessMeasureStore::readDefect(const QString &process, const QString &title)

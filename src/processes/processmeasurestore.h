@@ -83,9 +83,6 @@ struct TypeEntry
 class ProcessMeasureStore
 {
 public:
-    // The process of that name (trimmed, letter case ignored; a live row before one marked "D"),
-    // every field; nothing when none is on file.
-    static std::optional<RecordValues> readProcess(const QString &name);
     // Writes the fields into the process row with recstate "E" and an "Edit" audit row under the
     // caller's caption. A row marked "D" or gone is refused.
     static void saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values, const QString &form);
@@ -101,8 +98,6 @@ public:
     // Makes the day (at midnight) the review date of the process row; nothing else of the row changes.
     static void setReviewDate(qint64 processRow, const QDate &day);
 
-    // Whether a process of that name (trimmed, letter case ignored) is on file.
-    static bool processExists(const QString &name);
     // The process's defect opportunity of that title (both trimmed, letter case ignored).
     static std::optional<DefectEntry> readDefect(const QString &process, const QString &title);
     // Adds a defect opportunity: its parent_process is the process's own, or the process's name

@@ -13,6 +13,7 @@
 #include "platform/texttools.h"
 #include "processes/frmchildprocess.h"
 #include "processes/frmdefectentry.h"
+#include "processes/frmprocessdefectlist.h"
 #include "processes/frmprocessdesc.h"
 #include "processes/frmprocessinput.h"
 #include "processes/frmprocessreview.h"
@@ -219,6 +220,8 @@ void RegisterProcessCommands()
     R::registerWindow("frmProcessDesc", [] { return new frmProcessDesc; });
     R::registerWindow("frmProcessInput", [] { return new frmProcessInput; });
     R::registerWindow("frmChildProcess", [] { return new frmChildProcess; });
+    R::registerWindow("frmProcessDefectList", [] { return new frmProcessDefectList; });
+    R::registerWindow("frmProcessFMEA", [] { return new frmProcessFMEA; });
     R::registerWindow("frmAddDefect", [] { return new frmAddDefect; });
     R::registerWindow("frmEditDefect", [] { return new frmEditDefect; });
     R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");

@@ -57,12 +57,12 @@ void ProcessView::loadView()
         return;
     try {
         fillLists();
-        m_process = ProcessMeasureStore::readProcess(m_name);
-        m_rowId = m_process ? m_process->rowId() : 0;
+        m_rowId = ProcessStore::findProcess(m_name);
+        m_process = ProcessStore::readProcess(m_rowId);
         if (m_process) {
             const QVariant name = m_process->value(QStringLiteral("process_name"));
             txtProcessName->setText(name.isNull() ? QStringLiteral("No Process Name held!") : name.toString());
-            m_fields.show(*m_process);
+            m_fields.show(m_process->fields);
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
@@ -75,8 +75,7 @@ bool ProcessView::writeView()
         return true; // nothing to save to
     const QString caption = windowTitle();
     try {
-        if (m_rowId && ProcessMeasureStore::readProcess(m_name)
-            && ProcessMeasureStore::readProcess(m_name)->rowId() == m_rowId) {
+        if (m_rowId && ProcessStore::findProcess(m_name) == m_rowId) {
             ProcessMeasureStore::saveProcessFields(m_rowId, m_fields.storedValues(), caption);
         } else {
             // The process is not (or no longer) on file: it is added under the view's name.
@@ -104,9 +103,9 @@ bool ProcessView::writeView()
         ShowInfo(QStringLiteral("The process could not be saved: ") + e.message(), this);
         return false;
     }
-    m_process = ProcessMeasureStore::readProcess(m_name);
+    m_process = ProcessStore::readProcess(m_rowId);
     if (m_process)
-        m_fields.show(*m_process);
+        m_fields.show(m_process->fields);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordview.h"
+#include "processes/processstore.h"
 
 #include <QString>
 
@@ -52,7 +53,7 @@ protected:
 private:
     QString m_name;
     qint64 m_rowId = 0;
-    std::optional<RecordValues> m_process;
+    std::optional<ProcessRecord> m_process;
 };
 
 } // namespace zerv
