@@ -188,7 +188,7 @@ DefectResult ProcessMeasureStore::addDefect(const QString &process, const Defect
     if (!found)
         return DefectResult::ProcessMissing;
     const QVariant parent = found->isTop() ? QVariant(found->name) : found->parent;
-    writeDefect(db, 0, trimSpaces(process), parent, entry);
+    writeDefect(db, 0, trimSpaces(found->name), parent, entry);
     transaction.commit();
     return DefectResult::Done;
 }
@@ -205,7 +205,7 @@ DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QStri
     const qint64 holder = defectRow(process, entry.title);
     if (holder > 0 && holder != loaded)
         return DefectResult::TitleHeld;
-    writeDefect(db, loaded, trimSpaces(process), found->parent, entry);
+    writeDefect(db, loaded, trimSpaces(found->name), found->parent, entry);
     transaction.commit();
     return DefectResult::Done;
 }
