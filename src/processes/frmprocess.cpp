@@ -739,7 +739,7 @@ void frmProcess::CheckProcessAuditModule()
 void frmProcess::FillInventoryGrids()
 {
     grdInventory->clearRows();
-    for (const InventoryRow &l : ProcessStore::inventory(shownName()))
+    for (const ProcessInventoryRow &l : ProcessStore::inventory(shownName()))
         grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, l.value});
     if (grdInventory->rows() > 0)
         grdInventory->setCurrentCell(0, 0);
