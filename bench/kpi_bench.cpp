@@ -3,6 +3,7 @@
 //   orphans: one prepared indexed lookup per live KPI and linked table
 //   grids:   the indexed SELECTs the five grids need (link rows, then the far end of each link)
 #include "../tools/largemodel.h"
+#include "mediantime.h"
 
 #include "kpi/kpistore.h"
 #include "model/modelsession.h"
@@ -25,19 +26,6 @@
 using namespace zerv;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 int sink = 0;
 

@@ -1,4 +1,5 @@
 #include "kpi/frmind.h"
+#include "kpi/kpigridlinks.h"
 
 #include "forms/analogmeter.h"
 #include "forms/buttonmodes.h"
@@ -869,17 +870,8 @@ void frmInd::kpiGridEvent(Grid *grid, int row)
 
 void frmInd::objectiveGridEvent(int row)
 {
-    if (row < 0)
-        return;
-    const QVariant objective = grdObjective->cell(row, 0);
-    const QString title = trimSpaces(objective.toString());
-    if (isNull(objective) || title.isEmpty() || title == QLatin1String("?"))
-        return;
-    QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmObjective"));
-    if (!window)
-        return;
-    handRecord(window, objective.toString(), QString());
-    WindowRegistry::showWindow(window);
+    if (row >= 0)
+        openObjectiveFromCell(grdObjective->cell(row, 0));
 }
 
 void frmInd::collectionGridEvent(int row)

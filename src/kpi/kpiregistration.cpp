@@ -3,6 +3,8 @@
 #include "forms/formtext.h"
 #include "forms/windowregistry.h"
 #include "kpi/frmind.h"
+#include "kpi/frmindsupp.h"
+#include "kpi/kpidetailwindows.h"
 #include "kpi/frmkpiorphan.h"
 #include "kpi/frmkpiprint.h"
 #include "kpi/kpireports.h"
@@ -88,6 +90,15 @@ void RegisterKpiWindows()
     WindowRegistry::registerWindow("frmKPIOrphan", [] { return new frmKPIOrphan; });
     WindowRegistry::registerWindow("frmKPICatalogue", [] { return new frmKPICatalogue; });
     WindowRegistry::registerWindow("frmKPIPrint", [] { return new frmKPIPrint; });
+    WindowRegistry::registerWindow("frmIndSupp", [] { return new frmIndSupp; });
+    WindowRegistry::registerWindow("frmKPIMethod", [] { return new frmKPIMethod; });
+    WindowRegistry::registerWindow("frmKPIValidation", [] { return new frmKPIValidation; });
+    // One window under two names.
+    WindowRegistry::registerWindow("frmKPIScoreGuide", [] { return new KpiScoreGuide("frmKPIScoreGuide"); });
+    WindowRegistry::registerWindow("frmKPITitleShow", [] { return new KpiScoreGuide("frmKPITitleShow"); });
+    // Its one opener, on the process pad, is never called.
+    WindowRegistry::registerWindow("frmKPIDataStatus", [] { return new frmKPIDataStatus; });
+    WindowRegistry::registerWindow("frmKPIObj", [] { return new frmKPIObj; });
     RegisterKpiReportSections();
 }
 

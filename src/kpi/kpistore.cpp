@@ -20,16 +20,9 @@ const QString kKpis = QStringLiteral("KPIs");
 constexpr int kAddedNameWidth = 100;
 constexpr int kEditedNameWidth = 200;
 
-bool isDeletedMark(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
-
+using kpivalue::isDeletedMark;
 // A linked record counts only with a record state that is present and not "D".
-bool isLive(const QVariant &recstate)
-{
-    return recstate.isValid() && !recstate.isNull() && !isDeletedMark(recstate);
-}
+using kpivalue::isLive;
 
 QList<KpiColumn> buildColumns()
 {
@@ -208,6 +201,11 @@ QStringList listOf(const QString &sql, const QString &none, const std::function<
 }
 
 } // namespace
+
+bool kpivalue::isDeletedMark(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
 
 bool KpiRecord::isDeleted() const
 {

@@ -18,6 +18,20 @@ namespace zerv {
 // honours the read-only setting and writes its audit row; a failure throws DbError and leaves the
 // model as it was. Nothing here shows a window.
 
+// How the KPI stores read a value: Null (or absent), a record state marked deleted, a record state
+// that is present and not "D".
+namespace kpivalue {
+inline bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+bool isDeletedMark(const QVariant &recstate);
+inline bool isLive(const QVariant &recstate)
+{
+    return !isNull(recstate) && !isDeletedMark(recstate);
+}
+} // namespace kpivalue
+
 // A KPI as the store reads it: its row and every column as stored (a Null column reads invalid).
 struct KpiRecord
 {

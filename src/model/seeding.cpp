@@ -2,6 +2,7 @@
 
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
+#include "platform/database.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
@@ -87,7 +88,16 @@ QString GetQuadrantKey(const QString &symbolClass)
 QString GetQuadrantTitle(const QString &keyWord)
 {
     static const QStringList words = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
-    return lookUpPerspective(words.contains(keyWord) ? keyWord : QString("No"), "quadrant_name");
+    const QString found = lookUpPerspective(words.contains(keyWord) ? keyWord : QString("No"), "quadrant_name");
+    if (found != "No")
+        return found;
+    // A KPI names its perspective by the title the user gave it: a title finds its own row.
+    const QString title = trimSpaces(keyWord);
+    if (title.isEmpty())
+        return found;
+    const QVariant row = session().database().scalar(
+        "SELECT quadrant_name FROM zervquads WHERE trim(quadrant_name) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1", {title});
+    return row.isValid() ? trimSpaces(row.toString()) : found;
 }
 
 void SeedEmptyTables()

@@ -11,7 +11,9 @@ void AddSparePerspectives();
 // The perspective key word for a score card symbol class ("KPI Economic" gives "Economic"),
 // "No" when there is none, empty when the perspectives table is empty. Throws DbError.
 QString GetQuadrantKey(const QString &symbolClass);
-// The title the user gave the perspective of a key word, "No" or empty as above. Throws DbError.
+// The title the user gave the perspective of a key word, "No" or empty as above; a text that is no
+// key word, or whose key word no row has, finds the perspective of that title (trimmed, letter case
+// ignored), since KPIs hold the title. Throws DbError.
 QString GetQuadrantTitle(const QString &keyWord);
 
 // Adds one row with no field set to each of the 28 tables that windows expect to hold a row,

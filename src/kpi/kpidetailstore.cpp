@@ -1,0 +1,206 @@
+#include "kpi/kpidetailstore.h"
+
+#include "kpi/kpistore.h"
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+namespace {
+
+const QString kKpis = QStringLiteral("KPIs");
+
+using kpivalue::isDeletedMark;
+using kpivalue::isLive;
+
+QString operationWord(DetailSave how)
+{
+    return how == DetailSave::Added ? QStringLiteral("Add") : QStringLiteral("Edit");
+}
+
+// Writes the fields to the KPI of that name inside the caller's transaction.
+DetailSave writeKpiFields(const QString &name, const KpiFields &fields)
+{
+    RecordHandle &rs = session().rsKPIs;
+    const qint64 row = KpiStore::findKpi(name);
+    if (row != 0 && isDeletedMark(rs.value(QStringLiteral("recstate"))))
+        throw DbError(KpiDetailStore::refusalDeleted());
+    const QString key = trimSpaces(name);
+    if (row == 0 && (key.isEmpty() || key == QLatin1String("?")))
+        throw DbError(QStringLiteral("There is no KPI to save to."));
+    try {
+        if (row != 0) {
+            rs.edit();
+        } else {
+            rs.setIndex(QStringLiteral("name"));
+            rs.addNew();
+            rs.setValue(QStringLiteral("Name"), KpiStore::storedName(key, true));
+        }
+        for (const auto &[column, value] : fields) {
+            if (value.isValid())
+                rs.setValue(column, value);
+        }
+        rs.setValue(QStringLiteral("recstate"), row != 0 ? QStringLiteral("E") : QStringLiteral("A"));
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    return row != 0 ? DetailSave::Edited : DetailSave::Added;
+}
+
+} // namespace
+
+DetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields &fields, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const DetailSave how = writeKpiFields(name, fields);
+    WriteAuditTrail(form, kKpis, trimSpaces(name), operationWord(how));
+    transaction.commit();
+    return how;
+}
+
+DetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
+                                          const QString &department, double weighting, WeightingSave *weightingSaved)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const DetailSave how = writeKpiFields(name, fields);
+    WriteAuditTrail(form, kKpis, trimSpaces(name), operationWord(how));
+    if (weightingSaved) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM zerv LIMIT 1)")).toInt() == 0) {
+            *weightingSaved = WeightingSave::NoScorecards;
+        } else {
+            const QVariant entry = db.scalar(QStringLiteral("SELECT _rowid_ FROM zerv WHERE Name = ? COLLATE NOCASE AND "
+                                                            "dept_title = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                                             {trimSpaces(name), trimSpaces(department)});
+            if (!entry.isValid()) {
+                *weightingSaved = WeightingSave::NoEntry;
+            } else {
+                db.exec(QStringLiteral("UPDATE zerv SET weighting = ? WHERE _rowid_ = ?"), {weighting, entry});
+                *weightingSaved = WeightingSave::Saved;
+            }
+        }
+    }
+    transaction.commit();
+    return how;
+}
+
+double KpiDetailStore::weighting(const QString &name, const QString &department)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT weighting FROM zerv WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE "
+                       "ORDER BY _rowid_ LIMIT 1"),
+        {name, department});
+    if (rows.isEmpty())
+        return 1;
+    // A weighting of 0 is a weighting: it stays 0.
+    return kpivalue::isNull(rows.first().at(0)) ? 0 : rows.first().at(0).toDouble();
+}
+
+namespace {
+
+const QString kStatusKey = QStringLiteral("dept_title = ? COLLATE NOCASE AND parent_process = ? COLLATE NOCASE AND "
+                                          "Name = ? COLLATE NOCASE");
+
+} // namespace
+
+std::optional<DataStatus> KpiDetailStore::readDataStatus(const QString &department, const QString &parent,
+                                                         const QString &name)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT remarks, collect_deliver FROM process_kpi WHERE %1 "
+                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1")
+            .arg(kStatusKey),
+        {department, parent, name});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return DataStatus{rows.first().at(0), rows.first().at(1)};
+}
+
+DetailSave KpiDetailStore::saveDataStatus(const QString &department, const QString &parent, const QString &name,
+                                          const QVariant &remarks, bool delivery, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM process_kpi WHERE %1 ORDER BY _rowid_").arg(kStatusKey),
+        {department, parent, name});
+    QList<qint64> live;
+    for (const QVariantList &row : rows) {
+        if (!isDeletedMark(row.at(1)))
+            live.append(row.at(0).toLongLong());
+    }
+    if (!rows.isEmpty() && live.isEmpty())
+        throw DbError(QStringLiteral("This data status is marked as deleted. Restore it before you change it."));
+    const QString auditKey = department + QLatin1Char(' ') + name;
+    if (live.isEmpty()) {
+        db.exec(QStringLiteral("INSERT INTO process_kpi (dept_title, parent_process, Name, remarks, collect_deliver, "
+                               "recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
+                {department, parent, name, remarks.isValid() ? remarks : QVariant(), delivery});
+        WriteAuditTrail(form, QStringLiteral("Process KPI"), auditKey, QStringLiteral("Add"));
+        transaction.commit();
+        return DetailSave::Added;
+    }
+    for (qint64 row : live) {
+        if (remarks.isValid())
+            db.exec(QStringLiteral("UPDATE process_kpi SET remarks = ? WHERE _rowid_ = ?"), {remarks, row});
+        db.exec(QStringLiteral("UPDATE process_kpi SET collect_deliver = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                {delivery, row});
+        WriteAuditTrail(form, QStringLiteral("Process KPI"), auditKey, QStringLiteral("Edit"));
+    }
+    transaction.commit();
+    return DetailSave::Edited;
+}
+
+QStringList KpiDetailStore::scorecardObjectives(const QString &name)
+{
+    Database &db = session().database();
+    const QString kpi = trimSpaces(name);
+    QStringList out;
+    if (kpi.isEmpty())
+        return out;
+    const QList<QVariantList> cards = db.rows(QStringLiteral("SELECT dept_title FROM zerv WHERE trim(Name) = ? ORDER BY _rowid_"), {kpi});
+    QHash<QString, QVariantList> objectives; // by name: objective_name, recstate
+    for (const QVariantList &card : cards) {
+        if (kpivalue::isNull(card.at(0)))
+            continue;
+        const QList<QVariantList> links = db.rows(
+            QStringLiteral("SELECT objective_name, recstate FROM dept_objective WHERE trim(dept_title) = ? ORDER BY _rowid_"),
+            {card.at(0).toString()});
+        for (const QVariantList &link : links) {
+            if (!isLive(link.at(1)) || kpivalue::isNull(link.at(0)))
+                continue;
+            const QString key = link.at(0).toString();
+            auto it = objectives.constFind(key);
+            if (it == objectives.constEnd()) {
+                const QList<QVariantList> found = db.rows(
+                    QStringLiteral("SELECT objective_name, recstate FROM objectives WHERE objective_name = ? COLLATE NOCASE "
+                                   "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+                    {key});
+                it = objectives.insert(key, found.isEmpty() ? QVariantList() : found.first());
+            }
+            if (!it->isEmpty() && isLive(it->at(1)) && !kpivalue::isNull(it->at(0)))
+                out.append(it->at(0).toString());
+        }
+    }
+    return out;
+}
+
+QStringList KpiDetailStore::allKpiNames()
+{
+    QStringList out;
+    for (const QVariantList &row : session().database().rows(QStringLiteral("SELECT Name FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
+        if (!kpivalue::isNull(row.at(0)))
+            out.append(row.at(0).toString());
+    }
+    if (out.isEmpty())
+        out.append(QStringLiteral("No KPIs on record"));
+    return out;
+}
+
+} // namespace zerv
