@@ -246,7 +246,12 @@ QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
     return out;
 }
 
-QList<CardPick> ResourceStore::kpisByProcess(const QString &resource)
+namespace {
+
+// The live KPIs reached from the resource's task rows: through the task's field (process_name or
+// dept_title) to the link table's rows of that key, once per link.
+QList<CardPick> kpisThroughTasks(const QString &resource, const QString &taskField, const QString &linkTable,
+                                 const QString &linkField)
 {
     QList<CardPick> out;
     const QString t = trimSpaces(resource);
@@ -254,15 +259,16 @@ QList<CardPick> ResourceStore::kpisByProcess(const QString &resource)
         return out;
     Database &db = model();
     const QList<QVariantList> tasks = db.rows(
-        QStringLiteral("SELECT process_name FROM process_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
-                       "AND process_name IS NOT NULL ORDER BY _rowid_"),
+        QStringLiteral("SELECT %1 FROM process_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                       "AND %1 IS NOT NULL ORDER BY _rowid_")
+            .arg(taskField),
         {t, t});
     for (const QVariantList &task : tasks) {
-        const QString process = trimSpaces(task.at(0).toString());
-        for (const QVariantList &link : db.rows(
-                 QStringLiteral("SELECT Name FROM process_kpi WHERE process_name = ? COLLATE NOCASE "
-                                "AND trim(process_name) = ? ORDER BY _rowid_"),
-                 {process, process})) {
+        const QString key = trimSpaces(task.at(0).toString());
+        for (const QVariantList &link :
+             db.rows(QStringLiteral("SELECT Name FROM %1 WHERE %2 = ? COLLATE NOCASE AND trim(%2) = ? ORDER BY _rowid_")
+                         .arg(linkTable, linkField),
+                     {key, key})) {
             if (const auto kpi = liveKpi(link.at(0)))
                 out.append(*kpi);
         }
@@ -270,28 +276,17 @@ QList<CardPick> ResourceStore::kpisByProcess(const QString &resource)
     return out;
 }
 
+} // namespace
+
+QList<CardPick> ResourceStore::kpisByProcess(const QString &resource)
+{
+    return kpisThroughTasks(resource, QStringLiteral("process_name"), QStringLiteral("process_kpi"),
+                            QStringLiteral("process_name"));
+}
+
 QList<CardPick> ResourceStore::kpisByDepartment(const QString &resource)
 {
-    QList<CardPick> out;
-    const QString t = trimSpaces(resource);
-    if (t == QLatin1String("?") || !session().isOpen())
-        return out;
-    Database &db = model();
-    const QList<QVariantList> tasks = db.rows(
-        QStringLiteral("SELECT dept_title FROM process_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
-                       "AND dept_title IS NOT NULL ORDER BY _rowid_"),
-        {t, t});
-    for (const QVariantList &task : tasks) {
-        const QString dept = trimSpaces(task.at(0).toString());
-        for (const QVariantList &link : db.rows(
-                 QStringLiteral("SELECT Name FROM zerv WHERE dept_title = ? COLLATE NOCASE AND trim(dept_title) = ? "
-                                "ORDER BY _rowid_"),
-                 {dept, dept})) {
-            if (const auto kpi = liveKpi(link.at(0)))
-                out.append(*kpi);
-        }
-    }
-    return out;
+    return kpisThroughTasks(resource, QStringLiteral("dept_title"), QStringLiteral("zerv"), QStringLiteral("dept_title"));
 }
 
 int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form)
