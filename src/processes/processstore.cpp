@@ -713,9 +713,9 @@ QList<ResourceTaskRow> ProcessStore::resourceTasks(const QString &name)
     return result;
 }
 
-QList<InventoryRow> ProcessStore::inventory(const QString &name)
+QList<ProcessInventoryRow> ProcessStore::inventory(const QString &name)
 {
-    QList<InventoryRow> result;
+    QList<ProcessInventoryRow> result;
     if (!session().isOpen())
         return result;
     for (const QVariantList &row : db().rows(
@@ -726,7 +726,7 @@ QList<InventoryRow> ProcessStore::inventory(const QString &name)
         const auto resource = row.at(0).isNull() ? std::nullopt : resourceRow(row.at(0).toString());
         if (!resource || !listed(resource->at(5)))
             continue;
-        InventoryRow line;
+        ProcessInventoryRow line;
         line.resource = resource->at(0).toString();
         line.partNo = resource->at(1);
         line.good = number(row.at(1));

@@ -87,7 +87,7 @@ struct ResourceTaskRow
 };
 
 // An inventory line held at the process.
-struct InventoryRow
+struct ProcessInventoryRow
 {
     QString resource;
     QVariant partNo;
@@ -187,7 +187,7 @@ public:
 
     // Grids of the window.
     static QList<ResourceTaskRow> resourceTasks(const QString &name);
-    static QList<InventoryRow> inventory(const QString &name);
+    static QList<ProcessInventoryRow> inventory(const QString &name);
     static QList<StoreDeliveryRow> storeDeliveries(const QString &parentName);
 };
 

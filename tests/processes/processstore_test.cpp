@@ -258,7 +258,7 @@ TEST_F(StoreTest, DefectsCycleCostAndGridsAreReadWithoutWriting)
     add("tblProcessInventory", {{"parent_process", "Despatch"}, {"res_desc", "Clerk"}, {"goodinventory", 3},
                                 {"inrepairinventory", 1}, {"baddinventory", 2}});
     add("tblProcessInventory", {{"parent_process", "Despatch"}, {"res_desc", "Gone"}, {"goodinventory", 1}});
-    const QList<InventoryRow> lines = ProcessStore::inventory("Despatch");
+    const QList<ProcessInventoryRow> lines = ProcessStore::inventory("Despatch");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().lineTotal, 6);
     EXPECT_DOUBLE_EQ(lines.first().value, 15.0);
