@@ -6,11 +6,13 @@
 #include "kpi/kpiregistration.h"
 #include "maintenance/maintenanceregistration.h"
 #include "objectives/objectiveregistration.h"
+#include "objectives/objectivestore.h"
 #include "organisation/deptcommands.h"
 #include "organisation/deptregistration.h"
 #include "pads/orgchart/orgchartregistration.h"
 #include "pads/padregistration.h"
 #include "pads/processmodel/processmodelregistration.h"
+#include "processes/frmprocess.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
 
@@ -30,6 +32,7 @@ void RegisterSubsystemWindows()
     RegisterOrgChartWindows();
     RegisterProcessModelWindows();
     RegisterProcessCommands();
+    frmProcess::setObjectiveRebuild(&ObjectiveStore::RebuildObjectiveTexts);
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
     RegisterModelFileWindows();

@@ -617,6 +617,17 @@ bool ObjectiveStore::BuildObjectiveActionPlan(const QString &name)
                      &ObjectiveStore::composeActionPlan);
 }
 
+bool ObjectiveStore::RebuildObjectiveTexts(const QString &name)
+{
+    if (!findObjective(name))
+        return false;
+    if (Settings::value("Objective", "Build Through Gantt", "False") == QLatin1String("False")
+        && Settings::value("Objective", "Build Action Plans", "False") == QLatin1String("True"))
+        BuildObjectiveActionPlan(name);
+    BuildObjectiveTargets(name);
+    return true;
+}
+
 bool ObjectiveStore::BuildObjectiveTargets(const QString &name)
 {
     return buildText(name, QStringLiteral("Target"), QStringLiteral("Overwrite existing Objective Targets?"),

@@ -156,6 +156,9 @@ public:
     // False only when a failure stopped them (nothing is then written).
     static bool BuildObjectiveActionPlan(const QString &name);
     static bool BuildObjectiveTargets(const QString &name);
+    // After a process of that name was saved: rebuild its objective's texts as the settings say.
+    // False when no objective has that name.
+    static bool RebuildObjectiveTexts(const QString &name);
     // The texts those builders write, for the objective of that name.
     static QString composeActionPlan(const QString &name);
     static QString composeTargets(const QString &name);

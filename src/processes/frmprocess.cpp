@@ -20,7 +20,6 @@
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "model/readdchecks.h"
-#include "objectives/objectivestore.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -902,18 +901,24 @@ qint64 frmProcess::storeRecord(bool adding)
     return shownRowId();
 }
 
+namespace {
+std::function<bool(const QString &)> &objectiveRebuild()
+{
+    static std::function<bool(const QString &)> rebuild;
+    return rebuild;
+}
+} // namespace
+
+void frmProcess::setObjectiveRebuild(std::function<bool(const QString &)> rebuild)
+{
+    objectiveRebuild() = std::move(rebuild);
+}
+
 void frmProcess::afterSave()
 {
     FillParent();
-    const QString name = shownName();
     // The objective of the process's name: its texts are rebuilt when the user agrees.
-    if (!ObjectiveStore::findObjective(name))
-        return;
-    if (Settings::value("Objective", "Build Through Gantt", "False") == QLatin1String("False")
-        && Settings::value("Objective", "Build Action Plans", "False") == QLatin1String("True"))
-        ObjectiveStore::BuildObjectiveActionPlan(name);
-    ObjectiveStore::BuildObjectiveTargets(name);
-    if (seekShownRecord())
+    if (objectiveRebuild() && objectiveRebuild()(shownName()) && seekShownRecord())
         showCurrentRecord();
 }
 

@@ -2,6 +2,8 @@
 
 #include "forms/recordwindow.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -155,6 +157,13 @@ private:
     // The name box left during an add: a name in use is said at once.
     void checkTypedName();
     void afterSave();
+
+public:
+    // The objective subject rebuilds an objective's texts after its process is saved; the
+    // program installs it, since subjects don't include one another.
+    static void setObjectiveRebuild(std::function<bool(const QString &)> rebuild);
+
+private:
     void openModel();
     void openObjectives();
     void runDocumentModule(bool images);

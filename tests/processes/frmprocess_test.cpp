@@ -100,6 +100,7 @@ TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)
     w->cboParent->setEditText(kTop);
     w->txtNotes->setText("Three coats");
     w->PVNHours->setValue(2);
+    const QString shownDept = w->cboDeptTitle->currentText();
     ASSERT_TRUE(w->saveRecord());
     const QString saved = "Varnish -  Stain  and  Seal";
     EXPECT_EQ(processes(saved), 1);
@@ -107,7 +108,7 @@ TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)
     EXPECT_EQ(field(saved, "parent_process").toString(), kTop);
     EXPECT_EQ(field(saved, "Notes").toString(), "Three coats");
     EXPECT_EQ(field(saved, "originaltime").toDouble(), 120.0);
-    EXPECT_EQ(field(saved, "dept_title").toString(), "?");
+    EXPECT_EQ(field(saved, "dept_title").toString(), shownDept);
     EXPECT_EQ(name(w), saved);
     EXPECT_EQ(audited("Add", saved), 2);
     EXPECT_NE(w->cboParent->findText(saved), -1) << "a new process is offered as a parent at once";
@@ -123,6 +124,7 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
         w->moveNext();
     ASSERT_EQ(name(w), kTop);
 
+    const int children = db().scalar("SELECT count(*) FROM process WHERE parent_process = ?", {kTop}).toInt();
     ASSERT_TRUE(w->editRecord());
     w->txtNotes->setText("typed, then cancelled");
     w->cancelEdit();
@@ -138,7 +140,9 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
     ASSERT_TRUE(w->saveRecord());
     EXPECT_EQ(name(w), "Make Garden Furniture");
     EXPECT_EQ(processes(kTop), 0);
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM process WHERE parent_process = 'Make Garden Furniture'").toInt(), 7);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM process WHERE parent_process = 'Make Garden Furniture'").toInt(),
+              children);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM process WHERE parent_process = ?", {kTop}).toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT parent_process FROM tblSwimLane WHERE dept_title = 'Production'"),
               "Make Garden Furniture");
     EXPECT_EQ(db().scalar("SELECT Source FROM tblProcessInTransitInventory WHERE Dest = 'Store'"),
