@@ -10,6 +10,7 @@
 #include "organisation/deptregistration.h"
 #include "pads/orgchart/orgchartregistration.h"
 #include "pads/padregistration.h"
+#include "pads/processmodel/processmodelregistration.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
 
@@ -27,6 +28,7 @@ void RegisterSubsystemWindows()
     RegisterObjectiveCommands();
     RegisterPadCommands();
     RegisterOrgChartWindows();
+    RegisterProcessModelWindows();
     RegisterProcessCommands();
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.

@@ -1,5 +1,9 @@
 #include "committees/committeeregistration.h"
 
+#include "committees/committeereports.h"
+#include "committees/frmcommittee.h"
+#include "committees/frmcommitteemember.h"
+
 #include "forms/menucommands.h"
 #include "forms/windowregistry.h"
 #include "platform/diagram/diagramcontrol.h"
@@ -56,6 +60,11 @@ void committeeCommand(const QString &item, const QString &form, bool withRecords
 
 void RegisterCommitteeCommands()
 {
+    R::registerWindow("frmCommittee", [] { return new frmCommittee; });
+    R::registerWindow("frmCommitteeMember", [] { return new frmCommitteeMember(QStringLiteral("Close")); });
+    R::registerWindow("frmCommitteeMemberShow", [] { return new frmCommitteeMember(QStringLiteral("&Quit")); });
+    RegisterCommitteeReportSections();
+
     setMenuWindowOrTell("mnuCommittees", "frmCommittee",
                         "There was an error loading frmComittee!  If fault persists please contact "
                             + Support::onLocalPhone() + "!",

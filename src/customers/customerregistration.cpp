@@ -1,5 +1,10 @@
 #include "customers/customerregistration.h"
 
+#include "customers/frmanalysisgroup.h"
+#include "customers/frmcustomer.h"
+#include "customers/frmcustomerprint.h"
+#include "customers/frmcustomerstatus.h"
+#include "customers/frmcustviews.h"
 #include "forms/menucommands.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
@@ -51,6 +56,17 @@ void customers()
 
 void RegisterCustomerCommands()
 {
+    R::registerWindow("frmCustomer", [] { return new frmCustomer; });
+    R::registerWindow("frmCustShow", [] { return new frmCustShow; });
+    R::registerWindow("frmCustDescription", [] { return new frmCustDescription; });
+    // The process pads open the link window through the registry (key: process, context: customer).
+    R::registerWindow("frmCustStatus", [] { return new frmCustStatus; });
+    R::registerWindow("frmCustomerCatalogue", [] { return new frmCustomerCatalogue; });
+    R::registerWindow("frmCustomerPrint", [] { return new frmCustomerPrint; });
+    R::registerWindow("frmCustomerStatus", [] { return new frmCustomerStatus; });
+    R::registerWindow("frmAnalysisGroup", [] { return new frmAnalysisGroup; });
+    RegisterCustomerReportSections();
+
     R::setMenuCommand("mnuCustomer", Kind::Window, customers, {"frmCustomer"});
     R::setMenuWindow("mnuCustomerCatalogue", "frmCustomerCatalogue");
     R::setMenuWindow("mnuAnalysisGroup", "frmAnalysisGroup");

@@ -45,7 +45,7 @@ QList<ModuleInfo> buildModules()
         {M::SoftMeasures, "soft measures", "{3C867114-A4DC-4E79-8AF9-F551FBEAE3BF}", "halvernSoftMeasures.dll", false,
          {"ModelFolder", "DataPath", "KPIName", "DepartmentTitle", "ShowDashboard", "ShowInternalStatus",
           "RecordInternalScores", "ShowReportProgramme", "ShowInternalResults", "ShowExternalResults",
-          "ShowExternalScoring", "ResourceTitle", "ShowResourceDashboard"}},
+          "ShowExternalScoring", "ResourceTitle", "ShowResourceDashboard", "ProcessName"}},
         {M::Concept, "concept", "{57D27C85-9C2F-4F29-AA9D-6844E560BF20}", "ideasdesk.dll", false,
          {"ShowConcepts", "DataPath", "ModelFolder"}},
         {M::StrategyMap, "strategy map", "{024DD258-A026-407F-92F5-7389C4CA8B99}", nullptr, false,

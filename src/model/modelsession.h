@@ -70,6 +70,8 @@ public:
     Database &writableDatabase() const;
     // The file this computer has open (strModelPath may be in network form).
     QString modelFilePath() const { return dbModel ? dbModel->path() : QString(); }
+    // Whether another copy of the program has the open model open too.
+    bool sharedWithOtherCopies() const { return m_fileLock.othersHold(); }
 
 private:
     bool m_editAllowed = true;

@@ -116,4 +116,16 @@ bool ModelFileLock::heldByOthers(const QString &modelPath)
     return held;
 }
 
+bool ModelFileLock::othersHold() const
+{
+    if (m_fd < 0)
+        return false;
+    // Asked through this lock's own file description, the locks it holds itself do not count.
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_pid = 0;
+    return fcntl(m_fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
 } // namespace zerv

@@ -31,6 +31,9 @@ public:
     // True when any holder has the model open; a lock held through another ModelFileLock of this
     // process counts too.
     static bool heldByOthers(const QString &modelPath);
+    // True when a holder other than this lock has the model open (another copy of the program,
+    // or another lock of this process); false when this lock is not held.
+    bool othersHold() const;
 
 private:
     int m_fd = -1;

@@ -47,6 +47,13 @@ void Settings::remove(const QString &section, const QString &key)
     s.remove(groupKey(section, key));
 }
 
+QString Settings::applicationValue(const QString &application, const QString &section, const QString &key,
+                                   const QString &defaultValue)
+{
+    QSettings s = makeStore(application);
+    return s.value(groupKey(section, key), defaultValue).toString();
+}
+
 QString Settings::positionValue(const QString &tag, const QString &defaultValue)
 {
     QSettings s = makeStore("HalvernApp");

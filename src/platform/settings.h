@@ -13,6 +13,9 @@ public:
     static QString value(const QString &section, const QString &key, const QString &defaultValue = {});
     static void setValue(const QString &section, const QString &key, const QVariant &value);
     static void remove(const QString &section, const QString &key);
+    // A value another application keeps in the store (read only).
+    static QString applicationValue(const QString &application, const QString &section, const QString &key,
+                                    const QString &defaultValue = {});
 
     static QString positionValue(const QString &tag, const QString &defaultValue = {});
     static void setPositionValue(const QString &tag, const QString &value);

@@ -314,7 +314,10 @@ TEST_F(MenuFixture, ReferralCaptionsFromTheSettings)
 TEST_F(MenuFixture, UnwiredItemShowsNotCodedAndItemsWithoutCommandDoNothing)
 {
     menus->showModelMenus();
+    // An item nobody has wired: the registrations are forgotten for the moment.
+    WindowRegistry::reset();
     choose("mnuCommittees");
+    RegisterSubsystemWindows();
     ASSERT_EQ(msgs.seen().size(), 1);
     EXPECT_EQ(msgs.seen().first().title, "General System Message");
     EXPECT_EQ(msgs.seen().first().text, "Sorry this option not coded yet!");

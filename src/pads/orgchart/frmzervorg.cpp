@@ -8,6 +8,7 @@
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
 #include "model/modelsession.h"
+#include "pads/padshared.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -38,15 +39,6 @@ namespace {
 const QString kTableStatus = QStringLiteral("Current Table: Departments (Organisation Model) ");
 const char kISITLibrary[] = "halverntnisit.dll";
 const char kStakeholderLibrary[] = "halvernTNStakeholder.dll";
-
-frmZervOrg::PrinterChooser &printerChooser()
-{
-    static frmZervOrg::PrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    return chooser;
-}
 
 struct LayerSwitch
 {
@@ -284,12 +276,7 @@ void frmZervOrg::SetToolTips()
                              + "the add symbol buttons on the right hand side of the drawing area." + crlf + crlf
                              + "To rename an item, highlight then double left click." + crlf + crlf
                              + "To view symbol menu options, highlight, then right click." + crlf;
-    const QString treeTip =
-        QStringLiteral("Tree View Notes") + crlf + crlf
-        + "To Open a tree view branch or node, double left click on a node text entry, then click on the + symbol "
-        + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
-        + "The selected item will then be highlightd and you can then right click " + crlf
-        + "to Zoom In, access drop down menu items etc." + crlf + crlf;
+    const QString treeTip = padTreeNotesTip();
     QList<std::pair<QWidget *, QString>> tips{{idoOrg, chartTip}};
     const std::pair<const char *, const char *> buttons[] = {
         {"cmdQuit", "Left click to close down screen"},
@@ -389,28 +376,21 @@ void frmZervOrg::screenShot()
 
 bool frmZervOrg::printChart(QPrinter &printer)
 {
-    const int result = idoOrg->print(printer);
-    setDefaultMousePointer();
-    if (result == DiagramPrintOk)
-        return true;
-    messageBox(kAppTitle,
-               QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting ")
-                   + QString::number(result) + QStringLiteral("!"),
-               MessageButtons::Ok, MessageIcon::Information);
-    return false;
+    return printPadDrawing(idoOrg, printer,
+                           QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting "));
 }
 
 void frmZervOrg::printCommand()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (printerChooser()(printer, this))
+    if (choosePadPrinter(printer, this))
         printChart(printer);
     setDefaultMousePointer();
 }
 
 void frmZervOrg::setPrinterChooser(PrinterChooser chooser)
 {
-    printerChooser() = std::move(chooser);
+    setPadPrinterChooser(std::move(chooser));
 }
 
 void frmZervOrg::closePad()
@@ -432,20 +412,7 @@ void frmZervOrg::closePad()
 
 void frmZervOrg::viewDemonstration()
 {
-    if (messageBox(kAppTitle,
-                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  Is "
-                                  "this OK?"),
-                   MessageButtons::YesNo, MessageIcon::Question)
-        != AnswerYes)
-        return;
-    const QString host = Settings::value("Data", "DemoHost", "www.travonel.example");
-    const QString page = host + QStringLiteral("/demos/orgmodel/Organisation%20Modelling.htm");
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"Host", host}, {"PagePath", page}}, "OpenPage");
-    } catch (const std::exception &) {
-        OpenURL(page);
-        setDefaultMousePointer();
-    }
+    viewPadDemonstration(QStringLiteral("/demos/orgmodel/Organisation%20Modelling.htm"));
 }
 
 void frmZervOrg::OnHelp()
@@ -512,12 +479,7 @@ void frmZervOrg::SaveLayerSwitches()
 
 void frmZervOrg::setMenuSwimLaneShown(bool shown)
 {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *action = top->findChild<QAction *>(QStringLiteral("mnuDeptSwimLane"))) {
-            action->setEnabled(shown);
-            action->setVisible(shown);
-        }
-    }
+    showSwimLaneNotesItem(shown);
 }
 
 // --- Events

@@ -1,0 +1,709 @@
+#include "committees/frmcommittee.h"
+
+#include "forms/buttonmodes.h"
+#include "forms/controls.h"
+#include "forms/expandtext.h"
+#include "forms/formtext.h"
+#include "forms/menucommands.h"
+#include "forms/modules.h"
+#include "forms/popupmenus.h"
+#include "forms/recordselect.h"
+#include "forms/showmessage.h"
+#include "forms/tablestatus.h"
+#include "model/keyrules.h"
+#include "model/modelsession.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+const QString kNotHeld = QStringLiteral("?");
+const QString kNoAppointment = QStringLiteral("N/A");
+const QString kDateFormat = QStringLiteral("d MMMM yyyy");
+
+QLabel *boldLabel(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QString dateText(const QVariant &value)
+{
+    const QDate date = value.toDate();
+    return date.isValid() ? QLocale(QLocale::English).toString(date, kDateFormat) : QString();
+}
+
+QString appointmentText(const QVariant &value)
+{
+    const QString text = value.isNull() ? QString() : value.toString();
+    return trimSpaces(text).isEmpty() ? kNoAppointment : text;
+}
+
+} // namespace
+
+frmCommittee::frmCommittee(QWidget *parent)
+    : RecordWindow(session().rsCommittee, QStringLiteral("frmCommittee"), parent)
+{
+    setWindowTitle(QStringLiteral("Travonel, Committees"));
+    setIndexName(QStringLiteral("committee_title"));
+    strCommitteeStore = kNotHeld;
+
+    tabCommittee = new QTabWidget;
+    tabCommittee->setObjectName(QStringLiteral("tabCommittee"));
+    tabCommittee->addTab(buildDetailsTab(), QStringLiteral("Committee Details"));
+    txtCommitteeTitleTab1 = makeLineEdit(QStringLiteral("txtCommitteeTitleTab1"));
+    grdCommitteeMember = new Grid({"Title", "Forename", "Surname", "Appointment", "Date Appointed", "MemberID"},
+                                  {900, 1300, 1300, 1400, 1500, 900});
+    grdCommitteeMember->setObjectName(QStringLiteral("grdCommitteeMember"));
+    tabCommittee->addTab(buildListTab(QStringLiteral("Label5"), txtCommitteeTitleTab1, grdCommitteeMember),
+                         QStringLiteral("Members"));
+    txtCommitteeTitleTab2 = makeLineEdit(QStringLiteral("txtCommitteeTitleTab2"));
+    grdCommitteeDept = new Grid({"Dept Title"}, {6400});
+    grdCommitteeDept->setObjectName(QStringLiteral("grdCommitteeDept"));
+    tabCommittee->addTab(buildListTab(QStringLiteral("Label6"), txtCommitteeTitleTab2, grdCommitteeDept),
+                         QStringLiteral("Associated Departments"));
+    for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
+        keepReadOnly(box);
+
+    auto *navigation = new QVBoxLayout;
+    for (const auto &[name, caption] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"cmdTop", "&Top"},
+             {"cmdNext", "&Next"},
+             {"cmdPrevious", "&Previous"},
+             {"cmdBottom", "&Bottom"},
+             {"cmdLocate", "&Locate"},
+             {"cmdPrint", "&Report"},
+             {"cmdDocument", "Docs"}})
+        navigation->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
+    navigation->addStretch(1);
+    navigation->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(tabCommittee, 1);
+    top->addLayout(navigation);
+
+    QHBoxLayout *bottom = createButtonRow({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
+    shpDelete = new QFrame;
+    shpDelete->setObjectName(QStringLiteral("shpDelete"));
+    shpDelete->setFixedSize(17, 17);
+    bottom->addWidget(shpDelete);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+
+    bindField(txtRemit, CommitteeStore::column("committee_remit"), kNotHeld);
+    bindField(txtDescription, CommitteeStore::column("committee_desc"), kNotHeld);
+    bindCheck(chkIsMainBoard, CommitteeStore::column("ismainboard"), CheckRule::AnyButFalse);
+
+    const auto editorTitle = [this](const char *what) {
+        return [this, what] { return trimSpaces(txtCommitteeTitle->text()) + QLatin1String(what); };
+    };
+    InstallLongTextBox(txtRemit, [this] { return isEditing(); }, editorTitle(" Remit"));
+    InstallLongTextBox(txtDescription, [this] { return isEditing(); }, editorTitle(" Description"));
+
+    connect(tabCommittee, &QTabWidget::currentChanged, this, [this](int index) {
+        runTrapped([this, index] { tabChanged(index); });
+    });
+    connect(grdCommitteeMember, &Grid::gridDoubleClick, this, [this](int row, int column) {
+        memberDoubleClicked(row, column);
+    });
+    connect(grdCommitteeMember, &Grid::gridKeyPress, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        memberKey(key, modifiers);
+    });
+    connect(grdCommitteeMember, &Grid::printRequest, this, [this] {
+        printGrid(grdCommitteeMember, trimSpaces(txtCommitteeTitleTab1->text()));
+    });
+    connect(grdCommitteeDept, &Grid::gridDoubleClick, this, [this](int row, int column) {
+        deptDoubleClicked(row, column);
+    });
+    connect(grdCommitteeDept, &Grid::gridKeyPress, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        deptKey(key, modifiers);
+    });
+    connect(grdCommitteeDept, &Grid::printRequest, this, [this] {
+        printGrid(grdCommitteeDept, trimSpaces(txtCommitteeTitleTab2->text()));
+    });
+    connect(this, &RecordWindow::stateChanged, this, [this](State state) {
+        // A new committee has no members or departments yet.
+        for (int tab : {MembersTab, DepartmentsTab})
+            tabCommittee->setTabEnabled(tab, state != State::Add);
+    });
+}
+
+QWidget *frmCommittee::buildDetailsTab()
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"), kKeyWidth);
+    txtRemit = makeMemo(QStringLiteral("txtRemit"));
+    txtDescription = makeMemo(QStringLiteral("txtDescription"));
+    chkIsMainBoard = makeCheckBox(QStringLiteral("chkIsMainBoard"), QStringLiteral("Is Organisation Main Board"));
+    layout->addWidget(boldLabel(QStringLiteral("Label4"), QStringLiteral("Committee Title")));
+    layout->addWidget(txtCommitteeTitle);
+    auto *remit = new QLabel(QStringLiteral("Remit"));
+    remit->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(remit);
+    layout->addWidget(txtRemit, 1);
+    auto *description = new QLabel(QStringLiteral("Description"));
+    description->setObjectName(QStringLiteral("Label3"));
+    layout->addWidget(description);
+    layout->addWidget(txtDescription, 1);
+    layout->addWidget(chkIsMainBoard);
+    return tab;
+}
+
+QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, Grid *grid)
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(boldLabel(labelName, QStringLiteral("Committee Title")));
+    layout->addWidget(title);
+    layout->addWidget(grid, 1);
+    // A heading double click sorts the departments, not the members.
+    grid->horizontalHeader()->setSectionsClickable(false);
+    return tab;
+}
+
+void frmCommittee::showEvent(QShowEvent *event)
+{
+    if (!m_ready) {
+        m_ready = true;
+        SetTableStatus(QStringLiteral("Current Table:  Committees "));
+        tabCommittee->setCurrentIndex(DetailsTab);
+        load();
+        wireTabButtons();
+    }
+    RecordWindow::showEvent(event);
+}
+
+void frmCommittee::wireTabButtons()
+{
+    // The buttons that act by tab replace the record window's own wiring.
+    const std::pair<const char *, void (frmCommittee::*)()> commands[] = {
+        {"cmdAdd", &frmCommittee::addByTab},
+        {"cmdDelete", &frmCommittee::deleteByTab},
+        {"cmdCancel", &frmCommittee::cancelByTab},
+        {"cmdPrint", &frmCommittee::reportByTab},
+        {"cmdRestore", &frmCommittee::restoreCommittee},
+        {"cmdDocument", &frmCommittee::openDocuments},
+    };
+    for (const auto &[name, command] : commands) {
+        QAbstractButton *b = button(QString::fromLatin1(name));
+        if (!b)
+            continue;
+        disconnect(b, &QAbstractButton::clicked, this, nullptr);
+        connect(b, &QAbstractButton::clicked, this, [this, command = command] {
+            runTrapped([this, command] { (this->*command)(); });
+        });
+    }
+}
+
+bool frmCommittee::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_ready) {
+        SetTableStatus(QStringLiteral("Current Table:  Committees "));
+        runTrapped([this] { refreshAfterActivation(); });
+    }
+    return RecordWindow::event(event);
+}
+
+void frmCommittee::refreshAfterActivation()
+{
+    // What other windows changed shows on return; an add, edit or delete in progress is kept.
+    if (isEditing() || m_gridDelete)
+        return;
+    if (seekShownRecord())
+        showCurrentRecord();
+}
+
+// Display ----------------------------------------------------------------------------------------
+
+void frmCommittee::displayRecord()
+{
+    RecordWindow::displayRecord();
+    const RecordValues &row = shownRecord();
+    const QVariant title = row.value("committee_title");
+    const QString text = title.isNull() || title.toString().isEmpty() ? kNotHeld : title.toString();
+    strCommitteeStore = text;
+    txtCommitteeTitle->setText(text);
+    txtCommitteeTitleTab1->setText(text);
+    txtCommitteeTitleTab2->setText(text);
+    const bool deleted = shownDeleted();
+    setWindowTitle(QStringLiteral("Committee Record ") + trimSpaces(text)
+                   + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
+    fillMemberGrid(text);
+    fillDeptGrid(text);
+    setRestoreState(deleted);
+}
+
+void frmCommittee::setRestoreState(bool deleted)
+{
+    if (QAbstractButton *restore = button(QStringLiteral("cmdRestore"))) {
+        const bool offered = deleted && !isEditing() && !m_gridDelete && editAllowed();
+        restore->setVisible(offered);
+        restore->setEnabled(offered);
+    }
+    shpDelete->setProperty("deleted", deleted);
+    shpDelete->setStyleSheet(deleted ? QStringLiteral("background-color: #ff0000; border: 1px solid #ff0000;")
+                                     : QStringLiteral("background-color: #c0c0c0; border: 1px solid #c0c0c0;"));
+}
+
+void frmCommittee::fillMemberGrid(const QString &title)
+{
+    grdCommitteeMember->clearRows();
+    m_shownMembers = CommitteeStore::members(title);
+    for (const CommitteeMemberRow &m : std::as_const(m_shownMembers))
+        grdCommitteeMember->addRow({m.title, m.forename, m.surname, appointmentText(m.appointment),
+                                    dateText(m.appointmentDate), m.memberId});
+}
+
+void frmCommittee::fillDeptGrid(const QString &title)
+{
+    grdCommitteeDept->clearRows();
+    for (const QString &dept : CommitteeStore::departments(title))
+        grdCommitteeDept->addRow({dept});
+    if (grdCommitteeDept->rows() > 0)
+        grdCommitteeDept->setCurrentCell(0, 0);
+    if (grdCommitteeMember->rows() > 0)
+        grdCommitteeMember->setCurrentCell(0, 0);
+}
+
+void frmCommittee::clearRecord()
+{
+    RecordWindow::clearRecord();
+    m_shownMembers.clear();
+    strCommitteeStore = kNotHeld;
+    setRestoreState(false);
+}
+
+void frmCommittee::noRecordToShow()
+{
+    // No committee: Add and Close, on the details tab.
+    setWindowTitle(QStringLiteral("Travonel, Committees"));
+    tabCommittee->setCurrentIndex(DetailsTab);
+    for (const char *name : {"cmdTop", "cmdNext", "cmdLocate", "cmdPrevious", "cmdBottom", "cmdPrint", "cmdEdit",
+                             "cmdCancel", "cmdDelete", "cmdSave", "cmdRestore"}) {
+        if (QAbstractButton *b = button(QString::fromLatin1(name)))
+            b->setVisible(false);
+    }
+    if (QAbstractButton *add = button(QStringLiteral("cmdAdd")))
+        add->setVisible(editAllowed());
+}
+
+bool frmCommittee::shownDeleted() const
+{
+    return hasShownRecord() && trimSpaces(shownRecord().value("recstate").toString()) == QLatin1String("D");
+}
+
+void frmCommittee::recordMoved(Move)
+{
+    setRestoreState(shownDeleted());
+}
+
+void frmCommittee::tabChanged(int)
+{
+    // A delete state belongs to the grid it was started on.
+    if (m_gridDelete)
+        endGridDelete();
+    else if (!isEditing() && seekShownRecord())
+        showCurrentRecord();
+}
+
+// Add, edit, save ----------------------------------------------------------------------------------
+
+void frmCommittee::addByTab()
+{
+    if (m_gridDelete || isEditing())
+        return;
+    switch (tabCommittee->currentIndex()) {
+    case DetailsTab:
+        addRecord();
+        break;
+    case MembersTab:
+        if (hasShownRecord())
+            openDetailWindow(QStringLiteral("frmCommitteeMember"), {txtCommitteeTitleTab1->text()});
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCommittee::beginAdd()
+{
+    m_addedRow = 0;
+    tabCommittee->setCurrentIndex(DetailsTab);
+    for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
+        box->setText(kNotHeld);
+    txtCommitteeTitle->setFocus();
+}
+
+void frmCommittee::beginEdit()
+{
+    strCommitteeStore = shownRecord().value("committee_title").toString();
+}
+
+bool frmCommittee::validateRecord(bool adding)
+{
+    const QString title = txtCommitteeTitle->text();
+    if (adding) {
+        // The re-add check, the row and its audit row are one transaction of the store. A refused
+        // title keeps the window adding with what was typed.
+        if (trimSpaces(title).isEmpty() || trimSpaces(title) == kNotHeld) {
+            ShowInfo(QStringLiteral("A committee must have a title!"), this);
+            return false;
+        }
+        const CommitteeAdd added = CommitteeStore::addCommittee(title, detailValues(), windowTitle());
+        switch (added.check) {
+        case ReAddResult::Free:
+        case ReAddResult::Restored:
+            m_addedRow = added.rowId;
+            return m_addedRow != 0;
+        case ReAddResult::KeptDeleted:
+            ShowInfo(keptDeletedMessage(CommitteeStore::storedTitle(title)), this);
+            return false;
+        default:
+            return false;
+        }
+    }
+    const QString wanted = CommitteeStore::storedTitle(title);
+    if (wanted == trimSpaces(shownRecord().value("committee_title").toString()))
+        return true;
+    const QString why = CommitteeStore::titleRefusal(shownRowId(), wanted);
+    if (why.isEmpty())
+        return true;
+    ShowInfo(why, this);
+    return false;
+}
+
+CommitteeValues frmCommittee::detailValues() const
+{
+    return const_cast<frmCommittee *>(this)->fields().boxValues();
+}
+
+bool frmCommittee::detailsChanged() const
+{
+    const RecordValues &row = shownRecord();
+    if (CommitteeStore::storedTitle(txtCommitteeTitle->text()) != trimSpaces(row.value("committee_title").toString()))
+        return true;
+    for (const auto &[column, box] : detailValues()) {
+        const QVariant stored = row.value(column);
+        if (column == QLatin1String("ismainboard")) {
+            const bool was = stored.isNull() || stored.toInt() != 0;
+            if (was != box.toBool())
+                return true;
+        } else if (stored.isNull() || stored.toString() != box.toString()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<CommitteeMemberEdit> frmCommittee::memberEdits() const
+{
+    QList<CommitteeMemberEdit> edits;
+    for (int row = 0; row < grdCommitteeMember->rows(); ++row) {
+        CommitteeMemberEdit edit;
+        edit.memberId = grdCommitteeMember->cellText(row, ColMemberId);
+        if (trimSpaces(edit.memberId).isEmpty())
+            continue;
+        const CommitteeMemberRow *shown = nullptr;
+        for (const CommitteeMemberRow &m : m_shownMembers) {
+            if (m.memberId == edit.memberId)
+                shown = &m;
+        }
+        const QString appointment = grdCommitteeMember->cellText(row, ColAppointment);
+        if (!shown || appointment != appointmentText(shown->appointment))
+            edit.appointment = appointment;
+        const QString date = trimSpaces(grdCommitteeMember->cellText(row, ColDate));
+        if (!shown || date != dateText(shown->appointmentDate)) {
+            const QDate parsed = QLocale(QLocale::English).toDate(date, kDateFormat);
+            if (!date.isEmpty() && !parsed.isValid())
+                throw DbError(QStringLiteral("\"%1\" is not a date.").arg(date));
+            edit.appointmentDate = parsed.isValid() ? QVariant(parsed) : QVariant();
+        }
+        edits << edit;
+    }
+    return edits;
+}
+
+qint64 frmCommittee::storeRecord(bool adding)
+{
+    if (adding)
+        return m_addedRow;
+    // The tab showing decides what Save writes; what was typed on the details tab is saved too.
+    const bool details = tabCommittee->currentIndex() == DetailsTab || detailsChanged();
+    const bool members = tabCommittee->currentIndex() == MembersTab;
+    const QString oldTitle = shownRecord().value("committee_title").toString();
+    if (details)
+        CommitteeStore::saveCommittee(shownRowId(), txtCommitteeTitle->text(), detailValues(), windowTitle());
+    if (members && grdCommitteeMember->rows() > 0) {
+        const auto record = CommitteeStore::readCommittee(shownRowId());
+        CommitteeStore::saveMembers(record ? record->value("committee_title").toString() : oldTitle, memberEdits(),
+                                    windowTitle());
+    }
+    return shownRowId();
+}
+
+QString frmCommittee::saveFailedMessage(const DbError &error) const
+{
+    return QStringLiteral("The committee could not be saved: ") + error.message();
+}
+
+QString frmCommittee::unexpectedErrorMessage() const
+{
+    return Support::reportFault();
+}
+
+// Delete, cancel, restore ----------------------------------------------------------------------------
+
+void frmCommittee::deleteByTab()
+{
+    if (isEditing() || m_gridDelete)
+        return;
+    if (tabCommittee->currentIndex() == DetailsTab) {
+        deleteShownRecord();
+        return;
+    }
+    Grid *grid = tabCommittee->currentIndex() == MembersTab ? grdCommitteeMember : grdCommitteeDept;
+    if (grid->rows() == 0 || !editAllowed())
+        return;
+    m_gridDelete = true;
+    SetEditMode(this);
+    for (const char *name : {"cmdSave", "cmdAdd", "cmdEdit"}) {
+        if (QAbstractButton *b = button(QString::fromLatin1(name)))
+            b->setVisible(false);
+    }
+    setRestoreState(shownDeleted());
+}
+
+QString frmCommittee::deletePrompt() const
+{
+    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtCommitteeTitle->text()) + QStringLiteral("?");
+}
+
+void frmCommittee::removeRecord()
+{
+    CommitteeStore::flagCommitteeDeleted(shownRowId(), windowTitle());
+}
+
+void frmCommittee::endGridDelete()
+{
+    m_gridDelete = false;
+    setBrowseButtons();
+    if (seekShownRecord())
+        showCurrentRecord();
+    else
+        showFirstRecord(FirstRecord::AsTop);
+}
+
+void frmCommittee::cancelByTab()
+{
+    if (m_gridDelete) {
+        endGridDelete();
+        return;
+    }
+    cancelEdit();
+}
+
+void frmCommittee::restoreCommittee()
+{
+    if (isEditing() || m_gridDelete || !hasShownRecord())
+        return;
+    try {
+        CommitteeStore::restoreCommittee(shownRowId(), windowTitle());
+    } catch (const DbError &e) {
+        ShowInfo(e.message(), this);
+    }
+    if (seekShownRecord())
+        showCurrentRecord();
+    setBrowseButtons();
+    recordMoved(Move::First);
+}
+
+// Locate, report, documents ----------------------------------------------------------------------------
+
+void frmCommittee::locateRecord()
+{
+    RecordHandle &rs = handle();
+    if (!rs.isOpen() || rs.recordCount() <= 1)
+        return;
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("committee"), strCommitteeStore, this);
+    // The handle may have moved since the picker left it (the window's activation shows its record
+    // again): the chosen committee is sought by its title.
+    if (trimSpaces(chosen).isEmpty() || !CommitteeStore::findCommittee(chosen)) {
+        if (seekShownRecord())
+            showCurrentRecord();
+        return;
+    }
+    showCurrentRecord();
+    setBrowseButtons();
+    recordMoved(Move::First);
+}
+
+void frmCommittee::reportByTab()
+{
+    if (CommitteeStore::committeeCount() == 0 || isEditing() || m_gridDelete)
+        return;
+    if (tabCommittee->currentIndex() != DepartmentsTab) {
+        openDetailWindow(QStringLiteral("frmCommitteePrint"), {txtCommitteeTitle->text()});
+        return;
+    }
+    if (grdCommitteeDept->rows() == 0) {
+        ShowInfo(QStringLiteral("Report not availbe for an empty list!"), this);
+        return;
+    }
+    if (!grdCommitteeDept->printWithDialog(QStringLiteral(" Committee Associated Dept List ")
+                                               + trimSpaces(txtCommitteeTitleTab2->text()),
+                                           this))
+        ShowInfo(QStringLiteral("Report printing cancelled by user!"), this);
+}
+
+void frmCommittee::printGrid(Grid *grid, const QString &heading)
+{
+    try {
+        if (grid->rows() > 0)
+            grid->printWithDialog(heading, this);
+    } catch (const std::exception &) {
+    }
+}
+
+void frmCommittee::openDocuments()
+{
+    if (CommitteeStore::committeeCount() == 0 || isEditing() || !hasShownRecord())
+        return;
+    const QString title = trimSpaces(shownRecord().value("committee_title").toString());
+    if (title.isEmpty() || title == kNotHeld)
+        return;
+    // The library is optional: without it the button ends silently.
+    tryRunModule(ModuleId::DocumentLibrary,
+                 {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
+                 QStringLiteral("ShowDocuments"));
+}
+
+// The grids ------------------------------------------------------------------------------------------
+
+void frmCommittee::memberDoubleClicked(int row, int)
+{
+    if (row < 0 || row >= grdCommitteeMember->rows())
+        return; // the heading row has no meaning here
+    if (m_gridDelete) {
+        runTrapped([this, row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data?")); });
+        return;
+    }
+    if (!isEditing())
+        openKeyPersonnel(row);
+}
+
+void frmCommittee::memberKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int row = grdCommitteeMember->currentRow();
+    if (row < 0 || row >= grdCommitteeMember->rows())
+        return;
+    if (key == Qt::Key_Delete && m_gridDelete)
+        runTrapped([this, row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data!")); });
+    else if (key == Qt::Key_PageDown && modifiers == Qt::ControlModifier && !isEditing() && !m_gridDelete)
+        openKeyPersonnel(row);
+}
+
+void frmCommittee::removeMemberRow(int row, const QString &question)
+{
+    if (!AskYesNo(question, this))
+        return;
+    const QString id = grdCommitteeMember->cellText(row, ColMemberId);
+    if (CommitteeStore::removeMember(txtCommitteeTitleTab1->text(), id, windowTitle()))
+        grdCommitteeMember->removeRow(row);
+}
+
+void frmCommittee::openKeyPersonnel(int row)
+{
+    if (!personnelAllowed())
+        return;
+    const QString id = grdCommitteeMember->cellText(row, ColMemberId);
+    const QString forename = grdCommitteeMember->cellText(row, ColForename);
+    const QString surname = grdCommitteeMember->cellText(row, ColSurname);
+    if (trimSpaces(id).isEmpty() || surname == QLatin1String("N/K"))
+        return; // no such person on file
+    // The module is optional: without it the double click ends silently.
+    tryRunModule(ModuleId::KeyPersonnel,
+                 {{"Forename", forename}, {"Surname", surname}, {"DataPath", RefreshDataPath()}},
+                 QStringLiteral("ShowPersonnelRecord"));
+}
+
+void frmCommittee::deptDoubleClicked(int row, int column)
+{
+    if (row == Grid::HeadingRow) {
+        QHeaderView *header = grdCommitteeDept->horizontalHeader();
+        const bool ascending = header->sortIndicatorSection() != column || header->sortIndicatorOrder() == Qt::DescendingOrder;
+        grdCommitteeDept->sortBy(column, ascending);
+        header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return;
+    }
+    if (row < 0 || row >= grdCommitteeDept->rows())
+        return;
+    if (m_gridDelete) {
+        runTrapped([this, row] { removeDeptRow(row); });
+        return;
+    }
+    if (!isEditing())
+        runTrapped([this, row] { popupDepartment(row); });
+}
+
+void frmCommittee::deptKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int row = grdCommitteeDept->currentRow();
+    if (row < 0 || row >= grdCommitteeDept->rows())
+        return;
+    if (key == Qt::Key_Delete && m_gridDelete) {
+        runTrapped([this, row] {
+            if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected data!"), this))
+                removeDeptRow(row);
+        });
+    } else if (key == Qt::Key_PageDown && modifiers == Qt::ControlModifier && !isEditing() && !m_gridDelete) {
+        runTrapped([this, row] { popupDepartment(row); });
+    }
+}
+
+void frmCommittee::removeDeptRow(int row)
+{
+    const QString dept = grdCommitteeDept->cellText(row, 0);
+    if (CommitteeStore::removeDepartmentLink(txtCommitteeTitleTab2->text(), dept, windowTitle())) {
+        grdCommitteeDept->removeRow(row);
+        if (grdCommitteeDept->rows() > 0)
+            grdCommitteeDept->setCurrentCell(0, 0);
+    }
+}
+
+void frmCommittee::popupDepartment(int row)
+{
+    RecordHandle &rs = session().rsDepartments;
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    const QString dept = grdCommitteeDept->cellText(row, 0);
+    rs.setIndex(QStringLiteral("title"));
+    rs.seek("=", dept);
+    if (rs.noMatch())
+        return;
+    session().strCurrentDept = trimSpaces(dept);
+    SyncSelectedDeptWithRow();
+    PopupMainMenu(QStringLiteral("mnuEntity"), this);
+}
+
+} // namespace zerv

@@ -1,0 +1,601 @@
+#include "customers/customerstore.h"
+
+#include "model/audittrail.h"
+#include "model/deletecascades.h"
+#include "model/keyrules.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+#include <QHash>
+
+namespace zerv {
+
+namespace {
+
+const QString kCustomer = QStringLiteral("Customer");
+const QString kIndex = QStringLiteral("customer");
+
+bool isDeleted(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+// A column's rule per layout: its width (0: not cut) and what an empty box stores.
+struct ColumnRule
+{
+    int registerWidth;
+    int addressWidth;
+    const char *empty;
+};
+
+const QHash<QString, ColumnRule> &rules()
+{
+    static const QHash<QString, ColumnRule> all = {
+        {"customer", {70, 70, "?"}},
+        {"contact", {70, 70, "?"}},
+        {"description", {0, 0, "No descriptive notes on record!"}},
+        {"address_1", {30, 50, "?"}},
+        {"address_2", {30, 50, "?"}},
+        {"address_3", {30, 50, "?"}},
+        {"address_4", {30, 50, "?"}},
+        {"address_5", {30, 50, "?"}},
+        {"postcode", {15, 10, "?"}},
+        {"telno", {30, 30, "?"}},
+        {"email", {30, 30, "?"}},
+        {"fax", {30, 30, "?"}},
+        {"url", {200, 200, "?"}},
+        {"status", {20, 20, "."}},
+    };
+    return all;
+}
+
+QList<FieldSpec> buildColumns()
+{
+    QList<FieldSpec> c;
+    for (const char *name : {"customer", "Contact", "Description", "address_1", "address_2", "address_3", "address_4",
+                             "address_5", "postcode", "telno", "email", "fax", "URL", "Status"}) {
+        const ColumnRule rule = rules().value(QString::fromLatin1(name).toLower());
+        c.append({QString::fromLatin1(name), rule.registerWidth > 0 ? FieldRule::CutTrim : FieldRule::AsIs,
+                  rule.registerWidth, QString::fromLatin1(rule.empty)});
+    }
+    return c;
+}
+
+// Puts rsCustomer on the customer's row, ready to be changed.
+void goToCustomer(RecordHandle &rs, qint64 rowId)
+{
+    rs.setIndex(kIndex);
+    if (rowId <= 0 || !rs.goToRow(rowId))
+        throw DbError(QStringLiteral("The customer is no longer in the model: another user has removed it."),
+                      DbError::NoCurrentRow);
+    if (isDeleted(rs.value("recstate")))
+        throw DbError(QStringLiteral("This customer is marked as deleted. Restore it before you change it."));
+}
+
+void writeValues(RecordHandle &rs, const CustomerValues &values)
+{
+    for (const auto &[name, value] : values) {
+        if (name.compare(QLatin1String("customer"), Qt::CaseInsensitive) != 0)
+            rs.setValue(name, value);
+    }
+}
+
+CustomerValues storedValues(const CustomerValues &boxes)
+{
+    CustomerValues out;
+    for (const auto &[name, box] : boxes)
+        out.append({name, CustomerStore::storedValue(name, box)});
+    return out;
+}
+
+// Renames the customer at rowId when the title changed (letter case counts), after the checks.
+// Leaves rsCustomer on the row.
+void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
+{
+    const QString oldTitle = trimSpaces(rs.text("customer"));
+    if (wanted == oldTitle)
+        return;
+    if (const QString why = CustomerStore::titleRefusal(rowId, wanted); !why.isEmpty())
+        throw DbError(why);
+    if (RenameCustomer(oldTitle, wanted) != CascadeResult::Done)
+        throw DbError(QStringLiteral("The customer could not be renamed."));
+    goToCustomer(rs, rowId);
+}
+
+} // namespace
+
+QString CustomerRecord::title() const
+{
+    return trimSpaces(value("customer").toString());
+}
+
+const QList<FieldSpec> &CustomerStore::columns()
+{
+    static const QList<FieldSpec> all = buildColumns();
+    return all;
+}
+
+const FieldSpec &CustomerStore::column(const QString &name)
+{
+    for (const FieldSpec &spec : columns()) {
+        if (spec.field.compare(name, Qt::CaseInsensitive) == 0)
+            return spec;
+    }
+    throw DbError(QStringLiteral("The customer windows do not write the column \"%1\".").arg(name));
+}
+
+QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, CustomerLayout layout)
+{
+    const QString key = name.toLower();
+    const auto it = rules().constFind(key);
+    if (it == rules().constEnd())
+        throw DbError(QStringLiteral("The customer windows do not write the column \"%1\".").arg(name));
+    const QString raw = box.toString();
+    if (trimSpaces(raw).isEmpty()) {
+        // The address block's empty contact reads as the register's title placeholder.
+        if (key == QLatin1String("contact") && layout == CustomerLayout::AddressBlock)
+            return QStringLiteral("No Customer Title Held!");
+        return QString::fromLatin1(it->empty);
+    }
+    const int width = layout == CustomerLayout::Register ? it->registerWidth : it->addressWidth;
+    if (key == QLatin1String("customer") || key == QLatin1String("contact"))
+        return trimSpaces(trimSpaces(raw).left(width));
+    if (key == QLatin1String("status"))
+        return trimSpaces(raw.left(width));
+    return width > 0 ? raw.left(width) : raw;
+}
+
+QString CustomerStore::storedTitle(const QString &title)
+{
+    return trimSpaces(trimSpaces(title).left(TitleWidth));
+}
+
+QString CustomerStore::titleRefusal(qint64 rowId, const QString &title)
+{
+    const QString t = storedTitle(title);
+    if (t.isEmpty())
+        return QStringLiteral("A customer must have a title!");
+    if (const QString why = keyRefusal(t); !why.isEmpty())
+        return why;
+    if (!session().isOpen())
+        return {};
+    const QList<QVariantList> rows = session().dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE trim(customer) = ? COLLATE NOCASE "
+                       "AND _rowid_ <> ? ORDER BY _rowid_"),
+        {t, rowId});
+    if (rows.isEmpty())
+        return {};
+    for (const QVariantList &row : rows) {
+        if (!isDeleted(row.at(1)))
+            return t + QStringLiteral(" already exists in your model!");
+    }
+    return t + QStringLiteral(" already exists in your model as a deleted record!");
+}
+
+std::optional<CustomerRecord> CustomerStore::readCustomer(qint64 rowId)
+{
+    ModelSession &s = session();
+    RecordHandle &rs = s.rsCustomer;
+    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
+        return std::nullopt;
+    rs.setIndex(kIndex);
+    if (!rs.goToRow(rowId))
+        return std::nullopt;
+    CustomerRecord record;
+    record.rowId = rowId;
+    record.fields = RecordValues::fromHandle(rs);
+    return record;
+}
+
+qint64 CustomerStore::findCustomer(const QString &title)
+{
+    ModelSession &s = session();
+    RecordHandle &rs = s.rsCustomer;
+    if (!s.isOpen() || !rs.isOpen())
+        return 0;
+    rs.setIndex(kIndex);
+    const QList<QVariantList> rows = s.dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
+        {trimSpaces(title)});
+    if (rows.isEmpty())
+        return 0;
+    qint64 row = rows.first().at(0).toLongLong();
+    for (const QVariantList &r : rows) {
+        if (!isDeleted(r.at(1))) {
+            row = r.at(0).toLongLong();
+            break;
+        }
+    }
+    return rs.goToRow(row) ? row : 0;
+}
+
+QStringList CustomerStore::customerTitles()
+{
+    QStringList out;
+    if (!session().isOpen())
+        return out;
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT customer FROM customer WHERE customer IS NOT NULL AND trim(customer) <> '.' "
+                            "AND recstate IS NOT NULL AND trim(recstate) <> 'D' "
+                            "ORDER BY customer COLLATE NOCASE, _rowid_")))
+        out << trimSpaces(r.at(0).toString());
+    return out;
+}
+
+CustomerSave CustomerStore::addCustomer(const QString &title, const CustomerValues &values, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    // The title is cut before it is checked, so the row and its later links name one customer.
+    const QString t = storedTitle(title);
+    RecordHandle &rs = session().rsCustomer;
+    Database::Transaction transaction(db);
+    CustomerSave out;
+    out.check = CheckNewCustomer(t);
+    if (out.check != ReAddResult::Free) {
+        if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
+            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
+        if (out.check == ReAddResult::Restored)
+            transaction.commit();
+        return out;
+    }
+    try {
+        rs.setIndex(kIndex);
+        rs.setLockEdits(false);
+        rs.addNew();
+        rs.setValue("customer", t);
+        writeValues(rs, storedValues(values));
+        rs.setValue("recstate", "A");
+        rs.update();
+        out.rowId = rs.lastModified();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kCustomer, t, QStringLiteral("Add"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(out.rowId);
+    return out;
+}
+
+void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const CustomerValues &values,
+                                 const QString &form, const std::optional<RecordValues> &shown)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomer;
+    Database::Transaction transaction(db);
+    const QString wanted = storedTitle(title);
+    try {
+        goToCustomer(rs, rowId);
+        if (shown && RecordValues::fromHandle(rs) != *shown)
+            throw DbError(QStringLiteral("Another user has changed this customer since it was shown. Nothing was "
+                                         "saved; cancel to see the changes, then make yours again."),
+                          DbError::Conflict);
+        renameIfChanged(rs, rowId, wanted);
+        rs.setLockEdits(false);
+        rs.edit();
+        rs.setValue("customer", wanted);
+        writeValues(rs, storedValues(values));
+        rs.setValue("recstate", "E");
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kCustomer, wanted, QStringLiteral("Edit"));
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(rowId);
+}
+
+void CustomerStore::markDeleted(qint64 rowId, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomer;
+    Database::Transaction transaction(db);
+    try {
+        goToCustomer(rs, rowId);
+        rs.setLockEdits(false);
+        rs.edit();
+        rs.setValue("recstate", "D");
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    WriteAuditTrail(form, kCustomer, rs.text("customer"), QStringLiteral("FlagDel"));
+    transaction.commit();
+    rs.idle();
+}
+
+bool CustomerStore::restoreCustomer(qint64 rowId, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomer;
+    rs.setIndex(kIndex);
+    if (rowId <= 0 || !rs.goToRow(rowId))
+        return false;
+    const QString title = rs.text("customer");
+    Database::Transaction transaction(db);
+    if (RecallCustomer(title) != CascadeResult::Done)
+        return false;
+    WriteAuditTrail(form, kCustomer, title, QStringLiteral("Restore"));
+    transaction.commit();
+    rs.setIndex(kIndex);
+    rs.goToRow(rowId);
+    return true;
+}
+
+CustomerSave CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
+                                            const QString &auditForm)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomer;
+    const QString wanted = storedTitle(title);
+    Database::Transaction transaction(db);
+    CustomerSave out;
+    QString operation = QStringLiteral("Edit");
+    try {
+        rs.setIndex(kIndex);
+        if (rowId > 0 && rs.goToRow(rowId)) {
+            goToCustomer(rs, rowId);
+            renameIfChanged(rs, rowId, wanted);
+            out.rowId = rowId;
+        } else {
+            // The window's customer is gone: it comes back only as the re-add check allows.
+            out.check = CheckNewCustomer(wanted);
+            if (out.check == ReAddResult::Free) {
+                rs.setLockEdits(false);
+                rs.addNew();
+                rs.setValue("customer", wanted);
+                writeValues(rs, stored);
+                rs.setValue("recstate", "A");
+                rs.update();
+                out.rowId = rs.lastModified();
+                operation = QStringLiteral("Add");
+            } else if (out.check == ReAddResult::Restored) {
+                out.rowId = rs.rowId();
+            } else {
+                return out;
+            }
+        }
+        if (operation == QLatin1String("Edit")) {
+            rs.setLockEdits(false);
+            rs.edit();
+            writeValues(rs, stored);
+            rs.setValue("recstate", "E");
+            rs.update();
+        }
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    if (!auditForm.isEmpty())
+        WriteAuditTrail(auditForm, kCustomer, wanted, operation);
+    transaction.commit();
+    rs.idle();
+    rs.goToRow(out.rowId);
+    return out;
+}
+
+QList<ServingProcess> CustomerStore::servingProcesses(const QString &title)
+{
+    QList<ServingProcess> out;
+    if (!session().isOpen())
+        return out;
+    Database &db = *session().dbModel;
+    const QList<QVariantList> links = db.rows(
+        QStringLiteral("SELECT parent_process FROM process_customer WHERE trim(customer) = ? "
+                       "ORDER BY customer COLLATE NOCASE, _rowid_"),
+        {trimSpaces(title)});
+    const QDate today = QDate::currentDate();
+    for (const QVariantList &link : links) {
+        ServingProcess line;
+        line.parentProcess = link.at(0);
+        line.startDate = today;
+        if (!link.at(0).isNull()) {
+            const QVariant start = db.scalar(
+                QStringLiteral("SELECT StartDate FROM process WHERE process_name = ? COLLATE NOCASE "
+                               "ORDER BY process_name COLLATE NOCASE, _rowid_ LIMIT 1"),
+                {link.at(0)});
+            if (!start.isNull() && start.isValid()) {
+                const QDate date = QDate::fromString(start.toString().left(10), Qt::ISODate);
+                if (date.isValid())
+                    line.startDate = date;
+            }
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+std::optional<CustomerLink> CustomerStore::readLink(const QString &topProcess, const QString &process,
+                                                    const QString &customer)
+{
+    if (!session().isOpen())
+        return std::nullopt;
+    const QList<QVariantList> rows = session().dbModel->rows(
+        QStringLiteral("SELECT service_delivered, cost_of_losing FROM process_customer WHERE parent_process = ? "
+                       "COLLATE NOCASE AND process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE "
+                       "ORDER BY _rowid_ LIMIT 1"),
+        {trimSpaces(topProcess), trimSpaces(process), trimSpaces(customer)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return CustomerLink{rows.first().at(0), rows.first().at(1)};
+}
+
+void CustomerStore::saveLink(const QString &topProcess, const QString &process, const QString &customer,
+                             const QString &department, const QString &serviceDelivered,
+                             const QString &costOfLosing, const std::optional<QString> &status)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &links = session().rsProcessCustomer;
+    RecordHandle &customers = session().rsCustomer;
+    const QString top = trimSpaces(topProcess);
+    const QString name = trimSpaces(process);
+    const QString who = trimSpaces(customer);
+    Database::Transaction transaction(db);
+    try {
+        const QVariant row = db.scalar(
+            QStringLiteral("SELECT _rowid_ FROM process_customer WHERE parent_process = ? COLLATE NOCASE AND "
+                           "process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+            {top, name, who});
+        links.setIndex(QStringLiteral("parent_process_customer"));
+        links.setLockEdits(false);
+        if (row.isValid() && !row.isNull() && links.goToRow(row.toLongLong())) {
+            links.edit();
+            if (!isDeleted(links.value("recstate")))
+                links.setValue("recstate", "E");
+        } else {
+            links.addNew();
+            links.setValue("parent_process", top);
+            links.setValue("process_name", name);
+            links.setValue("customer", who);
+            links.setValue("dept_title", department);
+            links.setValue("recstate", "A");
+        }
+        links.setValue("service_delivered", trimSpaces(serviceDelivered));
+        links.setValue("cost_of_losing", trimSpaces(costOfLosing));
+        links.update();
+        // The status goes to this link's own customer only, never to whichever row a failed seek
+        // would leave the handle on.
+        customers.setIndex(kIndex);
+        const QList<QVariantList> found = db.rows(
+            QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
+            {who});
+        for (const QVariantList &f : status ? found : QList<QVariantList>()) {
+            if (isDeleted(f.at(1)) || !customers.goToRow(f.at(0).toLongLong()))
+                continue;
+            customers.setLockEdits(false);
+            customers.edit();
+            customers.setValue("Status", trimSpaces(trimSpaces(*status).left(StatusWidth)));
+            customers.setValue("recstate", "E");
+            customers.update();
+            break;
+        }
+    } catch (...) {
+        links.cancelUpdate();
+        customers.cancelUpdate();
+        throw;
+    }
+    transaction.commit();
+    links.idle();
+}
+
+StatusList CustomerStore::statusList()
+{
+    StatusList out;
+    RecordHandle &rs = session().rsCustomerStatus;
+    if (!session().isOpen() || !rs.isOpen())
+        return out;
+    if (rs.recordCount() <= 0) {
+        out.items << QStringLiteral("No Status on File");
+        out.text = QStringLiteral("No Status On File!");
+        return out;
+    }
+    out.text = QStringLiteral("Select");
+    rs.setIndex(QStringLiteral("status"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QVariant status = rs.value("Status");
+        const QVariant state = rs.value("recstate");
+        if (status.isNull() || !status.isValid() || trimSpaces(status.toString()) == QLatin1String("."))
+            continue;
+        if (state.isNull() || !state.isValid() || trimSpaces(state.toString()) == QLatin1String("D"))
+            continue;
+        out.items << trimSpaces(status.toString());
+    }
+    rs.moveFirst();
+    return out;
+}
+
+QStringList CustomerStore::customersWithStatus(const QString &status)
+{
+    QStringList out;
+    if (!session().isOpen())
+        return out;
+    const QString word = trimSpaces(status);
+    for (const QVariantList &r : session().dbModel->rows(
+             QStringLiteral("SELECT customer, Status, recstate FROM customer WHERE trim(Status) = ? COLLATE NOCASE "
+                            "ORDER BY Status COLLATE NOCASE, _rowid_"),
+             {word})) {
+        const QVariant title = r.at(0);
+        const QVariant state = r.at(2);
+        if (trimSpaces(r.at(1).toString()) != word)
+            continue;
+        if (title.isNull() || !title.isValid() || trimSpaces(title.toString()) == QLatin1String("."))
+            continue;
+        if (state.isNull() || !state.isValid() || isDeleted(state))
+            continue;
+        out << trimSpaces(title.toString());
+    }
+    return out;
+}
+
+QString CustomerStore::storedStatus(const QString &status)
+{
+    return trimSpaces(status.left(StatusWidth)).toUpper();
+}
+
+qint64 CustomerStore::addStatus(const QString &status, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomerStatus;
+    Database::Transaction transaction(db);
+    qint64 row = 0;
+    try {
+        rs.setIndex(QStringLiteral("status"));
+        rs.setLockEdits(false);
+        rs.addNew();
+        rs.setValue("Status", storedStatus(status));
+        rs.setValue("Desc", trimSpaces(description));
+        // A new word carries a record state, so the status lists offer it.
+        rs.setValue("recstate", "A");
+        rs.update();
+        row = rs.lastModified();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    transaction.commit();
+    rs.idle();
+    return row;
+}
+
+void CustomerStore::updateStatus(qint64 rowId, const QString &status, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomerStatus;
+    Database::Transaction transaction(db);
+    try {
+        rs.setIndex(QStringLiteral("status"));
+        if (rowId <= 0 || !rs.goToRow(rowId))
+            throw DbError(QStringLiteral("The status is no longer in the model: another user has removed it."),
+                          DbError::NoCurrentRow);
+        rs.setLockEdits(false);
+        rs.edit();
+        rs.setValue("Status", storedStatus(status));
+        rs.setValue("Desc", trimSpaces(description));
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    transaction.commit();
+    rs.idle();
+}
+
+void CustomerStore::deleteStatus(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    RecordHandle &rs = session().rsCustomerStatus;
+    Database::Transaction transaction(db);
+    rs.setIndex(QStringLiteral("status"));
+    if (rowId > 0 && rs.goToRow(rowId))
+        rs.deleteCurrent();
+    transaction.commit();
+}
+
+} // namespace zerv

@@ -1,0 +1,359 @@
+#include "customers/frmcustomer.h"
+
+#include "customers/customerstore.h"
+#include "customers/customertools.h"
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/menucommands.h"
+#include "forms/recordselect.h"
+#include "forms/showmessage.h"
+#include "forms/tablestatus.h"
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "model/readdchecks.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Travonel, Customer Details");
+const QString kTable = QStringLiteral("Current Table: Customer ");
+
+} // namespace
+
+frmCustomer::frmCustomer(QWidget *parent)
+    : RecordWindow(session().rsCustomer, QStringLiteral("frmCustomer"), parent)
+{
+    setWindowTitle(kCaption);
+    setIndexName(QStringLiteral("customer"));
+    // The register never asks whether to save when the user leaves a record being edited.
+    setAskToSaveOnLeave(false);
+
+    TabProcess = new QTabWidget;
+    TabProcess->setObjectName(QStringLiteral("TabProcess"));
+    TabProcess->addTab(buildDescriptionPage(), QStringLiteral("Customer Description"));
+    TabProcess->addTab(buildContactPage(), QStringLiteral("Customer Contact Details"));
+    TabProcess->addTab(buildProcessPage(), QStringLiteral("Customer Process Links"));
+
+    bindField(txtCustomer, CustomerStore::column("customer"), QStringLiteral("No Customer Title")).trimShown = true;
+    bindField(txtCustomerDesc, CustomerStore::column("Description"), QStringLiteral("No Descriptive Notes On Record"));
+    bindField(cboCustomerStatus, CustomerStore::column("Status"), QStringLiteral("?"));
+    bindField(txtCustomerContact, CustomerStore::column("Contact"), QStringLiteral("No contact On Record"));
+    for (int i = 0; i < txtAddress.size(); ++i)
+        bindField(txtAddress[i], CustomerStore::column(QStringLiteral("address_%1").arg(i + 1)), QStringLiteral("?"));
+    bindField(txtPostCode, CustomerStore::column("postcode"), QStringLiteral("?"));
+    bindField(txtTelNo, CustomerStore::column("telno"), QStringLiteral("?"));
+    bindField(txtFax, CustomerStore::column("fax"), QStringLiteral("?"));
+    bindField(txtEMail, CustomerStore::column("email"), QStringLiteral("?"));
+    bindField(txtURL, CustomerStore::column("URL"), QStringLiteral("?"));
+    for (QLineEdit *copy : {txtCustomer2, txtCustomer3})
+        keepReadOnly(copy);
+
+    shpDelete = new QFrame;
+    shpDelete->setObjectName(QStringLiteral("shpDelete"));
+    shpDelete->setFixedSize(16, 16);
+    shpDelete->setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(TabProcess, 1);
+    auto *row = createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdPrevious",
+                                 "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"});
+    row->insertWidget(0, shpDelete);
+    row->insertWidget(1, makeButton(QStringLiteral("cmdRestore"), QStringLiteral("Restore"), this));
+    layout->addLayout(row);
+    auto *tools = new QHBoxLayout;
+    for (const auto &[name, caption] : {std::pair{"cmdPrint", "&Report"}, {"cmdEMail", "Mail"}, {"cmdURL", "Web Site"},
+                                        {"cmdDocument", "Docs"}})
+        tools->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    txtURL->setToolTip(QStringLiteral("Customer Web address.  When Adding or Editing the fowmat is www.example.com"));
+    txtEMail->setToolTip(QStringLiteral("Customer EMail address"));
+
+    connect(button(QStringLiteral("cmdRestore")), &QAbstractButton::clicked, this,
+            [this] { runTrapped([this] { restoreCustomer(); }); });
+    connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this,
+            [this] { CustomerTools::openReportOptions(txtCustomer->text()); });
+    connect(button(QStringLiteral("cmdEMail")), &QAbstractButton::clicked, this,
+            [this] { CustomerTools::mail(shownRecord().value(QStringLiteral("email")), this); });
+    connect(button(QStringLiteral("cmdURL")), &QAbstractButton::clicked, this,
+            [this] { CustomerTools::openWeb(txtURL->text()); });
+    connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this, [this] {
+        if (!isEditing())
+            CustomerTools::openDocuments(shownRecord().value(QStringLiteral("customer")), this);
+    });
+    // Cancel leaves its audit row before the base drops the edit.
+    connect(button(QStringLiteral("cmdCancel")), &QAbstractButton::clicked, this, [this] {
+        if (isEditing())
+            WriteAuditTrail(windowTitle(), QStringLiteral("Customer"), txtCustomer->text(), QStringLiteral("OpCancel"));
+    });
+    connect(TabProcess, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!isEditing() && page == ProcessLinks)
+            runTrapped([this] { FillProcessGrid(); });
+    });
+    connect(grdProcess, &Grid::gridClick, this, [this](int row, int column) { openProcessModel(row, column); });
+    connect(grdProcess, &Grid::printRequest, this, [this](int, int) {
+        try {
+            grdProcess->printWithDialog(trimSpaces(txtCustomer3->text()), this);
+        } catch (const std::exception &) {
+        }
+    });
+}
+
+QWidget *frmCustomer::buildDescriptionPage()
+{
+    txtCustomer = makeLineEdit(QStringLiteral("txtCustomer"));
+    txtCustomerDesc = makeMemo(QStringLiteral("txtCustomerDesc"));
+    cboCustomerStatus = new QComboBox;
+    cboCustomerStatus->setObjectName(QStringLiteral("cboCustomerStatus"));
+    cboCustomerStatus->setEditable(true);
+    cboCustomerStatus->lineEdit()->setMaxLength(CustomerStore::StatusWidth);
+    CustomerTools::installLongText(txtCustomerDesc, [this] { return isEditing(); },
+                                   [this] { return trimSpaces(txtCustomer->text()) + " Customer Description"; });
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Customer Title"), txtCustomer);
+    form->addRow(QStringLiteral("Description"), txtCustomerDesc);
+    form->addRow(QStringLiteral("Status"), cboCustomerStatus);
+    return page;
+}
+
+QWidget *frmCustomer::buildContactPage()
+{
+    txtCustomer2 = makeLineEdit(QStringLiteral("txtCustomer2"));
+    txtCustomerContact = makeLineEdit(QStringLiteral("txtCustomerContact"));
+    for (int i = 1; i <= 5; ++i)
+        txtAddress.append(makeLineEdit(QStringLiteral("txtAddress_%1").arg(i)));
+    txtPostCode = makeLineEdit(QStringLiteral("txtPostCode"));
+    txtTelNo = makeLineEdit(QStringLiteral("txtTelNo"));
+    txtFax = makeLineEdit(QStringLiteral("txtFax"));
+    txtEMail = makeLineEdit(QStringLiteral("txtEMail"));
+    txtURL = makeLineEdit(QStringLiteral("txtURL"));
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Customer Title"), txtCustomer2);
+    form->addRow(QStringLiteral("Customer Contact"), txtCustomerContact);
+    form->addRow(QStringLiteral("Address Details"), txtAddress.first());
+    for (int i = 1; i < txtAddress.size(); ++i)
+        form->addRow(QString(), txtAddress[i]);
+    form->addRow(QStringLiteral("Post Code"), txtPostCode);
+    form->addRow(QStringLiteral("Telephone"), txtTelNo);
+    form->addRow(QStringLiteral("FAX"), txtFax);
+    form->addRow(QStringLiteral("E Mail"), txtEMail);
+    form->addRow(QStringLiteral("Web Address"), txtURL);
+    return page;
+}
+
+QWidget *frmCustomer::buildProcessPage()
+{
+    txtCustomer3 = makeLineEdit(QStringLiteral("txtCustomer3"));
+    grdProcess = new Grid({QStringLiteral("Parent Process"), QStringLiteral("Start Date")});
+    grdProcess->setObjectName(QStringLiteral("grdProcess"));
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Customer Title"), txtCustomer3);
+    form->addRow(grdProcess);
+    return page;
+}
+
+void frmCustomer::showEvent(QShowEvent *event)
+{
+    if (!m_ready)
+        load();
+    RecordWindow::showEvent(event);
+}
+
+void frmCustomer::FillCustomerStatus()
+{
+    CustomerTools::fillStatusBox(cboCustomerStatus);
+}
+
+void frmCustomer::fillLists()
+{
+    m_ready = true;
+    SetTableStatus(kTable);
+    FillCustomerStatus();
+}
+
+void frmCustomer::setDeletedMarker(bool deleted)
+{
+    QPalette marker = shpDelete->palette();
+    marker.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
+    shpDelete->setPalette(marker);
+    if (QAbstractButton *restore = button(QStringLiteral("cmdRestore"))) {
+        restore->setVisible(deleted && editAllowed());
+        restore->setEnabled(deleted && editAllowed());
+    }
+}
+
+void frmCustomer::displayRecord()
+{
+    SetTableStatus(kTable);
+    RecordWindow::displayRecord();
+    txtCustomer2->setText(txtCustomer->text());
+    txtCustomer3->setText(txtCustomer2->text());
+    const bool deleted = shownRecord().value(QStringLiteral("recstate")).toString() == QLatin1String("D");
+    setWindowTitle(QStringLiteral("Customer Record ") + trimSpaces(txtCustomer->text())
+                   + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
+    setDeletedMarker(deleted);
+    if (TabProcess->currentIndex() == ProcessLinks)
+        FillProcessGrid();
+}
+
+void frmCustomer::noRecordToShow()
+{
+    setDeletedMarker(false);
+}
+
+void frmCustomer::FillProcessGrid()
+{
+    grdProcess->clearRows();
+    if (!hasShownRecord())
+        return;
+    for (const ServingProcess &line : CustomerStore::servingProcesses(txtCustomer3->text()))
+        grdProcess->addRow({line.parentProcess.isNull() ? QVariant(QStringLiteral("?")) : line.parentProcess,
+                            QLocale().toString(line.startDate, QStringLiteral("d MMMM yyyy"))});
+}
+
+void frmCustomer::openProcessModel(int row, int column)
+{
+    if (row == Grid::HeadingRow || column != 0 || row < 0)
+        return;
+    try {
+        RecordHandle &rs = session().rsProcess;
+        if (!rs.isOpen() || rs.recordCount() <= 0)
+            return;
+        const QVariant parent = grdProcess->cell(row, 0);
+        if (!parent.isNull() && parent.isValid())
+            session().strParentProcess = parent.toString();
+        openDetailWindow(QStringLiteral("frmProcessModel"), {QStringLiteral("General Model"), session().strParentProcess});
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowInfo(Support::reportFault(), this);
+    }
+    setDefaultMousePointer();
+}
+
+void frmCustomer::beginAdd()
+{
+    // A new customer starts from empty boxes: nothing of the customer shown before is kept.
+    txtCustomer2->setText(QStringLiteral("?"));
+    txtCustomer3->setText(QStringLiteral("?"));
+    cboCustomerStatus->setEditText(QString());
+    grdProcess->clearRows();
+    setDeletedMarker(false);
+    TabProcess->setCurrentIndex(Description);
+}
+
+namespace {
+
+CustomerValues valuesOf(FieldBindings &fields)
+{
+    CustomerValues values = fields.boxValues();
+    values.removeIf([](const QPair<QString, QVariant> &p) { return p.first == QLatin1String("customer"); });
+    return values;
+}
+
+} // namespace
+
+bool frmCustomer::validateRecord(bool adding)
+{
+    if (!adding) {
+        const std::optional<CustomerRecord> now = CustomerStore::readCustomer(shownRowId());
+        if (!now)
+            return true; // the save reports the missing row
+        const QString wanted = CustomerStore::storedTitle(txtCustomer->text());
+        if (wanted == now->title())
+            return true;
+        if (const QString why = CustomerStore::titleRefusal(shownRowId(), wanted); !why.isEmpty()) {
+            ShowInfo(why, this);
+            return false;
+        }
+        return true;
+    }
+    // The re-add check, the row and its audit row are one transaction of the store. A refused title
+    // keeps the window adding with what was typed.
+    m_addedRow = 0;
+    const CustomerSave added = CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), windowTitle());
+    switch (added.check) {
+    case ReAddResult::Free:
+    case ReAddResult::Restored:
+        m_addedRow = added.rowId;
+        return m_addedRow != 0;
+    case ReAddResult::KeptDeleted:
+        ShowInfo(keptDeletedMessage(CustomerStore::storedTitle(txtCustomer->text())), this);
+        return false;
+    default:
+        return false;
+    }
+}
+
+qint64 frmCustomer::storeRecord(bool adding)
+{
+    if (adding)
+        return m_addedRow;
+    CustomerStore::saveCustomer(shownRowId(), txtCustomer->text(), valuesOf(fields()), windowTitle());
+    return shownRowId();
+}
+
+QString frmCustomer::deletePrompt() const
+{
+    return QStringLiteral("Do you want to delete selected data?");
+}
+
+void frmCustomer::removeRecord()
+{
+    // The customer row alone: its links keep their state.
+    CustomerStore::markDeleted(shownRowId(), windowTitle());
+}
+
+bool frmCustomer::restoreCustomer()
+{
+    if (isEditing() || !editAllowed() || !hasShownRecord())
+        return false;
+    const bool done = CustomerStore::restoreCustomer(shownRowId(), windowTitle());
+    if (seekShownRecord())
+        showCurrentRecord();
+    setDefaultMousePointer();
+    return done;
+}
+
+void frmCustomer::locateRecord()
+{
+    RecordHandle &rs = handle();
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("customer"), QStringLiteral(" "), this);
+    if (trimSpaces(chosen).isEmpty()) {
+        if (seekShownRecord())
+            showCurrentRecord();
+        return;
+    }
+    showCurrentRecord();
+}
+
+QString frmCustomer::saveFailedMessage(const DbError &error) const
+{
+    return QStringLiteral("The customer could not be saved: ") + error.message();
+}
+
+QString frmCustomer::unexpectedErrorMessage() const
+{
+    return Support::reportFault();
+}
+
+} // namespace zerv

@@ -1,0 +1,89 @@
+#include "pads/padshared.h"
+
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/modules.h"
+#include "forms/systemhelpers.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace zerv {
+
+namespace {
+
+PadPrinterChooser &printerChooser()
+{
+    static PadPrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return chooser;
+}
+
+} // namespace
+
+void setPadPrinterChooser(PadPrinterChooser chooser)
+{
+    printerChooser() = std::move(chooser);
+}
+
+bool choosePadPrinter(QPrinter &printer, QWidget *parent)
+{
+    return printerChooser()(printer, parent);
+}
+
+bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText)
+{
+    const int result = drawing->print(printer);
+    setDefaultMousePointer();
+    if (result == DiagramPrintOk)
+        return true;
+    messageBox(kAppTitle, faultText + QString::number(result) + QStringLiteral("!"), MessageButtons::Ok,
+               MessageIcon::Information);
+    return false;
+}
+
+void viewPadDemonstration(const QString &pagePath)
+{
+    if (messageBox(kAppTitle,
+                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  Is "
+                                  "this OK?"),
+                   MessageButtons::YesNo, MessageIcon::Question)
+        != AnswerYes)
+        return;
+    const QString host = Settings::value("Data", "DemoHost", "www.travonel.example");
+    const QString page = host + pagePath;
+    try {
+        RunModule(ModuleId::WebPageLauncher, {{"Host", host}, {"PagePath", page}}, "OpenPage");
+    } catch (const std::exception &) {
+        OpenURL(page);
+        setDefaultMousePointer();
+    }
+}
+
+void showSwimLaneNotesItem(bool shown)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *action = top->findChild<QAction *>(QStringLiteral("mnuDeptSwimLane"))) {
+            action->setEnabled(shown);
+            action->setVisible(shown);
+        }
+    }
+}
+
+QString padTreeNotesTip()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Tree View Notes") + crlf + crlf
+           + "To Open a tree view branch or node, double left click on a node text entry, then click on the + symbol "
+           + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
+           + "The selected item will then be highlightd and you can then right click " + crlf
+           + "to Zoom In, access drop down menu items etc." + crlf + crlf;
+}
+
+} // namespace zerv

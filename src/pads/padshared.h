@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace zerv {
+
+class DiagramControl;
+
+// What the pads share besides the diagram control: their Print and demonstration commands.
+
+// How a pad's Print sets up its printer (a print dialog); tests put a PDF file in its place.
+using PadPrinterChooser = std::function<bool(QPrinter &, QWidget *)>;
+void setPadPrinterChooser(PadPrinterChooser chooser);
+bool choosePadPrinter(QPrinter &printer, QWidget *parent);
+
+// Prints the drawing; on failure shows the pad's printer error (its text followed by the error
+// number and "!") and answers false.
+bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText);
+
+// The on-line demonstration of a pad: asks before it connects, then opens the page (a path on the
+// maker's site, whose host is the installation's setting) through the web page launcher, or the
+// desktop when the launcher is missing.
+void viewPadDemonstration(const QString &pagePath);
+
+// Shows or hides the main window's "Swim Lane Notes" item, which the pads switch as they open,
+// activate and close.
+void showSwimLaneNotesItem(bool shown);
+
+// The balloon text of the pads' tree.
+QString padTreeNotesTip();
+
+} // namespace zerv

@@ -1,0 +1,257 @@
+#include "pads/processmodel/frmprocessselect.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/recordselect.h"
+#include "forms/screensettings.h"
+#include "forms/systemhelpers.h"
+#include "forms/tablestatus.h"
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "pads/processmodel/processpadstore.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/texttools.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmProcessSelect"));
+    setWindowTitle(QStringLiteral("Travonel, Record Search"));
+    resize(twipsToPixels(5130), twipsToPixels(7530));
+    auto *layout = new QVBoxLayout(this);
+    const auto section = [&](const char *labelName, const QString &caption, QListWidget *&list, const char *listName,
+                             QCheckBox *&box, const char *boxName, const QString &boxCaption, QLineEdit *&search,
+                             const char *searchName) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        list = new QListWidget(this);
+        list->setObjectName(QString::fromLatin1(listName));
+        box = new QCheckBox(boxCaption, this);
+        box->setObjectName(QString::fromLatin1(boxName));
+        search = new QLineEdit(this);
+        search->setObjectName(QString::fromLatin1(searchName));
+        layout->addWidget(label);
+        layout->addWidget(list);
+        layout->addWidget(box);
+        layout->addWidget(search);
+        connect(search, &QLineEdit::textChanged, this,
+                [search, list] { frmRecordSelect::AutoFind(search, list); });
+    };
+    section("Label1", "TopProcesses", listParentProcess, "listParentProcess", chkFilterProcess, "chkFilterProcess",
+            "Departmental Top Processes", txtSearchTop, "txtSearchTop");
+    section("Label2", "Child Processes", listChildProcess, "listChildProcess", chkFilterChildProcess,
+            "chkFilterChildProcess", "Departmental Child Processes", txtSearchChildren, "txtSearchChildren");
+    section("Label3", "Objectives", lisObjectives, "lisObjectives", chkDeptObjectives, "chkDeptObjectives",
+            "Departmental Objectives", txtSearchObjective, "txtSearchObjective");
+    QFont bold = listParentProcess->font();
+    bold.setBold(true);
+    listParentProcess->setFont(bold);
+    EnhancedButton *quit = makeButton(QStringLiteral("cmdfrmRecordSelectQuit"), QStringLiteral("Close Me"), this);
+    layout->addWidget(quit, 0, Qt::AlignHCenter);
+
+    connect(chkFilterProcess, &QCheckBox::toggled, this,
+            [this](bool on) { on ? FillDeptTopProcesses() : FillTopProcesses(); });
+    connect(chkFilterChildProcess, &QCheckBox::toggled, this,
+            [this](bool on) { on ? FillDeptChildProcesses() : FillChildProcesses(); });
+    connect(chkDeptObjectives, &QCheckBox::toggled, this,
+            [this](bool on) { on ? FillDeptObjectives() : FillObjectives(); });
+    connect(listParentProcess, &QListWidget::itemDoubleClicked, this, [this] { pickProcess(listParentProcess); });
+    connect(listChildProcess, &QListWidget::itemDoubleClicked, this, [this] { pickProcess(listChildProcess); });
+    connect(lisObjectives, &QListWidget::itemDoubleClicked, this, &frmProcessSelect::pickObjective);
+    connect(quit, &QPushButton::clicked, this, [this] {
+        SetTableStatus(QStringLiteral("Current Table: "));
+        reject();
+    });
+}
+
+void frmProcessSelect::SetData(const QString &FileName, const QString &FileKey, bool boolSelectType)
+{
+    m_kind = trimSpaces(FileName);
+    m_deptKey = trimSpaces(FileKey);
+    m_selectType = boolSelectType;
+}
+
+void frmProcessSelect::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    SetTableStatus(QStringLiteral("Current Table: Process "));
+    if (Settings::value("Data", "UseToolTips", "True") == QLatin1String("True"))
+        AttachBalloonTips({{findChild<QWidget *>(QStringLiteral("cmdfrmRecordSelectQuit")),
+                            QStringLiteral("Left click to close down this search facility.")}});
+    session().strParentProcess = QStringLiteral("?");
+    boolTopProcessPicked = false;
+    boolChildProcessPicked = false;
+    ApplyScreenSettings(this);
+    for (QCheckBox *box : {chkFilterProcess, chkFilterChildProcess, chkDeptObjectives}) {
+        const QSignalBlocker block(box);
+        box->setChecked(false);
+    }
+    FillTopProcesses();
+    FillChildProcesses();
+    FillObjectives();
+}
+
+void frmProcessSelect::showEvent(QShowEvent *event)
+{
+    Load();
+    QDialog::showEvent(event);
+}
+
+// --- Lists
+
+void frmProcessSelect::fillProcesses(QListWidget *list, bool decomposed, bool byDepartment)
+{
+    list->clear();
+    try {
+        for (const PadProcessRow &row : ProcessPadStore::processes()) {
+            // Rows marked "D" are never listed; a row without a record state counts as live.
+            if (row.recstate == QLatin1String("D") || row.decomposed.isNull() || row.isDecomposed() != decomposed)
+                continue;
+            const QString name = trimSpaces(row.name);
+            if (row.name.isNull() || name.isEmpty())
+                continue;
+            if (byDepartment) {
+                if (row.dept.isNull() || trimSpaces(row.dept) != m_deptKey)
+                    continue;
+                if (!decomposed && name == QLatin1String("?"))
+                    continue;
+            } else if (name == QLatin1String(".")) {
+                continue;
+            }
+            list->addItem(row.name);
+        }
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+    if (byDepartment && !decomposed && list->count() == 0)
+        list->addItem(QStringLiteral("No Processes on file!"));
+}
+
+void frmProcessSelect::FillTopProcesses()
+{
+    fillProcesses(listParentProcess, true, false);
+}
+
+void frmProcessSelect::FillChildProcesses()
+{
+    fillProcesses(listChildProcess, false, false);
+}
+
+void frmProcessSelect::FillDeptTopProcesses()
+{
+    fillProcesses(listParentProcess, true, true);
+}
+
+void frmProcessSelect::FillDeptChildProcesses()
+{
+    fillProcesses(listChildProcess, false, true);
+}
+
+void frmProcessSelect::FillObjectives()
+{
+    lisObjectives->clear();
+    try {
+        for (const QVariantList &r : session().database().rows(
+                 "SELECT objective_name FROM objectives WHERE recstate IS NULL OR recstate <> 'D' "
+                 "ORDER BY objective_name COLLATE NOCASE, _rowid_")) {
+            const QString name = r.at(0).toString();
+            if (r.at(0).isNull() || trimSpaces(name).isEmpty() || trimSpaces(name) == QLatin1String("?"))
+                continue;
+            lisObjectives->addItem(name);
+        }
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+void frmProcessSelect::FillDeptObjectives()
+{
+    lisObjectives->clear();
+    try {
+        for (const QVariantList &r : session().database().rows(
+                 "SELECT objective_name FROM dept_objective WHERE trim(dept_title) = ? "
+                 "AND (recstate IS NULL OR recstate <> 'D') ORDER BY _rowid_",
+                 {trimSpaces(session().strCurrentDept)})) {
+            if (r.at(0).isNull() || trimSpaces(r.at(0).toString()) == QLatin1String("?"))
+                continue;
+            lisObjectives->addItem(r.at(0).toString());
+        }
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+// --- Picks
+
+void frmProcessSelect::finishPick(const QString &name)
+{
+    m_chosen = name;
+    session().strParentProcess = name.isEmpty() ? QStringLiteral("?") : trimSpaces(name);
+    accept();
+}
+
+void frmProcessSelect::pickProcess(QListWidget *list)
+{
+    boolTopProcessPicked = list == listParentProcess;
+    boolChildProcessPicked = !boolTopProcessPicked;
+    const int index = std::max(0, list->currentRow());
+    const QString entry = index < list->count() ? list->item(index)->text() : QString();
+    QString found;
+    try {
+        for (const PadProcessRow &row : ProcessPadStore::processes()) {
+            if (row.name.compare(entry, Qt::CaseInsensitive) == 0 && !entry.isEmpty()) {
+                found = row.name;
+                if (row.recstate != QLatin1String("D"))
+                    break;
+            }
+        }
+    } catch (const std::exception &) {
+    }
+    finishPick(found);
+}
+
+void frmProcessSelect::pickObjective()
+{
+    boolChildProcessPicked = true;
+    boolTopProcessPicked = false;
+    const int index = std::max(0, lisObjectives->currentRow());
+    const QString objective = index < lisObjectives->count() ? trimSpaces(lisObjectives->item(index)->text()) : QString();
+    // An empty pick adds nothing.
+    if (objective.isEmpty()) {
+        finishPick(QString());
+        return;
+    }
+    QString found;
+    try {
+        for (const PadProcessRow &row : ProcessPadStore::processes()) {
+            if (trimSpaces(row.name).compare(objective, Qt::CaseInsensitive) == 0) {
+                found = row.name;
+                if (row.recstate != QLatin1String("D"))
+                    break;
+            }
+        }
+        if (found.isEmpty() && session().isWritable()) {
+            // The objective's own process, as a record the lists show.
+            session().writableDatabase().exec(
+                "INSERT INTO process (process_name, objective_name, recstate, decomposed) VALUES (?, ?, 'A', 0)",
+                {objective.left(200), objective.left(200)});
+            WriteAuditTrail(QStringLiteral("Travonel, Record Search"), QStringLiteral("Process"), objective,
+                            QStringLiteral("Add"));
+            found = objective.left(200);
+        }
+    } catch (const std::exception &) {
+    }
+    finishPick(found);
+}
+
+} // namespace zerv

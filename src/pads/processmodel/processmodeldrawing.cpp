@@ -1,0 +1,647 @@
+#include "pads/processmodel/processmodeldrawing.h"
+
+#include "forms/modules.h"
+#include "kpi/kpistatusimage.h"
+#include "model/modelsession.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "platform/texttools.h"
+
+#include <QDir>
+#include <QTreeWidget>
+
+namespace zerv {
+
+namespace {
+
+const char kStoresLibrary[] = "halverntnstores.dll";
+
+QString keyOf(const QString &text)
+{
+    return trimSpaces(text).toLower();
+}
+
+bool isDeleted(const QString &recstate)
+{
+    return recstate == QLatin1String("D");
+}
+
+// Processes these drawers never draw.
+bool isStartOrEnd(const QString &name)
+{
+    const QString first = trimSpaces(name).left(11);
+    return first == QLatin1String("Start Proce") || first == QLatin1String("End Process");
+}
+
+struct ElementLook
+{
+    QString className;
+    int height;
+    int width;
+    int step;
+    qint64 defaultPlace;
+};
+
+ElementLook lookOf(PadElement kind)
+{
+    switch (kind) {
+    case PadElement::Customer: return {ProcessClass::Customer, 40, 80, 1, 100};
+    case PadElement::ISIT: return {ProcessClass::ISIT, 50, 50, 1, 100};
+    case PadElement::LaneOwner: return {ProcessClass::LaneOwner, 40, 60, 3, 100};
+    case PadElement::Stakeholder: return {ProcessClass::Stakeholder, 40, 80, 1, 100};
+    case PadElement::Store: return {ProcessClass::Store, 50, 95, 1, 100};
+    case PadElement::KPI: return {QString(), 80, 80, 1, 1000};
+    case PadElement::Decision: return {ProcessClass::Decision, 40, 40, 11, 0};
+    case PadElement::Document: return {ProcessClass::Document, 40, 50, 11, 1000};
+    case PadElement::Resource: return {ProcessClass::Resource, 40, 80, 3, 100};
+    case PadElement::Supplier: return {ProcessClass::Supplier, 40, 80, 1, 100};
+    }
+    return {};
+}
+
+} // namespace
+
+const QStringList &ProcessClass::kpiClasses()
+{
+    static const QStringList classes = {"KPI Economic", "KPI Effective", "KPI Efficient",
+                                        "KPI Evolve",   "Spare1",        "Spare2"};
+    return classes;
+}
+
+const QList<ProcessLayerInfo> &processLayers()
+{
+    static const QList<ProcessLayerInfo> layers = {
+        {ProcessLayer::Indicators, "chkIndicator", "Indicators", "cmdShowIndicators", "I", "IndOn",
+         ProcessClass::kpiClasses() + QStringList{ProcessClass::Dashboard}},
+        {ProcessLayer::Stakeholders, "chkStakeholder", "Stakeholders", "cmdShowStakeholder", "St", "StakeholderOn",
+         {ProcessClass::Stakeholder}},
+        {ProcessLayer::Resources, "chkResource", "Resources", "cmdShowResource", "R", "ResourceOn",
+         {ProcessClass::Resource}},
+        {ProcessLayer::Customers, "chkCustomer", "Customers", "cmdShowCustomer", "C", "CustomerOn",
+         {ProcessClass::Customer}},
+        {ProcessLayer::Suppliers, "chkSuppliers", "Suppliers", "cmdShowSupplier", "S", "SupplierOn",
+         {ProcessClass::Supplier}},
+        {ProcessLayer::Text, "chkText", "Text", "CmdShowText", "T", "TextOn", {ProcessClass::Text}},
+        {ProcessLayer::Docs, "chkDocs", "Docs", "cmdShowDocs", "D", "DocsOn", {ProcessClass::Document}},
+        {ProcessLayer::IT, "chkIT", "IT", "cmdShowIT", "IT", "ITOn", {ProcessClass::ISIT}},
+    };
+    return layers;
+}
+
+const ProcessLayerInfo &processLayer(ProcessLayer layer)
+{
+    return processLayers().at(int(layer));
+}
+
+ProcessLayers ProcessLayers::all()
+{
+    ProcessLayers layers;
+    layers.on.fill(true);
+    return layers;
+}
+
+QString strandClass(const QString &strand)
+{
+    static const QHash<QString, QString> classes = {
+        {"Pref", "Pref Relationship"},   {"Red", "Red Relationship"},   {"Yellow", "Yellow Relationship"},
+        {"Green", "Green Relationship"}, {"Blue", "Blue Relationship"}, {"purple", "purple"},
+        {"doubleline", "doubleline"},    {"standard", "Generic Relation"}, {"doublere", "doublelinered"},
+        {"doublegr", "doublelinegreen"}, {"doublebl", "doublelineblue"}, {"doubleye", "doublelineyellow"},
+    };
+    return classes.value(trimSpaces(strand), ProcessClass::Relation);
+}
+
+ProcessModelDrawing::ProcessModelDrawing(DiagramControl *control, QTreeWidget *tree)
+    : m_control(control), m_tree(tree)
+{
+}
+
+QString ProcessModelDrawing::dept() const
+{
+    return session().strCurrentDept;
+}
+
+QString ProcessModelDrawing::top() const
+{
+    return session().strParentProcess;
+}
+
+// --- Pictures
+
+void ProcessModelDrawing::SetProcessBitmaps()
+{
+    if (trimSpaces(Settings::value("Process", "UseBitMaps", "False")) != QLatin1String("True"))
+        return;
+    strProcessBitMap = Settings::value("Process", "ProcessBitMap", "No");
+    strProcessOrBitMap = Settings::value("Process", "ProcessOrBitMap", "No");
+    strCustomerBitMap = Settings::value("Process", "ProcessCustomerBitMap", "No");
+    strSupplierBitMap = Settings::value("Process", "ProcessSupplierBitMap", "No");
+    strResourceBitMap = Settings::value("Process", "ProcessResourceBitMap", "No");
+    strStakeholderBitMap = Settings::value("Process", "ProcessStakeholderBitMap", "No");
+    strStretchBitMaps = Settings::value("Process", "StretchBitMaps", "False");
+}
+
+bool ProcessModelDrawing::stretchPictures() const
+{
+    return trimSpaces(strStretchBitMaps) != QLatin1String("False");
+}
+
+bool ProcessModelDrawing::settingPictureApplies(const QString &value) const
+{
+    return trimSpaces(Settings::value("Process", "UseBitMaps", "False")) == QLatin1String("True")
+           && value != QLatin1String("No");
+}
+
+void ProcessModelDrawing::applySettingPicture(DiagramSymbol *symbol, const QString &value) const
+{
+    if (!symbol || !settingPictureApplies(value))
+        return;
+    symbol->setGraphic(trimSpaces(value));
+    symbol->setStretchBitmap(stretchPictures());
+}
+
+void ProcessModelDrawing::applyFixedPicture(DiagramSymbol *symbol, const QString &relativePath,
+                                            std::optional<bool> stretch) const
+{
+    if (!symbol)
+        return;
+    // A picture that cannot be read leaves the class's own look.
+    symbol->setGraphic(QDir(trimSpaces(programFolder())).filePath(relativePath));
+    symbol->setStretchBitmap(stretch.value_or(stretchPictures()));
+}
+
+// --- Start symbols
+
+DiagramSymbol *ProcessModelDrawing::addSymbol(const QString &className, const QString &text, const QString &userName,
+                                              qint32 userId, qint64 left, qint64 top, int width, int height)
+{
+    DiagramSymbolSpec spec;
+    spec.className = className;
+    spec.text = text;
+    spec.userName = userName;
+    spec.userId = userId;
+    spec.left = int(left);
+    spec.top = int(top);
+    spec.width = width;
+    spec.height = height;
+    return m_control->addSymbol(spec);
+}
+
+void ProcessModelDrawing::addDepartmentBox(const QString &title, int width, int height)
+{
+    addSymbol(ProcessClass::Department, title, title, 0, 360, 160, width, height);
+}
+
+void ProcessModelDrawing::PlaceTopProcess(const QString &name)
+{
+    ++lngUserID;
+    addSymbol(ProcessClass::TopProcess, name, name, lngUserID, 360, 360, 80, 80);
+    ++lngUserID;
+    addStartLink();
+}
+
+void ProcessModelDrawing::addStartLink()
+{
+    const QList<DiagramSymbol *> all = m_control->symbols();
+    if (all.size() < 2)
+        return;
+    DiagramLinkSpec spec;
+    spec.className = ProcessClass::Relation;
+    spec.userName = QStringLiteral("1st Relation");
+    spec.userId = lngUserID;
+    spec.source.symbol = all.first();
+    spec.destination.symbol = all.last();
+    m_control->addLink(spec);
+}
+
+DiagramSymbol *ProcessModelDrawing::departmentBox() const
+{
+    for (DiagramSymbol *s : m_control->symbols()) {
+        if (s->userId() < ProcessPadKeyUserId && s->className() == ProcessClass::Department)
+            return s;
+    }
+    return nullptr;
+}
+
+DiagramSymbol *ProcessModelDrawing::topProcessSymbol() const
+{
+    for (DiagramSymbol *s : m_control->symbols()) {
+        if (s->userId() < ProcessPadKeyUserId && s->className() == ProcessClass::TopProcess)
+            return s;
+    }
+    return nullptr;
+}
+
+void ProcessModelDrawing::fillTree()
+{
+    if (!m_tree)
+        return;
+    m_tree->clear();
+    auto *root = new QTreeWidgetItem(m_tree, {top()});
+    for (const char *category : {"Processes", "Resources", "Stakeholders", "Customers", "KPIs", "Documents"})
+        new QTreeWidgetItem(root, {QString::fromLatin1(category)});
+    root->setExpanded(true);
+}
+
+// --- The model
+
+void ProcessModelDrawing::drawModel(const ProcessLayers &layers)
+{
+    m_processes.reset();
+    const auto step = [](auto &&drawer) {
+        // A drawer that fails leaves the later drawers to run.
+        try {
+            drawer();
+        } catch (const std::exception &) {
+        }
+    };
+    step([this] { DrawProcesses(); });
+    if (layers.shown(ProcessLayer::Resources))
+        step([this] { DrawElements(PadElement::Resource); });
+    if (layers.shown(ProcessLayer::Indicators))
+        step([this] { DrawKPIs(); });
+    if (layers.shown(ProcessLayer::Customers))
+        step([this] { DrawElements(PadElement::Customer); });
+    if (layers.shown(ProcessLayer::Suppliers))
+        step([this] { DrawElements(PadElement::Supplier); });
+    if (layers.shown(ProcessLayer::Stakeholders))
+        step([this] { DrawElements(PadElement::Stakeholder); });
+    if (layers.shown(ProcessLayer::IT))
+        step([this] { DrawElements(PadElement::ISIT); });
+    if (layers.shown(ProcessLayer::Docs))
+        step([this] { DrawElements(PadElement::Document); });
+    if (layers.shown(ProcessLayer::Text))
+        step([this] { DrawTextNotes(); });
+    step([this] { DrawElements(PadElement::Store); });
+    step([this] { DrawElements(PadElement::Decision); });
+    step([this] { DrawRelations(); });
+    step([this] { DrawSwimLanes(); });
+    step([this] { DrawElements(PadElement::LaneOwner); });
+    m_processes.reset();
+}
+
+const QHash<QString, PadProcessRow> &ProcessModelDrawing::processIndex()
+{
+    if (!m_processes) {
+        QHash<QString, PadProcessRow> index;
+        for (const PadProcessRow &row : ProcessPadStore::processes()) {
+            const QString key = keyOf(row.name);
+            const auto it = index.constFind(key);
+            // One record per key: the live row wins.
+            if (it == index.constEnd() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
+                index.insert(key, row);
+        }
+        m_processes = std::move(index);
+    }
+    return *m_processes;
+}
+
+void ProcessModelDrawing::DrawProcesses()
+{
+    const QList<PadDeptProcessRow> rows = ProcessPadStore::deptProcesses(dept(), top());
+    if (rows.isEmpty()) {
+        DrawProcessesByParent();
+        return;
+    }
+    const QHash<QString, PadProcessRow> &processes = processIndex();
+    const QString parent = trimSpaces(top());
+    const bool useBitMaps = settingPictureApplies(strProcessBitMap);
+    qint64 left = 200;
+    bool drawn = false;
+    for (const PadDeptProcessRow &row : rows) {
+        if (isDeleted(row.recstate))
+            continue;
+        const QString name = row.name;
+        if (trimSpaces(name) == parent)
+            continue;
+        ++lngUserID;
+        if (trimSpaces(name) == trimSpaces(row.parent) || isStartOrEnd(name) || processes.isEmpty())
+            continue;
+        // A row naming a process the catalogue lacks is left alone: drawing never writes.
+        const auto process = processes.constFind(keyOf(name));
+        if (process == processes.constEnd() || isDeleted(process->recstate))
+            continue;
+        left = row.left.value_or(left + 120);
+        const qint64 topPlace = row.top.value_or(200);
+        const QString cls = process->dept == dept() ? ProcessClass::OwnedProcess : ProcessClass::Process;
+        DiagramSymbol *symbol = addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80);
+        if (!symbol)
+            continue;
+        drawn = true;
+        if (useBitMaps)
+            applySettingPicture(symbol, strProcessBitMap);
+        if (process->milestone) {
+            symbol->setTextOrientation(1);
+            symbol->setTextColor(255);
+        } else {
+            symbol->setTextOrientation(0);
+        }
+        if (process->isDecomposed())
+            symbol->setFrame(4);
+    }
+    if (!drawn)
+        DrawProcessesByParent();
+}
+
+void ProcessModelDrawing::DrawProcessesByParent()
+{
+    const QList<PadDeptProcessRow> rows = ProcessPadStore::deptProcessesByParent(top());
+    if (rows.isEmpty()) {
+        DrawProcessesInDateOrder();
+        return;
+    }
+    const QHash<QString, PadProcessRow> &processes = processIndex();
+    const QString parent = trimSpaces(top());
+    qint64 left = 200;
+    for (const PadDeptProcessRow &row : rows) {
+        const QString name = row.name;
+        if (trimSpaces(name) == parent)
+            continue;
+        ++lngUserID;
+        if (trimSpaces(name) == trimSpaces(row.parent) || isStartOrEnd(name))
+            continue;
+        // Rows and processes marked "D" stay off the pad, or the next save would revive them.
+        if (isDeleted(row.recstate))
+            continue;
+        const auto process = processes.constFind(keyOf(name));
+        if (process != processes.constEnd() && isDeleted(process->recstate))
+            continue;
+        left = row.left.value_or(left + 120);
+        DiagramSymbol *symbol =
+            addSymbol(ProcessClass::Process, name, name, lngUserID, left, row.top.value_or(200), 80, 80);
+        applySettingPicture(symbol, strProcessBitMap);
+    }
+}
+
+void ProcessModelDrawing::DrawProcessesInDateOrder()
+{
+    qint64 topPlace = 0;
+    qint64 left = 0;
+    for (DiagramSymbol *s : m_control->symbols()) {
+        if (s->className() == ProcessClass::StartProcess) {
+            topPlace = s->top() + 120;
+            left = s->left();
+        }
+    }
+    const QString parent = trimSpaces(top());
+    for (const PadProcessRow &row : ProcessPadStore::childrenInDateOrder(top())) {
+        if (row.name.isNull() || trimSpaces(row.name) == QLatin1String("?") || trimSpaces(row.name) == parent
+            || isStartOrEnd(row.name) || isDeleted(row.recstate))
+            continue;
+        ++lngUserID;
+        addSymbol(ProcessClass::Process, row.name, row.name, lngUserID, left, topPlace, 80, 80);
+        left += 120;
+    }
+    left -= 480;
+    ++lngUserID;
+    topPlace += 80;
+    addSymbol(ProcessClass::Text, QStringLiteral("KPI Insertion not completed, Process elements placed in date order"),
+              QStringLiteral("NoModelling"), lngUserID, left, topPlace, 240, 80);
+}
+
+void ProcessModelDrawing::DrawElements(PadElement kind)
+{
+    if (kind == PadElement::KPI) {
+        DrawKPIs();
+        return;
+    }
+    if (kind == PadElement::Store && !LibraryPresent(QString::fromLatin1(kStoresLibrary)))
+        return;
+    const ElementLook look = lookOf(kind);
+    if (kind == PadElement::Resource)
+        lngUserID += 77;
+    const QList<PadElementRow> rows = ProcessPadStore::elements(kind, dept(), top());
+    if (rows.isEmpty())
+        return;
+    const bool checked = ProcessPadStore::hasMaster(kind);
+    const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
+    const bool writable = session().isWritable();
+    for (const PadElementRow &row : rows) {
+        QString text = row.name;
+        if (kind == PadElement::Decision) {
+            const QString title = trimSpaces(row.name);
+            // A decision never named on the pad is tidied away while the model may be written.
+            if (title == QLatin1String("Decision")) {
+                if (writable)
+                    ProcessPadStore::deleteRow(QStringLiteral("tblprocess_or"), row.rowId);
+                continue;
+            }
+            if (title.isEmpty() || isDeleted(row.recstate))
+                continue;
+            text = title;
+        } else {
+            if (trimSpaces(row.name).isEmpty() || isDeleted(row.recstate))
+                continue;
+            if (kind == PadElement::Customer
+                && (trimSpaces(row.name) == QLatin1String(".") || trimSpaces(row.name) == QLatin1String("?")))
+                continue;
+        }
+        if (checked) {
+            const auto master = masters.constFind(keyOf(row.name));
+            if (master == masters.constEnd())
+                continue;
+            if (kind == PadElement::Customer)
+                text = *master;
+        }
+        if (kind == PadElement::Resource && m_control->symbolExists(text))
+            continue;
+        lngUserID += look.step;
+        qint64 left = row.left.value_or(look.defaultPlace);
+        qint64 topPlace = row.top.value_or(look.defaultPlace);
+        if (kind == PadElement::Decision || kind == PadElement::Document) {
+            // Decisions keep the pad's previous position on an axis without a stored value.
+            intXAxis = row.left.value_or(kind == PadElement::Decision ? intXAxis : look.defaultPlace);
+            intYAxis = row.top.value_or(kind == PadElement::Decision ? intYAxis : look.defaultPlace);
+            left = intXAxis;
+            topPlace = intYAxis;
+        }
+        const QString userName = kind == PadElement::Decision ? row.key : text;
+        DiagramSymbol *symbol =
+            addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width, look.height);
+        switch (kind) {
+        case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
+        case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
+        case PadElement::Decision: applySettingPicture(symbol, strProcessOrBitMap); break;
+        case PadElement::Resource: applySettingPicture(symbol, strResourceBitMap); break;
+        case PadElement::Supplier: applySettingPicture(symbol, strSupplierBitMap); break;
+        case PadElement::ISIT: applyFixedPicture(symbol, QStringLiteral("images/comp02.bmp"), std::nullopt); break;
+        case PadElement::Document:
+            applyFixedPicture(symbol, QStringLiteral("images/docicon.bmp"), std::nullopt);
+            break;
+        default: break;
+        }
+    }
+}
+
+void ProcessModelDrawing::DrawKPIs()
+{
+    const QList<PadElementRow> rows = ProcessPadStore::elements(PadElement::KPI, dept(), top());
+    if (rows.isEmpty())
+        return;
+    const QList<std::pair<QString, QString>> perspectives = ProcessPadStore::perspectives().mid(0, 6);
+    // Without the six perspectives no KPI can be placed.
+    if (perspectives.size() < 6)
+        return;
+    const QHash<QString, PadKpiRow> kpis = ProcessPadStore::kpis();
+    const auto classOf = [&](const QString &quadrant) -> QString {
+        const QString q = trimSpaces(quadrant);
+        for (int i = 0; i < perspectives.size(); ++i) {
+            if (trimSpaces(perspectives.at(i).first) == q)
+                return ProcessClass::kpiClasses().at(i);
+        }
+        // A perspective stored by its title.
+        for (int i = 0; i < perspectives.size(); ++i) {
+            if (!q.isEmpty() && trimSpaces(perspectives.at(i).second) == q)
+                return ProcessClass::kpiClasses().at(i);
+        }
+        return {};
+    };
+    for (const PadElementRow &row : rows) {
+        if (isDeleted(row.recstate))
+            continue;
+        const auto kpi = kpis.constFind(keyOf(row.name));
+        if (kpi == kpis.constEnd() || trimSpaces(kpi->recstate) == QLatin1String("D"))
+            continue;
+        const QString cls = classOf(kpi->quadrant);
+        if (cls.isEmpty())
+            continue;
+        ++lngUserID;
+        const qint64 left = row.left.value_or(1000);
+        const qint64 topPlace = row.top.value_or(1000);
+        addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80);
+        lngUserID += 7;
+        if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
+                                           lngUserID, left + 100, topPlace, 20, 20)) {
+            try {
+                dot->setGraphic(GetKPIStatusImage(kpi->name, kpi->currentStatus));
+                dot->setStretchBitmap(true);
+            } catch (const std::exception &) {
+            }
+        }
+    }
+}
+
+void ProcessModelDrawing::DrawRelations()
+{
+    qint64 sourceEnd = 50000;
+    qint64 destEnd = 50000;
+    const QList<PadRelationRow> rows = ProcessPadStore::relations(top());
+    if (rows.isEmpty())
+        return;
+    const QSet<QString> documents = ProcessPadStore::documentNames();
+    const bool registerHasRows = ProcessPadStore::hasRows(QStringLiteral("tblDocumentRegister"));
+    for (const PadRelationRow &row : rows) {
+        if (isDeleted(row.recstate))
+            continue;
+        const QString source = trimSpaces(row.source);
+        const QString dest = trimSpaces(row.dest);
+        if (source == dest)
+            continue;
+        DiagramLinkSpec spec;
+        spec.match = DiagramEndMatch::ByName;
+        spec.source.name = source;
+        spec.destination.name = dest;
+        if (documents.contains(source.toLower())) {
+            if (!registerHasRows)
+                continue;
+            const std::optional<bool> amended = ProcessPadStore::documentAmended(dept(), top(), row.dest, row.source);
+            lngUserID += 4;
+            sourceEnd += 2;
+            destEnd += 2;
+            spec.className = amended.value_or(false) ? ProcessClass::DoubleLine : ProcessClass::Relation;
+            spec.userName = row.source + QString::number(sourceEnd) + QString::number(lngUserID);
+        } else {
+            // Ends are found by text, then by user string (decisions are stored by their key).
+            if (!m_control->resolveLinkEnd(source, 0) || !m_control->resolveLinkEnd(dest, 0))
+                continue;
+            ++lngUserID;
+            sourceEnd += 1;
+            destEnd += 2;
+            spec.className = strandClass(row.strand);
+            spec.userName = row.source + QString::number(sourceEnd);
+        }
+        spec.userId = lngUserID;
+        spec.source.number = qint32(sourceEnd);
+        spec.destination.number = qint32(destEnd);
+        m_control->addLink(spec);
+    }
+}
+
+void ProcessModelDrawing::DrawSwimLanes()
+{
+    for (const PadLaneRow &lane : ProcessPadStore::lanes(top())) {
+        // A lane without its places cannot be drawn.
+        if (!lane.startX || !lane.startY || !lane.endX || !lane.endY)
+            continue;
+        lngUserID += 3;
+        DiagramSymbol *start = addSymbol(ProcessClass::LaneStart, lane.startName, lane.startName, lngUserID,
+                                         *lane.startY, *lane.startX, 20, 20);
+        lngUserID += 3;
+        DiagramSymbol *end = addSymbol(ProcessClass::LaneEnd, lane.startName, lane.endName, lngUserID, *lane.endY,
+                                       *lane.endX, 20, 20);
+        lngUserID += 3;
+        DiagramLinkSpec spec;
+        spec.className = ProcessClass::SwimLane;
+        spec.userName = QString::number(lngUserID) + trimSpaces(lane.startName);
+        spec.userId = lngUserID;
+        spec.source.symbol = start;
+        spec.destination.symbol = end;
+        m_control->addLink(spec);
+    }
+}
+
+void ProcessModelDrawing::DrawTextNotes()
+{
+    const QString diagram = trimSpaces(top());
+    const bool writable = session().isWritable();
+    for (const PadNoteRow &note : ProcessPadStore::notes(top())) {
+        if (note.left.value_or(0) <= 0) {
+            // A note without a place is tidied away while the model may be written.
+            if (writable)
+                ProcessPadStore::deleteRow(QStringLiteral("diagramnotes"), note.rowId);
+            continue;
+        }
+        lngUserID += 3;
+        // A note saved without a size (empty, or the field's 0) is 80 by 80.
+        const bool sized = note.width.value_or(0) > 0;
+        const int width = sized ? int(*note.width) : 80;
+        const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
+        addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80),
+                  QString::number(lngUserID) + diagram + QString::number(lngUserID + 3), lngUserID, *note.left,
+                  note.top.value_or(0), width, height);
+    }
+}
+
+void ProcessModelDrawing::drawLayer(ProcessLayer layer)
+{
+    switch (layer) {
+    case ProcessLayer::Indicators: DrawKPIs(); break;
+    case ProcessLayer::Stakeholders: DrawElements(PadElement::Stakeholder); break;
+    case ProcessLayer::Resources: DrawElements(PadElement::Resource); break;
+    case ProcessLayer::Customers: DrawElements(PadElement::Customer); break;
+    case ProcessLayer::Suppliers: DrawElements(PadElement::Supplier); break;
+    case ProcessLayer::Text: DrawTextNotes(); return;
+    case ProcessLayer::Docs: DrawElements(PadElement::Document); break;
+    case ProcessLayer::IT: DrawElements(PadElement::ISIT); break;
+    }
+    DrawRelations();
+}
+
+void ProcessModelDrawing::removeLayer(ProcessLayer layer)
+{
+    const QStringList &classes = processLayer(layer).classes;
+    boolRemovingLayer = true;
+    for (DiagramSymbol *s : m_control->symbols()) {
+        if (s->userId() < ProcessPadKeyUserId && classes.contains(s->className()))
+            m_control->removeSymbol(s);
+    }
+    boolRemovingLayer = false;
+}
+
+void ProcessModelDrawing::DeselectAllEntities()
+{
+    m_control->deselectAll();
+}
+
+} // namespace zerv

@@ -1,0 +1,350 @@
+#include "pads/processmodel/processpadstore.h"
+
+#include "model/modelsession.h"
+#include "pads/orgchart/orgchartstore.h"
+#include "platform/database.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+namespace {
+
+Database &model()
+{
+    return session().database();
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+QString keyOf(const QString &text)
+{
+    return trimSpaces(text).toLower();
+}
+
+// Where each kind's rows live: table, name field, key field (decisions), left and top fields and
+// the fields the rows are taken by.
+struct ElementTable
+{
+    const char *table;
+    const char *name;
+    const char *key;
+    const char *left;
+    const char *top;
+    const char *byParent; // the field that holds the top process
+    bool byDepartment;    // also by dept_title
+};
+
+const ElementTable &tableOf(PadElement kind)
+{
+    static const ElementTable tables[] = {
+        {"process_customer", "customer", nullptr, "coord_x", "coord_y", "parent_process", false},
+        {"tblProcessIT", "Title", nullptr, "coord_x", "coord_y", "parent_process", true},
+        // Lane owners keep their top in coordx and their left in coordy.
+        {"tblSwimLaneOwner", "laneowner", nullptr, "coordy", "coordx", "parent_process", false},
+        {"tblProcessStakeholder", "stakeholder_name", nullptr, "coordx", "coordy", "parent_process", false},
+        {"tblProcessStore", "storetitle", nullptr, "coordx", "coordy", "parent_process", false},
+        {"process_kpi", "Name", nullptr, "coord_x", "coord_y", "parent_process", false},
+        {"tblprocess_or", "or_title", "or_name", "coord_x", "coord_y", "process_name", false},
+        {"tblDocumentRegister", "DocumentName", nullptr, "coordx", "coordy", "LinkedTo", false},
+        {"process_resource", "res_desc", nullptr, "coord_x", "coord_y", "parent_process", false},
+        {"processsupplier", "supplier", nullptr, "coord_x", "coord_y", "parent_process", true},
+    };
+    return tables[int(kind)];
+}
+
+// The master table and name field of the kinds that have one.
+std::optional<std::pair<const char *, const char *>> masterOf(PadElement kind)
+{
+    switch (kind) {
+    case PadElement::Customer: return std::pair{"customer", "customer"};
+    case PadElement::ISIT: return std::pair{"tblISIT", "Title"};
+    case PadElement::Stakeholder: return std::pair{"stakeholder", "stakeholder_name"};
+    case PadElement::Store: return std::pair{"tblStore", "storetitle"};
+    case PadElement::Resource: return std::pair{"resources", "res_desc"};
+    case PadElement::Supplier: return std::pair{"departments", "dept_title"};
+    default: return std::nullopt;
+    }
+}
+
+PadProcessRow processRow(const QVariantList &r)
+{
+    PadProcessRow row;
+    row.rowId = r.at(0).toLongLong();
+    row.name = textOf(r.at(1));
+    row.parent = textOf(r.at(2));
+    row.dept = textOf(r.at(3));
+    row.recstate = textOf(r.at(4));
+    row.level = textOf(r.at(5));
+    row.decomposed = r.at(6).isNull() ? QVariant() : r.at(6);
+    row.milestone = storedFlag(r.at(7));
+    return row;
+}
+
+const char kProcessColumns[] =
+    "SELECT _rowid_, process_name, parent_process, dept_title, recstate, processlevel, decomposed, flagasmilestone "
+    "FROM process ";
+
+QList<PadDeptProcessRow> deptProcessRows(const QString &where, const QVariantList &params)
+{
+    QList<PadDeptProcessRow> out;
+    const QList<QVariantList> rows = model().rows(
+        "SELECT _rowid_, dept_title, parent_process, process_name, recstate, coord_x, coord_y FROM dept_process "
+            + where + " ORDER BY _rowid_",
+        params);
+    out.reserve(rows.size());
+    for (const QVariantList &r : rows)
+        out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3)), textOf(r.at(4)),
+                    storedNumber(r.at(5)), storedNumber(r.at(6))});
+    return out;
+}
+
+QStringList otherEnds(const QString &field, const QString &other, const QString &process)
+{
+    QStringList out;
+    for (const QVariantList &r : model().rows("SELECT " + other + " FROM process_relations WHERE trim(" + field
+                                                  + ") = ? ORDER BY " + field + " COLLATE NOCASE, _rowid_",
+                                              {trimSpaces(process)}))
+        out.append(textOf(r.at(0)));
+    return out;
+}
+
+} // namespace
+
+bool storedFlag(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString t = value.toString().trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        return t.toDouble() != 0;
+    }
+    return value.toDouble() != 0;
+}
+
+bool PadProcessRow::isDecomposed() const
+{
+    return storedFlag(decomposed);
+}
+
+bool ProcessPadStore::hasRows(const QString &table)
+{
+    return model().hasTable(table) && model().scalar("SELECT EXISTS(SELECT 1 FROM \"" + table + "\")").toBool();
+}
+
+QList<PadDeptProcessRow> ProcessPadStore::deptProcesses(const QString &dept, const QString &top)
+{
+    return deptProcessRows("WHERE trim(dept_title) = ? AND trim(parent_process) = ?",
+                           {trimSpaces(dept), trimSpaces(top)});
+}
+
+QList<PadDeptProcessRow> ProcessPadStore::deptProcessesByParent(const QString &top)
+{
+    return deptProcessRows("WHERE trim(parent_process) = ?", {trimSpaces(top)});
+}
+
+QList<PadProcessRow> ProcessPadStore::processes()
+{
+    QList<PadProcessRow> out;
+    for (const QVariantList &r : model().rows(QString::fromLatin1(kProcessColumns)
+                                              + "ORDER BY process_name COLLATE NOCASE, _rowid_"))
+        out.append(processRow(r));
+    return out;
+}
+
+QList<PadProcessRow> ProcessPadStore::childrenInDateOrder(const QString &top)
+{
+    QList<PadProcessRow> out;
+    for (const QVariantList &r : model().rows(QString::fromLatin1(kProcessColumns)
+                                                  + "WHERE trim(parent_process) = ? ORDER BY StartDate, _rowid_",
+                                              {trimSpaces(top)}))
+        out.append(processRow(r));
+    return out;
+}
+
+QList<PadElementRow> ProcessPadStore::elementRows(const QString &sql, const QVariantList &params, bool hasKey)
+{
+    QList<PadElementRow> out;
+    const QList<QVariantList> rows = model().rows(sql, params);
+    out.reserve(rows.size());
+    for (const QVariantList &r : rows) {
+        PadElementRow row;
+        row.rowId = r.at(0).toLongLong();
+        row.name = textOf(r.at(1));
+        row.key = hasKey ? textOf(r.at(2)) : QString();
+        row.recstate = textOf(r.at(3));
+        row.left = storedNumber(r.at(4));
+        row.top = storedNumber(r.at(5));
+        out.append(row);
+    }
+    return out;
+}
+
+QList<PadElementRow> ProcessPadStore::elements(PadElement kind, const QString &dept, const QString &top)
+{
+    const ElementTable &t = tableOf(kind);
+    QString where = QStringLiteral("WHERE trim(%1) = ?").arg(QString::fromLatin1(t.byParent));
+    QVariantList params{trimSpaces(top)};
+    if (t.byDepartment) {
+        where += QStringLiteral(" AND trim(dept_title) = ?");
+        params.append(trimSpaces(dept));
+    }
+    const QString key = t.key ? QString::fromLatin1(t.key) : QStringLiteral("NULL");
+    return elementRows(QStringLiteral("SELECT _rowid_, %1, %2, recstate, %3, %4 FROM %5 %6 ORDER BY _rowid_")
+                           .arg(QString::fromLatin1(t.name), key, QString::fromLatin1(t.left),
+                                QString::fromLatin1(t.top), QString::fromLatin1(t.table), where),
+                       params, t.key != nullptr);
+}
+
+bool ProcessPadStore::hasMaster(PadElement kind)
+{
+    return masterOf(kind).has_value() || kind == PadElement::KPI;
+}
+
+QHash<QString, QString> ProcessPadStore::liveMasters(PadElement kind)
+{
+    QHash<QString, QString> out;
+    const auto master = masterOf(kind);
+    if (!master)
+        return out;
+    for (const QVariantList &r :
+         model().rows(QStringLiteral("SELECT %1 FROM %2 WHERE recstate IS NULL OR recstate <> 'D'")
+                          .arg(QString::fromLatin1(master->second), QString::fromLatin1(master->first))))
+        out.insert(keyOf(textOf(r.at(0))), textOf(r.at(0)));
+    return out;
+}
+
+QHash<QString, PadKpiRow> ProcessPadStore::kpis()
+{
+    QHash<QString, PadKpiRow> out;
+    for (const QVariantList &r : model().rows("SELECT Name, recstate, quadrant, currentstatus FROM kpis ORDER BY _rowid_")) {
+        PadKpiRow row{textOf(r.at(0)), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3))};
+        const QString key = keyOf(row.name);
+        const auto it = out.constFind(key);
+        // One record per key: a live row wins over one marked "D".
+        if (it == out.constEnd() || (trimSpaces(it->recstate) == QLatin1String("D")
+                                     && trimSpaces(row.recstate) != QLatin1String("D")))
+            out.insert(key, row);
+    }
+    return out;
+}
+
+QList<std::pair<QString, QString>> ProcessPadStore::perspectives()
+{
+    QList<std::pair<QString, QString>> out;
+    for (const QVariantList &r :
+         model().rows("SELECT tnname, quadrant_name FROM zervquads ORDER BY tnname COLLATE NOCASE, _rowid_"))
+        out.append({textOf(r.at(0)), textOf(r.at(1))});
+    return out;
+}
+
+QList<PadRelationRow> ProcessPadStore::relations(const QString &top)
+{
+    QList<PadRelationRow> out;
+    const QList<QVariantList> rows = model().rows(
+        "SELECT _rowid_, parent_process, source_entity, dest_entity, recstate, strandcolour FROM process_relations "
+        "WHERE trim(parent_process) = ? ORDER BY _rowid_",
+        {trimSpaces(top)});
+    out.reserve(rows.size());
+    for (const QVariantList &r : rows)
+        out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3)), textOf(r.at(4)),
+                    textOf(r.at(5))});
+    return out;
+}
+
+QSet<QString> ProcessPadStore::documentNames()
+{
+    QSet<QString> out;
+    for (const QVariantList &r : model().rows("SELECT DocumentName FROM tblDocumentList"))
+        out.insert(keyOf(textOf(r.at(0))));
+    return out;
+}
+
+std::optional<bool> ProcessPadStore::documentAmended(const QString &dept, const QString &top,
+                                                     const QString &linkedTo, const QString &document)
+{
+    const QList<QVariantList> rows = model().rows(
+        "SELECT isamended FROM tblDocumentRegister WHERE dept_title = ? COLLATE NOCASE AND parent_process = ? "
+        "COLLATE NOCASE AND LinkedTo = ? COLLATE NOCASE AND DocumentName = ? COLLATE NOCASE ORDER BY _rowid_ "
+        "LIMIT 1",
+        {trimSpaces(dept), trimSpaces(top), linkedTo, document});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return storedFlag(rows.first().at(0));
+}
+
+QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)
+{
+    QList<PadLaneRow> out;
+    for (const QVariantList &r : model().rows("SELECT _rowid_, lanestartname, laneendname, startx, starty, endx, endy "
+                                              "FROM tblSwimLane WHERE trim(parent_process) = ? ORDER BY _rowid_",
+                                              {trimSpaces(top)}))
+        out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), storedNumber(r.at(3)),
+                    storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6))});
+    return out;
+}
+
+QList<PadNoteRow> ProcessPadStore::notes(const QString &top)
+{
+    QList<PadNoteRow> out;
+    for (const QVariantList &r : model().rows("SELECT _rowid_, Notes, coordx, coordy, TextWidth, TextHeight "
+                                              "FROM diagramnotes WHERE trim(diagram) = ? ORDER BY _rowid_",
+                                              {trimSpaces(top)}))
+        out.append({r.at(0).toLongLong(), textOf(r.at(1)), storedNumber(r.at(2)), storedNumber(r.at(3)),
+                    storedNumber(r.at(4)), storedNumber(r.at(5))});
+    return out;
+}
+
+QStringList ProcessPadStore::linkedFrom(const QString &process)
+{
+    return otherEnds("source_entity", "dest_entity", process);
+}
+
+QStringList ProcessPadStore::linkedTo(const QString &process)
+{
+    return otherEnds("dest_entity", "source_entity", process);
+}
+
+QSet<QString> ProcessPadStore::laneStartNames(const QString &top)
+{
+    QSet<QString> out;
+    for (const QVariantList &r :
+         model().rows("SELECT lanestartname FROM tblSwimLane WHERE trim(parent_process) = ?", {trimSpaces(top)}))
+        out.insert(keyOf(textOf(r.at(0))));
+    return out;
+}
+
+QSet<QString> ProcessPadStore::decisionKeys(const QString &top)
+{
+    QSet<QString> out;
+    for (const QVariantList &r :
+         model().rows("SELECT or_name FROM tblprocess_or WHERE trim(process_name) = ?", {trimSpaces(top)}))
+        out.insert(keyOf(textOf(r.at(0))));
+    return out;
+}
+
+std::optional<PadDepartmentRow> ProcessPadStore::department(const QString &title)
+{
+    const QList<QVariantList> rows = model().rows(
+        "SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE dept_title = ? "
+        "COLLATE NOCASE ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1",
+        {title});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &r = rows.first();
+    return PadDepartmentRow{textOf(r.at(0)), storedNumber(r.at(1)), storedNumber(r.at(2)), storedNumber(r.at(3)),
+                            storedNumber(r.at(4))};
+}
+
+void ProcessPadStore::deleteRow(const QString &table, qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    db.exec("DELETE FROM \"" + table + "\" WHERE _rowid_ = ?", {rowId});
+}
+
+} // namespace zerv

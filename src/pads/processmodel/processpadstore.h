@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace zerv {
+
+// The rows the process modelling pad draws and lists, read from the open model of session(). Texts
+// are kept as stored (a null text is a null QString); numbers are empty when the field is null or
+// holds no number. Keys are compared trimmed and exactly. A failure throws DbError.
+
+// A child process placed on a department's model (dept_process).
+struct PadDeptProcessRow
+{
+    qint64 rowId = 0;
+    QString dept;
+    QString parent;
+    QString name;
+    QString recstate;
+    std::optional<qint64> left; // coord_x
+    std::optional<qint64> top;  // coord_y
+};
+
+// A process of the catalogue.
+struct PadProcessRow
+{
+    qint64 rowId = 0;
+    QString name;
+    QString parent;
+    QString dept;
+    QString recstate;
+    QString level;
+    QVariant decomposed; // null when not set
+    bool milestone = false;
+    bool isDecomposed() const;
+};
+
+// The element kinds drawn beside the processes.
+enum class PadElement { Customer, ISIT, LaneOwner, Stakeholder, Store, KPI, Decision, Document, Resource, Supplier };
+
+// A link row of an element kind: its name (for a decision its title), its key (a decision's
+// or_name) and its place on the model.
+struct PadElementRow
+{
+    qint64 rowId = 0;
+    QString name;
+    QString key;
+    QString recstate;
+    std::optional<qint64> left;
+    std::optional<qint64> top;
+};
+
+struct PadRelationRow
+{
+    qint64 rowId = 0;
+    QString parent;
+    QString source;
+    QString dest;
+    QString recstate;
+    QString strand;
+};
+
+struct PadLaneRow
+{
+    qint64 rowId = 0;
+    QString startName;
+    QString endName;
+    std::optional<qint64> startX, startY, endX, endY; // x: the point's top, y: its left
+};
+
+struct PadNoteRow
+{
+    qint64 rowId = 0;
+    QString notes;
+    std::optional<qint64> left; // coordx
+    std::optional<qint64> top;  // coordy
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+};
+
+// A KPI's master row as the pad reads it.
+struct PadKpiRow
+{
+    QString name;
+    QString recstate;
+    QString quadrant;
+    QString currentStatus;
+};
+
+// A department as the Dept button draws it.
+struct PadDepartmentRow
+{
+    QString title;
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+    std::optional<qint64> foreColour;
+    std::optional<qint64> backColour;
+};
+
+class ProcessPadStore
+{
+public:
+    static bool hasRows(const QString &table);
+
+    // dept_process rows of the department's model of the top process, in key order.
+    static QList<PadDeptProcessRow> deptProcesses(const QString &dept, const QString &top);
+    // dept_process rows of every department's model of the top process.
+    static QList<PadDeptProcessRow> deptProcessesByParent(const QString &top);
+    // Every process, in name order.
+    static QList<PadProcessRow> processes();
+    // The top process's children from the catalogue in the order of their start.
+    static QList<PadProcessRow> childrenInDateOrder(const QString &top);
+
+    // The link rows of one element kind for the model (IS/IT systems and suppliers: of the
+    // department's model only).
+    static QList<PadElementRow> elements(PadElement kind, const QString &dept, const QString &top);
+    // The master check of a kind: the master rows not marked "D", their names as stored by the
+    // lower-cased trimmed name. Kinds without a master give an empty table.
+    static QHash<QString, QString> liveMasters(PadElement kind);
+    static bool hasMaster(PadElement kind);
+    // KPIs by their lower-cased trimmed name (a live row wins).
+    static QHash<QString, PadKpiRow> kpis();
+    // The perspectives' key words and titles in key-word order.
+    static QList<std::pair<QString, QString>> perspectives();
+
+    static QList<PadRelationRow> relations(const QString &top);
+    // Registered document names, lower-cased and trimmed.
+    static QSet<QString> documentNames();
+    // isamended of the register row (dept, top, linked-to, document); empty when there is none.
+    static std::optional<bool> documentAmended(const QString &dept, const QString &top, const QString &linkedTo,
+                                               const QString &document);
+    static QList<PadLaneRow> lanes(const QString &top);
+    static QList<PadNoteRow> notes(const QString &top);
+
+    // The processes at the other end of the links that leave (after) or reach (before) the
+    // process, over every model, as stored; the caller checks the process.
+    static QStringList linkedFrom(const QString &process);
+    static QStringList linkedTo(const QString &process);
+
+    // The lane start names of the top process, lower-cased and trimmed.
+    static QSet<QString> laneStartNames(const QString &top);
+    // The decision keys (or_name) of the top process, lower-cased and trimmed.
+    static QSet<QString> decisionKeys(const QString &top);
+
+    static std::optional<PadDepartmentRow> department(const QString &title);
+
+    // The load's clean-ups (the caller checks that the model may be written).
+    static void deleteRow(const QString &table, qint64 rowId);
+
+private:
+    static QList<PadElementRow> elementRows(const QString &sql, const QVariantList &params, bool hasKey);
+};
+
+// Whether a stored flag is set (yes/no fields as numbers or words).
+bool storedFlag(const QVariant &value);
+
+} // namespace zerv

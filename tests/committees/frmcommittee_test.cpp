@@ -1,0 +1,226 @@
+#include "committees/frmcommittee.h"
+#include "forms/recordselect.h"
+#include "platform/grid.h"
+#include "support/samplewindowfixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+const QString kBoard = QStringLiteral("Board of Directors");
+const QString kSafety = QStringLiteral("Health and Safety Committee");
+
+// The committee window opened from Organisation, Committees on the sample model.
+struct FrmCommitteeTest : SampleWindowFixture
+{
+    void SetUp() override
+    {
+        SampleWindowFixture::SetUp();
+        menus->action("mnuCommittees")->trigger();
+        w = child<frmCommittee>();
+        ASSERT_NE(w, nullptr);
+    }
+    QStringList column(Grid *grid, int col)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rows(); ++r)
+            out << grid->cellText(r, col);
+        return out;
+    }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        return session().dbModel->scalar(sql, params);
+    }
+    bool shown(const char *name) { return w->button(QString::fromLatin1(name))->isVisible(); }
+    void click(const char *name) { w->button(QString::fromLatin1(name))->click(); }
+
+    frmCommittee *w = nullptr;
+};
+
+TEST_F(FrmCommitteeTest, BrowsesTheCommitteesWithTheirMembersAndDepartments)
+{
+    EXPECT_EQ(window->statusPanelText(3), "Current Table:  Committees ");
+    EXPECT_EQ(w->txtCommitteeTitle->text(), kBoard);
+    EXPECT_EQ(w->windowTitle(), "Committee Record " + kBoard);
+    EXPECT_TRUE(w->chkIsMainBoard->isChecked());
+    EXPECT_EQ(column(w->grdCommitteeMember, frmCommittee::ColSurname),
+              QStringList({"Sample", "Sample", "Sample", "Sample"}));
+    EXPECT_EQ(column(w->grdCommitteeMember, frmCommittee::ColAppointment),
+              QStringList({"Chair", "Secretary", "Director", "Director"}));
+    EXPECT_EQ(w->grdCommitteeMember->cellText(0, frmCommittee::ColDate), "3 April 2023");
+    EXPECT_EQ(column(w->grdCommitteeDept, 0), QStringList({"Sample and Sons"}));
+    EXPECT_FALSE(shown("cmdRestore"));
+
+    click("cmdNext");
+    EXPECT_EQ(w->txtCommitteeTitle->text(), kSafety);
+    EXPECT_EQ(w->txtCommitteeTitleTab1->text(), kSafety);
+    EXPECT_FALSE(w->chkIsMainBoard->isChecked());
+    EXPECT_EQ(w->grdCommitteeMember->rows(), 5);
+    EXPECT_EQ(column(w->grdCommitteeDept, 0), QStringList({"Production", "Human Resources", "Workshop Joinery"}));
+    // Heading double clicks turn the departments' order round and back.
+    w->deptDoubleClicked(Grid::HeadingRow, 0);
+    EXPECT_EQ(column(w->grdCommitteeDept, 0), QStringList({"Human Resources", "Production", "Workshop Joinery"}));
+    w->deptDoubleClicked(Grid::HeadingRow, 0);
+    EXPECT_EQ(column(w->grdCommitteeDept, 0), QStringList({"Workshop Joinery", "Production", "Human Resources"}));
+    click("cmdTop");
+    EXPECT_EQ(w->txtCommitteeTitle->text(), kBoard);
+}
+
+TEST_F(FrmCommitteeTest, AddsACommitteeAndRefusesAHeldTitle)
+{
+    click("cmdAdd");
+    ASSERT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_FALSE(w->tabCommittee->isTabEnabled(frmCommittee::MembersTab));
+    w->txtCommitteeTitle->setText("board of directors");
+    click("cmdSave");
+    EXPECT_EQ(msgs.lastText(), "board of directors already exists in your model!");
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(w->txtCommitteeTitle->text(), "board of directors");
+
+    w->txtCommitteeTitle->setText("Works Council");
+    w->txtRemit->setText("Talks with staff");
+    click("cmdSave");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(w->txtCommitteeTitle->text(), "Works Council");
+    EXPECT_EQ(scalar("SELECT recstate || coord_x || '/' || coord_y || committee_remit FROM committee WHERE "
+                     "committee_title = 'Works Council'")
+                  .toString(),
+              "A1000/1000Talks with staff");
+    EXPECT_EQ(audited("Add", "Works Council"), 1);
+}
+
+TEST_F(FrmCommitteeTest, RenameCarriesMembersAndLinksAndRefusesAHeldTitle)
+{
+    click("cmdEdit");
+    w->txtCommitteeTitle->setText(kSafety);
+    click("cmdSave");
+    EXPECT_EQ(msgs.lastText(), kSafety + " already exists in your model!");
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(scalar("SELECT count(*) FROM committeemember WHERE committee_title = ?", {kSafety}).toInt(), 5);
+
+    w->txtCommitteeTitle->setText("Main Board");
+    click("cmdSave");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(w->windowTitle(), "Committee Record Main Board");
+    EXPECT_EQ(scalar("SELECT count(*) FROM committeemember WHERE committee_title = 'Main Board'").toInt(), 4);
+    EXPECT_EQ(scalar("SELECT count(*) FROM deptcommittee WHERE committee_title = 'Main Board'").toInt(), 1);
+    EXPECT_EQ(w->grdCommitteeMember->rows(), 4);
+    EXPECT_EQ(audited("Edit", "Main Board"), 1);
+}
+
+TEST_F(FrmCommitteeTest, DeleteAsksFirstThenRestoreBringsItBack)
+{
+    Settings::setValue("Data", "SeeDeletedRecords", "True");
+    msgs.answer(AnswerNo);
+    click("cmdDelete");
+    EXPECT_EQ(msgs.lastText(), "Are you sure you want to delete " + kBoard + "?");
+    EXPECT_EQ(scalar("SELECT recstate FROM committee WHERE committee_title = ?", {kBoard}).toString(), ".");
+
+    msgs.answer(AnswerYes);
+    click("cmdDelete");
+    EXPECT_EQ(scalar("SELECT recstate FROM committee WHERE committee_title = ?", {kBoard}).toString(), "D");
+    // The committee alone is marked.
+    EXPECT_EQ(scalar("SELECT count(*) FROM committeemember WHERE recstate = 'D'").toInt(), 0);
+    EXPECT_EQ(audited("FlagDel", kBoard), 1);
+
+    click("cmdTop");
+    ASSERT_EQ(w->txtCommitteeTitle->text(), kBoard);
+    EXPECT_EQ(w->windowTitle(), "Committee Record " + kBoard + " This record is deleted!");
+    EXPECT_TRUE(shown("cmdRestore"));
+    EXPECT_TRUE(w->shpDelete->property("deleted").toBool());
+    EXPECT_FALSE(w->editRecord());
+
+    msgs.answer(AnswerNo);
+    click("cmdRestore");
+    EXPECT_EQ(audited("Restore", kBoard), 0);
+    msgs.answer(AnswerYes);
+    click("cmdRestore");
+    EXPECT_EQ(scalar("SELECT recstate FROM committee WHERE committee_title = ?", {kBoard}).toString(), ".");
+    EXPECT_EQ(audited("Restore", kBoard), 1);
+    EXPECT_FALSE(shown("cmdRestore"));
+    EXPECT_EQ(w->windowTitle(), "Committee Record " + kBoard);
+}
+
+TEST_F(FrmCommitteeTest, GridDeleteStatesEndOnATabChange)
+{
+    click("cmdNext"); // the safety committee
+    w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
+    click("cmdDelete");
+    ASSERT_TRUE(w->isInGridDeleteState());
+    EXPECT_FALSE(shown("cmdSave"));
+    EXPECT_TRUE(shown("cmdCancel"));
+    // Leaving the tab ends the state: the departments are safe.
+    w->tabCommittee->setCurrentIndex(frmCommittee::DepartmentsTab);
+    EXPECT_FALSE(w->isInGridDeleteState());
+    int popups = 0;
+    setPopupHandler([&popups](QMenu *, QWidget *) { ++popups; });
+    w->deptDoubleClicked(0, 0);
+    EXPECT_EQ(popups, 1); // browse: the department's pop-up
+    EXPECT_EQ(scalar("SELECT count(*) FROM deptcommittee WHERE recstate = 'D'").toInt(), 0);
+
+    // A department link goes without a question.
+    click("cmdDelete");
+    ASSERT_TRUE(w->isInGridDeleteState());
+    w->deptDoubleClicked(0, 0);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(scalar("SELECT dept_title FROM deptcommittee WHERE recstate = 'D'").toString(), "Production");
+    EXPECT_EQ(w->grdCommitteeDept->rows(), 2);
+    click("cmdCancel");
+    EXPECT_FALSE(w->isInGridDeleteState());
+
+    // A member after the question.
+    w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
+    click("cmdDelete");
+    const QString id = w->grdCommitteeMember->cellText(0, frmCommittee::ColMemberId);
+    msgs.answer(AnswerNo);
+    w->memberDoubleClicked(0, 0);
+    EXPECT_EQ(msgs.lastText(), "Are you sure you want to delete the selected data?");
+    EXPECT_EQ(w->grdCommitteeMember->rows(), 5);
+    msgs.answer(AnswerYes);
+    w->memberDoubleClicked(0, 0);
+    EXPECT_EQ(w->grdCommitteeMember->rows(), 4);
+    EXPECT_EQ(scalar("SELECT recstate FROM committeemember WHERE committee_title = ? AND memberid = ?", {kSafety, id})
+                  .toString(),
+              "D");
+    // The heading row removes nothing.
+    w->memberDoubleClicked(Grid::HeadingRow, 0);
+    EXPECT_EQ(w->grdCommitteeMember->rows(), 4);
+}
+
+TEST_F(FrmCommitteeTest, LocateShowsThePickedCommittee)
+{
+    QTimer::singleShot(0, [] {
+        auto *picker = qobject_cast<frmRecordSelect *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(picker);
+        const auto found = picker->listfrmRecordSelect->findItems(kSafety, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        picker->listfrmRecordSelect->setCurrentItem(found.first());
+        QTest::keyClick(picker->listfrmRecordSelect, Qt::Key_Return);
+    });
+    click("cmdLocate");
+    EXPECT_EQ(w->txtCommitteeTitle->text(), kSafety);
+    EXPECT_EQ(w->grdCommitteeMember->rows(), 5);
+}
+
+TEST_F(FrmCommitteeTest, DepartmentRowPopsUpTheDepartmentMenu)
+{
+    QString popped;
+    setPopupHandler([&popped](QMenu *menu, QWidget *) { popped = menu->objectName(); });
+    click("cmdNext");
+    w->tabCommittee->setCurrentIndex(frmCommittee::DepartmentsTab);
+    w->deptDoubleClicked(1, 0);
+    EXPECT_EQ(popped, "mnuEntity");
+    EXPECT_EQ(session().strCurrentDept, "Human Resources");
+}
+
+} // namespace
