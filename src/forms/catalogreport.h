@@ -23,6 +23,8 @@ struct CatalogueRequest
     QString group;
     QString section;
     bool allRecords = false;
+    // What a section needs besides its subject (the process of a department-process link).
+    QString detail;
 };
 
 class CatalogueReport
@@ -37,6 +39,7 @@ public:
     void setReportGroup(const QString &group) { m_request.group = group; }
     void setSectionTitle(const QString &title) { m_request.section = title; }
     void setScope(bool allRecords) { m_request.allRecords = allRecords; }
+    void setDetail(const QString &detail) { m_request.detail = detail; }
     // Writes the section into the open job (or prints it alone). Throws when the group has no
     // writer for the section.
     void run();

@@ -28,8 +28,8 @@ namespace {
 class ExpandOnDoubleClick : public QObject
 {
 public:
-    ExpandOnDoubleClick(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title)
-        : QObject(box), m_box(box), m_isEditing(std::move(isEditing)), m_title(std::move(title))
+    ExpandOnDoubleClick(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title, bool waits)
+        : QObject(box), m_box(box), m_isEditing(std::move(isEditing)), m_title(std::move(title)), m_waits(waits)
     {
     }
 
@@ -40,7 +40,16 @@ public:
         std::optional<QString> title;
         if (m_title)
             title = m_title();
-        frmExpandText::ExpandTextBox(m_box, m_isEditing && m_isEditing(), title, m_box->window());
+        const bool editing = m_isEditing && m_isEditing();
+        if (m_waits) {
+            frmExpandText::ExpandTextBox(m_box, editing, title, m_box->window());
+        } else {
+            auto *editor = new frmExpandText(m_box->window());
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->setModal(false);
+            editor->SetData(editing, m_box, title);
+            editor->show();
+        }
         return true;
     }
 
@@ -48,6 +57,7 @@ private:
     QWidget *m_box;
     std::function<bool()> m_isEditing;
     std::function<QString()> m_title;
+    bool m_waits;
 };
 
 } // namespace
@@ -166,7 +176,7 @@ void frmExpandText::ExpandTextBox(QWidget *box, bool editState, const std::optio
     editor.exec();
 }
 
-void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title)
+void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title, bool waits)
 {
     if (!box || !isTextBox(box))
         return;
@@ -174,7 +184,7 @@ void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::func
     QWidget *mouseTarget = box;
     if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
         mouseTarget = area->viewport();
-    mouseTarget->installEventFilter(new ExpandOnDoubleClick(box, isEditing, std::move(title)));
+    mouseTarget->installEventFilter(new ExpandOnDoubleClick(box, isEditing, std::move(title), waits));
     InstallSpellCheckKey(box, std::move(isEditing));
 }
 

@@ -61,7 +61,9 @@ private:
 
 // Gives a long-text box the shared text tools: a double-click opens the text editor on it (in edit
 // state while isEditing() says so), F7 checks its spelling while editing. title, when given,
-// makes the editor's caption.
-void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title = nullptr);
+// makes the editor's caption. waits false: the editor stays open beside the window instead of
+// holding it up; it still puts the edited text back into the box when it closes.
+void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title = nullptr,
+                        bool waits = true);
 
 } // namespace zerv

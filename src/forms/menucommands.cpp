@@ -3,6 +3,7 @@
 #include "forms/formtext.h"
 #include "forms/recordtarget.h"
 #include "forms/windowregistry.h"
+#include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -34,6 +35,34 @@ bool settingIsTrue(const QString &section, const QString &key, const QString &de
 bool personnelAllowed()
 {
     return settingIsTrue("Data", "EditPlan", "False") || settingIsTrue("Data", "SeePersonnel", "True");
+}
+
+bool personnelRightOrTell(bool tell)
+{
+    if (personnelAllowed())
+        return true;
+    if (tell)
+        tellUser(kAppTitle, QStringLiteral("You do not have permission to view personnel records!"),
+                 MessageIcon::Information);
+    return false;
+}
+
+bool showPersonnelRecord(const QString &memberId)
+{
+    RecordHandle &members = session().rsMember;
+    if (!members.isOpen() || members.recordCount() <= 0)
+        return false;
+    members.setIndex(QStringLiteral("memberid"));
+    members.moveFirst();
+    members.seek(QStringLiteral("="), QVariant(memberId));
+    if (members.noMatch())
+        return false;
+    const QVariant forename = members.value("forename");
+    const QVariant surname = members.value("surname");
+    RunModule(ModuleId::KeyPersonnel,
+              {{"Forename", forename}, {"Surname", surname}, {"DataPath", RefreshDataPath()}},
+              QStringLiteral("ShowPersonnelRecord"));
+    return true;
 }
 
 void tellUser(const QString &title, const QString &text, MessageIcon icon)

@@ -24,6 +24,14 @@ bool settingIsTrue(const QString &section, const QString &key, const QString &de
 // The personnel check of the appraisal, key personnel and personnel catalogue commands:
 // Data/EditPlan is "True", or else Data/SeePersonnel is "True".
 bool personnelAllowed();
+// The personnel right tested immediately before a command acts: true when the user holds it;
+// otherwise, when tell, "You do not have permission to view personnel records!" (title "The
+// Travonel", information icon) with the mouse pointer reset.
+bool personnelRightOrTell(bool tell = true);
+// The key personnel module on one member, sought by memberid: forename, surname and the data path
+// (Data/datapath) handed over, then the record shown. False when the member is not on file; throws
+// ModuleError when the module is missing or fails, DbError when the table cannot be read.
+bool showPersonnelRecord(const QString &memberId);
 
 // The "open detail window" pattern: a new instance of the window, handed its record (the key and
 // what the opener says besides it; no arguments: nothing handed), then shown. nullptr when the

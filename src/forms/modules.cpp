@@ -32,7 +32,7 @@ QList<ModuleInfo> buildModules()
          {"DataPath", "MergeDepartments", "ShowGroups", "AllocateToGroup", "DepartmentTitle"}},
         {M::KeyPersonnel, "key personnel", "{79063209-379B-49B0-86A9-0D41018E9DB3}", "halvernKeyPersonnel.dll", false,
          {"ShowPersonnelRecord", "ShowKeyPersonnel", "Surname", "Forename", "DataPath", "AddressMode",
-          "DepartmentTitle", "ShowAppraisalPurposes", "ShowAppraisalGrades"}},
+          "DepartmentTitle", "ShowAppraisalPurposes", "ShowAppraisalGrades", "ShowDepartmentSeniority"}},
         {M::Stakeholder, "stakeholder", "{35B8D8E7-88FE-42B6-8606-9A721EEFF534}", "halvernTNStakeholder.dll", false,
          {"DataPath", "StakeholderName", "ShowStakeholder", "ShowStakeholders", "ShowImpact", "ShowInfluence",
           "ShowRADCII"}},

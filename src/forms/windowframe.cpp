@@ -4,7 +4,10 @@
 #include "model/modelsession.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontMetrics>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -49,14 +52,29 @@ bool handRecord(QWidget *window, const QString &key, const QString &context)
 void closeWhenDeactivated(QWidget *window)
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-    if (!sub || window->property("closesWhenDeactivated").toBool())
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || window->property("closesWhenDeactivated").toBool())
         return;
     window->setProperty("closesWhenDeactivated", true);
-    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
-                     [window](Qt::WindowStates before, Qt::WindowStates now) {
-                         if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
-                             closeChildWindow(window);
-                     });
+    // Only another child window taking over closes it: the window's own dialogs (the printer
+    // dialog, a message box) leave no child window active and close nothing under them.
+    QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow *active) {
+        if (active && active != sub)
+            closeChildWindow(window);
+    });
+}
+
+void centreWindow(QWidget *window)
+{
+    // A child window is centred in the main window's client area, a window of its own on the screen.
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    QRect area;
+    if (QWidget *host = frame->parentWidget())
+        area = host->rect();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        frame->move(area.left() + (area.width() - frame->width()) / 2, area.top() + (area.height() - frame->height()) / 2);
 }
 
 } // namespace zerv

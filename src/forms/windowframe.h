@@ -12,9 +12,12 @@ bool closeChildWindow(QWidget *window);
 // it becomes a tool window owned by the main window, where there is one.
 void keepAboveMainWindow(QWidget *window);
 
-// Closes the window as soon as its MDI frame stops being the active window (once per window;
-// nothing for a window outside the main window).
+// Closes the window as soon as another child window of the main window becomes active (once per
+// window; nothing for a window outside the main window). Its own dialogs do not close it.
 void closeWhenDeactivated(QWidget *window);
+
+// Centres a child window in the main window's client area, a window of its own on the screen.
+void centreWindow(QWidget *window);
 
 // The width a window needs to show its whole title in its title bar beside the frame's buttons.
 int titleBarWidth(const QWidget *window);

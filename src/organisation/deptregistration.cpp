@@ -7,7 +7,13 @@
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "organisation/frmdept.h"
+#include "organisation/deptreports.h"
 #include "organisation/frmdeptcolour.h"
+#include "organisation/frmdeptleague.h"
+#include "organisation/frmdeptlists.h"
+#include "organisation/frmdeptnotes.h"
+#include "organisation/frmdeptobjshow.h"
+#include "organisation/frmdeptprint.h"
 #include "organisation/frmdeptviews.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -68,6 +74,20 @@ void RegisterDepartmentWindows()
     WindowRegistry::registerWindow("frmDeptPest", [] { return new frmDeptPest; });
     WindowRegistry::registerWindow("frmDeptAddress", [] { return new frmDeptAddress; });
     WindowRegistry::registerWindow("frmDeptColour", [] { return new frmDeptColour; });
+    WindowRegistry::registerWindow("frmDeptObjShow", [] { return new frmDeptObjShow; });
+    WindowRegistry::registerWindow("frmDeptProcess", [] { return new frmDeptProcess; });
+    WindowRegistry::registerWindow("frmDeptResShow", [] { return new frmDeptResShow; });
+    WindowRegistry::registerWindow("frmDeptStakeholder", [] { return new frmDeptStakeholder; });
+    WindowRegistry::registerWindow("frmDeptKeyPeopleShow", [] { return new frmDeptKeyPeopleShow; });
+    WindowRegistry::registerWindow("frmDeptProcessDescription", [] { return new frmDeptProcessDescription; });
+    WindowRegistry::registerWindow("frmDeptSwimLaneNotes", [] { return new frmDeptSwimLaneNotes; });
+    WindowRegistry::registerWindow("frmSWOTLeague", [] { return new frmSWOTLeague; });
+    WindowRegistry::registerWindow("frmPESTLeague", [] { return new frmPESTLeague; });
+    WindowRegistry::registerWindow("frmDeptOrphan", [] { return new frmDeptOrphan; });
+    WindowRegistry::registerWindow("frmDeptPrint", [] { return new frmDeptPrint; });
+    WindowRegistry::registerWindow("frmDeptCatalogue", [] { return new frmDeptCatalogue; });
+    WindowRegistry::registerWindow("frmKeyPersonnelCatalogue", [] { return new frmKeyPersonnelCatalogue; });
+    RegisterDeptReportSections();
     WindowRegistry::addMenuState(MenuStateRow::standardScreen("mnuDeptDesc"));
 
     constexpr auto Window = WindowRegistry::MenuKind::Window;

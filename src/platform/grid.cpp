@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +10,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace zerv {
 
@@ -22,11 +26,20 @@ public:
     explicit GridItem(const QVariant &value)
         : QTableWidgetItem(value.isValid() ? value.toString() : QString(), QTableWidgetItem::UserType)
     {
-        setData(Qt::UserRole, value);
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+        QTableWidgetItem::setData(Qt::UserRole, value);
+        // Whether a cell takes typing is the grid's decision (Grid::edit).
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsEditable);
     }
 
     QTableWidgetItem *clone() const override { return new GridItem(data(Qt::UserRole)); }
+
+    // What the user types becomes the cell's value.
+    void setData(int role, const QVariant &value) override
+    {
+        QTableWidgetItem::setData(role, value);
+        if (role == Qt::EditRole)
+            QTableWidgetItem::setData(Qt::UserRole, value);
+    }
 
     bool operator<(const QTableWidgetItem &other) const override
     {
@@ -40,6 +53,87 @@ public:
             return okA; // numbers before texts
         return text().compare(other.text(), Qt::CaseInsensitive) < 0;
     }
+};
+
+QString &printOutputFile()
+{
+    static QString path;
+    return path;
+}
+
+// The editors of the editable cells: a choice list that opens at once, a date box, plain text.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit GridDelegate(Grid *grid)
+        : QStyledItemDelegate(grid), m_grid(grid)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        switch (editorOf(index)) {
+        case Grid::Editor::Choice: {
+            auto *box = new QComboBox(parent);
+            box->addItems(m_grid->columnChoices(index.column()));
+            connect(box, &QComboBox::activated, this, [this, box] {
+                emit const_cast<GridDelegate *>(this)->commitData(box);
+                emit const_cast<GridDelegate *>(this)->closeEditor(box);
+            });
+            QTimer::singleShot(0, box, [box] { box->showPopup(); });
+            return box;
+        }
+        case Grid::Editor::Date: {
+            auto *box = new QDateEdit(parent);
+            box->setCalendarPopup(true);
+            box->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
+            box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            return box;
+        }
+        default:
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QVariant value = index.data(Qt::UserRole);
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->setCurrentIndex(box->findText(value.toString()));
+            return;
+        }
+        if (auto *box = qobject_cast<QDateEdit *>(editor)) {
+            const QDate date = value.toDate();
+            box->setDate(date.isValid() ? date : QDate::currentDate());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            if (box->currentIndex() < 0)
+                return;
+            model->setData(index, box->currentText());
+        } else if (auto *box = qobject_cast<QDateEdit *>(editor)) {
+            model->setData(index, box->date());
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+        emit m_grid->cellEdited(index.row(), index.column());
+    }
+
+private:
+    Grid::Editor editorOf(const QModelIndex &index) const
+    {
+        const Grid::Editor editor = m_grid->columnEditor(index.column());
+        if (editor == Grid::Editor::None && index.row() == m_grid->entryRow() && index.column() == 0)
+            return Grid::Editor::Text;
+        return editor;
+    }
+
+    Grid *m_grid;
 };
 
 } // namespace
@@ -71,8 +165,15 @@ void Grid::setUp()
     horizontalHeader()->setStretchLastSection(true);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
+    setItemPrototype(new GridItem(QVariant()));
+    setItemDelegate(new GridDelegate(this));
 
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) { emit gridClick(row, column); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        // A choice list opens on one click: a double click is the windows' own gesture.
+        if (m_editing && columnEditor(column) == Editor::Choice && cellEditable(row, column))
+            QAbstractItemView::edit(model()->index(row, column));
+        emit gridClick(row, column);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit gridClick(HeadingRow, column); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
@@ -172,10 +273,80 @@ void Grid::sortBy(int column, bool ascending)
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+void Grid::setColumnEditor(int column, Editor editor, const QStringList &choices)
+{
+    if (editor == Editor::None)
+        m_editors.remove(column);
+    else
+        m_editors.insert(column, editor);
+    m_choices.insert(column, choices);
+}
+
+void Grid::setEditing(bool editing)
+{
+    if (!editing && state() == QAbstractItemView::EditingState) {
+        // An open editor hands its value over before the window reads the cells.
+        const auto editors = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *editor : editors) {
+            if (editor->isVisible()) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+        }
+    }
+    m_editing = editing;
+    setEditTriggers(editing ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+bool Grid::cellEditable(int row, int column) const
+{
+    if (!m_editing || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return false;
+    return columnEditor(column) != Editor::None || (row == m_entryRow && column == 0);
+}
+
+bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid() || !cellEditable(index.row(), index.column()))
+        return false;
+    return QTableWidget::edit(index, trigger, event);
+}
+
+void Grid::setOutputFile(const QString &path)
+{
+    printOutputFile() = path;
+}
+
+QString Grid::outputFile()
+{
+    return printOutputFile();
+}
+
+bool Grid::printTo(QPrinter &printer, const QString &title) const
+{
+    if (!printOutputFile().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printOutputFile());
+    }
+    return print(&printer, title);
+}
+
+bool Grid::printWithoutDialog(const QString &title)
+{
+    if (rowCount() == 0)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    return printTo(printer, title);
+}
+
 bool Grid::print(QPrinter *printer, const QString &title) const
 {
     if (!printer || rowCount() == 0 || columnCount() == 0)
         return false;
+    if (!m_printName.isEmpty())
+        printer->setDocName(m_printName);
     QPainter painter;
     if (!painter.begin(printer))
         return false;
@@ -255,10 +426,21 @@ bool Grid::print(QPrinter *printer, const QString &title) const
 bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!printOutputFile().isEmpty())
+        return printTo(printer, title);
     QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return print(&printer, title);
+}
+
+void Grid::mousePressEvent(QMouseEvent *event)
+{
+    QTableWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        emit gridRightClick(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
+    }
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent *event)

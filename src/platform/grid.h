@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTableWidget>
@@ -9,14 +10,19 @@ class QPrinter;
 
 namespace zerv {
 
-// The grid of the record windows: read-only rows filled from arrays under a heading row, a current
-// cell, click, double-click, key and drag events, sorting on request and printing.
+// The grid of the record windows: rows filled from arrays under a heading row, a current cell,
+// click, double-click, right-click, key and drag events, sorting on request and printing.
 // Rows count from 0; an event on the heading row reports the row HeadingRow.
+//
+// Cells are read-only unless the window edits: columns given an editor (a choice list that opens on
+// one click, a date box, plain text) and the entry row's column 0 take typing only while
+// setEditing(true); each change the user makes reports cellEdited.
 class Grid : public QTableWidget
 {
     Q_OBJECT
 public:
     static constexpr int HeadingRow = -4;
+    enum class Editor { None, Text, Choice, Date };
 
     explicit Grid(QWidget *parent = nullptr);
     // Headings and, optionally, column widths in twips (15 twips a pixel).
@@ -44,10 +50,33 @@ public:
     // Sorts the rows by the column: numbers as numbers, texts without regard to letter case.
     void sortBy(int column, bool ascending = true);
 
+    // Editing. A column's editor (choices for Editor::Choice, in order); the entry row (-1: none),
+    // whose column 0 takes text; and whether the window edits now.
+    void setColumnEditor(int column, Editor editor, const QStringList &choices = {});
+    Editor columnEditor(int column) const { return m_editors.value(column, Editor::None); }
+    QStringList columnChoices(int column) const { return m_choices.value(column); }
+    void setEntryRow(int row) { m_entryRow = row; }
+    int entryRow() const { return m_entryRow; }
+    void setEditing(bool editing);
+    bool isEditing() const { return m_editing; }
+    // Whether the cell takes typing now; whether a cell's editor is open.
+    bool cellEditable(int row, int column) const;
+    bool isCellEditorOpen() const { return state() == QAbstractItemView::EditingState; }
+
+    // The job name of the grid's prints (the window's short name for the list).
+    void setPrintName(const QString &name) { m_printName = name; }
+    QString printName() const { return m_printName; }
+
     // Prints the rows under the title, headings on every page; false (nothing printed) for an empty grid.
     bool print(QPrinter *printer, const QString &title) const;
     // Shows the printer dialog and prints; false when the user cancels or the grid is empty.
     bool printWithDialog(const QString &title, QWidget *dialogParent = nullptr);
+    // Prints on the default printer without a dialog; false for an empty grid or a failed print.
+    bool printWithoutDialog(const QString &title);
+    // Where grid prints go instead of a printer (a PDF file; empty: the printer). For tests and
+    // for printing to a file.
+    static void setOutputFile(const QString &path);
+    static QString outputFile();
 
 signals:
     void gridClick(int row, int column);
@@ -55,16 +84,29 @@ signals:
     // A double click with the right button: the print request.
     void printRequest(int row, int column);
     void gridKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // A click with the right button on a row (HeadingRow on the headings, -1 below the last row).
+    void gridRightClick(int row, int column);
+    // The user changed a cell while the window edits.
+    void cellEdited(int row, int column);
     // A drag started from the cell; the drag carries the cell's text.
     void dragStart(int row, int column);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void setUp();
+    bool printTo(QPrinter &printer, const QString &title) const;
+
+    QHash<int, Editor> m_editors;
+    QHash<int, QStringList> m_choices;
+    int m_entryRow = -1;
+    bool m_editing = false;
+    QString m_printName;
 };
 
 } // namespace zerv

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,4 +106,81 @@ TEST(Grid, PrintsItsRowsUnderTheTitle)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2); // headings repeat on each page
+}
+
+TEST(Grid, ReportsRightClicksOnRows)
+{
+    Grid grid({"Name", "Score"});
+    grid.resize(400, 300);
+    grid.show();
+    grid.setRows({{"A", 1}, {"B", 2}});
+    QSignalSpy rights(&grid, &Grid::gridRightClick);
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(1, 0)).center());
+    ASSERT_EQ(rights.size(), 1);
+    EXPECT_EQ(rights.first(), QVariantList({1, 0}));
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, QPoint(5, grid.viewport()->height() - 5));
+    EXPECT_EQ(rights.last(), QVariantList({-1, -1}));
+}
+
+TEST(Grid, CellsTakeTypingOnlyWhereAndWhileTheWindowEdits)
+{
+    Grid grid({"Objective", "Quadrant", "Status", "Due"});
+    grid.resize(600, 300);
+    grid.show();
+    grid.setRows({{"Grow", "Economic", "N/K"}, {}});
+    grid.setColumnEditor(2, Grid::Editor::Choice, {"Strategic", "Principal"});
+    grid.setColumnEditor(3, Grid::Editor::Date);
+    grid.setEntryRow(1);
+    EXPECT_FALSE(grid.cellEditable(0, 2)); // not editing yet
+    grid.setEditing(true);
+    EXPECT_TRUE(grid.cellEditable(0, 2));
+    EXPECT_TRUE(grid.cellEditable(1, 3));
+    EXPECT_TRUE(grid.cellEditable(1, 0));  // the entry row's title
+    EXPECT_FALSE(grid.cellEditable(0, 0));
+    EXPECT_FALSE(grid.cellEditable(1, 1));
+
+    QSignalSpy edited(&grid, &Grid::cellEdited);
+    // One click opens the choice list; picking an entry is the cell's new value.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 2)).center());
+    auto *choice = grid.viewport()->findChild<QComboBox *>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->count(), 2);
+    choice->setCurrentIndex(1);
+    emit choice->activated(1);
+    EXPECT_EQ(grid.cell(0, 2), QVariant("Principal"));
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited.first(), QVariantList({0, 2}));
+
+    // Typing into the entry row's empty title cell; leaving edit hands over the open editor's text.
+    grid.setCurrentCell(1, 0);
+    QTest::keyClicks(&grid, "N"); // a typed key opens the cell's editor
+    auto *editor = grid.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "ew");
+    grid.setEditing(false);
+    EXPECT_EQ(grid.cellText(1, 0), "New");
+    EXPECT_EQ(grid.cell(1, 0), QVariant("New"));
+    EXPECT_FALSE(grid.isCellEditorOpen());
+
+    // Outside edit a click opens nothing.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 2)).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.isCellEditorOpen());
+}
+
+TEST(Grid, PrintsWithoutADialogUnderItsJobName)
+{
+    test::TestFolder folder;
+    Grid grid({"Dept"});
+    grid.setPrintName("deptres");
+    EXPECT_EQ(grid.printName(), "deptres");
+    Grid::setOutputFile(folder.filePath("list.pdf"));
+    EXPECT_FALSE(grid.printWithoutDialog("Empty")); // nothing to print
+    grid.addRow({"Sales"});
+    EXPECT_TRUE(grid.printWithoutDialog("Department Resource List Sales"));
+    EXPECT_TRUE(grid.printWithDialog("Again")); // the output file stands in for the dialog
+    Grid::setOutputFile({});
+    QFile pdf(folder.filePath("list.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }

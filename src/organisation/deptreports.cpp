@@ -1,0 +1,192 @@
+#include "organisation/deptreports.h"
+
+#include "forms/catalogreport.h"
+#include "forms/formtext.h"
+#include "forms/translation.h"
+#include "model/modelsession.h"
+#include "organisation/deptrelationsstore.h"
+#include "platform/database.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+namespace {
+
+QString label(const QString &text)
+{
+    return TranslateReportText(kAppKey, text);
+}
+
+QString shown(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || trimSpaces(value.toString()).isEmpty())
+        return QStringLiteral("-");
+    return trimSpaces(value.toString());
+}
+
+QString line(const QString &text, const QVariant &value)
+{
+    return QStringLiteral("  %1: %2\n").arg(label(text), shown(value));
+}
+
+// The departments a request covers: every live one for a catalogue, else the subject's own.
+QStringList departments(const CatalogueRequest &r)
+{
+    if (!r.allRecords) {
+        const std::optional<QString> title = DeptRelationsStore::departmentTitle(r.subject);
+        return title ? QStringList{*title} : QStringList{};
+    }
+    QStringList out;
+    for (const QVariantList &row : DeptRelationsStore::leagueRows(League::Swot))
+        out.append(row.at(0).toString());
+    return out;
+}
+
+QVariantMap departmentRow(const QString &title, const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << '"' + c + '"';
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT %1 FROM departments WHERE dept_title = ? COLLATE NOCASE "
+                       "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
+            .arg(quoted.join(',')),
+        {title});
+    QVariantMap out;
+    if (!rows.isEmpty()) {
+        for (int i = 0; i < columns.size(); ++i)
+            out.insert(columns.at(i), rows.first().at(i));
+    }
+    return out;
+}
+
+using Body = std::function<QString(const QString &department)>;
+
+// A section over the departments of the request, each under its title.
+CatalogueReport::Writer perDepartment(Body body)
+{
+    return [body](const CatalogueRequest &r) {
+        QString out;
+        for (const QString &title : departments(r)) {
+            const QString text = body(title);
+            if (!text.isEmpty())
+                out += label(QStringLiteral("Department")) + QStringLiteral(": ") + title + QLatin1Char('\n') + text + QLatin1Char('\n');
+        }
+        return out;
+    };
+}
+
+QStringList column(const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    for (const QVariantList &row : session().database().rows(sql, params)) {
+        if (row.at(1).isValid() && !row.at(1).isNull() && trimSpaces(row.at(1).toString()) != QLatin1String("D")
+            && !trimSpaces(row.at(0).toString()).isEmpty())
+            out.append(trimSpaces(row.at(0).toString()));
+    }
+    return out;
+}
+
+QString assessment(const QString &title, const QList<std::pair<const char *, const char *>> &parts)
+{
+    QStringList columns;
+    for (const auto &[text, field] : parts)
+        columns << QString::fromLatin1(field);
+    const QVariantMap row = departmentRow(title, columns);
+    QString out;
+    for (const auto &[text, field] : parts)
+        out += line(QString::fromLatin1(text), row.value(QString::fromLatin1(field)));
+    return out;
+}
+
+QString staffProfiles(bool byDepartment)
+{
+    const QString order = byDepartment ? QStringLiteral("dept_title COLLATE NOCASE, surname COLLATE NOCASE, forename COLLATE NOCASE")
+                                       : QStringLiteral("surname COLLATE NOCASE, forename COLLATE NOCASE");
+    QString out;
+    QString lastDept;
+    for (const QVariantList &m : session().database().rows(
+             QStringLiteral("SELECT Title, forename, surname, dept_title, telephone, recstate FROM member ORDER BY %1, _rowid_")
+                 .arg(order))) {
+        const QString state = trimSpaces(m.at(5).toString());
+        if (m.at(5).isNull() || state == QLatin1String("D"))
+            continue;
+        if (byDepartment && shown(m.at(3)) != lastDept) {
+            lastDept = shown(m.at(3));
+            out += label(QStringLiteral("Department")) + QStringLiteral(": ") + lastDept + QLatin1Char('\n');
+        }
+        QStringList name;
+        for (int c = 0; c < 3; ++c) {
+            if (!trimSpaces(m.at(c).toString()).isEmpty())
+                name << trimSpaces(m.at(c).toString());
+        }
+        out += QStringLiteral("  ") + name.join(QLatin1Char(' '));
+        if (!byDepartment)
+            out += QStringLiteral(", ") + shown(m.at(3));
+        out += QStringLiteral(", ") + label(QStringLiteral("Telephone")) + QStringLiteral(" ") + shown(m.at(4)) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterDeptReportSections()
+{
+    const QString org = QStringLiteral("Organisation");
+    CatalogueReport::addWriter(org, "Header", perDepartment([](const QString &title) {
+        const QVariantMap d = departmentRow(title, {"Parent", "Contact", "telephone", "fax", "e_mail", "objective_id",
+                                                    "purpose", "budget", "dept_desc"});
+        return line("Parent Department (if applicable)", d.value("Parent")) + line("Contact", d.value("Contact"))
+               + line("Telephone", d.value("telephone")) + line("FAX", d.value("fax")) + line("E Mail", d.value("e_mail"))
+               + line("Mission Statement", d.value("objective_id")) + line("Vision", d.value("purpose"))
+               + line("Budget", d.value("budget")) + line("Supporting Notes", d.value("dept_desc"));
+    }));
+    CatalogueReport::addWriter(org, "Objective", perDepartment([](const QString &title) {
+        QStringList items;
+        for (const DeptObjectiveRow &o : DeptRelationsStore::deptObjectives(title))
+            items << o.objective + QStringLiteral(" (") + label("Objective Status") + QStringLiteral(": ") + o.status + QLatin1Char(')');
+        return catalogueList(items);
+    }));
+    CatalogueReport::addWriter(org, "ProcessOP", perDepartment([](const QString &title) {
+        return catalogueList(column(QStringLiteral("SELECT process_name, recstate FROM dept_process WHERE dept_title = ? "
+                                                   "COLLATE NOCASE ORDER BY process_name COLLATE NOCASE"),
+                                    {title}));
+    }));
+    CatalogueReport::addWriter(org, "Process", perDepartment([](const QString &title) {
+        QStringList items;
+        for (const DeptProcessRow &p : DeptRelationsStore::deptProcesses(title))
+            items << p.process + QStringLiteral(" (") + label("Parent process (if applicable)") + QStringLiteral(": ")
+                         + p.parent + QLatin1Char(')');
+        return catalogueList(items);
+    }));
+    CatalogueReport::addWriter(org, "Indicator", perDepartment([](const QString &title) {
+        return catalogueList(column(QStringLiteral("SELECT Name, recstate FROM kpis WHERE dept_title = ? COLLATE NOCASE "
+                                                   "ORDER BY Name COLLATE NOCASE"),
+                                    {title}));
+    }));
+    CatalogueReport::addWriter("PEST", "PEST", perDepartment([](const QString &title) {
+        return assessment(title, {{"Political Assessment", "political"}, {"Economic Assessment", "environment"},
+                                  {"Social Assessment", "social"}, {"Technological Assessment", "technological"}});
+    }));
+    CatalogueReport::addWriter("SWOT", "SWOT", perDepartment([](const QString &title) {
+        return assessment(title, {{"Strengths", "strengths"}, {"Weaknesses", "weaknesses"},
+                                  {"Opportunites", "opportunities"}, {"Threats", "threats"}});
+    }));
+    CatalogueReport::addWriter("Objective", "Objective", [](const CatalogueRequest &) {
+        QString out;
+        for (const AvailableObjective &o : DeptRelationsStore::availableObjectives())
+            out += QStringLiteral("  ") + o.objective + QStringLiteral(" (") + o.quadrant + QStringLiteral(")\n");
+        return out;
+    });
+    CatalogueReport::addWriter("Profile", "Personnel Record", [](const CatalogueRequest &) { return staffProfiles(false); });
+    CatalogueReport::addWriter("Profile", "Dept Person Record", [](const CatalogueRequest &) { return staffProfiles(true); });
+    CatalogueReport::addWriter("Dept Process", "Link", [](const CatalogueRequest &r) {
+        const std::optional<LinkNotes> link = DeptRelationsStore::deptProcessNotes(r.subject, r.detail);
+        if (!link)
+            return QString();
+        return line("Department", link->department) + line("Process Title", link->process)
+               + line("Comments", link->notes);
+    });
+}
+
+} // namespace zerv

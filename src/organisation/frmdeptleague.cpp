@@ -1,0 +1,253 @@
+#include "organisation/frmdeptleague.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/popupmenus.h"
+#include "forms/screensettings.h"
+#include "forms/showmessage.h"
+#include "forms/windowframe.h"
+#include "platform/grid.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace zerv {
+
+namespace {
+
+constexpr int kTwips = 15;
+
+struct LeagueText
+{
+    const char *form;
+    const char *caption;
+    QStringList headings;
+    const char *tipLine;
+    const char *printTitle;
+};
+
+const LeagueText &leagueText(League league)
+{
+    static const LeagueText swot{"frmSWOTLeague", "SWOT League Table",
+                                 {"Department", "Strengths", "Weaknesses", "Opportunities", "Threats"},
+                                 "Organisation SWOT League Table ", "Orgaisation SWOT Analysis"};
+    static const LeagueText pest{"frmPESTLeague", "PEST League Table",
+                                 {"Department", "Political", "Economic", "Social", "Technological"},
+                                 "Organisation PEST League Table ", "Orgaisation PEST Analysis"};
+    return league == League::Swot ? swot : pest;
+}
+
+void popupFor(const QString &title, QWidget *window)
+{
+    try {
+        ShowDeptPopup(title, window);
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+} // namespace
+
+LeagueWindow::LeagueWindow(League league, QWidget *parent)
+    : QWidget(parent), m_league(league), m_ascending(5, false)
+{
+    const LeagueText &text = leagueText(league);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QString::fromLatin1(text.form));
+    // Each league keeps its place under its own name.
+    setFormTag(this, QString::fromLatin1(text.form));
+    setWindowTitle(QString::fromLatin1(text.caption));
+    resize(8010 / kTwips, 4680 / kTwips);
+    auto *layout = new QVBoxLayout(this);
+    grdLinks = new Grid(text.headings, {4980, 1500, 1500, 1500, 1500}, this);
+    grdLinks->setObjectName(QStringLiteral("grdLinks"));
+    grdLinks->setPrintName(QStringLiteral("cm"));
+    layout->addWidget(grdLinks, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
+    row->addWidget(cmdQuit);
+    layout->addLayout(row);
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { quit(); });
+    connect(grdLinks, &Grid::gridDoubleClick, this, [this](int r, int column) {
+        if (grdLinks->rows() == 0)
+            return;
+        if (r == Grid::HeadingRow)
+            headingDoubleClick(column);
+        else if (r >= 0)
+            popupFor(grdLinks->cellText(r, 0), this);
+    });
+    connect(grdLinks, &Grid::printRequest, this, [this] {
+        try {
+            grdLinks->printWithDialog(QString::fromLatin1(leagueText(m_league).printTitle), this);
+        } catch (const std::exception &) {
+        }
+    });
+}
+
+void LeagueWindow::fillLeague()
+{
+    grdLinks->clearRows();
+    try {
+        grdLinks->setRows(DeptRelationsStore::leagueRows(m_league));
+    } catch (const std::exception &) {
+        // The rows read so far stay; nothing is said.
+    }
+    if (grdLinks->rows() > 0)
+        grdLinks->setCurrentCell(0, 0);
+    setDefaultMousePointer();
+}
+
+void LeagueWindow::headingDoubleClick(int column)
+{
+    if (column < 0 || column >= m_ascending.size())
+        return;
+    m_ascending[column] = !m_ascending[column];
+    grdLinks->sortBy(column, m_ascending[column]);
+}
+
+void LeagueWindow::quit()
+{
+    SaveFormPosition(this);
+    closeChildWindow(this);
+}
+
+void LeagueWindow::activated()
+{
+    fillLeague();
+}
+
+void LeagueWindow::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        RestoreFormPosition(this);
+        ApplyScreenSettings(this);
+        fillLeague();
+        const QString breaks = QStringLiteral("\r\n\r\n");
+        AttachBalloonTips({{grdLinks, QString::fromLatin1(leagueText(m_league).tipLine) + breaks
+                                          + "To print list double right click anywhere in the table" + breaks
+                                          + "To Sort in score order, double click on column heading." + breaks
+                                          + "To view menu options double left click on Department title." + breaks
+                                          + "To resize, left click and drag from bottom right hand corner." + breaks},
+                           {cmdQuit, QStringLiteral("Left click to close down screen")}});
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                    activated();
+            });
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+bool LeagueWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded && !qobject_cast<QMdiSubWindow *>(parentWidget()))
+        activated();
+    return QWidget::event(event);
+}
+
+// --- orphans ---------------------------------------------------------------------------------
+
+frmDeptOrphan::frmDeptOrphan(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmDeptOrphan"));
+    setFormTag(this, QStringLiteral("frmDeptOrphan"));
+    setWindowTitle(QStringLiteral("Organisation Orphan Status"));
+    resize(7605 / kTwips, 6180 / kTwips);
+    auto *layout = new QVBoxLayout(this);
+    tabDept = new QTabWidget(this);
+    tabDept->setObjectName(QStringLiteral("tabDept"));
+    const std::tuple<const char *, const char *, const char *> tabs[] = {
+        {"No Organisation Parent", "grdDeptNoParent", "Organisation No Parent"},
+        {"No Organisation Children", "grdDeptNoChildren", "Organisation No Children"},
+        {"No Objectives", "grdDeptNoObjective", "Ogranisation No Objectives"},
+        {"No Owned Processes", "grdDeptNoOwnedProcesses", "Organisation No Owned Processes"},
+        {"No Operating Processes", "grdDeptNoOperatingProcesses", "Organisation No Operated Processes"},
+        {"No Scorecard Entries", "grdDeptNoScorecard", "Organisation No Scorecard"}};
+    for (const auto &[caption, name, printTitle] : tabs) {
+        auto *grid = new Grid({"Dept Title"}, {6000}, tabDept);
+        grid->setObjectName(QString::fromLatin1(name));
+        grid->setPrintName(QStringLiteral("objective"));
+        tabDept->addTab(grid, QString::fromLatin1(caption));
+        m_grids.append(grid);
+        const QString title = QString::fromLatin1(printTitle);
+        connect(grid, &Grid::gridDoubleClick, this, [this, grid](int r, int) {
+            if (r < 0 || r >= grid->rows() || trimSpaces(grid->cellText(r, 0)).isEmpty())
+                return;
+            popupFor(trimSpaces(grid->cellText(r, 0)), this);
+        });
+        connect(grid, &Grid::printRequest, this, [this, grid, title] {
+            try {
+                grid->printWithDialog(title, this);
+            } catch (const std::exception &) {
+            }
+        });
+    }
+    layout->addWidget(tabDept, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
+    row->addWidget(cmdQuit);
+    layout->addLayout(row);
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+}
+
+void frmDeptOrphan::buildLists()
+{
+    tabDept->setCurrentIndex(0);
+    for (Grid *grid : std::as_const(m_grids))
+        grid->clearRows();
+    try {
+        const OrphanLists lists = DeptRelationsStore::orphanLists();
+        const QStringList *in[] = {&lists.noParent, &lists.noChildren, &lists.noObjective, &lists.noOwnedProcesses,
+                                   &lists.noOperatingProcesses, &lists.noScorecard};
+        for (int i = 0; i < m_grids.size(); ++i) {
+            QList<QVariantList> rows;
+            for (const QString &title : *in[i])
+                rows.append({title});
+            m_grids.at(i)->setRows(rows);
+        }
+    } catch (const std::exception &) {
+        // A failing read is reported; the window stays open with what it could show.
+        setDefaultMousePointer();
+        ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, this);
+    }
+    setDefaultMousePointer();
+}
+
+void frmDeptOrphan::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        ApplyScreenSettings(this);
+        RestoreFormPosition(this);
+        buildLists();
+    }
+    QWidget::showEvent(event);
+}
+
+void frmDeptOrphan::closeEvent(QCloseEvent *event)
+{
+    SaveFormPosition(this);
+    event->accept();
+}
+
+void frmDeptOrphan::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    closeChildWindow(this);
+}
+
+} // namespace zerv

@@ -1,0 +1,114 @@
+#include "organisation/frmdeptnotes.h"
+
+#include "forms/catalogreport.h"
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/translation.h"
+#include "model/modelsession.h"
+#include "organisation/deptrelationsstore.h"
+#include "platform/texttools.h"
+
+#include <QLineEdit>
+
+namespace zerv {
+
+namespace {
+
+constexpr int kTwips = 15;
+
+// What the box holds, as the field stores it: a placeholder left untouched stands for no text.
+QVariant storedNotes(const QString &text, const QString &placeholder)
+{
+    if (!placeholder.isNull() && text == placeholder)
+        return {};
+    return text;
+}
+
+} // namespace
+
+frmDeptProcessDescription::frmDeptProcessDescription(QWidget *parent)
+    : OneTextWindow(QStringLiteral("frmDeptProcessDescription"), QStringLiteral("Travonel, Dept - Process Relationship"),
+                    {{"txtSourceEntity", "Department"}, {"txtDestEntity", "Process"}}, QStringLiteral("txtNotes"),
+                    QStringLiteral("Description"), {"cmdPrint", "cmdEdit", "cmdQuit"}, parent)
+{
+    resize(6480 / kTwips, 5070 / kTwips);
+    setTableWords(QStringLiteral("Dept Process "));
+    connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { print(); });
+}
+
+void frmDeptProcessDescription::readText()
+{
+    // The link report's labels, offered for translation.
+    for (const char *text : {"Department", "Process Title", "Comments"})
+        TranslateReportText(kAppKey, QString::fromLatin1(text));
+    nameBox(0)->setText(recordKey());
+    nameBox(1)->setText(recordContext());
+    m_shownPlaceholder = QStringLiteral("No notes on file");
+    textBox()->setText(m_shownPlaceholder);
+    if (recordKey().isEmpty() && recordContext().isEmpty())
+        return;
+    const std::optional<LinkNotes> link = DeptRelationsStore::deptProcessNotes(recordKey(), recordContext());
+    if (!link)
+        return;
+    nameBox(0)->setText(link->department);
+    nameBox(1)->setText(link->process);
+    const bool none = !link->notes.isValid() || link->notes.isNull();
+    m_shownPlaceholder = none ? QStringLiteral(".") : QString();
+    textBox()->setText(none ? QStringLiteral(".") : link->notes.toString());
+}
+
+void frmDeptProcessDescription::writeText()
+{
+    DeptRelationsStore::saveDeptProcessNotes(recordKey(), recordContext(),
+                                             storedNotes(textBox()->text(), m_shownPlaceholder));
+    if (textBox()->text() != m_shownPlaceholder)
+        m_shownPlaceholder = QString();
+}
+
+bool frmDeptProcessDescription::print()
+{
+    if (recordKey().isEmpty())
+        return false;
+    try {
+        CatalogueReportJob job(windowTitle());
+        CatalogueReport report;
+        report.setModelPath(session().strModelPath);
+        report.setSubject(trimSpaces(recordKey()));
+        report.setReportGroup(QStringLiteral("Dept Process"));
+        report.setSectionTitle(QStringLiteral("Link"));
+        report.setDetail(recordContext());
+        report.setScope(false);
+        report.run();
+        return job.finish(this);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+frmDeptSwimLaneNotes::frmDeptSwimLaneNotes(QWidget *parent)
+    : OneTextWindow(QStringLiteral("frmDeptSwimLaneNotes"), QStringLiteral("Swim Lane Notes"),
+                    {{"txtProcess", "Process"}, {"txtDept", "Lane Owner"}}, QStringLiteral("txtNotes"), QString(),
+                    {"cmdEdit", "cmdQuit"}, parent, QStringLiteral("Close"))
+{
+    resize(6345 / kTwips, 4995 / kTwips);
+    setEditorWaits(false);
+}
+
+void frmDeptSwimLaneNotes::readText()
+{
+    nameBox(0)->setText(recordContext());
+    nameBox(1)->setText(recordKey());
+    const std::optional<LinkNotes> lane = DeptRelationsStore::swimLaneNotes(recordKey(), recordContext());
+    const bool none = !lane || !lane->notes.isValid() || lane->notes.isNull();
+    m_shownPlaceholder = none ? QStringLiteral(".") : QString();
+    textBox()->setText(none ? QStringLiteral(".") : trimSpaces(lane->notes.toString()));
+}
+
+void frmDeptSwimLaneNotes::writeText()
+{
+    DeptRelationsStore::saveSwimLaneNotes(recordKey(), recordContext(), storedNotes(textBox()->text(), m_shownPlaceholder));
+    if (textBox()->text() != m_shownPlaceholder)
+        m_shownPlaceholder = QString();
+}
+
+} // namespace zerv

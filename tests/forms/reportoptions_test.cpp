@@ -1,0 +1,126 @@
+#include "forms/catalogreport.h"
+#include "forms/reportoptions.h"
+#include "support/modelfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+struct ReportOptionsTest : OpenModelFixture
+{
+    void SetUp() override
+    {
+        OpenModelFixture::SetUp();
+        pdf = folder.filePath("report.pdf");
+        CatalogueReportJob::setOutputFile(pdf);
+        for (const QString section : {"One", "Two", "Three"})
+            CatalogueReport::addWriter("Test", section, [this, section](const CatalogueRequest &r) {
+                seen << section + ": " + r.subject + (r.allRecords ? " all" : " one");
+                return QString("text\n");
+            });
+    }
+    void TearDown() override
+    {
+        CatalogueReportJob::setOutputFile({});
+        OpenModelFixture::TearDown();
+    }
+    ReportOptionsWindow::Setup setup(bool exclusive = false)
+    {
+        ReportOptionsWindow::Setup s;
+        s.tag = "frmTestPrint";
+        s.caption = "Travonel Test Report Utility";
+        // Run order differs from the order on the window.
+        s.boxes = {{"chkA", "First", "Test", "One"}, {"chkB", "Second", "Test", "Two"}, {"chkC", "Third", "Test", "Three"}};
+        s.columns = {{"chkC", "chkA"}, {"chkB"}};
+        s.titleLabel = "Title";
+        s.titleBox = "txtTitle";
+        s.exclusive = exclusive;
+        s.hasRows = [this] { return rows; };
+        return s;
+    }
+
+    QString pdf;
+    QStringList seen;
+    bool rows = true;
+};
+
+} // namespace
+
+TEST_F(ReportOptionsTest, PrintsTheTickedSectionsInRunOrderAsOneReport)
+{
+    ReportOptionsWindow w(setup());
+    w.setRecord("  Sales ");
+    w.show();
+    EXPECT_EQ(w.titleBox()->text(), "Sales");
+    EXPECT_FALSE(w.print()); // nothing ticked
+    EXPECT_TRUE(seen.isEmpty());
+
+    w.box("chkC")->setChecked(true);
+    w.box("chkA")->setChecked(true);
+    w.titleBox()->setText(" Sales North "); // the title as it stands is the subject
+    EXPECT_TRUE(w.print());
+    EXPECT_EQ(seen, QStringList({"One: Sales North one", "Three: Sales North one"}));
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    // An empty subject table prints nothing and says nothing.
+    seen.clear();
+    rows = false;
+    QFile::remove(pdf);
+    EXPECT_FALSE(w.print());
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(msgs.seen().isEmpty());
+
+    // Reset clears every box.
+    w.box("chkB")->setChecked(true);
+    w.cmdReset->click();
+    for (QCheckBox *box : w.boxes())
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+}
+
+TEST_F(ReportOptionsTest, ASingleTickClearsTheOthers)
+{
+    ReportOptionsWindow w(setup(true));
+    w.show();
+    w.box("chkC")->click();
+    w.box("chkA")->click();
+    EXPECT_TRUE(w.box("chkA")->isChecked());
+    EXPECT_FALSE(w.box("chkC")->isChecked());
+    w.box("chkA")->click(); // the one ticked box cleared: none left
+    for (QCheckBox *box : w.boxes())
+        EXPECT_FALSE(box->isChecked());
+    w.box("chkB")->click();
+    w.cmdReport->click();
+    EXPECT_EQ(seen, QStringList({"Two:  one"}));
+}
+
+TEST_F(ReportOptionsTest, ClosesWhenAnotherChildWindowBecomesActive)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    QPointer<ReportOptionsWindow> w = new ReportOptionsWindow(setup());
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    auto *other = area.addSubWindow(new QWidget);
+    other->show();
+    sub->show();
+    area.setActiveSubWindow(sub);
+    // The window's own dialogs leave no child window active: it stays.
+    emit area.subWindowActivated(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    area.setActiveSubWindow(other);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
