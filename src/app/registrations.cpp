@@ -10,6 +10,7 @@
 #include "organisation/deptregistration.h"
 #include "pads/orgchart/orgchartregistration.h"
 #include "pads/padregistration.h"
+#include "pads/strategymap/strategymapregistration.h"
 #include "pads/processmodel/processmodelregistration.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
@@ -28,6 +29,7 @@ void RegisterSubsystemWindows()
     RegisterObjectiveCommands();
     RegisterPadCommands();
     RegisterOrgChartWindows();
+    RegisterStrategyMapWindows();
     RegisterProcessModelWindows();
     RegisterProcessCommands();
     RegisterResourceCommands();

@@ -168,15 +168,29 @@ void addEntry(QList<PickerEntry> &entries, const RecordHandle &h, const QString 
     entries.append({text, indexKeys(h, choiceIndex), h.rowId()});
 }
 
+// The title of the perspective whose key word is given (KPIs may hold either); empty when none.
+QString perspectiveTitle(RecordHandle &h, const QString &keyWord)
+{
+    if (keyWord.isEmpty() || !h.database())
+        return {};
+    return trimSpaces(h.database()
+                          ->scalar("SELECT quadrant_name FROM zervquads WHERE trim(tnname) = ?1 COLLATE NOCASE "
+                                   "ORDER BY rowid LIMIT 1",
+                                   {keyWord})
+                          .toString());
+}
+
 void walkPlain(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def, const QString &key)
 {
+    const QString title = def.walk == Walk::Kpis ? perspectiveTitle(h, key) : QString();
     h.setIndex(def.index);
     h.moveFirst();
     while (!h.eof()) {
         bool listed = false;
         if (def.walk == Walk::Kpis) {
             listed = key.isEmpty() ? admits(h, def.field, Named | Live)
-                                   : trimmedIs(h, "quadrant", key) && admits(h, def.field, NDL);
+                                   : (trimmedIs(h, "quadrant", key) || (!title.isEmpty() && trimmedIs(h, "quadrant", title)))
+                                         && admits(h, def.field, NDL);
         } else if (def.walk == Walk::Member) {
             listed = hasValue(h.value("Title")) && hasValue(h.value("forename")) && admits(h, "surname", NDL);
         } else {
