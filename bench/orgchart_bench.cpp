@@ -1,7 +1,9 @@
 // The organisation chart drawn from a large model (2,000 unplaced departments, about 3,000
 // structure links), and one layer switched off and on, each against its floor measured in the
 // same run: the diagram control's own build of the same symbols and links plus one indexed read
-// per row the drawing reads. Prints the medians and the ratios.
+// per row the drawing reads; and Save with nothing changed against one indexed statement per row
+// it writes, in one transaction (the redraw after a save is the drawing above, timed apart).
+// Prints the medians and the ratios.
 //
 //   build-<you>/bench/orgchart_bench [runs]
 #include "../tools/largemodel.h"
@@ -9,6 +11,8 @@
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "pads/orgchart/orgchartdrawing.h"
+#include "pads/orgchart/orgchartsave.h"
+#include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 
@@ -185,10 +189,50 @@ int main(int argc, char **argv)
             build(control, layer);
         }));
     }
+    // Save with nothing changed: a first save stores what the drawing placed by the cursor, then
+    // every save rewrites the same rows. The floor writes each row the save writes (the links it
+    // re-marks) with one statement seeking its index, in one transaction.
+    drawing.DrawOrgChart(everyLayer());
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(control, symbols, links);
+    OrgChartSave::save(symbols, links, "bench", false);
+    const auto changedRows = [] { return session().dbModel->scalar("SELECT total_changes()").toLongLong(); };
+    const qint64 before = changedRows();
+    OrgChartSave::save(symbols, links, "bench", false);
+    const qint64 written = changedRows() - before;
+    std::vector<QPair<QString, QString>> pairs;
+    for (const ChartLink &l : links) {
+        if (l.className == OrgClass::Structure || l.className == OrgClass::SubBranchLink
+            || l.className == OrgClass::RedLine)
+            pairs.push_back({symbols.at(l.source).text, symbols.at(l.destination).text});
+    }
+    std::printf("save writes %lld rows; the floor writes %zu\n", static_cast<long long>(written), pairs.size());
+    std::vector<double> saving, saveFloor;
+    for (int i = 0; i < runs; ++i) {
+        saving.push_back(timeIt([&] {
+            QList<ChartSymbol> s;
+            QList<ChartLink> l;
+            OrgChartSave::readChart(control, s, l);
+            OrgChartSave::save(s, l, "bench", false);
+        }));
+        saveFloor.push_back(timeIt([&] {
+            Database &db = *session().dbModel;
+            Database::Transaction transaction(db);
+            for (const auto &[source, dest] : pairs)
+                db.exec("UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ? AND "
+                        "dest_entity = ?",
+                        {source, dest});
+            transaction.commit();
+        }));
+    }
+
     const double d = median(draw), df = median(drawFloor), t = median(toggle), tf = median(toggleFloor);
+    const double sv = median(saving), sf = median(saveFloor);
     std::printf("\nmedian of %d runs (ms)%13s %10s %10s %7s\n", runs, "", "drawing", "floor", "ratio");
     std::printf("%-34s %10.1f %10.1f %7.2f\n", "DrawOrgChart, every layer", d, df, d / df);
     std::printf("%-34s %10.1f %10.1f %7.2f\n", "Sub Dept layer off and on", t, tf, t / tf);
+    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Save, nothing changed", sv, sf, sv / sf);
     MessageSeam::install(nullptr);
     session().closeDatabase();
     return 0;

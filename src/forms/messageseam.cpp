@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace zerv {
 
@@ -15,6 +16,18 @@ class BoxSeam : public MessageSeam
 public:
     int show(QWidget *parent, const QString &title, const QString &text,
              MessageButtons buttons, MessageIcon icon) override
+    {
+        return run(parent, title, text, buttons, icon, 0);
+    }
+    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                  MessageIcon icon, int closeAfterMs) override
+    {
+        return run(parent, title, text, buttons, icon, closeAfterMs);
+    }
+
+private:
+    static int run(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                   MessageIcon icon, int closeAfterMs)
     {
         QMessageBox box(parent ? parent : QApplication::activeWindow());
         // A plain dialog: no minimise or maximise button; a close button only where Escape answers.
@@ -43,6 +56,8 @@ public:
         if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
             grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                           grid->rowCount(), 0, 1, grid->columnCount());
+        if (closeAfterMs > 0)
+            QTimer::singleShot(closeAfterMs, &box, [&box] { box.done(QMessageBox::Ok); });
         switch (box.exec()) {
         case QMessageBox::Yes: return AnswerYes;
         case QMessageBox::No: return AnswerNo;
@@ -75,6 +90,11 @@ int messageBox(const QString &title, const QString &text, MessageButtons buttons
                MessageIcon icon, QWidget *parent)
 {
     return MessageSeam::current().show(parent, title, text, buttons, icon);
+}
+
+int timedMessageBox(const QString &title, const QString &text, int closeAfterMs, MessageIcon icon, QWidget *parent)
+{
+    return MessageSeam::current().showTimed(parent, title, text, MessageButtons::Ok, icon, closeAfterMs);
 }
 
 } // namespace zerv

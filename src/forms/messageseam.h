@@ -19,6 +19,14 @@ public:
     virtual ~MessageSeam() = default;
     virtual int show(QWidget *parent, const QString &title, const QString &text,
                      MessageButtons buttons, MessageIcon icon) = 0;
+    // A box that closes by itself after closeAfterMs milliseconds unless answered first (the timed
+    // assistance notes). A seam that does not time its boxes shows it as an ordinary one.
+    virtual int showTimed(QWidget *parent, const QString &title, const QString &text,
+                          MessageButtons buttons, MessageIcon icon, int closeAfterMs)
+    {
+        (void)closeAfterMs;
+        return show(parent, title, text, buttons, icon);
+    }
 
     static MessageSeam &current();
     // Installs a seam (tests); nullptr restores the real message boxes. Does not take ownership.
@@ -29,5 +37,9 @@ public:
 int messageBox(const QString &title, const QString &text,
                MessageButtons buttons = MessageButtons::Ok,
                MessageIcon icon = MessageIcon::Information, QWidget *parent = nullptr);
+
+// A box with an OK button that closes by itself after closeAfterMs milliseconds.
+int timedMessageBox(const QString &title, const QString &text, int closeAfterMs,
+                    MessageIcon icon = MessageIcon::Information, QWidget *parent = nullptr);
 
 } // namespace zerv

@@ -344,10 +344,12 @@ void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QStr
             rs.setValue("forecolour", *box.foreColour);
         if (box.backColour)
             rs.setValue("backcolour", *box.backColour);
-        rs.setValue("intentwide", box.width);
-        rs.setValue("intentheight", box.height);
-        rs.setValue("intent_loc_x", box.top);
-        rs.setValue("intent_loc_y", box.left);
+        rs.setValue("intentwide", box.intentWide);
+        rs.setValue("intentheight", box.intentHeight);
+        rs.setValue("intent_loc_x", box.intentLocX);
+        rs.setValue("intent_loc_y", box.intentLocY);
+        if (box.layer)
+            rs.setValue("layer_desc", *box.layer);
         rs.setValue("recstate", "E");
         rs.update();
     } catch (...) {

@@ -44,15 +44,18 @@ struct DepartmentEdit
     std::optional<RecordValues> shown;
 };
 
-// The box of a department on the organisation chart. A colour left unset keeps the stored one.
+// The box of a department on the organisation chart, named after the fields it fills (the chart
+// draws intent_loc_x as the Left and intent_loc_y as the Top). A colour or layer left unset keeps
+// the stored one.
 struct ChartBox
 {
     std::optional<qint32> foreColour;
     std::optional<qint32> backColour;
-    double top = 0;    // intent_loc_x
-    double left = 0;   // intent_loc_y
-    double height = 0; // intentheight
-    double width = 0;  // intentwide
+    double intentLocX = 0;   // the Left
+    double intentLocY = 0;   // the Top
+    double intentHeight = 0;
+    double intentWide = 0;
+    std::optional<QString> layer; // layer_desc
 };
 
 // A department's contact as the address view copies it into the key-personnel table.
@@ -121,7 +124,8 @@ public:
     // of links turned. Part of the caller's transaction; throws DbError.
     static int ReverseDepartmentLinks(const QString &title, const QString &newType);
 
-    // Writes the chart box of the department at rowId, recstate "E", audit row "Edit".
+    // Writes the chart box (and the layer word when given) of the department at rowId, recstate
+    // "E", audit row "Edit".
     static void saveChartBox(qint64 rowId, const ChartBox &box, const QString &form);
 
     // Adds the contact to the key-personnel table unless it is empty or a placeholder, or a key

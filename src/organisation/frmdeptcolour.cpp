@@ -134,10 +134,11 @@ bool frmDeptColour::writeView()
             box.foreColour = ccFore->colour();
         if (ccBack->hasColour())
             box.backColour = ccBack->colour();
-        box.top = PVNTop->value();
-        box.left = PVNLeft->value();
-        box.height = PVNHeight->value();
-        box.width = PVWidth->value();
+        // The window's Top box holds intent_loc_x and its Left box intent_loc_y, as it shows them.
+        box.intentLocX = PVNTop->value();
+        box.intentLocY = PVNLeft->value();
+        box.intentHeight = PVNHeight->value();
+        box.intentWide = PVWidth->value();
         try {
             DepartmentStore::saveChartBox(m_rowId, box, windowTitle());
         } catch (const DbError &e) {

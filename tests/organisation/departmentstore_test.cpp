@@ -149,10 +149,11 @@ TEST_F(StoreTest, ChartBoxIsWrittenMarkedAndAudited)
     db().exec("UPDATE departments SET backcolour = 255 WHERE _rowid_ = ?", {sales});
     ChartBox box;
     box.foreColour = 0x00FF0000;
-    box.top = 120;
-    box.left = 40;
-    box.height = 50;
-    box.width = 160;
+    box.intentLocX = 120;
+    box.intentLocY = 40;
+    box.intentHeight = 50;
+    box.intentWide = 160;
+    box.layer = "Supplier";
     DepartmentStore::saveChartBox(sales, box, "Org Chart Colour SelectorSales");
     EXPECT_EQ(deptValue(sales, "forecolour").toInt(), 0x00FF0000);
     EXPECT_EQ(deptValue(sales, "backcolour").toInt(), 255); // no colour chosen: kept
@@ -160,6 +161,7 @@ TEST_F(StoreTest, ChartBoxIsWrittenMarkedAndAudited)
     EXPECT_EQ(deptValue(sales, "intent_loc_y").toDouble(), 40);
     EXPECT_EQ(deptValue(sales, "intentheight").toDouble(), 50);
     EXPECT_EQ(deptValue(sales, "intentwide").toDouble(), 160);
+    EXPECT_EQ(deptValue(sales, "layer_desc").toString(), "Supplier");
     EXPECT_EQ(deptValue(sales, "recstate").toString(), "E");
     EXPECT_EQ(audit(), QStringList{"Edit Sales"});
 }

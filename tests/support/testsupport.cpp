@@ -54,6 +54,14 @@ int ScriptedMessages::show(QWidget *, const QString &title, const QString &text,
     return m_defaultAnswer;
 }
 
+int ScriptedMessages::showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                                MessageIcon icon, int closeAfterMs)
+{
+    const int answer = show(parent, title, text, buttons, icon);
+    m_seen.last().closeAfterMs = closeAfterMs;
+    return answer;
+}
+
 TestFolder::TestFolder()
 {
     QDir(m_dir.path()).mkpath("settings");

@@ -29,6 +29,7 @@ struct SeenMessage
     QString text;
     MessageButtons buttons;
     MessageIcon icon = MessageIcon::None;
+    int closeAfterMs = 0; // a timed box: when it closes by itself
 };
 
 // Answers message boxes from a queue (then with the default answer) and records them.
@@ -40,6 +41,8 @@ public:
 
     int show(QWidget *parent, const QString &title, const QString &text,
              MessageButtons buttons, MessageIcon icon) override;
+    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                  MessageIcon icon, int closeAfterMs) override;
 
     void answer(int reply) { m_answers.append(reply); }
     void setDefaultAnswer(int reply) { m_defaultAnswer = reply; }

@@ -3,15 +3,23 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/popupmenus.h"
+#include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "model/deletecascades.h"
 #include "model/modelsession.h"
+#include "pads/orgchart/orgchartdelete.h"
+#include "pads/orgchart/orgchartsave.h"
 #include "pads/padshared.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
+#include "platform/supportline.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
@@ -31,6 +39,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace zerv {
 
@@ -77,6 +87,57 @@ const QStringList kEditTools = {"cmdClear", "cmdPrint", "cmdClip", "cmdZoomIn", 
                                 "cmdSave", "cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdAddHeirarchy",
                                 "cmdAddText", "cmdAddInformal", "cmdCommittee", "cmdStakeholder", "cmdPurpose",
                                 "cmdISIT"};
+
+// The add buttons: the class and placeholder of the symbol each adds, its size, the counter's step
+// and the pieces of its assistance note.
+struct AddMember
+{
+    const char *button;
+    const QString &className;
+    const char *text;
+    int width;
+    int height;
+    int step;
+    const char *opening;
+    const char *buttonLine;
+    const char *closing;
+};
+
+const AddMember kAddMembers[] = {
+    {"cmdAddInt", OrgClass::Department, "New Dept (Internal)", 80, 80, 1,
+     "To addd a new Department or Organisation Element you must first ", "activate the <Dept> button. ",
+     "A new Department symbol will be displayed below the highlighted one. "},
+    {"cmdAddExt", OrgClass::Supplier, "New Dept (External)", 80, 40, 1,
+     "To addd a new Service Provider or Supplier you must first ", "activate the <Supplier> button. ",
+     "A new standard Supplier symbol will be displayed below the highlighted one. "},
+    {"cmdAddLat", OrgClass::SubBranch, "New Dept (Internal Sub Branch)", 160, 40, 100,
+     "To addd a new Internal Sub Department you must first ", "activate the <Sub Dept> button. ",
+     "A new standard Internal Sub Department symbol will be displayed below the highlighted one. "},
+    {"cmdStakeholder", OrgClass::Stakeholder, "New Stakeholder", 80, 40, 1, "To addd a new Stakeholder you must first ",
+     "activate the <Stakeholder> button. ", "A new Stakeholder symbol will be displayed below the highlighted one. "},
+    {"cmdPurpose", OrgClass::Purpose, "New Dept (Purpose)", 80, 40, 1,
+     "To addd a new What If or Purpose symbol you must first ", "activate the <Purpose> button. ",
+     "A new Purpose symbol will be displayed below the highlighted one. "},
+    {"cmdCommittee", OrgClass::Committee, "New Committee", 80, 40, 1, "To addd a new Committee you must first ",
+     "activate the <Committee> button. ", "A new Committee symbol will be displayed below the highlighted one. "},
+    {"cmdISIT", OrgClass::ISIT, "New ISIT System", 120, 80, 1, "To addd a new IS/IT System you must first ",
+     "activate the <IS/IT System> button. ", "A new IS/IT symbol will be displayed below the highlighted one. "},
+};
+
+const AddMember *addMember(const QString &button)
+{
+    for (const AddMember &m : kAddMembers) {
+        if (button == QLatin1String(m.button))
+            return &m;
+    }
+    return nullptr;
+}
+
+bool isDepartmentSymbol(const QString &className)
+{
+    return className == OrgClass::Department || className == OrgClass::Supplier || className == OrgClass::SubBranch
+           || className == OrgClass::Purpose || className == OrgClass::Head;
+}
 
 } // namespace
 
@@ -127,8 +188,8 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
         idoOrg->setIndexedDisplayOption(700, i, 0);
     idoOrg->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
     idoOrg->setGridLines(false);
-    // Until the chart can be edited it is a viewer.
-    idoOrg->setReadOnly(true);
+    // A read-only model is only viewed.
+    idoOrg->setReadOnly(!session().isWritable());
     m_drawing.boolLayerRemoval = 0;
     LoadLayerSwitches();
     DrawOrgChart();
@@ -259,7 +320,25 @@ void frmZervOrg::buildControls()
     connect(idoOrg, &DiagramControl::zoomRequested, this, [this](int code) { m_drawing.zoomRequest(code); });
     connect(idoOrg, &DiagramControl::wheelTurned, this,
             [this](int delta, int keyState) { m_drawing.wheelTurned(delta, keyState); });
-    connect(idoOrg, &DiagramControl::symbolAdded, this, [this] { ++m_drawing.lgOrgEntCtr; });
+    connect(idoOrg, &DiagramControl::symbolAdded, this, [this] {
+        ++m_drawing.lgOrgEntCtr;
+        m_changed = true;
+    });
+    for (const AddMember &m : kAddMembers)
+        connect(m_buttons.value(QString::fromLatin1(m.button)), &QPushButton::clicked, this,
+                [this, name = QString::fromLatin1(m.button)] { addBelow(name); });
+    connect(m_buttons.value("cmdAddText"), &QPushButton::clicked, this, &frmZervOrg::addTextNote);
+    connect(m_buttons.value("cmdAddHeirarchy"), &QPushButton::clicked, this,
+            [this] { setLinkMode(OrgClass::Structure); });
+    connect(m_buttons.value("cmdAddInformal"), &QPushButton::clicked, this, [this] { setLinkMode(OrgClass::Informal); });
+    connect(m_buttons.value("cmdSave"), &QPushButton::clicked, this, &frmZervOrg::saveChart);
+    connect(idoOrg, &DiagramControl::symbolClicked, this, &frmZervOrg::entityClick);
+    connect(idoOrg, &DiagramControl::linkClicked, this, &frmZervOrg::relationClick);
+    connect(idoOrg, &DiagramControl::symbolDeleteRequested, this, &frmZervOrg::entityDeleteRequest);
+    connect(idoOrg, &DiagramControl::linkDeleted, this, &frmZervOrg::relationDeleted);
+    for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
+        connect(idoOrg, edited, this, [this] { m_changed = true; });
+    connect(idoOrg, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
     connect(pvtOrg, &DeptTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             m_drawing.expandTreeNode(node);
@@ -327,10 +406,12 @@ void frmZervOrg::HideEditTools()
 
 void frmZervOrg::ShowEditTools()
 {
-    // The adding, linking and saving buttons wait until the chart can be edited.
-    for (const QString &name : kEditTools.mid(0, 5))
+    for (const QString &name : kEditTools)
         m_buttons.value(name)->setVisible(true);
-    m_buttons.value("cmdStakeholder")->setEnabled(LibraryPresent(QString::fromLatin1(kStakeholderLibrary)));
+    m_buttons.value("cmdISIT")->setVisible(LibraryPresent(QString::fromLatin1(kISITLibrary)));
+    const bool stakeholders = LibraryPresent(QString::fromLatin1(kStakeholderLibrary));
+    m_buttons.value("cmdStakeholder")->setEnabled(stakeholders);
+    m_buttons.value("cmdStakeholder")->setVisible(stakeholders);
 }
 
 // --- Drawing and the commands
@@ -349,10 +430,14 @@ void frmZervOrg::DrawOrgChart()
         ShowEditTools();
     if (!session().isWritable())
         HideEditTools();
+    m_changed = false;
 }
 
 void frmZervOrg::clearChart()
 {
+    if (!settleChanges())
+        return;
+    m_changed = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (OrgLayer layer : {OrgLayer::Stakeholders, OrgLayer::Informal, OrgLayer::Suppliers, OrgLayer::SubDepts,
                            OrgLayer::Purposes, OrgLayer::Committees})
@@ -395,6 +480,9 @@ void frmZervOrg::setPrinterChooser(PrinterChooser chooser)
 
 void frmZervOrg::closePad()
 {
+    if (!settleChanges())
+        return;
+    m_changed = false;
     SetTableStatus(QStringLiteral("Current Table: "));
     RecordHandle &rs = session().rsDepartments;
     if (rs.isOpen()) {
@@ -486,6 +574,11 @@ void frmZervOrg::setMenuSwimLaneShown(bool shown)
 
 void frmZervOrg::closeEvent(QCloseEvent *event)
 {
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
+    m_changed = false;
     SaveLayerSwitches();
     QWidget::closeEvent(event);
 }
@@ -506,6 +599,320 @@ bool frmZervOrg::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zerv
+
+namespace zerv {
+
+// --- Editing
+
+QString frmZervOrg::assistanceNote(const QString &buttonName)
+{
+    const AddMember *m = addMember(buttonName);
+    if (!m)
+        return QString();
+    const QString crlf = QStringLiteral("\r\n");
+    QString note;
+    if (buttonName != QLatin1String("cmdAddInt"))
+        note = QStringLiteral("Travonel User Guide") + crlf + crlf;
+    return note + QString::fromLatin1(m->opening)
+           + QStringLiteral("highlight an existing organisation element.  To highlight, click once ")
+           + QStringLiteral("on an organisation element, you will see 6 black dots and a red line.  Then ")
+           + QString::fromLatin1(m->buttonLine) + crlf + QString::fromLatin1(m->closing) + crlf;
+}
+
+void frmZervOrg::addBelow(const QString &buttonName)
+{
+    const AddMember *m = addMember(buttonName);
+    if (!m)
+        return;
+    const qint64 next = qint64(m_drawing.lgOrgEntCtr) + m->step;
+    if (next > std::numeric_limits<qint32>::max()) {
+        setDefaultMousePointer();
+        return;
+    }
+    m_drawing.lgOrgEntCtr = qint32(next);
+    if (idoOrg->selectedSymbolCount() != 1) {
+        timedMessageBox(QStringLiteral("User assistance note"), assistanceNote(buttonName), 4000,
+                        MessageIcon::Information, this);
+        return;
+    }
+    DiagramSymbol *highlighted = idoOrg->selectedSymbol();
+    const int top = highlighted->top() + 80;
+    // Places pass to the chart as 16-bit numbers.
+    if (top > std::numeric_limits<qint16>::max()) {
+        setDefaultMousePointer();
+        return;
+    }
+    DiagramSymbolSpec spec;
+    spec.className = m->className;
+    spec.text = QString::fromLatin1(m->text);
+    spec.userId = m_drawing.lgOrgEntCtr;
+    spec.left = highlighted->left();
+    spec.top = top;
+    spec.width = m->width;
+    spec.height = m->height;
+    DiagramSymbol *added = idoOrg->addSymbol(spec);
+    if (!added)
+        return;
+    m_changed = true;
+    if (m->className == OrgClass::ISIT) {
+        added->setGraphic(QDir(programFolder()).filePath(QStringLiteral("images/comp02.bmp")));
+        added->setStretchBitmap(true);
+    }
+}
+
+void frmZervOrg::addTextNote()
+{
+    if (m_drawing.lgOrgEntCtr == std::numeric_limits<qint32>::max()) {
+        ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
+                 this);
+        return;
+    }
+    ++m_drawing.lgOrgEntCtr;
+    int left = 1;
+    int top = 1;
+    if (idoOrg->selectedSymbolCount() == 1) {
+        DiagramSymbol *highlighted = idoOrg->selectedSymbol();
+        left = highlighted->left();
+        top = highlighted->top() + 80;
+    }
+    DiagramSymbolSpec spec;
+    spec.className = OrgClass::Text;
+    spec.text = QStringLiteral("New Text");
+    spec.userId = m_drawing.lgOrgEntCtr;
+    spec.left = left;
+    spec.top = top;
+    spec.width = 240;
+    spec.height = 120;
+    if (idoOrg->addSymbol(spec))
+        m_changed = true;
+}
+
+void frmZervOrg::setLinkMode(const QString &className)
+{
+    idoOrg->setUserLinkClass(className);
+}
+
+bool frmZervOrg::saveChart()
+{
+    if (!session().isWritable())
+        return false;
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(*idoOrg, symbols, links);
+    ChartSaveResult result;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = OrgChartSave::save(symbols, links, windowTitle(), LibraryPresent(QString::fromLatin1(kISITLibrary)));
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception &) {
+        // Nothing was written: the chart stays as the user drew it.
+        QApplication::restoreOverrideCursor();
+        setDefaultMousePointer();
+        ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
+                 this);
+        return false;
+    }
+    if (!result.headName.isEmpty())
+        Settings::setValue("Org head", "Name", result.headName);
+    m_drawing.ClearDeptTree();
+    SetMainCaption();
+    DrawOrgChart();
+    return true;
+}
+
+bool frmZervOrg::settleChanges()
+{
+    if (!m_changed || !session().isWritable())
+        return true;
+    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the chart?"),
+                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
+    case AnswerYes:
+        return saveChart();
+    case AnswerNo:
+        m_changed = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- The control's events
+
+void frmZervOrg::pickName(DiagramSymbol *symbol, const QString &kind)
+{
+    // No choice keeps the placeholder.
+    const QString chosen = frmRecordSelect::chooseRecord(kind, QString(), this);
+    if (chosen.isEmpty() || !symbol->isOnChart())
+        return;
+    symbol->setText(trimSpaces(chosen));
+    m_changed = true;
+    if (kind == QLatin1String("stakeholder"))
+        symbol->setSelected(false);
+}
+
+void frmZervOrg::entityClick(DiagramSymbol *, int button)
+{
+    if (button != DiagramRightButton || idoOrg->selectedSymbolCount() != 1)
+        return;
+    DiagramSymbol *symbol = idoOrg->selectedSymbol();
+    if (!symbol || !symbol->isSelected())
+        return;
+    if (symbol->userId() >= DiagramTitleKeyUserId) {
+        ShowInfo(QStringLiteral("Selection options are not avaiable at this time!"), this);
+        return;
+    }
+    const QString className = symbol->className();
+    const QString text = trimSpaces(symbol->text());
+    const bool placeholder = OrgChartSave::isPlaceholder(className, text);
+    try {
+        if (isDepartmentSymbol(className)) {
+            if (placeholder && className != OrgClass::Head)
+                return;
+            if (className == OrgClass::Department)
+                m_drawing.boolCommsDeleteToModel = 0;
+            ShowDeptPopup(text, this);
+        } else if (className == OrgClass::Committee) {
+            if (placeholder)
+                pickName(symbol, QStringLiteral("committee"));
+            else
+                PopupMainMenu(QStringLiteral("mnuCommitteePop"), this);
+        } else if (className == OrgClass::Stakeholder) {
+            if (placeholder)
+                pickName(symbol, QStringLiteral("stakeholder"));
+            else
+                RunModule(ModuleId::Stakeholder,
+                          {{"DataPath", RefreshDataPath()}, {"StakeholderName", symbol->text()}}, "ShowStakeholder");
+        } else if (className == OrgClass::ISIT) {
+            if (placeholder)
+                pickName(symbol, QStringLiteral("isit"));
+            else
+                RunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}}, "ShowSystem");
+        }
+    } catch (const std::exception &) {
+        ShowInfo(QStringLiteral("There was an error displaying menu options, if this fault persists please call ")
+                     + Support::onPhone(),
+                 this);
+    }
+    setDefaultMousePointer();
+}
+
+void frmZervOrg::relationClick(DiagramLink *link, int button)
+{
+    if (button != DiagramRightButton)
+        return;
+    try {
+        if (!link || !link->source() || !link->destination())
+            throw std::runtime_error("No link is selected.");
+        const QString className = link->className();
+        const QString source = link->source()->text();
+        const QString destination = link->destination()->text();
+        if (trimSpaces(className) == OrgClass::ISITLink) {
+            RunModule(ModuleId::ISIT,
+                      {{"DataPath", RefreshDataPath()},
+                       {"SourceTitle", trimSpaces(source)},
+                       {"DestinationTitle", trimSpaces(destination)}},
+                      "ShowLink");
+        } else if (className == OrgClass::MoneyIn || className == OrgClass::MoneyOut) {
+            RunModule(ModuleId::Finance,
+                      {{"DataPath", strDataPath()},
+                       {"ModelFolder", Settings::value("Data", "modelpath", trimSpaces(programFolder()))},
+                       {"DonatingDepartment", source},
+                       {"ReceivingDepartment", destination}},
+                      "ShowMoneyFlow");
+        } else {
+            openDetailWindow(QStringLiteral("frmDeptRelShow"), {source, destination});
+        }
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+void frmZervOrg::entityDeleteRequest(DiagramSymbol *symbol, bool *cancel)
+{
+    try {
+        if (idoOrg->selectedSymbolCount() != 1 || m_drawing.boolCapturing
+            || session().database().scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong() <= 1)
+            return;
+        setDefaultMousePointer();
+        if (m_drawing.boolLayerRemoval)
+            return;
+        const QString className = symbol->className();
+        // The record a symbol stands for is the one it was drawn from.
+        const QString record = symbol->userName();
+        if (className == OrgClass::Text) {
+            if (m_drawing.boolNoteDeleteToModel && !record.isEmpty()
+                && !OrgChartSave::isPlaceholder(className, symbol->text()))
+                OrgChartDelete::deleteNote(record, symbol->left(), symbol->top());
+            return;
+        }
+        if (className == OrgClass::Head) {
+            messageBox(kAppTitle, QStringLiteral("You CANNOT Delete the Organisatio Head"), MessageButtons::Ok,
+                       MessageIcon::None, this);
+            *cancel = true;
+            return;
+        }
+        // A symbol not drawn from the model (new, or the title and key) only leaves the chart.
+        if (record.isEmpty() || symbol->userId() >= DiagramTitleKeyUserId)
+            return;
+        CascadeResult result = CascadeResult::Declined;
+        if (className == OrgClass::Department || className == OrgClass::Supplier || className == OrgClass::SubBranch)
+            result = PurgeDepartment(record);
+        else if (className == OrgClass::Committee)
+            result = PurgeCommittee(record);
+        else if (className == OrgClass::Stakeholder)
+            result = PurgeStakeholder(record);
+        else if (className == OrgClass::ISIT)
+            result = DeleteISIT(record);
+        else
+            result = DeleteDepartment(record);
+        // Answered No (or refused), the record stays and so does its symbol.
+        if (result != CascadeResult::Done)
+            *cancel = true;
+    } catch (const std::exception &) {
+        *cancel = true;
+    }
+    setDefaultMousePointer();
+}
+
+void frmZervOrg::relationDeleted(DiagramLink *link)
+{
+    try {
+        DiagramSymbol *from = link->source();
+        DiagramSymbol *to = link->destination();
+        // Only links between symbols drawn from the model name stored records.
+        if (!from || !to || from->userName().isEmpty() || to->userName().isEmpty()
+            || from->userId() >= DiagramTitleKeyUserId || to->userId() >= DiagramTitleKeyUserId)
+            return;
+        const QString source = from->userName();
+        const QString destination = to->userName();
+        const QString className = link->className();
+        if (className == OrgClass::Informal) {
+            if (m_drawing.boolCommsDeleteToModel
+                && OrgChartDelete::markInformalLink(source, destination, windowTitle()) > 0)
+                ++m_drawing.lgOrgEntCtr;
+        } else if (className == OrgClass::MoneyIn || className == OrgClass::MoneyOut) {
+            DeleteMoneyFlow(source, destination);
+        } else if (className == OrgClass::ISITLink) {
+            DeleteISITLink(source, destination);
+        } else {
+            if (className == OrgClass::Structure) {
+                if (from->className() == OrgClass::Committee)
+                    OrgChartDelete::markCommitteeLinks(source, destination);
+                else if (to->className() == OrgClass::Committee)
+                    OrgChartDelete::markCommitteeLinks(destination, source);
+            }
+            OrgChartDelete::markStructureLinks(source, destination, windowTitle());
+        }
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowInfo(QStringLiteral("There was an error deleting selected relationship!  Please contact ")
+                     + Support::onPhone(),
+                 this);
+    }
+    setDefaultMousePointer();
 }
 
 } // namespace zerv

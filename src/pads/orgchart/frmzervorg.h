@@ -17,6 +17,8 @@ class QToolButton;
 namespace zerv {
 
 class DiagramControl;
+class DiagramLink;
+class DiagramSymbol;
 class EnhancedButton;
 
 // The department tree beside the chart: double clicks of the left and of the right button.
@@ -35,7 +37,8 @@ protected:
 
 // The organisation pad: the model's organisation drawn as a chart with its layers, a department
 // tree, the layer switches (remembered in the settings), zoom, scrolling, print and screen shot.
-// A viewer: the chart is read-only and nothing it does reaches the model.
+// While the model may be edited the user adds, links, renames and moves symbols and saves the
+// chart into the model in one go; deletes reach the model at once, after their question.
 class frmZervOrg : public QWidget
 {
     Q_OBJECT
@@ -74,6 +77,27 @@ public:
     // A show button's click: turns its layer over and stores the switch.
     void toggleLayer(OrgLayer layer);
 
+    // Editing.
+    // An add button's command (cmdAddInt ... cmdISIT): a new symbol below the one highlighted.
+    void addBelow(const QString &buttonName);
+    void addTextNote();
+    // The class of the links the user draws next.
+    void setLinkMode(const QString &className);
+    // Saves the chart and draws it again; false when nothing was saved (a failure is reported and
+    // the chart stays as drawn).
+    bool saveChart();
+    bool hasUnsavedChanges() const { return m_changed; }
+    // With unsaved changes asks whether to save them: true when the pad may go on.
+    bool settleChanges();
+    // The control's events.
+    void entityClick(DiagramSymbol *symbol, int button);
+    void relationClick(DiagramLink *link, int button);
+    void entityDeleteRequest(DiagramSymbol *symbol, bool *cancel);
+    void relationDeleted(DiagramLink *link);
+    // The assistance note of an add button.
+    static QString assistanceNote(const QString &buttonName);
+
+    EnhancedButton *button(const QString &name) const { return m_buttons.value(name); }
     QCheckBox *layerBox(OrgLayer layer) const { return m_boxes.value(layer); }
     EnhancedButton *showButton(OrgLayer layer) const { return m_showButtons.value(layer); }
     OrgLayers shownLayers() const;
@@ -92,6 +116,7 @@ private:
     void SetToolTips();
     void onLayerBox(OrgLayer layer, bool on);
     void setMenuSwimLaneShown(bool shown);
+    void pickName(DiagramSymbol *symbol, const QString &kind);
 
     DiagramControl *idoOrg = nullptr;
     DeptTree *pvtOrg = nullptr;
@@ -103,6 +128,7 @@ private:
     OrgChartDrawing m_drawing;
     QString strSavedDeptIndex;
     bool m_saved = false;
+    bool m_changed = false; // additions, moves, renames or links not yet saved
 };
 
 } // namespace zerv

@@ -52,20 +52,18 @@ struct OrgPadTest : OrgFixture
     void SetUp() override
     {
         OrgFixture::SetUp();
-        for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
-                                "ShowCommittee", "ShowIT", "Text", "UseBitMaps"})
-            Settings::remove("Data", key);
+        forgetLayerSwitches();
         addOrganisation();
     }
 };
 
-TEST_F(OrgPadTest, OpeningDrawsEveryLayerAndShowsTheViewerButtons)
+TEST_F(OrgPadTest, OpeningDrawsEveryLayerAndShowsTheEditingButtons)
 {
     const QStringList model = modelDump();
     frmZervOrg pad;
     DiagramControl *chart = pad.chart();
     EXPECT_EQ(pad.windowTitle(), "Travonel, Organisation Pad");
-    EXPECT_TRUE(chart->isReadOnly());
+    EXPECT_FALSE(chart->isReadOnly());
     // Every switch but text notes and IS/IT starts on.
     const OrgLayers shown = pad.shownLayers();
     EXPECT_TRUE(shown.subDepts && shown.purposes && shown.suppliers && shown.stakeholders && shown.committees
@@ -75,8 +73,11 @@ TEST_F(OrgPadTest, OpeningDrawsEveryLayerAndShowsTheViewerButtons)
     EXPECT_EQ(chart->linkCount(), 10);
     EXPECT_EQ(pad.tree()->topLevelItemCount(), 1);
     EXPECT_EQ(chart->selectedSymbolCount(), 0);
-    EXPECT_EQ(visibleButtons(pad), withLayerControls({"cmdClear", "cmdClip", "cmdDraw", "cmdPrint", "cmdQuit",
-                                                      "cmdViewMovie", "cmdZoomIn", "cmdZoomOut"}));
+    // Without the IS/IT and stakeholder libraries their add buttons stay hidden.
+    EXPECT_EQ(visibleButtons(pad),
+              withLayerControls({"cmdAddExt", "cmdAddHeirarchy", "cmdAddInformal", "cmdAddInt", "cmdAddLat",
+                                 "cmdAddText", "cmdClear", "cmdClip", "cmdCommittee", "cmdDraw", "cmdPrint",
+                                 "cmdPurpose", "cmdQuit", "cmdSave", "cmdViewMovie", "cmdZoomIn", "cmdZoomOut"}));
     EXPECT_EQ(pad.showButton(OrgLayer::Purposes)->stateColour(), 0);
     EXPECT_EQ(session().strParentProcess, "Global");
 
@@ -95,6 +96,7 @@ TEST_F(OrgPadTest, ReadOnlyModelLeavesOnlyTheViewingButtons)
     EXPECT_EQ(visibleButtons(pad),
               withLayerControls({"cmdClip", "cmdPrint", "cmdQuit", "cmdViewMovie", "cmdZoomIn", "cmdZoomOut"}));
     EXPECT_GT(pad.chart()->symbolCount(), 9);
+    EXPECT_TRUE(pad.chart()->isReadOnly());
 }
 
 TEST_F(OrgPadTest, SwitchesAreReadAndWrittenInTheSettings)

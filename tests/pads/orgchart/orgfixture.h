@@ -69,6 +69,13 @@ struct OrgFixture : OpenModelFixture
         add("tblorganisationstructure", {{"source_entity", upper}, {"dest_entity", lower}, {"recstate", state}});
     }
     void makeLibrary(const QString &name) { program.addFile(name); }
+    // The pad starts from the default switches, not a previous test's.
+    static void forgetLayerSwitches()
+    {
+        for (const char *key : {"ShowStakeholders", "ShowInternalComms", "ShowGrid", "ShowSubDept", "ShowPurpose",
+                                "ShowCommittee", "ShowIT", "Text", "UseBitMaps"})
+            Settings::remove("Data", key);
+    }
     static OrgLayers allLayers()
     {
         OrgLayers l;

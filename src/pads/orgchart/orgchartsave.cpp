@@ -1,0 +1,898 @@
+#include "pads/orgchart/orgchartsave.h"
+
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "model/namecharacters.h"
+#include "model/readdchecks.h"
+#include "model/renamecascades.h"
+#include "pads/orgchart/orgchartdrawing.h"
+#include "platform/database.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/prompt.h"
+#include "platform/texttools.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+
+#include <limits>
+#include <optional>
+
+namespace zerv {
+
+namespace {
+
+const QString kHead = QStringLiteral("ORGANISATIONAL HEAD");
+const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
+const QString kNoteDiagram = QStringLiteral("Organisation");
+
+// Keys match as the tables' indexes do: trimmed, letter case ignored.
+QString keyOf(const QString &name)
+{
+    return trimSpaces(name).toLower();
+}
+
+QString pairKey(const QString &a, const QString &b)
+{
+    return keyOf(a) + QChar(0x1f) + keyOf(b);
+}
+
+QString cut200(const QString &text)
+{
+    return cutTo(trimSpaces(text), 200);
+}
+
+bool isDeleted(const QString &recstate)
+{
+    return trimSpaces(recstate) == QLatin1String("D");
+}
+
+std::optional<qint64> number(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+qint16 to16(int value)
+{
+    return qint16(qBound(int(std::numeric_limits<qint16>::min()), value, int(std::numeric_limits<qint16>::max())));
+}
+
+// The layer word a department class stores.
+QString layerOf(const QString &className)
+{
+    if (className == OrgClass::Supplier)
+        return QStringLiteral("Supplier");
+    if (className == OrgClass::SubBranch)
+        return kSubBranchLayer;
+    if (className == OrgClass::Purpose)
+        return QStringLiteral("Purpose");
+    if (className == OrgClass::Head)
+        return kHead;
+    return QStringLiteral("Internal Dept");
+}
+
+bool isDepartmentClass(const QString &className)
+{
+    return className == OrgClass::Department || className == OrgClass::SubBranch || className == OrgClass::Supplier
+           || className == OrgClass::Purpose;
+}
+
+struct Box
+{
+    std::optional<qint64> left;
+    std::optional<qint64> top;
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+
+    bool sameAs(const ChartSymbol &s) const
+    {
+        return left == s.left && top == s.top && width == s.width && height == s.height;
+    }
+};
+
+struct DeptRow
+{
+    qint64 rowId = 0;
+    QString title;
+    QString parent;
+    QString layer;
+    QString recstate;
+    Box box;
+};
+
+struct PlacedRow
+{
+    qint64 rowId = 0;
+    QString name;
+    QString recstate;
+    Box box;
+};
+
+// One run of the save, inside the caller's transaction.
+class SaveRun
+{
+public:
+    SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit)
+        : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit)
+    {
+        m_result.texts.reserve(symbols.size());
+        for (const ChartSymbol &s : symbols) {
+            QString text = s.text;
+            m_result.texts.append(ReplaceSpecialChars(text));
+            m_result.names.append(QString());
+        }
+    }
+
+    ChartSaveResult run()
+    {
+        for (int i = 0; i < m_symbols.size(); ++i)
+            saveSymbol(i);
+        saveRelations();
+        saveSubBranchParents();
+        saveCommitteeLinks();
+        return m_result;
+    }
+
+private:
+    const ChartSymbol &sym(int i) const { return m_symbols.at(i); }
+    QString text(int i) const { return m_result.texts.at(i); }
+    void audit(const QString &type, const QString &key, const QString &operation)
+    {
+        WriteAuditTrail(m_form, type, key, operation);
+    }
+    qint64 insert(const QString &sql, const QVariantList &params)
+    {
+        m_db.exec(sql, params);
+        return m_db.sql().getLastInsertRowid();
+    }
+    static void check(CascadeResult result, const QString &what)
+    {
+        if (result == CascadeResult::Failed)
+            throw DbError(QStringLiteral("The rename of %1 failed.").arg(what));
+    }
+
+    // --- Symbols
+
+    void saveSymbol(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        if (s.userId >= 20000000)
+            return;
+        const QString t = trimSpaces(text(i));
+        if (t.isEmpty() || t == QLatin1String("?"))
+            return;
+        if (isDepartmentClass(s.className))
+            saveDepartment(i);
+        else if (s.className == OrgClass::Head)
+            saveHead(i);
+        else if (s.className == OrgClass::Stakeholder)
+            saveStakeholder(i);
+        else if (s.className == OrgClass::Committee)
+            saveCommittee(i);
+        else if (s.className == OrgClass::ISIT)
+            saveISIT(i);
+        else if (s.className == OrgClass::Text)
+            saveNote(i);
+    }
+
+    // Departments of every kind, by title: a live row wins over one marked deleted.
+    void loadDepartments()
+    {
+        if (m_departments && !m_departmentsStale)
+            return;
+        m_departments.emplace();
+        m_headRow = 0;
+        const QList<QVariantList> rows = m_db.rows(QStringLiteral(
+            "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
+            "intentheight FROM departments ORDER BY _rowid_"));
+        for (const QVariantList &r : rows) {
+            DeptRow row{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                        r.at(4).toString(), {number(r.at(5)), number(r.at(6)), number(r.at(7)), number(r.at(8))}};
+            if (row.title.isNull())
+                continue;
+            const QString key = keyOf(row.title);
+            auto it = m_departments->find(key);
+            if (it == m_departments->end() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
+                m_departments->insert(key, row);
+            const QString state = trimSpaces(row.recstate);
+            if (!m_headRow && keyOf(row.parent) == keyOf(kHead) && !state.isEmpty() && state != QLatin1String("D"))
+                m_headRow = row.rowId;
+        }
+        m_departmentsStale = false;
+    }
+    DeptRow *department(const QString &title)
+    {
+        loadDepartments();
+        auto it = m_departments->find(keyOf(title));
+        return it == m_departments->end() ? nullptr : &*it;
+    }
+    DeptRow *headRow()
+    {
+        loadDepartments();
+        for (auto it = m_departments->begin(); it != m_departments->end(); ++it) {
+            if (it->rowId == m_headRow)
+                return &*it;
+        }
+        return nullptr;
+    }
+
+    // Writes the place, size and layer of a department when they changed; true when written.
+    bool writeDepartmentBox(DeptRow &row, const ChartSymbol &s, const QString &layer, const QString *parent = nullptr)
+    {
+        const bool sameParent = !parent || trimSpaces(row.parent) == *parent;
+        if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
+            return false;
+        m_db.exec(QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, "
+                                 "intentheight = ?, layer_desc = ?, Parent = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                  {s.left, s.top, s.width, s.height, layer, parent ? *parent : QVariant(row.parent), row.rowId});
+        row.box = {s.left, s.top, s.width, s.height};
+        row.layer = layer;
+        if (parent)
+            row.parent = *parent;
+        row.recstate = QStringLiteral("E");
+        return true;
+    }
+
+    qint64 addDepartment(const ChartSymbol &s, const QString &title, const QString &parent, const QString &layer)
+    {
+        const qint64 id = insert(QStringLiteral("INSERT INTO departments (dept_title, Parent, intent_loc_x, "
+                                                "intent_loc_y, intentwide, intentheight, layer_desc, recstate) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
+                                 {title, parent.isEmpty() ? QVariant() : QVariant(parent), s.left, s.top, s.width,
+                                  s.height, layer});
+        loadDepartments();
+        m_departments->insert(keyOf(title), {id, title, parent, layer, QStringLiteral("A"),
+                                             {s.left, s.top, s.width, s.height}});
+        return id;
+    }
+
+    // A new name for a record of the kind: whether the chart may add it. The landed checks ask
+    // about a deleted record of the name; a declined restore is told here.
+    std::optional<QString> checkNew(ReAddResult result, const QString &name)
+    {
+        switch (result) {
+        case ReAddResult::Free:
+            return std::nullopt;
+        case ReAddResult::InUse:
+        case ReAddResult::Restored:
+            m_departmentsStale = true;
+            return trimSpaces(name);
+        case ReAddResult::KeptDeleted:
+            Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(name));
+            return QString();
+        case ReAddResult::Failed:
+            return QString();
+        }
+        return QString();
+    }
+
+    void saveDepartment(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        const QString t = text(i);
+        const QString layer = layerOf(s.className);
+        const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
+        const QString auditType =
+            s.className == OrgClass::SubBranch ? QStringLiteral("Department") : QStringLiteral("Departments");
+        DeptRow *row = s.userName.isEmpty() ? nullptr : department(s.userName);
+        if (row) {
+            // A record marked deleted since the drawing is neither moved nor revived.
+            if (isDeleted(row->recstate))
+                return;
+            // Another kind of internal department keeps its own layer word.
+            QString keep = layer;
+            if (s.className == OrgClass::Department) {
+                const QString stored = trimSpaces(row->layer);
+                if (!stored.isEmpty() && stored != QLatin1String("Supplier") && stored != kSubBranchLayer
+                    && stored != QLatin1String("Purpose") && stored != kHead)
+                    keep = stored;
+            }
+            bool changed = writeDepartmentBox(*row, s, keep);
+            QString name = trimSpaces(row->title);
+            if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
+                const CascadeResult r = RenameDepartment(s.userName, t);
+                check(r, s.userName);
+                if (r == CascadeResult::Done) {
+                    name = cut200(t);
+                    changed = true;
+                    m_departmentsStale = true;
+                }
+            }
+            if (changed)
+                audit(auditType, name, QStringLiteral("Edit"));
+            m_result.names[i] = name;
+        } else if (!placeholder) {
+            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t);
+            if (taken) {
+                m_result.names[i] = *taken;
+            } else {
+                const QString title = cut200(t);
+                addDepartment(s, title, QString(), layer);
+                audit(auditType, title, QStringLiteral("Add"));
+                m_result.names[i] = title;
+            }
+        }
+        if (s.className == OrgClass::Purpose)
+            addPurposeLayer();
+    }
+
+    void saveHead(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        const QString t = text(i);
+        const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
+        DeptRow *row = headRow();
+        QString name;
+        if (row) {
+            bool changed = writeDepartmentBox(*row, s, kHead, &kHead);
+            name = trimSpaces(row->title);
+            const QString oldName = s.userName.isEmpty() ? row->title : s.userName;
+            if (!placeholder && t != oldName && !IsSameName(oldName, t)) {
+                const CascadeResult r = RenameDepartment(oldName, t);
+                check(r, oldName);
+                if (r == CascadeResult::Done) {
+                    name = cut200(t);
+                    changed = true;
+                    m_departmentsStale = true;
+                }
+            }
+            if (changed)
+                audit(QStringLiteral("Departments"), name, QStringLiteral("Edit"));
+        } else if (!placeholder) {
+            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t);
+            if (!taken) {
+                name = cut200(t);
+                addDepartment(s, name, kHead, kHead);
+                audit(QStringLiteral("Departments"), name, QStringLiteral("Add"));
+            } else if (!taken->isEmpty()) {
+                // The department of that name becomes the head.
+                if (DeptRow *other = department(*taken)) {
+                    writeDepartmentBox(*other, s, kHead, &kHead);
+                    m_headRow = other->rowId;
+                    name = trimSpaces(other->title);
+                }
+            }
+        }
+        m_result.names[i] = name;
+        if (!name.isEmpty())
+            m_result.headName = name;
+    }
+
+    void addPurposeLayer()
+    {
+        if (m_purposeLayer)
+            return;
+        m_purposeLayer = true;
+        const bool empty = m_db.scalar(QStringLiteral("SELECT count(*) FROM org_layers")).toLongLong() == 0;
+        if (!empty
+            && m_db.scalar(QStringLiteral("SELECT count(*) FROM org_layers WHERE layer_title = 'Purpose' COLLATE NOCASE"))
+                       .toLongLong()
+                   > 0)
+            return;
+        m_db.exec(QStringLiteral("INSERT INTO org_layers (layer_title, layer_desc) VALUES ('Purpose', '?')"));
+        audit(empty ? QStringLiteral("Org_layer") : QStringLiteral("Org Layer"), QStringLiteral("Purpose"),
+              QStringLiteral("Add"));
+    }
+
+    // Stakeholders, committees and IS/IT systems by name: a live row wins over a deleted one.
+    QHash<QString, PlacedRow> loadPlaced(const QString &sql)
+    {
+        QHash<QString, PlacedRow> out;
+        for (const QVariantList &r : m_db.rows(sql)) {
+            PlacedRow row{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(),
+                          {number(r.at(3)), number(r.at(4)), number(r.at(5)), number(r.at(6))}};
+            if (row.name.isNull())
+                continue;
+            const QString key = keyOf(row.name);
+            auto it = out.find(key);
+            if (it == out.end() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
+                out.insert(key, row);
+        }
+        return out;
+    }
+
+    void saveStakeholder(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        const QString t = text(i);
+        if (OrgChartSave::isPlaceholder(s.className, t))
+            return;
+        if (!m_stakeholders)
+            m_stakeholders = loadPlaced(QStringLiteral("SELECT _rowid_, stakeholder_name, recstate, coord_x, "
+                                                       "coord_y, intWidth, intHeight FROM stakeholder"));
+        auto it = m_stakeholders->find(keyOf(t));
+        if (it != m_stakeholders->end() && !isDeleted(it->recstate)) {
+            if (!it->box.sameAs(s)) {
+                m_db.exec(QStringLiteral("UPDATE stakeholder SET coord_x = ?, coord_y = ?, intWidth = ?, "
+                                         "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                          {s.left, s.top, s.width, s.height, it->rowId});
+                it->box = {s.left, s.top, s.width, s.height};
+                audit(QStringLiteral("Stakeholder"), t, QStringLiteral("Edit"));
+            }
+            m_result.names[i] = trimSpaces(it->name);
+            return;
+        }
+        const std::optional<QString> taken = checkNew(CheckNewStakeholder(t), t);
+        if (taken) {
+            m_result.names[i] = *taken;
+            m_stakeholders.reset();
+            return;
+        }
+        const QString name = trimSpaces(t);
+        const qint64 id = insert(QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
+                                                "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
+                                 {name, s.left, s.top, s.width, s.height});
+        m_stakeholders->insert(keyOf(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
+        audit(QStringLiteral("Stakeholders"), name, QStringLiteral("Add"));
+        m_result.names[i] = name;
+    }
+
+    void saveCommittee(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        const QString t = text(i);
+        const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
+        if (!m_committees)
+            m_committees = loadPlaced(QStringLiteral("SELECT _rowid_, committee_title, recstate, coord_x, coord_y, "
+                                                     "intWidth, intHeight FROM committee"));
+        auto it = s.userName.isEmpty() ? m_committees->end() : m_committees->find(keyOf(s.userName));
+        if (it != m_committees->end()) {
+            if (isDeleted(it->recstate))
+                return;
+            bool changed = false;
+            if (!it->box.sameAs(s)) {
+                m_db.exec(QStringLiteral("UPDATE committee SET coord_x = ?, coord_y = ?, intWidth = ?, "
+                                         "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                          {s.left, s.top, s.width, s.height, it->rowId});
+                it->box = {s.left, s.top, s.width, s.height};
+                changed = true;
+            }
+            QString name = trimSpaces(it->name);
+            if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
+                const CascadeResult r = RenameCommittee(s.userName, t);
+                check(r, s.userName);
+                if (r == CascadeResult::Done) {
+                    name = trimSpaces(t);
+                    changed = true;
+                    m_committees.reset();
+                }
+            }
+            if (changed)
+                audit(QStringLiteral("Committees"), name, QStringLiteral("Edit"));
+            m_result.names[i] = name;
+            return;
+        }
+        if (placeholder)
+            return;
+        const std::optional<QString> taken = checkNew(CheckNewCommittee(t), t);
+        if (taken) {
+            m_result.names[i] = *taken;
+            m_committees.reset();
+            return;
+        }
+        const QString name = cut200(t);
+        const qint64 id = insert(QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, intWidth, "
+                                                "intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
+                                 {name, s.left, s.top, s.width, s.height});
+        m_committees->insert(keyOf(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
+        audit(QStringLiteral("Committees"), name, QStringLiteral("Add"));
+        m_result.names[i] = name;
+    }
+
+    void saveISIT(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        const QString t = text(i);
+        if (!m_isit) {
+            // Without the module the systems stay as stored; a drawn one still names its record.
+            m_result.names[i] = trimSpaces(s.userName);
+            return;
+        }
+        const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
+        if (!m_systems)
+            m_systems = loadPlaced(QStringLiteral("SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL "
+                                                  "FROM tblISIT"));
+        auto it = s.userName.isEmpty() ? m_systems->end() : m_systems->find(keyOf(s.userName));
+        if (it != m_systems->end()) {
+            if (isDeleted(it->recstate))
+                return;
+            QString name = trimSpaces(it->name);
+            bool renamed = false;
+            if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
+                const auto other = m_systems->constFind(keyOf(t));
+                if (other != m_systems->cend() && other->rowId != it->rowId) {
+                    Prompt::current().tell(QStringLiteral("The Travonel"),
+                                           trimSpaces(t) + QStringLiteral(" already exists in your model!"));
+                } else {
+                    name = trimSpaces(t);
+                    renamed = true;
+                }
+            }
+            if (renamed || it->box.left != s.left || it->box.top != s.top) {
+                m_db.exec(QStringLiteral("UPDATE tblISIT SET Title = ?, coordx = ?, coordy = ?, recstate = 'E' "
+                                         "WHERE _rowid_ = ?"),
+                          {name, s.left, s.top, it->rowId});
+                audit(QStringLiteral("ISIT System"), name, QStringLiteral("Edit"));
+            }
+            if (renamed) {
+                check(RenameISIT(s.userName, t), s.userName);
+                m_systems.reset();
+            } else {
+                it->box.left = s.left;
+                it->box.top = s.top;
+            }
+            m_result.names[i] = name;
+            return;
+        }
+        if (placeholder)
+            return;
+        const std::optional<QString> taken = checkNew(CheckNewISIT(t), t);
+        if (taken) {
+            m_result.names[i] = *taken;
+            m_systems.reset();
+            return;
+        }
+        const QString name = trimSpaces(t);
+        const qint64 id = insert(QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
+                                                "VALUES (?, ?, ?, 'A')"),
+                                 {name, s.left, s.top});
+        m_systems->insert(keyOf(name), {id, name, QStringLiteral("A"), {s.left, s.top, {}, {}}});
+        audit(QStringLiteral("ISIT"), name, QStringLiteral("Add"));
+        m_result.names[i] = name;
+    }
+
+    struct NoteRow
+    {
+        qint64 rowId = 0;
+        QString notes;
+        Box box;
+        bool claimed = false;
+    };
+
+    void saveNote(int i)
+    {
+        const ChartSymbol &s = sym(i);
+        const QString t = text(i);
+        if (OrgChartSave::isPlaceholder(s.className, t))
+            return;
+        if (!m_notes) {
+            m_notes.emplace();
+            for (const QVariantList &r : m_db.rows(QStringLiteral(
+                     "SELECT _rowid_, Notes, coordx, coordy, TextWidth, TextHeight FROM diagramnotes "
+                     "WHERE trim(diagram) = ? ORDER BY _rowid_"),
+                                                   {kNoteDiagram}))
+                m_notes->append({r.at(0).toLongLong(), r.at(1).toString(),
+                                  {number(r.at(2)), number(r.at(3)), number(r.at(4)), number(r.at(5))}});
+        }
+        const QString notes = cutTo(trimSpaces(t), 80);
+        const qint16 width = to16(s.width);
+        const qint16 height = to16(s.height);
+        // The note the symbol was drawn from, found by its drawn text.
+        if (!s.userName.isEmpty()) {
+            const QString drawn = trimSpaces(s.userName);
+            for (NoteRow &row : *m_notes) {
+                if (row.claimed || trimSpaces(row.notes) != drawn)
+                    continue;
+                row.claimed = true;
+                const Box box{s.left, s.top, width, height};
+                if (row.notes != notes || row.box.left != box.left || row.box.top != box.top
+                    || row.box.width != box.width || row.box.height != box.height) {
+                    m_db.exec(QStringLiteral("UPDATE diagramnotes SET Notes = ?, coordx = ?, coordy = ?, "
+                                             "TextWidth = ?, TextHeight = ? WHERE _rowid_ = ?"),
+                              {notes, s.left, s.top, width, height, row.rowId});
+                    audit(QStringLiteral("DiagramNotes"), t, QStringLiteral("Edit"));
+                }
+                return;
+            }
+        }
+        const qint64 id = insert(QStringLiteral("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, "
+                                                "TextHeight) VALUES (?, ?, ?, ?, ?, ?)"),
+                                 {kNoteDiagram, notes, s.left, s.top, width, height});
+        m_notes->append({id, notes, {s.left, s.top, width, height}, true});
+        audit(QStringLiteral("Diagram Notes"), t, QStringLiteral("Add"));
+    }
+
+    // --- Links
+
+    // The name a link end stands for; empty for a note, a placeholder or a symbol not saved.
+    QString endName(int i) const
+    {
+        if (i < 0 || i >= m_symbols.size() || sym(i).className == OrgClass::Text)
+            return QString();
+        return m_result.names.at(i);
+    }
+
+    QHash<QString, qint64> loadPairs(const QString &sql)
+    {
+        QHash<QString, qint64> out;
+        for (const QVariantList &r : m_db.rows(sql)) {
+            const QString key = pairKey(r.at(1).toString(), r.at(2).toString());
+            if (!out.contains(key))
+                out.insert(key, r.at(0).toLongLong());
+        }
+        return out;
+    }
+
+    void saveRelations()
+    {
+        if (m_links.isEmpty())
+            return;
+        m_structure = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
+                                               "tblorganisationstructure ORDER BY _rowid_"));
+        for (const ChartLink &link : m_links) {
+            const QString s = endName(link.source);
+            const QString d = endName(link.destination);
+            if (s.isEmpty() || d.isEmpty())
+                continue;
+            const QString sc = sym(link.source).className;
+            const QString dc = sym(link.destination).className;
+            if (link.className == OrgClass::Informal) {
+                saveInformalLink(s, d);
+                continue;
+            }
+            if (link.className == OrgClass::MoneyIn || link.className == OrgClass::MoneyOut)
+                continue;
+            const bool fromSystem = sc == OrgClass::ISIT;
+            if (dc == OrgClass::Department) {
+                if (fromSystem) {
+                    saveISITLink(s, d);
+                    saveStructureLink(d, s);
+                } else {
+                    saveStructureLink(s, d);
+                }
+            } else if (dc == OrgClass::Supplier || dc == OrgClass::Purpose || dc == OrgClass::Stakeholder) {
+                if (fromSystem)
+                    saveISITLink(s, d);
+                else
+                    saveStructureLink(d, s);
+            } else if (dc == OrgClass::SubBranch) {
+                if (fromSystem)
+                    saveISITLink(s, d);
+                else
+                    saveSubBranchLink(s, d);
+            } else if (dc == OrgClass::ISIT) {
+                saveStructureLink(d, s);
+                saveISITLink(d, s);
+            } else {
+                saveStructureLink(s, d);
+            }
+        }
+    }
+
+    void saveInformalLink(const QString &s, const QString &d)
+    {
+        if (!m_informal)
+            m_informal = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM internalcomms "
+                                                  "ORDER BY _rowid_"));
+        const QString key = pairKey(s, d);
+        if (m_informal->contains(key))
+            return;
+        const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
+                                                "VALUES (?, ?, 'A')"),
+                                 {cut200(s), cut200(d)});
+        m_informal->insert(key, id);
+        audit(QStringLiteral("InternalComms"), s, QStringLiteral("Add"));
+    }
+
+    void saveStructureLink(const QString &u, const QString &l)
+    {
+        const QString key = pairKey(u, l);
+        const auto it = m_structure.constFind(key);
+        if (it == m_structure.cend()) {
+            const bool empty = m_structure.isEmpty();
+            const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, "
+                                                    "dest_entity, recstate) VALUES (?, ?, 'A')"),
+                                     {cut200(u), cut200(l)});
+            m_structure.insert(key, id);
+            audit(empty ? QStringLiteral("OrganisationStructure") : QStringLiteral("Organisation Structure"), u,
+                  QStringLiteral("Add"));
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
+                                 "recstate = 'E' WHERE _rowid_ = ?"),
+                  {cut200(u), cut200(l), *it});
+        audit(QStringLiteral("Organisation Structure"), u, QStringLiteral("Add"));
+    }
+
+    // A link that ends at a sub-branch: one stored either way round is kept.
+    void saveSubBranchLink(const QString &a, const QString &b)
+    {
+        auto it = m_structure.constFind(pairKey(a, b));
+        if (it == m_structure.cend())
+            it = m_structure.constFind(pairKey(b, a));
+        if (it != m_structure.cend()) {
+            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"), {*it});
+            return;
+        }
+        const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
+                                                "recstate) VALUES (?, ?, 'A')"),
+                                 {cut200(a), cut200(b)});
+        m_structure.insert(pairKey(a, b), id);
+        audit(QStringLiteral("Organisation Structure"), a, QStringLiteral("Add"));
+    }
+
+    void saveISITLink(const QString &system, const QString &other)
+    {
+        if (!m_isitLinks)
+            m_isitLinks = loadPairs(QStringLiteral("SELECT _rowid_, Source, Dest FROM tblISITRel ORDER BY _rowid_"));
+        const QString key = pairKey(system, other);
+        const auto it = m_isitLinks->constFind(key);
+        if (it == m_isitLinks->cend()) {
+            const qint64 id = insert(QStringLiteral("INSERT INTO tblISITRel (Source, Dest, recstate) "
+                                                    "VALUES (?, ?, 'A')"),
+                                     {trimSpaces(system), trimSpaces(other)});
+            m_isitLinks->insert(key, id);
+            return;
+        }
+        m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                  {trimSpaces(system), trimSpaces(other), *it});
+    }
+
+    void saveSubBranchParents()
+    {
+        for (const ChartLink &link : m_links) {
+            if (trimSpaces(link.className) != OrgClass::SubBranchLink
+                || trimSpaces(sym(link.source).className) != OrgClass::SubBranch)
+                continue;
+            const QString branch = endName(link.source);
+            const QString parent = endName(link.destination);
+            if (branch.isEmpty() || parent.isEmpty())
+                continue;
+            DeptRow *row = department(branch);
+            if (!row || isDeleted(row->recstate))
+                continue;
+            const QString newParent = keyOf(row->parent) == keyOf(kHead) ? trimSpaces(row->parent) : cut200(parent);
+            if (trimSpaces(row->parent) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
+                continue;
+            m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
+                                     "WHERE _rowid_ = ?"),
+                      {newParent, kSubBranchLayer, row->rowId});
+            row->parent = newParent;
+            row->layer = kSubBranchLayer;
+            audit(QStringLiteral("Department"), branch, QStringLiteral("Edit"));
+        }
+    }
+
+    void saveCommitteeLinks()
+    {
+        std::optional<QHash<QString, qint64>> stored;
+        for (const ChartLink &link : m_links) {
+            if (trimSpaces(link.className) != OrgClass::Structure)
+                continue;
+            const QString sc = trimSpaces(sym(link.source).className);
+            const QString dc = trimSpaces(sym(link.destination).className);
+            const QString s = endName(link.source);
+            const QString d = endName(link.destination);
+            if (s.isEmpty() || d.isEmpty())
+                continue;
+            QString committee;
+            QString dept;
+            bool editExisting = false;
+            if (sc == OrgClass::Committee && dc == OrgClass::Department) {
+                committee = s;
+                dept = d;
+                editExisting = true;
+            } else if (sc == OrgClass::Department && dc == OrgClass::Committee) {
+                committee = d;
+                dept = s;
+            } else if (sc == OrgClass::Committee && dc == OrgClass::Head) {
+                committee = s;
+                dept = d;
+            } else if (sc == OrgClass::Head && dc == OrgClass::Committee) {
+                committee = d;
+                dept = s;
+            } else {
+                continue;
+            }
+            if (!stored)
+                stored = loadPairs(QStringLiteral("SELECT _rowid_, committee_title, dept_title FROM deptcommittee "
+                                                  "ORDER BY _rowid_"));
+            const QString key = pairKey(committee, dept);
+            const QString auditKey = trimSpaces(d) + QLatin1Char(' ') + trimSpaces(s);
+            const auto it = stored->constFind(key);
+            if (it == stored->cend()) {
+                const qint64 id = insert(QStringLiteral("INSERT INTO deptcommittee (committee_title, dept_title, "
+                                                        "recstate) VALUES (?, ?, 'A')"),
+                                         {cut200(committee), cut200(dept)});
+                stored->insert(key, id);
+                audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
+            } else if (editExisting) {
+                m_db.exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
+                                         "recstate = 'E' WHERE _rowid_ = ?"),
+                          {cut200(committee), cut200(dept), *it});
+                audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
+            }
+        }
+    }
+
+    Database &m_db;
+    const QList<ChartSymbol> &m_symbols;
+    const QList<ChartLink> &m_links;
+    QString m_form;
+    bool m_isit;
+    ChartSaveResult m_result;
+
+    std::optional<QHash<QString, DeptRow>> m_departments;
+    bool m_departmentsStale = false;
+    qint64 m_headRow = 0;
+    bool m_purposeLayer = false;
+    std::optional<QHash<QString, PlacedRow>> m_stakeholders;
+    std::optional<QHash<QString, PlacedRow>> m_committees;
+    std::optional<QHash<QString, PlacedRow>> m_systems;
+    std::optional<QList<NoteRow>> m_notes;
+    QHash<QString, qint64> m_structure;
+    std::optional<QHash<QString, qint64>> m_informal;
+    std::optional<QHash<QString, qint64>> m_isitLinks;
+};
+
+} // namespace
+
+void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbols, QList<ChartLink> &links)
+{
+    symbols.clear();
+    links.clear();
+    QHash<const DiagramSymbol *, int> index;
+    const QList<DiagramSymbol *> all = control.symbols();
+    symbols.reserve(all.size());
+    for (DiagramSymbol *s : all) {
+        index.insert(s, int(symbols.size()));
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
+                        s->height()});
+    }
+    for (DiagramLink *l : control.links()) {
+        const int source = index.value(l->source(), -1);
+        const int destination = index.value(l->destination(), -1);
+        if (source >= 0 && destination >= 0)
+            links.append({l->className(), source, destination});
+    }
+}
+
+QString OrgChartSave::placeholderOf(const QString &className)
+{
+    if (className == OrgClass::Department || className == OrgClass::Head)
+        return QStringLiteral("New Dept (Internal)");
+    if (className == OrgClass::Supplier)
+        return QStringLiteral("New Dept (External)");
+    if (className == OrgClass::SubBranch)
+        return QStringLiteral("New Dept (Internal Sub Branch)");
+    if (className == OrgClass::Purpose)
+        return QStringLiteral("New Dept (Purpose)");
+    if (className == OrgClass::Stakeholder)
+        return QStringLiteral("New Stakeholder");
+    if (className == OrgClass::Committee)
+        return QStringLiteral("New Committee");
+    if (className == OrgClass::ISIT)
+        return QStringLiteral("New ISIT System");
+    if (className == OrgClass::Text)
+        return QStringLiteral("New Text");
+    return QString();
+}
+
+bool OrgChartSave::isPlaceholder(const QString &className, const QString &text)
+{
+    const QString placeholder = placeholderOf(className);
+    if (placeholder.isEmpty())
+        return false;
+    if (className == OrgClass::Text)
+        return trimSpaces(text).compare(placeholder, Qt::CaseInsensitive) == 0;
+    return trimSpaces(text) == placeholder;
+}
+
+ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
+                                   const QString &form, bool isitLibrary)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    SaveRun run(symbols, links, form, isitLibrary);
+    ChartSaveResult result = run.run();
+    transaction.commit();
+    return result;
+}
+
+} // namespace zerv

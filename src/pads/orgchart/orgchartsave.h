@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zerv {
+
+class DiagramControl;
+
+// A symbol of the organisation chart as the save reads it off the control.
+struct ChartSymbol
+{
+    QString className;
+    QString text;     // as shown
+    QString userName; // the record key it was drawn under; empty for one added since the drawing
+    qint32 userId = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A link of the chart: its class and its two ends (indexes into the symbols).
+struct ChartLink
+{
+    QString className;
+    int source = -1;
+    int destination = -1;
+};
+
+struct ChartSaveResult
+{
+    // Per symbol: the text once "," and "&" are replaced (what the chart shows after the save).
+    QStringList texts;
+    // Per symbol: the name of the record it stands for after the save; empty when it stands for
+    // none (a placeholder, a note, the title and key, a name the user would not restore).
+    QStringList names;
+    // The title the organisation head was saved under; empty when the chart has no head.
+    QString headName;
+};
+
+// Writes what the organisation chart shows back into the model of session(): every symbol
+// (departments, sub-branches, suppliers, purposes, the head, stakeholders, committees, IS/IT
+// systems and text notes with their places), then the structure, informal, sub-branch, IS/IT and
+// committee links and the parents of sub-branches. All in one transaction: a failure throws
+// DbError and leaves the model as it was. The re-add checks and the rename cascades run inside it
+// and ask or tell the user themselves; a new name the user would not have restored is not saved
+// and the user is told. Audit rows name `form`. IS/IT systems are saved only with the IS/IT
+// module's library (isitLibrary).
+class OrgChartSave
+{
+public:
+    static ChartSaveResult save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
+                                const QString &form, bool isitLibrary);
+
+    // What the control shows, in its order: every symbol, and every link whose ends are both
+    // among them.
+    static void readChart(DiagramControl &control, QList<ChartSymbol> &symbols, QList<ChartLink> &links);
+
+    // The text a new symbol of the class carries until the user names it; empty for classes
+    // without one.
+    static QString placeholderOf(const QString &className);
+    // Whether the text is the class's placeholder ("New Text" in any letter case for notes).
+    static bool isPlaceholder(const QString &className, const QString &text);
+};
+
+} // namespace zerv

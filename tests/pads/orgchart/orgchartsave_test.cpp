@@ -1,0 +1,296 @@
+#include "orgfixture.h"
+
+#include "pads/orgchart/orgchartdelete.h"
+#include "pads/orgchart/orgchartsave.h"
+#include "platform/dberror.h"
+
+namespace zerv::test {
+
+namespace {
+
+const QString kForm = "Travonel, Organisation Pad";
+
+} // namespace
+
+struct OrgSaveTest : OrgFixture
+{
+    void SetUp() override
+    {
+        OrgFixture::SetUp();
+        addOrganisation();
+    }
+
+    void draw() { drawing.DrawOrgChart(allLayers()); }
+
+    ChartSaveResult save()
+    {
+        QList<ChartSymbol> symbols;
+        QList<ChartLink> links;
+        OrgChartSave::readChart(control, symbols, links);
+        return OrgChartSave::save(symbols, links, kForm, true);
+    }
+
+    DiagramSymbol *addNew(const QString &className, const QString &text, int left, int top)
+    {
+        DiagramSymbolSpec spec;
+        spec.className = className;
+        spec.text = text;
+        spec.userId = 500 + int(control.symbolCount());
+        spec.left = left;
+        spec.top = top;
+        spec.width = 80;
+        spec.height = 40;
+        return control.addSymbol(spec);
+    }
+    DiagramLink *linkUp(DiagramSymbol *from, DiagramSymbol *to, const QString &className = OrgClass::Structure)
+    {
+        DiagramLinkSpec spec;
+        spec.className = className;
+        spec.source.symbol = from;
+        spec.destination.symbol = to;
+        return control.addLink(spec);
+    }
+
+    QStringList rows(const QString &sql) { return rowsOf(sql, {}); }
+    QStringList rowsOf(const QString &sql, const QVariantList &params)
+    {
+        QStringList out;
+        for (const QVariantList &r : db().rows(sql, params)) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << (v.isNull() ? "null" : v.toString());
+            out << cells.join('|');
+        }
+        return out;
+    }
+    QStringList structure() { return rows("SELECT source_entity, dest_entity, recstate FROM tblorganisationstructure ORDER BY _rowid_"); }
+};
+
+TEST_F(OrgSaveTest, ChartRoundTripKeepsAdditionsRenamesMovesAndLinks)
+{
+    draw();
+    DiagramSymbol *head = symbol("Head");
+    DiagramSymbol *planning = addNew(OrgClass::Department, "New Dept (Internal)", head->left(), head->top() + 80);
+    planning->setText("Planning & Design");
+    linkUp(head, planning);
+    symbol("Sales")->moveTo(250, 320);
+    symbol("Works")->setText("Works,East");
+    msgs.clear();
+
+    const ChartSaveResult result = save();
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.titledTexts().join('\n').toStdString();
+    EXPECT_TRUE(result.texts.contains("Planning  and  Design"));
+    EXPECT_EQ(rows("SELECT dept_title, intent_loc_x, intent_loc_y, layer_desc, recstate FROM departments WHERE "
+                   "dept_title LIKE 'Planning%'"),
+              QStringList{"Planning  and  Design|400|120|Internal Dept|A"});
+    EXPECT_EQ(rows("SELECT intent_loc_x, intent_loc_y, recstate FROM departments WHERE dept_title = 'Sales'"),
+              QStringList{"250|320|E"});
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Works - East'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Works'"), 0);
+    // The rename reached the links; the new link is added, the drawn ones re-marked.
+    EXPECT_TRUE(structure().contains("Head|Planning  and  Design|A"));
+    EXPECT_TRUE(structure().contains("Head|Works - East|E"));
+    EXPECT_TRUE(audit().contains("Add Planning  and  Design"));
+    EXPECT_TRUE(audit().contains("Edit Sales"));
+
+    // Reopened, the chart is the one drawn.
+    draw();
+    ASSERT_NE(symbol("Planning  and  Design"), nullptr);
+    EXPECT_EQ(symbol("Planning  and  Design")->left(), 400);
+    EXPECT_EQ(symbol("Planning  and  Design")->top(), 120);
+    EXPECT_EQ(symbol("Sales")->left(), 250);
+    EXPECT_TRUE(linkEnds(OrgClass::Structure).contains("Head>Planning  and  Design"));
+
+    // Saving again keeps one row per link, each re-marked "E".
+    const int links = count("SELECT count(*) FROM tblorganisationstructure");
+    save();
+    save();
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure"), links);
+    EXPECT_TRUE(structure().contains("Head|Planning  and  Design|E"));
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'Planning%'"), 1);
+}
+
+TEST_F(OrgSaveTest, RelationDispatchByClassPair)
+{
+    struct Case
+    {
+        QString source;      // class of S
+        QString destination; // class of D
+        QString link;
+        QStringList expected; // rows added: "table:upper>lower"
+    };
+    const QString R = OrgClass::Department, Sup = OrgClass::Supplier, Sub = OrgClass::SubBranch,
+                  P = OrgClass::Purpose, St = OrgClass::Stakeholder, Sys = OrgClass::ISIT, T = OrgClass::Text,
+                  C = OrgClass::Committee, H = OrgClass::Head;
+    const QList<Case> cases = {
+        {R, R, OrgClass::Structure, {"s:S>D"}},
+        {Sys, R, OrgClass::Structure, {"i:S>D", "s:D>S"}},
+        {R, Sup, OrgClass::Structure, {"s:D>S"}},
+        {Sys, Sup, OrgClass::Structure, {"i:S>D"}},
+        {R, Sub, OrgClass::Structure, {"s:S>D"}},
+        {R, P, OrgClass::Structure, {"s:D>S"}},
+        {R, St, OrgClass::Structure, {"s:D>S"}},
+        {R, Sys, OrgClass::Structure, {"s:D>S", "i:D>S"}},
+        {C, R, OrgClass::Structure, {"s:S>D", "c:S>D"}},
+        {R, C, OrgClass::Structure, {"s:S>D", "c:D>S"}},
+        {H, C, OrgClass::Structure, {"s:S>D", "c:D>S"}},
+        {R, R, OrgClass::Informal, {"n:S>D"}},
+        {R, R, OrgClass::MoneyOut, {}},
+        {R, R, OrgClass::MoneyIn, {}},
+        // Notes and placeholders name no record: nothing is stored for them.
+        {T, R, OrgClass::Structure, {}},
+        {R, T, OrgClass::Structure, {}},
+        {R, R, "placeholder", {}},
+        {T, R, OrgClass::Informal, {}},
+    };
+    const QString dump = "SELECT 's:' || source_entity || '>' || dest_entity FROM tblorganisationstructure UNION ALL "
+                         "SELECT 'i:' || Source || '>' || Dest FROM tblISITRel UNION ALL "
+                         "SELECT 'c:' || committee_title || '>' || dept_title FROM deptcommittee UNION ALL "
+                         "SELECT 'n:' || source_entity || '>' || dest_entity FROM internalcomms";
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.source + " -> " + c.destination + " " + c.link).toStdString());
+        for (const char *table : {"tblorganisationstructure", "tblISITRel", "deptcommittee", "internalcomms",
+                                  "departments", "committee", "stakeholder", "tblISIT", "diagramnotes"})
+            db().exec(QString("DELETE FROM \"%1\"").arg(table));
+        control.clear();
+        const bool placeholder = c.link == "placeholder";
+        DiagramSymbol *s = addNew(c.source, "S", 100, 100);
+        DiagramSymbol *d = addNew(c.destination, placeholder ? OrgChartSave::placeholderOf(c.destination) : "D", 300,
+                                  100);
+        linkUp(s, d, placeholder ? OrgClass::Structure : c.link);
+        save();
+        QStringList expected = c.expected;
+        QStringList got = rows(dump);
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST_F(OrgSaveTest, FailureMidSaveLeavesTheModelAndTheChartAsTheyWere)
+{
+    draw();
+    DiagramSymbol *head = symbol("Head");
+    DiagramSymbol *planning = addNew(OrgClass::Department, "Planning", head->left(), head->top() + 80);
+    linkUp(head, planning);
+    symbol("Sales")->moveTo(250, 320);
+    symbol("Works")->setText("Works & Yard");
+    db().exec("CREATE TRIGGER boom BEFORE INSERT ON tblorganisationstructure BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    const QStringList before = modelDump();
+    EXPECT_THROW(save(), DbError);
+    EXPECT_EQ(modelDump(), before);
+    // The chart keeps what the user drew.
+    EXPECT_EQ(symbol("Works & Yard")->userName(), "Works");
+    EXPECT_EQ(symbol("Sales")->left(), 250);
+}
+
+TEST_F(OrgSaveTest, RenameToANameInUseKeepsTheTitleAndTheSaveGoesOn)
+{
+    draw();
+    DiagramSymbol *works = symbol("Works");
+    works->setText("Sales");
+    works->moveTo(610, 310);
+    const ChartSaveResult result = save();
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales'"), 1);
+    EXPECT_EQ(rows("SELECT intent_loc_x, intent_loc_y FROM departments WHERE dept_title = 'Works'"),
+              QStringList{"610|310"});
+    EXPECT_TRUE(result.names.contains("Works"));
+    EXPECT_FALSE(msgs.seen().isEmpty()); // the cascade said why
+}
+
+TEST_F(OrgSaveTest, NewSymbolNamedLikeADeletedRecordAsksAndDeclinedIsNotSaved)
+{
+    draw();
+    DiagramSymbol *head = symbol("Head");
+    DiagramSymbol *again = addNew(OrgClass::Supplier, "Old Stores", 10, 10);
+    linkUp(head, again);
+    DiagramSymbol *dept = addNew(OrgClass::Department, "Sales", 20, 20); // a live name: not added again
+    Q_UNUSED(dept);
+    msgs.answer(AnswerNo);
+    save();
+    EXPECT_TRUE(msgs.titledTexts().join('\n').contains("Old Stores already exists but has previously been deleted"));
+    EXPECT_TRUE(msgs.lastText().contains("Old Stores already exists in your model as a deleted record"));
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Old Stores'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE dest_entity = 'Old Stores' AND "
+                    "recstate <> '.'"),
+              0);
+
+    // Answered Yes, it is restored and linked.
+    draw();
+    again = addNew(OrgClass::Supplier, "Old Stores", 10, 10);
+    linkUp(symbol("Head"), again);
+    msgs.answer(AnswerYes);
+    save();
+    EXPECT_EQ(rows("SELECT recstate FROM departments WHERE dept_title = 'Old Stores'"), QStringList{"A"});
+    EXPECT_TRUE(structure().contains("Old Stores|Head|A"));
+}
+
+TEST_F(OrgSaveTest, EditedNoteUpdatesItsRowAndPlaceholdersAreNotSaved)
+{
+    draw();
+    DiagramSymbol *note = symbol("Works open at eight");
+    ASSERT_NE(note, nullptr);
+    note->setText("Works open at nine");
+    note->moveTo(60, 920);
+    addNew(OrgClass::Text, " new text ", 1, 1);
+    addNew(OrgClass::Committee, "New Committee", 5, 5);
+    addNew(OrgClass::SubBranch, "New Dept (Internal Sub Branch)", 5, 5);
+    save();
+    EXPECT_EQ(rows("SELECT Notes, coordx, coordy FROM diagramnotes WHERE diagram = 'Organisation'"),
+              QStringList{"Works open at nine|60|920"});
+    EXPECT_EQ(count("SELECT count(*) FROM committee"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'New%'"), 0);
+}
+
+TEST_F(OrgSaveTest, SubBranchLinkSetsTheParentWithARecordState)
+{
+    draw();
+    DiagramSymbol *branch = addNew(OrgClass::SubBranch, "Works Yard", 600, 400);
+    linkUp(branch, symbol("Works"), OrgClass::SubBranchLink);
+    DiagramSymbol *unsaved = addNew(OrgClass::SubBranch, "New Dept (Internal Sub Branch)", 600, 480);
+    linkUp(unsaved, symbol("Works"), OrgClass::SubBranchLink);
+    save();
+    EXPECT_EQ(rows("SELECT Parent, layer_desc, recstate FROM departments WHERE dept_title = 'Works Yard'"),
+              QStringList{"Works|Internal Sub Branch|E"});
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'New%'"), 0);
+}
+
+TEST_F(OrgSaveTest, StakeholdersCommitteesAndSystemsAreCheckedAndPlaced)
+{
+    add("stakeholder", {{"stakeholder_name", "Bank"}, {"recstate", "D"}});
+    draw();
+    symbol("Board")->moveTo(720, 60);
+    symbol("Board")->setText("Main Board");
+    addNew(OrgClass::Stakeholder, "Bank", 10, 10);
+    addNew(OrgClass::ISIT, "Ledger", 30, 30);
+    msgs.answer(AnswerNo);
+    save();
+    EXPECT_EQ(rows("SELECT committee_title, coord_x, coord_y FROM committee"), QStringList{"Main Board|720|60"});
+    EXPECT_EQ(count("SELECT count(*) FROM deptcommittee WHERE committee_title = 'Main Board'"), 2);
+    EXPECT_EQ(rows("SELECT stakeholder_name, recstate FROM stakeholder WHERE stakeholder_name = 'Bank'"),
+              QStringList{"Bank|D"});
+    EXPECT_EQ(rows("SELECT Title, coordx, coordy, recstate FROM tblISIT"), QStringList{"Ledger|30|30|A"});
+}
+
+TEST_F(OrgSaveTest, LinkAndNoteDeletesTouchOnlyTheirOwnRows)
+{
+    add("tblOrgBudget", {{"donating", "Sales"}, {"receiving", "Works"}, {"recstate", "."}});
+    EXPECT_EQ(OrgChartDelete::markInformalLink(" Sales ", "Works", kForm), 1);
+    EXPECT_EQ(rows("SELECT recstate FROM internalcomms ORDER BY _rowid_"), (QStringList{"D", "."}));
+    EXPECT_EQ(rows("SELECT recstate FROM tblOrgBudget"), QStringList{"."});
+    EXPECT_EQ(OrgChartDelete::markStructureLinks("Head", "Sales", kForm), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE recstate = 'D'"), 1);
+    EXPECT_EQ(OrgChartDelete::markCommitteeLinks("Board", "Works"), 1);
+    EXPECT_EQ(rows("SELECT recstate FROM deptcommittee ORDER BY _rowid_"), (QStringList{".", "D"}));
+
+    // A note goes by its drawn text and place; another note at that place stays.
+    add("diagramnotes", {{"diagram", "Organisation"}, {"Notes", "New hires"}, {"coordx", 40}, {"coordy", 900}});
+    EXPECT_EQ(OrgChartDelete::deleteNote("New hires", 40, 900), 1);
+    EXPECT_EQ(rows("SELECT Notes FROM diagramnotes WHERE diagram = 'Organisation'"),
+              QStringList{"Works open at eight"});
+    // Moved since the drawing: the only note of that text.
+    EXPECT_EQ(OrgChartDelete::deleteNote("Works open at eight", 0, 0), 1);
+}
+
+} // namespace zerv::test
