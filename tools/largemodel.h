@@ -358,4 +358,123 @@ inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
     return hubs;
 }
 
+// One department's model of one Top Process in an existing model file: about 2,000 placed symbols
+// of every kind the process pad draws and `relations` process_relations rows between them, with
+// every strand word. Names are exact (no letter-case or blank variants) and carry quotes but no
+// "," or "&". Answers the department and the Top Process.
+struct ProcessModelSpec
+{
+    int processes = 700;
+    int kpis = 200; // each drawn with its status dot
+    int customers = 100;
+    int suppliers = 100;
+    int stakeholders = 100;
+    int systems = 100;
+    int documents = 60;
+    int decisions = 100;
+    int resources = 200;
+    int laneOwners = 40;
+    int lanes = 40; // two points each
+    int notes = 40;
+    int relations = 3000;
+};
+
+inline std::pair<QString, QString> addProcessModel(const QString &path, const ProcessModelSpec &spec = {})
+{
+    Database db(path, Database::OpenMode::ReadWrite);
+    db.exec("PRAGMA synchronous=OFF");
+    const QString dept = "Pad \"Model\" Works";
+    const QString top = "Build O'Brien's \"Garden\" Range";
+    Database::Transaction t(db);
+    const auto name = [](const char *kind, int i) { return QString("%1 \"%2\" No %3").arg(kind).arg(i % 7).arg(i); };
+    const auto x = [](int i) { return 40 + (i % 40) * 120; };
+    const auto y = [](int i) { return 40 + (i / 40) * 120; };
+    QStringList ends; // every named symbol a relation may join
+    db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, '.')", {dept});
+    db.exec("INSERT INTO process (process_name, parent_process, dept_title, decomposed, recstate) VALUES (?, ?, ?, -1, '.')",
+            {top, top, dept});
+    for (int i = 0; i < spec.processes; ++i) {
+        const QString p = name("Step", i);
+        ends << p;
+        db.exec("INSERT INTO process (process_name, parent_process, dept_title, decomposed, flagasmilestone, recstate) "
+                "VALUES (?, ?, ?, ?, ?, '.')",
+                {p, top, i % 3 ? dept : QString("Other Works"), i % 5 == 0 ? -1 : 0, i % 11 == 0 ? -1 : 0});
+        db.exec("INSERT INTO dept_process (dept_title, parent_process, process_name, coord_x, coord_y, recstate) "
+                "VALUES (?, ?, ?, ?, ?, '.')",
+                {dept, top, p, x(i), y(i)});
+    }
+    const char *quadrants[] = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
+    for (const char *q : quadrants)
+        db.exec("INSERT INTO zervquads (tnname, quadrant_name) VALUES (?, ?)", {q, q});
+    int placed = spec.processes;
+    const auto element = [&](const char *kind, int count, const QString &master, const QString &masterField,
+                             const QString &link, const QString &linkField, const QString &xField,
+                             const QString &yField, bool byDept, const std::function<void(const QString &)> &extra) {
+        for (int i = 0; i < count; ++i, ++placed) {
+            const QString n = name(kind, i);
+            ends << n;
+            if (!master.isEmpty())
+                db.exec(QString("INSERT INTO \"%1\" (\"%2\", recstate) VALUES (?, '.')").arg(master, masterField), {n});
+            QStringList cols{linkField, xField, yField, "recstate", link == "tblDocumentRegister" ? "LinkedTo" : "parent_process"};
+            QVariantList vals{n, x(placed), y(placed), ".", top};
+            if (byDept || link == "tblDocumentRegister") {
+                cols << "dept_title";
+                vals << dept;
+            }
+            if (link == "tblDocumentRegister") {
+                cols << "parent_process";
+                vals << top;
+            }
+            QStringList marks;
+            for (int c = 0; c < cols.size(); ++c)
+                marks << "?";
+            db.exec(QString("INSERT INTO \"%1\" (\"%2\") VALUES (%3)").arg(link, cols.join("\", \""), marks.join(", ")),
+                    vals);
+            if (extra)
+                extra(n);
+        }
+    };
+    int k = 0;
+    element("Measure", spec.kpis, {}, {}, "process_kpi", "Name", "coord_x", "coord_y", false, [&](const QString &n) {
+        db.exec("INSERT INTO kpis (Name, quadrant, recstate) VALUES (?, ?, '.')", {n, quadrants[k++ % 6]});
+    });
+    element("Buyer", spec.customers, "customer", "customer", "process_customer", "customer", "coord_x", "coord_y", false, {});
+    element("Vendor", spec.suppliers, "departments", "dept_title", "processsupplier", "supplier", "coord_x", "coord_y", true, {});
+    element("Party", spec.stakeholders, "stakeholder", "stakeholder_name", "tblProcessStakeholder", "stakeholder_name",
+            "coordx", "coordy", false, {});
+    element("System", spec.systems, "tblISIT", "Title", "tblProcessIT", "Title", "coord_x", "coord_y", true, {});
+    element("Manual", spec.documents, "tblDocumentList", "DocumentName", "tblDocumentRegister", "DocumentName", "coordx",
+            "coordy", false, {});
+    element("Tool", spec.resources, "resources", "res_desc", "process_resource", "res_desc", "coord_x", "coord_y", false, {});
+    element("Owner", spec.laneOwners, {}, {}, "tblSwimLaneOwner", "laneowner", "coordy", "coordx", false, {});
+    for (int i = 0; i < spec.decisions; ++i, ++placed) {
+        const QString key = QString("OR%1").arg(i + 1);
+        ends << key;
+        db.exec("INSERT INTO tblprocess_or (process_name, or_title, or_name, coord_x, coord_y, recstate) VALUES (?, ?, ?, ?, ?, '.')",
+                {top, name("Choice", i), key, x(placed), y(placed)});
+    }
+    for (int i = 0; i < spec.lanes; ++i, ++placed)
+        db.exec("INSERT INTO tblSwimLane (parent_process, dept_title, lanestartname, laneendname, startx, starty, endx, endy, "
+                "recstate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '.')",
+                {top, dept, QString("%1lanestart").arg(i + 1), QString("%1laneend").arg(i + 1), y(placed), 20,
+                 y(placed), 4000});
+    for (int i = 0; i < spec.notes; ++i, ++placed)
+        db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) VALUES (?, ?, ?, ?, 120, 40)",
+                {top, name("Note", i), x(placed), y(placed)});
+    const QStringList strands{"Pref", "Red", "Yellow", "Green", "Blue", "purple", "doubleline", "standard",
+                              "doublere", "doublegr", "doublebl", "doubleye", ""};
+    std::mt19937 random(7);
+    for (int i = 0; i < spec.relations; ++i) {
+        const QString source = ends.at(int(random() % ends.size()));
+        QString dest = ends.at(int(random() % ends.size()));
+        if (dest == source)
+            dest = ends.at((ends.indexOf(source) + 1) % ends.size());
+        db.exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, strandcolour, "
+                "recstate) VALUES (?, ?, ?, ?, ?, '.')",
+                {top, dept, source, dest, strands.at(i % strands.size())});
+    }
+    t.commit();
+    return {dept, top};
+}
+
 } // namespace zerv::largemodel

@@ -3,6 +3,8 @@
 #include "committees/committeereports.h"
 #include "committees/frmcommittee.h"
 #include "committees/frmcommitteemember.h"
+#include "committees/frmcommitteeprint.h"
+#include "committees/frmcommitteeshow.h"
 
 #include "forms/menucommands.h"
 #include "forms/windowregistry.h"
@@ -63,6 +65,9 @@ void RegisterCommitteeCommands()
     R::registerWindow("frmCommittee", [] { return new frmCommittee; });
     R::registerWindow("frmCommitteeMember", [] { return new frmCommitteeMember(QStringLiteral("Close")); });
     R::registerWindow("frmCommitteeMemberShow", [] { return new frmCommitteeMember(QStringLiteral("&Quit")); });
+    R::registerWindow("frmCommitteeShow", [] { return new frmCommitteeShow; });
+    R::registerWindow("frmCommitteeDescShow", [] { return new frmCommitteeDescShow; });
+    R::registerWindow("frmCommitteePrint", [] { return new frmCommitteePrint; });
     RegisterCommitteeReportSections();
 
     setMenuWindowOrTell("mnuCommittees", "frmCommittee",

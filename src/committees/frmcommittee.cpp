@@ -145,6 +145,12 @@ frmCommittee::frmCommittee(QWidget *parent)
         // A new committee has no members or departments yet.
         for (int tab : {MembersTab, DepartmentsTab})
             tabCommittee->setTabEnabled(tab, state != State::Add);
+        // Appointments and dates take typing while the committee is edited.
+        grdCommitteeMember->setEditing(state == State::Edit);
+    });
+    connect(grdCommitteeMember, &Grid::cellEdited, this, [this](int row, int column) {
+        if (column == ColDate)
+            setDateCell(row, grdCommitteeMember->cell(row, ColDate));
     });
 }
 
@@ -270,9 +276,21 @@ void frmCommittee::fillMemberGrid(const QString &title)
 {
     grdCommitteeMember->clearRows();
     m_shownMembers = CommitteeStore::members(title);
-    for (const CommitteeMemberRow &m : std::as_const(m_shownMembers))
-        grdCommitteeMember->addRow({m.title, m.forename, m.surname, appointmentText(m.appointment),
-                                    dateText(m.appointmentDate), m.memberId});
+    for (const CommitteeMemberRow &m : std::as_const(m_shownMembers)) {
+        const int row = grdCommitteeMember->addRow(
+            {m.title, m.forename, m.surname, appointmentText(m.appointment), QVariant(), m.memberId});
+        setDateCell(row, m.appointmentDate);
+    }
+}
+
+void frmCommittee::setDateCell(int row, const QVariant &value)
+{
+    // The cell holds the date itself (the date editor starts from it) and shows it written out;
+    // a membership without a date shows none.
+    const QDate date = value.toDate();
+    grdCommitteeMember->setCell(row, ColDate, date.isValid() ? QVariant(date) : QVariant());
+    if (QTableWidgetItem *item = grdCommitteeMember->item(row, ColDate))
+        item->setData(Qt::DisplayRole, dateText(date));
 }
 
 void frmCommittee::fillDeptGrid(const QString &title)
@@ -358,6 +376,8 @@ void frmCommittee::beginAdd()
 void frmCommittee::beginEdit()
 {
     strCommitteeStore = shownRecord().value("committee_title").toString();
+    grdCommitteeMember->setColumnEditor(ColAppointment, Grid::Editor::Choice, CommitteeStore::roles());
+    grdCommitteeMember->setColumnEditor(ColDate, Grid::Editor::Date);
 }
 
 bool frmCommittee::validateRecord(bool adding)
@@ -432,13 +452,10 @@ QList<CommitteeMemberEdit> frmCommittee::memberEdits() const
         const QString appointment = grdCommitteeMember->cellText(row, ColAppointment);
         if (!shown || appointment != appointmentText(shown->appointment))
             edit.appointment = appointment;
-        const QString date = trimSpaces(grdCommitteeMember->cellText(row, ColDate));
-        if (!shown || date != dateText(shown->appointmentDate)) {
-            const QDate parsed = QLocale(QLocale::English).toDate(date, kDateFormat);
-            if (!date.isEmpty() && !parsed.isValid())
-                throw DbError(QStringLiteral("\"%1\" is not a date.").arg(date));
-            edit.appointmentDate = parsed.isValid() ? QVariant(parsed) : QVariant();
-        }
+        // A date is stored only when the user set one.
+        const QDate date = grdCommitteeMember->cell(row, ColDate).toDate();
+        if (!shown || date != shown->appointmentDate.toDate())
+            edit.appointmentDate = date.isValid() ? QVariant(date) : QVariant();
         edits << edit;
     }
     return edits;
@@ -448,6 +465,8 @@ qint64 frmCommittee::storeRecord(bool adding)
 {
     if (adding)
         return m_addedRow;
+    // An appointment or date still in its editor is taken first.
+    grdCommitteeMember->setEditing(false);
     // The tab showing decides what Save writes; what was typed on the details tab is saved too.
     const bool details = tabCommittee->currentIndex() == DetailsTab || detailsChanged();
     const bool members = tabCommittee->currentIndex() == MembersTab;
@@ -570,6 +589,7 @@ void frmCommittee::reportByTab()
         ShowInfo(QStringLiteral("Report not availbe for an empty list!"), this);
         return;
     }
+    grdCommitteeDept->setPrintName(QStringLiteral("cttedept"));
     if (!grdCommitteeDept->printWithDialog(QStringLiteral(" Committee Associated Dept List ")
                                                + trimSpaces(txtCommitteeTitleTab2->text()),
                                            this))
@@ -579,6 +599,7 @@ void frmCommittee::reportByTab()
 void frmCommittee::printGrid(Grid *grid, const QString &heading)
 {
     try {
+        grid->setPrintName(grid == grdCommitteeMember ? QStringLiteral("cm") : QStringLiteral("committee"));
         if (grid->rows() > 0)
             grid->printWithDialog(heading, this);
     } catch (const std::exception &) {
@@ -592,10 +613,11 @@ void frmCommittee::openDocuments()
     const QString title = trimSpaces(shownRecord().value("committee_title").toString());
     if (title.isEmpty() || title == kNotHeld)
         return;
-    // The library is optional: without it the button ends silently.
-    tryRunModule(ModuleId::DocumentLibrary,
-                 {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
-                 QStringLiteral("ShowDocuments"));
+    // Without the library the button reports its usual fault.
+    if (!tryRunModule(ModuleId::DocumentLibrary,
+                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
+                      QStringLiteral("ShowDocuments")))
+        ShowInfo(unexpectedErrorMessage(), this);
 }
 
 // The grids ------------------------------------------------------------------------------------------
@@ -634,17 +656,20 @@ void frmCommittee::removeMemberRow(int row, const QString &question)
 
 void frmCommittee::openKeyPersonnel(int row)
 {
-    if (!personnelAllowed())
+    // Without the personnel right a double click does nothing.
+    if (!personnelRightOrTell(false))
         return;
     const QString id = grdCommitteeMember->cellText(row, ColMemberId);
-    const QString forename = grdCommitteeMember->cellText(row, ColForename);
-    const QString surname = grdCommitteeMember->cellText(row, ColSurname);
-    if (trimSpaces(id).isEmpty() || surname == QLatin1String("N/K"))
-        return; // no such person on file
-    // The module is optional: without it the double click ends silently.
-    tryRunModule(ModuleId::KeyPersonnel,
-                 {{"Forename", forename}, {"Surname", surname}, {"DataPath", RefreshDataPath()}},
-                 QStringLiteral("ShowPersonnelRecord"));
+    if (trimSpaces(id).isEmpty())
+        return;
+    try {
+        showPersonnelRecord(id);
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowInfo(QStringLiteral("There was an error displaying selected data, please report this to ") + Support::onPhone()
+                     + QLatin1Char('!'),
+                 this);
+    }
 }
 
 void frmCommittee::deptDoubleClicked(int row, int column)

@@ -82,6 +82,7 @@ private:
     QWidget *buildListTab(const QString &labelName, QLineEdit *title, Grid *grid);
     void wireTabButtons();
     void fillMemberGrid(const QString &title);
+    void setDateCell(int row, const QVariant &value);
     void fillDeptGrid(const QString &title);
     void setRestoreState(bool deleted);
     bool shownDeleted() const;

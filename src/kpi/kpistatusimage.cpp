@@ -40,15 +40,29 @@ QString kpiBlankPicture()
     return programFile(QStringLiteral("ico/blank.gif"));
 }
 
-QString GetKPIStatusImage(const QString &kpiName, const QString &)
+QString KpiStatusPicture(const QVariant &status, const QVariant &useMyImages, const QVariant &upperImage,
+                         const QVariant &meanImage, const QVariant &lowerImage)
 {
     struct Status
     {
         const char *word;
-        const char *ownPicture;
+        const QVariant &ownPicture;
     };
-    static const Status statuses[] = {
-        {"Upper", "upperscoreimage"}, {"Mean", "averagescoreimage"}, {"Lower", "lowerscoreimage"}};
+    const Status statuses[] = {{"Upper", upperImage}, {"Mean", meanImage}, {"Lower", lowerImage}};
+    if (isNull(status))
+        return kpiStatusFallbackPicture();
+    for (const Status &s : statuses) {
+        if (status.toString() != QLatin1String(s.word))
+            continue;
+        if (!isNull(useMyImages) && !useMyImages.toBool())
+            return trimSpaces(Settings::value(QStringLiteral("KPI"), QLatin1String(s.word), QStringLiteral("No")));
+        return isNull(s.ownPicture) ? kpiStatusFallbackPicture() : trimSpaces(s.ownPicture.toString());
+    }
+    return kpiStatusFallbackPicture();
+}
+
+QString GetKPIStatusImage(const QString &kpiName, const QString &)
+{
     try {
         RecordHandle &rs = session().rsKPIs;
         if (!session().isOpen() || !rs.isOpen())
@@ -56,18 +70,9 @@ QString GetKPIStatusImage(const QString &kpiName, const QString &)
         const bool standsOnIt = rs.hasCurrentRow() && trimSpaces(rs.text(QStringLiteral("Name"))) == trimSpaces(kpiName);
         if (!standsOnIt && KpiStore::findKpi(trimSpaces(kpiName)) == 0)
             return kpiStatusFallbackPicture();
-        const QVariant status = rs.value(QStringLiteral("currentstatus"));
-        if (isNull(status))
-            return kpiStatusFallbackPicture();
-        for (const Status &s : statuses) {
-            if (status.toString() != QLatin1String(s.word))
-                continue;
-            const QVariant useMine = rs.value(QStringLiteral("usemyimages"));
-            if (!isNull(useMine) && !useMine.toBool())
-                return trimSpaces(Settings::value(QStringLiteral("KPI"), QLatin1String(s.word), QStringLiteral("No")));
-            const QVariant own = rs.value(QLatin1String(s.ownPicture));
-            return isNull(own) ? kpiStatusFallbackPicture() : trimSpaces(own.toString());
-        }
+        return KpiStatusPicture(rs.value(QStringLiteral("currentstatus")), rs.value(QStringLiteral("usemyimages")),
+                                rs.value(QStringLiteral("upperscoreimage")), rs.value(QStringLiteral("averagescoreimage")),
+                                rs.value(QStringLiteral("lowerscoreimage")));
     } catch (const std::exception &) {
     }
     return kpiStatusFallbackPicture();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace zerv {
 
@@ -11,6 +12,11 @@ namespace zerv {
 // other status, a KPI that is not in the model and every failure give the amber picture.
 // Leaves rsKPIs where it stands when it already stands on the KPI, else on the KPI's row.
 QString GetKPIStatusImage(const QString &kpiName, const QString &status = {});
+
+// The same picture from the KPI row's currentstatus, usemyimages, upperscoreimage,
+// averagescoreimage and lowerscoreimage, for callers that read many KPIs at once.
+QString KpiStatusPicture(const QVariant &status, const QVariant &useMyImages, const QVariant &upperImage,
+                         const QVariant &meanImage, const QVariant &lowerImage);
 
 // The pictures that ship in the program folder.
 QString kpiStatusFallbackPicture(); // images/amber.bmp

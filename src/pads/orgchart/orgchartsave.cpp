@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Database.h>
@@ -144,7 +145,9 @@ private:
     QString text(int i) const { return m_result.texts.at(i); }
     void audit(const QString &type, const QString &key, const QString &operation)
     {
-        WriteAuditTrail(m_form, type, key, operation);
+        // The setting is read once per save, not once per row.
+        if (m_audit)
+            WriteAuditTrail(m_form, type, key, operation);
     }
     qint64 insert(const QString &sql, const QVariantList &params)
     {
@@ -260,6 +263,7 @@ private:
         case ReAddResult::Free:
             return std::nullopt;
         case ReAddResult::InUse:
+            return trimSpaces(name);
         case ReAddResult::Restored:
             m_departmentsStale = true;
             return trimSpaces(name);
@@ -421,7 +425,6 @@ private:
         const std::optional<QString> taken = checkNew(CheckNewStakeholder(t), t);
         if (taken) {
             m_result.names[i] = *taken;
-            m_stakeholders.reset();
             return;
         }
         const QString name = trimSpaces(t);
@@ -473,7 +476,6 @@ private:
         const std::optional<QString> taken = checkNew(CheckNewCommittee(t), t);
         if (taken) {
             m_result.names[i] = *taken;
-            m_committees.reset();
             return;
         }
         const QString name = cut200(t);
@@ -535,7 +537,6 @@ private:
         const std::optional<QString> taken = checkNew(CheckNewISIT(t), t);
         if (taken) {
             m_result.names[i] = *taken;
-            m_systems.reset();
             return;
         }
         const QString name = trimSpaces(t);
@@ -608,13 +609,27 @@ private:
         return m_result.names.at(i);
     }
 
-    QHash<QString, qint64> loadPairs(const QString &sql)
+    // A stored link: its row and its two ends as stored.
+    struct PairRow
     {
-        QHash<QString, qint64> out;
+        qint64 rowId = 0;
+        QString first;
+        QString second;
+
+        // Writing ends equal to the stored ones would only churn the key index.
+        bool sameEnds(const QString &a, const QString &b) const { return first == a && second == b; }
+    };
+    using Pairs = QHash<QString, PairRow>;
+
+    Pairs loadPairs(const QString &sql)
+    {
+        Pairs out;
         for (const QVariantList &r : m_db.rows(sql)) {
-            const QString key = pairKey(r.at(1).toString(), r.at(2).toString());
+            const QString first = r.at(1).toString();
+            const QString second = r.at(2).toString();
+            const QString key = pairKey(first, second);
             if (!out.contains(key))
-                out.insert(key, r.at(0).toLongLong());
+                out.insert(key, {r.at(0).toLongLong(), first, second});
         }
         return out;
     }
@@ -676,7 +691,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
                                                 "VALUES (?, ?, 'A')"),
                                  {cut200(s), cut200(d)});
-        m_informal->insert(key, id);
+        m_informal->insert(key, {id, cut200(s), cut200(d)});
         audit(QStringLiteral("InternalComms"), s, QStringLiteral("Add"));
     }
 
@@ -689,14 +704,18 @@ private:
             const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, "
                                                     "dest_entity, recstate) VALUES (?, ?, 'A')"),
                                      {cut200(u), cut200(l)});
-            m_structure.insert(key, id);
+            m_structure.insert(key, {id, cut200(u), cut200(l)});
             audit(empty ? QStringLiteral("OrganisationStructure") : QStringLiteral("Organisation Structure"), u,
                   QStringLiteral("Add"));
             return;
         }
-        m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
-                                 "recstate = 'E' WHERE _rowid_ = ?"),
-                  {cut200(u), cut200(l), *it});
+        if (it->sameEnds(cut200(u), cut200(l)))
+            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
+                      {it->rowId});
+        else
+            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
+                                     "recstate = 'E' WHERE _rowid_ = ?"),
+                      {cut200(u), cut200(l), it->rowId});
         audit(QStringLiteral("Organisation Structure"), u, QStringLiteral("Add"));
     }
 
@@ -707,13 +726,14 @@ private:
         if (it == m_structure.cend())
             it = m_structure.constFind(pairKey(b, a));
         if (it != m_structure.cend()) {
-            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"), {*it});
+            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
+                      {it->rowId});
             return;
         }
         const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
                                                 "recstate) VALUES (?, ?, 'A')"),
                                  {cut200(a), cut200(b)});
-        m_structure.insert(pairKey(a, b), id);
+        m_structure.insert(pairKey(a, b), {id, cut200(a), cut200(b)});
         audit(QStringLiteral("Organisation Structure"), a, QStringLiteral("Add"));
     }
 
@@ -727,11 +747,14 @@ private:
             const qint64 id = insert(QStringLiteral("INSERT INTO tblISITRel (Source, Dest, recstate) "
                                                     "VALUES (?, ?, 'A')"),
                                      {trimSpaces(system), trimSpaces(other)});
-            m_isitLinks->insert(key, id);
+            m_isitLinks->insert(key, {id, trimSpaces(system), trimSpaces(other)});
             return;
         }
-        m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                  {trimSpaces(system), trimSpaces(other), *it});
+        if (it->sameEnds(trimSpaces(system), trimSpaces(other)))
+            m_db.exec(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), {it->rowId});
+        else
+            m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                      {trimSpaces(system), trimSpaces(other), it->rowId});
     }
 
     void saveSubBranchParents()
@@ -761,7 +784,7 @@ private:
 
     void saveCommitteeLinks()
     {
-        std::optional<QHash<QString, qint64>> stored;
+        std::optional<Pairs> stored;
         for (const ChartLink &link : m_links) {
             if (trimSpaces(link.className) != OrgClass::Structure)
                 continue;
@@ -800,12 +823,16 @@ private:
                 const qint64 id = insert(QStringLiteral("INSERT INTO deptcommittee (committee_title, dept_title, "
                                                         "recstate) VALUES (?, ?, 'A')"),
                                          {cut200(committee), cut200(dept)});
-                stored->insert(key, id);
+                stored->insert(key, {id, cut200(committee), cut200(dept)});
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             } else if (editExisting) {
-                m_db.exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
-                                         "recstate = 'E' WHERE _rowid_ = ?"),
-                          {cut200(committee), cut200(dept), *it});
+                if (it->sameEnds(cut200(committee), cut200(dept)))
+                    m_db.exec(QStringLiteral("UPDATE deptcommittee SET recstate = 'E' WHERE _rowid_ = ?"),
+                              {it->rowId});
+                else
+                    m_db.exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
+                                             "recstate = 'E' WHERE _rowid_ = ?"),
+                              {cut200(committee), cut200(dept), it->rowId});
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             }
         }
@@ -826,9 +853,10 @@ private:
     std::optional<QHash<QString, PlacedRow>> m_committees;
     std::optional<QHash<QString, PlacedRow>> m_systems;
     std::optional<QList<NoteRow>> m_notes;
-    QHash<QString, qint64> m_structure;
-    std::optional<QHash<QString, qint64>> m_informal;
-    std::optional<QHash<QString, qint64>> m_isitLinks;
+    Pairs m_structure;
+    std::optional<Pairs> m_informal;
+    std::optional<Pairs> m_isitLinks;
+    bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
 };
 
 } // namespace

@@ -586,14 +586,10 @@ void frmProcessModel::LoadModel()
     }
 
     try {
-        for (const PadProcessRow &row : ProcessPadStore::processes()) {
-            if (row.name.compare(trimSpaces(s.strParentProcess), Qt::CaseInsensitive) != 0
-                && trimSpaces(row.name).compare(trimSpaces(s.strParentProcess), Qt::CaseInsensitive) != 0)
-                continue;
-            lblOwner->setText(QStringLiteral("This process is owned by: \r\n\r\n") + trimSpaces(row.dept));
-            if (!row.level.isNull())
-                cboProcessLevel->setCurrentText(trimSpaces(row.level));
-            break;
+        if (const std::optional<PadProcessRow> row = ProcessPadStore::process(s.strParentProcess)) {
+            lblOwner->setText(QStringLiteral("This process is owned by: \r\n\r\n") + trimSpaces(row->dept));
+            if (!row->level.isNull())
+                cboProcessLevel->setCurrentText(trimSpaces(row->level));
         }
     } catch (const std::exception &) {
     }
@@ -761,18 +757,10 @@ void frmProcessModel::fillList(QComboBox *box, const QString &prefix, const QStr
     box->clear();
     box->addItem(prefix + trimSpaces(session().strParentProcess));
     box->setCurrentIndex(0);
-    if (others.isEmpty())
-        return;
-    QHash<QString, QString> live;
-    for (const PadProcessRow &row : ProcessPadStore::processes()) {
-        const QString key = trimSpaces(row.name).toLower();
-        if (row.recstate != QLatin1String("D"))
-            live.insert(key, trimSpaces(row.name));
-    }
     for (const QString &name : others) {
-        const auto it = live.constFind(trimSpaces(name).toLower());
-        if (it != live.constEnd())
-            box->addItem(*it);
+        const std::optional<PadProcessRow> row = ProcessPadStore::process(name);
+        if (row && row->recstate != QLatin1String("D"))
+            box->addItem(trimSpaces(row->name));
     }
     setDefaultMousePointer();
 }

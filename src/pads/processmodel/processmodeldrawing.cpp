@@ -1,7 +1,6 @@
 #include "pads/processmodel/processmodeldrawing.h"
 
 #include "forms/modules.h"
-#include "kpi/kpistatusimage.h"
 #include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
@@ -147,10 +146,28 @@ bool ProcessModelDrawing::stretchPictures() const
     return trimSpaces(strStretchBitMaps) != QLatin1String("False");
 }
 
+bool ProcessModelDrawing::useBitMaps() const
+{
+    if (m_useBitMaps)
+        return *m_useBitMaps;
+    return trimSpaces(Settings::value("Process", "UseBitMaps", "False")) == QLatin1String("True");
+}
+
 bool ProcessModelDrawing::settingPictureApplies(const QString &value) const
 {
-    return trimSpaces(Settings::value("Process", "UseBitMaps", "False")) == QLatin1String("True")
-           && value != QLatin1String("No");
+    return useBitMaps() && value != QLatin1String("No");
+}
+
+ProcessModelDrawing::SettingsScope::SettingsScope(ProcessModelDrawing &drawing) : m_drawing(drawing)
+{
+    // One reading of the picture switch for a whole drawing run.
+    m_drawing.m_useBitMaps.reset();
+    m_drawing.m_useBitMaps = m_drawing.useBitMaps();
+}
+
+ProcessModelDrawing::SettingsScope::~SettingsScope()
+{
+    m_drawing.m_useBitMaps.reset();
 }
 
 void ProcessModelDrawing::applySettingPicture(DiagramSymbol *symbol, const QString &value) const
@@ -248,6 +265,7 @@ void ProcessModelDrawing::fillTree()
 
 void ProcessModelDrawing::drawModel(const ProcessLayers &layers)
 {
+    const SettingsScope settings(*this);
     m_processes.reset();
     const auto step = [](auto &&drawer) {
         // A drawer that fails leaves the later drawers to run.
@@ -513,11 +531,8 @@ void ProcessModelDrawing::DrawKPIs()
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
                                            lngUserID, left + 100, topPlace, 20, 20)) {
-            try {
-                dot->setGraphic(GetKPIStatusImage(kpi->name, kpi->currentStatus));
-                dot->setStretchBitmap(true);
-            } catch (const std::exception &) {
-            }
+            dot->setGraphic(kpi->statusPicture);
+            dot->setStretchBitmap(true);
         }
     }
 }
@@ -615,6 +630,7 @@ void ProcessModelDrawing::DrawTextNotes()
 
 void ProcessModelDrawing::drawLayer(ProcessLayer layer)
 {
+    const SettingsScope settings(*this);
     switch (layer) {
     case ProcessLayer::Indicators: DrawKPIs(); break;
     case ProcessLayer::Stakeholders: DrawElements(PadElement::Stakeholder); break;

@@ -138,6 +138,17 @@ public:
     bool stretchPictures() const;
 
 private:
+    // Holds one reading of UseBitMaps while a drawing runs.
+    class SettingsScope
+    {
+    public:
+        explicit SettingsScope(ProcessModelDrawing &drawing);
+        ~SettingsScope();
+    private:
+        ProcessModelDrawing &m_drawing;
+    };
+    bool useBitMaps() const;
+
     DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 userId,
                              qint64 left, qint64 top, int width, int height);
     // Per-drawing lookups, read once.
@@ -149,6 +160,7 @@ private:
     DiagramControl *m_control;
     QTreeWidget *m_tree;
     std::optional<QHash<QString, PadProcessRow>> m_processes;
+    std::optional<bool> m_useBitMaps;
 };
 
 } // namespace zerv

@@ -1,5 +1,6 @@
 #include "pads/processmodel/processpadstore.h"
 
+#include "kpi/kpistatusimage.h"
 #include "model/modelsession.h"
 #include "pads/orgchart/orgchartstore.h"
 #include "platform/database.h"
@@ -17,6 +18,15 @@ Database &model()
 QString textOf(const QVariant &value)
 {
     return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// A key field equal, trimmed, to the trimmed value ?n, found through the field's index (letter case
+// ignored there; trailing blanks of stored keys fall inside the range).
+QString keyMatch(const QString &field, int n)
+{
+    return QStringLiteral("(%1 COLLATE NOCASE >= ?%2 AND %1 COLLATE NOCASE < ?%2 || '!' AND trim(%1) = ?%2)")
+        .arg(field)
+        .arg(n);
 }
 
 QString keyOf(const QString &text)
@@ -104,8 +114,8 @@ QList<PadDeptProcessRow> deptProcessRows(const QString &where, const QVariantLis
 QStringList otherEnds(const QString &field, const QString &other, const QString &process)
 {
     QStringList out;
-    for (const QVariantList &r : model().rows("SELECT " + other + " FROM process_relations WHERE trim(" + field
-                                                  + ") = ? ORDER BY " + field + " COLLATE NOCASE, _rowid_",
+    for (const QVariantList &r : model().rows("SELECT " + other + " FROM process_relations WHERE "
+                                                  + keyMatch(field, 1) + " ORDER BY " + field + " COLLATE NOCASE, _rowid_",
                                               {trimSpaces(process)}))
         out.append(textOf(r.at(0)));
     return out;
@@ -139,13 +149,13 @@ bool ProcessPadStore::hasRows(const QString &table)
 
 QList<PadDeptProcessRow> ProcessPadStore::deptProcesses(const QString &dept, const QString &top)
 {
-    return deptProcessRows("WHERE trim(dept_title) = ? AND trim(parent_process) = ?",
+    return deptProcessRows("WHERE " + keyMatch("dept_title", 1) + " AND " + keyMatch("parent_process", 2),
                            {trimSpaces(dept), trimSpaces(top)});
 }
 
 QList<PadDeptProcessRow> ProcessPadStore::deptProcessesByParent(const QString &top)
 {
-    return deptProcessRows("WHERE trim(parent_process) = ?", {trimSpaces(top)});
+    return deptProcessRows("WHERE " + keyMatch("parent_process", 1), {trimSpaces(top)});
 }
 
 QList<PadProcessRow> ProcessPadStore::processes()
@@ -157,11 +167,24 @@ QList<PadProcessRow> ProcessPadStore::processes()
     return out;
 }
 
+std::optional<PadProcessRow> ProcessPadStore::process(const QString &name)
+{
+    // One record per key: a live row wins over one marked "D".
+    const QList<QVariantList> rows = model().rows(QString::fromLatin1(kProcessColumns) + "WHERE "
+                                                  + keyMatch("process_name", 1)
+                                                  + " ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1",
+                                                  {trimSpaces(name)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return processRow(rows.first());
+}
+
 QList<PadProcessRow> ProcessPadStore::childrenInDateOrder(const QString &top)
 {
     QList<PadProcessRow> out;
     for (const QVariantList &r : model().rows(QString::fromLatin1(kProcessColumns)
-                                                  + "WHERE trim(parent_process) = ? ORDER BY StartDate, _rowid_",
+                                                  + "WHERE " + keyMatch("parent_process", 1)
+                                                  + " ORDER BY StartDate, _rowid_",
                                               {trimSpaces(top)}))
         out.append(processRow(r));
     return out;
@@ -188,10 +211,10 @@ QList<PadElementRow> ProcessPadStore::elementRows(const QString &sql, const QVar
 QList<PadElementRow> ProcessPadStore::elements(PadElement kind, const QString &dept, const QString &top)
 {
     const ElementTable &t = tableOf(kind);
-    QString where = QStringLiteral("WHERE trim(%1) = ?").arg(QString::fromLatin1(t.byParent));
+    QString where = QStringLiteral("WHERE ") + keyMatch(QString::fromLatin1(t.byParent), 1);
     QVariantList params{trimSpaces(top)};
     if (t.byDepartment) {
-        where += QStringLiteral(" AND trim(dept_title) = ?");
+        where += QStringLiteral(" AND ") + keyMatch(QStringLiteral("dept_title"), 2);
         params.append(trimSpaces(dept));
     }
     const QString key = t.key ? QString::fromLatin1(t.key) : QStringLiteral("NULL");
@@ -222,8 +245,11 @@ QHash<QString, QString> ProcessPadStore::liveMasters(PadElement kind)
 QHash<QString, PadKpiRow> ProcessPadStore::kpis()
 {
     QHash<QString, PadKpiRow> out;
-    for (const QVariantList &r : model().rows("SELECT Name, recstate, quadrant, currentstatus FROM kpis ORDER BY _rowid_")) {
-        PadKpiRow row{textOf(r.at(0)), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3))};
+    for (const QVariantList &r : model().rows("SELECT Name, recstate, quadrant, currentstatus, usemyimages, "
+                                              "upperscoreimage, averagescoreimage, lowerscoreimage FROM kpis "
+                                              "ORDER BY _rowid_")) {
+        PadKpiRow row{textOf(r.at(0)), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3)),
+                      KpiStatusPicture(r.at(3), r.at(4), r.at(5), r.at(6), r.at(7))};
         const QString key = keyOf(row.name);
         const auto it = out.constFind(key);
         // One record per key: a live row wins over one marked "D".
@@ -248,7 +274,7 @@ QList<PadRelationRow> ProcessPadStore::relations(const QString &top)
     QList<PadRelationRow> out;
     const QList<QVariantList> rows = model().rows(
         "SELECT _rowid_, parent_process, source_entity, dest_entity, recstate, strandcolour FROM process_relations "
-        "WHERE trim(parent_process) = ? ORDER BY _rowid_",
+        "WHERE " + keyMatch("parent_process", 1) + " ORDER BY _rowid_",
         {trimSpaces(top)});
     out.reserve(rows.size());
     for (const QVariantList &r : rows)
@@ -282,7 +308,7 @@ QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)
 {
     QList<PadLaneRow> out;
     for (const QVariantList &r : model().rows("SELECT _rowid_, lanestartname, laneendname, startx, starty, endx, endy "
-                                              "FROM tblSwimLane WHERE trim(parent_process) = ? ORDER BY _rowid_",
+                                              "FROM tblSwimLane WHERE " + keyMatch("parent_process", 1) + " ORDER BY _rowid_",
                                               {trimSpaces(top)}))
         out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), storedNumber(r.at(3)),
                     storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6))});
@@ -293,7 +319,7 @@ QList<PadNoteRow> ProcessPadStore::notes(const QString &top)
 {
     QList<PadNoteRow> out;
     for (const QVariantList &r : model().rows("SELECT _rowid_, Notes, coordx, coordy, TextWidth, TextHeight "
-                                              "FROM diagramnotes WHERE trim(diagram) = ? ORDER BY _rowid_",
+                                              "FROM diagramnotes WHERE " + keyMatch("diagram", 1) + " ORDER BY _rowid_",
                                               {trimSpaces(top)}))
         out.append({r.at(0).toLongLong(), textOf(r.at(1)), storedNumber(r.at(2)), storedNumber(r.at(3)),
                     storedNumber(r.at(4)), storedNumber(r.at(5))});
@@ -314,7 +340,7 @@ QSet<QString> ProcessPadStore::laneStartNames(const QString &top)
 {
     QSet<QString> out;
     for (const QVariantList &r :
-         model().rows("SELECT lanestartname FROM tblSwimLane WHERE trim(parent_process) = ?", {trimSpaces(top)}))
+         model().rows("SELECT lanestartname FROM tblSwimLane WHERE " + keyMatch("parent_process", 1), {trimSpaces(top)}))
         out.insert(keyOf(textOf(r.at(0))));
     return out;
 }
@@ -323,7 +349,7 @@ QSet<QString> ProcessPadStore::decisionKeys(const QString &top)
 {
     QSet<QString> out;
     for (const QVariantList &r :
-         model().rows("SELECT or_name FROM tblprocess_or WHERE trim(process_name) = ?", {trimSpaces(top)}))
+         model().rows("SELECT or_name FROM tblprocess_or WHERE " + keyMatch("process_name", 1), {trimSpaces(top)}))
         out.insert(keyOf(textOf(r.at(0))));
     return out;
 }

@@ -90,6 +90,7 @@ struct PadKpiRow
     QString recstate;
     QString quadrant;
     QString currentStatus;
+    QString statusPicture; // the picture of its status dot
 };
 
 // A department as the Dept button draws it.
@@ -113,6 +114,8 @@ public:
     static QList<PadDeptProcessRow> deptProcessesByParent(const QString &top);
     // Every process, in name order.
     static QList<PadProcessRow> processes();
+    // The process of that name (trimmed; a live row wins).
+    static std::optional<PadProcessRow> process(const QString &name);
     // The top process's children from the catalogue in the order of their start.
     static QList<PadProcessRow> childrenInDateOrder(const QString &top);
 

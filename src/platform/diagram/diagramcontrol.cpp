@@ -753,9 +753,8 @@ QPixmap DiagramControl::loadPicture(const QString &path)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull())
-        return QPixmap();
-    const QPixmap pixmap = QPixmap::fromImage(image);
+    // A file that cannot be read is remembered too: pads ask for the same picture per symbol.
+    const QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
     m_pictures.insert(path, pixmap);
     return pixmap;
 }

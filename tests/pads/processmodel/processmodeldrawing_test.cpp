@@ -148,15 +148,17 @@ TEST_F(Drawing, RelationsByStrandWordAndEnds)
     relation("Oil", "Cut", "doublebl", "D");
     relation("Cut", " Cut ");
     relation("Cut", "Nowhere");
+    relation("Paint", "Cut", "Blue", ".", "Build "); // a stored key with a trailing blank
     startSymbols();
     drawing.drawModel(ProcessLayers::all());
     EXPECT_EQ(linkEnds(), QStringList({"Generic Relation Works>Build", "Red Relationship Cut>Paint",
-                                       "Generic Relation Paint>Which coat", "Pref Relationship Which coat>Oil"}));
+                                       "Generic Relation Paint>Which coat", "Pref Relationship Which coat>Oil",
+                                       "Blue Relationship Paint>Cut"}));
     // The first process link carries the end ids 50,001 and 50,002.
     EXPECT_EQ(control.links().at(1)->userName(), "Cut50001");
     // Drawing again adds no second link.
     drawing.DrawRelations();
-    EXPECT_EQ(control.linkCount(), 4);
+    EXPECT_EQ(control.linkCount(), 5);
 }
 
 TEST_F(Drawing, LanesSwapTheirFieldsAndNotesKeepTheirSize)
