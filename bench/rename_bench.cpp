@@ -8,6 +8,7 @@
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
 #include "objectives/objectivestore.h"
+#include "processes/processstore.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 
@@ -92,7 +93,7 @@ Fixture &fixture()
     return f;
 }
 
-enum Kind { Department, Process, KPI, Objective };
+enum Kind { Department, Process, KPI, Objective, ProcessSave };
 
 QString hubName(Kind kind)
 {
@@ -112,8 +113,8 @@ const QList<largemodel::Reference> &objectiveReferences()
 
 const QList<largemodel::Reference> &referencesOf(Kind kind)
 {
-    return kind == Department ? largemodel::departmentReferences()
-           : kind == Process  ? largemodel::processReferences()
+    return kind == Department                      ? largemodel::departmentReferences()
+           : kind == Process || kind == ProcessSave ? largemodel::processReferences()
            : kind == KPI      ? largemodel::kpiReferences()
                               : objectiveReferences();
 }
@@ -131,8 +132,23 @@ CascadeResult saveObjective(const QString &from, const QString &to)
     }
 }
 
+// The process window's save of the process under a new name.
+CascadeResult saveProcess(const QString &from, const QString &to)
+{
+    try {
+        ProcessEdit edit;
+        edit.name = to;
+        ProcessStore::saveProcess(ProcessStore::findProcess(from), edit, "Bench");
+        return CascadeResult::Done;
+    } catch (const std::exception &) {
+        return CascadeResult::Failed;
+    }
+}
+
 CascadeResult cascade(Kind kind, const QString &from, const QString &to)
 {
+    if (kind == ProcessSave)
+        return saveProcess(from, to);
     return kind == Department ? RenameDepartment(from, to)
            : kind == Process  ? RenameProcess(from, to)
            : kind == KPI      ? RenameKPI(from, to)
@@ -199,14 +215,14 @@ public:
                     "writes to disk):\n");
         for (const auto &[name, sums] : m_means)
             m_times[name] = sums; // with repetitions, their means
-        for (const char *kind : {"Department", "Process", "KPI", "Objective"}) {
+        for (const char *kind : {"Department", "Process", "KPI", "Objective", "ProcessSave"}) {
             const auto c = m_times.find(std::string("BM_Cascade/") + kind);
             const auto f = m_times.find(std::string("BM_Floor/") + kind);
             if (c == m_times.end() || f == m_times.end())
                 continue;
             const Sums &cs = c->second;
             const Sums &fs = f->second;
-            std::printf("  %-10s real: cascade %8.3f ms, floor %8.3f ms, ratio %.2f   "
+            std::printf("  %-11s real: cascade %8.3f ms, floor %8.3f ms, ratio %.2f   "
                         "cpu: cascade %8.3f ms, floor %8.3f ms, ratio %.2f\n",
                         kind, cs.real / cs.count, fs.real / fs.count, (cs.real / cs.count) / (fs.real / fs.count),
                         cs.cpu / cs.count, fs.cpu / fs.count, (cs.cpu / cs.count) / (fs.cpu / fs.count));
@@ -234,6 +250,8 @@ BENCHMARK_CAPTURE(BM_Cascade, KPI, KPI)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, KPI, KPI)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Cascade, Objective, Objective)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, Objective, Objective)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, ProcessSave, ProcessSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Floor, ProcessSave, ProcessSave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -69,6 +69,15 @@ inline const QList<Reference> &processReferences()
         {"tblProcessInTransitInventory", "Dest"}, {"tblProcessInTransitInventory", "parent_process"},
         {"tblProcessInTransitInventory", "process_name"}, {"tblSwimLane", "parent_process"},
         {"tblSwimLaneOwner", "parent_process"},
+        {"processobjective", "process_name"}, {"processobjective", "parent_process"},
+        {"processsupplier", "process_name"}, {"processsupplier", "parent_process"},
+        {"tblProcessDefectList", "process_name"}, {"tblProcessDefectList", "parent_process"},
+        {"tblProcessFMEA", "process_name"}, {"tblProcessFMEA", "parent_process"},
+        {"tblProcessIT", "process_name"}, {"tblProcessIT", "parent_process"},
+        {"tblProcessRisk", "process_name"}, {"tblProcessRisk", "parent_process"},
+        {"tblProcessStakeholder", "process_name"}, {"tblProcessStakeholder", "parent_process"},
+        {"tblProcessStore", "process_name"}, {"tblProcessStore", "parent_process"},
+        {"tblProcessAudit", "process_name"}, {"tblProcessAudit", "parent_process"},
     };
     return refs;
 }

@@ -109,6 +109,7 @@ const MenuEntry kMainMenuTable[] = {
     {"mnuLookUps", "Look Up Tables", nullptr, "mnuTools", false},
     {"mnuProcessStatus", "Process Status", nullptr, "mnuLookUps", false},
     {"mnuCustomerStatus", "Customer Status", nullptr, "mnuLookUps", false},
+    {"mnuProcessTypes", "Process and Objective Types", nullptr, "mnuLookUps", false},
     {"mnuPrintSetUp", "Print Set Up", nullptr, "mnuTools", false},
     {"mnuStandardScreens", "Show Standard Screens", nullptr, "mnuTools", false},
     {"mnuHelp", "&Help", nullptr, nullptr, false},

@@ -1217,7 +1217,7 @@ QHash<QString, qint64> writeProcesses(Writer &w)
             {"enddate", QDateTime(p.end, QTime(17, 0))},
             {"actualstartdate", QDateTime(p.start, QTime(8, 0))},
             {"actualenddate", QDateTime(p.end, QTime(17, 0))},
-            {"auditdate", QDateTime(QDate(2026, 4, 1), QTime(9, 0))},
+            {"auditdate", QDateTime(QDate(2026, 4, 1), QTime(0, 0))}, // review dates fall at midnight
             {"publishtoweb", yesNo(false)},
             {"makelive", yesNo(true)},
             {"flagasmilestone", yesNo(p.milestone)},

@@ -11,6 +11,12 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmchildprocess.h"
+#include "processes/frmdefectentry.h"
+#include "processes/frmprocessdefectlist.h"
+#include "processes/frmprocessdesc.h"
+#include "processes/frmprocessinput.h"
+#include "processes/frmprocessreview.h"
 #include "processes/processlinkstyle.h"
 
 #include <QDir>
@@ -209,6 +215,17 @@ void linkNotes()
 
 void RegisterProcessCommands()
 {
+    R::registerWindow("frmProcessReview", [] { return new frmProcessReview; });
+    R::registerWindow("frmProcessReviewList", [] { return new frmProcessReviewList; });
+    R::registerWindow("frmProcessDesc", [] { return new frmProcessDesc; });
+    R::registerWindow("frmProcessInput", [] { return new frmProcessInput; });
+    R::registerWindow("frmChildProcess", [] { return new frmChildProcess; });
+    R::registerWindow("frmProcessDefectList", [] { return new frmProcessDefectList; });
+    R::registerWindow("frmProcessFMEA", [] { return new frmProcessFMEA; });
+    R::registerWindow("frmAddDefect", [] { return new frmAddDefect; });
+    R::registerWindow("frmEditDefect", [] { return new frmEditDefect; });
+    R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");
+
     // Processes menu
     R::setMenuCommand(
         "mnuProcessPad", Kind::Window,

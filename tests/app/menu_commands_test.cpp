@@ -806,8 +806,8 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
         if (line.coverage == WindowRegistry::Coverage::Waits)
             waiting.append(line.name);
     }
-    EXPECT_EQ(words.size(), 195);
-    EXPECT_EQ(menuCoverageReport(menus).last(), QString("waits %1 of 195").arg(waiting.size()));
+    EXPECT_EQ(words.size(), 196);
+    EXPECT_EQ(menuCoverageReport(menus).last(), QString("waits %1 of 196").arg(waiting.size()));
     for (const auto &[item, word] : {QPair<QString, QString>{"mnuChangeModel", "window"}, {"mnuDeptDesc", "window"},
                                      {"mnuFundingStructure", "module"}, {"mnuKeyPersonnel", "module"},
                                      {"mnuDeptModel", "command"}, {"mnuProcessLinkRedStrand", "command"}})
@@ -859,7 +859,7 @@ TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)
     EXPECT_EQ(WindowRegistry::menuCoverage("mnudeppttscorecard"), WindowRegistry::Coverage::Window);
     EXPECT_EQ(WindowRegistry::menuCoverage("mnuDeptScoreCard"), WindowRegistry::Coverage::Window);
     if (scoreCardsWaited)
-        EXPECT_EQ(menuCoverageReport(menus).last(), QString("waits %1 of 195").arg(before - 3));
+        EXPECT_EQ(menuCoverageReport(menus).last(), QString("waits %1 of 196").arg(before - 3));
 
     WindowRegistry::reset();
     session().closeDatabase();

@@ -38,7 +38,7 @@ const QList<QPair<QString, QStringList>> kModuleItems = {
 TEST_F(MenuFixture, TreeHasEveryEntryNamedWithItsCaption)
 {
     const auto table = mainMenuTable();
-    EXPECT_EQ(table.size(), 250u);
+    EXPECT_EQ(table.size(), 251u);
     QSet<QString> names;
     for (const MenuEntry &entry : table) {
         const QString name = QString::fromLatin1(entry.name);

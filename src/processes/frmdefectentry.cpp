@@ -1,0 +1,289 @@
+#include "processes/frmdefectentry.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/showmessage.h"
+#include "forms/windowframe.h"
+#include "forms/windowregistry.h"
+#include "model/modelsession.h"
+#include "platform/dberror.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+#include "forms/recordtarget.h"
+#include "processes/processstore.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+const QString kTitle = QStringLiteral("The Travonel");
+
+void note(QWidget *parent, const QString &text)
+{
+    messageBox(kTitle, text, MessageButtons::Ok, MessageIcon::Information, parent);
+}
+
+} // namespace
+
+DefectEntryWindow::DefectEntryWindow(const QString &name, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    txtDefectTitle = makeLineEdit(QStringLiteral("txtDefectTitle"), TitleWidth);
+    txtDefectNotes = makeMemo(QStringLiteral("txtDefectNotes"));
+    pvnAnticipatedDefects = makeNumberBox(QStringLiteral("pvnAnticipatedDefects"), 0, 1e12, 2);
+    pvnActualDefects = makeNumberBox(QStringLiteral("pvnActualDefects"), 0, 1e12, 2);
+    for (QWidget *box : {static_cast<QWidget *>(txtDefectTitle), static_cast<QWidget *>(txtDefectNotes)})
+        box->setStyleSheet(QStringLiteral("color: darkblue"));
+    txtDefectTitle->installEventFilter(this);
+    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this);
+    connect(cmdCancel, &QAbstractButton::clicked, this, [this] { setEntering(false); });
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+}
+
+void DefectEntryWindow::buildLayout(const QList<QWidget *> &buttons)
+{
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Defect Title"), txtDefectTitle);
+    form->addRow(QStringLiteral("Notes"), txtDefectNotes);
+    form->addRow(QStringLiteral("Anticipated Defect Rate Over Process Reporting Period"), pvnAnticipatedDefects);
+    form->addRow(QStringLiteral("Actual Defect Rate Over Process Reporting Period"), pvnActualDefects);
+    auto *row = new QHBoxLayout;
+    for (QWidget *button : buttons) {
+        if (button == cmdQuit)
+            row->addStretch(1);
+        row->addWidget(button);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form, 1);
+    layout->addLayout(row);
+    setStyleSheet(QStringLiteral("DefectEntryWindow { background: lightgrey; }"));
+}
+
+DefectEntry DefectEntryWindow::typed() const
+{
+    return {txtDefectTitle->text(), txtDefectNotes->text(), pvnAnticipatedDefects->value(), pvnActualDefects->value()};
+}
+
+void DefectEntryWindow::showEntry(const DefectEntry &entry)
+{
+    txtDefectTitle->setText(entry.title);
+    txtDefectNotes->setText(entry.notes);
+    pvnAnticipatedDefects->setValue(entry.anticipated);
+    pvnActualDefects->setValue(entry.actual);
+}
+
+void DefectEntryWindow::setEntering(bool entering)
+{
+    cmdAdd->setVisible(!entering);
+    cmdSave->setVisible(entering);
+    cmdCancel->setVisible(entering);
+}
+
+bool DefectEntryWindow::tryWrite(const std::function<void()> &write)
+{
+    try {
+        write();
+        return true;
+    } catch (const DbError &e) {
+        setDefaultMousePointer();
+        ShowInfo(e.message(), this);
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowInfo(Support::contactFault(), this);
+    }
+    return false;
+}
+
+// A title at its limit takes no more typing; the note says why and the notes box takes the focus.
+bool DefectEntryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtDefectTitle && event->type() == QEvent::KeyPress && m_entering) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Delete && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && txtDefectTitle->selectedText().isEmpty() && trimSpaces(txtDefectTitle->text()).size() >= TitleWidth) {
+            ShowInfo(QStringLiteral("Defect titles can be a maximum of 70 characters!"), this);
+            txtDefectNotes->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+frmAddDefect::frmAddDefect(QWidget *parent)
+    : DefectEntryWindow(QStringLiteral("frmAddDefect"), parent)
+{
+    cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Add"), this);
+    buildLayout({cmdSave, cmdAdd, cmdCancel, cmdQuit});
+    connect(cmdAdd, &QAbstractButton::clicked, this, [this] { add(); });
+    connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
+}
+
+void frmAddDefect::SetData(const QString &strProcess)
+{
+    m_process = trimSpaces(strProcess);
+}
+
+void frmAddDefect::load()
+{
+    m_loaded = true;
+    setWindowTitle("Add Defect: " + m_process);
+    setEntering(false);
+    browse();
+}
+
+void frmAddDefect::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        load();
+    QWidget::showEvent(event);
+}
+
+// Add only for a process on file and a model that may be changed.
+void frmAddDefect::browse()
+{
+    setEntering(false);
+    cmdAdd->setVisible(session().isWritable() && ProcessStore::findProcess(m_process) > 0);
+}
+
+void frmAddDefect::add()
+{
+    showEntry({QStringLiteral("?"), QStringLiteral("?"), 0, 0});
+    m_entering = true;
+    setEntering(true);
+}
+
+void frmAddDefect::save()
+{
+    const DefectEntry entry = typed();
+    DefectResult result = DefectResult::Done;
+    if (!tryWrite([&] { result = ProcessMeasureStore::addDefect(m_process, entry); }))
+        return;
+    if (result == DefectResult::TitleHeld)
+        note(this, entry.title + " is already onffile as a defect for " + m_process + "!");
+    browse();
+}
+
+frmEditDefect::frmEditDefect(QWidget *parent)
+    : DefectEntryWindow(QStringLiteral("frmEditDefect"), parent)
+{
+    cmdFMEA = makeButton(QStringLiteral("cmdFMEA"), QStringLiteral("FMEA"), this);
+    cmdElevate = makeButton(QStringLiteral("cmdElevate"), QStringLiteral("Elevate"), this);
+    cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Edit"), this);
+    cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("Delete"), this);
+    buildLayout({cmdFMEA, cmdElevate, cmdSave, cmdAdd, cmdCancel, cmdDelete, cmdQuit});
+    connect(cmdAdd, &QAbstractButton::clicked, this, [this] { edit(); });
+    connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
+    connect(cmdCancel, &QAbstractButton::clicked, this, [this] { browse(); });
+    connect(cmdDelete, &QAbstractButton::clicked, this, [this] { remove(); });
+    connect(cmdElevate, &QAbstractButton::clicked, this, [this] { elevate(); });
+    connect(cmdFMEA, &QAbstractButton::clicked, this, [this] { fmea(); });
+}
+
+void frmEditDefect::SetData(const QString &strProcess, const QString &strDefect)
+{
+    m_process = trimSpaces(strProcess);
+    m_defect = trimSpaces(strDefect);
+}
+
+void frmEditDefect::load()
+{
+    m_loaded = true;
+    setWindowTitle("Edit Defect: " + m_process);
+    browse();
+    try {
+        if (const std::optional<DefectEntry> entry = ProcessMeasureStore::readDefect(m_process, m_defect))
+            showEntry(*entry);
+    } catch (const std::exception &) {
+        ShowInfo(Support::contactFault(), this);
+    }
+}
+
+void frmEditDefect::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        load();
+    QWidget::showEvent(event);
+}
+
+void frmEditDefect::browse()
+{
+    setEntering(false);
+    const bool writable = session().isWritable();
+    cmdAdd->setVisible(writable && ProcessStore::findProcess(m_process) > 0);
+    cmdDelete->setVisible(writable);
+    cmdElevate->setVisible(writable);
+}
+
+void frmEditDefect::edit()
+{
+    m_entering = true;
+    setEntering(true);
+    cmdDelete->setVisible(false);
+}
+
+void frmEditDefect::save()
+{
+    const DefectEntry entry = typed();
+    DefectResult result = DefectResult::Done;
+    if (!tryWrite([&] { result = ProcessMeasureStore::saveDefect(m_process, m_defect, entry); }))
+        return;
+    if (result == DefectResult::TitleHeld) {
+        note(this, trimSpaces(entry.title) + " is already onffile as a defect for " + m_process + "!");
+        return; // stays in entry with the typed text
+    }
+    if (result == DefectResult::Done)
+        m_defect = trimSpaces(entry.title);
+    browse();
+}
+
+void frmEditDefect::remove()
+{
+    if (!AskYesNo(QStringLiteral("Are you sure you want to delete displayed data?"), this))
+        return;
+    if (tryWrite([this] { ProcessMeasureStore::deleteDefect(m_process, m_defect); }))
+        closeChildWindow(this);
+}
+
+void frmEditDefect::elevate()
+{
+    if (messageBox(kTitle,
+                   "Are you sure you want to move this defect opportunity to the " + m_process + " parent process?",
+                   MessageButtons::YesNo, MessageIcon::Question, this)
+        != AnswerYes)
+        return;
+    const DefectEntry entry = typed();
+    DefectResult result = DefectResult::Done;
+    if (!tryWrite([&] { result = ProcessMeasureStore::elevateDefect(m_process, entry); }))
+        return;
+    if (result == DefectResult::TitleHeld) {
+        note(this, "The parent process already holds the defect " + trimSpaces(entry.title) + "!");
+        return;
+    }
+    if (result == DefectResult::Done)
+        closeChildWindow(this);
+}
+
+void frmEditDefect::fmea()
+{
+    try {
+        if (QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmProcessFMEA"))) {
+            if (auto *target = dynamic_cast<RecordTarget *>(window))
+                target->setRecord(m_process, m_defect);
+            WindowRegistry::showWindow(window);
+        }
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+} // namespace zerv

@@ -1,0 +1,375 @@
+#include "processes/frmprocessdefectlist.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/menucommands.h"
+#include "forms/messageseam.h"
+#include "forms/showmessage.h"
+#include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
+#include "forms/windowregistry.h"
+#include "model/modelsession.h"
+#include "platform/dberror.h"
+#include "platform/grid.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+#include "processes/processmeasurestore.h"
+#include "processes/processstore.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace zerv {
+
+namespace {
+
+const QString kTitle = QStringLiteral("The Travonel");
+
+// Texts the period list shows for a period that is not stored; saving one keeps the stored period.
+bool isPeriodPlaceholder(const QString &text)
+{
+    const QString t = trimSpaces(text);
+    return t == QLatin1String("No Time Series!") || t == QLatin1String("No Series!")
+           || t == QLatin1String("No Time Series On File!");
+}
+
+double numberOf(const QVariant &value)
+{
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+NumberBox *measureBox(const char *name)
+{
+    NumberBox *box = makeNumberBox(QString::fromLatin1(name), -1e15, 1e15, 2);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+frmProcessDefectList::frmProcessDefectList(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmProcessDefectList"));
+    txtProcessName = makeLineEdit(QStringLiteral("txtProcessName"));
+    txtProcessName->setReadOnly(true);
+    grdDefects = new Grid({QStringLiteral("Defect Opportunities"), QStringLiteral("Anticipated Rate"),
+                           QStringLiteral("Actual Rate")},
+                          {4200, 1800, 1800});
+    grdDefects->setObjectName(QStringLiteral("grdDefects"));
+    grdChildDefects = new Grid({QStringLiteral("Defect Opportunities"), QStringLiteral("Anticipated Rate"),
+                                QStringLiteral("Actual Rate"), QStringLiteral("Process")},
+                               {3600, 1500, 1500, 3000});
+    grdChildDefects->setObjectName(QStringLiteral("grdChildDefects"));
+    pvnachievedProductionRate = makeNumberBox(QStringLiteral("pvnachievedProductionRate"), -1e12, 1e12, 2);
+    pvnNoOfTimesInSeries = makeNumberBox(QStringLiteral("pvnNoOfTimesInSeries"), -1e12, 1e12, 2);
+    cboSeries = new QComboBox;
+    cboSeries->setObjectName(QStringLiteral("cboSeries"));
+    cboSeries->setEditable(true);
+    pvnDefectRate = measureBox("pvnDefectRate");
+    pvnProcessYield = measureBox("pvnProcessYield");
+    pvnDefectsPerUnit = measureBox("pvnDefectsPerUnit");
+    pvnDPO = measureBox("pvnDPO");
+    pvnDefectsPerMillion = measureBox("pvnDefectsPerMillion");
+    pvnSigMaScore = measureBox("pvnSigMaScore");
+    pvnUsedCapacity = measureBox("pvnUsedCapacity");
+    cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);
+    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this);
+
+    auto *rates = new QFormLayout;
+    rates->addRow(QStringLiteral("Achieved Production Rate"), pvnachievedProductionRate);
+    rates->addRow(QStringLiteral("Planned Production Rate"), pvnNoOfTimesInSeries);
+    rates->addRow(QStringLiteral("Period"), cboSeries);
+    auto *measures = new QFormLayout;
+    measures->addRow(QStringLiteral("Process Defect Rate"), pvnDefectRate);
+    measures->addRow(QStringLiteral("Process Yield"), pvnProcessYield);
+    measures->addRow(QStringLiteral("Defects Per Unit"), pvnDefectsPerUnit);
+    measures->addRow(QStringLiteral("Defects Per Opportunity"), pvnDPO);
+    measures->addRow(QStringLiteral("Defects Per Million"), pvnDefectsPerMillion);
+    measures->addRow(QStringLiteral("SIGMA 6 Rating"), pvnSigMaScore);
+    measures->addRow(QStringLiteral("Running %"), pvnUsedCapacity);
+    auto *figures = new QVBoxLayout;
+    figures->addLayout(rates);
+    figures->addLayout(measures);
+    figures->addStretch(1);
+    auto *grids = new QVBoxLayout;
+    grids->addWidget(txtProcessName);
+    grids->addWidget(grdDefects, 1);
+    grids->addWidget(new QLabel(QStringLiteral("Child Process Defects")));
+    grids->addWidget(grdChildDefects, 1);
+    auto *body = new QHBoxLayout;
+    body->addLayout(grids, 2);
+    body->addLayout(figures, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdEdit);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdQuit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdEdit, &QAbstractButton::clicked, this, [this] {
+        if (session().isWritable())
+            setEditing(true);
+    });
+    connect(cmdCancel, &QAbstractButton::clicked, this, [this] {
+        setEditing(false);
+        ShowDefectMeasures();
+    });
+    connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(grdDefects, &Grid::gridDoubleClick, this, &frmProcessDefectList::defectDoubleClicked);
+    connect(grdDefects, &Grid::printRequest, this, [this] {
+        try {
+            grdDefects->printWithDialog(trimSpaces(txtProcessName->text()) + QStringLiteral(" SIGMA Six Efficiency"),
+                                        this);
+        } catch (const std::exception &) {
+        }
+    });
+    SetData();
+}
+
+void frmProcessDefectList::SetData(const QString &strProcess)
+{
+    m_process = trimSpaces(strProcess);
+    if (m_process.isEmpty())
+        m_process = QStringLiteral("NA");
+}
+
+QString frmProcessDefectList::factsPath()
+{
+    return QDir(Settings::value("Data", "modelpath", programFolder())).filePath(QStringLiteral("organisationfacts.mdb"));
+}
+
+void frmProcessDefectList::load()
+{
+    m_loaded = true;
+    setWindowTitle("Process Defect List: " + m_process);
+    txtProcessName->setText(m_process);
+    try {
+        ProcessStore::FillSigmaConversion();
+    } catch (const std::exception &) {
+    }
+    FillSeries();
+    setEditing(false);
+    ShowDefectMeasures();
+}
+
+void frmProcessDefectList::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        load();
+    QWidget::showEvent(event);
+}
+
+// Coming back from a defect window shows the defects again; an edit in progress keeps its figures.
+bool frmProcessDefectList::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded && !m_editing) {
+        FillSeries();
+        ShowDefectMeasures();
+    }
+    return QWidget::event(event);
+}
+
+void frmProcessDefectList::setEditing(bool editing)
+{
+    m_editing = editing;
+    cmdEdit->setVisible(!editing && session().isWritable());
+    cmdSave->setVisible(editing);
+    cmdCancel->setVisible(editing);
+    for (NumberBox *box : {pvnachievedProductionRate, pvnNoOfTimesInSeries})
+        box->setReadOnly(!editing);
+    cboSeries->setEnabled(editing);
+}
+
+void frmProcessDefectList::FillSeries()
+{
+    const QString shown = cboSeries->currentText();
+    cboSeries->clear();
+    try {
+        cboSeries->addItems(ProcessStore::seriesList());
+    } catch (const std::exception &) {
+    }
+    cboSeries->setCurrentText(shown);
+}
+
+void frmProcessDefectList::ShowDefectMeasures()
+{
+    for (NumberBox *box : {pvnDefectRate, pvnProcessYield, pvnDefectsPerUnit, pvnDPO, pvnDefectsPerMillion,
+                           pvnSigMaScore, pvnUsedCapacity})
+        box->setValue(0);
+    grdDefects->clearRows();
+    grdChildDefects->clearRows();
+    m_found = false;
+    m_parent.clear();
+    try {
+        const std::optional<ProcessRecord> process =
+            ProcessStore::readProcess(ProcessStore::findProcess(trimSpaces(txtProcessName->text())));
+        if (!process) {
+            setDefaultMousePointer();
+            return;
+        }
+        m_found = true;
+        m_parent = trimSpaces(process->value(QStringLiteral("parent_process")).toString());
+        pvnachievedProductionRate->setValue(numberOf(process->value(QStringLiteral("achievedProductionRate"))));
+        pvnNoOfTimesInSeries->setValue(numberOf(process->value(QStringLiteral("productexitrate"))));
+        const QString period = trimSpaces(process->value(QStringLiteral("productexitrateperiod")).toString());
+        cboSeries->setCurrentText(process->fields.isNull(QStringLiteral("series")) ? QStringLiteral("No Time Series!")
+                                  : period != QLatin1String(".")              ? period
+                                                                               : QStringLiteral("No Series!"));
+        const QString key = trimSpaces(txtProcessName->text());
+        for (const DefectRow &row : ProcessStore::defects(key))
+            grdDefects->addRow({row.title, row.anticipated, row.score});
+        for (const ChildDefectRow &row : ProcessMeasureStore::childDefects(key))
+            grdChildDefects->addRow({row.title, row.anticipated, row.score, row.process});
+        if (grdDefects->rows() > 0)
+            grdDefects->setCurrentCell(0, 0);
+        computeMeasures();
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+// All seven measures from the defect grid as it stands and the two rate boxes.
+void frmProcessDefectList::computeMeasures()
+{
+    QList<double> scores;
+    for (int r = 0; r < grdDefects->rows(); ++r)
+        scores.append(numberOf(grdDefects->cell(r, 2)));
+    const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics(scores, pvnachievedProductionRate->value(),
+                                                              pvnNoOfTimesInSeries->value(),
+                                                              ProcessStore::sigmaConversion());
+    pvnDefectRate->setValue(m.defectRate);
+    pvnProcessYield->setValue(m.yield);
+    pvnDefectsPerUnit->setValue(m.defectsPerUnit);
+    pvnDPO->setValue(m.defectsPerOpportunity);
+    pvnDefectsPerMillion->setValue(m.defectsPerMillion);
+    pvnSigMaScore->setValue(m.sigma);
+    pvnUsedCapacity->setValue(m.runningPercent);
+}
+
+void frmProcessDefectList::save()
+{
+    if (!m_editing)
+        return;
+    try {
+        // The rates typed are worked into every measure before anything is stored or appended.
+        computeMeasures();
+        DefectMeasuresSave figures;
+        figures.defectsPerMillion = pvnDefectsPerMillion->value();
+        figures.achieved = pvnachievedProductionRate->value();
+        figures.defectRate = pvnDefectRate->value();
+        figures.yield = pvnProcessYield->value();
+        figures.planned = pvnNoOfTimesInSeries->value();
+        if (!isPeriodPlaceholder(cboSeries->currentText()))
+            figures.period = trimSpaces(cboSeries->currentText());
+        ProcessMeasureStore::saveDefectMeasures(m_process, figures);
+    } catch (const DbError &e) {
+        setDefaultMousePointer();
+        ShowInfo(QStringLiteral("The process could not be saved: ") + e.message(), this);
+        return;
+    }
+    if (messageBox(kTitle, QStringLiteral("Do you want to add displayed data into the model performance fact table?"),
+                   MessageButtons::YesNo, MessageIcon::Question, this)
+        == AnswerYes)
+        appendFacts();
+    setEditing(false);
+    ShowDefectMeasures();
+}
+
+void frmProcessDefectList::appendFacts()
+{
+    const QString path = factsPath();
+    if (!QFileInfo::exists(path))
+        return;
+    ProcessFact fact;
+    fact.process = trimSpaces(txtProcessName->text());
+    fact.parent = m_parent;
+    fact.exitRate = pvnNoOfTimesInSeries->value();
+    fact.defectsPerMillion = pvnDefectsPerMillion->value();
+    fact.achieved = pvnachievedProductionRate->value();
+    fact.defectRate = pvnDefectRate->value();
+    fact.runningPercent = pvnUsedCapacity->value();
+    fact.sigma = pvnSigMaScore->value();
+    fact.yield = pvnProcessYield->value();
+    fact.defectCount = grdDefects->rows();
+    fact.defectsPerOpportunity = pvnDPO->value();
+    fact.defectsPerUnit = pvnDefectsPerUnit->value();
+    try {
+        ProcessMeasureStore::appendProcessFact(path, fact);
+    } catch (const std::exception &e) {
+        setDefaultMousePointer();
+        messageBox(kTitle, QStringLiteral("The displayed data could not be added to the process fact table: ")
+                               + QString::fromUtf8(e.what()),
+                   MessageButtons::Ok, MessageIcon::Warning, this);
+        return;
+    }
+    setDefaultMousePointer();
+    messageBox(QStringLiteral("The Travonel Process Analyser"), QStringLiteral("Displayed data added to process fact table!"),
+               MessageButtons::Ok, MessageIcon::Information, this);
+}
+
+void frmProcessDefectList::defectDoubleClicked(int row, int column)
+{
+    if (row == Grid::HeadingRow) {
+        if (grdDefects->rows() > 0)
+            grdDefects->sortBy(column);
+        return;
+    }
+    if (!m_found)
+        return;
+    try {
+        if (row < 0 || row >= grdDefects->rows()) {
+            openDetailWindow(QStringLiteral("frmAddDefect"), {m_process});
+            return;
+        }
+        openDetailWindow(QStringLiteral("frmEditDefect"), {m_process, grdDefects->cellText(row, 0)});
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+frmProcessFMEA::frmProcessFMEA(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmProcessFMEA"));
+    grdDefects = new Grid({QStringLiteral("Defect Opportunities"), QStringLiteral("Anticipated Rate"),
+                           QStringLiteral("Actual Rate")},
+                          {4200, 1800, 1800});
+    grdDefects->setObjectName(QStringLiteral("grdDefects"));
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this);
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdQuit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grdDefects, 1);
+    layout->addLayout(buttons);
+    SetData(QString(), QString());
+}
+
+void frmProcessFMEA::SetData(const QString &strProcess, const QString &strDefect)
+{
+    const QString process = trimSpaces(strProcess).isEmpty() ? QStringLiteral("NA") : trimSpaces(strProcess);
+    const QString defect = trimSpaces(strDefect).isEmpty() ? QStringLiteral("NA") : trimSpaces(strDefect);
+    setWindowTitle("Process FMEA: " + process + " Defect Opportunity : " + defect);
+}
+
+} // namespace zerv

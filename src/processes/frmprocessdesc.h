@@ -1,0 +1,87 @@
+#pragma once
+
+#include "processes/processmeasurestore.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QTabWidget;
+
+namespace zerv {
+
+class CommandButton3D;
+class EnhancedButton;
+class MemoBox;
+
+// The process and objective type look-ups: one page per table, one type shown at a time. A deleted
+// type leaves "?" in the records that held it; a renamed objective type reaches the department
+// objectives.
+class frmProcessDesc : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmProcessDesc(QWidget *parent = nullptr);
+
+    void load();
+    void OnHelp(WId) {}
+    bool isAdding() const { return m_adding; }
+    bool isEditing() const { return m_editing; }
+    // The page shown: 0 process types, 1 objective types.
+    int page() const;
+
+    QTabWidget *TabProcess = nullptr;
+    QLineEdit *txtProcessType = nullptr;
+    MemoBox *txtProcessDesc = nullptr;
+    QLineEdit *txtObjectiveType = nullptr;
+    MemoBox *txtTypeDesc = nullptr;
+    EnhancedButton *cmdAdd = nullptr;
+    EnhancedButton *cmdEdit = nullptr;
+    EnhancedButton *cmdSave = nullptr;
+    EnhancedButton *cmdCancel = nullptr;
+    EnhancedButton *cmdDelete = nullptr;
+    EnhancedButton *cmdTop = nullptr;
+    EnhancedButton *cmdNext = nullptr;
+    EnhancedButton *cmdPrevious = nullptr;
+    EnhancedButton *cmdBottom = nullptr;
+    EnhancedButton *cmdLocate = nullptr;
+    EnhancedButton *cmdPrint = nullptr;
+    EnhancedButton *cmdQuit = nullptr;
+    CommandButton3D *cmdEscape = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Move { Top, Previous, Next, Bottom };
+    void reload();
+    QList<TypeEntry> &rows();
+    int &position();
+    QLineEdit *titleBox() const;
+    MemoBox *descriptionBox() const;
+    void displayRecord();
+    void browseButtons();
+    void add();
+    void edit();
+    void save();
+    void cancel();
+    void remove();
+    void move(Move where);
+    void locate();
+    void report();
+    void quit();
+    void showTitle(const QString &title);
+    void run(const std::function<void()> &action);
+
+    QList<TypeEntry> m_processTypes;
+    QList<TypeEntry> m_objectiveTypes;
+    int m_processPos = 0;
+    int m_objectivePos = 0;
+    qint64 m_editRow = 0; // the row being edited; 0 while adding
+    bool m_adding = false;
+    bool m_editing = false;
+    bool m_loaded = false;
+    bool m_quitting = false;
+};
+
+} // namespace zerv

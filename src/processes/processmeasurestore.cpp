@@ -1,0 +1,463 @@
+#include "processes/processmeasurestore.h"
+
+#include "processes/processstore.h"
+
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/dberror.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+namespace zerv {
+
+namespace {
+
+// Review dates are stored as ISO text; a day's bounds as text let the scan compare without parsing.
+QString dayText(const QDate &day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+// The stored review date's day when it falls at midnight; an invalid date otherwise.
+QDate midnightDay(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    const QDateTime at = QDateTime::fromString(stored.toString().trimmed(), Qt::ISODate);
+    if (!at.isValid() || at.time() != QTime(0, 0))
+        return {};
+    return at.date();
+}
+
+QList<TypeEntry> typeRows(const QString &table, const QString &titleColumn)
+{
+    QList<TypeEntry> out;
+    const QString sql = QStringLiteral("SELECT _rowid_, \"%2\", type_desc FROM \"%1\" ORDER BY \"%2\" COLLATE NOCASE, _rowid_")
+                             .arg(table, titleColumn);
+    for (const QVariantList &row : session().database().rows(sql))
+        out.append({row.at(0).toLongLong(), row.at(1), row.at(2)});
+    return out;
+}
+
+QString titleRefusal(const QString &table, const QString &titleColumn, qint64 rowId, const QString &stored)
+{
+    if (stored.isEmpty())
+        return QStringLiteral("Please enter a title!");
+    const QVariant held = session().database().scalar(
+        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
+            .arg(table, titleColumn),
+        {stored, rowId});
+    if (held.toInt() > 0)
+        return QStringLiteral("A record already exists for entered data!");
+    return {};
+}
+
+void refuseTitle(const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
+}
+
+QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowId)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE _rowid_ = ?").arg(table, titleColumn), {rowId});
+    if (rows.isEmpty())
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    return rows.first().at(0);
+}
+
+QString storedObjectiveType(const QString &title)
+{
+    return cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
+}
+
+struct ProcessRef
+{
+    QString name;   // as stored
+    QVariant parent; // parent_process as stored
+    // A top process has "." or its own name as parent.
+    bool isTop() const
+    {
+        const QString p = trimSpaces(parent.toString());
+        return parent.isNull() || p == QLatin1String(".") || p.compare(trimSpaces(name), Qt::CaseInsensitive) == 0;
+    }
+};
+
+// The process of that name, a live row before one marked "D".
+std::optional<ProcessRef> findProcess(const QString &name)
+{
+    const std::optional<ProcessRecord> found = ProcessStore::readProcess(ProcessStore::findProcess(trimSpaces(name)));
+    if (!found)
+        return std::nullopt;
+    return ProcessRef{found->value(QStringLiteral("process_name")).toString(), found->value(QStringLiteral("parent_process"))};
+}
+
+qint64 defectRow(const QString &process, const QString &title)
+{
+    return session().database().scalar(
+        QStringLiteral("SELECT _rowid_ FROM tblProcessDefectList WHERE process_name = ? COLLATE NOCASE "
+                       "AND trim(defecttitle) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+        {trimSpaces(process), trimSpaces(title)}).toLongLong();
+}
+
+void writeDefect(Database &db, qint64 rowId, const QString &process, const QVariant &parent, const DefectEntry &entry)
+{
+    const QVariantList values = {process, parent, trimSpaces(entry.title), trimSpaces(entry.notes),
+                                 entry.anticipated, entry.actual};
+    if (rowId > 0) {
+        db.exec(QStringLiteral("UPDATE tblProcessDefectList SET process_name = ?, parent_process = ?, defecttitle = ?, "
+                               "defectnotes = ?, anticipateddefectscore = ?, defectscore = ? WHERE _rowid_ = ?"),
+                values + QVariantList{rowId});
+    } else {
+        db.exec(QStringLiteral("INSERT INTO tblProcessDefectList (process_name, parent_process, defecttitle, "
+                               "defectnotes, anticipateddefectscore, defectscore) VALUES (?, ?, ?, ?, ?, ?)"),
+                values);
+    }
+}
+
+} // namespace
+
+void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values,
+                                            const QString &form)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QList<QVariantList> rows =
+        db.rows(QStringLiteral("SELECT process_name, recstate FROM process WHERE _rowid_ = ?"), {rowId});
+    if (rows.isEmpty() || trimSpaces(rows.first().at(1).toString()) == QLatin1String("D"))
+        throw DbError(QStringLiteral("The process is no longer on file."));
+    QStringList sets;
+    QVariantList params;
+    for (const auto &[field, value] : values) {
+        sets << QStringLiteral("\"%1\" = ?").arg(field);
+        params << value;
+    }
+    sets << QStringLiteral("recstate = 'E'");
+    params << rowId;
+    db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))), params);
+    WriteAuditTrail(form, QStringLiteral("Process"), rows.first().at(0).toString(), QStringLiteral("Edit"));
+    transaction.commit();
+}
+
+qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QString, QVariant>> &values,
+                                       const QString &form)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    QStringList fields = {QStringLiteral("process_name"), QStringLiteral("recstate")};
+    QVariantList params = {trimSpaces(name), QStringLiteral("A")};
+    for (const auto &[field, value] : values) {
+        fields << QStringLiteral("\"%1\"").arg(field);
+        params << value;
+    }
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    db.exec(QStringLiteral("INSERT INTO process (%1) VALUES (%2)").arg(fields.join(','), marks.join(',')), params);
+    const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    WriteAuditTrail(form, QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Add"));
+    transaction.commit();
+    return row;
+}
+
+std::optional<DefectEntry> ProcessMeasureStore::readDefect(const QString &process, const QString &title)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT defecttitle, defectnotes, anticipateddefectscore, defectscore FROM tblProcessDefectList "
+                       "WHERE _rowid_ = ?"),
+        {defectRow(process, title)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &row = rows.first();
+    return DefectEntry{trimSpaces(row.at(0).toString()), trimSpaces(row.at(1).toString()), row.at(2).toDouble(),
+                       row.at(3).toDouble()};
+}
+
+DefectResult ProcessMeasureStore::addDefect(const QString &process, const DefectEntry &entry)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    if (defectRow(process, entry.title) > 0)
+        return DefectResult::TitleHeld;
+    const std::optional<ProcessRef> found = findProcess(process);
+    if (!found)
+        return DefectResult::ProcessMissing;
+    const QVariant parent = found->isTop() ? QVariant(found->name) : found->parent;
+    writeDefect(db, 0, trimSpaces(found->name), parent, entry);
+    transaction.commit();
+    return DefectResult::Done;
+}
+
+DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QString &loadedTitle,
+                                             const DefectEntry &entry)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const std::optional<ProcessRef> found = findProcess(process);
+    if (!found)
+        return DefectResult::ProcessMissing;
+    const qint64 loaded = defectRow(process, loadedTitle);
+    const qint64 holder = defectRow(process, entry.title);
+    if (holder > 0 && holder != loaded)
+        return DefectResult::TitleHeld;
+    writeDefect(db, loaded, trimSpaces(found->name), found->parent, entry);
+    transaction.commit();
+    return DefectResult::Done;
+}
+
+bool ProcessMeasureStore::deleteDefect(const QString &process, const QString &title)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const qint64 row = defectRow(process, title);
+    if (row <= 0)
+        return false;
+    db.exec(QStringLiteral("DELETE FROM tblProcessDefectList WHERE _rowid_ = ?"), {row});
+    transaction.commit();
+    return true;
+}
+
+DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const DefectEntry &entry)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const std::optional<ProcessRef> found = findProcess(process);
+    if (!found)
+        return DefectResult::ProcessMissing;
+    if (found->isTop())
+        return DefectResult::NoParent;
+    const std::optional<ProcessRef> parent = findProcess(found->parent.toString());
+    if (!parent)
+        return DefectResult::NoParent;
+    const qint64 row = defectRow(process, entry.title);
+    if (row <= 0)
+        return DefectResult::DefectMissing;
+    if (defectRow(parent->name, entry.title) > 0)
+        return DefectResult::TitleHeld;
+    writeDefect(db, row, parent->name, parent->parent, entry);
+    transaction.commit();
+    return DefectResult::Done;
+}
+
+QList<ChildDefectRow> ProcessMeasureStore::childDefects(const QString &process)
+{
+    QList<ChildDefectRow> out;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT defecttitle, anticipateddefectscore, defectscore, process_name FROM tblProcessDefectList "
+                       "WHERE trim(parent_process) = ? AND coalesce(parent_process, '') <> coalesce(process_name, '') "
+                       "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
+        {trimSpaces(process)});
+    for (const QVariantList &row : rows)
+        out.append({row.at(0).isNull() ? QStringLiteral("NA") : row.at(0).toString(), row.at(1), row.at(2),
+                    row.at(3).toString()});
+    return out;
+}
+
+bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const DefectMeasuresSave &save)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const qint64 row = db.scalar(
+        QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
+                       "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
+        {trimSpaces(process)}).toLongLong();
+    if (row <= 0)
+        return false;
+    db.exec(QStringLiteral("UPDATE process SET defectspermillion = ?, achievedProductionRate = ?, processdefectrate = ?, "
+                           "processyield = ?, productexitrate = ?, recstate = 'E' WHERE _rowid_ = ?"),
+            {save.defectsPerMillion, save.achieved, save.defectRate, save.yield, save.planned, row});
+    if (save.period)
+        db.exec(QStringLiteral("UPDATE process SET productexitrateperiod = ? WHERE _rowid_ = ?"),
+                {trimSpaces(*save.period), row});
+    transaction.commit();
+    return true;
+}
+
+void ProcessMeasureStore::appendProcessFact(const QString &path, const ProcessFact &fact)
+{
+    Database facts(path, Database::OpenMode::ReadWrite);
+    const int written = facts.exec(
+        QStringLiteral("INSERT INTO tblProcessFacts (process_name, parent_process, exitrate, defectspermillion, "
+                       "achievedProductionRate, defectrate, cyclicefficiency, sigmarate, processyield, "
+                       "defectopprtunitycount, defectsperopportuniy, defectsperunit, usedcapacity, datestamp) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {fact.process, fact.parent, fact.exitRate, fact.defectsPerMillion, fact.achieved, fact.defectRate,
+         fact.runningPercent, fact.sigma, fact.yield, fact.defectCount, fact.defectsPerOpportunity,
+         fact.defectsPerUnit, fact.runningPercent, QDateTime(QDate::currentDate(), QTime(0, 0))});
+    if (written != 1)
+        throw DbError(QStringLiteral("The facts row was not written."));
+}
+
+QStringList ProcessMeasureStore::childProcesses(const QString &process)
+{
+    QStringList out;
+    const QString sent = trimSpaces(process);
+    Database &db = session().database();
+    const QList<QVariantList> found = db.rows(
+        QStringLiteral("SELECT recstate FROM process WHERE process_name = ? COLLATE NOCASE "
+                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, _rowid_ LIMIT 1"),
+        {sent});
+    if (found.isEmpty() || trimSpaces(found.first().at(0).toString()) == QLatin1String("D"))
+        return out;
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT process_name FROM process WHERE trim(parent_process) = ? AND process_name IS NOT NULL "
+                       "AND trim(process_name) <> '?' AND process_name <> ? "
+                       "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_"),
+        {sent, sent});
+    for (const QVariantList &row : rows)
+        out.append(row.at(0).toString());
+    return out;
+}
+
+QSet<QDate> ProcessMeasureStore::reviewDays(const QDate &first, const QDate &last)
+{
+    QSet<QDate> days;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return days;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT DISTINCT auditdate FROM process WHERE auditdate >= ? AND auditdate < ?"),
+        {dayText(first), dayText(last.addDays(1))});
+    for (const QVariantList &row : rows) {
+        const QDate day = midnightDay(row.at(0));
+        if (day.isValid() && day >= first && day <= last)
+            days.insert(day);
+    }
+    return days;
+}
+
+QList<ReviewListRow> ProcessMeasureStore::reviewList(const QDate &day)
+{
+    QList<ReviewListRow> out;
+    if (!day.isValid())
+        throw DbError(QStringLiteral("The day is not a date."));
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT process_name, parent_process, StartDate, auditdate FROM process "
+                       "WHERE auditdate >= ? AND auditdate < ? ORDER BY process_name COLLATE NOCASE, _rowid_"),
+        {dayText(day), dayText(day.addDays(1))});
+    for (const QVariantList &row : rows) {
+        if (midnightDay(row.at(3)) != day || row.at(0).isNull())
+            continue;
+        const QString name = trimSpaces(row.at(0).toString());
+        if (name.isEmpty() || name == QLatin1String("?"))
+            continue;
+        ReviewListRow entry;
+        entry.process = name;
+        entry.parent = row.at(1).isNull() ? QStringLiteral("N/A") : trimSpaces(row.at(1).toString());
+        entry.start = row.at(2).isNull() ? QDateTime(QDate(1980, 1, 1), QTime(0, 0))
+                                         : QDateTime::fromString(row.at(2).toString().trimmed(), Qt::ISODate);
+        out.append(entry);
+    }
+    return out;
+}
+
+void ProcessMeasureStore::setReviewDate(qint64 processRow, const QDate &day)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    if (db.exec(QStringLiteral("UPDATE process SET auditdate = ? WHERE _rowid_ = ?"),
+                {QDateTime(day, QTime(0, 0)), processRow})
+        != 1)
+        throw DbError(QStringLiteral("The process is no longer on file."));
+    transaction.commit();
+}
+
+QList<TypeEntry> ProcessMeasureStore::processTypes()
+{
+    return typeRows(QStringLiteral("process_type"), QStringLiteral("process_type"));
+}
+
+QList<TypeEntry> ProcessMeasureStore::objectiveTypes()
+{
+    return typeRows(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"));
+}
+
+QString ProcessMeasureStore::processTypeRefusal(qint64 rowId, const QString &title)
+{
+    return titleRefusal(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, trimSpaces(title));
+}
+
+QString ProcessMeasureStore::objectiveTypeRefusal(qint64 rowId, const QString &title)
+{
+    return titleRefusal(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId,
+                        storedObjectiveType(title));
+}
+
+qint64 ProcessMeasureStore::addProcessType(const QString &title, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    refuseTitle(processTypeRefusal(0, title));
+    const QString notes = trimSpaces(description).isEmpty() ? blankDescription() : description;
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("INSERT INTO process_type (process_type, type_desc) VALUES (?, ?)"),
+            {trimSpaces(title), notes});
+    const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    transaction.commit();
+    return row;
+}
+
+void ProcessMeasureStore::updateProcessType(qint64 rowId, const QString &title, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    refuseTitle(processTypeRefusal(rowId, title));
+    Database::Transaction transaction(db);
+    if (db.exec(QStringLiteral("UPDATE process_type SET process_type = ?, type_desc = ? WHERE _rowid_ = ?"),
+                {trimSpaces(title), description, rowId})
+        != 1)
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    transaction.commit();
+}
+
+void ProcessMeasureStore::deleteProcessType(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QVariant title = typeTitle(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId);
+    if (!title.isNull())
+        db.exec(QStringLiteral("UPDATE process SET process_type = '?' WHERE trim(process_type) = ?"),
+                {trimSpaces(title.toString())});
+    db.exec(QStringLiteral("DELETE FROM process_type WHERE _rowid_ = ?"), {rowId});
+    transaction.commit();
+}
+
+qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const QString &title, const QString &description)
+{
+    Database &db = session().writableDatabase();
+    refuseTitle(objectiveTypeRefusal(rowId, title));
+    const QString stored = storedObjectiveType(title);
+    Database::Transaction transaction(db);
+    qint64 row = rowId;
+    if (rowId > 0) {
+        const QVariant old = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
+        const QString oldTitle = old.isNull() ? QStringLiteral("?") : trimSpaces(old.toString());
+        if (oldTitle != stored)
+            db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = ? WHERE trim(objective_status) = ?"),
+                    {stored, oldTitle});
+        db.exec(QStringLiteral("UPDATE objectivetype SET objectivetype = ?, type_desc = ? WHERE _rowid_ = ?"),
+                {stored, description, rowId});
+    } else {
+        db.exec(QStringLiteral("INSERT INTO objectivetype (objectivetype, type_desc) VALUES (?, ?)"),
+                {stored, description});
+        row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    transaction.commit();
+    return row;
+}
+
+void ProcessMeasureStore::deleteObjectiveType(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QVariant title = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
+    if (!title.isNull())
+        db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = '?' WHERE trim(objective_status) = ?"),
+                {trimSpaces(title.toString())});
+    db.exec(QStringLiteral("DELETE FROM objectivetype WHERE _rowid_ = ?"), {rowId});
+    transaction.commit();
+}
+
+} // namespace zerv

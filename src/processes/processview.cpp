@@ -1,0 +1,123 @@
+#include "processes/processview.h"
+
+#include "forms/buttonmodes.h"
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/screensettings.h"
+#include "forms/showmessage.h"
+#include "forms/tablestatus.h"
+#include "model/modelsession.h"
+#include "model/readdchecks.h"
+#include "platform/dberror.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+#include "processes/processmeasurestore.h"
+
+#include <QLineEdit>
+
+namespace zerv {
+
+ProcessView::ProcessView(const QString &tag, QWidget *parent)
+    : RecordView(tag, parent)
+{
+    setObjectName(tag);
+    txtProcessName = makeLineEdit(QStringLiteral("txtProcessName"));
+    QFont font = txtProcessName->font();
+    font.setBold(true);
+    font.setItalic(true);
+    txtProcessName->setFont(font);
+    keepReadOnly(txtProcessName);
+    cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);
+    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
+    connect(cmdEdit, &QAbstractButton::clicked, this, [this] { editView(); });
+    connect(cmdSave, &QAbstractButton::clicked, this, [this] { saveView(); });
+    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { quitView(); });
+}
+
+void ProcessView::bindColumn(QWidget *box, const FieldSpec &spec, const QString &nullText)
+{
+    m_fields.bind(box, spec, nullText);
+}
+
+QVariant ProcessView::processValue(const QString &column) const
+{
+    return m_process ? m_process->value(column) : QVariant();
+}
+
+void ProcessView::loadView()
+{
+    m_name = recordKey();
+    SetBrowseMode(this);
+    ApplyScreenSettings(this);
+    SetTableStatus(QStringLiteral("Current Table: Process "));
+    setWindowTitle(m_name.isEmpty() ? QStringLiteral("Travonel") : captionPrefix() + m_name);
+    txtProcessName->setText(m_name);
+    if (m_name.isEmpty())
+        return;
+    try {
+        fillLists();
+        m_rowId = ProcessStore::findProcess(m_name);
+        m_process = ProcessStore::readProcess(m_rowId);
+        if (m_process) {
+            const QVariant name = m_process->value(QStringLiteral("process_name"));
+            txtProcessName->setText(name.isNull() ? QStringLiteral("No Process Name held!") : name.toString());
+            m_fields.show(m_process->fields);
+        }
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+bool ProcessView::writeView()
+{
+    if (m_name.isEmpty())
+        return true; // nothing to save to
+    const QString caption = windowTitle();
+    try {
+        if (m_rowId && ProcessStore::findProcess(m_name) == m_rowId) {
+            ProcessMeasureStore::saveProcessFields(m_rowId, m_fields.storedValues(), caption);
+        } else {
+            // The process is not (or no longer) on file: it is added under the view's name.
+            session().requireWritable();
+            switch (CheckNewProcess(m_name)) {
+            case ReAddResult::InUse:
+                ShowInfo(m_name + QStringLiteral(" already exists in your model!"), this);
+                return false;
+            case ReAddResult::Failed:
+                return false;
+            case ReAddResult::KeptDeleted:
+                ShowInfo(keptDeletedMessage(m_name), this);
+                return false;
+            case ReAddResult::Restored:
+                m_rowId = session().rsProcess.rowId();
+                ProcessMeasureStore::saveProcessFields(m_rowId, m_fields.storedValues(), caption);
+                break;
+            case ReAddResult::Free:
+                m_rowId = ProcessMeasureStore::addProcess(m_name, m_fields.storedValues(), caption);
+                break;
+            }
+        }
+    } catch (const DbError &e) {
+        setDefaultMousePointer();
+        ShowInfo(QStringLiteral("The process could not be saved: ") + e.message(), this);
+        return false;
+    }
+    m_process = ProcessStore::readProcess(m_rowId);
+    if (m_process)
+        m_fields.show(m_process->fields);
+    return true;
+}
+
+void ProcessView::activated()
+{
+    SetTableStatus(QStringLiteral("Current Table: Process "));
+}
+
+void ProcessView::quitView()
+{
+    SetTableStatus(QStringLiteral("Current Table: "));
+    closeWindow();
+}
+
+} // namespace zerv

@@ -1,0 +1,87 @@
+#include "processes/frmdefectentry.h"
+
+#include "forms/controls.h"
+#include "support/modelfixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace zerv::test {
+
+namespace {
+
+struct FrmDefectEntryTest : OpenModelFixture
+{
+    void SetUp() override
+    {
+        OpenModelFixture::SetUp();
+        add("process", {{"process_name", "Make"}, {"parent_process", "Make"}});
+        add("process", {{"process_name", "Cut"}, {"parent_process", "Make"}});
+    }
+    void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    QStringList titles(const QString &process)
+    {
+        QStringList out;
+        for (const QVariantList &r : db().rows("SELECT defecttitle FROM tblProcessDefectList WHERE process_name = ? "
+                                               "ORDER BY _rowid_", {process}))
+            out << r.at(0).toString();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(FrmDefectEntryTest, AddTwiceRefusesTheHeldTitle)
+{
+    frmAddDefect w;
+    w.SetData(" Cut ");
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Add Defect: Cut");
+    ASSERT_TRUE(w.cmdAdd->isVisible());
+    click(w.cmdAdd);
+    w.txtDefectTitle->setText("Splinters ");
+    w.pvnActualDefects->setValue(3);
+    click(w.cmdSave);
+    click(w.cmdAdd);
+    w.txtDefectTitle->setText(" splinters");
+    click(w.cmdSave);
+    EXPECT_EQ(msgs.lastText(), " splinters is already onffile as a defect for Cut!");
+    EXPECT_EQ(titles("Cut"), QStringList{"Splinters"});
+    EXPECT_EQ(db().scalar("SELECT parent_process || '/' || defectscore FROM tblProcessDefectList").toString(), "Make/3.0");
+}
+
+TEST_F(FrmDefectEntryTest, AddIsHiddenForAProcessNotOnFile)
+{
+    frmAddDefect w;
+    w.SetData("Paint");
+    w.show();
+    EXPECT_FALSE(w.cmdAdd->isVisible());
+}
+
+TEST_F(FrmDefectEntryTest, EditRenamesElevatesAndDeletesAfterAsking)
+{
+    add("tblProcessDefectList", {{"process_name", "Cut"}, {"parent_process", "Make"}, {"defecttitle", "Warp"},
+                                 {"defectnotes", "bent"}, {"anticipateddefectscore", 1}, {"defectscore", 2}});
+    auto *w = new frmEditDefect;
+    w->SetData("Cut", "Warp");
+    w->show();
+    EXPECT_EQ(w->txtDefectNotes->text(), "bent");
+    click(w->cmdAdd);
+    w->txtDefectTitle->setText("Twist");
+    click(w->cmdSave);
+    EXPECT_EQ(titles("Cut"), QStringList{"Twist"});
+    EXPECT_EQ(w->defectTitle(), "Twist");
+
+    msgs.answer(AnswerNo);
+    click(w->cmdDelete);
+    EXPECT_EQ(msgs.lastText(), "Are you sure you want to delete displayed data?");
+    EXPECT_EQ(titles("Cut"), QStringList{"Twist"});
+
+    msgs.answer(AnswerYes);
+    click(w->cmdElevate);
+    EXPECT_EQ(titles("Cut"), QStringList{});
+    EXPECT_EQ(titles("Make"), QStringList{"Twist"});
+    delete w;
+}
+
+} // namespace zerv::test

@@ -1,0 +1,122 @@
+#include "processes/frmprocessdefectlist.h"
+
+#include "forms/controls.h"
+#include "model/schema.h"
+#include "model/selection.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "platform/settings.h"
+#include "processes/frmdefectentry.h"
+#include "support/samplewindowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace zerv::test {
+
+namespace {
+
+const QString kMake = QStringLiteral("Make and Deliver Garden Furniture");
+
+struct FrmProcessDefectListTest : SampleWindowFixture
+{
+    void SetUp() override
+    {
+        SampleWindowFixture::SetUp();
+        Settings::setValue("Data", "modelpath", folder.path());
+    }
+    frmProcessDefectList *openFromPopUp()
+    {
+        RecordHandle &rs = session().rsProcess;
+        rs.setIndex("process_name");
+        rs.seek("=", kMake);
+        WindowRegistry::runMenuCommand("mnuProcessDefectOpportunities");
+        return child<frmProcessDefectList>();
+    }
+    void addDefect(frmProcessDefectList *w, const QString &title, double actual)
+    {
+        w->grdDefects->gridDoubleClick(w->grdDefects->rows() + 1, 0); // below the rows
+        frmAddDefect *add = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *a = qobject_cast<frmAddDefect *>(sub->widget()))
+                add = a;
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add->cmdAdd, Qt::LeftButton);
+        add->txtDefectTitle->setText(title);
+        add->pvnActualDefects->setValue(actual);
+        QTest::mouseClick(add->cmdSave, Qt::LeftButton);
+        add->parentWidget()->close();
+    }
+    double stored(const QString &column)
+    {
+        return session().dbModel->scalar("SELECT \"" + column + "\" FROM process WHERE process_name = ?", {kMake}).toDouble();
+    }
+    void makeFactsFile()
+    {
+        Database facts(folder.filePath("organisationfacts.mdb"), Database::OpenMode::Create);
+        facts.exec(factsSchema().table("tblProcessFacts")->createTableSql());
+    }
+    int facts()
+    {
+        Database facts(folder.filePath("organisationfacts.mdb"), Database::OpenMode::ReadOnly);
+        return facts.scalar("SELECT count(*) FROM tblProcessFacts").toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(FrmProcessDefectListTest, TwoDefectsAddedAndMeasuresSavedWithFreshFigures)
+{
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Process Defect List: " + kMake);
+    const int before = w->grdDefects->rows();
+    addDefect(w, "Scratched Finish", 1);
+    addDefect(w, "Loose Joint", 2);
+    w->ShowDefectMeasures();
+    ASSERT_EQ(w->grdDefects->rows(), before + 2);
+
+    makeFactsFile();
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    w->pvnachievedProductionRate->setValue(100);
+    w->pvnNoOfTimesInSeries->setValue(125);
+    msgs.answer(AnswerYes);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_EQ(msgs.lastText(), "Displayed data added to process fact table!");
+    EXPECT_EQ(facts(), 1);
+    EXPECT_DOUBLE_EQ(stored("achievedProductionRate"), 100);
+    // Every measure was worked out from the typed rates before it was stored.
+    EXPECT_DOUBLE_EQ(stored("defectspermillion"), w->pvnDefectsPerMillion->value());
+    EXPECT_DOUBLE_EQ(stored("processdefectrate"), w->pvnDefectRate->value());
+    EXPECT_DOUBLE_EQ(w->pvnUsedCapacity->value(), 80);
+}
+
+TEST_F(FrmProcessDefectListTest, NoFactsFileNoNote)
+{
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    msgs.answer(AnswerYes);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Do you want to add displayed data into the model performance fact table?");
+}
+
+TEST_F(FrmProcessDefectListTest, AnUnstoredPeriodKeepsTheStoredOne)
+{
+    session().dbModel->exec("UPDATE process SET series = NULL, productexitrateperiod = 'Weekly' WHERE process_name = ?",
+                            {kMake});
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->cboSeries->currentText(), "No Time Series!");
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    msgs.answer(AnswerNo);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(session().dbModel->scalar("SELECT productexitrateperiod FROM process WHERE process_name = ?", {kMake})
+                  .toString(),
+              "Weekly");
+}
+
+} // namespace zerv::test
