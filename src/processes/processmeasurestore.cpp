@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace zerv {
 
 namespace {
@@ -337,7 +339,7 @@ QList<ReviewListRow> ProcessMeasureStore::reviewList(const QDate &day)
         throw DbError(QStringLiteral("The day is not a date."));
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT process_name, parent_process, StartDate, auditdate FROM process "
-                       "WHERE auditdate >= ? AND auditdate < ? ORDER BY process_name COLLATE NOCASE, _rowid_"),
+                       "WHERE auditdate >= ? AND auditdate < ? ORDER BY _rowid_"),
         {dayText(day), dayText(day.addDays(1))});
     for (const QVariantList &row : rows) {
         if (midnightDay(row.at(3)) != day || row.at(0).isNull())
@@ -352,6 +354,11 @@ QList<ReviewListRow> ProcessMeasureStore::reviewList(const QDate &day)
                                          : QDateTime::fromString(row.at(2).toString().trimmed(), Qt::ISODate);
         out.append(entry);
     }
+    // In name order, letter case ignored, as the name index lists them; the few rows of one day are
+    // sorted here rather than walking the whole index.
+    std::stable_sort(out.begin(), out.end(), [](const ReviewListRow &a, const ReviewListRow &b) {
+        return a.process.compare(b.process, Qt::CaseInsensitive) < 0;
+    });
     return out;
 }
 
