@@ -1,0 +1,249 @@
+#include "pads/processmodel/processpadsavestore.h"
+#include "processpadfixture.h"
+#include "support/testsupport.h"
+
+#include "forms/messageseam.h"
+
+namespace zerv::test {
+
+namespace {
+
+struct PadSave : ProcessPadFixture
+{
+    void SetUp() override
+    {
+        ProcessPadFixture::SetUp();
+        process("Build", ".", "Works", ".", 0);
+        startSymbols();
+    }
+    DiagramSymbol *put(const QString &cls, const QString &text, int left = 100, int top = 100,
+                       const QString &userName = QString())
+    {
+        return control.addSymbol({cls, text, userName, ++nextId, left, top, 40, 40});
+    }
+    void link(DiagramSymbol *from, DiagramSymbol *to)
+    {
+        DiagramLinkSpec spec;
+        spec.className = "Generic Relation";
+        spec.source.symbol = from;
+        spec.destination.symbol = to;
+        ASSERT_NE(control.addLink(spec), nullptr);
+    }
+    bool save()
+    {
+        Database::Transaction t(session().writableDatabase());
+        const bool renamed = store.SaveModelSymbols(control);
+        store.SaveModelRelations(control);
+        store.OfferProcessOwnership();
+        t.commit();
+        return renamed;
+    }
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        for (const QVariantList &r : db().rows(sql)) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << v.toString();
+            out << cells.join('|');
+        }
+        return out;
+    }
+    QStringList relations()
+    {
+        return rows("SELECT source_entity, dest_entity, recstate FROM process_relations "
+                    "WHERE parent_process = 'Build' ORDER BY _rowid_");
+    }
+
+    ScriptedMessages messages;
+    ProcessPadSaveStore store;
+    qint32 nextId = 100;
+};
+
+} // namespace
+
+TEST_F(PadSave, ProcessesPlacedAndSavedAgainAsEdits)
+{
+    put("Process", "Cut", 120, 200);
+    put("ownedprocess", "Paint", 300, 210);
+    save();
+    EXPECT_EQ(rows("SELECT process_name, parent_process, dept_title, printorder, recstate FROM process "
+                   "WHERE process_name <> 'Build' ORDER BY _rowid_"),
+              QStringList({"Cut|Build|Works|1|A", "Paint|Build|Works|2|A"}));
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process ORDER BY _rowid_"),
+              QStringList({"Cut|120|200|A", "Paint|300|210|A"}));
+    // The Top Process is marked decomposed and has no placement in its own model.
+    EXPECT_EQ(rows("SELECT parent_process, decomposed, recstate FROM process WHERE process_name = 'Build'"),
+              QStringList({".|1|E"}));
+
+    symbol("Cut")->moveTo(150, 250);
+    save();
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process ORDER BY _rowid_"),
+              QStringList({"Cut|150|250|E", "Paint|300|210|E"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblAuditTrail WHERE operation = 'Add'"), 4);
+}
+
+TEST_F(PadSave, RenameOnlyFromANamedSymbol)
+{
+    process("Cut", "Build", "Works");
+    placed("Cut", 100, 100);
+    put("Process", "Saw", 100, 100, "Cut"); // renamed on the pad
+    put("Process", "Drill", 200, 100, "");  // new: no rename from an empty name
+    EXPECT_TRUE(save());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process WHERE process_name = 'Cut'"), 0);
+    EXPECT_EQ(rows("SELECT process_name FROM dept_process ORDER BY _rowid_"), QStringList({"Saw", "Drill"}));
+    for (const SeenMessage &m : messages.seen())
+        EXPECT_FALSE(m.text.contains("Drill")) << m.text.toStdString();
+}
+
+TEST_F(PadSave, PlaceholdersAreNotSavedAndSaidOnce)
+{
+    put("Process", "Process", 100, 100);
+    put("Process", "Process", 200, 100);
+    DiagramSymbol *cut = put("Process", "Cut", 300, 100);
+    link(control.symbols().at(2), cut);
+    save();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process WHERE process_name = 'Process'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_relations"), 0);
+    EXPECT_EQ(messages.seen().size(), 1);
+}
+
+TEST_F(PadSave, LongNamesAreCutOnceBeforeTheSeek)
+{
+    const QString longName = QString(250, 'x');
+    put("Process", longName, 100, 100);
+    save();
+    save();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process WHERE length(process_name) = 200"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM dept_process WHERE length(process_name) = 200"), 1);
+}
+
+// Per kind of existing row: none, live, marked deleted with the restore declined or accepted.
+TEST_F(PadSave, SeekThenAdd)
+{
+    struct Case
+    {
+        const char *state; // nullptr: no row
+        int answer;
+        QString expected; // recstate after the save, "" when no row
+        int placements;
+    };
+    const QList<Case> cases = {{nullptr, AnswerOk, "A", 1},
+                               {".", AnswerOk, "E", 1},
+                               {"D", AnswerNo, "D", 0},
+                               {"D", AnswerYes, "A", 1}};
+    for (const Case &c : cases) {
+        db().exec("DELETE FROM process WHERE process_name = 'Cut'");
+        db().exec("DELETE FROM dept_process");
+        control.clear();
+        startSymbols();
+        if (c.state)
+            process("Cut", "Build", "Works", c.state);
+        put("Process", "Cut", 100, 100);
+        messages.clear();
+        messages.setDefaultAnswer(c.answer);
+        save();
+        SCOPED_TRACE(c.state ? c.state : "none");
+        EXPECT_EQ(rows("SELECT recstate FROM process WHERE process_name = 'Cut'"), QStringList({c.expected}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM dept_process WHERE process_name = 'Cut'"), c.placements);
+    }
+}
+
+// The link dispatch by class pair, both directions.
+TEST_F(PadSave, RelationRowsByClassPair)
+{
+    struct Case
+    {
+        QString fromClass, fromText, toClass, toText;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"Process", "Cut", "Process", "Paint", {"Cut|Paint|A"}},
+        {"ownedprocess", "Cut", "Process", "Paint", {"Cut|Paint|A"}},
+        {"KPI Economic", "Margin", "Process", "Cut", {"Margin|Cut|A"}},
+        {"Process", "Cut", "KPI Economic", "Margin", {"Margin|Cut|A"}},
+        {"ownedprocess", "Cut", "isitsystem", "SAP", {"SAP|Cut|A"}},
+        {"isitsystem", "SAP", "ownedprocess", "Cut", {"SAP|Cut|A"}},
+        {"Customer", "Shop", "Process", "Cut", {"Shop|Cut|A"}},
+        {"Process", "Cut", "Customer", "Shop", {"Shop|Cut|A"}},
+        {"Customer", "Shop", "KPI Economic", "Margin", {}},
+        {"Stakeholder", "Bank", "Customer", "Shop", {}},
+        {"storeage", "Yard", "Process", "Cut", {"Yard|Cut|A"}},
+    };
+    for (const Case &c : cases) {
+        db().exec("DELETE FROM process_relations");
+        control.clear();
+        startSymbols();
+        DiagramSymbol *from = put(c.fromClass, c.fromText, 100, 100);
+        DiagramSymbol *to = put(c.toClass, c.toText, 300, 100);
+        link(from, to);
+        save();
+        SCOPED_TRACE((c.fromClass + ">" + c.toClass).toStdString());
+        EXPECT_EQ(relations(), c.expected);
+    }
+}
+
+TEST_F(PadSave, DecisionsLinkByTheirNames)
+{
+    DiagramSymbol *a = put("process_or", "Buy or make?", 100, 100, "Choice 1");
+    DiagramSymbol *b = put("process_or", "Which wood?", 200, 100, "Choice 2");
+    DiagramSymbol *cut = put("Process", "Cut", 300, 100);
+    link(a, b);
+    link(a, cut);
+    link(cut, b);
+    save();
+    EXPECT_EQ(relations(), QStringList({"Choice 1|Choice 2|A", "Choice 1|Cut|A", "Cut|Choice 2|A"}));
+}
+
+TEST_F(PadSave, SavedAgainOneRowPerLinkMarkedEdited)
+{
+    DiagramSymbol *cut = put("Process", "Cut", 100, 100);
+    DiagramSymbol *paint = put("Process", "Paint", 200, 100);
+    link(cut, paint);
+    save();
+    save();
+    EXPECT_EQ(relations(), QStringList({"Cut|Paint|E"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblAuditTrail WHERE amendmenttype = 'Process Relation'"), 1);
+}
+
+TEST_F(PadSave, TopProcessLinksWarnOnceAndWriteNothing)
+{
+    DiagramSymbol *cut = put("Process", "Cut", 100, 100);
+    DiagramSymbol *paint = put("Process", "Paint", 200, 100);
+    link(drawing.topProcessSymbol(), cut);
+    link(paint, drawing.topProcessSymbol());
+    link(drawing.departmentBox(), drawing.topProcessSymbol());
+    save();
+    EXPECT_TRUE(relations().isEmpty());
+    ASSERT_EQ(messages.seen().size(), 1);
+    EXPECT_EQ(messages.lastText(), "You have tried to connect the top process symbol to another process model "
+                                   "element.  These links WILL NOT be saved!");
+}
+
+TEST_F(PadSave, DeleteSymbolRelationsKeepsOtherModels)
+{
+    relation("Cut", "Paint");
+    relation("Saw", "Cut");
+    relation("Cut", "Paint", QVariant(), ".", "Other");
+    ProcessPadSaveStore::DeleteSymbolRelations("Build", "Cut");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_relations"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_relations WHERE parent_process = 'Other'"), 1);
+}
+
+} // namespace zerv::test
+
+namespace zerv::test {
+
+TEST_F(PadSave, StrandStyleStoredInTheLinkRow)
+{
+    relation("Cut", "Paint");
+    ProcessPadSaveStore::SetProcessLinkStyle("Blue", "Cut", "Paint");
+    ProcessPadSaveStore::SetProcessLinkStyle("doubleye", "Saw", "Cut");
+    EXPECT_EQ(rows("SELECT source_entity, dest_entity, strandcolour, recstate FROM process_relations ORDER BY _rowid_"),
+              QStringList({"Cut|Paint|Blue|A", "Saw|Cut|doubleye|A"}));
+    EXPECT_EQ(audit(), QStringList({"Change strand Blue Cut Paint", "change strand Blue Cut Saw"}));
+    EXPECT_EQ(messages.lastText(), "Strand change will be displayed after you save the model!");
+}
+
+} // namespace zerv::test
