@@ -87,7 +87,9 @@ QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
     QWidget *window = WindowRegistry::newWindow(formName);
     if (!window)
         return nullptr;
-    if (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1))) {
+    if (auto *target = dynamic_cast<KeysTarget *>(window))
+        target->setKeys(arguments);
+    else if (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1))) {
         delete window;
         throw std::runtime_error("The window takes no record: " + formName.toStdString());
     }

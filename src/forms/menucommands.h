@@ -34,7 +34,7 @@ bool personnelRightOrTell(bool tell = true);
 bool showPersonnelRecord(const QString &memberId);
 
 // The "open detail window" pattern: a new instance of the window, handed its record (the key and
-// what the opener says besides it; no arguments: nothing handed), then shown. nullptr when the
+// what the opener says besides it; no arguments: nothing handed; a KeysTarget takes them all), then shown. nullptr when the
 // window is not coded yet (the registry has said so). Throws when the window cannot be created or
 // takes no record.
 QWidget *openDetailWindow(const QString &formName, const QStringList &arguments);

@@ -5,6 +5,7 @@
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -168,28 +169,32 @@ void addEntry(QList<PickerEntry> &entries, const RecordHandle &h, const QString 
     entries.append({text, indexKeys(h, choiceIndex), h.rowId()});
 }
 
-// The title of the perspective whose key word is given (KPIs may hold either); empty when none.
-QString perspectiveTitle(RecordHandle &h, const QString &keyWord)
+// The texts a KPI's stored perspective may hold for the key word: the word itself and the titles
+// of the perspectives that have it (kpis.quadrant holds the title).
+QStringList perspectiveTexts(const RecordHandle &h, const QString &keyWord)
 {
+    QStringList texts{keyWord};
     if (keyWord.isEmpty() || !h.database())
-        return {};
-    return trimSpaces(h.database()
-                          ->scalar("SELECT quadrant_name FROM zervquads WHERE trim(tnname) = ?1 COLLATE NOCASE "
-                                   "ORDER BY rowid LIMIT 1",
-                                   {keyWord})
-                          .toString());
+        return texts;
+    for (const QVariantList &row : h.database()->rows(
+             QStringLiteral("SELECT trim(quadrant_name) FROM zervquads WHERE trim(tnname) = ? COLLATE NOCASE "
+                            "AND quadrant_name IS NOT NULL"),
+             {keyWord}))
+        texts.append(row.at(0).toString());
+    return texts;
 }
 
 void walkPlain(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def, const QString &key)
 {
-    const QString title = def.walk == Walk::Kpis ? perspectiveTitle(h, key) : QString();
+    const QStringList perspective = def.walk == Walk::Kpis ? perspectiveTexts(h, key) : QStringList();
     h.setIndex(def.index);
     h.moveFirst();
     while (!h.eof()) {
         bool listed = false;
         if (def.walk == Walk::Kpis) {
             listed = key.isEmpty() ? admits(h, def.field, Named | Live)
-                                   : (trimmedIs(h, "quadrant", key) || (!title.isEmpty() && trimmedIs(h, "quadrant", title)))
+                                   : hasValue(h.value("quadrant"))
+                                         && perspective.contains(trimSpaces(h.text("quadrant")), Qt::CaseInsensitive)
                                          && admits(h, def.field, NDL);
         } else if (def.walk == Walk::Member) {
             listed = hasValue(h.value("Title")) && hasValue(h.value("forename")) && admits(h, "surname", NDL);

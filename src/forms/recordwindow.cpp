@@ -268,6 +268,7 @@ void RecordWindow::cancelEdit()
 {
     if (!isEditing())
         return;
+    editCancelled();
     try {
         m_rs.cancelUpdate();
     } catch (const DbError &) {

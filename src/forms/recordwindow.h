@@ -84,7 +84,7 @@
 // setFirstRecord (how load and the return after a delete show the first record; default as Top).
 //
 // Hooks (all optional): fillLists, displayRecord (default: the bound fields from shownRecord()),
-// clearRecord (default: ClearForm), noRecordToShow, beginAdd, beginEdit, validateRecord, storeRecord,
+// clearRecord (default: ClearForm), noRecordToShow, beginAdd, beginEdit, editCancelled, validateRecord, storeRecord,
 // writeRecord (default store: the bound fields; the handle is in AddNew/Edit), afterWrite,
 // removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
 // locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
@@ -221,6 +221,8 @@ protected:
     virtual void noRecordToShow() {}
     virtual void beginAdd() {}
     virtual void beginEdit() {}
+    // Cancel was chosen while adding or editing; the typed values are still in the boxes.
+    virtual void editCancelled() {}
     virtual bool validateRecord(bool adding) { Q_UNUSED(adding); return true; }
     // Writes the record inside the save's transaction and returns its row. Default: AddNew or Edit
     // on the handle, recstate "A" or "E", writeRecord, Update. A window over a store saves through

@@ -223,9 +223,11 @@ void kpis(Run &r, Op op)
     act(r, op, "process_kpi", {"Name"}, Trimmed);
     act(r, op, "zerv", {"Name"}, Trimmed);
     actOwn(r, op, "kpis");
-    // Resource score-card placements would name a KPI that no longer exists.
+    // Resource score-card placements go with their KPI (a purge would leave them naming none).
     if (op == Op::Purge)
         r.deleteRows("tblResourceCard", {"Name"}, Trimmed);
+    else
+        act(r, op, "tblResourceCard", {"Name"}, Trimmed);
 }
 
 void resources(Run &r, Op op)

@@ -400,6 +400,7 @@ const CascadeDef &kpiCascade()
             {&ModelHandles::rsProcessRelations, "dest_entity", Written::AsPassed},
             {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
             {&ModelHandles::rsProcessKPI, "Name", Written::TrimmedCut200},
+            {&ModelHandles::rsResourceCard, "Name", Written::TrimmedCut200},
         },
         QString("There was an error editing Indicator title!") + kContact};
     return def;

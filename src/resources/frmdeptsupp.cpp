@@ -11,6 +11,7 @@
 #include "resources/resourcestore.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -59,6 +60,7 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
     layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
 
+    txtResTypeResType->installEventFilter(this);
     connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] { runTrapped([this] { fillMembers(); }); });
     // A double-click on a listed resource pops up the resource menu.
     connect(grdResource, &Grid::gridDoubleClick, this, [this](int row, int) {
@@ -134,6 +136,21 @@ void frmDeptSupp::removeRecord()
     if (!seekShownRecord())
         throw DbError(QStringLiteral("The group is no longer in the model."), DbError::NoCurrentRow);
     handle().deleteCurrent();
+}
+
+bool frmDeptSupp::eventFilter(QObject *watched, QEvent *event)
+{
+    // A full title: every key but Delete says so and makes room for one character.
+    if (watched == txtResTypeResType && event->type() == QEvent::KeyPress && isEditing()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QString title = trimSpaces(txtResTypeResType->text());
+        if (key != Qt::Key_Delete && key != Qt::Key_F1 && title.size() >= 200) {
+            ShowInfo(QStringLiteral("resource Group titles can be a maximum of 200 characters!"), this);
+            txtResTypeResType->setText(title.left(199));
+            txtResTypeResType->setFocus();
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void frmDeptSupp::locateRecord()

@@ -35,6 +35,7 @@ protected:
     void removeRecord() override;
     QString deletePrompt() const override;
     void locateRecord() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillMembers();

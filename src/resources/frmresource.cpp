@@ -8,6 +8,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
+#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "platform/grid.h"
@@ -492,10 +493,21 @@ void frmResource::connectListGrids()
         if (!kpi.isEmpty())
             quietly([&] { ShowKPIPopup(kpi, this); });
     });
+    connect(grdDepartments, &Grid::gridKeyPress, this, [this, quietly](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_PageDown && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) == Qt::ControlModifier
+            && !isEditing())
+            quietly([&] { popupDepartment(cellText(grdDepartments, grdDepartments->currentRow(), 0)); });
+    });
     connect(grdResourceTaskList, &Grid::gridClick, this, [this, quietly](int row, int column) {
+        if (row < 0)
+            return;
         const QString department = cellText(grdResourceTaskList, row, 0);
         if (column == 0 && !department.isEmpty())
             quietly([&] { ShowDeptPopup(department, this); });
+        else if (column == 1)
+            quietly([&] { openProcessModel(row); });
+        else if (column == 2)
+            quietly([&] { openTask(row); });
     });
     connect(grdResourceIndicator, &Grid::printRequest, this, [this, quietly](int, int) {
         if (grdResourceIndicator->rows() > 0)
@@ -505,6 +517,37 @@ void frmResource::connectListGrids()
         if (grdResourceTaskList->rows() > 0)
             quietly([&] { grdResourceTaskList->printWithDialog(trimSpaces(txtResResDesc->text()), this); });
     });
+}
+
+void frmResource::openProcessModel(int row)
+{
+    const QString parent = cellText(grdResourceTaskList, row, 1);
+    if (parent.isEmpty())
+        return;
+    session().strParentProcess = parent;
+    session().strCurrentDept = cellText(grdResourceTaskList, row, 0);
+    openDetailWindow(QStringLiteral("frmProcessModel"), {session().strCurrentDept, parent});
+}
+
+void frmResource::openTask(int row)
+{
+    const QString parent = cellText(grdResourceTaskList, row, 1);
+    const QString process = cellText(grdResourceTaskList, row, 2);
+    const QString resource = trimSpaces(txtResResDesc->text());
+    if (!ResourceStore::hasTaskRows())
+        return;
+    if (!ResourceStore::findTask(parent, process, resource)) {
+        ShowInfo(QStringLiteral("No data matches search criteria!"), this);
+        return;
+    }
+    openDetailWindow(QStringLiteral("frmResourceTask"), {trimSpaces(parent), process, resource});
+}
+
+void frmResource::editCancelled()
+{
+    RecordHandle &rs = handle();
+    if (rs.isOpen() && rs.recordCount() > 0)
+        WriteAuditTrail(windowTitle(), QStringLiteral("Resource"), txtResResDesc->text(), QStringLiteral("OpCancel"));
 }
 
 void frmResource::setListTabsEnabled(bool enabled)

@@ -77,6 +77,7 @@ protected:
     void clearRecord() override;
     void beginAdd() override;
     void beginEdit() override;
+    void editCancelled() override;
     bool validateRecord(bool adding) override;
     qint64 storeRecord(bool adding) override;
     void removeRecord() override;
@@ -94,6 +95,9 @@ private:
     // Pops up the department menu for the department of that title, when there is one.
     void popupDepartment(const QString &title);
     void setListTabsEnabled(bool enabled);
+    // The task row's process pad (its department's model of its top process) and tasking window.
+    void openProcessModel(int row);
+    void openTask(int row);
     // The report chooser for the resource shown.
     void openReports();
     // The score card of the resource shown, when it is flagged as measurable.

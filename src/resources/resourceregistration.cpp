@@ -11,6 +11,8 @@
 #include "resources/frmresource.h"
 #include "resources/frmresourceorphan.h"
 #include "resources/frmresourceprint.h"
+#include "resources/frmresourcescorecard.h"
+#include "resources/frmresourcetask.h"
 #include "resources/resourcereports.h"
 
 #include <QWidget>
@@ -120,6 +122,8 @@ void RegisterResourceCommands()
     R::registerWindow("frmResourceOrphan", [] { return new frmResourceOrphan; });
     R::registerWindow("frmResCatalogue", [] { return new frmResCatalogue; });
     R::registerWindow("frmResourcePrint", [] { return new frmResourcePrint; });
+    R::registerWindow("frmResourceTask", [] { return new frmResourceTask; });
+    R::registerWindow("frmResourceScoreCard", [] { return new frmResourceScoreCard; });
     RegisterResourceReportSections();
 
     // Resources menu

@@ -361,6 +361,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
     Database &db = *session().dbModel;
     const QVariant perMinute = resource.value("costperminute");
     long long minutes = 0;
+    const int dayHours = Duration::dayHours(); // read once for the whole list
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, "
                        "(SELECT p.StartDate FROM process p WHERE p.process_name = pr.process_name COLLATE NOCASE "
@@ -382,7 +383,9 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
             row.cost = 0.0;
         } else {
             const double allocated = r.at(3).toDouble();
-            const DurationParts parts = Duration::fromMinutes(allocated);
+            const DurationParts parts = std::isfinite(allocated)
+                                            ? Duration::split(std::llround(allocated * 60.0), dayHours)
+                                            : DurationParts{};
             row.days = parts.days;
             row.hours = parts.hours;
             row.minutes = parts.minutes;

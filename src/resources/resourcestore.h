@@ -99,6 +99,53 @@ struct ResourceOrphans
     QStringList noScorecard;
 };
 
+// A resource's task in one process of a top process's model (a process_resource row).
+struct TaskKeys
+{
+    QString topProcess;
+    QString process;
+    QString resource;
+};
+
+struct TaskRecord
+{
+    qint64 rowId = 0;
+    RecordValues fields;
+    QVariant value(const QString &column) const { return fields.value(column); }
+};
+
+// What the tasking window saves of a task.
+struct TaskEdit
+{
+    QString roleDetail;
+    QString sla;
+    double allocatedMinutes = 0; // whole minutes as stored
+    double count = 0;            // resources of this kind on the task
+};
+
+// The activity cost of a task: one resource's and all of them.
+struct TaskCost
+{
+    double single = 0;
+    double total = 0;
+};
+
+// A KPI placed on a resource's score card, as the card draws and saves it.
+struct CardSymbol
+{
+    QString name;    // the KPI's name as stored
+    QString keyWord; // its perspective's key word (tblResourceCard.quadrant)
+    int top = 0;     // coordx
+    int left = 0;    // coordy
+};
+
+// A KPI offered beside the card: its name and its perspective, both as the KPI holds them.
+struct CardPick
+{
+    QString name;
+    QString quadrant;
+};
+
 class ResourceStore
 {
 public:
@@ -151,6 +198,40 @@ public:
     static QList<InventoryRow> inventory(InventoryKind kind, const ResourceRecord &resource);
 
     static ResourceOrphans orphans();
+
+    // Tasks. The row of the task (live rows first; letter case ignored); 0 when none.
+    static bool hasTaskRows();
+    static qint64 findTask(const QString &topProcess, const QString &process, const QString &resource);
+    static std::optional<TaskRecord> readTask(qint64 rowId);
+    // The process's longest duration in minutes, when the process is live and has one above 0.
+    static std::optional<double> processDuration(const QString &process);
+    // The task's cost for the resource: its rate (capitation over available minutes, to two
+    // decimals) times the minutes over 100, then times the count. None when the resource is
+    // missing or deleted or either figure is not above 0.
+    static std::optional<TaskCost> taskCost(const QString &resource, double allocatedMinutes, double count);
+    // Saves a task in one transaction: the resource row is marked edited (audit "Edit"), or added
+    // under the key when there is none (audit "Add"; one marked deleted is left alone); then the
+    // task row with its cost. An existing task keeps its department; a new one takes the current
+    // department, or the top process's department when that is "Global". Returns the task's row.
+    static qint64 saveTask(const TaskKeys &keys, const TaskEdit &edit, const QString &currentDept,
+                           const QString &form);
+
+    // Score card. The live measurable resources offered for a card, in title order.
+    static QStringList measurableResources();
+    // The card's rows to draw, in the order the card keeps them: named, placed (coordy has a
+    // value), live, and naming a live KPI.
+    static QList<CardSymbol> cardSymbols(const QString &resource);
+    static bool hasCardRows(const QString &resource);
+    // The live KPIs measured on the processes the resource works in, and those on the score cards
+    // of the departments whose models use it; once per link.
+    static QList<CardPick> kpisByProcess(const QString &resource);
+    static QList<CardPick> kpisByDepartment(const QString &resource);
+    // Saves the named symbols in one transaction: a KPI of the model gets its row added ("A") or
+    // placed again ("E", perspective kept), each with the audit row "Add". Symbols naming no KPI
+    // are passed over. Returns the number saved.
+    static int saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form);
+    // Marks the KPI's row of the card deleted with the audit row "FlagDel"; false when it has none.
+    static bool flagCardSymbol(const QString &resource, const QString &kpi, const QString &form);
 
     // Resource groups. A resource belongs to the group its trimmed res_type names (letter case counting).
     // Whether a group other than the one at rowId (0: none) holds the title (letter case ignored).

@@ -90,7 +90,7 @@ const QList<Effect> kObjectivePurge = {
 
 const QList<Effect> kKPIMark = {
     {"kpi_link.parent_kpi", E::Exact, "D"}, {"kpi_link.child_kpi", E::Exact, "D"}, {"process_kpi.Name", E::Trimmed, "D"},
-    {"zerv.Name", E::Trimmed, "D"},         {"kpis.Name", E::Own, "D"},
+    {"zerv.Name", E::Trimmed, "D"},         {"kpis.Name", E::Own, "D"},         {"tblResourceCard.Name", E::Trimmed, "D"},
 };
 const QList<Effect> kKPIPurge = {
     {"kpi_link.parent_kpi", E::Exact, "-"}, {"kpi_link.child_kpi", E::Exact, "-"}, {"process_kpi.Name", E::Trimmed, "-"},

@@ -145,7 +145,7 @@ QList<CascadeCase> cascadeCases()
           {"process_relations", "dest_entity", Rule::Passed},
           {"process_relations", "source_entity", Rule::Trim},
           {"process_kpi", "Name", Rule::Trim200},
-          {"tblResourceCard", "Name", Rule::Keep}},
+          {"tblResourceCard", "Name", Rule::Trim200}},
          false, "process_kpi", "There was an error editing Indicator title!" + kContact},
         {"Resource", RenameResource, "resources", "res_desc", Rule::Passed, false,
          {{"process_resource", "res_desc", Rule::Trim},

@@ -5,6 +5,7 @@
 #include "resources/frmdeptsupp.h"
 
 #include <QCheckBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -89,6 +90,26 @@ TEST_F(FrmDeptSuppTest, ReadOnlyModelOffersNoAdd)
 {
     session().setEditAllowed(false);
     EXPECT_FALSE(w->addRecord());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmDeptSuppTest, AFullTitleSaysSoAndMakesRoomForTheKey)
+{
+    ASSERT_TRUE(w->editRecord());
+    const QString full = QString(199, 'a') + 'b';
+    w->txtResTypeResType->setText(full);
+    msgs.clear();
+    QTest::keyClick(w->txtResTypeResType, Qt::Key_Delete);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    w->txtResTypeResType->setText(full);
+    w->txtResTypeResType->setCursorPosition(200);
+    QTest::keyClick(w->txtResTypeResType, Qt::Key_X);
+    EXPECT_EQ(msgs.lastText(), "resource Group titles can be a maximum of 200 characters!");
+    EXPECT_EQ(w->txtResTypeResType->text(), QString(199, 'a') + 'x');
+    w->cancelEdit();
 }
 
 } // namespace

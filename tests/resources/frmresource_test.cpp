@@ -7,6 +7,10 @@
 #include "platform/grid.h"
 #include "resources/frmresource.h"
 #include "resources/frmresourceprint.h"
+#include "resources/frmresourcescorecard.h"
+#include "resources/frmresourcetask.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
 #include "resources/resourcestore.h"
 #include "resources/resourceregistration.h"
 
@@ -48,6 +52,11 @@ struct FrmResourceTest : OpenModelFixture
         for (int i = 0; i < 100 && w->txtResResDesc->text() != title; ++i)
             w->moveNext();
         ASSERT_EQ(w->txtResResDesc->text(), title);
+    }
+    bool shownIs(const QVariant &title)
+    {
+        const QVariant shown = w->shownRecord().value("res_desc");
+        return title.isNull() ? shown.isNull() : !shown.isNull() && shown.toString() == title.toString();
     }
     QStringList column(Grid *grid, int col)
     {
@@ -212,6 +221,157 @@ TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
     w->chkIsRawMaterial->setChecked(true);
     w->button("cmdZerv")->click(); // the score card window is not there yet
     EXPECT_NE(msgs.lastText(), "This resource is not flagged as measureable!");
+}
+
+} // namespace
+
+namespace {
+
+template<typename T>
+T *openedWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<T *>(top))
+            return found;
+    return nullptr;
+}
+
+TEST_F(FrmResourceTest, CancelWritesItsAuditRow)
+{
+    show("Master Joiner");
+    ASSERT_TRUE(w->editRecord());
+    w->txtResResDesc->setText("Typed Over");
+    w->cancelEdit();
+    EXPECT_EQ(w->txtResResDesc->text(), "Master Joiner");
+    EXPECT_EQ(audit(), QStringList{"OpCancel Typed Over"});
+}
+
+TEST_F(FrmResourceTest, TaskGridOpensTheTaskOrSaysItIsMissing)
+{
+    RegisterResourceCommands();
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    const int row = int(column(w->grdResourceTaskList, 2).indexOf("Cut and Machine Timber"));
+    ASSERT_GE(row, 0);
+    msgs.clear();
+    emit w->grdResourceTaskList->gridClick(row, 2);
+    std::unique_ptr<frmResourceTask> task(openedWindow<frmResourceTask>());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->keys().process, "Cut and Machine Timber");
+    EXPECT_EQ(task->keys().resource, "Master Joiner");
+    EXPECT_EQ(task->txtResTitle->text(), "Master Joiner");
+    EXPECT_GT(task->pvnBalanceDays->value() + task->pvnBalanceHours->value() + task->pvnBalanceMinutes->value(), 0);
+    EXPECT_GT(task->PVCTotalResourceCost->value(), 0);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    task.reset();
+
+    db().exec("UPDATE process_resource SET process_name = 'Elsewhere' WHERE process_name = 'Cut and Machine Timber' "
+              "AND res_desc = 'Master Joiner'");
+    emit w->grdResourceTaskList->gridClick(row, 2);
+    EXPECT_EQ(openedWindow<frmResourceTask>(), nullptr);
+    EXPECT_EQ(msgs.lastText(), "No data matches search criteria!");
+}
+
+TEST_F(FrmResourceTest, CtrlPageDownOnTheDepartmentsPopsUpTheirMenu)
+{
+    QMenu entity;
+    entity.setObjectName("mnuEntity");
+    setMainMenuFinder([&](const QString &name) { return name == "mnuEntity" ? &entity : nullptr; });
+    int popped = 0;
+    setPopupHandler([&popped](QMenu *, QWidget *) { ++popped; });
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Departments);
+    w->grdDepartments->setCurrentCell(0, 0);
+    emit w->grdDepartments->gridKeyPress(Qt::Key_PageDown, Qt::NoModifier);
+    emit w->grdDepartments->gridKeyPress(Qt::Key_PageDown, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(popped, 0);
+    emit w->grdDepartments->gridKeyPress(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(popped, 1);
+    setPopupHandler({});
+    setMainMenuFinder({});
+}
+
+TEST_F(FrmResourceTest, ReportRefusesAnUntitledResource)
+{
+    RegisterResourceCommands();
+    const struct
+    {
+        QVariant title;
+        const char *message;
+    } cases[] = {
+        {QVariant(), "The selected resource is not properly described, please enter a Resource Title"},
+        {QString(" ? "), "The selected resource is not properly described!"},
+    };
+    for (const auto &c : cases) {
+        db().exec("UPDATE resources SET res_desc = ? WHERE res_desc = 'Master Joiner' OR res_desc IS NULL "
+                  "OR trim(res_desc) = '?'",
+                  {c.title});
+        w->moveFirst();
+        for (int i = 0; i < 100 && !(shownIs(c.title)); ++i)
+            w->moveNext();
+        ASSERT_TRUE(shownIs(c.title));
+        msgs.clear();
+        w->button("cmdReport")->click();
+        EXPECT_EQ(msgs.lastText(), c.message);
+        EXPECT_EQ(openedWindow<frmResourcePrint>(), nullptr);
+    }
+}
+
+TEST_F(FrmResourceTest, ScoreCardDrawsTheSavedKpisAndSavesAPick)
+{
+    RegisterResourceCommands();
+    // A further KPI measured on a process the resource works in.
+    db().exec("INSERT INTO process_kpi (process_name, Name) SELECT process_name, (SELECT Name FROM kpis "
+              "WHERE Name <> 'Timber Yield per Cubic Metre' AND recstate <> 'D' AND quadrant IS NOT NULL LIMIT 1) "
+              "FROM process_resource WHERE res_desc = 'FSC Oak Boards' AND process_name IS NOT NULL LIMIT 1");
+    show("FSC Oak Boards");
+    ASSERT_TRUE(w->chkIsRawMaterial->isChecked());
+    w->button("cmdZerv")->click();
+    std::unique_ptr<frmResourceScoreCard> card(openedWindow<frmResourceScoreCard>());
+    ASSERT_NE(card, nullptr);
+    card->load();
+    EXPECT_EQ(card->windowTitle(), "Travonel, Resource Scorecard FSC Oak Boards");
+    EXPECT_FALSE(card->cboResource->isEnabled());
+    QStringList texts;
+    for (DiagramSymbol *s : card->idoResourceCard->symbols())
+        texts << s->text();
+    EXPECT_TRUE(texts.contains("Timber Yield per Cubic Metre"));
+    EXPECT_TRUE(texts.contains("Score Card for FSC Oak Boards"));
+    EXPECT_TRUE(texts.contains("Diagram Key"));
+
+    // A KPI picked from a list goes onto the card and, saved, comes back on reopening.
+    Grid *list = card->grdIndicatorByProcess->rows() > 0 ? card->grdIndicatorByProcess : card->grdIndicatorByDept;
+    ASSERT_GT(list->rows(), 0);
+    int row = 0;
+    while (row < list->rows() && texts.contains(list->item(row, 0)->text()))
+        ++row;
+    ASSERT_LT(row, list->rows());
+    const QString picked = list->item(row, 0)->text();
+    const int before = list->rows();
+    card->pickRow(list, row);
+    EXPECT_EQ(list->rows(), before - 1);
+    card->saveCard();
+    EXPECT_EQ(count("SELECT count(*) FROM tblResourceCard WHERE Name = ? AND res_desc = 'FSC Oak Boards' "
+                    "AND recstate = 'A'",
+                    {picked}),
+              1);
+    card.reset();
+    frmResourceScoreCard again;
+    again.setRecord("FSC Oak Boards");
+    again.load();
+    DiagramSymbol *symbol = nullptr;
+    for (DiagramSymbol *s : again.idoResourceCard->symbols())
+        if (s->text() == picked)
+            symbol = s;
+    ASSERT_NE(symbol, nullptr);
+    // Deleted on the card: its row is marked deleted.
+    again.idoResourceCard->deselectAll();
+    symbol->setSelected(true);
+    again.idoResourceCard->removeSymbol(symbol, DiagramNotify::Events);
+    EXPECT_EQ(count("SELECT count(*) FROM tblResourceCard WHERE Name = ? AND res_desc = 'FSC Oak Boards' "
+                    "AND recstate = 'D'",
+                    {picked}),
+              1);
 }
 
 } // namespace

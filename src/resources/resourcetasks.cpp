@@ -1,0 +1,345 @@
+// The resource store's tasks (process_resource) and score card (tblResourceCard).
+#include "resources/resourcestore.h"
+
+#include "model/audittrail.h"
+#include "model/keyrules.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/recordhandle.h"
+#include "platform/texttools.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zerv {
+
+namespace {
+
+const QString kLiveFirst = QStringLiteral("ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_");
+
+bool isDeleted(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+bool isLive(const QVariant &recstate)
+{
+    return recstate.isValid() && !recstate.isNull() && !isDeleted(recstate);
+}
+
+Database &model()
+{
+    return *session().dbModel;
+}
+
+// A whole number as a 32-bit field takes it (nearest, halves to even).
+qint32 whole(double value, const char *what)
+{
+    const double n = std::nearbyint(value);
+    if (!std::isfinite(n) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw DbError(QStringLiteral("The %1 is too large to be stored.").arg(QLatin1String(what)));
+    return qint32(n);
+}
+
+qint16 coordinate(int value)
+{
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw DbError(QStringLiteral("A symbol lies too far out on the card to be saved."));
+    return qint16(value);
+}
+
+// The live KPI of that name (trimmed; letter case ignored): its name and perspective as stored.
+std::optional<CardPick> liveKpi(const QVariant &name)
+{
+    if (name.isNull())
+        return std::nullopt;
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT Name, quadrant, recstate FROM kpis WHERE Name = ? COLLATE NOCASE ") + kLiveFirst
+            + QStringLiteral(" LIMIT 1"),
+        {trimSpaces(name.toString())});
+    if (rows.isEmpty() || !isLive(rows.first().at(2)) || rows.first().at(1).isNull())
+        return std::nullopt;
+    return CardPick{rows.first().at(0).toString(), rows.first().at(1).toString()};
+}
+
+} // namespace
+
+// Tasks -------------------------------------------------------------------------------------------
+
+bool ResourceStore::hasTaskRows()
+{
+    return session().isOpen() && model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM process_resource)")).toBool();
+}
+
+qint64 ResourceStore::findTask(const QString &topProcess, const QString &process, const QString &resource)
+{
+    if (!session().isOpen())
+        return 0;
+    const QVariant row = model().scalar(
+        QStringLiteral("SELECT _rowid_ FROM process_resource WHERE parent_process = ? COLLATE NOCASE "
+                       "AND process_name = ? COLLATE NOCASE AND res_desc = ? COLLATE NOCASE ")
+            + kLiveFirst + QStringLiteral(" LIMIT 1"),
+        {topProcess, process, resource});
+    return row.isValid() && !row.isNull() ? row.toLongLong() : 0;
+}
+
+std::optional<TaskRecord> ResourceStore::readTask(qint64 rowId)
+{
+    RecordHandle &rs = session().rsProcessResource;
+    if (rowId <= 0 || !session().isOpen() || !rs.isOpen())
+        return std::nullopt;
+    rs.setIndex(QStringLiteral("parent_process_resource"));
+    if (!rs.goToRow(rowId))
+        return std::nullopt;
+    return TaskRecord{rowId, RecordValues::fromHandle(rs)};
+}
+
+std::optional<double> ResourceStore::processDuration(const QString &process)
+{
+    if (!session().isOpen())
+        return std::nullopt;
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT originaltime, recstate FROM process WHERE process_name = ? COLLATE NOCASE ")
+            + kLiveFirst + QStringLiteral(" LIMIT 1"),
+        {process});
+    if (rows.isEmpty() || isDeleted(rows.first().at(1)) || rows.first().at(0).isNull()
+        || rows.first().at(0).toDouble() <= 0)
+        return std::nullopt;
+    return rows.first().at(0).toDouble();
+}
+
+std::optional<TaskCost> ResourceStore::taskCost(const QString &resource, double allocatedMinutes, double count)
+{
+    const std::optional<ResourceRecord> r = readResource(findResource(resource));
+    if (!r || isDeleted(r->value("recstate")))
+        return std::nullopt;
+    const double capitation = r->value("usagecapitation").toDouble();
+    const double available = r->value("originaltime").toDouble();
+    if (capitation <= 0 || available <= 0)
+        return std::nullopt;
+    // Stored costs divide by 100, not 60: kept so that they stay comparable.
+    const double rate = roundHalfEven(capitation / available, 2);
+    TaskCost cost;
+    cost.single = roundHalfEven(allocatedMinutes * rate / 100, 2);
+    cost.total = roundHalfEven(count * cost.single, 2);
+    return cost;
+}
+
+qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const QString &currentDept,
+                               const QString &form)
+{
+    Database &db = session().writableDatabase();
+    const QString resource = trimSpaces(keys.resource);
+    if (const QString why = keyRefusal(resource); !why.isEmpty())
+        throw DbError(why);
+    const qint32 minutes = whole(edit.allocatedMinutes, "allocated time");
+    const qint32 count = whole(edit.count, "number of resources");
+    Database::Transaction transaction(db);
+
+    // The resource row: the key, never the title box, names it.
+    RecordHandle &rr = session().rsResources;
+    if (rr.recordCount() > 0) {
+        const qint64 row = findResource(resource);
+        rr.setIndex(QStringLiteral("description"));
+        if (row == 0) {
+            rr.addNew();
+            rr.setValue("res_desc", cutTo(resource, 200));
+            rr.setValue("recstate", "A");
+            rr.update();
+            WriteAuditTrail(form, QStringLiteral("Resource"), resource, QStringLiteral("Add"));
+        } else if (rr.goToRow(row) && !isDeleted(rr.value("recstate"))) {
+            rr.edit();
+            rr.setValue("recstate", "E");
+            rr.update();
+            WriteAuditTrail(form, QStringLiteral("Resource"), resource, QStringLiteral("Edit"));
+        }
+    }
+
+    const std::optional<TaskCost> cost = taskCost(resource, minutes, count);
+    RecordHandle &rs = session().rsProcessResource;
+    rs.setIndex(QStringLiteral("parent_process_resource"));
+    qint64 row = findTask(keys.topProcess, keys.process, resource);
+    if (row > 0) {
+        if (!rs.goToRow(row))
+            throw DbError(QStringLiteral("The task is no longer in the model."), DbError::NoCurrentRow);
+        if (isDeleted(rs.value("recstate")))
+            throw DbError(QStringLiteral("This task has been deleted from its process model."));
+        rs.edit();
+    } else {
+        QString dept = trimSpaces(currentDept);
+        if (dept == QLatin1String("Global")) {
+            const QVariant top = db.scalar(QStringLiteral("SELECT dept_title FROM process WHERE process_name = ? "
+                                                          "COLLATE NOCASE AND dept_title IS NOT NULL ")
+                                               + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                                           {keys.topProcess});
+            if (top.isValid() && !top.isNull())
+                dept = trimSpaces(top.toString());
+        }
+        rs.addNew();
+        rs.setValue("parent_process", keys.topProcess);
+        rs.setValue("res_desc", resource);
+        rs.setValue("process_name", keys.process);
+        rs.setValue("dept_title", dept);
+        rs.setValue("coord_x", 100);
+        rs.setValue("coord_y", 100);
+    }
+    try {
+        rs.setValue("role_detail", edit.roleDetail);
+        rs.setValue("sla", edit.sla);
+        rs.setValue("numberthisprocess", count);
+        rs.setValue("AllocatedTime", minutes);
+        if (cost)
+            rs.setValue("processresourcecost", cost->total);
+        rs.setValue("recstate", row > 0 ? "E" : "A");
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    if (row == 0)
+        row = rs.lastModified();
+    transaction.commit();
+    return row;
+}
+
+// Score card ----------------------------------------------------------------------------------------
+
+QStringList ResourceStore::measurableResources()
+{
+    QStringList out;
+    if (!session().isOpen())
+        return out;
+    for (const QVariantList &r : model().rows(
+             QStringLiteral("SELECT res_desc FROM resources WHERE res_desc IS NOT NULL AND trim(res_desc) NOT IN ('', '.') "
+                            "AND recstate IS NOT NULL AND trim(recstate) <> 'D' AND israwmaterial <> 0 "
+                            "ORDER BY res_desc COLLATE NOCASE, _rowid_")))
+        out << r.at(0).toString();
+    return out;
+}
+
+bool ResourceStore::hasCardRows(const QString &resource)
+{
+    const QString t = trimSpaces(resource);
+    return session().isOpen()
+        && model().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblResourceCard WHERE res_desc = ? COLLATE NOCASE "
+                                         "AND trim(res_desc) = ?)"),
+                          {t, t}).toBool();
+}
+
+QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
+{
+    QList<CardSymbol> out;
+    if (!session().isOpen())
+        return out;
+    const QString t = trimSpaces(resource);
+    // A symbol at left 0 or less is drawn too: every placed row comes back.
+    const QList<QVariantList> rows = model().rows(
+        QStringLiteral("SELECT c.Name, c.quadrant, c.coordx, c.coordy FROM tblResourceCard c "
+                       "WHERE c.res_desc = ? COLLATE NOCASE AND trim(c.res_desc) = ? AND c.Name IS NOT NULL "
+                       "AND c.coordy IS NOT NULL AND c.recstate IS NOT NULL AND trim(c.recstate) <> 'D' "
+                       "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = trim(c.Name) COLLATE NOCASE "
+                       "AND k.recstate IS NOT NULL AND trim(k.recstate) <> 'D') ORDER BY c._rowid_"),
+        {t, t});
+    for (const QVariantList &r : rows)
+        out.append({r.at(0).toString(), r.at(1).isNull() ? QString() : r.at(1).toString(), r.at(2).toInt(),
+                    r.at(3).toInt()});
+    return out;
+}
+
+namespace {
+
+// The live KPIs reached from the resource's task rows: through the task's field (process_name or
+// dept_title) to the link table's rows of that key, once per link.
+QList<CardPick> kpisThroughTasks(const QString &resource, const QString &taskField, const QString &linkTable,
+                                 const QString &linkField)
+{
+    QList<CardPick> out;
+    const QString t = trimSpaces(resource);
+    if (t == QLatin1String("?") || !session().isOpen())
+        return out;
+    Database &db = model();
+    const QList<QVariantList> tasks = db.rows(
+        QStringLiteral("SELECT %1 FROM process_resource WHERE res_desc = ? COLLATE NOCASE AND trim(res_desc) = ? "
+                       "AND %1 IS NOT NULL ORDER BY _rowid_")
+            .arg(taskField),
+        {t, t});
+    for (const QVariantList &task : tasks) {
+        const QString key = trimSpaces(task.at(0).toString());
+        for (const QVariantList &link :
+             db.rows(QStringLiteral("SELECT Name FROM %1 WHERE %2 = ? COLLATE NOCASE AND trim(%2) = ? ORDER BY _rowid_")
+                         .arg(linkTable, linkField),
+                     {key, key})) {
+            if (const auto kpi = liveKpi(link.at(0)))
+                out.append(*kpi);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QList<CardPick> ResourceStore::kpisByProcess(const QString &resource)
+{
+    return kpisThroughTasks(resource, QStringLiteral("process_name"), QStringLiteral("process_kpi"),
+                            QStringLiteral("process_name"));
+}
+
+QList<CardPick> ResourceStore::kpisByDepartment(const QString &resource)
+{
+    return kpisThroughTasks(resource, QStringLiteral("dept_title"), QStringLiteral("zerv"), QStringLiteral("dept_title"));
+}
+
+int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    const QString res = trimSpaces(resource);
+    if (res.isEmpty())
+        throw DbError(QStringLiteral("No resource is chosen for the card."));
+    int saved = 0;
+    Database::Transaction transaction(db);
+    for (const CardSymbol &symbol : symbols) {
+        const QString name = trimSpaces(symbol.name);
+        if (name.isEmpty()
+            || !db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name}).toBool())
+            continue;
+        const qint16 top = coordinate(symbol.top);
+        const qint16 left = coordinate(symbol.left);
+        const QVariant row = db.scalar(QStringLiteral("SELECT _rowid_ FROM tblResourceCard WHERE Name = ? COLLATE NOCASE "
+                                                      "AND res_desc = ? COLLATE NOCASE ")
+                                           + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                                       {name, res});
+        if (row.isValid() && !row.isNull())
+            db.exec(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                    {top, left, row});
+        else
+            db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
+                                   "VALUES (?, ?, ?, ?, ?, 'A')"),
+                    {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
+        WriteAuditTrail(form, QStringLiteral("Resource Scorecard"), res + ' ' + name, QStringLiteral("Add"));
+        ++saved;
+    }
+    transaction.commit();
+    return saved;
+}
+
+bool ResourceStore::flagCardSymbol(const QString &resource, const QString &kpi, const QString &form)
+{
+    Database &db = session().writableDatabase();
+    const QString res = trimSpaces(resource);
+    const QString name = trimSpaces(kpi);
+    if (res.isEmpty() || name.isEmpty())
+        return false;
+    Database::Transaction transaction(db);
+    const QVariant row = db.scalar(QStringLiteral("SELECT _rowid_ FROM tblResourceCard WHERE Name = ? COLLATE NOCASE "
+                                                  "AND res_desc = ? COLLATE NOCASE ")
+                                       + kLiveFirst + QStringLiteral(" LIMIT 1"),
+                                   {name, res});
+    if (!row.isValid() || row.isNull())
+        return false;
+    db.exec(QStringLiteral("UPDATE tblResourceCard SET recstate = 'D' WHERE _rowid_ = ?"), {row});
+    WriteAuditTrail(form, QStringLiteral("Resource Scorecard"), res + ' ' + name, QStringLiteral("FlagDel"));
+    transaction.commit();
+    return true;
+}
+
+} // namespace zerv
