@@ -11,6 +11,7 @@
 #include "organisation/deptregistration.h"
 #include "pads/orgchart/orgchartregistration.h"
 #include "pads/padregistration.h"
+#include "pads/strategymap/strategymapregistration.h"
 #include "pads/processmodel/processmodelregistration.h"
 #include "processes/frmprocess.h"
 #include "processes/processregistration.h"
@@ -30,6 +31,7 @@ void RegisterSubsystemWindows()
     RegisterObjectiveCommands();
     RegisterPadCommands();
     RegisterOrgChartWindows();
+    RegisterStrategyMapWindows();
     RegisterProcessModelWindows();
     RegisterProcessCommands();
     frmProcess::setObjectiveRebuild(&ObjectiveStore::RebuildObjectiveTexts);

@@ -49,6 +49,11 @@ void popupMessage(const QString &text, MessageIcon icon, QWidget *window)
 
 } // namespace
 
+QMenu *FindMainMenu(const QString &menuName)
+{
+    return menuFinder() ? menuFinder()(menuName) : nullptr;
+}
+
 void PopupMainMenu(const QString &menuName, QWidget *window)
 {
     QMenu *menu = menuFinder() ? menuFinder()(menuName) : nullptr;

@@ -23,6 +23,8 @@ void ShowCustomerPopup(const QString &key, QWidget *window); // rsCustomer "cust
 // Pops up one of the main window's menus (by its name) at the mouse, synchronously. Windows that
 // show a pop-up menu themselves set the selection first, as the routines above do.
 void PopupMainMenu(const QString &menuName, QWidget *window);
+// One of the main window's menus by its name; nullptr when there is none (or no main window).
+QMenu *FindMainMenu(const QString &menuName);
 
 // The one department every item of the department pop-up works on. Whenever mnuEntity shows,
 // strSelectedDept is set to the department on whose row rsDepartments stands (cleared when it

@@ -399,3 +399,14 @@ TEST_F(RecordSelectTest, AFailingChoiceIsReportedAndEnterClosesThePicker)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.GetData(), QString()); // a failed choice is no choice
 }
+
+TEST_F(RecordSelectTest, KpisOfAPerspectiveIncludeThoseHeldUnderItsTitle)
+{
+    Database &db = session().database();
+    db.exec("INSERT INTO zervquads (tnname, quadrant_name) VALUES ('Evolve', 'Learning')");
+    db.exec("INSERT INTO kpis (Name, quadrant, recstate) VALUES ('Skills', ' Learning', 'A'), ('Growth', 'Evolve', 'A')");
+    RecordPicker picker;
+    picker.SetData("kpis", "Evolve");
+    picker.FillRecordList();
+    EXPECT_EQ(picker.texts(), QStringList({"Growth", "Skills"}));
+}

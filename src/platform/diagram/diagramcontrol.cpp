@@ -263,6 +263,26 @@ DiagramSymbol *DiagramControl::findSymbol(const QString &name, qint32 userId, Di
     return nullptr;
 }
 
+void DiagramControl::setDeferRightClick(bool on)
+{
+    m_deferRightClick = on;
+    if (!on)
+        m_view->dropPendingRightClick();
+}
+
+QList<DiagramSymbol *> DiagramControl::findSymbolsByTrimmedText(const QString &text) const
+{
+    QList<DiagramSymbol *> found;
+    const auto it = m_byTrimmedText.constFind(text.trimmed());
+    if (it == m_byTrimmedText.constEnd())
+        return found;
+    for (DiagramSymbol *symbol : *it) {
+        if (!symbol->isTitleOrKey())
+            found.append(symbol);
+    }
+    return found;
+}
+
 bool DiagramControl::symbolExists(const QString &text) const
 {
     const auto it = m_byText.constFind(text);
@@ -273,6 +293,7 @@ void DiagramControl::indexSymbol(DiagramSymbol *symbol)
 {
     // Newest symbol: appending keeps each list in insertion order.
     m_byText[symbol->m_text].append(symbol);
+    m_byTrimmedText[symbol->m_text.trimmed()].append(symbol);
     m_byUserName[symbol->m_userName].append(symbol);
     m_byUserId[symbol->m_userId].append(symbol);
 }
@@ -288,6 +309,7 @@ void DiagramControl::unindexSymbol(DiagramSymbol *symbol)
             index.erase(it);
     };
     drop(m_byText, symbol->m_text);
+    drop(m_byTrimmedText, symbol->m_text.trimmed());
     drop(m_byUserName, symbol->m_userName);
     drop(m_byUserId, symbol->m_userId);
 }
@@ -295,18 +317,22 @@ void DiagramControl::unindexSymbol(DiagramSymbol *symbol)
 void DiagramControl::symbolTextChanging(DiagramSymbol *symbol, const QString &oldText,
                                         const QString &newText)
 {
-    auto it = m_byText.find(oldText);
-    if (it != m_byText.end()) {
-        it->removeOne(symbol);
-        if (it->isEmpty())
-            m_byText.erase(it);
-    }
-    QList<DiagramSymbol *> &list = m_byText[newText];
-    const auto at = std::lower_bound(list.begin(), list.end(), symbol,
-                                     [](const DiagramSymbol *a, const DiagramSymbol *b) {
-                                         return a->m_sequence < b->m_sequence;
-                                     });
-    list.insert(at, symbol);
+    auto move = [symbol](SymbolIndex &index, const QString &from, const QString &to) {
+        auto it = index.find(from);
+        if (it != index.end()) {
+            it->removeOne(symbol);
+            if (it->isEmpty())
+                index.erase(it);
+        }
+        QList<DiagramSymbol *> &list = index[to];
+        const auto at = std::lower_bound(list.begin(), list.end(), symbol,
+                                         [](const DiagramSymbol *a, const DiagramSymbol *b) {
+                                             return a->m_sequence < b->m_sequence;
+                                         });
+        list.insert(at, symbol);
+    };
+    move(m_byText, oldText, newText);
+    move(m_byTrimmedText, oldText.trimmed(), newText.trimmed());
 }
 
 // --- Walks ---------------------------------------------------------------------------------
@@ -517,6 +543,7 @@ void DiagramControl::clear()
     m_symbolHoles = m_linkHoles = 0;
     m_symbolWalk = m_linkWalk = 0;
     m_byText.clear();
+    m_byTrimmedText.clear();
     m_byUserName.clear();
     m_byUserId.clear();
     m_selectedSymbolCount = 0;

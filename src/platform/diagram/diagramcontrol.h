@@ -66,6 +66,13 @@ public:
     void setLinkEventsOnSymbolDelete(bool on) { m_linkEventsOnSymbolDelete = on; }
     bool linkEventsOnSymbolDelete() const { return m_linkEventsOnSymbolDelete; }
 
+    // When set, a right press raises its click code 2 only once the double-click interval has
+    // passed without a second press, so that a right double-click raises code 3 alone (a pad that
+    // pops up a menu on code 2 would otherwise swallow the second click). Selection still follows
+    // the press at once. Off by default.
+    void setDeferRightClick(bool on);
+    bool deferRightClick() const { return m_deferRightClick; }
+
     // --- Adding. No event is raised.
     DiagramSymbol *addSymbol(const DiagramSymbolSpec &spec);
     // Adds a link between the two resolved ends and answers it. Answers the link already there
@@ -81,6 +88,9 @@ public:
     DiagramSymbol *findSymbol(const QString &name, qint32 userId,
                               DiagramFindMode mode = DiagramFindMode::IdAndName) const;
     bool symbolExists(const QString &text) const;
+    // Every symbol whose Text, trimmed, equals text trimmed, in insertion order; never a title or
+    // key symbol.
+    QList<DiagramSymbol *> findSymbolsByTrimmedText(const QString &text) const;
 
     // --- Counts and walks
     int symbolCount() const { return m_symbolCount; }
@@ -229,6 +239,7 @@ private:
     quint64 m_selectClock = 0;
 
     SymbolIndex m_byText;
+    SymbolIndex m_byTrimmedText;
     SymbolIndex m_byUserName;
     QHash<qint32, QList<DiagramSymbol *>> m_byUserId;
 
@@ -265,6 +276,7 @@ private:
     bool m_gridLines = false;
     bool m_readOnly = false;
     bool m_linkEventsOnSymbolDelete = false;
+    bool m_deferRightClick = false;
     bool m_rendering = false;
     int m_zoomLevel = 0;
 

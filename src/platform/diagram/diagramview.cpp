@@ -74,6 +74,11 @@ DiagramView::DiagramView(DiagramControl *control, QGraphicsScene *scene, QWidget
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setBackgroundBrush(Qt::white);
+    m_rightClickTimer.setSingleShot(true);
+    connect(&m_rightClickTimer, &QTimer::timeout, this, [this] {
+        const DiagramControl::RemovalHold hold(m_control);
+        rightClick(m_rightPressScene, DiagramRightButton);
+    });
 }
 
 qreal DiagramView::scenePerPixel() const
@@ -213,6 +218,11 @@ void DiagramView::mousePressEvent(QMouseEvent *event)
     const DiagramControl::RemovalHold hold(m_control);
     setFocus(Qt::MouseFocusReason);
     const QPointF scenePos = mapToScene(event->position().toPoint());
+    if (m_rightClickTimer.isActive() && event->button() != Qt::RightButton) {
+        // Another button ends the wait: the held right click is raised first.
+        m_rightClickTimer.stop();
+        rightClick(m_rightPressScene, DiagramRightButton);
+    }
     if (event->button() == Qt::LeftButton)
         leftPress(event, scenePos);
     else if (event->button() == Qt::RightButton)
@@ -273,21 +283,40 @@ void DiagramView::leftPress(QMouseEvent *event, const QPointF &scenePos)
 void DiagramView::rightPress(const QPointF &scenePos)
 {
     resetGesture();
+    if (!m_control->deferRightClick()) {
+        rightClick(scenePos, DiagramRightButton);
+        return;
+    }
+    // Select at once; the click code waits to see whether a second press follows.
+    if (DiagramSymbol *symbol = symbolAt(scenePos)) {
+        if (!symbol->isSelected())
+            selectAlone(symbol);
+    } else if (DiagramLink *link = linkAt(scenePos)) {
+        if (!link->isSelected())
+            selectAlone(link);
+        m_control->setLastClickedLink(link);
+    }
+    m_rightPressScene = scenePos;
+    m_rightClickTimer.start(QApplication::doubleClickInterval());
+}
+
+void DiagramView::rightClick(const QPointF &scenePos, int code)
+{
     if (DiagramSymbol *symbol = symbolAt(scenePos)) {
         // Handlers act on the selection: the symbol pressed is selected first.
         if (!symbol->isSelected())
             selectAlone(symbol);
-        emit m_control->symbolClicked(symbol, DiagramRightButton);
+        emit m_control->symbolClicked(symbol, code);
         return;
     }
     if (DiagramLink *link = linkAt(scenePos)) {
         if (!link->isSelected())
             selectAlone(link);
         m_control->setLastClickedLink(link);
-        emit m_control->linkClicked(link, DiagramRightButton);
+        emit m_control->linkClicked(link, code);
         return;
     }
-    emit m_control->backgroundClicked(DiagramRightButton);
+    emit m_control->backgroundClicked(code);
 }
 
 QRect DiagramView::resizedRect(const QPointF &scenePos) const
@@ -448,18 +477,9 @@ void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
     const DiagramControl::RemovalHold hold(m_control);
     const QPointF scenePos = mapToScene(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        if (DiagramSymbol *symbol = symbolAt(scenePos)) {
-            if (!symbol->isSelected())
-                selectAlone(symbol);
-            emit m_control->symbolClicked(symbol, DiagramRightDoubleClick);
-        } else if (DiagramLink *link = linkAt(scenePos)) {
-            if (!link->isSelected())
-                selectAlone(link);
-            m_control->setLastClickedLink(link);
-            emit m_control->linkClicked(link, DiagramRightDoubleClick);
-        } else {
-            emit m_control->backgroundClicked(DiagramRightDoubleClick);
-        }
+        // A held first press is the double-click's own: it raises nothing.
+        m_rightClickTimer.stop();
+        rightClick(scenePos, DiagramRightDoubleClick);
         event->accept();
         return;
     }
@@ -524,8 +544,15 @@ void DiagramView::wheelEvent(QWheelEvent *event)
 {
     const DiagramControl::RemovalHold hold(m_control);
     // The pads scroll or zoom themselves; the view only passes the wheel on.
+    // One event per whole notch (120), whatever steps a fine-grained wheel reports.
+    constexpr int Notch = 120;
     const QPoint angle = event->angleDelta();
-    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    const int turn = angle.y() != 0 ? angle.y() : angle.x();
+    if ((turn > 0 && m_wheelRest < 0) || (turn < 0 && m_wheelRest > 0))
+        m_wheelRest = 0; // a change of direction drops the part turned the other way
+    m_wheelRest += turn;
+    const int notches = m_wheelRest / Notch;
+    m_wheelRest -= notches * Notch;
     int keyState = 0;
     if (event->modifiers() & Qt::ShiftModifier)
         keyState |= DiagramShiftKey;
@@ -533,8 +560,8 @@ void DiagramView::wheelEvent(QWheelEvent *event)
         keyState |= DiagramCtrlKey;
     if (event->modifiers() & Qt::AltModifier)
         keyState |= DiagramAltKey;
-    if (delta != 0)
-        emit m_control->wheelTurned(delta, keyState);
+    for (int i = 0; i < std::abs(notches); ++i)
+        emit m_control->wheelTurned(notches > 0 ? Notch : -Notch, keyState);
     event->accept();
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 class QGraphicsLineItem;
 class QRubberBand;
@@ -51,6 +52,9 @@ public:
     DiagramSymbol *symbolAt(const QPointF &scenePos) const;
     DiagramLink *linkAt(const QPointF &scenePos) const;
     DiagramSymbol *handleAt(const QPointF &scenePos, int *handle) const;
+    // A held right press (see DiagramControl::setDeferRightClick) is forgotten unraised.
+    void dropPendingRightClick() { m_rightClickTimer.stop(); }
+    bool hasPendingRightClick() const { return m_rightClickTimer.isActive(); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -71,6 +75,7 @@ private:
     void finishEdit(bool apply);
     void leftPress(QMouseEvent *event, const QPointF &scenePos);
     void rightPress(const QPointF &scenePos);
+    void rightClick(const QPointF &scenePos, int code);
     void selectAlone(QGraphicsItem *item);
     qreal scenePerPixel() const;
     QRect resizedRect(const QPointF &scenePos) const;
@@ -89,6 +94,9 @@ private:
     QGraphicsLineItem *m_linkLine = nullptr;
     QPointer<DiagramTextEditor> m_editor;
     DiagramSymbol *m_editSymbol = nullptr;
+    QTimer m_rightClickTimer;
+    QPointF m_rightPressScene;
+    int m_wheelRest = 0; // wheel turn short of a whole notch
 };
 
 } // namespace zerv

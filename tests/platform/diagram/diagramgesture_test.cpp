@@ -322,3 +322,42 @@ TEST_F(DiagramGestureTest, UserSymbolClassLetsADoubleClickAddASymbol)
 }
 
 } // namespace
+
+TEST_F(DiagramGestureTest, DeferredRightClickWaitsForASecondPress)
+{
+    control->setDeferRightClick(true);
+    EventLog log(*control);
+    Mouse mouse(*control);
+    const int wait = QApplication::doubleClickInterval() + 150;
+
+    mouse.click(mouse.centre(b), Qt::RightButton);
+    EXPECT_TRUE(log.lines().isEmpty()) << "the click waits for the double-click interval";
+    EXPECT_TRUE(b->isSelected()) << "selection follows the press at once";
+    QTest::qWait(wait);
+    EXPECT_EQ(log.lines(), QStringList({"click B 2"}));
+
+    log.clear();
+    mouse.doubleClick(mouse.centre(a), Qt::RightButton);
+    mouse.doubleClick(mouse.at(QPointF(600, 500)), Qt::RightButton);
+    QTest::qWait(wait);
+    EXPECT_EQ(log.lines(), QStringList({"click A 3", "background 3"})) << "a double-click raises code 3 alone";
+
+    log.clear();
+    mouse.click(mouse.centre(c), Qt::RightButton);
+    mouse.click(mouse.centre(a));
+    EXPECT_EQ(log.lines(), QStringList({"click C 2", "click A 1"})) << "another button ends the wait";
+}
+
+TEST_F(DiagramGestureTest, WheelTurnsOncePerWholeNotch)
+{
+    EventLog log(*control);
+    Mouse mouse(*control);
+    mouse.wheel(-40);
+    mouse.wheel(-40);
+    EXPECT_TRUE(log.lines().isEmpty());
+    mouse.wheel(-40);
+    mouse.wheel(60);
+    mouse.wheel(60);
+    mouse.wheel(240, Qt::ShiftModifier);
+    EXPECT_EQ(log.lines(), QStringList({"wheel -120 0", "wheel 120 0", "wheel 120 1", "wheel 120 1"}));
+}

@@ -114,6 +114,28 @@ TEST_F(DiagramModelTest, FindNeedsIdAndNameUnlessAskedForTheFallback)
     EXPECT_EQ(control->resolveLinkEnd("Margin", 0), first);
 }
 
+TEST_F(DiagramModelTest, TrimmedTextLookupAnswersEveryMatchButTitleAndKey)
+{
+    DiagramSymbol *title = addBox(*control, "Sales", DiagramTitleKeyUserId, 0, 0);
+    DiagramSymbol *first = addBox(*control, "  Sales ", 1, 0, 100, "Other");
+    DiagramSymbol *byUser = addBox(*control, "Costs", 2, 0, 200, "Sales");
+    DiagramSymbol *second = addBox(*control, "Sales", 3, 0, 300);
+
+    EXPECT_EQ(control->findSymbolsByTrimmedText(" Sales"), QList<DiagramSymbol *>({first, second}))
+        << "text only, in insertion order, never the title";
+    EXPECT_TRUE(control->findSymbolsByTrimmedText("sales").isEmpty());
+
+    byUser->setText("Sales  ");
+    first->setText("Profit");
+    EXPECT_EQ(control->findSymbolsByTrimmedText("Sales"), QList<DiagramSymbol *>({byUser, second}))
+        << "renames keep insertion order";
+    control->removeSymbol(second);
+    EXPECT_EQ(control->findSymbolsByTrimmedText("Sales"), QList<DiagramSymbol *>({byUser}));
+    control->clear();
+    EXPECT_TRUE(control->findSymbolsByTrimmedText("Sales").isEmpty());
+    Q_UNUSED(title);
+}
+
 TEST_F(DiagramModelTest, SymbolWalkVisitsEachOnceWhileTheCurrentIsRemoved)
 {
     // Enough symbols for the walk list to be packed while the walk runs.

@@ -1,0 +1,251 @@
+// The cause-and-effect map on the large model, one department given 2,000 far ends on its card,
+// objectives and processes. Side by side in one run:
+//   ShowMy:      the department's four "Show My" commands; floor: the control's bare build of the
+//                same symbols and links
+//   Save:        the save of that map; floor: one indexed statement per written row in one transaction
+//
+//   build-<you>/bench/strategymap_bench
+#include "../tools/largemodel.h"
+#include "meantimereporter.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "pads/strategymap/strategymapdrawing.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
+#include "platform/diagram/diagramsymbol.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace zerv;
+
+namespace {
+
+class NoBoxes : public MessageSeam
+{
+public:
+    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return AnswerOk;
+    }
+};
+
+const QString kDept = QStringLiteral("Map Bench Department");
+constexpr int kFarEnds = 2000;
+
+struct Bench
+{
+    QTemporaryDir dir;
+    NoBoxes boxes;
+    std::unique_ptr<QWidget> window;
+    DiagramControl *control = nullptr;
+    std::unique_ptr<StrategyMapDrawing> drawing;
+    std::vector<DiagramSymbolSpec> symbols;
+    std::vector<std::pair<int, int>> links; // indexes into symbols
+};
+
+Bench &bench()
+{
+    static Bench *b = [] {
+        auto *b = new Bench;
+        Settings::useFolder(b->dir.path());
+        MessageSeam::install(&b->boxes);
+        std::fprintf(stderr, "Writing the large model ...\n");
+        const QString path = b->dir.filePath("large.mdb");
+        largemodel::makeLargeModel(path);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+        Database &db = *session().dbModel;
+        Database::Transaction t(db);
+        for (const char *q : {"Economic", "Efficient", "Effective", "Evolve", "Spare 1", "Spare 2"})
+            db.exec("INSERT INTO zervquads (tnname, quadrant_name) VALUES (?, ?)", {q, q});
+        db.exec("INSERT INTO departments (dept_title, layer_desc, recstate) VALUES (?, 'Internal Dept', '.')", {kDept});
+        const QList<QVariantList> kpis = db.rows("SELECT Name FROM kpis LIMIT ?", {kFarEnds});
+        for (const QVariantList &k : kpis) {
+            db.exec("UPDATE kpis SET quadrant = 'Economic', recstate = '.' WHERE Name = ?", {k.at(0)});
+            db.exec("INSERT INTO zerv (Name, dept_title, quadrant, recstate) VALUES (?, ?, 'Economic', '.')",
+                    {k.at(0), kDept});
+        }
+        for (int i = 0; i < kFarEnds; ++i) {
+            const QString objective = QString("Map Objective %1").arg(i);
+            db.exec("INSERT INTO objectives (objective_name, recstate) VALUES (?, '.')", {objective});
+            db.exec("INSERT INTO dept_objective (dept_title, objective_name, recstate) VALUES (?, ?, '.')",
+                    {kDept, objective});
+            db.exec("INSERT INTO dept_process (dept_title, process_name, parent_process, recstate) "
+                    "VALUES (?, ?, 'Top', '.')",
+                    {kDept, QString("Map Process %1").arg(i)});
+        }
+        t.commit();
+        b->window = std::make_unique<QWidget>();
+        b->control = new DiagramControl(b->window.get());
+        b->drawing = std::make_unique<StrategyMapDrawing>(b->control, b->window.get());
+        return b;
+    }();
+    return *b;
+}
+
+// The department's four commands on a fresh map.
+void showMy(Bench &b)
+{
+    b.drawing->clear();
+    DiagramSymbolSpec dept;
+    dept.className = "Generic Rectangle";
+    dept.text = dept.userName = kDept;
+    dept.userId = 1;
+    dept.left = 4000;
+    dept.top = 4000;
+    b.control->addSymbol(dept);
+    StrategyMapDrawing::globals().strKPIPadTitle = kDept;
+    const QStringList accepted{"Generic Rectangle", "Supplier"};
+    b.drawing->showMy(accepted, {MapGenerator::DeptParents, MapGenerator::DeptChildren});
+    b.drawing->showMy(accepted, {MapGenerator::DeptObjectives});
+    b.drawing->showMy(accepted, {MapGenerator::DeptProcesses});
+    b.drawing->showMy(accepted, {MapGenerator::DeptIndicators});
+}
+
+void capture(Bench &b)
+{
+    b.symbols.clear();
+    b.links.clear();
+    QHash<DiagramSymbol *, int> index;
+    for (DiagramSymbol *s : b.control->symbols()) {
+        DiagramSymbolSpec spec;
+        spec.className = s->className();
+        spec.text = s->text();
+        spec.userName = s->userName();
+        spec.userId = s->userId();
+        spec.left = s->left();
+        spec.top = s->top();
+        spec.width = s->width();
+        spec.height = s->height();
+        index.insert(s, int(b.symbols.size()));
+        b.symbols.push_back(spec);
+    }
+    for (DiagramLink *l : b.control->links())
+        b.links.push_back({index.value(l->source()), index.value(l->destination())});
+}
+
+void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)
+{
+    for (auto _ : state) {
+        before();
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void BM_ShowMy(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [&] { b.drawing->clear(); }, [&] { showMy(b); });
+    capture(b);
+}
+
+void BM_ShowMyFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    if (b.symbols.empty()) {
+        showMy(b);
+        capture(b);
+    }
+    timed(state, [&] { b.control->clear(); }, [&] {
+        std::vector<DiagramSymbol *> made;
+        made.reserve(b.symbols.size());
+        for (const DiagramSymbolSpec &spec : b.symbols)
+            made.push_back(b.control->addSymbol(spec));
+        for (const auto &[from, to] : b.links) {
+            DiagramLinkSpec spec;
+            spec.className = "Generic Relation";
+            spec.text = " ";
+            spec.source.symbol = made[from];
+            spec.destination.symbol = made[to];
+            b.control->addLink(spec);
+        }
+    });
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Bench &b = bench();
+    showMy(b);
+    timed(state, [] {}, [&] { b.drawing->save(); });
+}
+
+// One indexed statement for each record and link row the save writes or finds.
+void BM_SaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    showMy(b);
+    Database &db = *session().dbModel;
+    timed(state, [] {}, [&] {
+        Database::Transaction t(db);
+        for (DiagramSymbol *s : b.control->symbols()) {
+            if (s->className() == QLatin1String("Objective"))
+                db.scalar("SELECT rowid FROM objectives WHERE objective_name = ? COLLATE NOCASE", {s->text()});
+            else if (s->className() == QLatin1String("Process"))
+                db.scalar("SELECT rowid FROM process WHERE process_name = ? COLLATE NOCASE", {s->text()});
+            else if (s->className() == QLatin1String("Generic Rectangle"))
+                db.scalar("SELECT rowid FROM departments WHERE dept_title = ? COLLATE NOCASE", {s->text()});
+            else
+                db.scalar("SELECT rowid FROM kpis WHERE Name = ? COLLATE NOCASE", {s->text()});
+        }
+        for (DiagramLink *l : b.control->links()) {
+            if (l->source()->className() == QLatin1String("Objective"))
+                db.scalar("SELECT rowid FROM dept_objective WHERE dept_title = ? COLLATE NOCASE AND objective_name = ? "
+                          "COLLATE NOCASE",
+                          {l->destination()->text(), l->source()->text()});
+            else
+                db.scalar("SELECT rowid FROM zerv WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
+                          {l->source()->text(), l->destination()->text()});
+        }
+        t.commit();
+    });
+}
+
+class RatioReporter : public MeanTimeReporter
+{
+public:
+    void printRatios()
+    {
+        const auto line = [this](const char *what, const char *name, const char *floor) {
+            const double a = mean(name);
+            const double f = mean(floor);
+            if (a > 0 && f > 0)
+                std::printf("%-28s %9.1f ms, floor %9.1f ms, ratio %.2f\n", what, a, f, a / f);
+        };
+        std::printf("\n");
+        line("Show My (four commands)", "BM_ShowMy", "BM_ShowMyFloor");
+        line("Save", "BM_Save", "BM_SaveFloor");
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_ShowMy)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowMyFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    session().closeDatabase();
+    return 0;
+}

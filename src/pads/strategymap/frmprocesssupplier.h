@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace zerv {
+
+class EnhancedButton;
+class MemoBox;
+
+// The process supplier relationship: what a supplier gives a process, how, how often and where.
+class frmProcessSupplier : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmProcessSupplier(QWidget *parent = nullptr);
+
+    // The link's keys (parent process, process, supplier); missing ones are "?", given ones trimmed.
+    Q_INVOKABLE void SetData(const QString &topProcess = QStringLiteral("?"),
+                             const QString &process = QStringLiteral("?"),
+                             const QString &supplier = QStringLiteral("?"));
+    Q_INVOKABLE void OnHelp() {}
+
+    void loadLink();
+    void editLink();
+    bool saveLink();
+    void mailSupplier();
+    void openWebSite();
+    void showDocuments();
+    void printReport();
+
+    QLineEdit *txtSupplier = nullptr;
+    QLineEdit *txtProcess = nullptr;
+    QTabWidget *tabSupplier = nullptr;
+    MemoBox *txtServiceDescription = nullptr;
+    MemoBox *txtDeliveryDescription = nullptr;
+    QComboBox *cboDeliveryPeriod = nullptr;
+    QList<QLineEdit *> txtAddress;
+    EnhancedButton *cmdQuit = nullptr;
+    EnhancedButton *cmdEMail = nullptr;
+    EnhancedButton *cmdURL = nullptr;
+    EnhancedButton *cmdEdit = nullptr;
+    EnhancedButton *cmdPrint = nullptr;
+    EnhancedButton *cmdSave = nullptr;
+    EnhancedButton *cmdDocument = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void closeWindow();
+
+    QString strTopProcess = QStringLiteral("?");
+    QString strProcess = QStringLiteral("?");
+    QString strSupplier = QStringLiteral("?");
+    bool m_loaded = false;
+};
+
+} // namespace zerv

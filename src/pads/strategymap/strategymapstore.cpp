@@ -1,0 +1,900 @@
+#include "pads/strategymap/strategymapstore.h"
+
+#include "model/deletecascades.h"
+#include "model/modelsession.h"
+#include "model/readdchecks.h"
+#include "platform/database.h"
+#include "platform/texttools.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+
+#include <optional>
+
+namespace zerv {
+
+namespace {
+
+Database &model()
+{
+    return session().database();
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// A null record state counts as deleted, an empty one as live.
+bool isLive(const QVariant &recstate)
+{
+    return recstate.isValid() && !recstate.isNull() && trimSpaces(recstate.toString()) != QLatin1String("D");
+}
+
+// A key that names a record: not empty, "?" or ".".
+bool namesSomething(const QString &key)
+{
+    const QString t = trimSpaces(key);
+    return !t.isEmpty() && t != QLatin1String("?") && t != QLatin1String(".");
+}
+
+bool hasRows(Database &db, const QString &table)
+{
+    return db.scalar(QString("SELECT EXISTS(SELECT 1 FROM \"%1\")").arg(table)).toBool();
+}
+
+// The rows a seek on the key field finds for a trimmed title and walks while the trimmed key is
+// that title (letter case counting), in index order: far-end field and record state.
+QList<QVariantList> linkRows(Database &db, const QString &table, const QString &keyField,
+                             const QString &farField, const QString &title, bool *matched)
+{
+    const QString key = QString("\"%1\"").arg(keyField);
+    const QList<QVariantList> rows = db.rows(
+        QString("SELECT \"%1\", recstate, rtrim(%2) FROM \"%3\" WHERE %2 COLLATE NOCASE >= ?1 "
+                "AND %2 COLLATE NOCASE < ?1 || '!' ORDER BY %2 COLLATE NOCASE, rowid")
+            .arg(farField, key, table),
+        {title});
+    QList<QVariantList> walked;
+    *matched = false;
+    for (const QVariantList &row : rows) {
+        const QString stored = textOf(row.at(2));
+        if (stored.compare(title, Qt::CaseInsensitive) != 0)
+            continue;
+        *matched = true;
+        if (stored == title)
+            walked.append(row);
+    }
+    return walked;
+}
+
+// A record found by its key field as an index seek finds it (letter case ignored, a live row
+// before one marked deleted): the columns asked for, then the record state.
+std::optional<QVariantList> findRecord(Database &db, const QString &table, const QString &keyField,
+                                       const QString &columns, const QString &key)
+{
+    const QList<QVariantList> rows = db.rows(
+        QString("SELECT %1, recstate FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE "
+                "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), (\"%3\" = ?1) DESC, rowid LIMIT 1")
+            .arg(columns, table, keyField),
+        {key});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+struct KpiClassRow
+{
+    const char *keyWord;
+    const char *className;
+};
+
+constexpr KpiClassRow kKpiClasses[] = {
+    {"Economic", "KPI Economic"},   {"Effective", "KPI Effective"}, {"Efficient", "KPI Efficient"},
+    {"Evolve", "KPI Evolve"},       {"Spare 1", "Spare1"},          {"Spare 2", "Spare2"},
+};
+
+QString classOfKeyWord(const QString &keyWord)
+{
+    for (const KpiClassRow &row : kKpiClasses) {
+        if (keyWord == QLatin1String(row.keyWord))
+            return QString::fromLatin1(row.className);
+    }
+    return {};
+}
+
+// The KPI classes of the quadrants met during one call, read once.
+class KpiClasses
+{
+public:
+    QString classOf(const QString &quadrant)
+    {
+        auto it = m_cache.constFind(quadrant);
+        if (it == m_cache.constEnd())
+            it = m_cache.insert(quadrant, StrategyMapStore::kpiClass(quadrant));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_cache;
+};
+
+struct WalkDef
+{
+    const char *table;
+    const char *key;
+    const char *far;
+};
+
+WalkDef walkOf(MapGenerator g)
+{
+    switch (g) {
+    case MapGenerator::ChildKpis: return {"kpi_link", "parent_kpi", "child_kpi"};
+    case MapGenerator::ParentKpis: return {"kpi_link", "child_kpi", "parent_kpi"};
+    case MapGenerator::IndicatorDepts: return {"zerv", "Name", "dept_title"};
+    case MapGenerator::IndicatorProcesses: return {"process_kpi", "Name", "process_name"};
+    case MapGenerator::IndicatorResources: return {"tblResourceCard", "Name", "res_desc"};
+    case MapGenerator::DeptParents: return {"tblorganisationstructure", "dest_entity", "source_entity"};
+    case MapGenerator::DeptChildren: return {"tblorganisationstructure", "source_entity", "dest_entity"};
+    case MapGenerator::DeptObjectives: return {"dept_objective", "dept_title", "objective_name"};
+    case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name"};
+    case MapGenerator::DeptProcesses: return {"dept_process", "dept_title", "process_name"};
+    case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title"};
+    case MapGenerator::ObjectiveProcesses: return {"process", "objective_name", "process_name"};
+    case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name"};
+    case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name"};
+    case MapGenerator::ProcessDepts: return {"dept_process", "process_name", "dept_title"};
+    case MapGenerator::ProcessSuppliers: return {"processsupplier", "process_name", "supplier"};
+    case MapGenerator::ProcessResources: return {"process_resource", "process_name", "res_desc"};
+    case MapGenerator::ResourceProcesses: return {"process_resource", "res_desc", "process_name"};
+    case MapGenerator::ProcessCustomers: return {"process_customer", "process_name", "customer"};
+    case MapGenerator::CustomerProcesses: return {"process_customer", "customer", "process_name"};
+    }
+    return {"", "", ""};
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> StrategyMapStore::perspectives()
+{
+    QList<QPair<QString, QString>> out;
+    for (const QVariantList &row : model().rows(
+             QStringLiteral("SELECT quadrant_name, tnname FROM zervquads ORDER BY tnname COLLATE NOCASE, rowid")))
+        out.append({textOf(row.at(0)), textOf(row.at(1))});
+    return out;
+}
+
+QString StrategyMapStore::perspectiveKeyWord(const QString &quadrant)
+{
+    const QString q = trimSpaces(quadrant);
+    if (!classOfKeyWord(q).isEmpty())
+        return q;
+    for (const auto &row : perspectives()) {
+        if (trimSpaces(row.first) == q && !q.isEmpty())
+            return trimSpaces(row.second);
+    }
+    return {};
+}
+
+QString StrategyMapStore::kpiClass(const QString &quadrant)
+{
+    return classOfKeyWord(perspectiveKeyWord(quadrant));
+}
+
+bool StrategyMapStore::isKpiClass(const QString &className)
+{
+    return !classKeyWord(className).isEmpty();
+}
+
+QString StrategyMapStore::classKeyWord(const QString &className)
+{
+    for (const KpiClassRow &row : kKpiClasses) {
+        if (className == QLatin1String(row.className))
+            return QString::fromLatin1(row.keyWord);
+    }
+    return {};
+}
+
+MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &mainTitle)
+{
+    Database &db = model();
+    const WalkDef walk = walkOf(g);
+    MapGeneratorRows result;
+    if (!hasRows(db, walk.table))
+        return result;
+    bool matched = false;
+    const QList<QVariantList> rows = linkRows(db, walk.table, walk.key, walk.far, trimSpaces(mainTitle), &matched);
+    result.status = matched ? MapGeneratorRows::Found : MapGeneratorRows::NoMatch;
+    KpiClasses kpiClasses;
+
+    const bool kpisHeld = hasRows(db, "kpis");
+    const bool deptsHeld = hasRows(db, "departments");
+    for (const QVariantList &row : rows) {
+        if (!isLive(row.at(1)))
+            continue;
+        const QString far = textOf(row.at(0));
+        switch (g) {
+        case MapGenerator::ChildKpis:
+        case MapGenerator::ParentKpis: {
+            // A KPI without a live row or a class keeps its place and its link.
+            QString cls;
+            if (kpisHeld) {
+                const auto kpi = findRecord(db, "kpis", "Name", "quadrant", far);
+                if (kpi && isLive(kpi->at(1)))
+                    cls = kpiClasses.classOf(textOf(kpi->at(0)));
+            }
+            result.ends.append({far, cls});
+            break;
+        }
+        case MapGenerator::IndicatorDepts:
+        case MapGenerator::ObjectiveDepts: {
+            if (!deptsHeld)
+                continue;
+            const QString key = g == MapGenerator::IndicatorDepts ? trimSpaces(far) : far;
+            const auto dept = findRecord(db, "departments", "dept_title", "dept_title, layer_desc", key);
+            if (!dept || !isLive(dept->at(2)))
+                continue;
+            const bool supplier = trimSpaces(textOf(dept->at(1))) == QLatin1String("Supplier");
+            result.ends.append({textOf(dept->at(0)), supplier ? "Supplier" : "Generic Rectangle"});
+            break;
+        }
+        case MapGenerator::IndicatorProcesses: {
+            const auto process = findRecord(db, "process", "process_name", "process_name", trimSpaces(far));
+            if (process && isLive(process->at(1)))
+                result.ends.append({textOf(process->at(0)), "Process"});
+            break;
+        }
+        case MapGenerator::IndicatorResources: {
+            const auto resource = findRecord(db, "resources", "res_desc", "res_desc", trimSpaces(far));
+            if (resource && isLive(resource->at(1)))
+                result.ends.append({textOf(resource->at(0)), "Resource"});
+            break;
+        }
+        case MapGenerator::DeptParents: {
+            // A supplier above the department, or a parent gone from the model, keeps its place.
+            QString cls;
+            if (deptsHeld) {
+                const auto dept = findRecord(db, "departments", "dept_title", "layer_desc", far);
+                if (dept && textOf(dept->at(0)) != QLatin1String("Supplier") && isLive(dept->at(1)))
+                    cls = "Generic Rectangle";
+            }
+            result.ends.append({far, cls});
+            break;
+        }
+        case MapGenerator::DeptChildren:
+            result.ends.append({far, "Generic Rectangle"});
+            break;
+        case MapGenerator::DeptObjectives: {
+            const auto objective = findRecord(db, "objectives", "objective_name", "objective_name", far);
+            if (objective && isLive(objective->at(1)))
+                result.ends.append({textOf(objective->at(0)), "Objective"});
+            break;
+        }
+        case MapGenerator::DeptIndicators:
+        case MapGenerator::ProcessIndicators:
+        case MapGenerator::ResourceIndicators: {
+            if (!kpisHeld)
+                continue;
+            const auto kpi = findRecord(db, "kpis", "Name", "Name, quadrant", trimSpaces(far));
+            if (!kpi || !isLive(kpi->at(2)))
+                continue;
+            result.ends.append({textOf(kpi->at(0)), kpiClasses.classOf(textOf(kpi->at(1)))});
+            break;
+        }
+        case MapGenerator::DeptProcesses:
+        case MapGenerator::ObjectiveProcesses:
+        case MapGenerator::ResourceProcesses:
+        case MapGenerator::CustomerProcesses:
+            result.ends.append({far, "Process"});
+            break;
+        case MapGenerator::ProcessDepts:
+        case MapGenerator::ProcessSuppliers: {
+            // A department gone from the model leaves no trace; one of another layer keeps its place.
+            if (!deptsHeld)
+                continue;
+            const auto dept = findRecord(db, "departments", "dept_title", "dept_title, layer_desc", trimSpaces(far));
+            if (!dept || !isLive(dept->at(2)))
+                continue;
+            const bool suppliers = g == MapGenerator::ProcessSuppliers;
+            const QString layer = suppliers ? "Supplier" : "Internal Dept";
+            const bool drawn = trimSpaces(textOf(dept->at(1))) == layer;
+            const QString key = suppliers ? textOf(dept->at(0)) : far;
+            result.ends.append({key, drawn ? (suppliers ? "Supplier" : "Generic Rectangle") : QString()});
+            break;
+        }
+        case MapGenerator::ProcessResources:
+            result.ends.append({far, "Resource"});
+            break;
+        case MapGenerator::ProcessCustomers:
+            result.ends.append({far, "Customer"});
+            break;
+        }
+    }
+    return result;
+}
+
+bool StrategyMapStore::findProcess(const QString &name, QString *parentProcess, bool *live)
+{
+    const auto row = findRecord(model(), "process", "process_name", "parent_process", name);
+    if (!row)
+        return false;
+    *parentProcess = textOf(row->at(0));
+    *live = isLive(row->at(1));
+    return true;
+}
+
+bool StrategyMapStore::hasObjective(const QString &name)
+{
+    return findRecord(model(), "objectives", "objective_name", "rowid", trimSpaces(name)).has_value();
+}
+
+QString StrategyMapStore::perspectivePicture(const QString &keyWord)
+{
+    return textOf(model().scalar("SELECT bitmappath FROM zervquads WHERE tnname = ?1 COLLATE NOCASE "
+                                 "ORDER BY tnname COLLATE NOCASE, rowid LIMIT 1",
+                                 {keyWord}));
+}
+
+KpiLinkNotes StrategyMapStore::kpiLinkNotes(const QString &parent, const QString &child)
+{
+    const QList<QVariantList> rows = model().rows(
+        "SELECT remarks, datasummary FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 "
+        "COLLATE NOCASE ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
+        {parent, child});
+    if (rows.isEmpty())
+        return {};
+    const auto shown = [](const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("."); };
+    return {true, shown(rows.first().at(0)), shown(rows.first().at(1))};
+}
+
+QString StrategyMapStore::saveKpiLinkNotes(const QString &parent, const QString &child, const QString &remarks,
+                                           const QString &dataSummary)
+{
+    if (!namesSomething(parent) || !namesSomething(child))
+        throw DbError(QStringLiteral("The link names no KPI at one of its ends."));
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QVariant row = db.scalar(
+        "SELECT rowid FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE "
+        "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
+        {trimSpaces(parent), trimSpaces(child)});
+    QString state;
+    if (row.isValid()) {
+        state = "E";
+        db.exec("UPDATE kpi_link SET remarks = ?1, datasummary = ?2, recstate = 'E' WHERE rowid = ?3",
+                {trimSpaces(remarks), trimSpaces(dataSummary), row});
+    } else {
+        state = "A";
+        db.exec("INSERT INTO kpi_link (parent_kpi, child_kpi, remarks, datasummary, recstate) "
+                "VALUES (?1, ?2, ?3, ?4, 'A')",
+                {trimSpaces(parent), trimSpaces(child), trimSpaces(remarks), trimSpaces(dataSummary)});
+    }
+    transaction.commit();
+    return state;
+}
+
+namespace {
+
+QVariant supplierRow(Database &db, const QString &top, const QString &process, const QString &supplier)
+{
+    return db.scalar("SELECT rowid FROM processsupplier WHERE parent_process = ?1 COLLATE NOCASE AND process_name = ?2 "
+                     "COLLATE NOCASE AND supplier = ?3 COLLATE NOCASE "
+                     "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
+                     {top, process, supplier});
+}
+
+} // namespace
+
+SupplierLinkNotes StrategyMapStore::supplierLink(const QString &topProcess, const QString &process,
+                                                 const QString &supplier)
+{
+    Database &db = model();
+    const QVariant row = supplierRow(db, topProcess, process, supplier);
+    SupplierLinkNotes notes;
+    if (!row.isValid())
+        return notes;
+    const QVariantList r = db.rows("SELECT servicedescription, deliverydescription, deliveryperiod, address1, address2, "
+                                   "address3, address4, address5 FROM processsupplier WHERE rowid = ?1",
+                                   {row})
+                               .value(0);
+    const auto shown = [&](int i) { return r.at(i).isValid() && !r.at(i).isNull() ? r.at(i).toString() : QStringLiteral("?"); };
+    notes.found = true;
+    notes.serviceDescription = shown(0);
+    notes.deliveryDescription = shown(1);
+    notes.deliveryPeriod = shown(2);
+    for (int i = 0; i < 5; ++i)
+        notes.address[i] = shown(3 + i);
+    return notes;
+}
+
+QString StrategyMapStore::saveSupplierLink(const QString &topProcess, const QString &process, const QString &supplier,
+                                           const QString &department, const SupplierLinkNotes &notes)
+{
+    if (!namesSomething(topProcess) || !namesSomething(process) || !namesSomething(supplier))
+        throw DbError(QStringLiteral("The link names no process or no supplier."));
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    QVariantList values{notes.serviceDescription, notes.deliveryDescription, notes.deliveryPeriod};
+    for (int i = 0; i < 5; ++i)
+        values.append(cutTo(trimSpaces(notes.address.value(i)), 30));
+    const QVariant row = supplierRow(db, topProcess, process, supplier);
+    QString state;
+    if (row.isValid()) {
+        state = "E";
+        values.append(row);
+        db.exec("UPDATE processsupplier SET servicedescription = ?1, deliverydescription = ?2, deliveryperiod = ?3, "
+                "address1 = ?4, address2 = ?5, address3 = ?6, address4 = ?7, address5 = ?8, recstate = 'E' "
+                "WHERE rowid = ?9",
+                values);
+    } else {
+        state = "A";
+        values << topProcess << process << supplier << department;
+        db.exec("INSERT INTO processsupplier (servicedescription, deliverydescription, deliveryperiod, address1, "
+                "address2, address3, address4, address5, parent_process, process_name, supplier, dept_title, recstate) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 'A')",
+                values);
+    }
+    transaction.commit();
+    return state;
+}
+
+namespace {
+
+QVariant processKpiRow(Database &db, const QString &top, const QString &process, const QString &kpi)
+{
+    return db.scalar("SELECT rowid FROM process_kpi WHERE parent_process = ?1 COLLATE NOCASE AND process_name = ?2 "
+                     "COLLATE NOCASE AND Name = ?3 COLLATE NOCASE "
+                     "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
+                     {top, process, kpi});
+}
+
+} // namespace
+
+QString StrategyMapStore::processKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
+                                          bool *found)
+{
+    Database &db = model();
+    const QVariant row = processKpiRow(db, topProcess, process, kpi);
+    *found = row.isValid();
+    if (!row.isValid())
+        return QStringLiteral("?");
+    const QVariant remarks = db.scalar("SELECT remarks FROM process_kpi WHERE rowid = ?1", {row});
+    return remarks.isValid() && !remarks.isNull() ? remarks.toString() : QStringLiteral("?");
+}
+
+QString StrategyMapStore::saveProcessKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
+                                              const QString &department, const QString &remarks)
+{
+    if (!namesSomething(topProcess) || !namesSomething(process) || !namesSomething(kpi))
+        throw DbError(QStringLiteral("The link names no process or no KPI."));
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QVariant row = processKpiRow(db, topProcess, process, kpi);
+    QString state;
+    if (row.isValid()) {
+        state = "E";
+        db.exec("UPDATE process_kpi SET remarks = ?1, recstate = 'E' WHERE rowid = ?2", {remarks, row});
+    } else {
+        state = "A";
+        db.exec("INSERT INTO process_kpi (parent_process, process_name, Name, dept_title, remarks, recstate) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, 'A')",
+                {topProcess, process, kpi, department, trimSpaces(remarks)});
+    }
+    transaction.commit();
+    return state;
+}
+
+bool StrategyMapStore::registerDocument(const QString &name, const QString &path, const QString &webPath,
+                                        const QString &synopsis, const QString &linkedTo, const QString &linkedBy)
+{
+    const QString key = trimSpaces(name);
+    if (key.isEmpty() || key == QLatin1String(".") || key == QLatin1String("New Doc"))
+        throw DbError(QStringLiteral("Please give the document a model name."));
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    if (db.scalar("SELECT rowid FROM tblDocumentList WHERE DocumentName = ?1 COLLATE NOCASE LIMIT 1", {key}).isValid())
+        return false;
+    const QDate today = QDate::currentDate();
+    // The file's extension and the day it was registered.
+    const QString reference = trimSpaces(trimSpaces(path).right(3).toUpper() + QLocale().toString(today, QLocale::ShortFormat));
+    db.exec("INSERT INTO tblDocumentList (DocumentName, documentmodelname, documentpath, webpath, synopsis, "
+            "documentreference, dateontomodel, LinkedTo, linkedby, publishtoweb, recstate) "
+            "VALUES (?1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 'A')",
+            {key, trimSpaces(path), trimSpaces(webPath), trimSpaces(synopsis), reference, today, trimSpaces(linkedTo),
+             cutTo(trimSpaces(linkedBy), 50)});
+    transaction.commit();
+    return true;
+}
+
+QStringList StrategyMapStore::deliveryPeriods()
+{
+    QStringList out;
+    for (const QVariantList &r : model().rows("SELECT series_name FROM series ORDER BY series_name COLLATE NOCASE, rowid")) {
+        if (!r.at(0).isValid() || r.at(0).isNull())
+            continue;
+        const QString name = trimSpaces(r.at(0).toString());
+        if (name != QLatin1String(".") && name != QLatin1String("?"))
+            out.append(name);
+    }
+    return out;
+}
+
+bool StrategyMapStore::departmentAddresses(const QString &title, QVariant *mail, QVariant *web)
+{
+    const auto row = findRecord(model(), "departments", "dept_title", "e_mail, depturl", title);
+    if (!row)
+        return false;
+    *mail = row->at(0);
+    *web = row->at(1);
+    return true;
+}
+
+// --- Link removal ------------------------------------------------------------------------------
+
+namespace {
+
+// Marks the first row (index order) of the key "D"; answers whether one was marked.
+bool flagRow(Database &db, const QString &table, const QString &first, const QString &second,
+             const QString &firstValue, const QString &secondValue)
+{
+    const QVariant row = db.scalar(
+        QString("SELECT rowid FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND \"%3\" = ?2 COLLATE NOCASE "
+                "ORDER BY \"%2\" COLLATE NOCASE, \"%3\" COLLATE NOCASE, rowid LIMIT 1")
+            .arg(table, first, second),
+        {trimSpaces(firstValue), trimSpaces(secondValue)});
+    if (!row.isValid())
+        return false;
+    db.exec(QString("UPDATE \"%1\" SET recstate = 'D' WHERE rowid = ?1").arg(table), {row});
+    return true;
+}
+
+bool isDeptClass(const QString &c)
+{
+    return c == QLatin1String("Generic Rectangle") || c == QLatin1String("Supplier");
+}
+
+} // namespace
+
+bool StrategyMapStore::removeLink(const MapLinkRow &link)
+{
+    Database &db = session().writableDatabase();
+    const QString s = trimSpaces(link.sourceClass);
+    const QString d = trimSpaces(link.destClass);
+    const QString src = trimSpaces(link.sourceText);
+    const QString dst = trimSpaces(link.destText);
+    Database::Transaction transaction(db);
+    bool written = false;
+    if (s == QLatin1String("Process")) {
+        if (d == QLatin1String("Generic Rectangle"))
+            written = flagRow(db, "dept_process", "dept_title", "process_name", dst, src);
+    } else if (s == QLatin1String("Customer")) {
+        if (d == QLatin1String("Process"))
+            written = flagRow(db, "process_customer", "process_name", "customer", dst, src);
+    } else if (s == QLatin1String("Resource")) {
+        if (d == QLatin1String("Process"))
+            written = flagRow(db, "process_resource", "process_name", "res_desc", dst, src);
+    } else if (s == QLatin1String("Objective")) {
+        if (d == QLatin1String("Generic Rectangle")) {
+            written = flagRow(db, "dept_objective", "dept_title", "objective_name", dst, src);
+        } else if (d == QLatin1String("Process")) {
+            // The link stands for the process's objective, not for a row of a link table.
+            const QVariant row = db.scalar(
+                "SELECT rowid FROM process WHERE process_name = ?1 COLLATE NOCASE "
+                "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
+                {dst});
+            if (row.isValid())
+                written = db.exec("UPDATE process SET objective_name = '.' WHERE rowid = ?1 "
+                                  "AND trim(objective_name) = ?2",
+                                  {row, src})
+                          > 0;
+        }
+    } else if (s == QLatin1String("Generic Rectangle")) {
+        if (d == QLatin1String("Objective"))
+            written = flagRow(db, "dept_objective", "dept_title", "objective_name", src, dst);
+        else if (isDeptClass(d))
+            written = flagRow(db, "tblorganisationstructure", "source_entity", "dest_entity", src, dst);
+    } else if (s == QLatin1String("Supplier")) {
+        if (d == QLatin1String("Process"))
+            written = flagRow(db, "processsupplier", "process_name", "supplier", dst, src);
+    } else if (d == QLatin1String("Generic Rectangle")) {
+        written = flagRow(db, "zerv", "Name", "dept_title", src, dst);
+    } else if (d == QLatin1String("Process")) {
+        written = flagRow(db, "process_kpi", "process_name", "Name", dst, src);
+    } else if (d == QLatin1String("Resource")) {
+        written = flagRow(db, "tblResourceCard", "Name", "res_desc", src, dst);
+    } else {
+        written = flagRow(db, "kpi_link", "parent_kpi", "child_kpi", src, dst);
+    }
+    transaction.commit();
+    return written;
+}
+
+// --- Save ----------------------------------------------------------------------------------------
+
+MapLinkKind StrategyMapStore::linkKind(const QString &sourceClass, const QString &destClass)
+{
+    const QString s = trimSpaces(sourceClass);
+    const QString d = trimSpaces(destClass);
+    const bool sKpi = isKpiClass(s);
+    if (isDeptClass(d)) {
+        return sKpi || isDeptClass(s) || s == QLatin1String("Objective") ? MapLinkKind::Written
+                                                                           : MapLinkKind::Unsupported;
+    }
+    if (isKpiClass(d))
+        return sKpi ? MapLinkKind::Written : MapLinkKind::Unsupported;
+    if (d == QLatin1String("Process")) {
+        return isDeptClass(s) || s == QLatin1String("Objective") || s == QLatin1String("Customer")
+                   ? MapLinkKind::Written
+                   : MapLinkKind::Unsupported;
+    }
+    if (d == QLatin1String("Resource"))
+        return sKpi || s == QLatin1String("Process") ? MapLinkKind::Written : MapLinkKind::Unsupported;
+    return MapLinkKind::Ignored;
+}
+
+namespace {
+
+// The find-or-add writers, inside the save's transaction. Each notes the key of a row it added
+// or revived.
+class MapWriter
+{
+public:
+    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses)
+        : m_db(db)
+        , m_processesAreObjectives(processesAreObjectives)
+        , m_departmentsOwnProcesses(departmentsOwnProcesses)
+    {}
+
+    QStringList changed;
+
+    void symbol(const QString &className, const QString &text)
+    {
+        if (className == QLatin1String("Generic Rectangle"))
+            department(text, "Internal Dept");
+        else if (className == QLatin1String("Supplier"))
+            department(text, "Supplier");
+        else if (className == QLatin1String("Resource"))
+            record("resources", "res_desc", cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Resource);
+        else if (className == QLatin1String("Customer"))
+            record("customer", "customer", cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Customer);
+        else if (className == QLatin1String("Objective"))
+            objective(text, Revive::Recall);
+        else if (className == QLatin1String("Process"))
+            process(text);
+        else if (StrategyMapStore::isKpiClass(className))
+            kpi(text, StrategyMapStore::classKeyWord(className));
+    }
+
+    void link(const MapLinkRow &l)
+    {
+        const QString s = trimSpaces(l.sourceClass);
+        const QString d = trimSpaces(l.destClass);
+        const QString src = trimSpaces(l.sourceText);
+        const QString dst = trimSpaces(l.destText);
+        const bool sKpi = StrategyMapStore::isKpiClass(s);
+        if (isDeptClass(d)) {
+            if (sKpi)
+                linkRow("zerv", {"Name", "dept_title"}, {cutTo(src, 200), cutTo(dst, 200)},
+                        {{"quadrant", StrategyMapStore::classKeyWord(s)}}, "E");
+            else if (isDeptClass(s))
+                linkRow("tblorganisationstructure", {"source_entity", "dest_entity"}, {src, dst}, {}, "E");
+            else if (s == QLatin1String("Objective") && masterExists("departments", "dept_title", dst))
+                linkRow("dept_objective", {"dept_title", "objective_name"},
+                        {dst, cutTo(src, StrategyMapStore::ObjectiveNameWidth)}, {}, "A");
+        } else if (StrategyMapStore::isKpiClass(d)) {
+            // The KPI names as they stand on the symbols.
+            linkRow("kpi_link", {"parent_kpi", "child_kpi"}, {l.sourceText, l.destText}, {}, "A");
+        } else if (d == QLatin1String("Process")) {
+            const auto process = findRecord(m_db, "process", "process_name", "rowid, parent_process, dept_title", dst);
+            if (!process)
+                return;
+            const QString parent = trimSpaces(textOf(process->at(1)));
+            if (isDeptClass(s)) {
+                linkRow("dept_process", {"dept_title", "process_name"}, {src, dst},
+                        {{"parent_process", textOf(process->at(1))}, {"coord_x", 1000}, {"coord_y", 1000}}, "A");
+                if (m_departmentsOwnProcesses)
+                    ownProcess(process->at(0), dst, src);
+            } else if (s == QLatin1String("Objective")) {
+                setProcessObjective(process->at(0), dst, src);
+            } else if (s == QLatin1String("Customer")) {
+                linkRow("process_customer", {"process_name", "customer"}, {dst, src},
+                        {{"parent_process", parent}, {"dept_title", trimSpaces(textOf(process->at(2)))},
+                         {"coord_x", 1000}, {"coord_y", 1000}},
+                        "A");
+            }
+        } else if (d == QLatin1String("Resource")) {
+            if (sKpi) {
+                if (masterExists("resources", "res_desc", dst))
+                    linkRow("tblResourceCard", {"Name", "res_desc"}, {src, dst},
+                            {{"quadrant", StrategyMapStore::classKeyWord(s)}, {"coordx", 1000}, {"coordy", 1000}},
+                            "A");
+            } else if (s == QLatin1String("Process")) {
+                const auto process = findRecord(m_db, "process", "process_name", "parent_process, dept_title", src);
+                if (!process)
+                    return;
+                // Keyed by the process itself, so that each process of a resource gets its row.
+                linkRow("process_resource", {"process_name", "res_desc"}, {src, dst},
+                        {{"parent_process", trimSpaces(textOf(process->at(0)))},
+                         {"dept_title", textOf(process->at(1))}, {"coord_x", 1000}, {"coord_y", 1000}},
+                        "A");
+            }
+        }
+    }
+
+private:
+    enum class Revive { Recall, Resource, Customer, Edit };
+
+    bool masterExists(const QString &table, const QString &field, const QString &key)
+    {
+        return findRecord(m_db, table, field, "rowid", key).has_value();
+    }
+
+    void note(const QString &key) { changed.append(key); }
+
+    // Finds the record by its key; adds it ("A") when missing; a row marked "D" is revived.
+    void record(const QString &table, const QString &field, const QString &name, Revive revive,
+                const QList<QPair<QString, QVariant>> &extra = {})
+    {
+        const auto row = findRecord(m_db, table, field, "rowid", name);
+        if (!row) {
+            insert(table, {{field, name}}, extra);
+            note(name);
+            return;
+        }
+        if (isLive(row->at(1)))
+            return;
+        CascadeResult result = CascadeResult::Done;
+        switch (revive) {
+        case Revive::Recall:
+            result = table == QLatin1String("departments") ? RecallDepartment(name) : RecallObjective(name);
+            break;
+        case Revive::Resource:
+            result = RecallResource(name);
+            break;
+        case Revive::Customer:
+            m_db.exec(QString("UPDATE \"%1\" SET \"%2\" = ?1, recstate = 'E' WHERE rowid = ?2").arg(table, field),
+                      {name, row->at(0)});
+            break;
+        case Revive::Edit:
+            m_db.exec(QString("UPDATE \"%1\" SET recstate = 'E' WHERE rowid = ?1").arg(table), {row->at(0)});
+            break;
+        }
+        if (result == CascadeResult::Failed)
+            throw DbError(QString("%1 could not be recalled.").arg(name));
+        if (result == CascadeResult::Done)
+            note(name);
+    }
+
+    void department(const QString &title, const QString &layer)
+    {
+        record("departments", "dept_title", cutTo(title, StrategyMapStore::RecordNameWidth), Revive::Recall,
+               {{"layer_desc", layer}});
+    }
+
+    void objective(const QString &name, Revive revive)
+    {
+        record("objectives", "objective_name", cutTo(name, StrategyMapStore::ObjectiveNameWidth), revive);
+    }
+
+    void process(const QString &name)
+    {
+        const QString key = cutTo(name, StrategyMapStore::RecordNameWidth);
+        QList<QPair<QString, QVariant>> extra{{"parent_process", key}, {"decomposed", 0}};
+        // Objective names are 70 wide wherever they are kept.
+        if (m_processesAreObjectives)
+            extra.append({"objective_name", cutTo(key, StrategyMapStore::ObjectiveNameWidth)});
+        record("process", "process_name", key, Revive::Edit, extra);
+        if (m_processesAreObjectives)
+            objective(name, Revive::Edit);
+    }
+
+    // A KPI symbol names a KPI: a missing one is added under its perspective's title; one marked
+    // deleted is offered for restoring.
+    void kpi(const QString &name, const QString &keyWord)
+    {
+        const auto row = findRecord(m_db, "kpis", "Name", "rowid", name);
+        if (row && isLive(row->at(1)))
+            return;
+        if (row) {
+            if (CheckNewKPI(name) == ReAddResult::Restored)
+                note(name);
+            return;
+        }
+        QString title = keyWord;
+        for (const auto &p : StrategyMapStore::perspectives()) {
+            if (trimSpaces(p.second) == keyWord)
+                title = p.first;
+        }
+        insert("kpis", {{"Name", cutTo(name, 255)}}, {{"quadrant", title}});
+        note(name);
+    }
+
+    // Finds or adds a link row by its two key fields; a row marked "D" gets reviveState.
+    void linkRow(const QString &table, const QStringList &keys, const QStringList &values,
+                 const QList<QPair<QString, QVariant>> &extra, const QString &reviveState)
+    {
+        const QVariantList found = m_db.rows(
+            QString("SELECT rowid, recstate FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND \"%3\" = ?2 "
+                    "COLLATE NOCASE ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1")
+                .arg(table, keys.at(0), keys.at(1)),
+            {values.at(0), values.at(1)})
+                                       .value(0);
+        const QString key = values.at(0) + ' ' + values.at(1);
+        if (found.isEmpty()) {
+            insert(table, {{keys.at(0), values.at(0)}, {keys.at(1), values.at(1)}}, extra);
+            note(key);
+        } else if (!isLive(found.at(1))) {
+            m_db.exec(QString("UPDATE \"%1\" SET recstate = ?1 WHERE rowid = ?2").arg(table),
+                      {reviveState, found.at(0)});
+            note(key);
+        }
+    }
+
+    void insert(const QString &table, const QList<QPair<QString, QVariant>> &keys,
+                const QList<QPair<QString, QVariant>> &extra)
+    {
+        QStringList names;
+        QStringList marks;
+        QVariantList values;
+        for (const auto &list : {keys, extra}) {
+            for (const auto &pair : list) {
+                names.append('"' + pair.first + '"');
+                marks.append(QString("?%1").arg(values.size() + 1));
+                values.append(pair.second);
+            }
+        }
+        names.append("recstate");
+        marks.append(QString("?%1").arg(values.size() + 1));
+        values.append("A");
+        m_db.exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
+                  values);
+    }
+
+    // The process and its sub-processes.
+    void forProcessTree(const QVariant &rowId, const QString &process, const QString &field, const QString &value)
+    {
+        m_db.exec(QString("UPDATE process SET \"%1\" = ?1, recstate = 'E' WHERE rowid = ?2 "
+                          "OR (parent_process COLLATE NOCASE >= ?3 AND parent_process COLLATE NOCASE < ?3 || '!' "
+                          "AND rtrim(parent_process) = ?3)")
+                      .arg(field),
+                  {value, rowId, process});
+    }
+
+    void ownProcess(const QVariant &rowId, const QString &process, const QString &dept)
+    {
+        forProcessTree(rowId, process, "dept_title", dept);
+    }
+
+    void setProcessObjective(const QVariant &rowId, const QString &process, const QString &objective)
+    {
+        forProcessTree(rowId, process, "objective_name", cutTo(objective, StrategyMapStore::ObjectiveNameWidth));
+    }
+
+    Database &m_db;
+    bool m_processesAreObjectives;
+    bool m_departmentsOwnProcesses;
+};
+
+} // namespace
+
+MapSaveResult StrategyMapStore::save(const QList<MapSymbolRow> &symbols, const QList<MapLinkRow> &links,
+                                     bool processesAreObjectives, bool departmentsOwnProcesses)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses);
+    for (const MapSymbolRow &symbol : symbols) {
+        const QString text = trimSpaces(symbol.text);
+        if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))
+            continue;
+        writer.symbol(trimSpaces(symbol.className), text);
+    }
+    for (const MapLinkRow &link : links) {
+        if (linkKind(link.sourceClass, link.destClass) == MapLinkKind::Written)
+            writer.link(link);
+    }
+    transaction.commit();
+    return {writer.changed};
+}
+
+} // namespace zerv

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace zerv {
+
+// The "Show My" generators of the cause-and-effect map: each walks one link table from the
+// selected record and draws its far ends.
+enum class MapGenerator {
+    ChildKpis,
+    ParentKpis,
+    IndicatorDepts,
+    IndicatorProcesses,
+    IndicatorResources,
+    DeptParents,
+    DeptChildren,
+    DeptObjectives,
+    DeptIndicators,
+    DeptProcesses,
+    ObjectiveDepts,
+    ObjectiveProcesses,
+    ProcessIndicators,
+    ResourceIndicators,
+    ProcessDepts,
+    ProcessSuppliers,
+    ProcessResources,
+    ResourceProcesses,
+    ProcessCustomers,
+    CustomerProcesses,
+};
+
+// One live link row of a generator: the far end's text and the class of the symbol drawn for it.
+// An empty class draws no symbol, but the row keeps its place and its link is still asked for.
+struct MapFarEnd
+{
+    QString key;
+    QString className;
+};
+
+struct MapGeneratorRows
+{
+    enum Status { EmptyTable, NoMatch, Found };
+    Status status = EmptyTable;
+    QList<MapFarEnd> ends; // rows that leave no trace are left out
+};
+
+// A symbol and a link of the map as the save reads them.
+struct MapSymbolRow
+{
+    QString className;
+    QString text;
+    qint32 userId = 0;
+};
+
+struct MapLinkRow
+{
+    QString sourceClass;
+    QString sourceText;
+    QString destClass;
+    QString destText;
+};
+
+// What the save does with a link, by the classes of its ends.
+enum class MapLinkKind { Written, Unsupported, Ignored };
+
+// What a save added or revived, for the audit trail.
+struct MapSaveResult
+{
+    QStringList changedKeys;
+};
+
+// The notes of one KPI-to-KPI link.
+struct KpiLinkNotes
+{
+    bool found = false;
+    QString remarks;     // "." for a null field
+    QString dataSummary; // "." for a null field
+};
+
+// What a supplier link of a process says ("?" for a null field).
+struct SupplierLinkNotes
+{
+    bool found = false;
+    QString serviceDescription = QStringLiteral("?");
+    QString deliveryDescription = QStringLiteral("?");
+    QString deliveryPeriod = QStringLiteral("?");
+    QStringList address{"?", "?", "?", "?", "?"};
+};
+
+// The model side of the cause-and-effect map, on the open model of session(). Reads never write;
+// the save writes in one transaction. A failure throws DbError.
+class StrategyMapStore
+{
+public:
+    static constexpr int ObjectiveNameWidth = 70;
+    static constexpr int RecordNameWidth = 200;
+
+    static MapGeneratorRows generatorRows(MapGenerator generator, const QString &mainTitle);
+
+    // The perspective key word of a stored quadrant: the key word itself (trimmed, exact), else the
+    // key word of the perspective whose title it is; empty when it is neither.
+    static QString perspectiveKeyWord(const QString &quadrant);
+    // The symbol class of a KPI of that quadrant ("KPI Economic" ... "Spare2"); empty: none.
+    static QString kpiClass(const QString &quadrant);
+    static bool isKpiClass(const QString &className);
+    // "KPI Economic" gives "Economic", "Spare1" gives "Spare 1"; empty for other classes.
+    static QString classKeyWord(const QString &className);
+    // The perspectives' titles and key words (quadrant_name, tnname) in key-word index order.
+    static QList<QPair<QString, QString>> perspectives();
+
+    // The process row of a name (letter case ignored, a live row first): its parent process and
+    // whether it is live; false when there is none.
+    static bool findProcess(const QString &name, QString *parentProcess, bool *live);
+    static bool hasObjective(const QString &name);
+    // The picture file of a perspective (by key word); empty when none.
+    static QString perspectivePicture(const QString &keyWord);
+
+    // The link-removal routines: marks the row a deleted link stood for ("D"; an objective-to-
+    // process link clears the process's objective). Answers whether a row was written.
+    static bool removeLink(const MapLinkRow &link);
+
+    // The KPI relationship window's row: sought by (parent, child) as given.
+    static KpiLinkNotes kpiLinkNotes(const QString &parent, const QString &child);
+    // Writes the notes (trimmed) of the link; a missing row is added ("A"), a found one gets "E".
+    // Keys that name no KPI ("?", ".", empty) are refused (DbError). Answers the state written.
+    static QString saveKpiLinkNotes(const QString &parent, const QString &child, const QString &remarks,
+                                    const QString &dataSummary);
+
+    // The supplier link window's row, sought by (parent process, process, supplier).
+    static SupplierLinkNotes supplierLink(const QString &topProcess, const QString &process, const QString &supplier);
+    // Writes the link's notes (address lines trimmed and cut to 30); a missing row is added ("A")
+    // under the department given, a found one gets "E". Keys that name nothing are refused.
+    static QString saveSupplierLink(const QString &topProcess, const QString &process, const QString &supplier,
+                                    const QString &department, const SupplierLinkNotes &notes);
+    // The process KPI link window's notes ("?" for a null field), sought by (parent process,
+    // process, KPI); found answers whether a row holds them.
+    static QString processKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
+                                   bool *found);
+    // Writes the notes (a new row "A" with the department given, trimmed; a found row "E", as typed).
+    // Keys that name nothing are refused.
+    static QString saveProcessKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
+                                       const QString &department, const QString &remarks);
+    // Registers a document in the library unless its name is there already (answers false then).
+    // Names that name nothing ("", ".", "New Doc") are refused (DbError).
+    static bool registerDocument(const QString &name, const QString &path, const QString &webPath,
+                                 const QString &synopsis, const QString &linkedTo, const QString &linkedBy);
+    // The delivery periods: series names in index order, without null, "." and "?".
+    static QStringList deliveryPeriods();
+    // A department's mail and web addresses (null: an invalid QVariant); false when there is none.
+    static bool departmentAddresses(const QString &title, QVariant *mail, QVariant *web);
+
+    static MapLinkKind linkKind(const QString &sourceClass, const QString &destClass);
+    // Writes the symbols' records, then the supported links' rows. Recall steps of records marked
+    // deleted may ask the user. On a failure nothing is written (DbError).
+    static MapSaveResult save(const QList<MapSymbolRow> &symbols, const QList<MapLinkRow> &links,
+                              bool processesAreObjectives, bool departmentsOwnProcesses);
+};
+
+} // namespace zerv

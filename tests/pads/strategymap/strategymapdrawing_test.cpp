@@ -1,0 +1,191 @@
+// The map's drawing: generators' layout, the title and key, the events and the save.
+
+#include "mapfixture.h"
+
+#include "forms/popupmenus.h"
+#include "forms/recordtarget.h"
+#include "forms/windowregistry.h"
+
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+using MapDrawingTest = MapDrawingFixture;
+
+TEST_F(MapDrawingTest, ChildrenRowAboveAndParentsBelowTheKpi)
+{
+    // Column 3, row 12.
+    DiagramSymbol *margin = symbol("KPI Economic", "Margin", 1, 240, 440);
+    generate(margin, MapGenerator::ChildKpis);
+    EXPECT_EQ(placed(), QStringList({"Sales KPI Effective 240,120"}))
+        << "places of KPIs without a symbol stay empty";
+    EXPECT_EQ(linkLines(), QStringList({"Margin>Sales"}));
+    generate(margin, MapGenerator::ParentKpis);
+    EXPECT_EQ(placed(2), QStringList({"Cost KPI Evolve 240,760"})) << "parents start 320 below the KPI";
+    EXPECT_EQ(linkLines(), QStringList({"Margin>Sales", "Cost>Margin"}));
+    EXPECT_EQ(drawing->lgEntCtr, 6);
+    EXPECT_EQ(drawing->lgRelCtr, 2000025);
+}
+
+TEST_F(MapDrawingTest, RowsOfFiveAndReusedIds)
+{
+    for (int i = 1; i <= 6; ++i)
+        add("process_customer", {{"process_name", "Cut"}, {"customer", QString("C%1").arg(i)}, {"recstate", "."}});
+    DiagramSymbol *cut = symbol("Process", "Cut", 7, 80, 200); // column 1, row 6
+    DiagramSymbol *c1 = symbol("Customer", "C1", 9, 0, 0);
+    generate(cut, MapGenerator::ProcessCustomers);
+    const QStringList shown = placed(2);
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown.first(), "C1 Customer 500,40");
+    EXPECT_EQ(shown.at(4), "C5 Customer 820,40");
+    EXPECT_EQ(shown.at(5), "C6 Customer 500,120");
+    EXPECT_EQ(control->symbols().at(2)->userId(), c1->userId()) << "a far end on the map lends its id";
+    EXPECT_EQ(drawing->lgChildID, 5000006);
+}
+
+TEST_F(MapDrawingTest, FindEntityByTitleSkipsTitleAndKeyAndTakesTheLast)
+{
+    symbol("Text Class", "Margin", 20000001, 0, 0);
+    EXPECT_EQ(drawing->FindEntityByTitle("Margin"), 0);
+    symbol("KPI Economic", " Margin", 4, 0, 0);
+    symbol("KPI Economic", "Margin ", 5, 0, 0);
+    EXPECT_EQ(drawing->FindEntityByTitle("Margin"), 5);
+}
+
+TEST_F(MapDrawingTest, MessagesOfEmptyAndUnlinkedRecords)
+{
+    DiagramSymbol *finance = symbol("Generic Rectangle", "Finance", 1, 0, 0);
+    generate(finance, MapGenerator::DeptParents);
+    generate(finance, MapGenerator::DeptObjectives);
+    DiagramSymbol *cut = symbol("Process", "Cut", 2, 400, 400);
+    generate(cut, MapGenerator::ProcessResources);
+    EXPECT_EQ(msgs.titledTexts(), QStringList({
+                                      "The Travonel: There are no Organisation links defined in the current model!",
+                                      "The Travonel: There are no Department Objective links defined in the current model!",
+                                      "The Travonel: There are no Process Resource entries!",
+                                  }));
+    EXPECT_EQ(control->symbolCount(), 2);
+}
+
+TEST_F(MapDrawingTest, NamingTheFirstKpiDrawsTitleAndKeyOnce)
+{
+    QStringList asked;
+    StrategyMapDrawing::setPicker([&](const QString &kind, const QString &key) {
+        asked << kind + "/" + key;
+        return asked.size() == 1 ? QString("Margin") : QString();
+    });
+    DiagramSymbol *kpi = symbol("KPI Economic", "", 1, 480, 360);
+    DiagramSymbol *process = symbol("Process", " ", 2, 480, 560);
+    for (DiagramSymbol *s : {kpi, process}) {
+        control->deselectAll();
+        s->setSelected(true);
+        drawing->EntityClick(DiagramRightButton);
+    }
+    EXPECT_EQ(asked, QStringList({"kpis/Economic", "process/Process"}));
+    EXPECT_EQ(kpi->text(), "Margin");
+    EXPECT_EQ(process->text(), " ") << "a closed picker names nothing";
+    EXPECT_TRUE(drawing->boolKeyDrawn);
+    EXPECT_TRUE(control->symbolExists("KPI Relatioship Diagram for Margin"));
+    EXPECT_TRUE(control->symbolExists("Growth and Learning"));
+    EXPECT_FALSE(control->symbolExists("Spare 1")) << "an unnamed spare perspective has no sample";
+}
+
+TEST_F(MapDrawingTest, LinkClickOpensTheLinksWindowByName)
+{
+    QStringList opened;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const char *name : {"frmKPILink", "frmProcessSupplier", "frmDeptRelShow", "frmCustStatus"}) {
+        WindowRegistry::registerWindow(name, [&opened, &windows, name] {
+            opened << QString::fromLatin1(name);
+            windows.push_back(std::make_unique<QWidget>());
+            return windows.back().get();
+        });
+    }
+    DiagramSymbol *margin = symbol("KPI Economic", "Margin", 1, 0, 0);
+    DiagramSymbol *sales = symbol("KPI Evolve", "Sales", 2, 200, 0);
+    DiagramSymbol *spare = symbol("Spare1", "Spare", 3, 400, 0);
+    DiagramSymbol *acme = symbol("Supplier", "Acme", 4, 0, 200);
+    DiagramSymbol *cut = symbol("Process", "Cut", 5, 200, 200);
+    DiagramSymbol *finance = symbol("Generic Rectangle", "Finance", 6, 400, 200);
+    DiagramSymbol *shop = symbol("Customer", "Shop", 7, 600, 200);
+    for (DiagramLink *l : {link(margin, sales), link(spare, margin), link(acme, cut), link(acme, finance), link(shop, finance)}) {
+        control->deselectAll();
+        l->setSelected(true);
+        drawing->RelationClick(DiagramRightButton);
+    }
+    EXPECT_EQ(opened, QStringList({"frmKPILink", "frmProcessSupplier", "frmDeptRelShow"}))
+        << "a spare KPI and a customer without a process open nothing";
+    WindowRegistry::reset();
+}
+
+TEST_F(MapDrawingTest, DeletedLinksReachTheModelOnlyByTheUserWithPermission)
+{
+    DiagramSymbol *margin = symbol("KPI Economic", "Margin", 1, 0, 0);
+    DiagramSymbol *sales = symbol("KPI Effective", "Sales", 2, 200, 0);
+    DiagramSymbol *finance = symbol("Generic Rectangle", "Finance", 3, 400, 0);
+    QObject::connect(control, &DiagramControl::linkDeleted, control,
+                     [this](DiagramLink *l) { drawing->RelationDeleted(l); });
+    DiagramLink *toSales = link(margin, sales);
+    DiagramLink *toFinance = link(margin, finance);
+
+    control->removeLink(toSales, DiagramNotify::Events);
+    EXPECT_EQ(state("SELECT recstate FROM kpi_link WHERE child_kpi = 'Sales'"), ".") << "option unticked";
+    drawing->deletePermission = true;
+    drawing->clearRelationships = true;
+    StrategyMapDrawing::globals().strKPIPadTitle = "Sales";
+    drawing->RemoveRelationshipsFromDiagram();
+    EXPECT_EQ(control->linkCount(), 0);
+    EXPECT_EQ(state("SELECT recstate FROM zerv WHERE dept_title = 'Finance'"), ".") << "clearing stays on the drawing";
+    Q_UNUSED(toFinance);
+
+    DiagramLink *again = link(margin, sales);
+    control->removeLink(again, DiagramNotify::Events);
+    EXPECT_EQ(state("SELECT recstate FROM kpi_link WHERE child_kpi = 'Sales'"), "D");
+}
+
+TEST_F(MapDrawingTest, SaveReportsAndRemovesUnsupportedLinksThenWrites)
+{
+    DiagramSymbol *margin = symbol("KPI Economic", "Margin", 1, 0, 0);
+    DiagramSymbol *works = symbol("Generic Rectangle", "Works", 2, 200, 0);
+    DiagramSymbol *cut = symbol("Process", "Cut", 3, 400, 0);
+    link(margin, works);
+    link(margin, cut);
+    drawing->deletePermission = true;
+    QObject::connect(control, &DiagramControl::linkDeleted, control,
+                     [this](DiagramLink *l) { drawing->RelationDeleted(l); });
+    add("process_kpi", {{"process_name", "Cut"}, {"Name", "Margin"}, {"recstate", "."}});
+    drawing->save();
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList({"The Travonel: The link from Margin to Cut is currently not supported and will be deleted!"}));
+    EXPECT_EQ(linkLines(), QStringList({"Margin>Works"}));
+    EXPECT_EQ(state("SELECT recstate FROM process_kpi"), ".");
+    EXPECT_EQ(state("SELECT recstate FROM zerv WHERE dept_title = 'Works'"), "A");
+    EXPECT_TRUE(audit().contains("Add Works"));
+}
+
+TEST_F(MapDrawingTest, ShowMyOnASupplierRunsTheDepartmentItems)
+{
+    add("tblorganisationstructure", {{"source_entity", "Acme"}, {"dest_entity", "Finance"}, {"recstate", "."}});
+    DiagramSymbol *acme = symbol("Supplier", "Acme", 1, 400, 400);
+    StrategyMapDrawing::globals().strKPIPadTitle = "Acme";
+    acme->setSelected(true);
+    drawing->showMy({"Generic Rectangle", "Supplier"}, {MapGenerator::DeptChildren});
+    EXPECT_EQ(linkLines(), QStringList({"Acme>Finance"}));
+    EXPECT_EQ(control->selectedSymbolCount(), 0);
+}
+
+TEST_F(MapDrawingTest, AddSymbolItemsUseThePlacementPoint)
+{
+    StrategyMapDrawing::globals().lgKPIPadID = 7;
+    drawing->addSymbol("Objective", 80, 40);
+    drawing->addSymbol("Objective", 80, 40);
+    EXPECT_EQ(placed(0), QStringList({" Objective 480,360", " Objective 480,360"}));
+    EXPECT_EQ(control->symbols().first()->userName(), "7");
+}
+
+} // namespace
