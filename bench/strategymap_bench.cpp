@@ -101,15 +101,20 @@ void showMy(Bench &b)
     dept.className = "Generic Rectangle";
     dept.text = dept.userName = kDept;
     dept.userId = 1;
-    dept.left = 4000;
-    dept.top = 4000;
-    b.control->addSymbol(dept);
+    // Where 400 rows of far ends still fit the map's 16-bit placement.
+    dept.left = 800;
+    dept.top = 200;
+    DiagramSymbol *main = b.control->addSymbol(dept);
     StrategyMapDrawing::globals().strKPIPadTitle = kDept;
     const QStringList accepted{"Generic Rectangle", "Supplier"};
-    b.drawing->showMy(accepted, {MapGenerator::DeptParents, MapGenerator::DeptChildren});
-    b.drawing->showMy(accepted, {MapGenerator::DeptObjectives});
-    b.drawing->showMy(accepted, {MapGenerator::DeptProcesses});
-    b.drawing->showMy(accepted, {MapGenerator::DeptIndicators});
+    // Each command runs on the symbol its menu was opened on, selected.
+    for (const QList<MapGenerator> &generators :
+         {QList<MapGenerator>{MapGenerator::DeptParents, MapGenerator::DeptChildren},
+          QList<MapGenerator>{MapGenerator::DeptObjectives}, QList<MapGenerator>{MapGenerator::DeptProcesses},
+          QList<MapGenerator>{MapGenerator::DeptIndicators}}) {
+        main->setSelected(true);
+        b.drawing->showMy(accepted, generators);
+    }
 }
 
 void capture(Bench &b)
