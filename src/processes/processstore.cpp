@@ -417,7 +417,10 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
         }
         ProcessValues writes;
         for (const auto &[field, box] : edit.values) {
-            const QVariant stored = storedValue(column(field), box);
+            QVariant stored = storedValue(column(field), box);
+            // A top process is its own parent: the box still shows the old name.
+            if (changed && field == QLatin1String("parent_process") && trimSpaces(stored.toString()) == oldName)
+                stored = name;
             if (!sameValue(stored, rs.value(field)))
                 writes.append({field, stored});
         }
