@@ -5,7 +5,7 @@
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
-#include "forms/perspectives.h"
+#include "forms/quadrantclasses.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"

@@ -1,4 +1,4 @@
-#include "forms/perspectives.h"
+#include "forms/quadrantclasses.h"
 
 #include "model/modelsession.h"
 #include "platform/database.h"
