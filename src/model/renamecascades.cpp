@@ -464,6 +464,21 @@ const CascadeDef &customerCascade()
     return def;
 }
 
+const CascadeDef &storeCascade()
+{
+    static const CascadeDef def{
+        {&ModelHandles::rsStore, "storetitle", Written::TrimmedCut200},
+        "storetitle",
+        {
+            {&ModelHandles::rsStoreInventory, "storetitle", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessStore, "storetitle", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::TrimmedCut200},
+        },
+        QString("There was an error editing Store title!") + kContact};
+    return def;
+}
+
 const CascadeDef &objectiveCascade()
 {
     // The objective's row and the links that name the objective; its own process (the one that
@@ -557,6 +572,58 @@ CascadeResult RenameISIT(const QString &oldAcronym, const QString &newAcronym)
 CascadeResult RenameCustomer(const QString &oldName, const QString &newName)
 {
     return RenameRun(customerCascade(), oldName, newName).run();
+}
+
+CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
+{
+    RenameRun run(storeCascade(), oldTitle, newTitle);
+    return run.run([&](RenameRun &) {
+        // A store placed on a model under the new title is held even when the list lacks it.
+        RecordHandle &placed = session().rsProcessStore;
+        if (!placed.isOpen())
+            return;
+        const QString stored = valueFor(Written::TrimmedCut200, newTitle);
+        const Condition c = holding("storetitle", stored, false, true);
+        if (placed.database()->scalar("SELECT 1 FROM tblProcessStore WHERE " + c.sql + " LIMIT 1", c.params).isValid())
+            throw Refused{stored + " already exists in your model!"};
+    });
+}
+
+CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
+                              const QString &newName)
+{
+    ModelSession &s = session();
+    if (IsSameName(oldName, newName))
+        return CascadeResult::Done;
+    if (!s.isWritable())
+        return CascadeResult::Declined;
+    if (const QString why = keyRefusal(newName); !why.isEmpty() || trimSpaces(oldName).isEmpty()) {
+        Prompt::current().tell("The Travonel", why.isEmpty() ? QString("A name cannot be empty!") : why);
+        return CascadeResult::Declined;
+    }
+    const QString stored = trimSpaces(newName);
+    const QString owners = "SELECT _rowid_ FROM tblSwimLaneOwner WHERE parent_process = ? COLLATE NOCASE AND "
+                           "dept_title = ? COLLATE NOCASE AND laneowner = ? COLLATE NOCASE";
+    const QVariantList model{trimSpaces(topProcess), trimSpaces(dept)};
+    try {
+        Database &db = s.writableDatabase();
+        Database::Transaction transaction(db);
+        const QVariant row = db.scalar(owners + " ORDER BY _rowid_ LIMIT 1", model + QVariantList{trimSpaces(oldName)});
+        if (!row.isValid())
+            return CascadeResult::Done;
+        if (db.scalar(owners + " AND _rowid_ <> ? LIMIT 1", model + QVariantList{stored, row}).isValid()) {
+            transaction.rollback();
+            Prompt::current().tell("The Travonel", stored + " already exists in your model!");
+            return CascadeResult::Declined;
+        }
+        db.exec("UPDATE tblSwimLaneOwner SET laneowner = ? WHERE _rowid_ = ?", {stored, row});
+        transaction.commit();
+    } catch (const std::exception &) {
+        Prompt::current().tell("Travonel", QString("There was an error editing the lane owner!") + kContact,
+                               Prompt::Icon::Warning);
+        return CascadeResult::Failed;
+    }
+    return CascadeResult::Done;
 }
 
 } // namespace zerv

@@ -37,6 +37,13 @@ CascadeResult RenameResource(const QString &oldName, const QString &newName);
 CascadeResult RenameCommittee(const QString &oldTitle, const QString &newTitle);
 CascadeResult RenameISIT(const QString &oldAcronym, const QString &newAcronym);
 CascadeResult RenameCustomer(const QString &oldName, const QString &newName);
+// A store: its row, its stock rows, its places on process models and its process links. A title
+// another store holds (in the store list or placed on a model) refuses the rename.
+CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle);
+// A lane owner of one department's model of a Top Process: only that row takes the new name;
+// a name another lane owner of the same model holds refuses the rename.
+CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
+                              const QString &newName);
 
 // True when a rename from oldName to newName changes nothing (the names are equal once leading
 // and trailing blanks are removed): the cascades then write nothing and answer Done.

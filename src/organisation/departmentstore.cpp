@@ -277,7 +277,8 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     rs.goToRow(rowId);
 }
 
-qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form)
+qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form,
+                                      const QString &amendmentType)
 {
     Database &db = session().writableDatabase();
     const QString t = storedTitle(title);
@@ -304,7 +305,7 @@ qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &va
         rs.cancelUpdate();
         throw;
     }
-    WriteAuditTrail(form, kDepartments, t, QStringLiteral("Add"));
+    WriteAuditTrail(form, amendmentType.isEmpty() ? kDepartments : amendmentType, t, QStringLiteral("Add"));
     transaction.commit();
     rs.idle();
     rs.goToRow(row);

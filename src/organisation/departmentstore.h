@@ -115,8 +115,9 @@ public:
     // Refuses a row marked deleted. Leaves rsDepartments on the row, index "title".
     static void saveDepartment(qint64 rowId, const DepartmentEdit &edit, const QString &form);
     // Adds a department under the title (checked as titleRefusal does) with the values, recstate
-    // "A" and the audit row "Add"; returns its row.
-    static qint64 addDepartment(const QString &title, const DeptValues &values, const QString &form);
+    // "A" and the audit row "Add" (of the amendment type "Departments" unless given); returns its row.
+    static qint64 addDepartment(const QString &title, const DeptValues &values, const QString &form,
+                                const QString &amendmentType = QString());
 
     // Turns round every reporting link in which the department is the child (its dest_entity,
     // trimmed, equal to the title, trimmed): the department becomes the parent and the former

@@ -1053,7 +1053,7 @@ bool frmProcessModel::saveTransaction(const QList<std::pair<QString, QString>> &
         db.exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, ?, 'A')",
                 {s.strCurrentDept, head.isNull() ? QString() : head.toString()});
     }
-    if (walks->SaveModelSymbols(*idoProcess))
+    if (walks->SaveModelSymbols(*idoProcess, levelText()))
         boolNamesChanged = true;
     walks->SaveModelRelations(*idoProcess);
     walks->OfferProcessOwnership();

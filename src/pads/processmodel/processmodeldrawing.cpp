@@ -2,6 +2,7 @@
 
 #include "forms/modules.h"
 #include "model/modelsession.h"
+#include "pads/processmodel/processpadsave.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -622,9 +623,12 @@ void ProcessModelDrawing::DrawTextNotes()
         const bool sized = note.width.value_or(0) > 0;
         const int width = sized ? int(*note.width) : 80;
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
-        addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80),
-                  QString::number(lngUserID) + diagram + QString::number(lngUserID + 3), lngUserID, *note.left,
-                  note.top.value_or(0), width, height);
+        DiagramSymbol *symbol =
+            addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80),
+                      QString::number(lngUserID) + diagram + QString::number(lngUserID + 3), lngUserID, *note.left,
+                      note.top.value_or(0), width, height);
+        if (symbol)
+            symbol->setData(ProcessNoteStoredText, note.notes);
     }
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QString>
+
 namespace zerv {
 
 class DiagramControl;
+
+// The data slot of a drawn text note that keeps the note's text as stored, so that an edited note
+// rewrites its own row.
+constexpr int ProcessNoteStoredText = 0x4e54;
 
 // The walks that store the process pad's drawing in the model: every symbol's rows, then the links
 // between them, then the ownership question. The code that saves process models installs them;
@@ -15,8 +21,9 @@ class ProcessPadSaveWalks
 {
 public:
     virtual ~ProcessPadSaveWalks() = default;
-    // Answers true when it carried a changed symbol text into the model as a rename.
-    virtual bool SaveModelSymbols(DiagramControl &pad) = 0;
+    // Answers true when it carried a changed symbol text into the model as a rename. The level is
+    // the text of the pad's Level box, stored on the Top Process.
+    virtual bool SaveModelSymbols(DiagramControl &pad, const QString &level) = 0;
     virtual void SaveModelRelations(DiagramControl &pad) = 0;
     virtual void OfferProcessOwnership() = 0;
 

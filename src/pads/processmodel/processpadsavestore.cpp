@@ -7,15 +7,89 @@
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
 #include "pads/processmodel/processmodeldrawing.h"
+#include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/texttools.h"
 
 #include <QDateTime>
 
 namespace zerv {
+
+namespace padrows {
+
+namespace {
+
+QString where(const Key &key, QVariantList &params)
+{
+    QStringList terms;
+    for (const KeyField &k : key) {
+        terms << QStringLiteral("\"%1\" = ? COLLATE NOCASE").arg(QLatin1String(k.field));
+        params << k.value;
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+const QString kLiveFirst = QStringLiteral(" ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_ LIMIT 1");
+
+} // namespace
+
+bool hasRows(Database &db, const char *table)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(QLatin1String(table))).isValid();
+}
+
+std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3%4")
+                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"),
+                                 QLatin1String(table), where(key, params),
+                                 hasState ? kLiveFirst : QStringLiteral(" LIMIT 1"));
+    const QList<QVariantList> rows = db.rows(sql, params);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return trimSpaces(rows.first().at(0).toString());
+}
+
+bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
+             bool hasState)
+{
+    QStringList sets;
+    for (const QString &f : fields)
+        sets << QStringLiteral("\"%1\" = ?").arg(f);
+    QVariantList params = values;
+    const QString t = QLatin1String(table);
+    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = (SELECT _rowid_ FROM \"%1\" WHERE %3%4)")
+                            .arg(t, sets.join(QStringLiteral(", ")), where(key, params),
+                                 hasState ? kLiveFirst : QStringLiteral(" LIMIT 1"));
+    return db.exec(sql, params) > 0;
+}
+
+void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values)
+{
+    QStringList quoted;
+    for (const QString &f : fields)
+        quoted << QLatin1Char('"') + f + QLatin1Char('"');
+    db.exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                .arg(QLatin1String(table), quoted.join(QStringLiteral(", ")),
+                     QStringList(fields.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values);
+}
+
+bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
+            const QStringList &newFields, const QVariantList &newValues)
+{
+    if (rewrite(db, table, key, fields, values))
+        return false;
+    insert(db, table, newFields, newValues);
+    return true;
+}
+
+} // namespace padrows
 
 namespace {
 
@@ -29,14 +103,20 @@ bool isPlaceholder(const QString &text)
                                         QStringLiteral("New ISIT System"), QStringLiteral("laneowner"),
                                         QStringLiteral("New Doc"),   QStringLiteral("."),
                                         QStringLiteral("?"),         QStringLiteral("NoModelling"),
-                                        QStringLiteral("Top Process"), QStringLiteral("Decision")};
+                                        QStringLiteral("Top Process"), QStringLiteral("Decision"),
+                                        QStringLiteral("New Stakeholder"), QStringLiteral("storeage")};
     const QString t = trimSpaces(text);
-    return t.isEmpty() || words.contains(t);
+    return t.isEmpty() || words.contains(t) || t.compare(QLatin1String("TEXT 80 Chars Max"), Qt::CaseInsensitive) == 0;
 }
 
 bool isKpiClass(const QString &className)
 {
     return ProcessClass::kpiClasses().contains(className);
+}
+
+bool isProcessClass(const QString &className)
+{
+    return className == ProcessClass::Process || className == ProcessClass::OwnedProcess;
 }
 
 // The element kinds whose link rows hold the element as the source, towards a process.
@@ -50,7 +130,8 @@ bool isElementClass(const QString &className)
 // The name a link row holds for an end: a decision by its name, anything else by its text.
 QString endName(const DiagramSymbol *symbol)
 {
-    return symbol->className() == ProcessClass::Decision ? symbol->userName() : symbol->text();
+    return ProcessPadSaveStore::storedName(symbol->className() == ProcessClass::Decision ? symbol->userName()
+                                                                                         : symbol->text());
 }
 
 void clean(DiagramSymbol *symbol)
@@ -59,6 +140,16 @@ void clean(DiagramSymbol *symbol)
     const QString cleaned = ReplaceSpecialChars(text);
     if (cleaned != symbol->text())
         symbol->setText(cleaned);
+}
+
+// The perspective key word of a KPI class.
+QString perspectiveOf(const QString &className)
+{
+    static const QStringList words = {QStringLiteral("Economic"), QStringLiteral("Effective"),
+                                      QStringLiteral("Efficient"), QStringLiteral("Evolve"),
+                                      QStringLiteral("Spare 1"),  QStringLiteral("Spare 2")};
+    const qsizetype i = ProcessClass::kpiClasses().indexOf(className);
+    return i >= 0 && i < words.size() ? words.at(i) : QString();
 }
 
 struct ProcessRowState
@@ -88,24 +179,40 @@ std::optional<ProcessRowState> processRow(Database &db, const QString &name)
 
 } // namespace
 
+QString ProcessPadSaveStore::storedName(const QString &text)
+{
+    return cutTo(trimSpaces(text), ProcessNameLength);
+}
+
 QString ProcessPadSaveStore::caption() const
 {
     return m_caption.isEmpty() ? QStringLiteral("Process Model: ") + session().strParentProcess : m_caption;
 }
 
-bool ProcessPadSaveStore::isProcessClass(const QString &className) const
+QString ProcessPadSaveStore::dept() const
 {
-    return className == ProcessClass::Process || className == ProcessClass::OwnedProcess;
+    return storedName(session().strCurrentDept);
+}
+
+QString ProcessPadSaveStore::top() const
+{
+    return storedName(session().strParentProcess);
 }
 
 void ProcessPadSaveStore::skipPlaceholder(const QString &text)
 {
-    m_skipped.insert(trimSpaces(text));
+    const QString t = trimSpaces(text);
+    m_skipped.insert(t.isEmpty() ? QStringLiteral("an unnamed KPI") : t);
 }
 
-bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad)
+bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &level)
 {
     m_skipped.clear();
+    m_topIsObjective = session()
+                           .writableDatabase()
+                           .scalar("SELECT 1 FROM objectives WHERE objective_name = ? COLLATE NOCASE LIMIT 1",
+                                   {session().strParentProcess})
+                           .isValid();
     bool renamed = false;
     int printOrder = 1;
     for (DiagramSymbol *symbol : pad.symbols()) {
@@ -114,116 +221,207 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad)
         clean(symbol);
         if (symbol->left() <= 0)
             continue;
-        const QString cls = symbol->className();
-        const QString text = trimSpaces(symbol->text());
-        const QString old = trimSpaces(symbol->userName());
-        if (isProcessClass(cls)) {
-            if (isPlaceholder(text)) {
-                skipPlaceholder(text);
-            } else {
-                // Only a named symbol renamed on the pad carries its new name into the model.
-                if (!isPlaceholder(old) && old != text && RenameProcess(old, text) == CascadeResult::Done)
-                    renamed = true;
-                SaveProcessSymbol(text, symbol->left(), symbol->top(), printOrder);
-            }
-            ++printOrder;
-        } else if (cls == ProcessClass::TopProcess) {
-            if (!isPlaceholder(text) && SaveProcessSymbol(text, symbol->left(), symbol->top(), printOrder))
-                MarkProcessDecomposed(text);
-        }
+        saveSymbol(symbol, printOrder, renamed);
     }
-    if (!m_skipped.isEmpty())
+    SaveProcessLevel(level);
+    if (!m_skipped.isEmpty()) {
+        QStringList texts = m_skipped.values();
+        texts.sort();
         Prompt::current().tell(kTitle, QStringLiteral("Symbols still showing their placeholder text (%1) were not "
                                                       "saved: name them first.")
-                                           .arg(QStringList(m_skipped.values()).join(QStringLiteral(", "))));
+                                           .arg(texts.join(QStringLiteral(", "))));
+    }
     return renamed;
+}
+
+void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)
+{
+    const QString cls = symbol->className();
+    QString name = storedName(symbol->text());
+    const QString old = storedName(symbol->userName());
+    const int left = symbol->left();
+    const int topEdge = symbol->top();
+    // Only a named symbol renamed on the pad carries its new name into the model; a rename the
+    // cascade declines saves the symbol under its old name.
+    const bool changed = !isPlaceholder(old) && old != name;
+    const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
+        if (!changed)
+            return;
+        if (cascade(old, name) == CascadeResult::Done)
+            renamed = true;
+        else
+            name = old;
+    };
+
+    if (isProcessClass(cls)) {
+        if (isPlaceholder(name)) {
+            skipPlaceholder(name);
+        } else {
+            carry(RenameProcess);
+            SaveProcessSymbol(name, left, topEdge, printOrder);
+        }
+        ++printOrder;
+        return;
+    }
+    if (cls == ProcessClass::TopProcess) {
+        if (!isPlaceholder(name) && SaveProcessSymbol(name, left, topEdge, printOrder))
+            MarkProcessDecomposed(name);
+        return;
+    }
+    if (cls == ProcessClass::Text) {
+        if (trimSpaces(symbol->userName()) == QLatin1String("NoModelling"))
+            return; // the date-order hint
+        if (isPlaceholder(symbol->text())) {
+            skipPlaceholder(symbol->text());
+            return;
+        }
+        SaveTextNote(symbol->text().left(80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
+                     symbol->data(ProcessNoteStoredText).toString());
+        return;
+    }
+    if (cls == ProcessClass::Decision) {
+        // A decision is kept by its name; its text is its title.
+        if (isPlaceholder(old) || isPlaceholder(name)) {
+            skipPlaceholder(symbol->text());
+            return;
+        }
+        SaveDecisionSymbol(old, name, left, topEdge);
+        return;
+    }
+    const bool known = cls == ProcessClass::Document || cls == ProcessClass::Resource || cls == ProcessClass::Customer
+                       || cls == ProcessClass::ISIT || isKpiClass(cls) || cls == ProcessClass::LaneOwner
+                       || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder
+                       || cls == ProcessClass::Supplier;
+    if (!known)
+        return; // the department box, lane points and the pad's own marks
+    if (isPlaceholder(name)) {
+        skipPlaceholder(name);
+        return;
+    }
+    if (cls == ProcessClass::Document) {
+        SaveDocumentSymbol(name, left, topEdge);
+    } else if (cls == ProcessClass::Resource) {
+        carry(RenameResource);
+        SaveResourceSymbol(name);
+    } else if (cls == ProcessClass::Customer) {
+        carry(RenameCustomer);
+        SaveCustomerSymbol(name);
+        SaveProcessCustomer(top(), name, left, topEdge);
+    } else if (cls == ProcessClass::ISIT) {
+        SaveISITSymbol(name);
+    } else if (isKpiClass(cls)) {
+        carry(RenameKPI);
+        SaveKPISymbol(perspectiveOf(cls), name);
+    } else if (cls == ProcessClass::LaneOwner) {
+        if (changed && RenameLaneOwner(top(), dept(), old, name) != CascadeResult::Done)
+            name = old;
+        SaveLaneOwnerSymbol(name, topEdge, left);
+    } else if (cls == ProcessClass::Store) {
+        // A renamed store does not redraw the pad.
+        if (changed && RenameStore(old, name) != CascadeResult::Done)
+            name = old;
+        SaveStoreSymbol(name);
+        SaveProcessStore(name, topEdge, left);
+    } else if (cls == ProcessClass::Stakeholder) {
+        SaveStakeholderSymbol(name);
+        SaveProcessStakeholder(name, topEdge, left);
+    } else if (cls == ProcessClass::Supplier) {
+        SaveSupplier(name);
+    }
 }
 
 bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int top, int printOrder)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
-    const QString name = cutTo(trimSpaces(text), ProcessNameLength);
+    const QString name = storedName(text);
     const QString parentProcess = s.strParentProcess;
     const QString topName = trimSpaces(parentProcess);
-    const QString dept = cutTo(trimSpaces(s.strCurrentDept), ProcessNameLength);
+    const QString dept = this->dept();
     const bool isTop = name == topName;
-    const bool topIsObjective =
-        db.scalar("SELECT 1 FROM objectives WHERE objective_name = ? COLLATE NOCASE LIMIT 1", {parentProcess}).isValid();
+    const QString key = dept + QLatin1Char(' ') + name;
 
-    std::optional<ProcessRowState> row = processRow(db, name);
-    bool restored = false;
-    if (!row || row->recstate == QLatin1String("D")) {
-        // A deleted process comes back only through the re-add question, never by a save.
-        const ReAddResult check = CheckNewProcess(name);
-        if (check == ReAddResult::Free) {
-            const bool empty = !db.scalar("SELECT 1 FROM process LIMIT 1").isValid();
-            const QDateTime now = QDateTime::currentDateTime();
-            db.exec("INSERT INTO process (process_name, objective_name, parent_process, dept_title, StartDate, "
-                    "enddate, printorder, recstate) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')",
-                    {name, topIsObjective ? QVariant(parentProcess) : QVariant(),
-                     isTop ? QVariant(empty ? QStringLiteral("?") : QStringLiteral(".")) : QVariant(parentProcess),
-                     empty ? QVariant() : QVariant(dept), empty ? QVariant() : QVariant(now),
-                     empty ? QVariant() : QVariant(now), printOrder});
-            WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Add"));
-            row.reset();
-        } else if (check == ReAddResult::InUse || check == ReAddResult::Restored) {
-            restored = check == ReAddResult::Restored;
-            row = processRow(db, name);
-            if (!row) {
-                // Held under another letter case: that record is the one drawn.
-                const QVariant id = db.scalar("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
-                                              "AND IFNULL(recstate, '') <> 'D' LIMIT 1",
-                                              {name});
-                if (!id.isValid())
-                    return false;
-                const auto r = db.rows("SELECT process_name FROM process WHERE _rowid_ = ?", {id});
-                row = processRow(db, trimSpaces(r.at(0).at(0).toString()));
-                if (!row)
-                    return false;
+    // The common case in one statement: a live row of exactly that name is rewritten, filling in
+    // only what is still open.
+    const int rewritten = db.exec(
+        "UPDATE process SET parent_process = CASE WHEN trim(parent_process) = '.' AND ? THEN ? ELSE parent_process END, "
+        "dept_title = CASE WHEN trim(dept_title) = '.' THEN ? ELSE dept_title END, "
+        "objective_name = CASE WHEN trim(objective_name) = '.' AND ? THEN ? ELSE objective_name END, "
+        "printorder = CASE WHEN printorder IS NULL OR printorder = 0 THEN ? ELSE printorder END, recstate = 'E' "
+        "WHERE _rowid_ = (SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE AND trim(process_name) = ? "
+        "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1)",
+        {!isTop, parentProcess, dept, m_topIsObjective, parentProcess, printOrder, name, name});
+    if (rewritten > 0) {
+        WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Edit"));
+    } else {
+        std::optional<ProcessRowState> row = processRow(db, name);
+        bool restored = false;
+        if (!row || row->recstate == QLatin1String("D")) {
+            // A deleted process comes back only through the re-add question, never by a save.
+            const ReAddResult check = CheckNewProcess(name);
+            if (check == ReAddResult::Free) {
+                const bool empty = !padrows::hasRows(db, "process");
+                const QDateTime now = QDateTime::currentDateTime();
+                db.exec("INSERT INTO process (process_name, objective_name, parent_process, dept_title, StartDate, "
+                        "enddate, printorder, recstate) VALUES (?, ?, ?, ?, ?, ?, ?, 'A')",
+                        {name, m_topIsObjective ? QVariant(parentProcess) : QVariant(),
+                         isTop ? QVariant(empty ? QStringLiteral("?") : QStringLiteral(".")) : QVariant(parentProcess),
+                         empty ? QVariant() : QVariant(dept), empty ? QVariant() : QVariant(now),
+                         empty ? QVariant() : QVariant(now), printOrder});
+                WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Add"));
+                row.reset();
+            } else if (check == ReAddResult::InUse || check == ReAddResult::Restored) {
+                restored = check == ReAddResult::Restored;
+                row = processRow(db, name);
+                if (!row) {
+                    // Held under another letter case: that record is the one drawn.
+                    const QVariant id = db.scalar("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
+                                                  "AND IFNULL(recstate, '') <> 'D' LIMIT 1",
+                                                  {name});
+                    if (!id.isValid())
+                        return false;
+                    const auto r = db.rows("SELECT process_name FROM process WHERE _rowid_ = ?", {id});
+                    row = processRow(db, trimSpaces(r.at(0).at(0).toString()));
+                    if (!row)
+                        return false;
+                }
+            } else {
+                return false;
             }
-        } else {
-            return false;
+        }
+        if (row) {
+            QString parent = row->parent;
+            QString owner = row->dept;
+            QString objective = row->objective;
+            if (trimSpaces(parent) == QLatin1String(".") && !isTop)
+                parent = parentProcess;
+            if (trimSpaces(owner) == QLatin1String("."))
+                owner = dept;
+            if (trimSpaces(objective) == QLatin1String(".") && m_topIsObjective)
+                objective = parentProcess;
+            QVariant order = row->printOrder;
+            if (order.isNull() || order.toDouble() == 0)
+                order = printOrder;
+            // A row the user just restored keeps its "A".
+            db.exec("UPDATE process SET parent_process = ?, dept_title = ?, objective_name = ?, printorder = ?, "
+                    "recstate = ? WHERE _rowid_ = ?",
+                    {parent, owner, objective, order, restored ? QStringLiteral("A") : QStringLiteral("E"),
+                     row->rowId});
+            WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Edit"));
         }
     }
-    if (row) {
-        QString parent = row->parent;
-        QString owner = row->dept;
-        QString objective = row->objective;
-        if (trimSpaces(parent) == QLatin1String(".") && !isTop)
-            parent = parentProcess;
-        if (trimSpaces(owner) == QLatin1String("."))
-            owner = dept;
-        if (trimSpaces(objective) == QLatin1String(".") && topIsObjective)
-            objective = parentProcess;
-        QVariant order = row->printOrder;
-        if (order.isNull() || order.toDouble() == 0)
-            order = printOrder;
-        // A row the user just restored keeps its "A".
-        db.exec("UPDATE process SET parent_process = ?, dept_title = ?, objective_name = ?, printorder = ?, "
-                "recstate = ? WHERE _rowid_ = ?",
-                {parent, owner, objective, order, restored ? QStringLiteral("A") : QStringLiteral("E"), row->rowId});
-        WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Edit"));
-    }
 
-    // The placement on the department's model; the Top Process has none in its own model.
+    // The placement on the department's model; the Top Process has none in its own model. A
+    // placement marked deleted returns with the process drawn again.
     if (isTop)
         return true;
-    const auto placed = db.rows("SELECT _rowid_, recstate FROM dept_process WHERE dept_title = ? COLLATE NOCASE AND "
-                                "parent_process = ? COLLATE NOCASE AND process_name = ? COLLATE NOCASE",
-                                {dept, parentProcess, name});
-    const QString key = dept + QLatin1Char(' ') + name;
-    if (placed.isEmpty()) {
-        db.exec("INSERT INTO dept_process (dept_title, process_name, parent_process, coord_x, coord_y, recstate) "
-                "VALUES (?, ?, ?, ?, ?, 'A')",
-                {dept, name, parentProcess, left, top});
-        WriteAuditTrail(caption(), QStringLiteral("Dept Process"), key, QStringLiteral("Add"));
-    } else {
-        // A placement marked deleted returns with the process drawn again.
-        db.exec("UPDATE dept_process SET coord_x = ?, coord_y = ?, recstate = 'E' WHERE _rowid_ = ?",
-                {left, top, placed.first().at(0)});
-        WriteAuditTrail(caption(), QStringLiteral("Dept Process"), key, QStringLiteral("Edit"));
-    }
+    const bool added = padrows::upsert(
+        db, "dept_process", {{"dept_title", dept}, {"parent_process", parentProcess}, {"process_name", name}},
+        {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")}, {left, top, QStringLiteral("E")},
+        {QStringLiteral("dept_title"), QStringLiteral("process_name"), QStringLiteral("parent_process"),
+         QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")},
+        {dept, name, parentProcess, left, top, QStringLiteral("A")});
+    WriteAuditTrail(caption(), QStringLiteral("Dept Process"), key, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -231,14 +429,21 @@ void ProcessPadSaveStore::MarkProcessDecomposed(const QString &name)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
-    const std::optional<ProcessRowState> row = processRow(db, cutTo(trimSpaces(name), ProcessNameLength));
+    const std::optional<ProcessRowState> row = processRow(db, storedName(name));
     if (!row || row->recstate == QLatin1String("D"))
         return;
     QString owner = row->dept;
     if (trimSpaces(owner) == QLatin1String("."))
-        owner = cutTo(trimSpaces(s.strCurrentDept), ProcessNameLength);
+        owner = dept();
     db.exec("UPDATE process SET decomposed = 1, dept_title = ? WHERE _rowid_ = ?", {owner, row->rowId});
     WriteAuditTrail(caption(), QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Edit"));
+}
+
+void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
+{
+    // Whatever the Level box shows is stored; no audit row.
+    padrows::rewrite(session().writableDatabase(), "process", {{"process_name", top()}},
+                     {QStringLiteral("processlevel")}, {trimSpaces(level)});
 }
 
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
@@ -264,52 +469,90 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
 {
     const QString s = source->className();
     const QString d = destination->className();
-    const auto relation = [this](const QString &from, const QString &to) {
-        if (!isPlaceholder(from) && !isPlaceholder(to))
-            SaveProcessRelation(from, to);
-    };
     if (s == ProcessClass::TopProcess || d == ProcessClass::TopProcess) {
         const QString other = s == ProcessClass::TopProcess ? d : s;
         if (other != ProcessClass::Department)
             warn = true;
         return;
     }
+    if (s == ProcessClass::LaneStart && d == ProcessClass::LaneEnd) {
+        SaveSwimLane(storedName(source->userName()), source->top(), source->left(), storedName(destination->userName()),
+                     destination->top(), destination->left());
+        return;
+    }
+    const QString from = endName(source);
+    const QString to = endName(destination);
+    if (isPlaceholder(from) || isPlaceholder(to))
+        return; // an unnamed end: said by the symbol walk
+    // An element's link holds the element first, whichever way it was drawn; a document first of all.
+    if (s == ProcessClass::Document) {
+        elementLink(source, destination);
+        return;
+    }
+    if (d == ProcessClass::Document) {
+        elementLink(destination, source);
+        return;
+    }
     if (isElementClass(s)) {
-        // An element's row holds the element first, towards a process only.
-        if (isProcessClass(d))
-            relation(source->text(), destination->text());
+        elementLink(source, destination);
+        return;
+    }
+    if (isElementClass(d)) {
+        elementLink(destination, source);
         return;
     }
     if (s == ProcessClass::Decision) {
         if (isProcessClass(d) || d == ProcessClass::Decision)
-            relation(source->userName(), endName(destination));
-        return;
-    }
-    if (isElementClass(d)) {
-        if (isProcessClass(s))
-            relation(destination->text(), source->text());
+            SaveProcessRelation(from, to);
         return;
     }
     if (isProcessClass(d) || d == ProcessClass::Decision)
-        relation(source->text(), endName(destination));
+        SaveProcessRelation(from, to);
+}
+
+void ProcessPadSaveStore::elementLink(DiagramSymbol *element, DiagramSymbol *other)
+{
+    const QString cls = element->className();
+    const QString name = endName(element);
+    const QString otherName = endName(other);
+    const int left = element->left();
+    const int topEdge = element->top();
+    const bool towardsProcess = isProcessClass(other->className());
+    if (cls == ProcessClass::Document) {
+        // Documents may be attached to anything on the model.
+        SaveProcessDocument(otherName, name, left, topEdge);
+    } else if (!towardsProcess) {
+        return; // other element links are kept only towards a process
+    } else if (isKpiClass(cls)) {
+        SaveProcessKPI(name, otherName, left, topEdge);
+    } else if (cls == ProcessClass::Customer) {
+        SaveProcessCustomer(otherName, name, left, topEdge);
+    } else if (cls == ProcessClass::Supplier) {
+        SaveProcessSupplier(otherName, name, left, topEdge);
+    } else if (cls == ProcessClass::Resource) {
+        SaveProcessResource(otherName, name, left, topEdge);
+    } else if (cls == ProcessClass::ISIT) {
+        SaveProcessIT(otherName, name, left, topEdge);
+    }
+    if (towardsProcess)
+        SaveProcessRelation(name, otherName);
 }
 
 void ProcessPadSaveStore::SaveProcessRelation(const QString &source, const QString &destination)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
-    const QVariant id = db.scalar("SELECT _rowid_ FROM process_relations WHERE parent_process = ? COLLATE NOCASE AND "
-                                  "dest_entity = ? COLLATE NOCASE AND source_entity = ? COLLATE NOCASE LIMIT 1",
-                                  {trimSpaces(s.strParentProcess), trimSpaces(destination), trimSpaces(source)});
-    if (id.isValid()) {
-        db.exec("UPDATE process_relations SET recstate = 'E' WHERE _rowid_ = ?", {id});
-        return;
-    }
-    db.exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, recstate) "
-            "VALUES (?, ?, ?, ?, 'A')",
-            {s.strParentProcess, s.strCurrentDept, source, destination});
-    WriteAuditTrail(caption(), QStringLiteral("Process Relation"),
-                    trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination), QStringLiteral("Add"));
+    const bool added = padrows::upsert(
+        db, "process_relations",
+        {{"parent_process", trimSpaces(s.strParentProcess)}, {"dest_entity", trimSpaces(destination)},
+         {"source_entity", trimSpaces(source)}},
+        {QStringLiteral("recstate")}, {QStringLiteral("E")},
+        {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
+         QStringLiteral("dest_entity"), QStringLiteral("recstate")},
+        {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
+    if (added)
+        WriteAuditTrail(caption(), QStringLiteral("Process Relation"),
+                        trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination), QStringLiteral("Add"));
 }
 
 void ProcessPadSaveStore::DeleteSymbolRelations(const QString &topProcess, const QString &symbol)
@@ -325,7 +568,7 @@ void ProcessPadSaveStore::SetProcessLinkStyle(const QString &style, const QStrin
     ModelSession &s = session();
     Database &db = s.writableDatabase();
     const QString word = trimSpaces(style);
-    const bool empty = !db.scalar("SELECT 1 FROM process_relations LIMIT 1").isValid();
+    const bool empty = !padrows::hasRows(db, "process_relations");
     const QVariant id = db.scalar("SELECT _rowid_ FROM process_relations WHERE parent_process = ? COLLATE NOCASE AND "
                                   "dest_entity = ? COLLATE NOCASE AND source_entity = ? COLLATE NOCASE LIMIT 1",
                                   {trimSpaces(s.strParentProcess), trimSpaces(destination), trimSpaces(source)});
@@ -350,6 +593,48 @@ void ProcessPadSaveStore::SetProcessLinkStyle(const QString &style, const QStrin
 
 void ProcessPadSaveStore::OfferProcessOwnership()
 {
+    ModelSession &s = session();
+    const QList<QVariantList> rows =
+        s.writableDatabase().rows("SELECT dept_title FROM process WHERE process_name = ? COLLATE NOCASE ORDER BY "
+                                  "(recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_ LIMIT 1",
+                                  {top()});
+    if (rows.isEmpty())
+        return;
+    const QString owner = trimSpaces(rows.first().at(0).toString());
+    // An owner with no value counts as the pad's department.
+    if (owner.isEmpty() || owner == trimSpaces(s.strCurrentDept))
+        return;
+    if (Prompt::current().ask(QStringLiteral("Travonel"),
+                              QStringLiteral("Do you want ") + trimSpaces(s.strCurrentDept)
+                                  + QStringLiteral(" to take responsibility for ") + trimSpaces(s.strParentProcess)
+                                  + QLatin1Char('?'),
+                              Prompt::Icon::None))
+        TakeProcessOwnership();
+}
+
+void ProcessPadSaveStore::TakeProcessOwnership()
+{
+    ModelSession &s = session();
+    Database &db = s.writableDatabase();
+    const QString dept = trimSpaces(s.strCurrentDept);
+    padrows::rewrite(db, "process", {{"process_name", top()}}, {QStringLiteral("dept_title"), QStringLiteral("recstate")},
+                     {dept, QStringLiteral("E")});
+    // The direct sub-processes: those without an owner take the department; a deleted one stays so.
+    db.exec("UPDATE process SET dept_title = CASE WHEN trim(dept_title) = '.' THEN ? ELSE dept_title END, "
+            "recstate = 'E' WHERE parent_process = ? COLLATE NOCASE AND trim(parent_process) = ? "
+            "AND (recstate IS NULL OR trim(recstate) <> 'D')",
+            {dept, top(), top()});
+    if (Settings::value(QStringLiteral("Objective"), QStringLiteral("TopLevelProcess"), QStringLiteral("False"))
+        != QLatin1String("True"))
+        return;
+    // The Top Process becomes one of the department's objectives.
+    if (!padrows::found(db, "dept_objective", {{"dept_title", s.strCurrentDept}, {"objective_name", s.strParentProcess}}))
+        padrows::insert(db, "dept_objective",
+                        {QStringLiteral("dept_title"), QStringLiteral("objective_name"), QStringLiteral("recstate")},
+                        {s.strCurrentDept, s.strParentProcess, QStringLiteral("A")});
+    if (!padrows::found(db, "objectives", {{"objective_name", top()}}))
+        padrows::insert(db, "objectives", {QStringLiteral("objective_name"), QStringLiteral("recstate")},
+                        {top(), QStringLiteral("A")});
 }
 
 } // namespace zerv

@@ -4,30 +4,70 @@
 
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 namespace zerv {
 
 class DiagramSymbol;
 
-// The walks that write the process pad into the model: processes and their placements, the
-// Top Process's decomposed mark, and the links between processes, decisions and the elements
-// as process_relations rows. Runs inside the pad's save transaction on the department and Top
-// Process of session(); any failure throws and the caller rolls the save back. Never shows a
-// window: questions and messages go through the prompt interface.
+// The walks that write the process pad into the model: every kind of symbol with its master row
+// and its place on the model, the Top Process's decomposed mark and level, the links between
+// processes, decisions and the elements (the element's own link row and a process_relations row),
+// the lanes, and the ownership offer. Runs inside the pad's save transaction on the department
+// and Top Process of session(); any failure throws and the caller rolls the save back. Never
+// shows a window: questions and messages go through the prompt interface.
+//
+// Names are trimmed and cut once to ProcessNameLength before they are sought or stored, so a
+// second save meets the rows of the first. Keys are sought as the tables' indexes match them
+// (letter case ignored). Symbols still showing their placeholder text are not saved; the user is
+// told once per save.
 class ProcessPadSaveStore : public ProcessPadSaveWalks
 {
 public:
-    bool SaveModelSymbols(DiagramControl &pad) override;
+    bool SaveModelSymbols(DiagramControl &pad, const QString &level) override;
     void SaveModelRelations(DiagramControl &pad) override;
+    // Asks the pad's department whether it takes over a Top Process another department owns.
     void OfferProcessOwnership() override;
+    void TakeProcessOwnership();
 
     // The caption the audit rows name; the pad's own by default.
     void setCaption(const QString &caption) { m_caption = caption; }
 
+    // Processes (the name as stored, see storedName).
     // Adds or rewrites the process of a symbol and its placement on the department's model.
-    // Answers false when the process was left alone (a placeholder, or a deleted row kept).
-    bool SaveProcessSymbol(const QString &text, int left, int top, int printOrder);
+    // Answers false when the process was left alone (a deleted row kept).
+    bool SaveProcessSymbol(const QString &name, int left, int top, int printOrder);
     void MarkProcessDecomposed(const QString &name);
+    void SaveProcessLevel(const QString &level);
+
+    // Element symbols: the master row when the name is new (a row marked "D" stays so), and the
+    // element's place on the model where the kind has one.
+    void SaveKPISymbol(const QString &perspective, const QString &name);
+    void SaveCustomerSymbol(const QString &name);
+    void SaveSupplier(const QString &name);
+    void SaveResourceSymbol(const QString &name);
+    void SaveISITSymbol(const QString &title);
+    void SaveStakeholderSymbol(const QString &name);
+    void SaveProcessStakeholder(const QString &name, int top, int left);
+    void SaveStoreSymbol(const QString &name);
+    void SaveProcessStore(const QString &name, int top, int left);
+    void SaveDecisionSymbol(const QString &name, const QString &title, int left, int top);
+    void SaveDocumentSymbol(const QString &name, int left, int top);
+    void SaveLaneOwnerSymbol(const QString &name, int top, int left);
+    // A note is found by its stored text (the one it was drawn with), else by its text.
+    void SaveTextNote(const QString &text, int left, int top, int width, int height,
+                      const QString &storedText = QString());
+
+    // Element links towards a process of the model (documents: towards anything), with the
+    // element symbol's place. A row met again is rewritten "E", also one marked "D".
+    void SaveProcessKPI(const QString &kpi, const QString &process, int left, int top);
+    void SaveProcessCustomer(const QString &process, const QString &customer, int left, int top);
+    void SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top);
+    void SaveProcessResource(const QString &process, const QString &resource, int left, int top);
+    void SaveProcessIT(const QString &process, const QString &title, int left, int top);
+    void SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top);
+    void SaveSwimLane(const QString &start, int startTop, int startLeft, const QString &end, int endTop, int endLeft);
+
     // Finds (marks "E") or adds ("A") the row of one link of the current model.
     void SaveProcessRelation(const QString &source, const QString &destination);
     // Removes the current model's rows that name the symbol.
@@ -40,17 +80,22 @@ public:
     // Whether the walk met a placeholder it did not save (said once per save).
     bool skippedPlaceholders() const { return !m_skipped.isEmpty(); }
 
-    // Process names are cut once, before they are sought or stored.
+    // Names are cut once, before they are sought or stored.
     static constexpr qsizetype ProcessNameLength = 200;
+    static QString storedName(const QString &text);
 
 private:
     QString caption() const;
-    bool isProcessClass(const QString &className) const;
+    QString dept() const;
+    QString top() const;
+    void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
     void relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn);
+    void elementLink(DiagramSymbol *element, DiagramSymbol *other);
     void skipPlaceholder(const QString &text);
 
     QString m_caption;
     QSet<QString> m_skipped;
+    bool m_topIsObjective = false;
 };
 
 } // namespace zerv

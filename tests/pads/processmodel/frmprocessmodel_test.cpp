@@ -39,7 +39,7 @@ QStringList visibleButtons(frmProcessModel &pad)
 // Save walks that write one row, and fail when told to.
 struct FakeWalks : ProcessPadSaveWalks
 {
-    bool SaveModelSymbols(DiagramControl &) override
+    bool SaveModelSymbols(DiagramControl &, const QString &) override
     {
         session().writableDatabase().exec("INSERT INTO diagramnotes (diagram, Notes, coordx) VALUES ('Build', 'saved', 5)");
         ++symbolsRuns;

@@ -1,66 +1,7 @@
-#include "pads/processmodel/processpadsavestore.h"
-#include "processpadfixture.h"
-#include "support/testsupport.h"
-
-#include "forms/messageseam.h"
+#include "padsavefixture.h"
 
 namespace zerv::test {
 
-namespace {
-
-struct PadSave : ProcessPadFixture
-{
-    void SetUp() override
-    {
-        ProcessPadFixture::SetUp();
-        process("Build", ".", "Works", ".", 0);
-        startSymbols();
-    }
-    DiagramSymbol *put(const QString &cls, const QString &text, int left = 100, int top = 100,
-                       const QString &userName = QString())
-    {
-        return control.addSymbol({cls, text, userName, ++nextId, left, top, 40, 40});
-    }
-    void link(DiagramSymbol *from, DiagramSymbol *to)
-    {
-        DiagramLinkSpec spec;
-        spec.className = "Generic Relation";
-        spec.source.symbol = from;
-        spec.destination.symbol = to;
-        ASSERT_NE(control.addLink(spec), nullptr);
-    }
-    bool save()
-    {
-        Database::Transaction t(session().writableDatabase());
-        const bool renamed = store.SaveModelSymbols(control);
-        store.SaveModelRelations(control);
-        store.OfferProcessOwnership();
-        t.commit();
-        return renamed;
-    }
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        for (const QVariantList &r : db().rows(sql)) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << v.toString();
-            out << cells.join('|');
-        }
-        return out;
-    }
-    QStringList relations()
-    {
-        return rows("SELECT source_entity, dest_entity, recstate FROM process_relations "
-                    "WHERE parent_process = 'Build' ORDER BY _rowid_");
-    }
-
-    ScriptedMessages messages;
-    ProcessPadSaveStore store;
-    qint32 nextId = 100;
-};
-
-} // namespace
 
 TEST_F(PadSave, ProcessesPlacedAndSavedAgainAsEdits)
 {

@@ -1,0 +1,336 @@
+// The savers of the element kinds on the process pad: each kind's master row and its place on
+// the model, and the element's link rows towards the processes.
+
+#include "pads/processmodel/processpadsavestore.h"
+
+#include "forms/modules.h"
+#include "model/audittrail.h"
+#include "model/modelsession.h"
+#include "model/readdchecks.h"
+#include "organisation/departmentstore.h"
+#include "pads/processmodel/processpadsaverows.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+using namespace padrows;
+
+namespace {
+
+Database &db()
+{
+    return session().writableDatabase();
+}
+
+QString joined(const QString &a, const QString &b)
+{
+    return trimSpaces(a) + QLatin1Char(' ') + trimSpaces(b);
+}
+
+const QString kAdded = QStringLiteral("A");
+const QString kEdited = QStringLiteral("E");
+
+QStringList fields(std::initializer_list<const char *> names)
+{
+    QStringList out;
+    for (const char *n : names)
+        out << QLatin1String(n);
+    return out;
+}
+
+} // namespace
+
+// --- KPIs
+
+void ProcessPadSaveStore::SaveKPISymbol(const QString &perspective, const QString &name)
+{
+    Database &d = db();
+    const std::optional<QString> state = found(d, "kpis", {{"Name", name}});
+    if (state) {
+        // A spare KPI is marked edited; a deleted one stays deleted.
+        if (perspective.startsWith(QLatin1String("Spare")) && *state != QLatin1String("D"))
+            rewrite(d, "kpis", {{"Name", name}}, {QStringLiteral("recstate")}, {kEdited});
+        return;
+    }
+    // The perspective as the model titles it, else its key word.
+    const QVariant title =
+        d.scalar("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE AND trim(IFNULL(quadrant_name, "
+                 "'')) <> '' LIMIT 1",
+                 {perspective});
+    const QString quadrant = title.isValid() ? trimSpaces(title.toString()) : perspective;
+    const QString unknown = QStringLiteral("?");
+    insert(d, "kpis",
+           fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient", "xlinkevolve",
+                   "kpi_parent", "recstate"}),
+           {name, dept(), quadrant, unknown, unknown, unknown, unknown, unknown, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("KPIs"), name, QStringLiteral("Add"));
+}
+
+void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &process, int left, int top)
+{
+    Database &d = db();
+    const QString parent = session().strParentProcess;
+    // One row per Top Process, process and KPI, whichever department saved it first.
+    const bool added = upsert(d, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
+                              fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
+                              fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
+                                      "recstate"}),
+                              {process, kpi, parent, dept(), left, top, kAdded});
+    if (Settings::value(QStringLiteral("Objective"), QStringLiteral("AssumeProcessKPI"), QStringLiteral("False"))
+        == QLatin1String("True"))
+        rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
+    WriteAuditTrail(caption(), QStringLiteral("Process KPI"), joined(process, kpi),
+                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+}
+
+// --- Customers
+
+void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
+{
+    Database &d = db();
+    // A customer marked deleted stays so; no second row is added.
+    if (!found(d, "customer", {{"customer", name}})) {
+        insert(d, "customer", fields({"customer", "recstate"}), {name, kAdded});
+        WriteAuditTrail(caption(), QStringLiteral("Customer"), name, QStringLiteral("Add"));
+    }
+    if (!found(d, "dept_customer", {{"dept_title", dept()}, {"customer", name}})) {
+        insert(d, "dept_customer", fields({"dept_title", "customer", "recstate"}), {dept(), name, kAdded});
+        WriteAuditTrail(caption(), QStringLiteral("Dept Customer"), joined(dept(), name), QStringLiteral("Add"));
+    }
+}
+
+void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QString &customer, int left, int top)
+{
+    const QString parent = session().strParentProcess;
+    // Service and cost texts of a row met again are kept.
+    const bool added =
+        upsert(db(), "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
+               fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
+               fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+               {process, customer, parent, dept(), left, top, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("Process Customer"), joined(process, customer),
+                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+}
+
+// --- Suppliers: a department of the layer "Supplier" reporting to the pad's department
+
+void ProcessPadSaveStore::SaveSupplier(const QString &name)
+{
+    Database &d = db();
+    const QString parent = trimSpaces(session().strCurrentDept);
+    // A department of that title, of any kind and also one marked deleted, is the supplier.
+    if (!found(d, "departments", {{"dept_title", name}}) && mayAdd(CheckNewDepartment(name))) {
+        const QString unknown = QStringLiteral("?");
+        const DeptValues values = {
+            {QStringLiteral("objective_id"), QStringLiteral("No Mission Held")},
+            {QStringLiteral("dept_desc"), QStringLiteral("No Description Held!")},
+            {QStringLiteral("layer_desc"), QStringLiteral("Supplier")},
+            {QStringLiteral("Contact"), QStringLiteral(".")},
+            {QStringLiteral("address_1"), QStringLiteral(".")},
+            {QStringLiteral("address_2"), unknown},
+            {QStringLiteral("address_3"), unknown},
+            {QStringLiteral("address_4"), unknown},
+            {QStringLiteral("address_5"), unknown},
+            {QStringLiteral("post_code"), unknown},
+            {QStringLiteral("telephone"), unknown},
+            {QStringLiteral("fax"), unknown},
+            {QStringLiteral("e_mail"), unknown},
+            {QStringLiteral("depturl"), QStringLiteral("N/K")},
+            {QStringLiteral("social"), QStringLiteral("No Social background notes held!")},
+            {QStringLiteral("political"), QStringLiteral("No Political background notes held!")},
+            {QStringLiteral("environment"), QStringLiteral("No Environment background notes held!")},
+            {QStringLiteral("technological"), QStringLiteral("No Technological background notes held!")},
+            {QStringLiteral("intent_loc_x"), 1000},
+            {QStringLiteral("intent_loc_y"), 1000},
+            {QStringLiteral("strengths"), QStringLiteral("No Strengths analysis!")},
+            {QStringLiteral("weaknesses"), QStringLiteral("No Weakness analysis held!")},
+            {QStringLiteral("opportunities"), QStringLiteral("No Opportunity analysis held!")},
+            {QStringLiteral("threats"), QStringLiteral("No threat analysis held held!")},
+        };
+        const qint64 row =
+            DepartmentStore::addDepartment(name, values, caption(), QStringLiteral("Dept (Supplier)"));
+        d.exec("UPDATE departments SET Parent = ?, budget = 0, docprefix = '?' WHERE _rowid_ = ?", {parent, row});
+    }
+    if (!found(d, "tblorganisationstructure", {{"source_entity", name}, {"dest_entity", parent}}))
+        insert(d, "tblorganisationstructure", fields({"source_entity", "dest_entity", "recstate"}), {name, parent, kAdded});
+}
+
+void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top)
+{
+    const QString parent = session().strParentProcess;
+    upsert(db(), "processsupplier",
+           {{"dept_title", dept()}, {"parent_process", parent}, {"process_name", process}, {"supplier", supplier}},
+           fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
+           fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+           {process, supplier, parent, dept(), left, top, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("Process Supplier"), joined(process, supplier), QStringLiteral("Edit"));
+}
+
+// --- Resources
+
+void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
+{
+    Database &d = db();
+    // A resource marked deleted is neither restored nor added again.
+    if (!found(d, "resources", {{"res_desc", name}})) {
+        insert(d, "resources", fields({"res_desc", "recstate"}), {name, kAdded});
+        WriteAuditTrail(caption(), QStringLiteral("REsource"), name, QStringLiteral("Add"));
+    }
+    if (!found(d, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}})) {
+        insert(d, "dept_resource", fields({"dept_title", "res_desc", "recstate"}), {dept(), name, kAdded});
+        WriteAuditTrail(caption(), QStringLiteral("Dept Resource"), joined(dept(), name), QStringLiteral("Add"));
+    }
+}
+
+void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QString &resource, int left, int top)
+{
+    const QString parent = session().strParentProcess;
+    // One row serves a resource within one Top Process, whatever process it was first saved for.
+    upsert(db(), "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
+           fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
+           fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+           {process, resource, parent, dept(), left, top, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("Process Resource"), joined(process, resource), QStringLiteral("Add"));
+}
+
+// --- IS/IT systems
+
+void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
+{
+    Database &d = db();
+    if (found(d, "tblISIT", {{"Title", title}}) || !mayAdd(CheckNewISIT(title)))
+        return;
+    insert(d, "tblISIT", fields({"Title", "coordx", "coordy", "recstate"}), {title, 1000, 1000, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("IT System"), title, QStringLiteral("Add"));
+}
+
+void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &title, int left, int top)
+{
+    const QString parent = session().strParentProcess;
+    upsert(db(), "tblProcessIT",
+           {{"dept_title", dept()}, {"parent_process", parent}, {"process_name", process}, {"Title", title}},
+           fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
+           fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+           {process, title, parent, dept(), left, top, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("Process IT"), joined(process, title), QStringLiteral("Edit"));
+}
+
+// --- Stakeholders and stores: placed on the Top Process's model as a whole
+
+void ProcessPadSaveStore::SaveStakeholderSymbol(const QString &name)
+{
+    Database &d = db();
+    if (!found(d, "stakeholder", {{"stakeholder_name", name}}))
+        insert(d, "stakeholder", fields({"stakeholder_name", "recstate"}), {name, kAdded});
+}
+
+void ProcessPadSaveStore::SaveProcessStakeholder(const QString &name, int top, int left)
+{
+    // A placement marked deleted comes back with the symbol drawn again.
+    upsert(db(), "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
+           fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
+           fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}),
+           {dept(), this->top(), name, left, top, kAdded});
+}
+
+void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
+{
+    // The store list is the stores module's: kept only where that module is installed.
+    if (!ModulePresent(ModuleId::Stores))
+        return;
+    Database &d = db();
+    if (!found(d, "tblStore", {{"storetitle", name}}))
+        insert(d, "tblStore", fields({"storetitle", "recstate"}), {name, kAdded});
+}
+
+void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int left)
+{
+    upsert(db(), "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
+           fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
+           fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}),
+           {dept(), this->top(), name, left, top, kAdded});
+}
+
+// --- Decisions and documents
+
+void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString &title, int left, int top)
+{
+    // Every save from the pad leaves the decision "A"; the decision window's fields are kept.
+    const QString parent = this->top();
+    upsert(db(), "tblprocess_or", {{"process_name", parent}, {"or_name", name}},
+           fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}),
+           {parent, name, title, left, top, kAdded},
+           fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}),
+           {parent, name, title, left, top, kAdded});
+}
+
+void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int top)
+{
+    Database &d = db();
+    const QString parent = this->top();
+    upsert(d, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
+           fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}), {parent, name, left, top, kEdited},
+           fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}), {parent, name, left, top, kAdded});
+    if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
+        insert(d, "tblDocumentList", fields({"DocumentName", "recstate"}), {name, kAdded});
+}
+
+void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top)
+{
+    const QString parent = session().strParentProcess;
+    const bool added = upsert(
+        db(), "tblDocumentRegister",
+        {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
+        fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
+        fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}),
+        {linkedTo, document, parent, dept(), left, top, kAdded});
+    WriteAuditTrail(caption(), QStringLiteral("Process Document"), joined(linkedTo, document),
+                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+}
+
+// --- Lanes and lane owners: x holds the top edge, y the left edge
+
+void ProcessPadSaveStore::SaveLaneOwnerSymbol(const QString &name, int top, int left)
+{
+    const QString parent = this->top();
+    upsert(db(), "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
+           fields({"coordx", "coordy", "recstate"}), {top, left, kAdded},
+           fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}),
+           {parent, dept(), name, top, left, kAdded});
+}
+
+void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int startLeft, const QString &end,
+                                       int endTop, int endLeft)
+{
+    const QString parent = this->top();
+    upsert(db(), "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
+           fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}),
+           {end, startTop, startLeft, endTop, endLeft, kAdded},
+           fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
+                   "recstate"}),
+           {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});
+}
+
+// --- Text notes: kept by their text
+
+void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, int width, int height,
+                                       const QString &storedText)
+{
+    Database &d = db();
+    const QString diagram = session().strParentProcess;
+    // A drawn note rewrites the rows of the text it was drawn with, its new text included; a new
+    // one meets the rows of its own text.
+    const bool edited = !trimSpaces(storedText).isEmpty();
+    const QString sought = trimSpaces(edited ? storedText : text);
+    const int changed =
+        d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
+               "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
+               {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
+    if (changed == 0)
+        insert(d, "diagramnotes", fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}),
+               {diagram, text, left, top, width, height});
+}
+
+} // namespace zerv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace zerv {
+
+class Database;
+
+// Row helpers of the process pad's savers: a key is sought as the table's index matches it
+// (letter case ignored); where several rows hold it, a live one comes before one marked "D".
+namespace padrows {
+
+struct KeyField
+{
+    const char *field;
+    QVariant value;
+};
+using Key = QList<KeyField>;
+
+bool hasRows(Database &db, const char *table);
+// The record state of the row the key finds (empty when it has none); none when no row holds it.
+std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState = true);
+// Rewrites the fields of the row the key finds in one statement; answers whether a row was found.
+bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
+             bool hasState = true);
+void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values);
+// rewrite, or insert the row (every field it gets) when no row holds the key; answers true when
+// a row was added.
+bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
+            const QStringList &newFields, const QVariantList &newValues);
+
+} // namespace padrows
+
+} // namespace zerv

@@ -1,0 +1,345 @@
+#include "padsavefixture.h"
+
+#include "platform/settings.h"
+
+namespace zerv::test {
+
+namespace {
+
+struct PadSaveKinds : PadSave
+{
+    void SetUp() override
+    {
+        PadSave::SetUp();
+        Settings::remove("Objective", "AssumeProcessKPI");
+        Settings::remove("Objective", "TopLevelProcess");
+        program.addFile("halverntnstores.dll");
+        addPerspectives();
+        process("Cut", "Build", "Works");
+        placed("Cut", 100, 300);
+    }
+    // Every element link row of the model: "kind element>other".
+    QStringList linkRows()
+    {
+        return rows("SELECT 'kpi ' || Name || '>' || process_name FROM process_kpi "
+                    "UNION ALL SELECT 'customer ' || customer || '>' || process_name FROM process_customer "
+                    "WHERE process_name <> 'Build' "
+                    "UNION ALL SELECT 'supplier ' || supplier || '>' || process_name FROM processsupplier "
+                    "UNION ALL SELECT 'resource ' || res_desc || '>' || process_name FROM process_resource "
+                    "UNION ALL SELECT 'it ' || Title || '>' || process_name FROM tblProcessIT "
+                    "UNION ALL SELECT 'document ' || DocumentName || '>' || LinkedTo FROM tblDocumentRegister "
+                    "WHERE dept_title IS NOT NULL "
+                    "UNION ALL SELECT 'lane ' || lanestartname || '>' || laneendname FROM tblSwimLane");
+    }
+    void clearLinks()
+    {
+        for (const char *table : {"process_kpi", "process_customer", "processsupplier", "process_resource",
+                                  "tblProcessIT", "tblDocumentRegister", "tblSwimLane", "process_relations"})
+            db().exec(QString("DELETE FROM %1").arg(table));
+        control.clear();
+        startSymbols();
+    }
+    // "class text left,top" of the pad's symbols of the classes asked for.
+    QStringList shown(const QStringList &classes)
+    {
+        QStringList out;
+        for (DiagramSymbol *s : control.symbols()) {
+            if (classes.contains(s->className()))
+                out << QString("%1 %2 %3,%4").arg(s->className(), s->text()).arg(s->left()).arg(s->top());
+        }
+        // A customer served by several processes is drawn once per process, at one place.
+        out.removeDuplicates();
+        out.sort();
+        return out;
+    }
+    void redraw()
+    {
+        control.clear();
+        startSymbols();
+        drawing.drawModel(ProcessLayers::all());
+    }
+};
+
+const QStringList kElementClasses = {"ownedprocess", "KPI Economic", "Customer", "Supplier", "Resource",
+                                     "isitsystem", "Stakeholder", "storeage", "process_or", "document",
+                                     "laneowner", "Text Class"};
+
+} // namespace
+
+// Each kind added, named, linked, placed and saved comes back where it was left; saved again,
+// one row per link, rewritten.
+TEST_F(PadSaveKinds, RoundTripEveryKind)
+{
+    // A process of the pad's own department is drawn as owned.
+    DiagramSymbol *cut = put("ownedprocess", "Cut", 100, 300, "Cut");
+    link(put("KPI Economic", "Margin", 200, 100), cut);
+    link(cut, put("Customer", "Shop", 300, 100));
+    link(put("Supplier", "Timber Co", 400, 100), cut);
+    link(put("Resource", "Saw", 500, 100), cut);
+    link(cut, put("isitsystem", "SAP", 600, 100));
+    put("Stakeholder", "Bank", 700, 100);
+    link(put("storeage", "Yard", 800, 100), cut);
+    link(put("process_or", "Buy or make?", 100, 500, "OR1"), cut);
+    link(put("document", "Manual", 200, 500), cut);
+    put("laneowner", "Works", 300, 500);
+    control.addSymbol({"Text Class", "Remember the glue", "7", ++nextId, 400, 500, 120, 80});
+    DiagramSymbol *start = put("lanestart", "", 50, 60, "1lanestart");
+    DiagramSymbol *end = put("laneend", "", 900, 60, "4laneend");
+    link(start, end);
+    const QStringList left = shown(kElementClasses);
+    save();
+    EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+
+    redraw();
+    EXPECT_EQ(shown(kElementClasses), left);
+    EXPECT_EQ(rows("SELECT startx, starty, endx, endy FROM tblSwimLane"), QStringList({"60|50|60|900"}));
+
+    save();
+    EXPECT_EQ(linkRows(), QStringList({"kpi Margin>Cut", "customer Shop>Cut", "supplier Timber Co>Cut",
+                                       "resource Saw>Cut", "it SAP>Cut", "document Manual>Cut",
+                                       "lane 1lanestart>4laneend"}));
+    for (const char *table : {"process_kpi", "process_customer", "processsupplier", "process_resource", "tblProcessIT",
+                              "tblProcessStakeholder", "tblProcessStore", "tblDocumentRegister", "process_relations"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1 WHERE recstate <> 'E'").arg(table)), 0);
+    }
+    EXPECT_EQ(relations().size(), 8);
+    EXPECT_EQ(rows("SELECT or_name, or_title, recstate FROM tblprocess_or"), QStringList({"OR1|Buy or make?|A"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblSwimLaneOwner"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM diagramnotes"), 1);
+    EXPECT_EQ(rows("SELECT processlevel FROM process WHERE process_name = 'Build'"), QStringList({"Select"}));
+}
+
+// The link dispatch by class pair, in both directions: the element's own link row is written only
+// towards a process (documents towards anything), with the element first.
+TEST_F(PadSaveKinds, ElementLinksByClassPair)
+{
+    struct Case
+    {
+        QString fromClass, fromText, toClass, toText;
+        QStringList links;
+        QStringList relations;
+    };
+    const QList<Case> cases = {
+        {"KPI Economic", "Margin", "Process", "Cut", {"kpi Margin>Cut"}, {"Margin|Cut|A"}},
+        {"Process", "Cut", "Spare2", "Margin", {"kpi Margin>Cut"}, {"Margin|Cut|A"}},
+        {"Customer", "Shop", "ownedprocess", "Cut", {"customer Shop>Cut"}, {"Shop|Cut|A"}},
+        {"Process", "Cut", "Customer", "Shop", {"customer Shop>Cut"}, {"Shop|Cut|A"}},
+        {"Customer", "Shop", "KPI Evolve", "Margin", {}, {}},
+        {"Supplier", "Timber Co", "Process", "Cut", {"supplier Timber Co>Cut"}, {"Timber Co|Cut|A"}},
+        {"Process", "Cut", "Supplier", "Timber Co", {"supplier Timber Co>Cut"}, {"Timber Co|Cut|A"}},
+        {"Resource", "Saw", "Process", "Cut", {"resource Saw>Cut"}, {"Saw|Cut|A"}},
+        {"ownedprocess", "Cut", "Resource", "Saw", {"resource Saw>Cut"}, {"Saw|Cut|A"}},
+        {"Resource", "Saw", "Stakeholder", "Bank", {}, {}},
+        {"isitsystem", "SAP", "ownedprocess", "Cut", {"it SAP>Cut"}, {"SAP|Cut|A"}},
+        {"Process", "Cut", "isitsystem", "SAP", {"it SAP>Cut"}, {"SAP|Cut|A"}},
+        {"document", "Manual", "Customer", "Shop", {"document Manual>Shop"}, {}},
+        {"Process", "Cut", "document", "Manual", {"document Manual>Cut"}, {"Manual|Cut|A"}},
+        {"storeage", "Yard", "Process", "Cut", {}, {"Yard|Cut|A"}},
+        {"Stakeholder", "Bank", "Process", "Cut", {}, {"Bank|Cut|A"}},
+    };
+    for (const Case &c : cases) {
+        clearLinks();
+        link(put(c.fromClass, c.fromText, 100, 100), put(c.toClass, c.toText, 300, 100));
+        save();
+        SCOPED_TRACE((c.fromClass + ">" + c.toClass).toStdString());
+        EXPECT_EQ(linkRows(), c.links);
+        EXPECT_EQ(relations(), c.relations);
+    }
+}
+
+// Per kind, the master row sought before it is added: none, a live one, one marked deleted.
+TEST_F(PadSaveKinds, SeekThenAddPerKind)
+{
+    struct Case
+    {
+        QString cls, table, field;
+        const char *state; // nullptr: no row
+        QString expected;
+    };
+    QList<Case> cases;
+    const QList<std::tuple<QString, QString, QString>> kinds = {
+        {"KPI Evolve", "kpis", "Name"},           {"Customer", "customer", "customer"},
+        {"Supplier", "departments", "dept_title"}, {"Resource", "resources", "res_desc"},
+        {"isitsystem", "tblISIT", "Title"},         {"Stakeholder", "stakeholder", "stakeholder_name"},
+        {"storeage", "tblStore", "storetitle"}};
+    for (const auto &[cls, table, field] : kinds) {
+        cases.append({cls, table, field, nullptr, "A"});
+        cases.append({cls, table, field, ".", "."});
+        cases.append({cls, table, field, "D", "D"});
+    }
+    // A spare KPI met again is marked edited, unless it is deleted.
+    cases.append({"Spare1", "kpis", "Name", ".", "E"});
+    cases.append({"Spare1", "kpis", "Name", "D", "D"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.cls + " " + (c.state ? c.state : "none")).toStdString());
+        db().exec(QString("DELETE FROM %1 WHERE %2 = 'Oak'").arg(c.table, c.field));
+        control.clear();
+        startSymbols();
+        if (c.state)
+            add(c.table, {{c.field, "Oak"}, {"recstate", c.state}});
+        put(c.cls, "Oak", 100, 100);
+        messages.clear();
+        save();
+        EXPECT_EQ(rows(QString("SELECT recstate FROM %1 WHERE %2 = 'Oak'").arg(c.table, c.field)),
+                  QStringList({c.expected}));
+        EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+    }
+}
+
+// A place on the model marked deleted comes back with the symbol drawn again.
+TEST_F(PadSaveKinds, PlacesMarkedDeletedReturn)
+{
+    add("tblProcessStakeholder", {{"parent_process", "Build"}, {"stakeholder_name", "Bank"}, {"recstate", "D"}});
+    add("tblProcessStore", {{"parent_process", "Build"}, {"storetitle", "Yard"}, {"recstate", "D"}});
+    add("process_customer", {{"parent_process", "Build"}, {"process_name", "Build"}, {"customer", "Shop"},
+                             {"recstate", "D"}});
+    put("Stakeholder", "Bank", 110, 120);
+    put("storeage", "Yard", 130, 140);
+    put("Customer", "Shop", 150, 160);
+    save();
+    EXPECT_EQ(rows("SELECT stakeholder_name, coordx, coordy, recstate FROM tblProcessStakeholder "
+                   "UNION ALL SELECT storetitle, coordx, coordy, recstate FROM tblProcessStore "
+                   "UNION ALL SELECT customer, coord_x, coord_y, recstate FROM process_customer"),
+              QStringList({"Bank|110|120|E", "Yard|130|140|E", "Shop|150|160|E"}));
+}
+
+TEST_F(PadSaveKinds, PlaceholdersOfEveryKindAreSkippedAndSaidOnce)
+{
+    for (const auto &[cls, text] : QList<std::pair<QString, QString>>{{"Resource", "Resource"},
+                                                                      {"Customer", "Customer"},
+                                                                      {"Supplier", "Supplier"},
+                                                                      {"isitsystem", "New ISIT System"},
+                                                                      {"laneowner", "laneowner"},
+                                                                      {"KPI Efficient", ""},
+                                                                      {"document", "New Doc"},
+                                                                      {"document", "."},
+                                                                      {"document", "?"},
+                                                                      {"Stakeholder", "New Stakeholder"},
+                                                                      {"storeage", "storeage"},
+                                                                      {"Text Class", " text 80 chars max "}})
+        put(cls, text, 100, 100);
+    put("process_or", "Decision", 100, 100, "OR3");
+    control.addSymbol({"Text Class", "KPI Insertion not completed", "NoModelling", ++nextId, 100, 100, 240, 80});
+    const QStringList before = modelDump();
+    save();
+    const QStringList after = modelDump();
+    QStringList written;
+    for (const QString &row : after) {
+        if (!before.contains(row) && !row.startsWith("process: ") && !row.startsWith("tblAuditTrail: "))
+            written << row;
+    }
+    EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
+    ASSERT_EQ(messages.seen().size(), 1);
+    EXPECT_TRUE(messages.lastText().contains("New ISIT System")) << messages.lastText().toStdString();
+}
+
+TEST_F(PadSaveKinds, LongNamesAreCutOnceSoASecondSaveMeetsTheRows)
+{
+    const QString name = QString(250, 'c');
+    link(put("Customer", name, 100, 100), put("Process", "Cut", 300, 300, "Cut"));
+    save();
+    save();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customer WHERE length(customer) = 200"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_customer"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_relations WHERE length(source_entity) = 200"), 1);
+}
+
+// A supplier is a department of the layer "Supplier" below the pad's department.
+TEST_F(PadSaveKinds, NewSupplierIsADepartmentOfThePad)
+{
+    put("Supplier", "Timber Co", 100, 100);
+    save();
+    EXPECT_EQ(rows("SELECT Parent, layer_desc, objective_id, address_2, depturl, intent_loc_x, budget, docprefix, "
+                   "recstate FROM departments WHERE dept_title = 'Timber Co'"),
+              QStringList({"Works|Supplier|No Mission Held|?|N/K|1000|0|?|A"}));
+    EXPECT_EQ(rows("SELECT source_entity, dest_entity FROM tblorganisationstructure"),
+              QStringList({"Timber Co|Works"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblAuditTrail WHERE amendmenttype = 'Dept (Supplier)' AND "
+                    "operation = 'Add'"),
+              1);
+}
+
+TEST_F(PadSaveKinds, StoreRenameCarriesPlacesAndLinksAndRefusesAHeldTitle)
+{
+    add("tblStore", {{"storetitle", "Yard"}, {"recstate", "."}});
+    add("tblStore", {{"storetitle", "Shed"}, {"recstate", "."}});
+    add("tblProcessStore", {{"parent_process", "Build"}, {"storetitle", "Yard"}, {"recstate", "."}});
+    relation("Yard", "Cut");
+    DiagramSymbol *yard = put("storeage", "Depot", 100, 100, "Yard");
+    save();
+    EXPECT_EQ(rows("SELECT storetitle FROM tblStore ORDER BY _rowid_"), QStringList({"Depot", "Shed"}));
+    EXPECT_EQ(rows("SELECT storetitle, recstate FROM tblProcessStore"), QStringList({"Depot|E"}));
+    EXPECT_EQ(rows("SELECT source_entity FROM process_relations"), QStringList({"Depot"}));
+
+    // Shed is held: the store keeps its name and is saved under it.
+    control.clear();
+    startSymbols();
+    yard = put("storeage", "Shed", 100, 100, "Depot");
+    save();
+    EXPECT_EQ(rows("SELECT storetitle FROM tblStore ORDER BY _rowid_"), QStringList({"Depot", "Shed"}));
+    EXPECT_EQ(rows("SELECT storetitle FROM tblProcessStore"), QStringList({"Depot"}));
+    EXPECT_EQ(messages.lastText(), "Shed already exists in your model!");
+    Q_UNUSED(yard);
+}
+
+TEST_F(PadSaveKinds, RenamedLaneOwnerKeepsOneRow)
+{
+    add("tblSwimLaneOwner", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"laneowner", "Finishing"},
+                             {"coordx", 10}, {"coordy", 20}, {"swimlanenotes", "night shift"}, {"recstate", "."}});
+    put("laneowner", "Painting", 40, 120, "Finishing");
+    save();
+    EXPECT_EQ(rows("SELECT laneowner, coordx, coordy, swimlanenotes, recstate FROM tblSwimLaneOwner"),
+              QStringList({"Painting|120|40|night shift|A"}));
+}
+
+TEST_F(PadSaveKinds, EditedNoteRewritesItsOwnRow)
+{
+    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Glue first"}, {"coordx", 10}, {"coordy", 10}});
+    redraw();
+    DiagramSymbol *note = symbol("Glue first");
+    ASSERT_NE(note, nullptr);
+    note->setText("Glue and clamp first");
+    note->moveTo(50, 60);
+    save();
+    EXPECT_EQ(rows("SELECT Notes, coordx, coordy FROM diagramnotes"), QStringList({"Glue and clamp first|50|60"}));
+    redraw();
+    save();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM diagramnotes"), 1);
+}
+
+TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
+{
+    db().exec("UPDATE process SET dept_title = 'Finishing' WHERE process_name = 'Build'");
+    process("Sand", "Build", ".");
+    level = "Activity";
+    messages.setDefaultAnswer(AnswerNo);
+    save();
+    EXPECT_EQ(rows("SELECT dept_title, processlevel FROM process WHERE process_name = 'Build'"),
+              QStringList({"Finishing|Activity"}));
+    EXPECT_EQ(messages.lastText(), "Do you want Works to take responsibility for Build?");
+
+    Settings::setValue("Objective", "TopLevelProcess", "True");
+    messages.setDefaultAnswer(AnswerYes);
+    save();
+    EXPECT_EQ(rows("SELECT process_name, dept_title, recstate FROM process ORDER BY _rowid_"),
+              QStringList({"Build|Works|E", "Cut|Works|E", "Sand|Works|E"}));
+    EXPECT_EQ(rows("SELECT dept_title, objective_name, recstate FROM dept_objective"), QStringList({"Works|Build|A"}));
+    EXPECT_EQ(rows("SELECT objective_name, recstate FROM objectives"), QStringList({"Build|A"}));
+}
+
+// A failure in the middle of a save leaves the model as it was.
+TEST_F(PadSaveKinds, FailureMidSaveChangesNothing)
+{
+    db().exec("CREATE TRIGGER refuse BEFORE INSERT ON tblProcessIT BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    DiagramSymbol *cut = put("Process", "Cut", 150, 150, "Cut");
+    put("Customer", "Shop", 300, 100);
+    link(put("KPI Economic", "Margin", 200, 100), cut);
+    link(cut, put("isitsystem", "SAP", 600, 100));
+    put("Process", "Paint", 400, 400);
+    const QStringList before = modelDump();
+    EXPECT_ANY_THROW(save());
+    EXPECT_EQ(modelDump(), before);
+}
+
+} // namespace zerv::test
