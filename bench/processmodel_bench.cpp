@@ -1,7 +1,10 @@
 // The process modelling pad on one department's model of one Top Process (about 2,000 symbols of
 // every kind, 3,000 relations): ShowModel on a cleared pad, and the indicators layer off and on,
 // each against its floor measured in the same run: the diagram control's bare build of the same
-// symbols and links plus one indexed read per table the drawing reads. Prints medians and ratios.
+// symbols and links plus one indexed read per table the drawing reads; and Save with nothing
+// changed (auditing off: the save walks over the symbols and links in one transaction) against
+// one indexed statement per row it writes, in one transaction (the redraw after a save is the
+// ShowModel above, timed apart). Prints medians and ratios.
 //
 //   build-<you>/bench/processmodel_bench [runs]
 #include "../tools/largemodel.h"
@@ -10,6 +13,8 @@
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "pads/processmodel/frmprocessmodel.h"
+#include "pads/processmodel/processpadsavestore.h"
+#include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 
@@ -29,7 +34,7 @@ public:
     int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
+        return AnswerNo;
     }
 };
 
@@ -99,6 +104,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir settings;
     Settings::useFolder(settings.path());
+    Settings::setValue("Data", "UseAudit", "False");
     NoBoxes boxes;
     MessageSeam::install(&boxes);
 
@@ -115,6 +121,7 @@ int main(int argc, char **argv)
     largemodel::makeLargeModel(path, spec);
     const auto [dept, top] = largemodel::addProcessModel(path);
     session().openDatabase(path);
+    session().setEditAllowed(true);
 
     frmProcessModel pad;
     pad.Load();
@@ -167,10 +174,54 @@ int main(int argc, char **argv)
         readTables(dept, top, {"process_kpi", "kpis", "zervquads", "process_relations"});
         build(control, layer);
     });
+    // Save with nothing changed: a first save stores what the drawing placed, the pad is drawn
+    // again from it, and then every save rewrites the same rows. The floor writes as many rows as
+    // the save, each with one statement seeking the link table's key index, in one transaction.
+    ProcessPadSaveStore walks;
+    Database &db = *session().dbModel;
+    const auto redraw = [&] {
+        clearPad(0);
+        show(0);
+        session().strCurrentDept = dept;
+        session().strParentProcess = top;
+    };
+    const auto save = [&] {
+        Database::Transaction transaction(db);
+        walks.SaveModelSymbols(control, QStringLiteral("Process"));
+        walks.SaveModelRelations(control);
+        walks.OfferProcessOwnership();
+        transaction.commit();
+    };
+    redraw();
+    save();
+    redraw();
+    const auto changedRows = [&] { return db.scalar("SELECT total_changes()").toLongLong(); };
+    const qint64 before = changedRows();
+    save();
+    const qint64 written = changedRows() - before;
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QVariantList &r : db.rows("SELECT source_entity, dest_entity FROM process_relations WHERE "
+                                         "parent_process = ? COLLATE NOCASE",
+                                         {top}))
+        pairs.push_back({r.at(0).toString(), r.at(1).toString()});
+    std::printf("a save with nothing changed writes %lld rows\n", static_cast<long long>(written));
+    const double saving = medianMs(runs, save);
+    const double saveFloor = medianMs(runs, [&] {
+        Database::Transaction transaction(db);
+        for (qint64 n = 0; n < written; ++n) {
+            const auto &[source, dest] = pairs.at(size_t(n) % pairs.size());
+            db.exec("UPDATE process_relations SET recstate = 'E' WHERE parent_process = ? COLLATE NOCASE AND "
+                    "dest_entity = ? COLLATE NOCASE AND source_entity = ? COLLATE NOCASE",
+                    {top, dest, source});
+        }
+        transaction.commit();
+    });
+
     std::printf("\nmedian of %d runs (ms)%13s %10s %10s %7s\n", runs, "", "pad", "floor", "ratio");
     std::printf("%-34s %10.1f %10.1f %7.2f\n", "ShowModel on a cleared pad", draw, drawFloor, draw / drawFloor);
     std::printf("%-34s %10.1f %10.1f %7.2f\n", "Indicators layer off and on", toggle, toggleFloor,
                 toggle / toggleFloor);
+    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Save, nothing changed", saving, saveFloor, saving / saveFloor);
     MessageSeam::install(nullptr);
     session().closeDatabase();
     return 0;
