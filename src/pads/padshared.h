@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -33,5 +34,45 @@ void showSwimLaneNotesItem(bool shown);
 
 // The balloon text of the pads' tree.
 QString padTreeNotesTip();
+
+// The tree beside a pad: double clicks of the left and of the right button on a node.
+class PadTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit PadTree(QWidget *parent = nullptr);
+
+signals:
+    void nodeDoubleClicked(QTreeWidgetItem *node, Qt::MouseButton button);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// The tree's find: clears the drawing's selection, then selects every symbol drawn from the node's
+// name (its user name, trimmed).
+void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node);
+
+// What the mouse wheel does on a pad, by its key state and the sign of its turn: with no key a
+// zoom step (out towards the user), with Shift a vertical and with Ctrl alone a horizontal scroll
+// of 100; any other key state nothing.
+struct PadWheelStep
+{
+    enum Kind { Nothing, Scroll, Zoom } kind = Nothing;
+    Qt::Orientation orientation = Qt::Vertical; // Scroll
+    int step = 0;                               // Scroll: added to the origin
+    int zoomDirection = 0;                      // Zoom: DiagramZoomIn or DiagramZoomOut
+};
+PadWheelStep padWheelStep(int delta, int keyState);
+// Carries out the wheel's step; a zoom brings the one selected symbol into view, a scroll that
+// would leave the origin's 16 bits is abandoned.
+void padWheelTurned(DiagramControl *drawing, int delta, int keyState);
+
+// The scroll pad: an origin of 0 or less goes to 1, any other moves by the step (within 16 bits).
+int scrollPadOrigin(int origin, int step);
+void scrollPadBy(DiagramControl *drawing, Qt::Orientation orientation, int step);
+// The four arrows of the scroll pad (PVMultiBtn1, arrows PVMultiBtn1Up ... Right), each stepping
+// the drawing by 100; keyFilter watches their keys (F1).
+QWidget *makePadArrows(DiagramControl *drawing, QObject *keyFilter, QWidget *parent);
 
 } // namespace zerv
