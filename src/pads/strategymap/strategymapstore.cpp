@@ -115,33 +115,46 @@ std::optional<QVariantList> farRecord(const QVariantList &row)
 }
 
 // The first row whose key fields hold the values (letter case ignored), a live row before one
-// marked deleted: the columns asked for; empty when there is none.
+// marked deleted: the columns asked for; empty when there is none. The index gives the rows in
+// row order, so the choice needs no sorting.
 QVariantList seekLive(Database &db, const QString &table, const QStringList &keys, const QVariantList &values,
                       const QString &columns = QStringLiteral("rowid"))
 {
     QStringList where;
     for (int i = 0; i < keys.size(); ++i)
         where << QString("\"%1\" = ?%2 COLLATE NOCASE").arg(keys.at(i)).arg(i + 1);
-    return db.rows(QString("SELECT %1 FROM \"%2\" WHERE %3 ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), "
-                           "rowid LIMIT 1")
-                       .arg(columns, table, where.join(" AND ")),
-                   values)
-        .value(0);
+    const QList<QVariantList> rows = db.rows(
+        QString("SELECT %1, recstate FROM \"%2\" WHERE %3 ORDER BY rowid").arg(columns, table, where.join(" AND ")),
+        values);
+    for (const QVariantList &row : rows) {
+        if (isLive(row.last()))
+            return row.mid(0, row.size() - 1);
+    }
+    return rows.isEmpty() ? QVariantList() : rows.first().mid(0, rows.first().size() - 1);
 }
 
 // A record found by its key field as an index seek finds it (letter case ignored, a live row
-// before one marked deleted): the columns asked for, then the record state.
+// before one marked deleted, then the same letter case first): the columns asked for, then the
+// record state.
 std::optional<QVariantList> findRecord(Database &db, const QString &table, const QString &keyField,
                                        const QString &columns, const QString &key)
 {
     const QList<QVariantList> rows = db.rows(
-        QString("SELECT %1, recstate FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE "
-                "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), (\"%3\" = ?1) DESC, rowid LIMIT 1")
+        QString("SELECT %1, recstate, \"%3\" = ?1 FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
             .arg(columns, table, keyField),
         {key});
-    if (rows.isEmpty())
+    const QVariantList *best = nullptr;
+    int bestRank = 4;
+    for (const QVariantList &row : rows) {
+        const int rank = (isLive(row.at(row.size() - 2)) ? 0 : 2) + (row.last().toInt() == 1 ? 0 : 1);
+        if (rank < bestRank) {
+            best = &row;
+            bestRank = rank;
+        }
+    }
+    if (!best)
         return std::nullopt;
-    return rows.first();
+    return best->mid(0, best->size() - 1);
 }
 
 struct KpiClassRow
