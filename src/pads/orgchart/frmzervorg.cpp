@@ -8,6 +8,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
@@ -226,32 +227,9 @@ void frmZervOrg::buildControls()
     auto *right = new QVBoxLayout;
     right->addWidget(button("cmdZoomIn", "In"));
     right->addWidget(button("cmdZoomOut", "Out"));
-    PVMultiBtn1 = new QWidget(this);
-    PVMultiBtn1->setObjectName(QStringLiteral("PVMultiBtn1"));
-    auto *pad = new QGridLayout(PVMultiBtn1);
-    pad->setContentsMargins(0, 0, 0, 0);
-    pad->setSpacing(0);
-    struct Arrow
-    {
-        const char *name;
-        Qt::ArrowType arrow;
-        int row, column;
-        Qt::Orientation orientation;
-        int step;
-    };
-    const Arrow arrows[] = {{"PVMultiBtn1Up", Qt::UpArrow, 0, 1, Qt::Vertical, -100},
-                            {"PVMultiBtn1Down", Qt::DownArrow, 2, 1, Qt::Vertical, 100},
-                            {"PVMultiBtn1Left", Qt::LeftArrow, 1, 0, Qt::Horizontal, -100},
-                            {"PVMultiBtn1Right", Qt::RightArrow, 1, 2, Qt::Horizontal, 100}};
-    for (const Arrow &a : arrows) {
-        auto *b = new QToolButton(PVMultiBtn1);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setArrowType(a.arrow);
+    PVMultiBtn1 = makeScrollPad(idoOrg, this);
+    for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
         b->installEventFilter(this);
-        pad->addWidget(b, a.row, a.column);
-        connect(b, &QToolButton::clicked, this,
-                [this, o = a.orientation, s = a.step] { m_drawing.scrollPad(o, s); });
-    }
     right->addWidget(PVMultiBtn1);
     for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
                                         {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},

@@ -1112,69 +1112,9 @@ void OrgChartDrawing::zoomButton(int direction)
     }
 }
 
-OrgWheelStep OrgChartDrawing::wheelStep(int delta, int keyState)
-{
-    // The turn counts by its sign (touchpads send less than a notch).
-    OrgWheelStep step;
-    if (delta == 0)
-        return step;
-    const bool towardsUser = delta < 0;
-    if (keyState & DiagramShiftKey) {
-        step.kind = OrgWheelStep::Scroll;
-        step.orientation = Qt::Vertical;
-        step.step = towardsUser ? 100 : -100;
-    } else if (keyState == 0) {
-        step.kind = OrgWheelStep::Zoom;
-        step.zoomDirection = towardsUser ? DiagramZoomOut : DiagramZoomIn;
-    } else if (keyState == DiagramCtrlKey) {
-        step.kind = OrgWheelStep::Scroll;
-        step.orientation = Qt::Horizontal;
-        step.step = towardsUser ? -100 : 100;
-    }
-    return step;
-}
-
 void OrgChartDrawing::wheelTurned(int delta, int keyState)
 {
-    const OrgWheelStep step = wheelStep(delta, keyState);
-    if (step.kind == OrgWheelStep::Zoom) {
-        m_control->zoom(step.zoomDirection, 5);
-        if (m_control->selectedSymbolCount() == 1) {
-            if (DiagramSymbol *symbol = m_control->selectedSymbol())
-                m_control->bringIntoView(symbol);
-        }
-    } else if (step.kind == OrgWheelStep::Scroll) {
-        const bool vertical = step.orientation == Qt::Vertical;
-        const int next = (vertical ? m_control->verticalOrigin() : m_control->horizontalOrigin()) + step.step;
-        // An origin is a 16-bit value: a step past it is abandoned.
-        if (next > std::numeric_limits<qint16>::max() || next < std::numeric_limits<qint16>::min())
-            return;
-        if (vertical)
-            m_control->setVerticalOrigin(next);
-        else
-            m_control->setHorizontalOrigin(next);
-        m_control->redraw();
-    }
-}
-
-int OrgChartDrawing::scrollPadOrigin(int origin, int step)
-{
-    if (origin <= 0)
-        return 1;
-    return qBound(int(std::numeric_limits<qint16>::min()), origin + step, int(std::numeric_limits<qint16>::max()));
-}
-
-void OrgChartDrawing::scrollPad(Qt::Orientation orientation, int step)
-{
-    const bool vertical = orientation == Qt::Vertical;
-    const int origin = vertical ? m_control->verticalOrigin() : m_control->horizontalOrigin();
-    const int next = scrollPadOrigin(origin, step);
-    if (vertical)
-        m_control->setVerticalOrigin(next);
-    else
-        m_control->setHorizontalOrigin(next);
-    if (origin > 0)
-        m_control->redraw();
+    padWheelTurned(m_control, delta, keyState);
 }
 
 void OrgChartDrawing::expandTreeNode(QTreeWidgetItem *node)

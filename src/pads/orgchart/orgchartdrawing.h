@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/scrollpad.h"
 #include "pads/orgchart/orgchartstore.h"
 
 #include <QHash>
@@ -54,14 +55,8 @@ inline const QString MoneyOut = QStringLiteral("moneyout");
 inline const QString MoneyIn = QStringLiteral("moneyin");
 } // namespace OrgClass
 
-// What the mouse wheel does on the chart, by its key state and the sign of its turn.
-struct OrgWheelStep
-{
-    enum Kind { Nothing, Scroll, Zoom } kind = Nothing;
-    Qt::Orientation orientation = Qt::Vertical; // Scroll
-    int step = 0;                               // Scroll: added to the origin
-    int zoomDirection = 0;                      // Zoom: DiagramZoomIn or DiagramZoomOut
-};
+// What the mouse wheel does on the chart: as on every pad.
+using OrgWheelStep = PadWheelStep;
 
 // Draws the organisation chart from the model onto a diagram control and a department tree, lays
 // the overlays over it, switches its layers and moves about it. Reads the model, never writes it:
@@ -137,11 +132,8 @@ public:
     void zoomRequest(int code);
     // The zoom buttons: one step, keeping the one selected symbol in view.
     void zoomButton(int direction);
-    static OrgWheelStep wheelStep(int delta, int keyState);
+    static OrgWheelStep wheelStep(int delta, int keyState) { return padWheelStep(delta, keyState); }
     void wheelTurned(int delta, int keyState);
-    // The scroll pad: from an origin of 0 or less the origin becomes 1; otherwise it moves by step.
-    static int scrollPadOrigin(int origin, int step);
-    void scrollPad(Qt::Orientation orientation, int step);
     // Tree double-clicks: the left one lists the node's drawn children under it, the right one
     // selects the symbols drawn for the node's department.
     void expandTreeNode(QTreeWidgetItem *node);
