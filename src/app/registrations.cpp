@@ -13,6 +13,7 @@
 #include "pads/padregistration.h"
 #include "pads/strategymap/strategymapregistration.h"
 #include "pads/processmodel/processmodelregistration.h"
+#include "pads/scorecard/scorecardregistration.h"
 #include "processes/frmprocess.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
@@ -33,6 +34,7 @@ void RegisterSubsystemWindows()
     RegisterOrgChartWindows();
     RegisterStrategyMapWindows();
     RegisterProcessModelWindows();
+    RegisterScoreCardWindows();
     RegisterProcessCommands();
     frmProcess::setObjectiveRebuild(&ObjectiveStore::RebuildObjectiveTexts);
     RegisterResourceCommands();

@@ -53,26 +53,4 @@ protected:
 // name (its user name, trimmed).
 void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node);
 
-// What the mouse wheel does on a pad, by its key state and the sign of its turn: with no key a
-// zoom step (out towards the user), with Shift a vertical and with Ctrl alone a horizontal scroll
-// of 100; any other key state nothing.
-struct PadWheelStep
-{
-    enum Kind { Nothing, Scroll, Zoom } kind = Nothing;
-    Qt::Orientation orientation = Qt::Vertical; // Scroll
-    int step = 0;                               // Scroll: added to the origin
-    int zoomDirection = 0;                      // Zoom: DiagramZoomIn or DiagramZoomOut
-};
-PadWheelStep padWheelStep(int delta, int keyState);
-// Carries out the wheel's step; a zoom brings the one selected symbol into view, a scroll that
-// would leave the origin's 16 bits is abandoned.
-void padWheelTurned(DiagramControl *drawing, int delta, int keyState);
-
-// The scroll pad: an origin of 0 or less goes to 1, any other moves by the step (within 16 bits).
-int scrollPadOrigin(int origin, int step);
-void scrollPadBy(DiagramControl *drawing, Qt::Orientation orientation, int step);
-// The four arrows of the scroll pad (PVMultiBtn1, arrows PVMultiBtn1Up ... Right), each stepping
-// the drawing by 100; keyFilter watches their keys (F1).
-QWidget *makePadArrows(DiagramControl *drawing, QObject *keyFilter, QWidget *parent);
-
 } // namespace zerv

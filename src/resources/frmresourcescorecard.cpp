@@ -9,6 +9,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
@@ -124,30 +125,7 @@ void frmResourceScoreCard::buildControls()
     cmdZoomOut = makeButton(QStringLiteral("cmdZoomOut"), QStringLiteral("Out"), this);
     right->addWidget(cmdZoomIn);
     right->addWidget(cmdZoomOut);
-    auto *pad = new QWidget(this);
-    pad->setObjectName(QStringLiteral("PVMultiBtn1"));
-    auto *arrows = new QGridLayout(pad);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    struct Arrow
-    {
-        const char *name;
-        Qt::ArrowType arrow;
-        int row, column;
-        Qt::Orientation orientation;
-        int step;
-    };
-    const Arrow all[] = {{"PVMultiBtn1Up", Qt::UpArrow, 0, 1, Qt::Vertical, -100},
-                         {"PVMultiBtn1Down", Qt::DownArrow, 2, 1, Qt::Vertical, 100},
-                         {"PVMultiBtn1Left", Qt::LeftArrow, 1, 0, Qt::Horizontal, -100},
-                         {"PVMultiBtn1Right", Qt::RightArrow, 1, 2, Qt::Horizontal, 100}};
-    for (const Arrow &a : all) {
-        auto *b = new QToolButton(pad);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setArrowType(a.arrow);
-        arrows->addWidget(b, a.row, a.column);
-        connect(b, &QToolButton::clicked, this, [this, o = a.orientation, s = a.step] { scrollArrow(o, s); });
-    }
+    QWidget *pad = makeScrollPad(idoResourceCard, this);
     right->addWidget(pad);
     for (const PerspectiveButton &p : kButtons) {
         EnhancedButton *b = makeButton(QString::fromLatin1(p.name), QString::fromLatin1(p.caption), this);
@@ -586,33 +564,9 @@ void frmResourceScoreCard::clearCard()
     m_lastId = 1;
 }
 
-void frmResourceScoreCard::scrollArrow(Qt::Orientation orientation, int step)
-{
-    const int origin = orientation == Qt::Vertical ? idoResourceCard->verticalOrigin() : idoResourceCard->horizontalOrigin();
-    const int next = origin <= 0 ? 1 : origin + step;
-    if (orientation == Qt::Vertical)
-        idoResourceCard->setVerticalOrigin(next);
-    else
-        idoResourceCard->setHorizontalOrigin(next);
-    if (origin > 0)
-        idoResourceCard->redraw();
-}
-
 void frmResourceScoreCard::wheelTurned(int delta, int keyState)
 {
-    // Shift scrolls up and down, Ctrl across, no key zooms; the wheel turns by its sign.
-    const bool towards = delta < 0;
-    if (keyState & DiagramShiftKey) {
-        idoResourceCard->setVerticalOrigin(idoResourceCard->verticalOrigin() + (towards ? 100 : -100));
-        idoResourceCard->redraw();
-    } else if (keyState == 0) {
-        idoResourceCard->zoom(towards ? DiagramZoomOut : DiagramZoomIn, 5);
-        if (idoResourceCard->selectedSymbolCount() == 1)
-            idoResourceCard->selectedSymbol()->bringIntoView();
-    } else if (keyState == DiagramCtrlKey) {
-        idoResourceCard->setHorizontalOrigin(idoResourceCard->horizontalOrigin() + (towards ? -100 : 100));
-        idoResourceCard->redraw();
-    }
+    padWheelTurned(idoResourceCard, delta, keyState);
 }
 
 void frmResourceScoreCard::printCard()

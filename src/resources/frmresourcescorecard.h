@@ -67,8 +67,6 @@ public:
     void symbolRightClicked(DiagramSymbol *symbol);
     void saveCard();
     void clearCard();
-    // Scrolling by the pad's arrows: an origin of 0 or less goes to 1 first.
-    void scrollArrow(Qt::Orientation orientation, int step);
     void wheelTurned(int delta, int keyState);
 
 protected:

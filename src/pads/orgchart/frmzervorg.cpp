@@ -8,6 +8,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
@@ -141,6 +142,20 @@ bool isDepartmentSymbol(const QString &className)
 
 } // namespace
 
+DeptTree::DeptTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setExpandsOnDoubleClick(false);
+}
+
+void DeptTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *node = itemAt(event->position().toPoint());
+    if (node && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        emit nodeDoubleClicked(node, event->button());
+    event->accept();
+}
+
 frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
 {
     setObjectName(QStringLiteral("frmZervOrg"));
@@ -212,7 +227,9 @@ void frmZervOrg::buildControls()
     auto *right = new QVBoxLayout;
     right->addWidget(button("cmdZoomIn", "In"));
     right->addWidget(button("cmdZoomOut", "Out"));
-    PVMultiBtn1 = makePadArrows(idoOrg, this, this);
+    PVMultiBtn1 = makeScrollPad(idoOrg, this);
+    for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
+        b->installEventFilter(this);
     right->addWidget(PVMultiBtn1);
     for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
                                         {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pads/orgchart/orgchartdrawing.h"
-#include "pads/padshared.h"
 
 #include <QHash>
 #include <QMap>
@@ -22,8 +21,19 @@ class DiagramLink;
 class DiagramSymbol;
 class EnhancedButton;
 
-// The department tree beside the chart.
-using DeptTree = PadTree;
+// The department tree beside the chart: double clicks of the left and of the right button.
+class DeptTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit DeptTree(QWidget *parent = nullptr);
+
+signals:
+    void nodeDoubleClicked(QTreeWidgetItem *node, Qt::MouseButton button);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
 
 // The organisation pad: the model's organisation drawn as a chart with its layers, a department
 // tree, the layer switches (remembered in the settings), zoom, scrolling, print and screen shot.

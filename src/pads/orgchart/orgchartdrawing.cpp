@@ -1117,11 +1117,6 @@ void OrgChartDrawing::wheelTurned(int delta, int keyState)
     padWheelTurned(m_control, delta, keyState);
 }
 
-void OrgChartDrawing::scrollPad(Qt::Orientation orientation, int step)
-{
-    scrollPadBy(m_control, orientation, step);
-}
-
 void OrgChartDrawing::expandTreeNode(QTreeWidgetItem *node)
 {
     if (!node)
@@ -1138,7 +1133,17 @@ void OrgChartDrawing::expandTreeNode(QTreeWidgetItem *node)
 
 void OrgChartDrawing::focusTreeNode(QTreeWidgetItem *node)
 {
-    focusPadTreeNode(m_control, node);
+    DeselectAllEntities();
+    if (!node)
+        return;
+    const QString name = trimSpaces(node->text(0));
+    if (!m_control->symbolExists(name) || m_control->symbolCount() == 0)
+        return;
+    const QList<DiagramSymbol *> symbols = m_control->symbols();
+    for (DiagramSymbol *symbol : symbols) {
+        if (trimSpaces(symbol->userName()) == name)
+            symbol->setSelected(true);
+    }
 }
 
 } // namespace zerv

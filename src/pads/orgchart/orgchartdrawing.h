@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/scrollpad.h"
 #include "pads/orgchart/orgchartstore.h"
-#include "pads/padshared.h"
 
 #include <QHash>
 #include <QList>
@@ -134,9 +134,6 @@ public:
     void zoomButton(int direction);
     static OrgWheelStep wheelStep(int delta, int keyState) { return padWheelStep(delta, keyState); }
     void wheelTurned(int delta, int keyState);
-    // The scroll pad: from an origin of 0 or less the origin becomes 1; otherwise it moves by step.
-    static int scrollPadOrigin(int origin, int step) { return zerv::scrollPadOrigin(origin, step); }
-    void scrollPad(Qt::Orientation orientation, int step);
     // Tree double-clicks: the left one lists the node's drawn children under it, the right one
     // selects the symbols drawn for the node's department.
     void expandTreeNode(QTreeWidgetItem *node);

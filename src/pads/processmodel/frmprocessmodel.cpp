@@ -8,6 +8,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/recordtarget.h"
+#include "forms/scrollpad.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
@@ -238,7 +239,9 @@ void frmProcessModel::buildControls()
 
     // Right-hand column: the scroll pad and the symbol buttons.
     auto *right = new QVBoxLayout;
-    PVMultiBtn1 = makePadArrows(idoProcess, this, this);
+    PVMultiBtn1 = makeScrollPad(idoProcess, this);
+    for (QWidget *arrow : PVMultiBtn1->findChildren<QWidget *>())
+        arrow->installEventFilter(this);
     right->addWidget(PVMultiBtn1);
     for (const auto &[name, caption] :
          {std::pair{"cmdProcess2", "&Process"}, {"cmdResource", "&Resource"}, {"cmdStakeholder", "Stakeholder"},

@@ -1,5 +1,6 @@
 #include "orgfixture.h"
 
+#include "forms/scrollpad.h"
 #include "model/samplemodel.h"
 
 #include <QFile>
@@ -418,12 +419,12 @@ TEST_F(OrgFixture, WheelKeyStateTable)
 
 TEST_F(OrgFixture, ScrollPadFromZeroAndFromOne)
 {
-    EXPECT_EQ(OrgChartDrawing::scrollPadOrigin(0, 100), 1);
-    EXPECT_EQ(OrgChartDrawing::scrollPadOrigin(0, -100), 1);
-    EXPECT_EQ(OrgChartDrawing::scrollPadOrigin(-99, -100), 1);
-    EXPECT_EQ(OrgChartDrawing::scrollPadOrigin(1, -100), -99);
-    EXPECT_EQ(OrgChartDrawing::scrollPadOrigin(1, 100), 101);
-    EXPECT_EQ(OrgChartDrawing::scrollPadOrigin(32700, 100), 32767);
+    EXPECT_EQ(scrollPadOrigin(0, 100), 1);
+    EXPECT_EQ(scrollPadOrigin(0, -100), 1);
+    EXPECT_EQ(scrollPadOrigin(-99, -100), 1);
+    EXPECT_EQ(scrollPadOrigin(1, -100), -99);
+    EXPECT_EQ(scrollPadOrigin(1, 100), 101);
+    EXPECT_EQ(scrollPadOrigin(32700, 100), 32767);
 }
 
 TEST_F(OrgFixture, TreeDoubleClicks)

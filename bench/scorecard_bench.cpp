@@ -1,0 +1,214 @@
+// The score card builder on the large model, one department's card holding 2,000 KPIs. Side by
+// side in one run:
+//   Draw:  the card drawn (KPIs, status dots, key); floor: the control's bare build of the same
+//          symbols plus one indexed read per card row
+//   Save:  the unchanged card saved; floor: one indexed statement per card row in one transaction
+//
+//   build-<you>/bench/scorecard_bench
+#include "../tools/largemodel.h"
+#include "meantimereporter.h"
+
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
+#include "pads/scorecard/frmindorg.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace zerv;
+
+namespace {
+
+class NoBoxes : public MessageSeam
+{
+public:
+    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
+    {
+        if (text != QLatin1String("Scorecard saved successfully!"))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return AnswerOk;
+    }
+};
+
+const QString kDept = QStringLiteral("Card Bench Department");
+constexpr int kKpis = 2000;
+
+struct Bench
+{
+    QTemporaryDir dir;
+    NoBoxes boxes;
+    std::unique_ptr<frmIndOrg> window;
+    std::vector<DiagramSymbolSpec> symbols;
+    std::vector<QString> pictures; // the graphic of each captured symbol
+    QStringList names;
+};
+
+Bench &bench()
+{
+    static Bench *b = [] {
+        auto *b = new Bench;
+        Settings::useFolder(b->dir.path());
+        MessageSeam::install(&b->boxes);
+        std::fprintf(stderr, "Writing the large model ...\n");
+        const QString path = b->dir.filePath("large.mdb");
+        largemodel::makeLargeModel(path);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+        Database &db = *session().dbModel;
+        Database::Transaction t(db);
+        db.exec("DELETE FROM zervquads");
+        for (const char *q : {"Economic", "Efficient", "Effective", "Evolve", "Spare 1", "Spare 2"})
+            db.exec("INSERT INTO zervquads (tnname, quadrant_name) VALUES (?, ?)", {q, q});
+        db.exec("INSERT INTO departments (dept_title, layer_desc, recstate) VALUES (?, 'Internal Dept', '.')", {kDept});
+        const QList<QVariantList> kpis = db.rows("SELECT Name FROM kpis LIMIT ?", {kKpis});
+        const char *words[] = {"Economic", "Efficient", "Effective", "Evolve"};
+        int i = 0;
+        for (const QVariantList &k : kpis) {
+            const char *word = words[i % 4];
+            db.exec("UPDATE kpis SET quadrant = ?, recstate = '.', currentstatus = 'Upper' WHERE Name = ?",
+                    {word, k.at(0)});
+            // Every KPI has a place of its own on the card.
+            db.exec("INSERT INTO zerv (Name, dept_title, quadrant, quad_no, coordx, coordy, recstate) "
+                    "VALUES (?, ?, ?, '1', ?, ?, '.')",
+                    {k.at(0), kDept, word, 120 + (i / 40) * 60, 240 + (i % 40) * 120});
+            b->names << k.at(0).toString();
+            ++i;
+        }
+        t.commit();
+        b->window = std::make_unique<frmIndOrg>();
+        return b;
+    }();
+    return *b;
+}
+
+void draw(Bench &b)
+{
+    b.window->clearCard();
+    b.window->DrawScoreCard(kDept);
+}
+
+void capture(Bench &b)
+{
+    b.symbols.clear();
+    b.pictures.clear();
+    for (DiagramSymbol *s : b.window->drawing()->symbols()) {
+        DiagramSymbolSpec spec;
+        spec.className = s->className();
+        spec.text = s->text();
+        spec.userName = s->userName();
+        spec.userId = s->userId();
+        spec.left = s->left();
+        spec.top = s->top();
+        spec.width = s->width();
+        spec.height = s->height();
+        b.symbols.push_back(spec);
+        b.pictures.push_back(s->graphic());
+    }
+}
+
+void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)
+{
+    for (auto _ : state) {
+        before();
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void BM_Draw(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [&] { b.window->clearCard(); }, [&] { b.window->DrawScoreCard(kDept); });
+    capture(b);
+}
+
+void BM_DrawFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    if (b.symbols.empty()) {
+        draw(b);
+        capture(b);
+    }
+    DiagramControl *control = b.window->drawing();
+    Database &db = *session().dbModel;
+    timed(state, [&] { control->clear(); }, [&] {
+        for (const QString &name : b.names)
+            db.scalar("SELECT rowid FROM kpis WHERE Name = ? COLLATE NOCASE", {name});
+        for (size_t i = 0; i < b.symbols.size(); ++i) {
+            DiagramSymbol *s = control->addSymbol(b.symbols[i]);
+            if (!b.pictures[i].isEmpty()) {
+                s->setGraphic(b.pictures[i]);
+                s->setStretchBitmap(true);
+            }
+        }
+    });
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Bench &b = bench();
+    draw(b);
+    timed(state, [] {}, [&] { b.window->SaveScoreCard(); });
+}
+
+void BM_SaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    Database &db = *session().dbModel;
+    timed(state, [] {}, [&] {
+        Database::Transaction t(db);
+        for (const QString &name : b.names)
+            db.exec("UPDATE zerv SET recstate = 'E' WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
+                    {name, kDept});
+        t.commit();
+    });
+}
+
+class RatioReporter : public MeanTimeReporter
+{
+public:
+    void printRatios()
+    {
+        const auto line = [this](const char *what, const char *name, const char *floor) {
+            const double a = mean(name);
+            const double f = mean(floor);
+            if (a > 0 && f > 0)
+                std::printf("%-28s %9.1f ms, floor %9.1f ms, ratio %.2f\n", what, a, f, a / f);
+        };
+        std::printf("\n");
+        line("Draw (2,000 KPIs)", "BM_Draw", "BM_DrawFloor");
+        line("Save unchanged", "BM_Save", "BM_SaveFloor");
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_Draw)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    bench().window.reset();
+    session().closeDatabase();
+    return 0;
+}

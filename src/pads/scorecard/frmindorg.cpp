@@ -1,0 +1,818 @@
+#include "pads/scorecard/frmindorg.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/menucommands.h"
+#include "forms/messageseam.h"
+#include "forms/modules.h"
+#include "forms/popupmenus.h"
+#include "forms/quadrantclasses.h"
+#include "forms/recordselect.h"
+#include "forms/screensettings.h"
+#include "forms/scrollpad.h"
+#include "forms/showmessage.h"
+#include "forms/tablestatus.h"
+#include "model/modelsession.h"
+#include "model/selection.h"
+#include "pads/padshared.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
+#include "platform/settings.h"
+#include "platform/supportline.h"
+#include "platform/systeminfo.h"
+#include "platform/texttools.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace zerv {
+
+namespace {
+
+const QString kTableStatus = QStringLiteral("Current Table: KPIs (Scorecards) ");
+const QString kDeptClass = QStringLiteral("Generic Rectangle");
+const QString kTextClass = QStringLiteral("Text Class");
+const QString kPlaceholder = QStringLiteral("Department");
+
+// The key's entry of each perspective, in the key's order.
+struct KeyEntry
+{
+    const char *keyWord;
+    int top;
+    qint32 id;
+};
+const KeyEntry kKeyEntries[] = {{"Economic", 960, 20000004}, {"Effective", 1040, 20000005},
+                                {"Efficient", 1120, 20000006}, {"Evolve", 1200, 20000007},
+                                {"Spare 1", 1280, 20000008},   {"Spare 2", 1360, 20000009}};
+
+} // namespace
+
+frmIndOrg::frmIndOrg(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmIndOrg"));
+    setWindowTitle(QStringLiteral("Travonel, Score Card Builder"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    buildControls();
+
+    // The load.
+    ApplyScreenSettings(this);
+    SetToolTips();
+    showSwimLaneNotesItem(false);
+    session().strCurrentDept = QStringLiteral("Global");
+    SetTableStatus(kTableStatus);
+    resize(twipsToPixels(11400), twipsToPixels(7600));
+    m_runningId = 1;
+    chkParent->setChecked(false);
+    labelbtns();
+    HideCardButtons();
+    idoIndOrg->setDisplayOption(3, 0);
+    idoIndOrg->setDisplayOption(7, 1);
+    idoIndOrg->setDisplayOption(2, 1);
+    idoIndOrg->setDisplayOption(10, 0);
+    for (int i = 1; i <= 3; ++i)
+        idoIndOrg->setIndexedDisplayOption(700, i, 0);
+    idoIndOrg->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
+    idoIndOrg->setDisplayOption(3, 0);
+    idoIndOrg->setGridLines(false);
+    idoIndOrg->setDisplayOption(6, 2);
+    // A read-only model is only viewed: nothing moves, is renamed or deleted.
+    idoIndOrg->setReadOnly(!session().isWritable());
+    setDefaultMousePointer();
+}
+
+void frmIndOrg::buildControls()
+{
+    idoIndOrg = new DiagramControl(this);
+    idoIndOrg->setObjectName(QStringLiteral("idoIndOrg"));
+    const auto button = [this](const char *name, const char *caption) {
+        return makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this);
+    };
+    const auto box = [this](const char *name, const char *caption) {
+        auto *b = new QCheckBox(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+        return b;
+    };
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(cmdfrmIndOrgZoomIn = button("cmdfrmIndOrgZoomIn", "In"));
+    right->addWidget(cmdfrmIndOrgZoomOut = button("cmdfrmIndOrgZoomOut", "Out"));
+    right->addWidget(PVMultiBtn1 = makeScrollPad(idoIndOrg, this));
+    right->addWidget(cmdKPIFin = button("cmdKPIFin", "Economic KPI"));
+    right->addWidget(cmdKPIEfficient = button("cmdKPIEfficient", "Efficient KPI"));
+    right->addWidget(cmdKPIEffective = button("cmdKPIEffective", "Effective KPI"));
+    right->addWidget(cmdKPIEvolve = button("cmdKPIEvolve", "Evolve KPI"));
+    right->addWidget(cmdSpare1 = button("cmdSpare1", "Spare 1"));
+    right->addWidget(cmdSpare2 = button("cmdSpare2", "Spare 2"));
+    right->addWidget(cmdKPIText = button("cmdKPIText", "Text"));
+    right->addStretch();
+    cmdKPIText->setToolTip(QStringLiteral("Add text to current Scorecard (text is not saved to the database!)"));
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(idoIndOrg, 1);
+    middle->addLayout(right);
+
+    auto *layers = new QGridLayout;
+    Label2 = new QLabel(QStringLiteral("Model Layer Options"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+    layers->addWidget(Label2, 0, 0, 1, 2);
+    layers->addWidget(chkfrmIndOrgGrid = box("chkfrmIndOrgGrid", "Grid Lines"), 1, 0);
+    layers->addWidget(chkRels = box("chkRels", "Relationships"), 2, 0);
+    layers->addWidget(chkParent = box("chkParent", "Parent Org Element"), 1, 1);
+    layers->addWidget(chkChild = box("chkChild", "Child Org Elements"), 2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    cmdViewMovie = button("cmdViewMovie", "");
+    cmdViewMovie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    bottom->addWidget(cmdViewMovie);
+    bottom->addLayout(layers);
+    bottom->addStretch();
+    bottom->addWidget(cmdDept = button("cmdDept", "&Dept"));
+    bottom->addWidget(cmdfrmIndOrgClear = button("cmdfrmIndOrgClear", "&Clear"));
+    bottom->addWidget(cmdfrmIndOrgSave = button("cmdfrmIndOrgSave", "&Save"));
+    bottom->addWidget(cmdfrmIndOrgPrint = button("cmdfrmIndOrgPrint", "&Print"));
+    bottom->addWidget(cmdfrmIndOrgClip = button("cmdfrmIndOrgClip", "Scr Shot"));
+    bottom->addWidget(cmdDashboard = button("cmdDashboard", "Dashboard"));
+    bottom->addStretch();
+    bottom->addWidget(cmdfrmIndOrgQuit = button("cmdfrmIndOrgQuit", "Close"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    connect(cmdfrmIndOrgZoomIn, &QPushButton::clicked, this, [this] { zoomButton(true); });
+    connect(cmdfrmIndOrgZoomOut, &QPushButton::clicked, this, [this] { zoomButton(false); });
+    const std::pair<EnhancedButton *, QString> adds[] = {
+        {cmdKPIFin, "KPI Economic"}, {cmdKPIEfficient, "KPI Efficient"}, {cmdKPIEffective, "KPI Effective"},
+        {cmdKPIEvolve, "KPI Evolve"}, {cmdSpare1, "Spare1"},            {cmdSpare2, "Spare2"}};
+    for (const auto &[b, cls] : adds)
+        connect(b, &QPushButton::clicked, this, [this, cls] { addKpiSymbol(cls); });
+    connect(cmdKPIText, &QPushButton::clicked, this, &frmIndOrg::addTextSymbol);
+    connect(chkfrmIndOrgGrid, &QCheckBox::clicked, this, &frmIndOrg::toggleGridLines);
+    connect(cmdViewMovie, &QPushButton::clicked, this, &frmIndOrg::viewDemonstration);
+    connect(cmdDept, &QPushButton::clicked, this, &frmIndOrg::addDepartmentBox);
+    connect(cmdfrmIndOrgClear, &QPushButton::clicked, this, &frmIndOrg::clearCard);
+    connect(cmdfrmIndOrgSave, &QPushButton::clicked, this, [this] {
+        setHourglassPointer();
+        SaveScoreCard();
+        setDefaultMousePointer();
+    });
+    connect(cmdfrmIndOrgPrint, &QPushButton::clicked, this, &frmIndOrg::printCommand);
+    connect(cmdfrmIndOrgClip, &QPushButton::clicked, this, &frmIndOrg::screenShot);
+    connect(cmdDashboard, &QPushButton::clicked, this, &frmIndOrg::dashboard);
+    connect(cmdfrmIndOrgQuit, &QPushButton::clicked, this, &frmIndOrg::closePad);
+
+    connect(idoIndOrg, &DiagramControl::symbolClicked, this, &frmIndOrg::entityClick);
+    connect(idoIndOrg, &DiagramControl::symbolDeleteRequested, this, &frmIndOrg::entityDeleteRequest);
+    connect(idoIndOrg, &DiagramControl::zoomRequested, this, &frmIndOrg::zoomRequest);
+    connect(idoIndOrg, &DiagramControl::wheelTurned, this, &frmIndOrg::wheelTurned);
+    // The two-symbol event: the link takes a running id.
+    connect(idoIndOrg, &DiagramControl::linkDrawn, this, [this] { nextId(); });
+    for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
+        connect(idoIndOrg, edited, this, [this] { m_changed = true; });
+}
+
+void frmIndOrg::SetToolTips()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString add = QStringLiteral("Highlight a drawing symbol ") + crlf + "then left click here to add " + crlf;
+    const QList<std::pair<QWidget *, QString>> tips = {
+        {idoIndOrg, QStringLiteral(" To highlight an item, move the system cursor over a symbol and left click ") + crlf
+                        + crlf + "To add a new symbol, highlight, then left click on one of" + crlf
+                        + "the add symbol buttons on the right hand side of the drawing area." + crlf + crlf
+                        + "To rename an item, highlight then double left click." + crlf + crlf
+                        + "To view symbol menu options, highlight, then right click." + crlf + crlf
+                        + "Items with blank titles will NOT be saved to the model." + crlf},
+        {cmdfrmIndOrgQuit, QStringLiteral("Left click to close down the drawing pad.")},
+        {cmdKPIFin, add + "an economic indicator."},
+        {cmdKPIEffective, add + "an effective indicator."},
+        {cmdKPIEfficient, add + "an efficiency indicator."},
+        {cmdKPIEvolve, add + "an evolve indicator."},
+        {cmdSpare1, add + "an indicator."},
+        {cmdSpare2, add + "an indicator."},
+        {cmdKPIText, add + "a free text symbol."},
+        {cmdfrmIndOrgClip, QStringLiteral("Left click here to screen grab the drawing area.")},
+        {cmdDept, QStringLiteral("Left click here select a Department and ") + crlf + "initialise the drawing pad."},
+        {cmdfrmIndOrgClear, QStringLiteral("Left click here to reset the drawing area.")},
+        {cmdfrmIndOrgPrint, QStringLiteral("Left click here to print the drawing area.")},
+        {cmdfrmIndOrgSave, QStringLiteral("Left click here to save the current scorecard.")},
+        {cmdViewMovie, QStringLiteral("Left click here to view an ") + crlf + "on line demo (requires" + crlf
+                           + "internet access)."},
+    };
+    AttachBalloonTips(tips);
+}
+
+void frmIndOrg::SetData(const QString &department, const QString &deptName)
+{
+    // A missing title leaves the window with an empty card.
+    m_dataGiven = !department.isNull();
+    m_givenDept = trimSpaces(department);
+    m_givenDeptName = trimSpaces(deptName);
+}
+
+void frmIndOrg::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!m_dataGiven)
+        return;
+    addSymbol(kDeptClass, m_givenDept, m_givenDept, m_runningId, 480, 400, 80, 80);
+    m_deptBoxId = m_runningId;
+    DrawScoreCard(m_givenDept);
+    ShowCardButtons();
+}
+
+void frmIndOrg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    load();
+}
+
+// --- Buttons
+
+void frmIndOrg::labelbtns()
+{
+    try {
+        if (!ScoreCardStore::hasPerspectiveRows()) {
+            for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
+                b->setText(QStringLiteral("No Quads"));
+            return;
+        }
+        const QHash<QString, EnhancedButton *> buttons = {
+            {"Economic", cmdKPIFin}, {"Efficient", cmdKPIEfficient}, {"Effective", cmdKPIEffective},
+            {"Evolve", cmdKPIEvolve}, {"Spare 1", cmdSpare1},        {"Spare 2", cmdSpare2}};
+        for (const ScoreCardPerspective &p : ScoreCardStore::perspectives()) {
+            if (p.hasTitle)
+                buttons.value(p.keyWord)->setText(trimSpaces(p.title) + QStringLiteral(" KPIs"));
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void frmIndOrg::ShowCardButtons()
+{
+    if (session().isWritable()) {
+        for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve, cmdKPIText,
+                                  cmdfrmIndOrgClear, cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip})
+            b->setVisible(true);
+        cmdDept->setVisible(false);
+        const bool dashboard = ModulePresent(ModuleId::SoftMeasures);
+        cmdDashboard->setVisible(dashboard);
+        cmdDashboard->setEnabled(dashboard);
+        cmdSpare1->setVisible(trimSpaces(cmdSpare1->text()) != QLatin1String("Spare 1 KPIs"));
+        cmdSpare2->setVisible(trimSpaces(cmdSpare2->text()) != QLatin1String("Spare 2 KPIs"));
+    } else {
+        cmdDept->setVisible(false);
+        for (EnhancedButton *b : {cmdfrmIndOrgClear, cmdfrmIndOrgPrint, cmdfrmIndOrgClip})
+            b->setVisible(true);
+        cmdDashboard->setVisible(false);
+    }
+}
+
+void frmIndOrg::HideCardButtons()
+{
+    for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve, cmdKPIText, cmdfrmIndOrgClear,
+                              cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip, cmdSpare1, cmdSpare2,
+                              cmdDashboard})
+        b->setVisible(false);
+    cmdDept->setVisible(true);
+}
+
+// --- Drawing
+
+qint32 frmIndOrg::nextId()
+{
+    if (m_runningId < std::numeric_limits<qint32>::max() && m_runningId + 1 < ScoreCardStore::TitleKeyIdBase)
+        ++m_runningId;
+    return m_runningId;
+}
+
+DiagramSymbol *frmIndOrg::addSymbol(const QString &className, const QString &text, const QString &userName,
+                                    qint32 id, int top, int left, int width, int height)
+{
+    DiagramSymbolSpec spec;
+    spec.className = className;
+    spec.text = text;
+    spec.userName = userName;
+    spec.userId = id;
+    spec.top = top;
+    spec.left = left;
+    spec.width = width;
+    spec.height = height;
+    return idoIndOrg->addSymbol(spec);
+}
+
+DiagramSymbol *frmIndOrg::departmentBox() const
+{
+    if (m_deptBoxId == 0)
+        return nullptr;
+    for (DiagramSymbol *s : idoIndOrg->symbols()) {
+        if (s->userId() == m_deptBoxId && s->className() == kDeptClass)
+            return s;
+    }
+    return nullptr;
+}
+
+void frmIndOrg::unexpectedError()
+{
+    setDefaultMousePointer();
+    ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, this);
+}
+
+void frmIndOrg::DrawScoreCard(const QString &title)
+{
+    m_cardDept = title;
+    m_entityName = title;
+    setHourglassPointer();
+    try {
+        m_perspectives = ScoreCardStore::perspectives();
+        DrawCardKPIs(title);
+        if (chkParent->isChecked())
+            DrawParentElements();
+        if (chkChild->isChecked())
+            DrawChildElements();
+        if (chkRels->isChecked())
+            DrawStructureLinks();
+        DrawCardNotes();
+        session().strCurrentDept = title;
+        DrawDiagramKey();
+    } catch (const std::exception &) {
+        unexpectedError();
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+        return;
+    }
+    setDefaultMousePointer();
+    setWindowTitle(QStringLiteral("Zerv for ") + trimSpaces(title));
+}
+
+bool frmIndOrg::DrawCardKPIs(const QString &title)
+{
+    try {
+        bool note = false;
+        for (const ScoreCardKpi &kpi : ScoreCardStore::readCard(title)) {
+            note = note || kpi.placedAutomatically;
+            const qint32 id = nextId();
+            const QString cls = perspectiveSymbolClass(kpi.keyWord);
+            if (!cls.isEmpty())
+                addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+            SetSymbolPicture(id, kpi.name, kpi.keyWord);
+            const QString dotName = kpi.name + QStringLiteral("R");
+            DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), dotName, nextId(), kpi.top,
+                                           kpi.left + 100, 20, 20);
+            if (dot) {
+                dot->setGraphic(trimSpaces(kpi.statusPicture));
+                dot->setStretchBitmap(true);
+            }
+        }
+        if (note) {
+            setDefaultMousePointer();
+            messageBox(kAppTitle,
+                       QStringLiteral("New Performance Indicators have been automatically added to this scorecard.  "
+                                      "They wil be found by scrolling down the page!"),
+                       MessageButtons::Ok, MessageIcon::Information, this);
+        }
+        return true;
+    } catch (const std::exception &) {
+        unexpectedError();
+        return false;
+    }
+}
+
+void frmIndOrg::SetSymbolPicture(qint32 id, const QString &text, const QString &keyWord)
+{
+    if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) != QLatin1String("True"))
+        return;
+    for (const ScoreCardPerspective &p : m_perspectives) {
+        if (p.keyWord != keyWord || p.picture.isEmpty())
+            continue;
+        if (DiagramSymbol *symbol = idoIndOrg->findSymbol(text, id)) {
+            symbol->setGraphic(p.picture);
+            symbol->setTextColor(0);
+            symbol->setStretchBitmap(true);
+        }
+    }
+}
+
+void frmIndOrg::DrawDiagramKey()
+{
+    // A redraw brings a key of its own: the one drawn before goes.
+    for (DiagramSymbol *s : idoIndOrg->symbols()) {
+        if (s->userId() >= TitleId && s->userId() <= kKeyEntries[5].id)
+            idoIndOrg->removeSymbol(s);
+    }
+    addSymbol(kTextClass, QStringLiteral(" Score Card for ") + m_cardDept, QString(), TitleId, 40, 40, 400, 40);
+    addSymbol(kTextClass, QStringLiteral("Diagram Key"), QString(), KeyHeadingId, 800, 80, 80, 40);
+    addSymbol(kDeptClass, kPlaceholder, QString(), KeyDepartmentId, 880, 80, 80, 40);
+    for (const KeyEntry &entry : kKeyEntries) {
+        const QString word = QString::fromLatin1(entry.keyWord);
+        QString title;
+        for (const ScoreCardPerspective &p : m_perspectives) {
+            if (p.keyWord == word)
+                title = p.title;
+        }
+        addSymbol(perspectiveSymbolClass(word), title, QString(), entry.id, entry.top, 80, 80, 40);
+        SetSymbolPicture(entry.id, title, word);
+    }
+}
+
+void frmIndOrg::drawRelatives(const QList<ScoreCardRelative> &relatives, int firstTop)
+{
+    int top = firstTop;
+    int left = 320;
+    int placed = 0;
+    for (const ScoreCardRelative &r : relatives) {
+        addSymbol(r.className, r.title, r.title, nextId(), top, left, 80, 80);
+        left += 80;
+        if (++placed == 5) {
+            placed = 0;
+            left = 240;
+            top += 160;
+        }
+    }
+}
+
+void frmIndOrg::DrawParentElements()
+{
+    try {
+        drawRelatives(ScoreCardStore::parents(m_entityName), 120);
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+}
+
+void frmIndOrg::DrawChildElements()
+{
+    try {
+        drawRelatives(ScoreCardStore::children(m_entityName), 920);
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+}
+
+void frmIndOrg::linkStructure(const QList<ScoreCardRelative> &relatives, bool parents, qint32 *counter)
+{
+    const QList<DiagramSymbol *> departments = idoIndOrg->findSymbolsByTrimmedText(m_entityName);
+    if (departments.isEmpty())
+        return;
+    for (const ScoreCardRelative &r : relatives) {
+        // The last symbol bearing the title is the far end; a row without one draws no link.
+        const QList<DiagramSymbol *> far = idoIndOrg->findSymbolsByTrimmedText(r.title);
+        if (far.isEmpty())
+            continue;
+        ++*counter;
+        DiagramLinkSpec spec;
+        spec.className = QStringLiteral("Generic Relation");
+        spec.text = QStringLiteral(" ");
+        spec.userName = QString::number(*counter);
+        spec.userId = nextId();
+        spec.source.symbol = parents ? far.last() : departments.last();
+        spec.destination.symbol = parents ? departments.last() : far.last();
+        idoIndOrg->addLink(spec);
+    }
+}
+
+void frmIndOrg::DrawStructureLinks()
+{
+    try {
+        qint32 counter = 1000000;
+        if (chkParent->isChecked())
+            linkStructure(ScoreCardStore::parents(m_entityName), true, &counter);
+        if (chkChild->isChecked())
+            linkStructure(ScoreCardStore::children(m_entityName), false, &counter);
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+}
+
+void frmIndOrg::DrawCardNotes()
+{
+    try {
+        for (const ScoreCardNote &note : ScoreCardStore::notes(m_entityName)) {
+            const qint32 id = nextId();
+            if (note.drawn)
+                addSymbol(kTextClass, note.text, QString::number(id), id, note.top, note.left, 120, 120);
+        }
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+}
+
+void frmIndOrg::SelectAllEntities()
+{
+    idoIndOrg->selectAllSymbols();
+}
+
+void frmIndOrg::DeselectAllEntities()
+{
+    idoIndOrg->deselectAll();
+}
+
+// --- Saving, clearing and deleting
+
+bool frmIndOrg::SaveScoreCard()
+{
+    if (!session().isWritable())
+        return false;
+    if (DiagramSymbol *box = departmentBox())
+        m_cardDept = box->text();
+    const QList<DiagramSymbol *> drawn = idoIndOrg->symbols();
+    QList<ScoreCardSymbol> symbols;
+    symbols.reserve(drawn.size());
+    for (DiagramSymbol *s : drawn)
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left()});
+    ScoreCardSaveResult result;
+    try {
+        result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
+    } catch (const std::exception &) {
+        unexpectedError();
+        return false;
+    }
+    // A carried rename is the symbol's name from now on.
+    for (int i : result.renamed)
+        drawn.at(i)->setUserName(drawn.at(i)->text());
+    m_changed = false;
+    setDefaultMousePointer();
+    messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
+               MessageIcon::Information, this);
+    return true;
+}
+
+bool frmIndOrg::settleChanges()
+{
+    if (!m_changed || !session().isWritable())
+        return true;
+    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the score card?"),
+                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
+    case AnswerYes:
+        return SaveScoreCard();
+    case AnswerNo:
+        m_changed = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmIndOrg::clearCard()
+{
+    if (!settleChanges())
+        return;
+    idoIndOrg->clear();
+    for (QCheckBox *b : {chkParent, chkChild, chkRels})
+        b->setChecked(false);
+    m_runningId = 1;
+    m_deptBoxId = 0;
+    m_changed = false;
+    HideCardButtons();
+}
+
+void frmIndOrg::entityDeleteRequest(DiagramSymbol *symbol, bool *)
+{
+    // The symbol leaves the drawing whatever happens here; a KPI symbol takes its KPI off the card.
+    try {
+        if (!symbol || !session().isWritable() || symbol->userId() >= ScoreCardStore::TitleKeyIdBase
+            || perspectiveOfSymbolClass(symbol->className()).isEmpty())
+            return;
+        const DiagramSymbol *box = departmentBox();
+        if (!box)
+            return;
+        // The KPI the symbol was drawn for, also when it was renamed since.
+        const QString kpi = symbol->userName().isEmpty() ? symbol->text() : symbol->userName();
+        ScoreCardStore::takeOff(kpi, box->text(), windowTitle());
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+// --- Adding
+
+void frmIndOrg::addDepartmentBox()
+{
+    try {
+        if (!ScoreCardStore::hasDepartments())
+            return;
+        const qint32 id = nextId();
+        addSymbol(kDeptClass, kPlaceholder, QString(), id, 480, 480, 80, 80);
+        m_deptBoxId = id;
+        ShowCardButtons();
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+}
+
+void frmIndOrg::addKpiSymbol(const QString &className)
+{
+    const qint32 id = nextId();
+    int top = 1;
+    int left = 1;
+    if (idoIndOrg->selectedSymbolCount() == 1) {
+        const DiagramSymbol *selected = idoIndOrg->selectedSymbol();
+        left = selected->left();
+        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
+    }
+    addSymbol(className, QString(), QString(), id, top, left, 80, 80);
+    setDefaultMousePointer();
+}
+
+void frmIndOrg::addTextSymbol()
+{
+    addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), nextId(), 1, 1, 120, 120);
+    setDefaultMousePointer();
+}
+
+// --- Right-click
+
+void frmIndOrg::pickDepartment(DiagramSymbol *symbol)
+{
+    // Closed without a choice: the box keeps its text and nothing is drawn.
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("departments"), QString(), this);
+    if (chosen.isEmpty())
+        return;
+    symbol->setText(chosen);
+    const QPair<qint64, qint64> colours = ScoreCardStore::departmentColours(chosen);
+    if (colours.first > 0)
+        symbol->setTextColor(qint32(colours.first));
+    if (colours.second > 0)
+        symbol->setBackColor(qint32(colours.second));
+    if (symbol->text() != kPlaceholder) {
+        DrawScoreCard(symbol->text());
+        DeselectAllEntities();
+    }
+    symbol->setSelected(false);
+}
+
+void frmIndOrg::pickKpi(DiagramSymbol *symbol, const QString &keyWord)
+{
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("kpis"), keyWord, this);
+    if (chosen.isEmpty())
+        return;
+    symbol->setText(chosen);
+    symbol->setSelected(false);
+    m_changed = true;
+}
+
+void frmIndOrg::entityClick(DiagramSymbol *, int button)
+{
+    if (button != DiagramRightButton || idoIndOrg->selectedSymbolCount() != 1) {
+        setDefaultMousePointer();
+        return;
+    }
+    try {
+        DiagramSymbol *symbol = idoIndOrg->selectedSymbol();
+        if (!symbol || !symbol->isSelected()) {
+            setDefaultMousePointer();
+            return;
+        }
+        const QString cls = symbol->className();
+        const QString keyWord = perspectiveOfSymbolClass(cls);
+        if (cls == kDeptClass) {
+            if (symbol->text() == kPlaceholder)
+                pickDepartment(symbol);
+            else
+                ShowDeptPopup(m_cardDept, this);
+        } else if (!keyWord.isEmpty()) {
+            const QString title = trimSpaces(symbol->text());
+            if (!title.isEmpty()) {
+                ShowKPIPopup(title, this);
+            } else {
+                if (cls == QLatin1String("KPI Economic"))
+                    selection().strSelectedKPI = title;
+                pickKpi(symbol, keyWord);
+            }
+        } else if (cls == QLatin1String("Generic RoundRect") || cls == QLatin1String("Parent Dept")
+                   || cls == QLatin1String("Org Head")) {
+            ShowDeptPopup(symbol->text(), this);
+        }
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+    setDefaultMousePointer();
+}
+
+// --- View and output
+
+void frmIndOrg::zoomButton(bool in)
+{
+    idoIndOrg->zoom(in ? DiagramZoomIn : DiagramZoomOut, 5);
+    if (in && idoIndOrg->selectedSymbolCount() == 1) {
+        if (DiagramSymbol *symbol = idoIndOrg->selectedSymbol())
+            idoIndOrg->bringIntoView(symbol);
+    }
+    setDefaultMousePointer();
+}
+
+void frmIndOrg::zoomRequest(int code)
+{
+    if (idoIndOrg->selectedSymbolCount() != 0)
+        return;
+    if (code == DiagramZoomRequestIn)
+        idoIndOrg->zoomIn();
+    else if (code == DiagramZoomRequestOut)
+        idoIndOrg->zoomOut();
+}
+
+void frmIndOrg::wheelTurned(int delta, int keyState)
+{
+    padWheelTurned(idoIndOrg, delta, keyState);
+}
+
+void frmIndOrg::toggleGridLines()
+{
+    idoIndOrg->setGridLines(!idoIndOrg->gridLines());
+    setDefaultMousePointer();
+}
+
+bool frmIndOrg::printCard(QPrinter &printer)
+{
+    if (idoIndOrg->print(printer) == DiagramPrintOk)
+        return true;
+    unexpectedError();
+    return false;
+}
+
+void frmIndOrg::printCommand()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (choosePadPrinter(printer, this))
+        printCard(printer);
+    setDefaultMousePointer();
+}
+
+void frmIndOrg::screenShot()
+{
+    // No screen capture module ships: the whole card goes onto the clipboard.
+    SelectAllEntities();
+    idoIndOrg->copyPictureToClipboard();
+}
+
+void frmIndOrg::dashboard()
+{
+    try {
+        // The open model's own path stays as it is: the module is only told the setting.
+        const QString modelFolder = Settings::value("Data", "modelpath", "No Default File");
+        const QString modelPath = Settings::value("Data", "datapath", "No Default File");
+        RunModule(ModuleId::SoftMeasures,
+                  {{"DataPath", modelPath}, {"ModelFolder", modelFolder}, {"DepartmentTitle", m_cardDept}},
+                  "ShowDashboard");
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+void frmIndOrg::viewDemonstration()
+{
+    viewPadDemonstration(QStringLiteral("/demos/scorecards/designscorecards.htm"));
+}
+
+void frmIndOrg::closePad()
+{
+    if (!settleChanges())
+        return;
+    m_changed = false;
+    SetTableStatus(QStringLiteral("Current Table: "));
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void frmIndOrg::onActivated()
+{
+    SetTableStatus(kTableStatus);
+    labelbtns();
+}
+
+void frmIndOrg::closeEvent(QCloseEvent *event)
+{
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
+    m_changed = false;
+    QWidget::closeEvent(event);
+}
+
+bool frmIndOrg::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        onActivated();
+    return QWidget::event(event);
+}
+
+} // namespace zerv

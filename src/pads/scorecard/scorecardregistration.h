@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zerv {
+
+// The score card builder: its window, which the menus open as their shared instance and the
+// department pop-up as a new one per department.
+void RegisterScoreCardWindows();
+
+} // namespace zerv

@@ -1,0 +1,304 @@
+#include "pads/scorecard/scorecardstore.h"
+
+#include "forms/quadrantclasses.h"
+#include "kpi/kpistatusimage.h"
+#include "model/audittrail.h"
+#include "model/keyrules.h"
+#include "model/modelsession.h"
+#include "model/readdchecks.h"
+#include "model/renamecascades.h"
+#include "model/seeding.h"
+#include "platform/database.h"
+#include "platform/prompt.h"
+#include "platform/texttools.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <limits>
+
+namespace zerv {
+
+namespace {
+
+const QStringList kKeyOrder = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
+const char kAuditType[] = "Scorecard";
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString textOf(const QVariant &v)
+{
+    return isNull(v) ? QString() : v.toString();
+}
+
+// A stored place as the drawing takes it: a 16-bit whole number, else none.
+bool placeOf(const QVariant &v, int *place)
+{
+    if (isNull(v))
+        return false;
+    bool ok = false;
+    const qlonglong value = v.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return false;
+    *place = int(value);
+    return true;
+}
+
+// A row marked deleted; a row without any state counts as live here.
+const char kLiveFirst[] = "(recstate IS NOT NULL AND trim(recstate) = 'D')";
+
+QList<ScoreCardRelative> relatives(const QString &department, bool parents)
+{
+    Database &db = session().database();
+    const QString title = trimSpaces(department);
+    // The department's structure rows in the order of their index, each far end looked up among the
+    // departments (a live row first).
+    const QString near = parents ? QStringLiteral("dest_entity") : QStringLiteral("source_entity");
+    const QString far = parents ? QStringLiteral("source_entity") : QStringLiteral("dest_entity");
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT s.\"%2\", (SELECT d.layer_desc || char(1) || coalesce(d.recstate, '') FROM departments d "
+                       "WHERE d.dept_title = trim(s.\"%2\") COLLATE NOCASE ORDER BY (d.recstate IS NOT NULL AND "
+                       "trim(d.recstate) = 'D'), d.rowid LIMIT 1), "
+                       "(SELECT count(*) FROM departments d WHERE d.dept_title = trim(s.\"%2\") COLLATE NOCASE) "
+                       "FROM tblorganisationstructure s WHERE s.\"%1\" = ?1 COLLATE NOCASE AND trim(s.\"%1\") = ?1 "
+                       "ORDER BY s.\"%1\" COLLATE NOCASE, s.rowid")
+            .arg(near, far),
+        {title});
+    QList<ScoreCardRelative> out;
+    for (const QVariantList &r : rows) {
+        if (r.at(2).toInt() == 0 || isNull(r.at(1)))
+            continue;
+        const QStringList parts = r.at(1).toString().split(QChar(1));
+        const QString layer = trimSpaces(parts.value(0));
+        const QString state = trimSpaces(parts.value(1));
+        // A department without any record state is not taken for a live one.
+        if (state.isEmpty() || state == QLatin1String("D"))
+            continue;
+        if (layer == QLatin1String("Internal Dept"))
+            out.append({textOf(r.at(0)), parents ? QStringLiteral("Parent Dept") : QStringLiteral("Generic Rectangle")});
+        else if (layer == QLatin1String("ORGANISATIONAL HEAD"))
+            out.append({textOf(r.at(0)), QStringLiteral("Org Head")});
+    }
+    return out;
+}
+
+// The key word each KPI class saves under, as GetQuadrantKey answers it, read once per save.
+QHash<QString, QString> keyWordsOfClasses()
+{
+    QHash<QString, QString> words;
+    for (const QString &word : kKeyOrder) {
+        const QString cls = perspectiveSymbolClass(word);
+        words.insert(cls, GetQuadrantKey(cls));
+    }
+    return words;
+}
+
+} // namespace
+
+QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
+{
+    Database &db = session().database();
+    const QString title = trimSpaces(department);
+    // One read: each card row with the KPI row it names (a live one first).
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral(
+            "SELECT z.Name, z.quadrant, z.coordx, z.coordy, k.recstate, k.currentstatus, k.usemyimages, "
+            "k.upperscoreimage, k.averagescoreimage, k.lowerscoreimage "
+            "FROM zerv z JOIN kpis k ON k.rowid = (SELECT k2.rowid FROM kpis k2 WHERE k2.Name = trim(z.Name) "
+            "COLLATE NOCASE ORDER BY (k2.recstate IS NOT NULL AND trim(k2.recstate) = 'D'), k2.rowid LIMIT 1) "
+            "WHERE z.dept_title = ?1 COLLATE NOCASE AND trim(z.dept_title) = ?1 "
+            "AND (z.recstate IS NULL OR trim(z.recstate) <> 'D') "
+            "ORDER BY z.dept_title COLLATE NOCASE, z.rowid"),
+        {title});
+    QList<ScoreCardKpi> card;
+    card.reserve(rows.size());
+    for (const QVariantList &r : rows) {
+        if (trimSpaces(textOf(r.at(4))) == QLatin1String("D"))
+            continue;
+        ScoreCardKpi kpi;
+        kpi.name = textOf(r.at(0));
+        kpi.keyWord = textOf(r.at(1));
+        const bool hasTop = placeOf(r.at(2), &kpi.top);
+        const bool hasLeft = placeOf(r.at(3), &kpi.left);
+        if (!hasTop)
+            kpi.top = 1000;
+        if (!hasLeft)
+            kpi.left = 1000;
+        kpi.placedAutomatically = !hasTop || !hasLeft || kpi.top == 1000 || kpi.left == 1000;
+        kpi.statusPicture = KpiStatusPicture(r.at(5), r.at(6), r.at(7), r.at(8), r.at(9));
+        card.append(kpi);
+    }
+    return card;
+}
+
+QList<ScoreCardPerspective> ScoreCardStore::perspectives()
+{
+    Database &db = session().database();
+    const QString blank = QDir(trimSpaces(kpiBlankPicture())).absolutePath();
+    QList<ScoreCardPerspective> out;
+    for (const QString &word : kKeyOrder) {
+        ScoreCardPerspective p;
+        p.keyWord = word;
+        p.symbolClass = perspectiveSymbolClass(word);
+        const QList<QVariantList> rows = db.rows(
+            QStringLiteral("SELECT quadrant_name, bitmappath FROM zervquads WHERE tnname = ?1 COLLATE NOCASE "
+                           "ORDER BY tnname COLLATE NOCASE, rowid LIMIT 1"),
+            {word});
+        if (!rows.isEmpty()) {
+            p.title = textOf(rows.first().at(0));
+            p.hasTitle = !isNull(rows.first().at(0));
+            const QString picture = trimSpaces(textOf(rows.first().at(1)));
+            if (!picture.isEmpty() && QDir(picture).absolutePath() != blank)
+                p.picture = picture;
+        }
+        out.append(p);
+    }
+    return out;
+}
+
+bool ScoreCardStore::hasPerspectiveRows()
+{
+    return session().database().scalar(QStringLiteral("SELECT count(*) FROM zervquads")).toLongLong() > 0;
+}
+
+QPair<qint64, qint64> ScoreCardStore::departmentColours(const QString &title)
+{
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT forecolour, backcolour FROM departments WHERE dept_title = ?1 COLLATE NOCASE "
+                       "ORDER BY %1, rowid LIMIT 1")
+            .arg(QLatin1String(kLiveFirst)),
+        {trimSpaces(title)});
+    if (rows.isEmpty())
+        return {0, 0};
+    return {rows.first().at(0).toLongLong(), rows.first().at(1).toLongLong()};
+}
+
+bool ScoreCardStore::hasDepartments()
+{
+    return session().database().scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong() > 0;
+}
+
+QList<ScoreCardRelative> ScoreCardStore::parents(const QString &department)
+{
+    return relatives(department, true);
+}
+
+QList<ScoreCardRelative> ScoreCardStore::children(const QString &department)
+{
+    return relatives(department, false);
+}
+
+QList<ScoreCardNote> ScoreCardStore::notes(const QString &department)
+{
+    const QString title = trimSpaces(department);
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT Notes, coordx, coordy FROM diagramnotes WHERE diagram = ?1 COLLATE NOCASE "
+                       "AND trim(diagram) = ?1 ORDER BY diagram COLLATE NOCASE, rowid"),
+        {title});
+    QList<ScoreCardNote> out;
+    for (const QVariantList &r : rows) {
+        ScoreCardNote note;
+        // A note without text or without a place a 16-bit number holds is passed over.
+        note.drawn = !isNull(r.at(0)) && placeOf(r.at(1), &note.left) && placeOf(r.at(2), &note.top);
+        note.text = textOf(r.at(0));
+        out.append(note);
+    }
+    return out;
+}
+
+ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<ScoreCardSymbol> &symbols,
+                                    const QString &formName)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QHash<QString, QString> keyWords = keyWordsOfClasses();
+    const QString deptKey = trimSpaces(department);
+    ScoreCardSaveResult result;
+    for (int i = 0; i < symbols.size(); ++i) {
+        const ScoreCardSymbol &s = symbols.at(i);
+        const QString name = trimSpaces(s.text);
+        if (s.userId >= TitleKeyIdBase || name.isEmpty() || !keyWords.contains(s.className))
+            continue;
+        const QString keyWord = keyWords.value(s.className);
+        if (trimSpaces(keyWord) == QLatin1String("No"))
+            continue;
+        if (!s.userName.isEmpty() && s.userName != s.text) {
+            const CascadeResult renamed = RenameKPI(s.userName, s.text);
+            if (renamed == CascadeResult::Failed)
+                throw DbError(QStringLiteral("The KPI could not be renamed."));
+            if (renamed == CascadeResult::Declined) {
+                result.unsaved.append(i);
+                continue;
+            }
+            result.renamed.append(i);
+        }
+        // Already on the card (in any state): it moves there.
+        const int moved = db.exec(
+            QStringLiteral("UPDATE zerv SET quadrant = ?3, recstate = 'E', coordx = ?4, coordy = ?5 WHERE rowid = "
+                           "(SELECT rowid FROM zerv WHERE Name = ?1 COLLATE NOCASE AND dept_title = ?2 COLLATE NOCASE "
+                           "ORDER BY %1, Name COLLATE NOCASE, dept_title COLLATE NOCASE, rowid LIMIT 1)")
+                .arg(QLatin1String(kLiveFirst)),
+            {name, department, keyWord, s.top, s.left});
+        if (moved > 0)
+            continue;
+        const QList<QVariantList> kpi = db.rows(
+            QStringLiteral("SELECT recstate FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
+                .arg(QLatin1String(kLiveFirst)),
+            {name});
+        const bool newKpi = kpi.isEmpty();
+        if (newKpi && !keyRefusal(name).isEmpty()) {
+            Prompt::current().tell(QStringLiteral("The Travonel"), keyRefusal(name));
+            result.unsaved.append(i);
+            continue;
+        }
+        if (!newKpi && trimSpaces(textOf(kpi.first().at(0))) == QLatin1String("D")) {
+            // Restoring the KPI puts it on the card; kept deleted, its name is not free for a new one.
+            const ReAddResult check = CheckNewKPI(s.text);
+            if (check == ReAddResult::KeptDeleted)
+                Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(name));
+            if (check != ReAddResult::Restored) {
+                result.unsaved.append(i);
+                continue;
+            }
+        }
+        db.exec(QStringLiteral("INSERT INTO zerv (Name, dept_title, quadrant, quad_no, recstate, coordx, coordy) "
+                               "VALUES (?1, ?2, ?3, '1', 'A', ?4, ?5)"),
+                {name, department, keyWord, s.top, s.left});
+        WriteAuditTrail(formName, kAuditType, name + ' ' + deptKey, QStringLiteral("Add"));
+        if (!newKpi)
+            continue;
+        db.exec(QStringLiteral("INSERT INTO kpis (Name, dept_title, quadrant, aim, kpi_parent, xlinkfinance, "
+                               "xlinkeffective, xlinkefficient, xlinkevolve, recstate) "
+                               "VALUES (?1, ?2, ?3, 'No aim on record', '?', '?', '?', '?', '?', 'A')"),
+                {name, department, GetQuadrantTitle(keyWord)});
+        WriteAuditTrail(formName, kAuditType, name, QStringLiteral("Add"));
+    }
+    transaction.commit();
+    return result;
+}
+
+int ScoreCardStore::takeOff(const QString &kpi, const QString &department, const QString &formName)
+{
+    const QString name = trimSpaces(kpi);
+    const QString dept = trimSpaces(department);
+    if (name.isEmpty())
+        return 0;
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT rowid FROM zerv WHERE Name = ?1 COLLATE NOCASE AND trim(Name) = ?1 "
+                       "AND trim(dept_title) = ?2 "
+                       "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY rowid"),
+        {name, dept});
+    for (const QVariantList &r : rows) {
+        db.exec(QStringLiteral("UPDATE zerv SET recstate = 'D' WHERE rowid = ?1"), {r.at(0)});
+        WriteAuditTrail(formName, kAuditType, name + ' ' + dept, QStringLiteral("FlagDel"));
+    }
+    transaction.commit();
+    return int(rows.size());
+}
+
+} // namespace zerv

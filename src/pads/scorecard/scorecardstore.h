@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace zerv {
+
+// One KPI of a department's card as the drawing places it.
+struct ScoreCardKpi
+{
+    QString name;    // zerv.Name as stored
+    QString keyWord; // zerv.quadrant as stored
+    int top = 1000;
+    int left = 1000;
+    // No usable place was stored (empty, or beyond a 16-bit place): the KPI stands at 1000, 1000.
+    bool placedAutomatically = false;
+    QString statusPicture; // the KPI's status picture file
+};
+
+// A perspective of the card's key.
+struct ScoreCardPerspective
+{
+    QString keyWord;     // "Economic" ... "Spare 2"
+    QString symbolClass; // "KPI Economic" ... "Spare2"
+    QString title;       // the user's title; empty when the row or its title is missing
+    bool hasTitle = false; // a row of the key word holds a title
+    QString picture;     // the perspective's picture file; empty for none (missing or the blank one)
+};
+
+// A parent or child organisation element of the card's department.
+struct ScoreCardRelative
+{
+    QString title;     // as the structure row holds it
+    QString className; // "Parent Dept", "Generic Rectangle" or "Org Head"
+};
+
+// A stored text note of the card's department. A note without text or without a usable place
+// is not drawn but still takes its running id.
+struct ScoreCardNote
+{
+    bool drawn = false;
+    QString text;
+    int left = 0;
+    int top = 0;
+};
+
+// A symbol of the card as the save reads it.
+struct ScoreCardSymbol
+{
+    QString className;
+    QString text;
+    QString userName;
+    qint32 userId = 0;
+    int top = 0;
+    int left = 0;
+};
+
+struct ScoreCardSaveResult
+{
+    QList<int> renamed; // symbols whose rename was carried through the model
+    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined)
+};
+
+// The score cards (table zerv) as the score card builder reads and writes them, on the open model
+// of session(). Reads never write; each write runs in one transaction and throws DbError leaving
+// the model as it was. Questions go through the prompt interface.
+class ScoreCardStore
+{
+public:
+    static constexpr qint32 TitleKeyIdBase = 20000000;
+
+    // The card of a department: its zerv rows in the order of the department index, leaving out
+    // rows taken off the card ("D") and rows whose KPI is missing or marked deleted.
+    static QList<ScoreCardKpi> readCard(const QString &department);
+    // The six perspectives in the key's order: Economic, Effective, Efficient, Evolve, Spare 1,
+    // Spare 2.
+    static QList<ScoreCardPerspective> perspectives();
+    static bool hasPerspectiveRows();
+    static bool hasDepartments();
+    // A department's chosen text and back colours (0x00BBGGRR); 0 or less: none chosen.
+    static QPair<qint64, qint64> departmentColours(const QString &title);
+    // Direct parents and children of the department that are live internal departments or the
+    // organisation head, in the structure index's order.
+    static QList<ScoreCardRelative> parents(const QString &department);
+    static QList<ScoreCardRelative> children(const QString &department);
+    static QList<ScoreCardNote> notes(const QString &department);
+
+    // Saves the KPI symbols (title and key ids, blank titles and other classes are passed over) as
+    // the card of the department: a KPI already on the card moves ("E"), a new one is added ("A")
+    // with a kpis row when the model lacks the KPI. A symbol whose user string differs from its
+    // text is renamed first; a rename the cascade declines leaves the symbol unsaved.
+    static ScoreCardSaveResult save(const QString &department, const QList<ScoreCardSymbol> &symbols,
+                               const QString &formName);
+    // Takes a KPI off the department's card: its rows of the pair are marked "D". Answers how many.
+    static int takeOff(const QString &kpi, const QString &department, const QString &formName);
+};
+
+} // namespace zerv

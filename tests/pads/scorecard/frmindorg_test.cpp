@@ -1,0 +1,418 @@
+// The score card builder's window: drawing, organisation context, save, delete, right-clicks,
+// adds, wheel and scroll pad, read-only.
+
+#include "cardfixture.h"
+
+#include "forms/controls.h"
+#include "forms/messageseam.h"
+#include "forms/recordselect.h"
+#include "model/selection.h"
+#include "pads/padshared.h"
+#include "pads/scorecard/frmindorg.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
+#include "platform/diagram/diagramsymbol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPrinter>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+struct BuilderTest : CardFixture
+{
+    std::unique_ptr<frmIndOrg> open(const QString &department = QString())
+    {
+        auto w = std::make_unique<frmIndOrg>();
+        if (!department.isNull())
+            w->SetData(department, department);
+        w->load();
+        w->show();
+        return w;
+    }
+    static DiagramSymbol *byId(frmIndOrg &w, qint32 id)
+    {
+        for (DiagramSymbol *s : w.drawing()->symbols()) {
+            if (s->userId() == id)
+                return s;
+        }
+        return nullptr;
+    }
+    static QString describe(const DiagramSymbol *s)
+    {
+        return QString("%1|%2|%3|%4,%5|%6x%7|%8")
+            .arg(s->userId())
+            .arg(s->className(), s->text())
+            .arg(s->top())
+            .arg(s->left())
+            .arg(s->width())
+            .arg(s->height())
+            .arg(s->userName());
+    }
+    static void selectOnly(frmIndOrg &w, DiagramSymbol *s)
+    {
+        w.drawing()->deselectAll();
+        if (s)
+            s->setSelected(true);
+    }
+    // Answers the next record picker: the entry of that text, or closes it unchosen (empty text);
+    // the entries it listed land in *listed.
+    static void answerPicker(const QString &choice, QStringList *listed = nullptr)
+    {
+        QTimer::singleShot(0, [choice, listed] {
+            auto *picker = qobject_cast<frmRecordSelect *>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            QListWidget *list = picker->listfrmRecordSelect;
+            for (int i = 0; listed && i < list->count(); ++i)
+                listed->append(list->item(i)->text());
+            const QList<QListWidgetItem *> found = list->findItems(choice, Qt::MatchExactly);
+            if (choice.isEmpty() || found.isEmpty()) {
+                picker->reject();
+                return;
+            }
+            list->setCurrentItem(found.first());
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+    }
+};
+
+TEST_F(BuilderTest, CardDrawsKpisDotsAndKeyWithTheirIds)
+{
+    auto w = open("Finance");
+    QStringList seen;
+    for (const DiagramSymbol *s : w->drawing()->symbols())
+        seen << describe(s);
+    EXPECT_EQ(seen, QStringList({"1|Generic Rectangle|Finance|480,400|80x80|Finance",
+                                 "2|KPI Economic|Margin|120,240|80x40|Margin",
+                                 "3|dashboard|.|120,340|20x20|MarginR",
+                                 "4|KPI Effective|Sales|1000,1000|80x40|Sales",
+                                 "5|dashboard|.|1000,1100|20x20|SalesR",
+                                 "20000001|Text Class| Score Card for Finance|40,40|400x40|",
+                                 "20000002|Text Class|Diagram Key|800,80|80x40|",
+                                 "20000003|Generic Rectangle|Department|880,80|80x40|",
+                                 "20000004|KPI Economic|Money|960,80|80x40|",
+                                 "20000005|KPI Effective|Effective|1040,80|80x40|",
+                                 "20000006|KPI Efficient|Efficient|1120,80|80x40|",
+                                 "20000007|KPI Evolve|Growth|1200,80|80x40|",
+                                 "20000008|Spare1|Spare 1|1280,80|80x40|",
+                                 "20000009|Spare2|Spare 2|1360,80|80x40|"}))
+        << "Old (KPI deleted), Lost (no KPI) and Gone (taken off the card) are left out";
+    EXPECT_EQ(msgs.seen().size(), 1) << "one note for the KPI placed at 1000";
+    EXPECT_TRUE(msgs.lastText().startsWith("New Performance Indicators have been automatically added"));
+    EXPECT_EQ(w->windowTitle(), "Zerv for Finance");
+    EXPECT_EQ(w->runningId(), 5);
+    EXPECT_TRUE(w->cmdKPIFin->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->cmdDept->isVisibleTo(w.get()));
+    EXPECT_EQ(w->cmdKPIFin->text(), "Money KPIs");
+    EXPECT_FALSE(w->cmdSpare1->isVisibleTo(w.get())) << "a spare perspective still titled Spare 1 is not offered";
+}
+
+TEST_F(BuilderTest, KeyOfFewerThanSixPerspectivesShowsMissingTitlesEmpty)
+{
+    db().exec("DELETE FROM zervquads WHERE tnname IN ('Spare 1', 'Spare 2', 'Efficient')");
+    db().exec("UPDATE zervquads SET quadrant_name = NULL WHERE tnname = 'Effective'");
+    auto w = open("Finance");
+    QStringList titles;
+    for (qint32 id = 20000004; id <= 20000009; ++id)
+        titles << byId(*w, id)->text();
+    EXPECT_EQ(titles, QStringList({"Money", "", "", "Growth", "", ""}));
+    EXPECT_EQ(w->windowTitle(), "Zerv for Finance");
+}
+
+TEST_F(BuilderTest, PlacedDepartmentDrawsParentsAndChildrenInRowsOfFiveWithLinks)
+{
+    for (int i = 1; i <= 7; ++i) {
+        dept(QString("P%1").arg(i), "Internal Dept");
+        structure(QString("P%1").arg(i), "Finance");
+    }
+    structure("Dead", "Finance");
+    structure("Finance", "Sales Office");
+    structure("Finance", "Head");
+    add("diagramnotes", {{"diagram", "Finance"}, {"Notes", "Remember"}, {"coordx", 600}, {"coordy", 700}});
+    auto w = open();
+    for (QCheckBox *b : {w->chkParent, w->chkChild, w->chkRels})
+        b->setChecked(true);
+    QTest::mouseClick(w->cmdDept, Qt::LeftButton);
+    DiagramSymbol *box = byId(*w, 2);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(describe(box), "2|Generic Rectangle|Department|480,480|80x80|");
+    EXPECT_TRUE(w->cmdfrmIndOrgSave->isVisibleTo(w.get()));
+    selectOnly(*w, box);
+    answerPicker("Finance");
+    w->entityClick(box, DiagramRightButton);
+    EXPECT_EQ(box->text(), "Finance");
+    EXPECT_EQ(w->drawing()->selectedSymbolCount(), 0);
+
+    QStringList places;
+    for (const DiagramSymbol *s : w->drawing()->symbols()) {
+        if (s->className() == "Parent Dept" || s->className() == "Org Head"
+            || (s->className() == "Generic Rectangle" && s->userId() < 20000000 && s != box))
+            places << QString("%1 %2,%3").arg(s->text()).arg(s->top()).arg(s->left());
+    }
+    EXPECT_EQ(places, QStringList({"P1 120,320", "P2 120,400", "P3 120,480", "P4 120,560", "P5 120,640", "P6 280,240",
+                                   "P7 280,320", "Sales Office 920,320", "Head 920,400"}));
+    QStringList links;
+    for (const DiagramLink *l : w->drawing()->links())
+        links << l->userName() + ' ' + l->source()->text() + '>' + l->destination()->text();
+    EXPECT_EQ(links.size(), 9);
+    EXPECT_EQ(links.first(), "1000001 P1>Finance");
+    EXPECT_EQ(links.last(), "1000009 Finance>Head");
+    EXPECT_EQ(w->drawing()->findSymbolsByTrimmedText("Remember").size(), 1);
+}
+
+TEST_F(BuilderTest, SaveAddsAndMovesThenTheRenameIsKeptByTheSymbol)
+{
+    kpi("Profit", "Money");
+    auto w = open("Finance");
+    msgs.clear();
+    DiagramSymbol *margin = byId(*w, 2);
+    margin->moveTo(300, 200);
+    selectOnly(*w, margin);
+    QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
+    DiagramSymbol *added = byId(*w, 6);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(describe(added), "6|KPI Economic||280,300|80x80|");
+    EXPECT_EQ(w->drawing()->symbolCount(), 15) << "the Economic button adds no status dot";
+    selectOnly(*w, added);
+    QStringList listed;
+    answerPicker("Profit", &listed);
+    w->entityClick(added, DiagramRightButton);
+    EXPECT_EQ(listed, QStringList({"Gone", "Margin", "Profit"}))
+        << "live KPIs of the Economic perspective, by key word or title";
+    EXPECT_EQ(added->text(), "Profit");
+    margin->setText("Gross Margin");
+
+    QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Scorecard saved successfully!");
+    EXPECT_EQ(db().rows("SELECT Name, coordx, coordy, recstate FROM zerv WHERE dept_title = 'Finance' AND "
+                        "Name IN ('Gross Margin', 'Profit') ORDER BY rowid"),
+              QList<QVariantList>({{"Gross Margin", 200, 300, "E"}, {"Profit", 280, 300, "A"}}));
+    EXPECT_EQ(margin->userName(), "Gross Margin");
+
+    // A KPI added under the old name since keeps its name at the next save.
+    kpi("Margin", "Money");
+    QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Margin'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Gross Margin'"), 1);
+    EXPECT_FALSE(w->hasUnsavedChanges());
+}
+
+TEST_F(BuilderTest, SaveFailureIsReportedAndChangesNothing)
+{
+    auto w = open("Finance");
+    msgs.clear();
+    byId(*w, 2)->moveTo(10, 10);
+    db().exec("CREATE TRIGGER injected BEFORE UPDATE ON zerv BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_FALSE(w->SaveScoreCard());
+    EXPECT_TRUE(msgs.lastText().startsWith("There was an unexpected error, please contact"));
+    EXPECT_EQ(db().rows("SELECT coordx, recstate FROM zerv WHERE Name = 'Margin'"), QList<QVariantList>({{120, "."}}));
+}
+
+TEST_F(BuilderTest, DeletingTakesTheEventsKpiOffTheCardOnly)
+{
+    add("diagramnotes", {{"diagram", "Finance"}, {"Notes", "Remember"}, {"coordx", 600}, {"coordy", 700}});
+    auto w = open("Finance");
+    DiagramControl *d = w->drawing();
+    // Sales is selected; Margin's symbol is the one deleted.
+    selectOnly(*w, byId(*w, 4));
+    ASSERT_TRUE(d->removeSymbol(byId(*w, 2), DiagramNotify::Events));
+    // Neither a dot, a note, the key nor the department box takes anything off.
+    for (qint32 id : {5, 6, 20000005, 1})
+        d->removeSymbol(byId(*w, id), DiagramNotify::Events);
+    EXPECT_EQ(db().rows("SELECT Name, recstate FROM zerv WHERE Name IN ('Margin', 'Sales') ORDER BY rowid"),
+              QList<QVariantList>({{"Margin", "D"}, {"Sales", "."}}));
+    EXPECT_EQ(audit(), QStringList({"FlagDel Margin Finance"}));
+    // With the department box gone nothing more is flagged.
+    d->removeSymbol(byId(*w, 4), DiagramNotify::Events);
+    EXPECT_EQ(db().scalar("SELECT recstate FROM zerv WHERE Name = 'Sales'").toString(), ".");
+}
+
+struct ClickCase
+{
+    const char *className;
+    const char *text;
+    int button;
+    const char *dept; // strSelectedDept afterwards
+    const char *kpi;  // strSelectedKPI afterwards
+};
+
+TEST_F(BuilderTest, RightClickActsByClass)
+{
+    auto w = open("Finance");
+    const ClickCase cases[] = {
+        {"Generic Rectangle", "Sales Office", 2, "Finance", "-"}, // a child box: the card's department
+        {"Parent Dept", "Sales Office", 2, "Sales Office", "-"},
+        {"Org Head", "Head", 2, "Head", "-"},
+        {"Generic RoundRect", "Acme", 2, "Acme", "-"},
+        {"KPI Evolve", " Sales ", 2, "-", "Sales"},
+        {"Spare2", "Margin", 2, "-", "Margin"},
+        {"KPI Evolve", "Sales", 1, "-", "-"}, // a left click does nothing
+        {"dashboard", ".", 2, "-", "-"},
+        {"Text Class", "Finance", 2, "-", "-"},
+    };
+    qint32 id = 100;
+    for (const ClickCase &c : cases) {
+        selection().strSelectedDept = "-";
+        selection().strSelectedKPI = "-";
+        DiagramSymbolSpec spec{c.className, c.text, QString(), ++id, 0, 0, 80, 80};
+        DiagramSymbol *s = w->drawing()->addSymbol(spec);
+        selectOnly(*w, s);
+        w->entityClick(s, c.button);
+        EXPECT_EQ(selection().strSelectedDept, c.dept) << c.className << ' ' << c.text;
+        EXPECT_EQ(selection().strSelectedKPI, c.kpi) << c.className << ' ' << c.text;
+    }
+    // Two symbols selected: nothing.
+    selection().strSelectedKPI = "-";
+    byId(*w, 2)->setSelected(true);
+    byId(*w, 4)->setSelected(true);
+    w->entityClick(byId(*w, 2), DiagramRightButton);
+    EXPECT_EQ(selection().strSelectedKPI, "-");
+}
+
+TEST_F(BuilderTest, BlankKpiSymbolsAreNamedFromTheirPerspective)
+{
+    kpi("Spare Thing", "Spare 1");
+    auto w = open("Finance");
+    w->addKpiSymbol("Spare1"); // its button is hidden while the perspective keeps its default title
+    DiagramSymbol *spare = byId(*w, 6);
+    selectOnly(*w, spare);
+    QStringList listed;
+    answerPicker("Spare Thing", &listed);
+    selection().strSelectedKPI = "kept";
+    w->entityClick(spare, DiagramRightButton);
+    EXPECT_EQ(listed, QStringList({"Spare Thing"}));
+    EXPECT_EQ(spare->text(), "Spare Thing");
+    EXPECT_EQ(selection().strSelectedKPI, "kept") << "only the Economic class empties the selection";
+
+    // An Economic symbol: the selection is emptied; a picker closed unchosen leaves it blank.
+    w->drawing()->deselectAll();
+    QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
+    DiagramSymbol *economic = byId(*w, 7);
+    selectOnly(*w, economic);
+    answerPicker(QString());
+    w->entityClick(economic, DiagramRightButton);
+    EXPECT_EQ(selection().strSelectedKPI, "");
+    EXPECT_EQ(economic->text(), "");
+}
+
+TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
+{
+    auto w = open("Finance");
+    DiagramSymbol *anchor = byId(*w, 2);
+    anchor->moveTo(320, 480);
+    selectOnly(*w, anchor);
+    QTest::mouseClick(w->cmdKPIEvolve, Qt::LeftButton);
+    EXPECT_EQ(describe(byId(*w, 6)), "6|KPI Evolve||560,320|80x80|");
+    byId(*w, 4)->setSelected(true);
+    QTest::mouseClick(w->cmdKPIEffective, Qt::LeftButton);
+    EXPECT_EQ(describe(byId(*w, 7)), "7|KPI Effective||1,1|80x80|");
+    selectOnly(*w, anchor);
+    QTest::mouseClick(w->cmdKPIText, Qt::LeftButton);
+    EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|1,1|120x120|");
+    EXPECT_EQ(anchor->isSelected(), true) << "adding leaves the selection alone";
+}
+
+TEST_F(BuilderTest, WheelAndScrollPad)
+{
+    auto w = open("Finance");
+    DiagramControl *d = w->drawing();
+    struct WheelCase
+    {
+        int delta, flags, dy, dx, dzoom;
+    };
+    const WheelCase cases[] = {{-120, 3, 100, 0, 0}, {120, 1, -100, 0, 0}, {-120, 2, 0, -100, 0},
+                               {240, 2, 0, 100, 0},  {-120, 0, 0, 0, -1},  {120, 0, 0, 0, 1},
+                               {-120, 4, 0, 0, 0},   {-40, 1, 100, 0, 0}};
+    for (const WheelCase &c : cases) {
+        d->setVerticalOrigin(500);
+        d->setHorizontalOrigin(500);
+        const int zoom = d->zoomLevel();
+        w->wheelTurned(c.delta, c.flags);
+        EXPECT_EQ(d->zoomLevel() - zoom, c.dzoom) << c.delta << ' ' << c.flags;
+        if (c.dzoom != 0)
+            continue; // a zoom keeps the centre, not the origins
+        EXPECT_EQ(d->verticalOrigin() - 500, c.dy) << c.delta << ' ' << c.flags;
+        EXPECT_EQ(d->horizontalOrigin() - 500, c.dx) << c.delta << ' ' << c.flags;
+    }
+    d->setZoomLevel(0);
+    d->setVerticalOrigin(0);
+    auto *down = w->PVMultiBtn1->findChild<QAbstractButton *>("PVMultiBtn1Down");
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d->verticalOrigin(), 1);
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d->verticalOrigin(), 101);
+}
+
+TEST_F(BuilderTest, ClearAsksForUnsavedChangesAndEmptiesThePad)
+{
+    auto w = open("Finance");
+    w->chkParent->setChecked(true);
+    msgs.clear();
+    QTest::mouseClick(w->cmdfrmIndOrgClear, Qt::LeftButton);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << "nothing to save: no question";
+    EXPECT_EQ(w->drawing()->symbolCount(), 0);
+    EXPECT_FALSE(w->chkParent->isChecked());
+    EXPECT_EQ(w->runningId(), 1);
+    EXPECT_TRUE(w->cmdDept->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->cmdfrmIndOrgSave->isVisibleTo(w.get()));
+
+    auto again = open("Finance");
+    byId(*again, 2)->moveTo(5, 5);
+    emit again->drawing()->symbolMoved(byId(*again, 2));
+    msgs.answer(AnswerCancel);
+    QTest::mouseClick(again->cmdfrmIndOrgClear, Qt::LeftButton);
+    EXPECT_GT(again->drawing()->symbolCount(), 0) << "Cancel keeps the card";
+    msgs.answer(AnswerYes);
+    QTest::mouseClick(again->cmdfrmIndOrgClear, Qt::LeftButton);
+    EXPECT_EQ(again->drawing()->symbolCount(), 0);
+    EXPECT_EQ(db().scalar("SELECT coordx FROM zerv WHERE Name = 'Margin'").toInt(), 5) << "Yes saved first";
+}
+
+TEST_F(BuilderTest, ReadOnlyModelIsViewedOnly)
+{
+    session().setEditAllowed(false);
+    auto w = open("Finance");
+    for (QWidget *b : {static_cast<QWidget *>(w->cmdKPIFin), static_cast<QWidget *>(w->cmdKPIText),
+                       static_cast<QWidget *>(w->cmdfrmIndOrgSave), static_cast<QWidget *>(w->cmdDept),
+                       static_cast<QWidget *>(w->cmdDashboard)})
+        EXPECT_FALSE(b->isVisibleTo(w.get())) << b->objectName().toStdString();
+    for (QWidget *b : {w->cmdfrmIndOrgClear, w->cmdfrmIndOrgPrint, w->cmdfrmIndOrgClip})
+        EXPECT_TRUE(b->isVisibleTo(w.get())) << b->objectName().toStdString();
+    EXPECT_TRUE(w->drawing()->isReadOnly());
+    w->drawing()->removeSymbol(byId(*w, 2), DiagramNotify::Events);
+    EXPECT_EQ(db().scalar("SELECT recstate FROM zerv WHERE Name = 'Margin'").toString(), ".");
+    EXPECT_FALSE(w->SaveScoreCard());
+}
+
+TEST_F(BuilderTest, LabelsWithoutPerspectivesAndPrintAndScreenShot)
+{
+    db().exec("DELETE FROM zervquads");
+    auto w = open();
+    EXPECT_EQ(w->cmdKPIFin->text(), "No Quads");
+    EXPECT_EQ(w->cmdSpare1->text(), "Spare 1");
+
+    auto card = open("Finance");
+    const QString pdf = folder.filePath("card.pdf");
+    setPadPrinterChooser([pdf](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    QTest::mouseClick(card->cmdfrmIndOrgPrint, Qt::LeftButton);
+    setPadPrinterChooser({});
+    EXPECT_TRUE(QFile::exists(pdf));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(card->cmdfrmIndOrgClip, Qt::LeftButton);
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_EQ(card->drawing()->selectedSymbolCount(), card->drawing()->symbolCount());
+}
+
+} // namespace
