@@ -6,9 +6,12 @@
 #include "forms/systemhelpers.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
+
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -84,6 +87,35 @@ QString padTreeNotesTip()
            + crlf + crlf + "To focus the drawing pad on a department, double right click on a tree node." + crlf
            + "The selected item will then be highlightd and you can then right click " + crlf
            + "to Zoom In, access drop down menu items etc." + crlf + crlf;
+}
+
+PadTree::PadTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setExpandsOnDoubleClick(false);
+}
+
+void PadTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *node = itemAt(event->position().toPoint());
+    if (node && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        emit nodeDoubleClicked(node, event->button());
+    event->accept();
+}
+
+void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node)
+{
+    drawing->deselectAll();
+    if (!node)
+        return;
+    const QString name = trimSpaces(node->text(0));
+    if (!drawing->symbolExists(name) || drawing->symbolCount() == 0)
+        return;
+    const QList<DiagramSymbol *> symbols = drawing->symbols();
+    for (DiagramSymbol *symbol : symbols) {
+        if (trimSpaces(symbol->userName()) == name)
+            symbol->setSelected(true);
+    }
 }
 
 } // namespace zerv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -33,5 +34,23 @@ void showSwimLaneNotesItem(bool shown);
 
 // The balloon text of the pads' tree.
 QString padTreeNotesTip();
+
+// The tree beside a pad: double clicks of the left and of the right button on a node.
+class PadTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit PadTree(QWidget *parent = nullptr);
+
+signals:
+    void nodeDoubleClicked(QTreeWidgetItem *node, Qt::MouseButton button);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// The tree's find: clears the drawing's selection, then selects every symbol drawn from the node's
+// name (its user name, trimmed).
+void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node);
 
 } // namespace zerv

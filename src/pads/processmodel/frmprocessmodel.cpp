@@ -5,19 +5,29 @@
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/popupmenus.h"
 #include "forms/recordselect.h"
+#include "forms/recordtarget.h"
+#include "forms/scrollpad.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
+#include "model/selection.h"
 #include "objectives/objectivestore.h"
 #include "pads/padshared.h"
 #include "pads/processmodel/frmprocessselect.h"
+#include "pads/processmodel/processpaddeletestore.h"
 #include "pads/processmodel/processpadsave.h"
+#include "pads/processmodel/processpadsavestore.h"
+#include "pads/processmodel/processpadtopstore.h"
+#include "pads/strategymap/frmnewdocument.h"
 #include "platform/database.h"
+#include "platform/recordhandle.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -61,6 +71,14 @@ frmProcessModel::DepartmentChooser &departmentChooser()
 {
     static frmProcessModel::DepartmentChooser chooser = [](QWidget *parent) {
         return frmRecordSelect::chooseRecord(QStringLiteral("departments"), QStringLiteral("?"), parent);
+    };
+    return chooser;
+}
+
+frmProcessModel::RecordChooser &recordChooser()
+{
+    static frmProcessModel::RecordChooser chooser = [](const QString &kind, const QString &key, QWidget *parent) {
+        return frmRecordSelect::chooseRecord(kind, key, parent);
     };
     return chooser;
 }
@@ -142,6 +160,11 @@ void frmProcessModel::setDepartmentChooser(DepartmentChooser chooser)
     departmentChooser() = std::move(chooser);
 }
 
+void frmProcessModel::setRecordChooser(RecordChooser chooser)
+{
+    recordChooser() = std::move(chooser);
+}
+
 frmProcessModel::frmProcessModel(QWidget *parent) : QWidget(parent), m_drawing(nullptr, nullptr)
 {
     setObjectName(QStringLiteral("frmProcessModel"));
@@ -177,9 +200,8 @@ void frmProcessModel::buildControls()
 {
     idoProcess = new DiagramControl(this);
     idoProcess->setObjectName(QStringLiteral("idoProcess"));
-    pvtOrg = new QTreeWidget(this);
+    pvtOrg = new PadTree(this);
     pvtOrg->setObjectName(QStringLiteral("pvtOrg"));
-    pvtOrg->setHeaderHidden(true);
     pvtOrg->setFixedWidth(twipsToPixels(2415));
 
     const auto button = [this](const QString &name, const QString &caption) {
@@ -215,8 +237,12 @@ void frmProcessModel::buildControls()
     topRow->addWidget(cboProcessLevel);
     topRow->addStretch();
 
-    // Right-hand column: the symbol buttons.
+    // Right-hand column: the scroll pad and the symbol buttons.
     auto *right = new QVBoxLayout;
+    PVMultiBtn1 = makeScrollPad(idoProcess, this);
+    for (QWidget *arrow : PVMultiBtn1->findChildren<QWidget *>())
+        arrow->installEventFilter(this);
+    right->addWidget(PVMultiBtn1);
     for (const auto &[name, caption] :
          {std::pair{"cmdProcess2", "&Process"}, {"cmdResource", "&Resource"}, {"cmdStakeholder", "Stakeholder"},
           {"cmdCustomer", "Customer"}, {"cmdSupplier", "Supplier"}, {"cmdStore", "Store"}, {"cmdEconomic", "Economic"},
@@ -307,6 +333,19 @@ void frmProcessModel::buildControls()
     connect(cboComesAfter, &QComboBox::activated, this, [this](int i) { chooseListEntry(cboComesAfter, i); });
     connect(idoProcess, &DiagramControl::symbolAdded, this, [this] { ++m_drawing.lngUserID; });
     connect(idoProcess, &DiagramControl::symbolClicked, this, &frmProcessModel::symbolClicked);
+    connect(idoProcess, &DiagramControl::linkClicked, this, &frmProcessModel::linkClicked);
+    connect(idoProcess, &DiagramControl::symbolDeleteRequested, this, &frmProcessModel::entityDeleteRequest);
+    connect(idoProcess, &DiagramControl::linkDeleted, this, &frmProcessModel::linkDeleted);
+    connect(idoProcess, &DiagramControl::wheelTurned, this, &frmProcessModel::wheelTurned);
+    for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
+        connect(idoProcess, edited, this, [this] { m_changed = true; });
+    connect(idoProcess, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
+    connect(pvtOrg, &PadTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            fillTreeNode(node);
+        else
+            findTreeNode(node);
+    });
 }
 
 void frmProcessModel::SetToolTips()
@@ -455,6 +494,8 @@ void frmProcessModel::onActivated()
 
 void frmProcessModel::closePad()
 {
+    if (!settleChanges())
+        return;
     SetTableStatus(QStringLiteral("Current Table: "));
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->close();
@@ -464,6 +505,10 @@ void frmProcessModel::closePad()
 
 void frmProcessModel::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !settleChanges()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         SaveLayerSettings();
@@ -487,7 +532,7 @@ bool frmProcessModel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         const QString name = watched->objectName();
         if (name == QLatin1String("cmdProcess2") || name == QLatin1String("cmdZoomIn")
-            || name == QLatin1String("cmdZoomOut")) {
+            || name == QLatin1String("cmdZoomOut") || name.startsWith(QLatin1String("PVMultiBtn1"))) {
             OnHelp();
             return true;
         }
@@ -609,6 +654,7 @@ void frmProcessModel::LoadModel()
     m_drawing.DeselectAllEntities();
     setDefaultMousePointer();
     boolFillingLists = false;
+    m_changed = false;
 }
 
 ProcessLayers frmProcessModel::shownLayers() const
@@ -867,6 +913,7 @@ void frmProcessModel::placeSymbol(const QString &buttonName)
         DiagramSymbol *symbol = idoProcess->addSymbol(spec);
         if (!symbol)
             return;
+        m_changed = true;
         const QString &cls = button->className;
         if (cls == ProcessClass::Store)
             m_drawing.applyFixedPicture(symbol, QStringLiteral("images/store.bmp"), std::nullopt);
@@ -968,6 +1015,7 @@ void frmProcessModel::cmdSwimLane()
     link.source.symbol = start;
     link.destination.symbol = end;
     idoProcess->addLink(link);
+    m_changed = true;
     m_buttons.value("cmdSwimLane")->setEnabled(false);
     setDefaultMousePointer();
     messageBox(kAppTitle,
@@ -981,48 +1029,432 @@ void frmProcessModel::cmdSwimLane()
 void frmProcessModel::symbolClicked(DiagramSymbol *symbol, int button)
 {
     ModelSession &s = session();
+    s.strSelectedSwimLane.clear();
+    RefreshDataPath();
+    setMenuSwimLaneShown(false);
     try {
-        if (button == DiagramRightButton && idoProcess->selectedSymbolCount() == 1) {
+        if (button == DiagramRightButton) {
+            if (idoProcess->selectedSymbolCount() != 1)
+                return;
             DiagramSymbol *selected = idoProcess->selectedSymbol();
-            if (selected->className() == ProcessClass::TopProcess && selected->text() == QLatin1String("Top Process")) {
-                const QString chosen = processChooser()(QStringLiteral("process2"), s.strCurrentDept, false, this);
-                if (chosen.isEmpty() || s.strParentProcess == QLatin1String("?"))
-                    return;
-                s.strParentProcess = trimSpaces(chosen);
-                idoProcess->removeSymbol(selected);
-                m_drawing.DeselectAllEntities();
-                m_drawing.PlaceTopProcess(trimSpaces(chosen));
-                LoadModel();
-                setWindowTitle(QStringLiteral("Process Model: ") + trimSpaces(s.strParentProcess));
-            } else if (selected->className() == ProcessClass::TopProcess) {
-                const QString text = trimSpaces(selected->text());
-                if (text.isEmpty() || text == QLatin1String("?") || text == QLatin1String("."))
-                    return;
-                s.strParentProcess = text;
-                LoadModel();
-            } else if ((selected->className() == ProcessClass::Process
-                        || selected->className() == ProcessClass::OwnedProcess)
-                       && selected->text() == QLatin1String("Process")) {
-                // The picker names the new symbol; the model shown stays the Top Process's.
-                const QString top = s.strParentProcess;
-                const QString chosen = processChooser()(QStringLiteral("process"), s.strCurrentDept, true, this);
-                s.strParentProcess = top;
-                if (chosen.isEmpty())
-                    return;
-                selected->setText(chosen);
-                selected->setSelected(false);
-            }
-            return;
-        }
-        if (button == DiagramLeftButton && symbol && idoProcess->symbolCount() == 2
-            && m_buttons.value("cmdProcess2")->isHidden() && symbol->className() == ProcessClass::TopProcess
-            && !symbol->text().isEmpty() && symbol->text() != QLatin1String("Top Process")) {
+            if (selected && selected->isSelected())
+                rightClick(selected);
+        } else if (button == DiagramLeftButton && symbol && idoProcess->symbolCount() == 2
+                   && idoProcess->selectedSymbolCount() == 1 && m_buttons.value("cmdProcess2")->isHidden()
+                   && symbol->className() == ProcessClass::TopProcess && !trimSpaces(symbol->text()).isEmpty()
+                   && symbol->text() != QLatin1String("Top Process")) {
             s.strParentProcess = symbol->text();
             LoadModel();
-            setWindowTitle(QStringLiteral("Process Model: ") + s.strParentProcess);
+            setWindowTitle(QStringLiteral("Process Model: ") + trimSpaces(s.strParentProcess));
         }
     } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+void frmProcessModel::nameFromPicker(DiagramSymbol *symbol, const QString &kind, const QString &key)
+{
+    // A picker closed without a choice leaves the placeholder.
+    const QString chosen = trimSpaces(recordChooser()(kind, key, this));
+    if (chosen.isEmpty() || !symbol->isOnChart())
+        return;
+    symbol->setText(chosen);
+    symbol->setSelected(false);
+    m_changed = true;
+}
+
+void frmProcessModel::rightClick(DiagramSymbol *symbol)
+{
+    ModelSession &s = session();
+    const QString cls = symbol->className();
+    const QString text = symbol->text();
+    const QString trimmed = trimSpaces(text);
+    const int kpi = ProcessClass::kpiClasses().indexOf(cls);
+    if (cls == ProcessClass::Department) {
+        if (text == QLatin1String("Department")) {
+            const QString chosen = trimSpaces(recordChooser()(QStringLiteral("departments"), QString(), this));
+            if (chosen.isEmpty())
+                return;
+            s.strCurrentDept = chosen;
+            symbol->setSelected(false);
+            HideDrawingButtons();
+        } else {
+            ShowDeptPopup(text, this);
+        }
+    } else if (cls == ProcessClass::Document) {
+        documentClick(symbol);
+    } else if (cls == ProcessClass::ISIT) {
+        if (text == QLatin1String("New ISIT System"))
+            nameFromPicker(symbol, QStringLiteral("isit"), QStringLiteral("?"));
+        else
+            tryRunModule(ModuleId::ISIT, {{"DataPath", RefreshDataPath()}, {"SystemTitle", trimmed}}, "ShowSystem");
+    } else if (kpi >= 0) {
+        static const QStringList perspectives = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
+        if (trimmed.isEmpty())
+            nameFromPicker(symbol, QStringLiteral("kpis"), perspectives.at(kpi));
+        else
+            ShowKPIPopup(text, this);
+    } else if (cls == ProcessClass::LaneOwner) {
+        if (text == QLatin1String("laneowner")) {
+            nameFromPicker(symbol, QStringLiteral("departments"), QString());
+        } else {
+            setMenuSwimLaneShown(true);
+            s.strSelectedSwimLane = text;
+            ShowDeptPopup(text, this);
+        }
+    } else if (cls == ProcessClass::Resource) {
+        if (text == QLatin1String("Resource"))
+            nameFromPicker(symbol, QStringLiteral("resources"), s.strCurrentDept);
+        else
+            ShowResourcePopup(text, this);
+    } else if (cls == ProcessClass::Stakeholder) {
+        if (text == QLatin1String("New Stakeholder"))
+            nameFromPicker(symbol, QStringLiteral("stakeholder"), QString());
+        else if (trimmed != QLatin1String("New Stakeholder"))
+            tryRunModule(ModuleId::Stakeholder, {{"DataPath", RefreshDataPath()}, {"StakeholderName", text}},
+                         "ShowStakeholder");
+    } else if (cls == ProcessClass::OwnedProcess || cls == ProcessClass::Process) {
+        if (text == QLatin1String("Process"))
+            pickProcess(symbol);
+        else
+            ShowProcessPopup(text, this);
+    } else if (cls == ProcessClass::TopProcess) {
+        if (text == QLatin1String("Top Process"))
+            pickTopProcess(symbol);
+        else
+            addTopProcess(symbol);
+    } else if (cls == ProcessClass::Decision) {
+        if (trimmed != QLatin1String("Decision"))
+            openDetailWindow(QStringLiteral("frmPorcessorShow"), {s.strParentProcess, symbol->userName()});
+    } else if (cls == ProcessClass::Store) {
+        if (text == QLatin1String("storeage"))
+            nameFromPicker(symbol, QStringLiteral("Store"), QStringLiteral("?"));
+        else if (LibraryPresent(QString::fromLatin1(kStoresLibrary)))
+            tryRunModule(ModuleId::Stores, {{"StoreTitle", text}, {"DataPath", RefreshDataPath()}}, "ShowStore");
+    } else if (cls == ProcessClass::Customer) {
+        if (text == QLatin1String("Customer"))
+            nameFromPicker(symbol, QStringLiteral("customer"), s.strParentProcess);
+        else
+            customerClick(text);
+    } else if (cls == ProcessClass::Supplier) {
+        if (text == QLatin1String("Supplier"))
+            nameFromPicker(symbol, QStringLiteral("supplier"), s.strCurrentDept);
+        else
+            ShowDeptPopup(text, this);
+    } else if (cls == QLatin1String("Generic RoundRect")) {
+        // The department menu over the pad as it stands: no department is sought or set.
+        PopupMainMenu(QStringLiteral("mnuEntity"), this);
+    } else if (cls == QLatin1String("Parent Dept")) {
+        ShowDeptPopup(text, this);
+    }
+}
+
+void frmProcessModel::pickProcess(DiagramSymbol *symbol)
+{
+    // The pick names the symbol; the model shown stays the Top Process's.
+    ModelSession &s = session();
+    const QString top = s.strParentProcess;
+    const QString chosen = processChooser()(QStringLiteral("process"), s.strCurrentDept, true, this);
+    s.strParentProcess = top;
+    if (chosen.isEmpty() || !symbol->isOnChart())
+        return;
+    symbol->setText(chosen);
+    symbol->setSelected(false);
+    m_changed = true;
+}
+
+void frmProcessModel::pickTopProcess(DiagramSymbol *symbol)
+{
+    ModelSession &s = session();
+    const QString chosen = trimSpaces(processChooser()(QStringLiteral("process2"), s.strCurrentDept, false, this));
+    if (chosen.isEmpty() || chosen == QLatin1String("?"))
+        return;
+    s.strParentProcess = chosen;
+    symbol->setSelected(false);
+    boolReplacingTopProcess = true;
+    idoProcess->removeSymbol(symbol);
+    boolReplacingTopProcess = false;
+    m_drawing.DeselectAllEntities();
+    m_drawing.PlaceTopProcess(chosen);
+    LoadModel();
+    setWindowTitle(QStringLiteral("Process Model: ") + trimSpaces(s.strParentProcess));
+}
+
+void frmProcessModel::addTopProcess(DiagramSymbol *symbol)
+{
+    ModelSession &s = session();
+    const QString text = symbol->text();
+    NewTopProcess added = NewTopProcess::Nothing;
+    try {
+        added = AddTopProcessToModel(text, s.strCurrentDept, windowTitle());
+    } catch (const std::exception &e) {
         setDefaultMousePointer();
+        messageBox(kAppTitle, QStringLiteral("The process could not be added to the model: ") + QString::fromUtf8(e.what()),
+                   MessageButtons::Ok, MessageIcon::Critical);
+        return;
+    }
+    if (added == NewTopProcess::Live) {
+        ShowProcessPopup(text, this);
+    } else if (added != NewTopProcess::Nothing) {
+        s.strParentProcess = cutTo(trimSpaces(text), ProcessPadSaveStore::ProcessNameLength);
+        LoadModel();
+    }
+}
+
+void frmProcessModel::documentClick(DiagramSymbol *symbol)
+{
+    const QString text = symbol->text();
+    const QString trimmed = trimSpaces(text);
+    const bool placeholder = trimmed == QLatin1String("New Doc") || trimmed == QLatin1String(".");
+    const bool library = ProcessPadStore::hasRows(QStringLiteral("tblDocumentList"));
+    const auto showInLibrary = [&] {
+        const QString path = trimSpaces(RefreshDataPath());
+        if (path != QLatin1String("No Default File"))
+            tryRunModule(ModuleId::DocumentLibrary, {{"DataPath", path}, {"DocumentName", text}}, "ShowDocument");
+    };
+    if (!placeholder) {
+        if (library)
+            showInLibrary();
+        return;
+    }
+    const bool add = messageBox(kAppTitle,
+                                QStringLiteral("Do you want to add a new document to the library?  Click 'Yes' to add "
+                                               "or 'No' to look in the library"),
+                                MessageButtons::YesNo, MessageIcon::Question)
+                     == AnswerYes;
+    if (!add) {
+        nameFromPicker(symbol, QStringLiteral("document"), QStringLiteral("?"));
+    } else if (!library) {
+        showInLibrary();
+    } else if (auto *window = qobject_cast<frmNewDocument *>(WindowRegistry::newWindow(QStringLiteral("frmNewDocument")))) {
+        window->exec();
+        const QString name = trimSpaces(window->documentModel());
+        delete window;
+        if (symbol->isOnChart()) {
+            symbol->setText(name);
+            m_changed = true;
+        }
+    }
+}
+
+void frmProcessModel::customerClick(const QString &text)
+{
+    RecordHandle &customers = session().rsCustomer;
+    if (customers.recordCount() <= 0) {
+        ShowInfo(QStringLiteral("Please save the process model before atmepting to edit model attributes!"), this);
+        return;
+    }
+    customers.setIndex("customer");
+    customers.moveFirst();
+    customers.seek("=", QVariant(text));
+    if (customers.noMatch()) {
+        ShowInfo(QStringLiteral("Please save the process model before attempting to edit model attributes!"), this);
+        return;
+    }
+    PopupMainMenu(QStringLiteral("mnuCustomerPop"), this);
+}
+
+// --- Links
+
+void frmProcessModel::openLinkWindow(const QString &formName, const QString &process, const QString &element)
+{
+    QWidget *window = WindowRegistry::newWindow(formName);
+    if (!window)
+        return;
+    const QString top = session().strParentProcess;
+    if (auto *target = dynamic_cast<KeysTarget *>(window))
+        target->setKeys({top, process, element});
+    else if (!QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, top), Q_ARG(QString, process),
+                                        Q_ARG(QString, element)))
+        handRecord(window, process, element);
+    WindowRegistry::showWindow(window);
+}
+
+void frmProcessModel::showLinkMenu(DiagramLink *link)
+{
+    // A decision's end is named by its key.
+    const auto endName = [](DiagramSymbol *end) {
+        return end->className() == ProcessClass::Decision ? end->userName() : end->text();
+    };
+    selection().strLinkSource = endName(link->source());
+    selection().strLinkDest = endName(link->destination());
+    PopupMainMenu(QStringLiteral("mnuProcessLinkS"), this);
+}
+
+void frmProcessModel::linkClicked(DiagramLink *link, int button)
+{
+    if (button != DiagramRightButton || !link || !link->source() || !link->destination())
+        return;
+    try {
+        const QString source = link->source()->text();
+        const QString dest = link->destination()->text();
+        // The classes of the ends, by the names the symbols were drawn with.
+        QString sourceClass;
+        QString destClass;
+        if (idoProcess->symbolExists(source)) {
+            for (DiagramSymbol *s : idoProcess->symbols()) {
+                const QString name = trimSpaces(s->userName());
+                if (name == trimSpaces(source))
+                    sourceClass = s->className();
+                if (name == trimSpaces(dest))
+                    destClass = s->className();
+            }
+        }
+        const auto documents = [&] {
+            const QString path = trimSpaces(RefreshDataPath());
+            if (path == QLatin1String("No Default File"))
+                return;
+            tryRunModule(ModuleId::DocumentLibrary,
+                         {{"DataPath", path},
+                          {"DepartmentTitle", session().strCurrentDept},
+                          {"ProcessName", session().strParentProcess},
+                          {"SourceName", source},
+                          {"DestinationName", dest}},
+                         "ShowLinkDocuments");
+        };
+        const bool kpi = ProcessClass::kpiClasses().mid(0, 4).contains(sourceClass);
+        if (sourceClass == ProcessClass::Document)
+            documents();
+        else if (sourceClass == ProcessClass::Customer)
+            openLinkWindow(QStringLiteral("frmCustStatus"), dest, source);
+        else if (kpi)
+            openLinkWindow(QStringLiteral("frmProcessKPI"), dest, source);
+        else if (sourceClass == ProcessClass::Supplier)
+            openLinkWindow(QStringLiteral("frmProcessSupplier"), dest, source);
+        else if (sourceClass == ProcessClass::Resource)
+            openLinkWindow(QStringLiteral("frmResourceTask"), dest, source);
+        else if (sourceClass == ProcessClass::ISIT)
+            tryRunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"DestinationTitle", dest}, {"SourceTitle", source}},
+                         "ShowLink");
+        else if (sourceClass == ProcessClass::Store)
+            showLinkMenu(link);
+        else if (destClass == ProcessClass::Document)
+            documents();
+        else if (destClass == ProcessClass::Customer)
+            openLinkWindow(QStringLiteral("frmCustStatus"), source, dest);
+        else if (destClass == ProcessClass::Resource)
+            openLinkWindow(QStringLiteral("frmResourceTask"), source, dest);
+        else
+            showLinkMenu(link);
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+// --- Deletes
+
+void frmProcessModel::emptyPad()
+{
+    m_changed = false;
+    m_drawing.lngUserID = 1;
+    idoProcess->clear();
+    ShowStartButtons();
+}
+
+void frmProcessModel::entityDeleteRequest(DiagramSymbol *symbol, bool *cancel)
+{
+    if (m_drawing.boolRemovingLayer || !symbol) {
+        setDefaultMousePointer();
+        return;
+    }
+    if (idoProcess->selectedSymbolCount() != 1 || idoProcess->selectedSymbol() != symbol) {
+        *cancel = true;
+        setDefaultMousePointer();
+        if (!boolReplacingTopProcess)
+            messageBox(kAppTitle, QStringLiteral("You cannot delete multiple drawing elements!"), MessageButtons::Ok,
+                       MessageIcon::Information);
+        m_drawing.DeselectAllEntities();
+        return;
+    }
+    const QString cls = symbol->className();
+    if (cls == ProcessClass::Department || cls == ProcessClass::TopProcess) {
+        // The pad starts again from its Dept button; the model keeps everything.
+        if (boolReplacingTopProcess)
+            return;
+        if (!settleChanges()) {
+            *cancel = true;
+            return;
+        }
+        emptyPad();
+        return;
+    }
+    if (symbol->userId() >= ProcessPadKeyUserId)
+        return;
+    try {
+        ProcessPadDeleteStore store;
+        store.setCaption(windowTitle());
+        if (store.deleteSymbol(cls, symbol->userName()) == PadDeleteOutcome::Keep)
+            *cancel = true;
+    } catch (const std::exception &e) {
+        // Nothing of the delete stays: the symbol stays with its rows.
+        *cancel = true;
+        setDefaultMousePointer();
+        messageBox(kAppTitle, QStringLiteral("The symbol could not be deleted from the model: ") + QString::fromUtf8(e.what()),
+                   MessageButtons::Ok, MessageIcon::Critical);
+    }
+    setDefaultMousePointer();
+}
+
+void frmProcessModel::linkDeleted(DiagramLink *link)
+{
+    if (m_drawing.boolRemovingLayer || !link || !link->source() || !link->destination())
+        return;
+    try {
+        ProcessPadDeleteStore store;
+        store.setCaption(windowTitle());
+        const QString top = session().strParentProcess;
+        // The rows were written under the names the ends were drawn with.
+        if (link->className() == ProcessClass::SwimLane)
+            store.DeleteSwimLane(top, link->source()->userName());
+        else
+            store.DeleteLinkRelations(top, link->source()->userName(), link->destination()->userName());
+    } catch (const std::exception &e) {
+        setDefaultMousePointer();
+        messageBox(kAppTitle, QStringLiteral("The link could not be deleted from the model: ") + QString::fromUtf8(e.what()),
+                   MessageButtons::Ok, MessageIcon::Critical);
+    }
+    setDefaultMousePointer();
+}
+
+// --- The tree, the wheel and the save question
+
+void frmProcessModel::fillTreeNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    try {
+        const QString category = node->text(0);
+        for (const QString &name : ProcessPadStore::treeChildren(category, session().strParentProcess))
+            node->addChild(new QTreeWidgetItem(QStringList{name}));
+        node->setExpanded(true);
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+void frmProcessModel::findTreeNode(QTreeWidgetItem *node)
+{
+    focusPadTreeNode(idoProcess, node);
+}
+
+void frmProcessModel::wheelTurned(int delta, int keyState)
+{
+    padWheelTurned(idoProcess, delta, keyState);
+}
+
+bool frmProcessModel::settleChanges()
+{
+    if (!m_changed || !editAllowed())
+        return true;
+    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the model?"),
+                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
+    case AnswerYes:
+        return saveModel();
+    case AnswerNo:
+        m_changed = false;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -1063,7 +1495,13 @@ bool frmProcessModel::saveTransaction(const QList<std::pair<QString, QString>> &
 
 void frmProcessModel::cmdSave()
 {
+    saveModel();
+}
+
+bool frmProcessModel::saveModel()
+{
     ModelSession &s = session();
+    bool saved = false;
     if (idoProcess->symbolCount() > 0) {
         // The department box and the named Top Process settle what is saved. Renames run only from
         // a real old name, after the checks, inside the save.
@@ -1094,7 +1532,6 @@ void frmProcessModel::cmdSave()
         } else if (trimSpaces(s.strCurrentDept) == QLatin1String("Department")) {
             ShowInfo(QStringLiteral("You MUST select a Department before generating a process model!"));
         } else {
-            bool saved = false;
             if (trimSpaces(s.strCurrentDept) == QLatin1String("General Dept")) {
                 ShowInfo(
                     QStringLiteral("The term GENERAL DEPT is a Travonel protected phrase, this data will not be saved!"));
@@ -1113,7 +1550,7 @@ void frmProcessModel::cmdSave()
                                QStringLiteral("The process model could not be saved: ") + QString::fromUtf8(e.what()),
                                MessageButtons::Ok, MessageIcon::Critical);
                     SetToolbarByMode();
-                    return;
+                    return false;
                 }
                 if (saved) {
                     idoProcess->clear();
@@ -1147,10 +1584,14 @@ void frmProcessModel::cmdSave()
     }
     SetToolbarByMode();
     setDefaultMousePointer();
+    return saved;
 }
 
 void frmProcessModel::cmdClear()
 {
+    if (!settleChanges())
+        return;
+    m_changed = false;
     m_drawing.lngUserID = 1;
     cboComesAfter->clear();
     cboHappensBefore->clear();

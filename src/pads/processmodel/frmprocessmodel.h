@@ -15,12 +15,15 @@ class QComboBox;
 class QLabel;
 class QPrinter;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zerv {
 
 class DiagramControl;
+class DiagramLink;
 class DiagramSymbol;
 class EnhancedButton;
+class PadTree;
 
 // The process modelling pad: one department's model of one Top Process drawn from the model with
 // its eight layers (remembered in the settings), the symbol buttons that place new symbols at the
@@ -87,10 +90,28 @@ public:
     void viewDemonstration();
     Q_INVOKABLE void OnHelp();
 
-    // The pad's click: a right click names a Top Process placeholder or a new process symbol
-    // through the process picker; a left click on a named Top Process alone with its department
-    // box loads its model.
+    // The pad's click: a right click on the one selected symbol names a placeholder through its
+    // picker, or opens what a named symbol stands for (its pop-up menu, window or module); a left
+    // click on a named Top Process alone with its department box loads its model.
     void symbolClicked(DiagramSymbol *symbol, int button);
+    // A right click on a link: the window of the link of an element, or the link menu.
+    void linkClicked(DiagramLink *link, int button);
+    // The user deletes a symbol: vetoed unless it is the one selected; its record leaves the model
+    // shown after the class's questions (a No keeps it on the pad). The department box and the
+    // Top Process empty the pad and leave the model alone.
+    void entityDeleteRequest(DiagramSymbol *symbol, bool *cancel);
+    // The user deleted a link: its rows of the model shown go.
+    void linkDeleted(DiagramLink *link);
+    // The tree: a category node lists what the model holds of its kind; picking a node selects
+    // the symbols drawn from that name.
+    void fillTreeNode(QTreeWidgetItem *node);
+    void findTreeNode(QTreeWidgetItem *node);
+    void wheelTurned(int delta, int keyState);
+
+    // Additions, moves, renames and links not yet saved.
+    bool hasUnsavedChanges() const { return m_changed; }
+    // With unsaved changes asks whether to save them: true when the pad may go on.
+    bool settleChanges();
 
     // How the pad picks a process (the picker's kind, the department, its select flag): the name
     // picked, empty when none was.
@@ -101,11 +122,17 @@ public:
     using DepartmentChooser = std::function<QString(QWidget *)>;
     static void setDepartmentChooser(DepartmentChooser chooser);
 
+    // How a right click names a symbol (the record picker's kind and key): the chosen text, empty
+    // when none was chosen.
+    using RecordChooser = std::function<QString(const QString &, const QString &, QWidget *)>;
+    static void setRecordChooser(RecordChooser chooser);
+
     QString strStartDept;
     QString strStartProcess;
     QString strLoadOnOpen;
     bool boolFillingLists = false;
     bool boolNamesChanged = false;
+    bool boolReplacingTopProcess = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -126,9 +153,23 @@ private:
     QString freeDecisionKey();
     bool saveTransaction(const QList<std::pair<QString, QString>> &departmentRename,
                          const QList<std::pair<QString, QString>> &processRename);
+    // Save; true when the model took the pad.
+    bool saveModel();
+    void rightClick(DiagramSymbol *symbol);
+    void nameFromPicker(DiagramSymbol *symbol, const QString &kind, const QString &key);
+    void pickProcess(DiagramSymbol *symbol);
+    void pickTopProcess(DiagramSymbol *symbol);
+    void addTopProcess(DiagramSymbol *symbol);
+    void documentClick(DiagramSymbol *symbol);
+    void customerClick(const QString &text);
+    void openLinkWindow(const QString &formName, const QString &process, const QString &element);
+    void showLinkMenu(DiagramLink *link);
+    // Empties the pad after its department box or Top Process was deleted.
+    void emptyPad();
 
     DiagramControl *idoProcess = nullptr;
-    QTreeWidget *pvtOrg = nullptr;
+    PadTree *pvtOrg = nullptr;
+    QWidget *PVMultiBtn1 = nullptr;
     QLabel *lblOwner = nullptr;
     QComboBox *cboProcessLevel = nullptr;
     QComboBox *cboHappensBefore = nullptr;
@@ -139,6 +180,7 @@ private:
     ProcessModelDrawing m_drawing;
     bool m_loaded = false;
     bool m_closed = false;
+    bool m_changed = false; // additions, moves, renames or links not yet saved
 };
 
 } // namespace zerv

@@ -609,7 +609,6 @@ void ProcessModelDrawing::DrawSwimLanes()
 
 void ProcessModelDrawing::DrawTextNotes()
 {
-    const QString diagram = trimSpaces(top());
     const bool writable = session().isWritable();
     for (const PadNoteRow &note : ProcessPadStore::notes(top())) {
         if (note.left.value_or(0) <= 0) {
@@ -623,10 +622,9 @@ void ProcessModelDrawing::DrawTextNotes()
         const bool sized = note.width.value_or(0) > 0;
         const int width = sized ? int(*note.width) : 80;
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
-        DiagramSymbol *symbol =
-            addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80),
-                      QString::number(lngUserID) + diagram + QString::number(lngUserID + 3), lngUserID, *note.left,
-                      note.top.value_or(0), width, height);
+        // The note is its stored text: saves and deletes find its row by it.
+        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80), note.notes, lngUserID,
+                                          *note.left, note.top.value_or(0), width, height);
         if (symbol)
             symbol->setData(ProcessNoteStoredText, note.notes);
     }

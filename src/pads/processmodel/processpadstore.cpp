@@ -373,4 +373,43 @@ void ProcessPadStore::deleteRow(const QString &table, qint64 rowId)
     db.exec("DELETE FROM \"" + table + "\" WHERE _rowid_ = ?", {rowId});
 }
 
+QStringList ProcessPadStore::treeChildren(const QString &category, const QString &top)
+{
+    struct Category
+    {
+        const char *text, *table, *key, *name, *master, *masterKey;
+    };
+    static const Category categories[] = {
+        {"Customers", "process_customer", "parent_process", "customer", "customer", "customer"},
+        {"Documents", "tblDocumentList", "LinkedTo", "DocumentName", nullptr, nullptr},
+        {"KPIs", "process_kpi", "parent_process", "Name", "kpis", "Name"},
+        {"Stakeholders", "tblProcessStakeholder", "parent_process", "stakeholder_name", "stakeholder",
+         "stakeholder_name"},
+        {"Processes", "process", "parent_process", "process_name", nullptr, nullptr},
+        {"Resources", "process_resource", "parent_process", "res_desc", "resources", "res_desc"},
+    };
+    const Category *c = nullptr;
+    for (const Category &each : categories) {
+        if (category == QLatin1String(each.text))
+            c = &each;
+    }
+    if (!c)
+        return {};
+    const QString table = QString::fromLatin1(c->table);
+    const QString name = QString::fromLatin1(c->name);
+    QString sql = "SELECT l." + name + " FROM " + table + " l WHERE trim(l." + QString::fromLatin1(c->key)
+                  + ") = ? AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name
+                  + " IS NOT NULL AND trim(l." + name + ") NOT IN ('.', ?)";
+    if (c->master) {
+        const QString masterKey = QString::fromLatin1(c->masterKey);
+        sql += " AND EXISTS (SELECT 1 FROM " + QString::fromLatin1(c->master) + " m WHERE trim(m." + masterKey
+               + ") = trim(l." + name + ") COLLATE NOCASE AND m.recstate IS NOT NULL AND trim(m.recstate) <> 'D')";
+    }
+    sql += " ORDER BY l._rowid_";
+    QStringList names;
+    for (const QVariantList &r : model().rows(sql, {trimSpaces(top), trimSpaces(category)}))
+        names.append(r.at(0).toString());
+    return names;
+}
+
 } // namespace zerv

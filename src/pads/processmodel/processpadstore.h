@@ -152,6 +152,12 @@ public:
 
     static std::optional<PadDepartmentRow> department(const QString &title);
 
+    // The names a category of the model tree ("Processes", "Resources", "Stakeholders",
+    // "Customers", "KPIs", "Documents", compared exactly) lists for the Top Process, as stored and
+    // in the link table's order: rows not marked "D" (and with a state), named, not ".", whose
+    // thing is live in its own table, and not named like the category. Another text lists nothing.
+    static QStringList treeChildren(const QString &category, const QString &top);
+
     // The load's clean-ups (the caller checks that the model may be written).
     static void deleteRow(const QString &table, qint64 rowId);
 

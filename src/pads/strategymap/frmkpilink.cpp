@@ -25,46 +25,16 @@
 namespace zerv {
 
 frmKPILink::frmKPILink(QWidget *parent)
-    : QWidget(parent)
+    : LinkNotesWindow(QStringLiteral("frmKPILink"), QStringLiteral("KPI Relationship"), parent)
 {
-    setObjectName(QStringLiteral("frmKPILink"));
-    setWindowTitle(QStringLiteral("KPI Relationship"));
     txtKPIParent = makeLineEdit("txtKPIParent");
     txtKPIChild = makeLineEdit("txtKPIChild");
     txtRemarks = makeMemo("txtRemarks");
     txtDataSummary = makeMemo("txtDataSummary");
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Parent KPI"), txtKPIParent);
-    form->addRow(QStringLiteral("Child KPI"), txtKPIChild);
-    form->addRow(QStringLiteral("Relationship Notes"), txtRemarks);
-    form->addRow(QStringLiteral("Data Summary"), txtDataSummary);
-    cmdPrint = makeButton("cmdPrint", "&Print", this);
-    cmdDocument = makeButton("cmdDocument", "Docs", this);
-    cmdEdit = makeButton("cmdEdit", "&Edit", this);
-    cmdSave = makeButton("cmdSave", "&Save", this);
-    cmdQuit = makeButton("cmdQuit", "&Quit", this);
-    auto *buttons = new QHBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdDocument),
-                       static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdSave),
-                       static_cast<QWidget *>(cmdQuit)})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form, 1);
-    layout->addLayout(buttons);
-    // The notes open read-only in the text editor.
-    InstallLongTextBox(txtRemarks, [] { return false; });
-    InstallLongTextBox(txtDataSummary, [] { return false; });
-
-    connect(cmdEdit, &QPushButton::clicked, this, &frmKPILink::editLink);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { saveLink(); });
-    connect(cmdPrint, &QPushButton::clicked, this, &frmKPILink::printLink);
-    connect(cmdDocument, &QPushButton::clicked, this, &frmKPILink::showDocuments);
-    connect(cmdQuit, &QPushButton::clicked, this, [this] {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    layOut({{QStringLiteral("Parent KPI"), txtKPIParent},
+            {QStringLiteral("Child KPI"), txtKPIChild},
+            {QStringLiteral("Relationship Notes"), txtRemarks},
+            {QStringLiteral("Data Summary"), txtDataSummary}});
 }
 
 void frmKPILink::SetData(const QString &parentKpi, const QString &childKpi)
@@ -73,20 +43,9 @@ void frmKPILink::SetData(const QString &parentKpi, const QString &childKpi)
     strChild = trimSpaces(childKpi);
 }
 
-void frmKPILink::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        loadLink();
-    }
-}
-
 void frmKPILink::loadLink()
 {
-    SetBrowseMode(this);
-    m_editing = false;
-    ApplyScreenSettings(this);
+    beginLoad();
     txtKPIParent->setText(strParent);
     txtKPIChild->setText(strChild);
     KpiLinkNotes notes;
@@ -100,25 +59,9 @@ void frmKPILink::loadLink()
     txtDataSummary->setText(notes.found ? notes.dataSummary : QStringLiteral("?"));
 }
 
-void frmKPILink::editLink()
+void frmKPILink::writeLink()
 {
-    SetEditMode(this);
-    m_editing = true;
-}
-
-bool frmKPILink::saveLink()
-{
-    try {
-        StrategyMapStore::saveKpiLinkNotes(strParent, strChild, txtRemarks->text(), txtDataSummary->text());
-    } catch (const DbError &e) {
-        // Stays in edit mode with the typing kept.
-        messageBox(kAppTitle, "The link notes could not be saved: " + e.message(), MessageButtons::Ok,
-                   MessageIcon::Warning, this);
-        return false;
-    }
-    SetBrowseMode(this);
-    m_editing = false;
-    return true;
+    StrategyMapStore::saveKpiLinkNotes(strParent, strChild, txtRemarks->text(), txtDataSummary->text());
 }
 
 void frmKPILink::printLink()
@@ -147,10 +90,7 @@ void frmKPILink::showDocuments()
 void frmKPILink::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closeWindow();
 }
 
 } // namespace zerv

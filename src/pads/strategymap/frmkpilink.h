@@ -1,17 +1,17 @@
 #pragma once
 
+#include "pads/strategymap/linknoteswindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QLineEdit;
 
 namespace zerv {
 
-class EnhancedButton;
 class MemoBox;
 
 // The KPI relationship window: the notes of one link between a parent and a child KPI.
-class frmKPILink : public QWidget
+class frmKPILink : public LinkNotesWindow
 {
     Q_OBJECT
 public:
@@ -22,36 +22,25 @@ public:
                              const QString &childKpi = QStringLiteral("?"));
     Q_INVOKABLE void OnHelp() {}
 
-    void loadLink();
-    void editLink();
-    // Writes the notes; false (after the message) when they could not be written.
-    bool saveLink();
-    void printLink();
-    void showDocuments();
+    void loadLink() override;
+    void printLink() override;
+    void showDocuments() override;
 
     QLineEdit *txtKPIParent = nullptr;
     QLineEdit *txtKPIChild = nullptr;
     MemoBox *txtRemarks = nullptr;
     MemoBox *txtDataSummary = nullptr;
-    EnhancedButton *cmdPrint = nullptr;
-    EnhancedButton *cmdDocument = nullptr;
-    EnhancedButton *cmdEdit = nullptr;
-    EnhancedButton *cmdSave = nullptr;
-    EnhancedButton *cmdQuit = nullptr;
 
     QString parentKpi() const { return strParent; }
     QString childKpi() const { return strChild; }
-    bool isEditing() const { return m_editing; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void writeLink() override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QString strParent = QStringLiteral("?");
     QString strChild = QStringLiteral("?");
-    bool m_loaded = false;
-    bool m_editing = false;
 };
 
 } // namespace zerv

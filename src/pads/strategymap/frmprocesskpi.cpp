@@ -24,39 +24,14 @@
 namespace zerv {
 
 frmProcessKPI::frmProcessKPI(QWidget *parent)
-    : QWidget(parent)
+    : LinkNotesWindow(QStringLiteral("frmProcessKPI"), QStringLiteral("Process KPI Relationship"), parent)
 {
-    setObjectName(QStringLiteral("frmProcessKPI"));
-    setWindowTitle(QStringLiteral("Process KPI Relationship"));
     txtKPI = makeLineEdit("txtKPI");
     txtProcess = makeLineEdit("txtProcess");
     txtRemarks = makeMemo("txtRemarks");
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("KPI Title"), txtKPI);
-    form->addRow(QStringLiteral("Process Title"), txtProcess);
-    form->addRow(QStringLiteral("Relationship Notes"), txtRemarks);
-    cmdPrint = makeButton("cmdPrint", "&Print", this);
-    cmdDocument = makeButton("cmdDocument", "Docs", this);
-    cmdEdit = makeButton("cmdEdit", "&Edit", this);
-    cmdSave = makeButton("cmdSave", "&Save", this);
-    cmdQuit = makeButton("cmdQuit", "&Quit", this);
-    auto *buttons = new QHBoxLayout;
-    for (EnhancedButton *b : {cmdPrint, cmdDocument, cmdEdit, cmdSave, cmdQuit})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form, 1);
-    layout->addLayout(buttons);
-    InstallLongTextBox(txtRemarks, [] { return false; });
-    connect(cmdEdit, &QPushButton::clicked, this, &frmProcessKPI::editLink);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { saveLink(); });
-    connect(cmdDocument, &QPushButton::clicked, this, &frmProcessKPI::showDocuments);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmProcessKPI::printReport);
-    connect(cmdQuit, &QPushButton::clicked, this, [this] {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    layOut({{QStringLiteral("KPI Title"), txtKPI},
+            {QStringLiteral("Process Title"), txtProcess},
+            {QStringLiteral("Relationship Notes"), txtRemarks}});
 }
 
 void frmProcessKPI::SetData(const QString &topProcess, const QString &process, const QString &kpi)
@@ -66,19 +41,9 @@ void frmProcessKPI::SetData(const QString &topProcess, const QString &process, c
     strKPI = trimSpaces(kpi);
 }
 
-void frmProcessKPI::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        loadLink();
-    }
-}
-
 void frmProcessKPI::loadLink()
 {
-    SetBrowseMode(this);
-    ApplyScreenSettings(this);
+    beginLoad();
     txtKPI->setText(strKPI);
     txtProcess->setText(strProcess);
     bool found = false;
@@ -91,23 +56,10 @@ void frmProcessKPI::loadLink()
     txtRemarks->setText(notes);
 }
 
-void frmProcessKPI::editLink()
+void frmProcessKPI::writeLink()
 {
-    SetEditMode(this);
-}
-
-bool frmProcessKPI::saveLink()
-{
-    try {
-        StrategyMapStore::saveProcessKpiNotes(strTopProcess, strProcess, strKPI, session().strCurrentDept,
-                                              txtRemarks->text());
-    } catch (const DbError &e) {
-        messageBox(kAppTitle, "The link notes could not be saved: " + e.message(), MessageButtons::Ok,
-                   MessageIcon::Warning, this);
-        return false;
-    }
-    SetBrowseMode(this);
-    return true;
+    StrategyMapStore::saveProcessKpiNotes(strTopProcess, strProcess, strKPI, session().strCurrentDept,
+                                          txtRemarks->text());
 }
 
 void frmProcessKPI::showDocuments()
@@ -120,9 +72,8 @@ void frmProcessKPI::showDocuments()
                                StyleInformation, this);
 }
 
-void frmProcessKPI::printReport()
+void frmProcessKPI::printLink()
 {
-    // The process report module ends quietly when it is not installed.
     try {
         RunModule(ModuleId::ProcessReport, {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
                   "ShowProcessReports");

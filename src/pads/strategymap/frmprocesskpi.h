@@ -1,17 +1,17 @@
 #pragma once
 
+#include "pads/strategymap/linknoteswindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QLineEdit;
 
 namespace zerv {
 
-class EnhancedButton;
 class MemoBox;
 
 // The process KPI relationship: the notes of one link from a KPI to a process of a process model.
-class frmProcessKPI : public QWidget
+class frmProcessKPI : public LinkNotesWindow
 {
     Q_OBJECT
 public:
@@ -23,29 +23,22 @@ public:
                              const QString &kpi = QStringLiteral("?"));
     Q_INVOKABLE void OnHelp() {}
 
-    void loadLink();
-    void editLink();
-    bool saveLink();
-    void showDocuments();
-    void printReport();
+    void loadLink() override;
+    void showDocuments() override;
+    // The process report module ends quietly when it is not installed.
+    void printLink() override;
 
     QLineEdit *txtKPI = nullptr;
     QLineEdit *txtProcess = nullptr;
     MemoBox *txtRemarks = nullptr;
-    EnhancedButton *cmdPrint = nullptr;
-    EnhancedButton *cmdDocument = nullptr;
-    EnhancedButton *cmdEdit = nullptr;
-    EnhancedButton *cmdSave = nullptr;
-    EnhancedButton *cmdQuit = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void writeLink() override;
 
 private:
     QString strTopProcess = QStringLiteral("?");
     QString strProcess = QStringLiteral("?");
     QString strKPI = QStringLiteral("?");
-    bool m_loaded = false;
 };
 
 } // namespace zerv

@@ -4,6 +4,7 @@
 #include "pads/strategymap/frmbuildorgfromkpis.h"
 #include "pads/strategymap/frmkpilink.h"
 #include "pads/strategymap/frmnewdocument.h"
+#include "pads/strategymap/frmporcessorshow.h"
 #include "pads/strategymap/frmprocesskpi.h"
 #include "pads/strategymap/frmprocesssupplier.h"
 
@@ -75,6 +76,8 @@ void RegisterStrategyMapWindows()
     R::registerWindow("frmProcessSupplier", [] { return new frmProcessSupplier; });
     R::registerWindow("frmProcessKPI", [] { return new frmProcessKPI; });
     R::registerWindow("frmNewDocument", [] { return new frmNewDocument; });
+    R::registerWindow("frmPorcessorShow", [] { return new frmPorcessorShow; });
+    RegisterDecisionReport();
     const QStringList map{"frmBuildOrgFromKPIs"};
     for (const AddItem &add : kAddItems) {
         R::setMenuCommand(QString::fromLatin1(add.item), Kind::Command, [add] {

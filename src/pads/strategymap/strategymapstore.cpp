@@ -44,16 +44,54 @@ bool hasRows(Database &db, const QString &table)
     return db.scalar(QString("SELECT EXISTS(SELECT 1 FROM \"%1\")").arg(table)).toBool();
 }
 
-// The rows a seek on the key field finds for a trimmed title and walks while the trimmed key is
-// that title (letter case counting), in index order: far-end field and record state.
-QList<QVariantList> linkRows(Database &db, const QString &table, const QString &keyField,
-                             const QString &farField, const QString &title, bool *matched)
+// The record at a link row's far end, as findRecord finds it for the far field (trimmed when
+// asked): its table, key field and the columns wanted.
+struct FarLookup
 {
-    const QString key = QString("\"%1\"").arg(keyField);
+    const char *table = nullptr;
+    const char *key = nullptr;
+    const char *columns = nullptr;
+    bool trimmed = false;
+};
+
+// The rows a seek on the key field finds for a trimmed title and walks while the trimmed key is
+// that title (letter case counting), in index order: far-end field, record state, then, with a
+// far lookup, the far record's row key (null when there is none), its columns and record state.
+// One statement: the far records are sought inside it.
+QList<QVariantList> linkRows(Database &db, const QString &table, const QString &keyField,
+                             const QString &farField, const FarLookup &lookup, const QString &title, bool *matched)
+{
+    const QString key = QString("l.\"%1\"").arg(keyField);
+    QString farId = QStringLiteral("NULL");
+    QString farColumns = QStringLiteral(", NULL");
+    QString farJoin;
+    if (lookup.table) {
+        const QString farKey = QString("g.\"%1\"").arg(QLatin1String(lookup.key));
+        const QString farValue = QString(lookup.trimmed ? "trim(l.\"%1\")" : "l.\"%1\"").arg(farField);
+        // As findRecord orders them: a live row before one marked deleted, the same letter case
+        // first (a subquery's ORDER BY cannot name the outer row, hence the steps).
+        QStringList steps;
+        for (const char *state : {"NOT (g.recstate IS NULL OR trim(g.recstate) = 'D')", "1"}) {
+            for (const char *exact : {" AND %2 = %3", ""}) {
+                steps << QString("(SELECT g.rowid FROM \"%1\" g WHERE %2 = %3 COLLATE NOCASE%4 AND %5 "
+                                 "ORDER BY g.rowid LIMIT 1)")
+                             .arg(QLatin1String(lookup.table), farKey, farValue,
+                                  QString::fromLatin1(exact).arg(farKey, farValue), QLatin1String(state));
+            }
+        }
+        farId = "COALESCE(" + steps.join(", ") + ")";
+        QStringList columns;
+        for (const QString &c : QString::fromLatin1(lookup.columns).split(','))
+            columns << "f." + c.trimmed();
+        farColumns = ", f.rowid, " + columns.join(", ") + ", f.recstate";
+        farJoin = QString(" LEFT JOIN \"%1\" f ON f.rowid = w.farid").arg(QLatin1String(lookup.table));
+    }
     const QList<QVariantList> rows = db.rows(
-        QString("SELECT \"%1\", recstate, rtrim(%2) FROM \"%3\" WHERE %2 COLLATE NOCASE >= ?1 "
-                "AND %2 COLLATE NOCASE < ?1 || '!' ORDER BY %2 COLLATE NOCASE, rowid")
-            .arg(farField, key, table),
+        QString("SELECT w.far, w.state, w.trimmedkey%1 FROM (SELECT l.\"%2\" AS far, l.recstate AS state, "
+                "rtrim(%3) AS trimmedkey, %3 AS keyvalue, l.rowid AS linkrow, %4 AS farid FROM \"%5\" l "
+                "WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!') w%6 "
+                "ORDER BY w.keyvalue COLLATE NOCASE, w.linkrow")
+            .arg(farColumns, farField, key, farId, table, farJoin),
         {title});
     QList<QVariantList> walked;
     *matched = false;
@@ -68,19 +106,55 @@ QList<QVariantList> linkRows(Database &db, const QString &table, const QString &
     return walked;
 }
 
+// The far record of a walked row, as findRecord answers: its columns, then its record state.
+std::optional<QVariantList> farRecord(const QVariantList &row)
+{
+    if (row.size() < 4 || row.at(3).isNull() || !row.at(3).isValid())
+        return std::nullopt;
+    return row.mid(4);
+}
+
+// The first row whose key fields hold the values (letter case ignored), a live row before one
+// marked deleted: the columns asked for; empty when there is none. The index gives the rows in
+// row order, so the choice needs no sorting.
+QVariantList seekLive(Database &db, const QString &table, const QStringList &keys, const QVariantList &values,
+                      const QString &columns = QStringLiteral("rowid"))
+{
+    QStringList where;
+    for (int i = 0; i < keys.size(); ++i)
+        where << QString("\"%1\" = ?%2 COLLATE NOCASE").arg(keys.at(i)).arg(i + 1);
+    const QList<QVariantList> rows = db.rows(
+        QString("SELECT %1, recstate FROM \"%2\" WHERE %3 ORDER BY rowid").arg(columns, table, where.join(" AND ")),
+        values);
+    for (const QVariantList &row : rows) {
+        if (isLive(row.last()))
+            return row.mid(0, row.size() - 1);
+    }
+    return rows.isEmpty() ? QVariantList() : rows.first().mid(0, rows.first().size() - 1);
+}
+
 // A record found by its key field as an index seek finds it (letter case ignored, a live row
-// before one marked deleted): the columns asked for, then the record state.
+// before one marked deleted, then the same letter case first): the columns asked for, then the
+// record state.
 std::optional<QVariantList> findRecord(Database &db, const QString &table, const QString &keyField,
                                        const QString &columns, const QString &key)
 {
     const QList<QVariantList> rows = db.rows(
-        QString("SELECT %1, recstate FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE "
-                "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), (\"%3\" = ?1) DESC, rowid LIMIT 1")
+        QString("SELECT %1, recstate, \"%3\" = ?1 FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
             .arg(columns, table, keyField),
         {key});
-    if (rows.isEmpty())
+    const QVariantList *best = nullptr;
+    int bestRank = 4;
+    for (const QVariantList &row : rows) {
+        const int rank = (isLive(row.at(row.size() - 2)) ? 0 : 2) + (row.last().toInt() == 1 ? 0 : 1);
+        if (rank < bestRank) {
+            best = &row;
+            bestRank = rank;
+        }
+    }
+    if (!best)
         return std::nullopt;
-    return rows.first();
+    return best->mid(0, best->size() - 1);
 }
 
 struct KpiClassRow
@@ -124,27 +198,41 @@ struct WalkDef
     const char *table;
     const char *key;
     const char *far;
+    FarLookup lookup = {};
 };
+
+FarLookup withTrim(FarLookup lookup, bool trimmed)
+{
+    lookup.trimmed = trimmed;
+    return lookup;
+}
 
 WalkDef walkOf(MapGenerator g)
 {
+    const FarLookup kKpiClassOf{"kpis", "Name", "quadrant", false};
+    const FarLookup kKpi{"kpis", "Name", "Name, quadrant", true};
+    const FarLookup kDept{"departments", "dept_title", "dept_title, layer_desc", false};
     switch (g) {
-    case MapGenerator::ChildKpis: return {"kpi_link", "parent_kpi", "child_kpi"};
-    case MapGenerator::ParentKpis: return {"kpi_link", "child_kpi", "parent_kpi"};
-    case MapGenerator::IndicatorDepts: return {"zerv", "Name", "dept_title"};
-    case MapGenerator::IndicatorProcesses: return {"process_kpi", "Name", "process_name"};
-    case MapGenerator::IndicatorResources: return {"tblResourceCard", "Name", "res_desc"};
-    case MapGenerator::DeptParents: return {"tblorganisationstructure", "dest_entity", "source_entity"};
+    case MapGenerator::ChildKpis: return {"kpi_link", "parent_kpi", "child_kpi", kKpiClassOf};
+    case MapGenerator::ParentKpis: return {"kpi_link", "child_kpi", "parent_kpi", kKpiClassOf};
+    case MapGenerator::IndicatorDepts: return {"zerv", "Name", "dept_title", withTrim(kDept, true)};
+    case MapGenerator::IndicatorProcesses:
+        return {"process_kpi", "Name", "process_name", {"process", "process_name", "process_name", true}};
+    case MapGenerator::IndicatorResources:
+        return {"tblResourceCard", "Name", "res_desc", {"resources", "res_desc", "res_desc", true}};
+    case MapGenerator::DeptParents:
+        return {"tblorganisationstructure", "dest_entity", "source_entity", {"departments", "dept_title", "layer_desc"}};
     case MapGenerator::DeptChildren: return {"tblorganisationstructure", "source_entity", "dest_entity"};
-    case MapGenerator::DeptObjectives: return {"dept_objective", "dept_title", "objective_name"};
-    case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name"};
+    case MapGenerator::DeptObjectives:
+        return {"dept_objective", "dept_title", "objective_name", {"objectives", "objective_name", "objective_name"}};
+    case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name", kKpi};
     case MapGenerator::DeptProcesses: return {"dept_process", "dept_title", "process_name"};
-    case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title"};
+    case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title", kDept};
     case MapGenerator::ObjectiveProcesses: return {"process", "objective_name", "process_name"};
-    case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name"};
-    case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name"};
-    case MapGenerator::ProcessDepts: return {"dept_process", "process_name", "dept_title"};
-    case MapGenerator::ProcessSuppliers: return {"processsupplier", "process_name", "supplier"};
+    case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name", kKpi};
+    case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name", kKpi};
+    case MapGenerator::ProcessDepts: return {"dept_process", "process_name", "dept_title", withTrim(kDept, true)};
+    case MapGenerator::ProcessSuppliers: return {"processsupplier", "process_name", "supplier", withTrim(kDept, true)};
     case MapGenerator::ProcessResources: return {"process_resource", "process_name", "res_desc"};
     case MapGenerator::ResourceProcesses: return {"process_resource", "res_desc", "process_name"};
     case MapGenerator::ProcessCustomers: return {"process_customer", "process_name", "customer"};
@@ -203,12 +291,10 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
     if (!hasRows(db, walk.table))
         return result;
     bool matched = false;
-    const QList<QVariantList> rows = linkRows(db, walk.table, walk.key, walk.far, trimSpaces(mainTitle), &matched);
+    const QList<QVariantList> rows = linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle), &matched);
     result.status = matched ? MapGeneratorRows::Found : MapGeneratorRows::NoMatch;
     KpiClasses kpiClasses;
 
-    const bool kpisHeld = hasRows(db, "kpis");
-    const bool deptsHeld = hasRows(db, "departments");
     for (const QVariantList &row : rows) {
         if (!isLive(row.at(1)))
             continue;
@@ -218,20 +304,15 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
         case MapGenerator::ParentKpis: {
             // A KPI without a live row or a class keeps its place and its link.
             QString cls;
-            if (kpisHeld) {
-                const auto kpi = findRecord(db, "kpis", "Name", "quadrant", far);
-                if (kpi && isLive(kpi->at(1)))
-                    cls = kpiClasses.classOf(textOf(kpi->at(0)));
-            }
+            const auto kpi = farRecord(row);
+            if (kpi && isLive(kpi->at(1)))
+                cls = kpiClasses.classOf(textOf(kpi->at(0)));
             result.ends.append({far, cls});
             break;
         }
         case MapGenerator::IndicatorDepts:
         case MapGenerator::ObjectiveDepts: {
-            if (!deptsHeld)
-                continue;
-            const QString key = g == MapGenerator::IndicatorDepts ? trimSpaces(far) : far;
-            const auto dept = findRecord(db, "departments", "dept_title", "dept_title, layer_desc", key);
+            const auto dept = farRecord(row);
             if (!dept || !isLive(dept->at(2)))
                 continue;
             const bool supplier = trimSpaces(textOf(dept->at(1))) == QLatin1String("Supplier");
@@ -239,13 +320,13 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
             break;
         }
         case MapGenerator::IndicatorProcesses: {
-            const auto process = findRecord(db, "process", "process_name", "process_name", trimSpaces(far));
+            const auto process = farRecord(row);
             if (process && isLive(process->at(1)))
                 result.ends.append({textOf(process->at(0)), "Process"});
             break;
         }
         case MapGenerator::IndicatorResources: {
-            const auto resource = findRecord(db, "resources", "res_desc", "res_desc", trimSpaces(far));
+            const auto resource = farRecord(row);
             if (resource && isLive(resource->at(1)))
                 result.ends.append({textOf(resource->at(0)), "Resource"});
             break;
@@ -253,11 +334,9 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
         case MapGenerator::DeptParents: {
             // A supplier above the department, or a parent gone from the model, keeps its place.
             QString cls;
-            if (deptsHeld) {
-                const auto dept = findRecord(db, "departments", "dept_title", "layer_desc", far);
-                if (dept && textOf(dept->at(0)) != QLatin1String("Supplier") && isLive(dept->at(1)))
-                    cls = "Generic Rectangle";
-            }
+            const auto dept = farRecord(row);
+            if (dept && textOf(dept->at(0)) != QLatin1String("Supplier") && isLive(dept->at(1)))
+                cls = "Generic Rectangle";
             result.ends.append({far, cls});
             break;
         }
@@ -265,7 +344,7 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
             result.ends.append({far, "Generic Rectangle"});
             break;
         case MapGenerator::DeptObjectives: {
-            const auto objective = findRecord(db, "objectives", "objective_name", "objective_name", far);
+            const auto objective = farRecord(row);
             if (objective && isLive(objective->at(1)))
                 result.ends.append({textOf(objective->at(0)), "Objective"});
             break;
@@ -273,9 +352,7 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
         case MapGenerator::DeptIndicators:
         case MapGenerator::ProcessIndicators:
         case MapGenerator::ResourceIndicators: {
-            if (!kpisHeld)
-                continue;
-            const auto kpi = findRecord(db, "kpis", "Name", "Name, quadrant", trimSpaces(far));
+            const auto kpi = farRecord(row);
             if (!kpi || !isLive(kpi->at(2)))
                 continue;
             result.ends.append({textOf(kpi->at(0)), kpiClasses.classOf(textOf(kpi->at(1)))});
@@ -290,9 +367,7 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
         case MapGenerator::ProcessDepts:
         case MapGenerator::ProcessSuppliers: {
             // A department gone from the model leaves no trace; one of another layer keeps its place.
-            if (!deptsHeld)
-                continue;
-            const auto dept = findRecord(db, "departments", "dept_title", "dept_title, layer_desc", trimSpaces(far));
+            const auto dept = farRecord(row);
             if (!dept || !isLive(dept->at(2)))
                 continue;
             const bool suppliers = g == MapGenerator::ProcessSuppliers;
@@ -335,16 +410,19 @@ QString StrategyMapStore::perspectivePicture(const QString &keyWord)
                                  {keyWord}));
 }
 
+namespace {
+
+const QStringList kKpiLinkKeys{"parent_kpi", "child_kpi"};
+
+} // namespace
+
 KpiLinkNotes StrategyMapStore::kpiLinkNotes(const QString &parent, const QString &child)
 {
-    const QList<QVariantList> rows = model().rows(
-        "SELECT remarks, datasummary FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 "
-        "COLLATE NOCASE ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
-        {parent, child});
-    if (rows.isEmpty())
+    const QVariantList row = seekLive(model(), "kpi_link", kKpiLinkKeys, {parent, child}, "remarks, datasummary");
+    if (row.isEmpty())
         return {};
     const auto shown = [](const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("."); };
-    return {true, shown(rows.first().at(0)), shown(rows.first().at(1))};
+    return {true, shown(row.at(0)), shown(row.at(1))};
 }
 
 QString StrategyMapStore::saveKpiLinkNotes(const QString &parent, const QString &child, const QString &remarks,
@@ -354,10 +432,7 @@ QString StrategyMapStore::saveKpiLinkNotes(const QString &parent, const QString 
         throw DbError(QStringLiteral("The link names no KPI at one of its ends."));
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const QVariant row = db.scalar(
-        "SELECT rowid FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE "
-        "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
-        {trimSpaces(parent), trimSpaces(child)});
+    const QVariant row = seekLive(db, "kpi_link", kKpiLinkKeys, {trimSpaces(parent), trimSpaces(child)}).value(0);
     QString state;
     if (row.isValid()) {
         state = "E";
@@ -377,10 +452,8 @@ namespace {
 
 QVariant supplierRow(Database &db, const QString &top, const QString &process, const QString &supplier)
 {
-    return db.scalar("SELECT rowid FROM processsupplier WHERE parent_process = ?1 COLLATE NOCASE AND process_name = ?2 "
-                     "COLLATE NOCASE AND supplier = ?3 COLLATE NOCASE "
-                     "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
-                     {top, process, supplier});
+    return seekLive(db, "processsupplier", {"parent_process", "process_name", "supplier"}, {top, process, supplier})
+        .value(0);
 }
 
 } // namespace
@@ -442,10 +515,7 @@ namespace {
 
 QVariant processKpiRow(Database &db, const QString &top, const QString &process, const QString &kpi)
 {
-    return db.scalar("SELECT rowid FROM process_kpi WHERE parent_process = ?1 COLLATE NOCASE AND process_name = ?2 "
-                     "COLLATE NOCASE AND Name = ?3 COLLATE NOCASE "
-                     "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
-                     {top, process, kpi});
+    return seekLive(db, "process_kpi", {"parent_process", "process_name", "Name"}, {top, process, kpi}).value(0);
 }
 
 } // namespace
@@ -578,10 +648,7 @@ bool StrategyMapStore::removeLink(const MapLinkRow &link)
             written = flagRow(db, "dept_objective", "dept_title", "objective_name", dst, src);
         } else if (d == QLatin1String("Process")) {
             // The link stands for the process's objective, not for a row of a link table.
-            const QVariant row = db.scalar(
-                "SELECT rowid FROM process WHERE process_name = ?1 COLLATE NOCASE "
-                "ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1",
-                {dst});
+            const QVariant row = seekLive(db, "process", {"process_name"}, {dst}).value(0);
             if (row.isValid())
                 written = db.exec("UPDATE process SET objective_name = '.' WHERE rowid = ?1 "
                                   "AND trim(objective_name) = ?2",
@@ -813,12 +880,7 @@ private:
     void linkRow(const QString &table, const QStringList &keys, const QStringList &values,
                  const QList<QPair<QString, QVariant>> &extra, const QString &reviveState)
     {
-        const QVariantList found = m_db.rows(
-            QString("SELECT rowid, recstate FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND \"%3\" = ?2 "
-                    "COLLATE NOCASE ORDER BY (recstate IS NULL OR trim(recstate) = 'D'), rowid LIMIT 1")
-                .arg(table, keys.at(0), keys.at(1)),
-            {values.at(0), values.at(1)})
-                                       .value(0);
+        const QVariantList found = seekLive(m_db, table, keys, {values.at(0), values.at(1)}, "rowid, recstate");
         const QString key = values.at(0) + ' ' + values.at(1);
         if (found.isEmpty()) {
             insert(table, {{keys.at(0), values.at(0)}, {keys.at(1), values.at(1)}}, extra);

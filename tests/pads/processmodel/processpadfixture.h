@@ -102,6 +102,18 @@ struct ProcessPadFixture : OpenModelFixture
         return out;
     }
     QStringList modelDump() { return dumpModel(db()); }
+    // The query's rows, each "cell|cell".
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        for (const QVariantList &r : db().rows(sql)) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << v.toString();
+            out << cells.join('|');
+        }
+        return out;
+    }
 
     TestProgramFolder program{folder.path()};
     DiagramControl control;

@@ -6,6 +6,9 @@
 #include "forms/recordtarget.h"
 #include "forms/windowregistry.h"
 
+#include "platform/settings.h"
+
+#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -93,6 +96,41 @@ TEST_F(MapDrawingTest, NamingTheFirstKpiDrawsTitleAndKeyOnce)
     EXPECT_TRUE(control->symbolExists("KPI Relatioship Diagram for Margin"));
     EXPECT_TRUE(control->symbolExists("Growth and Learning"));
     EXPECT_FALSE(control->symbolExists("Spare 1")) << "an unnamed spare perspective has no sample";
+}
+
+TEST_F(MapDrawingTest, ANamedKpiShowsItsPerspectivesPictureWhenTheSettingAsks)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString picture = folder.filePath("economic.png");
+    ASSERT_TRUE(image.save(picture));
+    db().exec("UPDATE zervquads SET bitmappath = ?1 WHERE tnname = 'Economic'", {" " + picture + " "});
+    StrategyMapDrawing::setPicker([](const QString &, const QString &) { return QString("Margin"); });
+    struct Case
+    {
+        const char *setting;
+        const char *className;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"True", "KPI Economic", true},
+        {" True ", "KPI Economic", true},
+        {"False", "KPI Economic", false},
+        {"True", "KPI Effective", false}, // a perspective without a picture
+    };
+    for (const Case &c : cases) {
+        Settings::setValue("Data", "UseKPIBitMaps", c.setting);
+        DiagramSymbol *kpi = symbol(c.className, "", 1, 480, 360);
+        control->deselectAll();
+        kpi->setSelected(true);
+        drawing->EntityClick(DiagramRightButton);
+        ASSERT_EQ(kpi->text(), "Margin");
+        EXPECT_EQ(kpi->graphic(), c.shown ? picture : QString()) << c.setting << c.className;
+        EXPECT_EQ(kpi->stretchBitmap(), c.shown);
+        if (c.shown)
+            EXPECT_EQ(kpi->textColor(), 0);
+    }
+    Settings::setValue("Data", "UseKPIBitMaps", "False");
 }
 
 TEST_F(MapDrawingTest, LinkClickOpensTheLinksWindowByName)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+
+namespace zerv {
+
+class EnhancedButton;
+class Grid;
+class MemoBox;
+
+// The decision window: one decision of a process model with the symbols that drive it, its
+// possible outcomes, the preferred one and its notes. Saving marks the link to the preferred
+// outcome "Pref" and the decision's other outgoing links "standard".
+class frmPorcessorShow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmPorcessorShow(QWidget *parent = nullptr);
+
+    // The decision's process model and name, trimmed; "?" until set. Called before the window shows.
+    Q_INVOKABLE void SetData(const QString &process, const QString &decision);
+    Q_INVOKABLE void GetData(const QString &) {}
+    Q_INVOKABLE void OnHelp() {}
+
+    void loadDecision();
+    void editDecision();
+    // Writes the decision; false (the window stays in edit mode) when it could not.
+    bool saveDecision();
+    void printDecision();
+    void closeWindow();
+
+    Grid *grdInputs = nullptr;
+    Grid *grdOutputs = nullptr;
+    QComboBox *cboOutcomes = nullptr;
+    MemoBox *txtNotes = nullptr;
+    MemoBox *txtInfluencingFactors = nullptr;
+    EnhancedButton *cmdfrmPickQuit = nullptr;
+    EnhancedButton *cmdPrint = nullptr;
+    EnhancedButton *cmdEdit = nullptr;
+    EnhancedButton *cmdSave = nullptr;
+
+    bool isEditing() const { return m_editing; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void setEditing(bool editing);
+
+    QString strProcess = QStringLiteral("?");
+    QString strOr = QStringLiteral("?");
+    bool m_editing = false;
+    bool m_loaded = false;
+};
+
+// The decision's printed section (catalogue group and section "ProcessOr", subject "process~name").
+void RegisterDecisionReport();
+
+} // namespace zerv
