@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(CatalogueQuestion, PadDeleteProcess, ::testing::Bool())
 TEST_F(PadDelete, UnsavedSymbolsOnlyLeaveThePad)
 {
     const QStringList before = modelDump();
-    for (const QString &cls : {"Process", "KPI Economic", "Customer", "Supplier", "Resource", "isitsystem",
+    for (const QString cls : {"Process", "KPI Economic", "Customer", "Supplier", "Resource", "isitsystem",
                                "Stakeholder", "storeage", "process_or", "document", "laneowner", "Text Class",
                                "lanestart", "dashboard"}) {
         msgs.clear();
