@@ -14,6 +14,7 @@
 #include "pads/strategymap/strategymapregistration.h"
 #include "pads/processmodel/processmodelregistration.h"
 #include "processes/frmprocess.h"
+#include "processes/lookupregistration.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
 
@@ -34,6 +35,7 @@ void RegisterSubsystemWindows()
     RegisterStrategyMapWindows();
     RegisterProcessModelWindows();
     RegisterProcessCommands();
+    RegisterProcessLookupWindows();
     frmProcess::setObjectiveRebuild(&ObjectiveStore::RebuildObjectiveTexts);
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.
