@@ -181,14 +181,7 @@ void frmProcessObjective::printRequest(int row)
 
 void frmProcessObjective::report()
 {
-    try {
-        selection().strSelectedProcess = processName();
-        tryRunModule(ModuleId::ProcessReport,
-                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                     "ShowProcessReports");
-    } catch (const std::exception &) {
-    }
-    setDefaultMousePointer();
+    processReports();
 }
 
 bool frmProcessObjective::eventFilter(QObject *watched, QEvent *event)

@@ -204,10 +204,7 @@ void frmProcessShow::checkDeptObjective()
 
 void frmProcessShow::documents()
 {
-    const QString name = trimSpaces(processName());
-    if (isEditing() || name.isEmpty() || name == QLatin1String("?") || !processRow())
-        return;
-    RecordLinks::openDocuments(name, QStringLiteral("Process"), Support::contactFault(), StyleInformation, this);
+    processDocuments(QStringLiteral("Process"));
 }
 
 void frmProcessShow::model()
@@ -226,14 +223,7 @@ void frmProcessShow::model()
 // The process report of the optional module; a missing module ends it quietly.
 void frmProcessShow::report()
 {
-    try {
-        selection().strSelectedProcess = trimSpaces(processName());
-        tryRunModule(ModuleId::ProcessReport,
-                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                     "ShowProcessReports");
-    } catch (const std::exception &) {
-    }
-    setDefaultMousePointer();
+    processReports();
 }
 
 void frmProcessShow::openMap(MemoBox *box)
