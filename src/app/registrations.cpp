@@ -15,6 +15,7 @@
 #include "pads/processmodel/processmodelregistration.h"
 #include "pads/scorecard/scorecardregistration.h"
 #include "processes/frmprocess.h"
+#include "processes/lookupregistration.h"
 #include "processes/processregistration.h"
 #include "resources/resourceregistration.h"
 
@@ -36,6 +37,7 @@ void RegisterSubsystemWindows()
     RegisterProcessModelWindows();
     RegisterScoreCardWindows();
     RegisterProcessCommands();
+    RegisterProcessLookupWindows();
     frmProcess::setObjectiveRebuild(&ObjectiveStore::RebuildObjectiveTexts);
     RegisterResourceCommands();
     // Each subsystem registers its windows and wires its menu items here, one call per subsystem.

@@ -1443,6 +1443,26 @@ void writeKpiCollectionPoints(Writer &w)
 
 } // namespace
 
+// Stock in transit on two links of the main model: boards on their way from the timber merchant,
+// fixings and oil from the hardware supplier.
+void writeTransitStock(Writer &w)
+{
+    const struct
+    {
+        const char *source, *dest, *resource;
+        int good, inRepair, scrap;
+    } lines[] = {
+        {"Oakwood Timber Merchants", "Cut and Machine Timber", "FSC Oak Boards", 3, 0, 1},
+        {"Brightfix Hardware Supplies", "Assemble and Finish Furniture", "Stainless Steel Fixings", 12, 0, 0},
+        {"Brightfix Hardware Supplies", "Assemble and Finish Furniture", "Teak Oil Finish", 4, 1, 0},
+    };
+    for (const auto &l : lines)
+        w.add("tblProcessInTransitInventory",
+              {{"parent_process", name(kMakeAndDeliver)}, {"process_name", name(l.source)}, {"Source", name(l.source)},
+               {"Dest", name(l.dest)}, {"res_desc", name(l.resource)}, {"goodinventory", l.good},
+               {"inrepairinventory", l.inRepair}, {"baddinventory", l.scrap}});
+}
+
 void writeSampleModel(const QString &path)
 {
     ModelFactory::createModel(path); // refuses an existing file
@@ -1462,6 +1482,7 @@ void writeSampleModel(const QString &path)
             writeCustomers(w);
             writeProcessModels(w, writeProcesses(w));
             writeKpiCollectionPoints(w);
+            writeTransitStock(w);
             transaction.commit();
         }
         session.closeDatabase();

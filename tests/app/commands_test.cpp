@@ -219,8 +219,11 @@ TEST_F(CommandFixture, HelpModulesMissing)
 
 TEST_F(CommandFixture, WindowsOpenOnceOrAnewAndUnbuiltOnesSayNotCoded)
 {
+    // An item whose window nobody has built says so.
+    WindowRegistry::setMenuWindow("mnuProcessStatus", "frmNotBuiltYet");
     run("mnuProcessStatus");
     EXPECT_EQ(texts(), QStringList{"General System Message: Sorry this option not coded yet!"});
+    WindowRegistry::setMenuWindow("mnuProcessStatus", "frmProcessStatus2");
 
     msgs.clear();
     for (const char *form : {"frmChangeModel", "frmSnapshot", "frmProcessStatus2", "frmCustomerStatus",

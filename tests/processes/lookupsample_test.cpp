@@ -1,0 +1,49 @@
+#include "model/selection.h"
+#include "platform/grid.h"
+#include "platform/recordhandle.h"
+#include "processes/frmprocessorphan.h"
+#include "processes/frmprocessrelshow.h"
+#include "processes/frmprocessreportingfrequecy.h"
+#include "processes/frmprocessshow.h"
+#include "processes/frmprocessstatus2.h"
+#include "processes/frmsupplierlist.h"
+#include "support/samplewindowfixture.h"
+
+#include <QLineEdit>
+
+namespace zerv::test {
+
+namespace {
+
+using LookupSampleTest = SampleWindowFixture;
+
+} // namespace
+
+TEST_F(LookupSampleTest, TheMenusOpenTheWindowsOnTheSampleModelsRows)
+{
+    RecordHandle &rs = session().rsProcess;
+    rs.setIndex("process_name");
+    rs.seek("=", "Cut and Machine Timber");
+    WindowRegistry::runMenuCommand("mnuProcessDefPop");
+    ASSERT_TRUE(child<frmProcessShow>());
+    EXPECT_EQ(child<frmProcessShow>()->txtProcessName->text(), "Cut and Machine Timber");
+
+    selection().strLinkSource = "Oakwood Timber Merchants";
+    selection().strLinkDest = "Cut and Machine Timber";
+    WindowRegistry::runMenuCommand("mnuProcessLinkNotes");
+    auto *link = child<frmProcessRelShow>();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->txtNotes->toPlainText(), "Boards delivered weekly to the timber yard.");
+    ASSERT_EQ(link->grdIntransit->rows(), 1);
+    EXPECT_EQ(link->grdIntransit->cellText(0, 0), "FSC Oak Boards");
+
+    for (const char *item : {"mnuProcessSeries", "mnuProcessStatus", "mnuPreferredSupplier", "mnuOrphanProcesses"})
+        WindowRegistry::runMenuCommand(item);
+    EXPECT_FALSE(child<frmProcessReportingFrequecy>()->txtSeries->text().isEmpty());
+    EXPECT_FALSE(child<frmProcessStatus2>()->txtStatus2->text().isEmpty());
+    EXPECT_GT(child<frmSupplierList>()->grdSupplier->rows(), 0);
+    ASSERT_TRUE(child<frmProcessOrphan>());
+    EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+} // namespace zerv::test
