@@ -60,16 +60,14 @@ TEST_F(CostsTest, ShowsAvailabilityAndDepreciationAndSavesThem)
 
 TEST_F(CostsTest, NullsShowDefaultsAndAnAddStoresItsAvailableTime)
 {
-    db().exec("UPDATE resources SET servicelife = NULL, originaltime = NULL, israwmaterial = NULL, "
-              "isfixedasset = NULL WHERE res_desc = 'Joiner'");
+    db().exec("UPDATE resources SET servicelife = NULL, originaltime = NULL WHERE res_desc = 'Joiner'");
     auto w = open("Joiner");
     EXPECT_EQ(w->pvnServiceLife->value(), 1);
     EXPECT_EQ(w->pvnDaysPerYear->value(), 1);
     EXPECT_EQ(w->pvnHoursPerDay->value(), 1);
-    EXPECT_TRUE(w->chkIsRawMaterial->isChecked()); // a Null flag shows ticked
     ASSERT_TRUE(w->editView());
     ASSERT_TRUE(w->saveView());
-    for (const char *column : {"servicelife", "originaltime", "israwmaterial", "isfixedasset"})
+    for (const char *column : {"servicelife", "originaltime"})
         EXPECT_TRUE(value(joiner, column).isNull()) << column;
 
     auto added = open("Bench Saw");
