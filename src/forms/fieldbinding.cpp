@@ -140,7 +140,8 @@ void FieldBindings::show(const RecordValues &row)
             }
             case ControlKind::CurrencyBox:
             case ControlKind::NumberBox:
-                static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? 0 : value.toDouble());
+                // A placeholder given to a number box is the number a Null shows as.
+                static_cast<QDoubleSpinBox *>(b.control)->setValue(b.shownNull ? b.placeholder.toDouble() : value.toDouble());
                 break;
             case ControlKind::DateCombo:
                 // A Null date empties a box that may hold none, else leaves it as it is; saved

@@ -67,7 +67,7 @@ struct FieldBinding
 {
     QWidget *control = nullptr;
     FieldSpec spec;
-    QString placeholder;      // shown for a Null field
+    QString placeholder;      // shown for a Null field (a number box: the number, 0 when empty)
     bool trimShown = false;   // the text shown without blanks around it
     CheckRule check = CheckRule::OnlyOne;
     // What the last show put into the box.

@@ -12,6 +12,11 @@
 #include "resources/frmresourceorphan.h"
 #include "resources/frmresourceprint.h"
 #include "resources/frmresourcescorecard.h"
+#include "resources/frmresourcecosts.h"
+#include "resources/frmresourceinventory.h"
+#include "resources/frmresourcequalifications.h"
+#include "resources/frmresourceshow.h"
+#include "resources/frmresourcespecialskills.h"
 #include "resources/frmresourcetask.h"
 #include "resources/resourcereports.h"
 
@@ -124,6 +129,11 @@ void RegisterResourceCommands()
     R::registerWindow("frmResourcePrint", [] { return new frmResourcePrint; });
     R::registerWindow("frmResourceTask", [] { return new frmResourceTask; });
     R::registerWindow("frmResourceScoreCard", [] { return new frmResourceScoreCard; });
+    R::registerWindow("frmResourceShow", [] { return new frmResourceShow; });
+    R::registerWindow("frmResourceInventory", [] { return new frmResourceInventory; });
+    R::registerWindow("frmResourceCosts", [] { return new frmResourceCosts; });
+    R::registerWindow("frmResourceQualifications", [] { return new frmResourceQualifications; });
+    R::registerWindow("frmResourceSpecialSkills", [] { return new frmResourceSpecialSkills; });
     RegisterResourceReportSections();
 
     // Resources menu

@@ -8,9 +8,11 @@
 #include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/tablestatus.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/supportline.h"
+#include "platform/texttools.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -117,6 +119,139 @@ void ResourceView::openDocuments()
     } catch (const std::exception &) {
         showFailure();
     }
+}
+
+// The resource row's windows ---------------------------------------------------------------------
+
+ResourceRowView::ResourceRowView(DetailWindow window, const QString &name, const QString &caption, QSize twips,
+                                 const QString &quitCaption, const QString &docsTable, const QString &missingKey,
+                                 QWidget *parent)
+    : ResourceView(name, caption, twips, quitCaption, docsTable, parent)
+    , m_window(window)
+    , m_missingKey(missingKey)
+    , m_keys{missingKey, missingKey, missingKey}
+{
+}
+
+void ResourceRowView::setKeys(const QStringList &keys)
+{
+    for (int i = 0; i < m_keys.size(); ++i)
+        m_keys[i] = i < keys.size() ? trimSpaces(keys.at(i)) : m_missingKey;
+}
+
+void ResourceRowView::setRecord(const QString &key, const QString &context)
+{
+    RecordView::setRecord(key, context);
+    setKeys(context.isEmpty() ? QStringList{key} : QStringList{key, context});
+}
+
+void ResourceRowView::bindColumn(QWidget *box, const QString &column, CheckRule check)
+{
+    for (const DetailColumn &c : ResourceDetailStore::columns(m_window)) {
+        if (c.spec.field == column) {
+            if (c.spec.rule == FieldRule::YesNo)
+                m_fields.bindCheck(box, c.spec, check);
+            else
+                m_fields.bind(box, c.spec, c.nullText);
+            return;
+        }
+    }
+    Q_ASSERT_X(false, "ResourceRowView::bindColumn", qPrintable(column));
+}
+
+void ResourceRowView::loadView()
+{
+    loadResource(QStringLiteral("Current Table:  Resources "));
+}
+
+void ResourceRowView::loadResource(const QString &statusText)
+{
+    placeWindow();
+    if (!statusText.isEmpty())
+        SetTableStatus(statusText);
+    try {
+        fillLists();
+        txtResTitle->setText(resourceKey());
+        m_resource = ResourceDetailStore::findResource(resourceKey());
+        if (m_resource)
+            showResource(*m_resource);
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+void ResourceRowView::showResource(const ResourceRecord &resource)
+{
+    const QVariant title = resource.value("res_desc");
+    txtResTitle->setText(title.isValid() ? title.toString() : QStringLiteral("No Resource Title held!"));
+    m_fields.show(resource.fields);
+}
+
+DetailValues ResourceRowView::saveValues()
+{
+    return {ResourceDetailStore::storedValues(m_window, m_fields.boxValues()), {}, {}};
+}
+
+void ResourceRowView::showText(QWidget *box, const QVariant &value)
+{
+    if (value.isValid() && !value.isNull()) {
+        m_standIns.remove(box);
+        setControlText(box, value.toString());
+    } else {
+        // A Null shows empty.
+        showStandIn(box, QString());
+    }
+}
+
+void ResourceRowView::showStandIn(QWidget *box, const QString &text)
+{
+    m_standIns.insert(box, text);
+    setControlText(box, text);
+}
+
+QVariant ResourceRowView::textToStore(QWidget *box) const
+{
+    const QString text = controlText(box);
+    const auto standIn = m_standIns.constFind(box);
+    if (standIn != m_standIns.constEnd() && *standIn == text)
+        return {};
+    return text;
+}
+
+bool ResourceRowView::beginEdit()
+{
+    try {
+        m_resource = ResourceDetailStore::findResource(resourceKey());
+    } catch (const std::exception &) {
+        showFailure();
+        return false;
+    }
+    if (m_resource && trimSpaces(m_resource->value("recstate").toString()) == QLatin1String("D")) {
+        ShowInfo(QStringLiteral("This resource is marked as deleted. Restore it before you change it."), this);
+        return false;
+    }
+    return true;
+}
+
+bool ResourceRowView::writeView()
+{
+    try {
+        ResourceDetailStore::saveResource(resourceKey(), saveValues(), windowTitle());
+        // The boxes show what was stored, so a further save starts from it.
+        m_resource = ResourceDetailStore::findResource(resourceKey());
+        if (m_resource)
+            showResource(*m_resource);
+    } catch (const DbError &e) {
+        showSaveFailure(e.message());
+        return false;
+    }
+    return true;
+}
+
+void ResourceRowView::showSaveFailure(const QString &why)
+{
+    setDefaultMousePointer();
+    ShowInfo(QStringLiteral("The resource could not be saved: ") + why, this);
 }
 
 } // namespace zerv

@@ -1,0 +1,97 @@
+#include "resources/frmresourcespecialskills.h"
+
+#include "forms/controls.h"
+#include "forms/expandtext.h"
+#include "forms/showmessage.h"
+#include "model/modelsession.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace zerv {
+
+frmResourceSpecialSkills::frmResourceSpecialSkills(QWidget *parent)
+    : ResourceRowView(DetailWindow::SpecialSkills, QStringLiteral("frmResourceSpecialSkills"),
+                      QStringLiteral("Travonel, Resource Special Skills"), QSize(6480, 6300), QStringLiteral("&Quit"),
+                      QStringLiteral("process"), QStringLiteral("?"), parent)
+{
+    txtMasterProcess = makeLineEdit(QStringLiteral("txtMasterProcess"));
+    txtMasterDept = makeLineEdit(QStringLiteral("txtMasterDept"));
+    keepReadOnly(txtMasterProcess);
+    keepReadOnly(txtMasterDept);
+    txtResourceTask = makeMemo(QStringLiteral("txtResourceTask"));
+    txtResourceTask->setStyleSheet(QStringLiteral("color: darkblue"));
+    txtSpecialSkills = makeMemo(QStringLiteral("txtSpecialSkills"));
+
+    auto *body = new QWidget;
+    auto *form = new QFormLayout(body);
+    form->addRow(QStringLiteral("Current Top Process"), txtMasterProcess);
+    form->addRow(QStringLiteral("Current Sponsor Department"), txtMasterDept);
+    form->addRow(QStringLiteral("Resource Task Description"), txtResourceTask);
+    form->addRow(QStringLiteral("Special Skills"), txtSpecialSkills);
+    buildFrame(body);
+    for (MemoBox *box : {txtResourceTask, txtSpecialSkills})
+        InstallLongTextBox(box, [this] { return isEditing(); });
+}
+
+SkillsKeys frmResourceSpecialSkills::skillsKeys() const
+{
+    return {session().strCurrentDept, session().strParentProcess, resourceKey()};
+}
+
+void frmResourceSpecialSkills::loadView()
+{
+    txtMasterProcess->setText(keys().value(2));
+    txtMasterDept->setText(keys().value(1));
+    loadResource(QString());
+    try {
+        if (!ResourceStore::hasTaskRows())
+            showStandIn(txtResourceTask, QStringLiteral("No Detailed task description on file!"));
+        else if (keys().value(1) != QLatin1String("?"))
+            ShowSkills();
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+}
+
+void frmResourceSpecialSkills::ShowSkills()
+{
+    try {
+        if (const auto link = ResourceDetailStore::readSkills(skillsKeys())) {
+            // A Null shows empty.
+            showText(txtSpecialSkills, link->specialSkills);
+            showText(txtResourceTask, link->roleDetail);
+        } else {
+            showStandIn(txtSpecialSkills, QStringLiteral("No Service Level Agreement Recorded"));
+            showStandIn(txtResourceTask, QStringLiteral("No Detailed task description held"));
+        }
+    } catch (const std::exception &) {
+        showFailure();
+    }
+    setDefaultMousePointer();
+}
+
+bool frmResourceSpecialSkills::beginEdit()
+{
+    // With no process model open there is no link row to keep the texts in.
+    if (const QString why = ResourceDetailStore::skillsRefusal(skillsKeys()); !why.isEmpty()) {
+        ShowInfo(why, this);
+        return false;
+    }
+    return ResourceRowView::beginEdit();
+}
+
+bool frmResourceSpecialSkills::writeView()
+{
+    try {
+        ResourceDetailStore::saveSkills(skillsKeys(), textToStore(txtResourceTask), textToStore(txtSpecialSkills),
+                                        windowTitle());
+    } catch (const DbError &e) {
+        showSaveFailure(e.message());
+        return false;
+    }
+    ShowSkills();
+    return true;
+}
+
+} // namespace zerv

@@ -1,0 +1,109 @@
+#include "resourcefixture.h"
+
+#include "resources/resourcedetailstore.h"
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+using Store = ResourceDetailStore;
+
+TEST(ResourceDetailRules, BoxesAreStoredByTheirWindowsRules)
+{
+    const QString long25 = QString(25, 'b');
+    const QString long250 = QString(250, 'p');
+    struct Case
+    {
+        DetailWindow window;
+        const char *column;
+        QVariant box;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {DetailWindow::Description, "res_notes", " Oak, kiln dried ", " Oak, kiln dried "}, // as the box holds it
+        {DetailWindow::Description, "res_rate", "", ""},
+        {DetailWindow::Inventory, "supplier", ".", "No Supplier!"},
+        {DetailWindow::Inventory, "alternatesupplier", " .", "."}, // only exactly "." stands for none
+        {DetailWindow::Inventory, "supplier", " Timber Co ", "Timber Co"},
+        {DetailWindow::Inventory, "binlocationmajor", ".", "N/A"},
+        {DetailWindow::Inventory, "binlocationminor", long25, QString(20, 'b')},
+        {DetailWindow::Inventory, "res_partno", long250, QString(200, 'p')},
+        {DetailWindow::Inventory, "res_lotno", " L7 ", "L7"},
+        {DetailWindow::Inventory, "currentstocklevel", 2.5, 2.5},
+        {DetailWindow::Costs, "dofq", " Each ", "Each"},
+        {DetailWindow::Costs, "maintenance", "", 0.0},
+        {DetailWindow::Costs, "israwmaterial", false, false},
+        {DetailWindow::Qualifications, "qualifications", "City and Guilds", "City and Guilds"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Store::storedValue(c.window, c.column, c.box), c.stored) << c.column << " " << c.box.toString().left(30).toStdString();
+    EXPECT_THROW(Store::storedValue(DetailWindow::Costs, "res_notes", "x"), DbError);
+}
+
+struct DetailStoreTest : ResourceFixture
+{
+    void SetUp() override
+    {
+        ResourceFixture::SetUp();
+        add("sysconf", {{"standardworkingdayhours", 8}});
+    }
+};
+
+TEST_F(DetailStoreTest, AvailabilityKeepsTheWorkingDay)
+{
+    EXPECT_EQ(Store::originalTime({200, 4}, {}), 96240); // (4 + 200 × 8) × 60
+    const Availability shown = Store::availability(96240);
+    EXPECT_EQ(shown.days, 200);
+    EXPECT_EQ(shown.hours, 4);
+    // Minutes under an hour are not shown; an unchanged save keeps them.
+    EXPECT_EQ(Store::originalTime(Store::availability(96270), 96270), 96270);
+    EXPECT_EQ(Store::originalTime({1, 0}, 96270), 480);
+    EXPECT_EQ(Store::availability({}).days, 1);
+    EXPECT_EQ(Store::availability({}).hours, 1);
+    EXPECT_EQ(Store::availableTime({5, 7.5}), 2250);
+}
+
+TEST_F(DetailStoreTest, SaveWritesTheRowOfTheTitleOrAddsIt)
+{
+    const DetailValues values{{{"res_rate", "2 a day"}}, {{"dofq", "added"}}, {{"dofq", "edited"}}};
+    struct Case
+    {
+        const char *title;
+        DetailSave done;
+        const char *recstate;
+        const char *dofq;
+        const char *audit;
+    };
+    const Case cases[] = {
+        {" Lathe ", DetailSave::Edited, "E", "edited", "Edit Lathe"},
+        {"Bench Saw", DetailSave::Added, "A", "added", "Add Bench Saw"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Store::saveResource(c.title, values, "T"), c.done) << c.title;
+        const auto row = Store::findResource(c.title);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->value("recstate").toString(), c.recstate);
+        EXPECT_EQ(row->value("res_rate").toString(), "2 a day");
+        EXPECT_EQ(row->value("dofq").toString(), c.dofq);
+        EXPECT_EQ(audit().last(), c.audit);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM resources WHERE res_desc = 'Bench Saw'"), 1);
+}
+
+TEST_F(DetailStoreTest, SaveRefusesDeletedAndPlaceholderTitlesAndWritesNothingWithoutResources)
+{
+    for (const char *title : {"Old Drill", "?", ""})
+        EXPECT_THROW(Store::saveResource(title, {{{"res_rate", "x"}}, {}, {}}, "T"), DbError) << title;
+    EXPECT_EQ(value(oldDrill, "recstate").toString(), "D");
+    EXPECT_TRUE(value(oldDrill, "res_rate").isNull());
+    session().setEditAllowed(false);
+    EXPECT_THROW(Store::saveResource("Lathe", {}, "T"), DbError);
+    session().setEditAllowed(true);
+    db().exec("DELETE FROM resources");
+    EXPECT_EQ(Store::saveResource("Lathe", {{{"res_rate", "x"}}, {}, {}}, "T"), DetailSave::Nothing);
+    EXPECT_EQ(count("SELECT count(*) FROM resources"), 0);
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+} // namespace
