@@ -5,6 +5,7 @@
 #include "model/deletecascades.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordadd.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -242,37 +243,12 @@ qint64 ResourceStore::findResource(const QString &title)
 
 ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)
 {
-    Database &db = session().writableDatabase();
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsResources;
-    Database::Transaction transaction(db);
-    ResourceAdd out;
-    out.check = CheckNewResource(t);
-    if (out.check != ReAddResult::Free) {
-        if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
-            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
-        if (out.check == ReAddResult::Restored)
-            transaction.commit();
-        return out;
-    }
-    try {
-        rs.setIndex(QStringLiteral("description"));
-        rs.setLockEdits(false);
-        rs.addNew();
-        rs.setValue("res_desc", t);
-        writeValues(rs, values);
-        rs.setValue("recstate", "A");
-        rs.update();
-        out.rowId = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
-    WriteAuditTrail(form, kResource, t, QStringLiteral("Add"));
-    transaction.commit();
-    rs.idle();
-    rs.goToRow(out.rowId);
-    return out;
+    const AddOutcome added =
+        addRecord({rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
+                  [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values); });
+    return {added.check, added.rowId};
 }
 
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
