@@ -35,28 +35,10 @@ namespace {
 const QString kNoCatalogueNo = QStringLiteral("No Catalogue No Held!");
 const QString kNotHeld = QStringLiteral("N/A");
 
-QComboBox *makeCombo(const QString &name)
+// A grid whose heading click sorts by its column.
+Grid *makeSortableGrid(const QString &name, const QStringList &headings)
 {
-    auto *box = new QComboBox;
-    box->setObjectName(name);
-    box->setEditable(true);
-    return box;
-}
-
-CurrencyBox *makeCurrency(const QString &name)
-{
-    auto *box = new CurrencyBox;
-    box->setObjectName(name);
-    box->setRange(-1e12, 1e12);
-    box->setDecimals(2);
-    return box;
-}
-
-Grid *makeGrid(const QString &name, const QStringList &headings)
-{
-    auto *grid = new Grid(headings);
-    grid->setObjectName(name);
-    // A heading click sorts by its column.
+    Grid *grid = makeGrid(name, headings);
     grid->horizontalHeader()->setSectionsClickable(true);
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid](int column) {
         const bool ascending = grid->horizontalHeader()->sortIndicatorSection() != column
@@ -90,11 +72,11 @@ frmResource::frmResource(QWidget *parent)
     tabfrmDeptSupp->addTab(buildCostsTab(), QStringLiteral("Costs"));
     tabfrmDeptSupp->addTab(buildCatalogueTab(), QStringLiteral("Catalogue"));
 
-    grdResourceTaskList = makeGrid(QStringLiteral("grdResourceTaskList"),
+    grdResourceTaskList = makeSortableGrid(QStringLiteral("grdResourceTaskList"),
                                    {"Department", "Parent Process", "Process", "Effective Date", "Days", "Hours",
                                     "Minutes", "Cost"});
     pvnWorkLoad = makeNumberBox(QStringLiteral("pvnWorkLoad"), -1e9, 1e9, 2);
-    pvcWorkLoad = makeCurrency(QStringLiteral("pvcWorkLoad"));
+    pvcWorkLoad = makeCurrencyBox(QStringLiteral("pvcWorkLoad"));
     keepReadOnly(pvnWorkLoad);
     keepReadOnly(pvcWorkLoad);
     auto *workload = new QWidget;
@@ -104,26 +86,26 @@ frmResource::frmResource(QWidget *parent)
     workloadRow->addWidget(pvcWorkLoad);
     tabfrmDeptSupp->addTab(listTab(grdResourceTaskList, "Task List is built up through the process modelling pad", workload),
                            QStringLiteral("Tasks"));
-    grdResourceIndicator = makeGrid(QStringLiteral("grdResourceIndicator"), {"KPI Title", "Perspective"});
+    grdResourceIndicator = makeSortableGrid(QStringLiteral("grdResourceIndicator"), {"KPI Title", "Perspective"});
     tabfrmDeptSupp->addTab(listTab(grdResourceIndicator, "KPI List is built up through the Resource Scorecard Screen"),
                            QStringLiteral("KPIs"));
-    grdDepartments = makeGrid(QStringLiteral("grdDepartments"), {"Department Title"});
+    grdDepartments = makeSortableGrid(QStringLiteral("grdDepartments"), {"Department Title"});
     tabfrmDeptSupp->addTab(
         listTab(grdDepartments, "Employing Department List is built up through the process modelling pad"),
         QStringLiteral("Departments"));
-    grdKP = makeGrid(QStringLiteral("grdKP"), {"Forename", "Surname", "Employing Dept", "ID"});
+    grdKP = makeSortableGrid(QStringLiteral("grdKP"), {"Forename", "Surname", "Employing Dept", "ID"});
     tabfrmDeptSupp->addTab(
         listTab(grdKP, "The Staff List is built up by linking Key Personnel Records to Resource definitions"),
         QStringLiteral("Personnel"));
-    grdInventory = makeGrid(QStringLiteral("grdInventory"),
+    grdInventory = makeSortableGrid(QStringLiteral("grdInventory"),
                             {"Process", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdInventory, "Inventory List is built up through the process modelling pad"),
                            QStringLiteral("In Process Inv"));
-    grdIntransit = makeGrid(QStringLiteral("grdIntransit"), {"Sending Process", "Receiving Process", "Good",
+    grdIntransit = makeSortableGrid(QStringLiteral("grdIntransit"), {"Sending Process", "Receiving Process", "Good",
                                                              "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdIntransit, "In Transit List is built up through the process modelling pad"),
                            QStringLiteral("In Transit Inv."));
-    grdStoreInventory = makeGrid(QStringLiteral("grdStoreInventory"),
+    grdStoreInventory = makeSortableGrid(QStringLiteral("grdStoreInventory"),
                                  {"Store Name", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdStoreInventory, "In Store List is built up through the process modelling pad"),
                            QStringLiteral("In Store Inv."));
@@ -224,7 +206,7 @@ QWidget *frmResource::buildDescriptionTab()
 {
     txtResResNotes = makeMemo(QStringLiteral("txtResResNotes"));
     txtQualifications = makeMemo(QStringLiteral("txtQualifications"));
-    cboParentResource = makeCombo(QStringLiteral("cboParentResource"));
+    cboParentResource = makeComboBox(QStringLiteral("cboParentResource"));
     auto *tab = new QWidget;
     auto *form = new QFormLayout(tab);
     form->addRow(QStringLiteral("Description"), txtResResNotes);
@@ -235,15 +217,15 @@ QWidget *frmResource::buildDescriptionTab()
 
 QWidget *frmResource::buildCostsTab()
 {
-    cmbResType = makeCombo(QStringLiteral("cmbResType"));
+    cmbResType = makeComboBox(QStringLiteral("cmbResType"));
     txtResDofQ = makeLineEdit(QStringLiteral("txtResDofQ"));
-    curValueEach = makeCurrency(QStringLiteral("curValueEach"));
-    curResidualValue = makeCurrency(QStringLiteral("curResidualValue"));
-    curDepreciation = makeCurrency(QStringLiteral("curDepreciation"));
-    curCapitation = makeCurrency(QStringLiteral("curCapitation"));
-    curMaintenance = makeCurrency(QStringLiteral("curMaintenance"));
-    PVHour = makeCurrency(QStringLiteral("PVHour"));
-    PVminute = makeCurrency(QStringLiteral("PVminute"));
+    curValueEach = makeCurrencyBox(QStringLiteral("curValueEach"));
+    curResidualValue = makeCurrencyBox(QStringLiteral("curResidualValue"));
+    curDepreciation = makeCurrencyBox(QStringLiteral("curDepreciation"));
+    curCapitation = makeCurrencyBox(QStringLiteral("curCapitation"));
+    curMaintenance = makeCurrencyBox(QStringLiteral("curMaintenance"));
+    PVHour = makeCurrencyBox(QStringLiteral("PVHour"));
+    PVminute = makeCurrencyBox(QStringLiteral("PVminute"));
     pvnServiceLife = makeNumberBox(QStringLiteral("pvnServiceLife"), 0, 1e6, 2);
     pvnDaysPerWeek = makeNumberBox(QStringLiteral("pvnDaysPerWeek"), 0, 7, 2);
     PVNWeeksPerYear = makeNumberBox(QStringLiteral("PVNWeeksPerYear"), 0, 53, 2);
@@ -280,8 +262,8 @@ QWidget *frmResource::buildCatalogueTab()
     txtPartNo = makeLineEdit(QStringLiteral("txtPartNo"), 200);
     txtSupplierNo = makeLineEdit(QStringLiteral("txtSupplierNo"), 200);
     txtLotNo = makeLineEdit(QStringLiteral("txtLotNo"), 200);
-    cboSupplier = makeCombo(QStringLiteral("cboSupplier"));
-    cboAlternateSupplier = makeCombo(QStringLiteral("cboAlternateSupplier"));
+    cboSupplier = makeComboBox(QStringLiteral("cboSupplier"));
+    cboAlternateSupplier = makeComboBox(QStringLiteral("cboAlternateSupplier"));
     txtBinLocationMajor = makeLineEdit(QStringLiteral("txtBinLocationMajor"), 20);
     txtBinLocationMinor = makeLineEdit(QStringLiteral("txtBinLocationMinor"), 20);
     pvnCurrentStockLevel = makeNumberBox(QStringLiteral("pvnCurrentStockLevel"), -1e9, 1e9, 2);
