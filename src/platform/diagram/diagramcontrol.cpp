@@ -314,25 +314,34 @@ void DiagramControl::unindexSymbol(DiagramSymbol *symbol)
     drop(m_byUserId, symbol->m_userId);
 }
 
+void DiagramControl::moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, const QString &from,
+                                 const QString &to)
+{
+    auto it = index.find(from);
+    if (it != index.end()) {
+        it->removeOne(symbol);
+        if (it->isEmpty())
+            index.erase(it);
+    }
+    QList<DiagramSymbol *> &list = index[to];
+    const auto at = std::lower_bound(list.begin(), list.end(), symbol,
+                                     [](const DiagramSymbol *a, const DiagramSymbol *b) {
+                                         return a->m_sequence < b->m_sequence;
+                                     });
+    list.insert(at, symbol);
+}
+
 void DiagramControl::symbolTextChanging(DiagramSymbol *symbol, const QString &oldText,
                                         const QString &newText)
 {
-    auto move = [symbol](SymbolIndex &index, const QString &from, const QString &to) {
-        auto it = index.find(from);
-        if (it != index.end()) {
-            it->removeOne(symbol);
-            if (it->isEmpty())
-                index.erase(it);
-        }
-        QList<DiagramSymbol *> &list = index[to];
-        const auto at = std::lower_bound(list.begin(), list.end(), symbol,
-                                         [](const DiagramSymbol *a, const DiagramSymbol *b) {
-                                             return a->m_sequence < b->m_sequence;
-                                         });
-        list.insert(at, symbol);
-    };
-    move(m_byText, oldText, newText);
-    move(m_byTrimmedText, oldText.trimmed(), newText.trimmed());
+    moveInIndex(m_byText, symbol, oldText, newText);
+    moveInIndex(m_byTrimmedText, symbol, oldText.trimmed(), newText.trimmed());
+}
+
+void DiagramControl::symbolUserNameChanging(DiagramSymbol *symbol, const QString &oldName,
+                                            const QString &newName)
+{
+    moveInIndex(m_byUserName, symbol, oldName, newName);
 }
 
 // --- Walks ---------------------------------------------------------------------------------

@@ -186,6 +186,10 @@ private:
 
     // Bookkeeping called by the items.
     void symbolTextChanging(DiagramSymbol *symbol, const QString &oldText, const QString &newText);
+    void symbolUserNameChanging(DiagramSymbol *symbol, const QString &oldName,
+                                const QString &newName);
+    static void moveInIndex(SymbolIndex &index, DiagramSymbol *symbol, const QString &from,
+                            const QString &to);
     void symbolSelectionChanged(DiagramSymbol *symbol, bool selected);
     void linkSelectionChanged(DiagramLink *link, bool selected);
     void symbolGeometryChanged(DiagramSymbol *symbol);

@@ -130,6 +130,15 @@ void DiagramSymbol::setText(const QString &text)
     invalidateText();
 }
 
+void DiagramSymbol::setUserName(const QString &userName)
+{
+    if (userName == m_userName)
+        return;
+    if (m_control && !m_removed)
+        m_control->symbolUserNameChanging(this, m_userName, userName);
+    m_userName = userName;
+}
+
 void DiagramSymbol::setGeometry(int left, int top, int width, int height)
 {
     left = clampCoordinate(left);

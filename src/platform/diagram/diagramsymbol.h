@@ -29,6 +29,8 @@ public:
     void setText(const QString &text);
     qint32 userId() const { return m_userId; }
     QString userName() const { return m_userName; } // the user string given at the add
+    // Replaces the user string (a pad that saved a rename keeps the new name there).
+    void setUserName(const QString &userName);
 
     int left() const { return m_left; }
     int top() const { return m_top; }

@@ -114,6 +114,25 @@ TEST_F(DiagramModelTest, FindNeedsIdAndNameUnlessAskedForTheFallback)
     EXPECT_EQ(control->resolveLinkEnd("Margin", 0), first);
 }
 
+TEST_F(DiagramModelTest, SetUserNameMovesTheSymbolToTheNewStringForFinding)
+{
+    DiagramSymbol *kpi = addBox(*control, "Old Margin", 10, 0, 0, "Old Margin");
+    kpi->setText("New Margin");
+    kpi->setUserName("New Margin");
+    EXPECT_EQ(kpi->userName(), "New Margin");
+    EXPECT_EQ(control->findSymbol("Old Margin", 99, DiagramFindMode::IdThenNameOnly), nullptr)
+        << "the old string names nothing any more";
+    EXPECT_EQ(control->findSymbol("New Margin", 99, DiagramFindMode::IdThenNameOnly), kpi);
+
+    DiagramSymbol *dot = addBox(*control, ".", 11, 0, 100, "MarginR");
+    dot->setUserName("ProfitR");
+    EXPECT_EQ(control->findSymbol("ProfitR", 11), dot);
+    EXPECT_EQ(control->findSymbol("MarginR", 11), nullptr);
+    control->removeSymbol(dot);
+    dot->setUserName("Gone"); // off the chart: readable, no longer indexed
+    EXPECT_EQ(control->findSymbol("Gone", 11), nullptr);
+}
+
 TEST_F(DiagramModelTest, TrimmedTextLookupAnswersEveryMatchButTitleAndKey)
 {
     DiagramSymbol *title = addBox(*control, "Sales", DiagramTitleKeyUserId, 0, 0);
