@@ -454,8 +454,12 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QTableWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && index.isValid())
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (index.isValid())
         emit gridDoubleClick(row, column);
+    else if (m_belowRows)
+        emit gridDoubleClick(-1, columnAt(int(event->position().x())));
 }
 
 void Grid::keyPressEvent(QKeyEvent *event)

@@ -59,6 +59,9 @@ public:
     int entryRow() const { return m_entryRow; }
     void setEditing(bool editing);
     bool isEditing() const { return m_editing; }
+    // Whether a left double click on the empty space below the last row reports gridDoubleClick
+    // with row -1 (the windows that add a row there); off by default.
+    void setDoubleClickBelowRows(bool on) { m_belowRows = on; }
     // Whether the cell takes typing now; whether a cell's editor is open.
     bool cellEditable(int row, int column) const;
     bool isCellEditorOpen() const { return state() == QAbstractItemView::EditingState; }
@@ -106,6 +109,7 @@ private:
     QHash<int, QStringList> m_choices;
     int m_entryRow = -1;
     bool m_editing = false;
+    bool m_belowRows = false;
     QString m_printName;
 };
 

@@ -1,5 +1,7 @@
 #include "processes/frmprocess.h"
 
+#include "processes/inventorypicklist.h"
+
 #include "forms/controls.h"
 #include "forms/duration.h"
 #include "forms/expandtext.h"
@@ -30,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -559,6 +562,14 @@ void frmProcess::filltype()
     fillCombo(cboProcessType, ProcessStore::typeList());
 }
 
+void frmProcess::refillTypeLists()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *window = qobject_cast<frmProcess *>(widget))
+            window->filltype();
+    }
+}
+
 void frmProcess::setNameBoxes(const QString &text, const QString &reviewText)
 {
     txtProcessName->setText(text);
@@ -716,6 +727,7 @@ void frmProcess::FillInventoryGrids()
     grdInventory->clearRows();
     for (const ProcessInventoryRow &l : ProcessStore::inventory(shownName()))
         grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, l.value});
+    FillInventoryPickList(grdInventory);
     if (grdInventory->rows() > 0)
         grdInventory->setCurrentCell(0, 0);
     grdInventoryStore->clearRows();

@@ -36,6 +36,8 @@ public:
     void FillDept();
     void FillParent();
     void filltype();
+    // Refills the type list of every open process window (the type look-up changed the types).
+    static void refillTypeLists();
     // Kept for the windows that call them; they change nothing.
     void EmptyResourceGrid() {}
     void FillKPIGrid() {}

@@ -2,6 +2,7 @@
 
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
+#include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
@@ -17,6 +18,7 @@
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmprocess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,6 +59,8 @@ frmProcessDesc::frmProcessDesc(QWidget *parent)
     objectiveForm->addRow(QStringLiteral("Description"), txtTypeDesc = makeMemo(QStringLiteral("txtTypeDesc")));
     txtObjectiveType->setStyleSheet(QStringLiteral("color: darkblue"));
     txtTypeDesc->setStyleSheet(QStringLiteral("color: darkblue"));
+    for (MemoBox *box : {txtProcessDesc, txtTypeDesc})
+        InstallLongTextBox(box, [this] { return m_adding || m_editing; });
     TabProcess = new QTabWidget;
     TabProcess->setObjectName(QStringLiteral("TabProcess"));
     TabProcess->addTab(processPage, QStringLiteral("Process Types"));
@@ -282,6 +286,7 @@ void frmProcessDesc::save()
         else
             ProcessMeasureStore::updateProcessType(m_editRow, title, description);
         shown = trimSpaces(title);
+        frmProcess::refillTypeLists();
     } else {
         ProcessMeasureStore::saveObjectiveType(m_adding ? 0 : m_editRow, title, description);
         shown = cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
@@ -305,9 +310,10 @@ void frmProcessDesc::remove()
         return;
     m_adding = m_editing = false;
     const qint64 row = rows().at(position()).rowId;
-    if (page() == 0)
+    if (page() == 0) {
         ProcessMeasureStore::deleteProcessType(row);
-    else
+        frmProcess::refillTypeLists();
+    } else
         ProcessMeasureStore::deleteObjectiveType(row);
     reload();
     position() = 0;

@@ -1,6 +1,7 @@
 #include "processes/frmprocessinput.h"
 
 #include "forms/controls.h"
+#include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
@@ -54,6 +55,9 @@ frmProcessInput::frmProcessInput(QWidget *parent)
     bindColumn(txtOutputs, {QStringLiteral("outputs"), FieldRule::AsIs, 0, QStringLiteral("No outputs Held!")},
                QStringLiteral("No Process outputs held!"));
 
+    for (MemoBox *box : {txtDrivers, txtInputs, txtOutputs})
+        InstallLongTextBox(box, [this] { return isEditing(); });
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caption(QStringLiteral("Process Name")));
     layout->addWidget(txtProcessName);
@@ -76,8 +80,8 @@ frmProcessInput::frmProcessInput(QWidget *parent)
     layout->addLayout(buttons);
     resize(twipsToPixels(7365), twipsToPixels(6255));
 
-    connect(cmdPrint, &QAbstractButton::clicked, this, [this] { report(); });
-    connect(cmdDocument, &QAbstractButton::clicked, this, [this] { documents(); });
+    connect(cmdPrint, &QAbstractButton::clicked, this, [this] { processReports(); });
+    connect(cmdDocument, &QAbstractButton::clicked, this, [this] { processDocuments(QStringLiteral("Process")); });
 }
 
 // Every process type in title order; a note when there are none.
@@ -104,35 +108,6 @@ bool frmProcessInput::beginEdit()
 void frmProcessInput::afterSave()
 {
     txtProcessName->setEnabled(true);
-}
-
-void frmProcessInput::report()
-{
-    try {
-        RecordHandle &rs = session().rsProcess;
-        selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : processName();
-        tryRunModule(ModuleId::ProcessReport,
-                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                     "ShowProcessReports");
-    } catch (const std::exception &) {
-    }
-    setDefaultMousePointer();
-}
-
-void frmProcessInput::documents()
-{
-    const QString name = trimSpaces(processName());
-    if (isEditing() || name.isEmpty() || name == QLatin1String("?"))
-        return;
-    try {
-        if (!tryRunModule(ModuleId::DocumentLibrary,
-                          {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Process"}, {"RecordName", name}},
-                          "ShowDocuments"))
-            ShowInfo(Support::contactFault(), this);
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-        ShowInfo(Support::contactFault(), this);
-    }
 }
 
 } // namespace zerv

@@ -30,10 +30,6 @@ protected:
     void fillLists() override;
     bool beginEdit() override;
     void afterSave() override;
-
-private:
-    void report();
-    void documents();
 };
 
 } // namespace zerv

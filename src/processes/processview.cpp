@@ -3,11 +3,15 @@
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
+#include "forms/modules.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
+#include "model/selection.h"
+#include "platform/recordhandle.h"
 #include "platform/dberror.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -80,22 +84,14 @@ bool ProcessView::writeView()
         } else {
             // The process is not (or no longer) on file: it is added under the view's name.
             session().requireWritable();
-            switch (CheckNewProcess(m_name)) {
-            case ReAddResult::InUse:
-                ShowInfo(m_name + QStringLiteral(" already exists in your model!"), this);
+            const std::optional<qint64> restored = checkReAdd(m_name);
+            if (!restored)
                 return false;
-            case ReAddResult::Failed:
-                return false;
-            case ReAddResult::KeptDeleted:
-                ShowInfo(keptDeletedMessage(m_name), this);
-                return false;
-            case ReAddResult::Restored:
-                m_rowId = session().rsProcess.rowId();
+            if (*restored) {
+                m_rowId = *restored;
                 ProcessMeasureStore::saveProcessFields(m_rowId, m_fields.storedValues(), caption);
-                break;
-            case ReAddResult::Free:
+            } else {
                 m_rowId = ProcessMeasureStore::addProcess(m_name, m_fields.storedValues(), caption);
-                break;
             }
         }
     } catch (const DbError &e) {
@@ -107,6 +103,62 @@ bool ProcessView::writeView()
     if (m_process)
         m_fields.show(m_process->fields);
     return true;
+}
+
+std::optional<qint64> ProcessView::checkReAdd(const QString &name)
+{
+    switch (CheckNewProcess(name)) {
+    case ReAddResult::InUse:
+        ShowInfo(trimSpaces(name) + QStringLiteral(" already exists in your model!"), this);
+        return std::nullopt;
+    case ReAddResult::Failed:
+        return std::nullopt;
+    case ReAddResult::KeptDeleted:
+        ShowInfo(keptDeletedMessage(name), this);
+        return std::nullopt;
+    case ReAddResult::Restored:
+        return session().rsProcess.rowId();
+    case ReAddResult::Free:
+        break;
+    }
+    return 0;
+}
+
+void ProcessView::processReports()
+{
+    try {
+        RecordHandle &rs = session().rsProcess;
+        selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : processName();
+        tryRunModule(ModuleId::ProcessReport,
+                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
+                     "ShowProcessReports");
+    } catch (const std::exception &) {
+    }
+    setDefaultMousePointer();
+}
+
+void ProcessView::processDocuments(const QString &recordKind)
+{
+    const QString name = trimSpaces(processName());
+    if (isEditing() || name.isEmpty() || name == QLatin1String("?"))
+        return;
+    try {
+        if (!tryRunModule(ModuleId::DocumentLibrary,
+                          {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", recordKind}, {"RecordName", name}},
+                          "ShowDocuments"))
+            ShowInfo(Support::contactFault(), this);
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+        ShowInfo(Support::contactFault(), this);
+    }
+}
+
+void ProcessView::showProcessRow(qint64 rowId)
+{
+    m_rowId = rowId;
+    m_process = ProcessStore::readProcess(m_rowId);
+    if (m_process)
+        m_fields.show(m_process->fields);
 }
 
 void ProcessView::activated()

@@ -43,6 +43,18 @@ protected:
     virtual void fillLists() {}
     QVariant processValue(const QString &column) const;
     void bindColumn(QWidget *box, const FieldSpec &spec, const QString &nullText);
+    // Makes the row the view's process (after an add or a rename) and shows it again from the model.
+    void showProcessRow(qint64 rowId);
+    const std::optional<ProcessRecord> &shownProcess() const { return m_process; }
+    // The re-add check for a process not (or no longer) on file, under that name: the restored
+    // row, 0 when the name is free, none when it may not be added (the user was told why).
+    std::optional<qint64> checkReAdd(const QString &name);
+    // The process report module on the process rsProcess stands on (else the view's); ends
+    // quietly without the module.
+    void processReports();
+    // The document library module on the view's process (not while editing, nor for an empty name
+    // or "?"); says so when the module is missing or fails.
+    void processDocuments(const QString &recordKind);
 
     void loadView() override;
     bool writeView() override;

@@ -122,6 +122,22 @@ TEST(Grid, ReportsRightClicksOnRows)
     EXPECT_EQ(rights.last(), QVariantList({-1, -1}));
 }
 
+TEST(Grid, ReportsADoubleClickBelowTheRowsOnlyWhenAsked)
+{
+    Grid grid({"Name", "Score"});
+    grid.resize(400, 300);
+    grid.show();
+    grid.setRows({{"A", 1}});
+    QSignalSpy doubles(&grid, &Grid::gridDoubleClick);
+    const QPoint below(5, grid.viewport()->height() - 5);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(doubles.isEmpty());
+    grid.setDoubleClickBelowRows(true);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, below);
+    ASSERT_EQ(doubles.size(), 1);
+    EXPECT_EQ(doubles.first(), QVariantList({-1, 0}));
+}
+
 TEST(Grid, CellsTakeTypingOnlyWhereAndWhileTheWindowEdits)
 {
     Grid grid({"Objective", "Quadrant", "Status", "Due"});
