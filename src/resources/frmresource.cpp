@@ -1,13 +1,16 @@
 #include "resources/frmresource.h"
 
 #include "forms/controls.h"
+#include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/messageseam.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
+#include "forms/spellingdialog.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
@@ -19,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -200,6 +205,76 @@ frmResource::frmResource(QWidget *parent)
         if (!isEditing())
             runTrapped([this] { fillSelectedList(); });
     });
+
+    // The editor takes typing back into the box only while a resource is edited; F7 checks the
+    // spelling while adding too (the key filter installed last answers F7 first, and alone).
+    for (QWidget *box : {static_cast<QWidget *>(txtQualifications), static_cast<QWidget *>(txtResResNotes)}) {
+        InstallLongTextBox(box, [this] { return state() == State::Edit; }, [] { return QString(); });
+        InstallSpellCheckKey(box, [this] { return isEditing(); });
+    }
+    txtResResDesc->installEventFilter(this);
+    SetToolTips();
+}
+
+bool frmResource::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the focus moving to another box of this window counts as leaving the title box.
+    if (watched == txtResResDesc && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            runTrapped([this] { offerRestore(); });
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void frmResource::SetToolTips()
+{
+    const auto b = [this](const char *name) -> QWidget * { return button(QString::fromLatin1(name)); };
+    AttachBalloonTips({
+        {b("cmdQuit"), "Left click to close down screen"},
+        {b("cmdDelete"), "Left click to delete the current Resource"},
+        {b("cmdSave"), "Left click to save the current edit operation"},
+        {b("cmdCancel"), "Left click to cancel the current edit operation"},
+        {b("cmdAdd"), "Left click to add a new resource profile"},
+        {b("cmdEdit"), "To edit the current resuorce record left click here\r\n\r\n"},
+        {b("cmdTop"), "Left click to move to the first resource record"},
+        {b("cmdNext"), "Left click to move to the next resource record"},
+        {b("cmdPrevious"), "Left click to move to the previous resource record"},
+        {b("cmdBottom"), "Left click to move to the last resource record"},
+        {b("cmdLocate"), "Left click to search the resource list"},
+    });
+}
+
+void frmResource::offerRestore()
+{
+    if (state() != State::Add || trimSpaces(txtResResDesc->text()).isEmpty() || !editAllowed())
+        return;
+    const qint64 row = ResourceStore::deletedNamesake(txtResResDesc->text());
+    if (!row)
+        return;
+    const QString question = QStringLiteral("A record already exists for ") + trimSpaces(txtResResDesc->text())
+        + QStringLiteral(" but it has been deleted! Do you want to restore it?");
+    if (messageBox(QStringLiteral("Travonel"), question, MessageButtons::YesNo, MessageIcon::Warning, this) != AnswerYes)
+        return;
+    if (!ResourceStore::restoreResource(row))
+        return;
+    // The add ends without an audit row, on the restored resource.
+    m_restoring = true;
+    cancelEdit();
+    m_restoring = false;
+    if (handle().goToRow(row))
+        showCurrentRecord();
+}
+
+void frmResource::noRecordToShow()
+{
+    // ShowEmptyTableButtons: Add (when the model may be changed) and Quit; Dashboard as it was.
+    for (const char *name : {"cmdSave", "cmdCancel", "cmdDelete", "cmdEdit", "cmdTop", "cmdNext", "cmdPrevious",
+                             "cmdBottom", "cmdLocate", "cmdReport", "cmdDocument", "cmdImage", "cmdZerv"}) {
+        if (QAbstractButton *b = button(QString::fromLatin1(name)))
+            b->setVisible(false);
+    }
+    button(QStringLiteral("cmdAdd"))->setVisible(editAllowed());
 }
 
 QWidget *frmResource::buildDescriptionTab()
@@ -467,8 +542,17 @@ void frmResource::connectListGrids()
             quietly([&] { popupDepartment(cellText(grdDepartments, row, 0)); });
     });
     connect(grdKP, &Grid::gridClick, this, [this, quietly](int row, int column) {
-        if (column == 2)
+        if (row < 0)
+            return; // a heading click sorts
+        if (column == 2) {
             quietly([&] { popupDepartment(cellText(grdKP, row, 2)); });
+            return;
+        }
+        // The person's record through the key personnel module, with the right to see it.
+        if (!personnelRightOrTell())
+            return;
+        if (grdKP->rows() > 0)
+            quietly([&] { showPersonnelRecord(cellText(grdKP, grdKP->currentRow(), 3)); });
     });
     connect(grdResourceIndicator, &Grid::gridClick, this, [this, quietly](int row, int) {
         const QString kpi = cellText(grdResourceIndicator, row, 0);
@@ -528,7 +612,7 @@ void frmResource::openTask(int row)
 void frmResource::editCancelled()
 {
     RecordHandle &rs = handle();
-    if (rs.isOpen() && rs.recordCount() > 0)
+    if (!m_restoring && rs.isOpen() && rs.recordCount() > 0)
         WriteAuditTrail(windowTitle(), QStringLiteral("Resource"), txtResResDesc->text(), QStringLiteral("OpCancel"));
 }
 

@@ -296,6 +296,34 @@ bool ResourceStore::purgeResource(qint64 rowId, const QString &form)
     return true;
 }
 
+qint64 ResourceStore::deletedNamesake(const QString &title)
+{
+    const QString t = storedTitle(title);
+    if (t.isEmpty() || !session().isOpen())
+        return 0;
+    const QList<QVariantList> rows = session().dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM resources WHERE trim(res_desc) = ? COLLATE NOCASE ORDER BY _rowid_"),
+        {t});
+    qint64 deleted = 0;
+    for (const QVariantList &row : rows) {
+        if (!isDeleted(row.at(1)))
+            return 0; // a live namesake: Save refuses the title
+        if (!deleted)
+            deleted = row.at(0).toLongLong();
+    }
+    return deleted;
+}
+
+bool ResourceStore::restoreResource(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const int changed = db.exec(
+        QStringLiteral("UPDATE resources SET recstate = 'A' WHERE _rowid_ = ? AND trim(recstate) = 'D'"), {rowId});
+    transaction.commit();
+    return changed == 1;
+}
+
 QStringList ResourceStore::supplierTitles()
 {
     QStringList out;
