@@ -4,6 +4,7 @@
 #include "model/deletecascades.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordadd.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -227,38 +228,13 @@ QStringList CustomerStore::customerTitles()
 
 CustomerSave CustomerStore::addCustomer(const QString &title, const CustomerValues &values, const QString &form)
 {
-    Database &db = session().writableDatabase();
     // The title is cut before it is checked, so the row and its later links name one customer.
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsCustomer;
-    Database::Transaction transaction(db);
-    CustomerSave out;
-    out.check = CheckNewCustomer(t);
-    if (out.check != ReAddResult::Free) {
-        if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
-            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
-        if (out.check == ReAddResult::Restored)
-            transaction.commit();
-        return out;
-    }
-    try {
-        rs.setIndex(kIndex);
-        rs.setLockEdits(false);
-        rs.addNew();
-        rs.setValue("customer", t);
-        writeValues(rs, storedValues(values));
-        rs.setValue("recstate", "A");
-        rs.update();
-        out.rowId = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
-    WriteAuditTrail(form, kCustomer, t, QStringLiteral("Add"));
-    transaction.commit();
-    rs.idle();
-    rs.goToRow(out.rowId);
-    return out;
+    const AddOutcome added = addRecord({rs, kIndex, QStringLiteral("customer"), t, form, kCustomer},
+                                       [&] { return CheckNewCustomer(t); },
+                                       [&] { writeValues(rs, storedValues(values)); });
+    return {added.check, added.rowId};
 }
 
 void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const CustomerValues &values,

@@ -3,21 +3,14 @@
 #include "customers/customerstore.h"
 #include "customers/customertools.h"
 #include "forms/catalogreport.h"
-#include "forms/controls.h"
-#include "forms/formtext.h"
 #include "forms/screensettings.h"
-#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace zerv {
 
@@ -83,134 +76,63 @@ void RegisterCustomerReportSections()
     }
 }
 
-CustomerReportOptions::CustomerReportOptions(const QString &tag, const QString &caption, const QString &heading,
-                                             QWidget *parent)
-    : QWidget(parent)
+CustomerReportOptions::CustomerReportOptions(const Setup &setup, QWidget *parent)
+    : ReportOptionsWindow(setup, parent)
 {
-    setObjectName(tag);
-    setFormTag(this, tag);
-    setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(this);
-    Label3 = new QLabel(heading);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label3);
-    chkHeader = makeCheckBox(QStringLiteral("chkHeader"), QStringLiteral("Customer Details "));
-    chkCustomerInterface = makeCheckBox(QStringLiteral("chkCustomerInterface"),
-                                        QStringLiteral("Customer Process Contact Points"));
-    layout->addWidget(chkHeader);
-    layout->addWidget(chkCustomerInterface);
-    layout->addStretch(1);
-    cmdReset = makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this);
-    cmdReport = makeButton(QStringLiteral("cmdReport"), QStringLiteral("&Print "), this);
-    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdReset);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdReport);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
-    resize(twipsToPixels(5085), twipsToPixels(3990));
-    connect(cmdReset, &QAbstractButton::clicked, this, [this] { reset(); });
-    connect(cmdReport, &QAbstractButton::clicked, this, [this] { report(); });
-    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+    Label3 = titleLabel();
+    chkHeader = box(QStringLiteral("chkHeader"));
+    chkCustomerInterface = box(QStringLiteral("chkCustomerInterface"));
 }
 
-void CustomerReportOptions::addBelowHeading(QWidget *widget)
+namespace {
+
+ReportOptionsWindow::Setup customerSetup(const QString &tag, const QString &caption, const QString &heading)
 {
-    static_cast<QVBoxLayout *>(layout())->insertWidget(1, widget);
+    ReportOptionsWindow::Setup s;
+    s.tag = tag;
+    s.caption = caption;
+    s.boxes = {{"chkHeader", "Customer Details ", kArea, kDetails},
+               {"chkCustomerInterface", "Customer Process Contact Points", kArea, kLinks}};
+    s.titleLabel = heading;
+    s.titleLabelName = QStringLiteral("Label3");
+    s.hasRows = [] { return CustomerTools::customersHeld(); };
+    s.size = QSize(twipsToPixels(5085), twipsToPixels(3990));
+    return s;
 }
 
-void CustomerReportOptions::reset()
-{
-    chkHeader->setChecked(false);
-    chkCustomerInterface->setChecked(false);
-}
-
-bool CustomerReportOptions::report()
-{
-    bool printed = false;
-    if (CustomerTools::customersHeld()) {
-        CatalogueReportJob job(windowTitle());
-        const std::pair<QCheckBox *, QString> sections[] = {{chkHeader, kDetails}, {chkCustomerInterface, kLinks}};
-        for (const auto &[box, section] : sections) {
-            if (!box->isChecked())
-                continue;
-            // A section that cannot be made is left out; the next one runs.
-            try {
-                CatalogueReport report;
-                report.setModelPath(session().strModelPath);
-                report.setSubject(subject());
-                report.setReportGroup(kArea);
-                report.setSectionTitle(section);
-                report.setScope(allCustomers());
-                report.run();
-            } catch (const std::exception &) {
-            }
-        }
-        try {
-            printed = job.finish(this);
-        } catch (const std::exception &) {
-        }
-    }
-    setDefaultMousePointer();
-    return printed;
-}
-
-void CustomerReportOptions::showEvent(QShowEvent *event)
-{
-    if (!m_loaded) {
-        m_loaded = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move((area.width() - width()) / 2, (area.height() - height()) / 2);
-        }
-        ApplyScreenSettings(this);
-        loaded();
-    }
-    // Another window becoming active closes the options unprinted.
-    closeWhenDeactivated(this);
-    QWidget::showEvent(event);
-}
+} // namespace
 
 frmCustomerCatalogue::frmCustomerCatalogue(QWidget *parent)
-    : CustomerReportOptions(QStringLiteral("frmCustomerCatalogue"), QStringLiteral("Travonel Customer Catalogue"),
-                            QStringLiteral("Customer Catalogue"), parent)
+    : CustomerReportOptions(
+          [] {
+              ReportOptionsWindow::Setup s =
+                  customerSetup(QStringLiteral("frmCustomerCatalogue"), QStringLiteral("Travonel Customer Catalogue"),
+                                QStringLiteral("Customer Catalogue"));
+              s.allRecords = true;
+              s.subject = [] { return QStringLiteral("No one"); };
+              return s;
+          }(),
+          parent)
 {
-}
-
-QString frmCustomerCatalogue::subject() const
-{
-    return QStringLiteral("No one");
 }
 
 frmCustomerPrint::frmCustomerPrint(QWidget *parent)
-    : CustomerReportOptions(QStringLiteral("frmCustomerPrint"), QStringLiteral("Travonel Customer Report Utility"),
-                            QStringLiteral("Customer Title"), parent)
+    : CustomerReportOptions(
+          [] {
+              ReportOptionsWindow::Setup s =
+                  customerSetup(QStringLiteral("frmCustomerPrint"), QStringLiteral("Travonel Customer Report Utility"),
+                                QStringLiteral("Customer Title"));
+              s.titleBox = QStringLiteral("txtCommitteeTitle");
+              return s;
+          }(),
+          parent)
 {
-    txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"));
-    QFont bold = txtCommitteeTitle->font();
-    bold.setBold(true);
-    txtCommitteeTitle->setFont(bold);
-    addBelowHeading(txtCommitteeTitle);
+    txtCommitteeTitle = titleBox();
 }
 
-void frmCustomerPrint::setRecord(const QString &customer, const QString &)
+QString frmCustomerPrint::titleToShow() const
 {
-    m_customer = trimSpaces(customer);
-}
-
-void frmCustomerPrint::loaded()
-{
-    txtCommitteeTitle->clear();
-    if (CustomerTools::customersHeld() && m_customer != QLatin1String("?"))
-        txtCommitteeTitle->setText(m_customer);
-}
-
-QString frmCustomerPrint::subject() const
-{
-    return trimSpaces(txtCommitteeTitle->text());
+    return CustomerTools::customersHeld() && keptTitle() != QLatin1String("?") ? keptTitle() : QString();
 }
 
 } // namespace zerv

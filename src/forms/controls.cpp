@@ -313,6 +313,30 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption)
     return box;
 }
 
+QComboBox *makeComboBox(const QString &name)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(name);
+    box->setEditable(true);
+    return box;
+}
+
+CurrencyBox *makeCurrencyBox(const QString &name)
+{
+    auto *box = new CurrencyBox;
+    box->setObjectName(name);
+    box->setRange(-1e12, 1e12);
+    box->setDecimals(2);
+    return box;
+}
+
+Grid *makeGrid(const QString &name, const QStringList &headings, const QList<int> &widthsTwips)
+{
+    auto *grid = new Grid(headings, widthsTwips);
+    grid->setObjectName(name);
+    return grid;
+}
+
 } // namespace zerv
 
 namespace zerv {

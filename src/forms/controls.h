@@ -7,14 +7,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 #include <functional>
 #include <utility>
 
 namespace zerv {
+
+class Grid;
 
 // The control kinds the form services recognise. Windows build their controls from these classes
 // (and from the plain Qt check boxes, labels, line edits, combo boxes and tab widgets); the button
@@ -153,6 +157,12 @@ QLineEdit *makeLineEdit(const QString &name, int maxLength = 0);
 MemoBox *makeMemo(const QString &name);
 NumberBox *makeNumberBox(const QString &name, double minimum, double maximum, int decimals = 0);
 QCheckBox *makeCheckBox(const QString &name, const QString &caption);
+// An editable combo box.
+QComboBox *makeComboBox(const QString &name);
+// A money box of two decimals, wide enough for any sum a window shows.
+CurrencyBox *makeCurrencyBox(const QString &name);
+// A grid with its headings and, optionally, column widths in twips.
+Grid *makeGrid(const QString &name, const QStringList &headings, const QList<int> &widthsTwips = {});
 // A date box shown as "dd MMMM, yyyy" that may hold no date, showing noDateText then.
 DateCombo *makeOptionalDate(const QString &name, const QString &noDateText);
 

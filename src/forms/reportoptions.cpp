@@ -36,11 +36,13 @@ ReportOptionsWindow::ReportOptionsWindow(const Setup &setup, QWidget *parent)
     setFormTag(this, setup.tag);
     setWindowTitle(setup.caption);
     auto *layout = new QVBoxLayout(this);
+    if (!setup.titleLabel.isEmpty()) {
+        m_titleLabel = new QLabel(setup.titleLabel);
+        m_titleLabel->setObjectName(setup.titleLabelName);
+        m_titleLabel->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_titleLabel);
+    }
     if (!setup.titleBox.isEmpty()) {
-        auto *label = new QLabel(setup.titleLabel);
-        label->setObjectName(QStringLiteral("Label1"));
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
         m_titleBox = makeLineEdit(setup.titleBox);
         QFont bold = m_titleBox->font();
         bold.setBold(true);
@@ -145,7 +147,7 @@ bool ReportOptionsWindow::print()
             try {
                 CatalogueReport report;
                 report.setModelPath(session().strModelPath);
-                report.setSubject(subject());
+                report.setSubject(sectionSubject(b));
                 report.setReportGroup(b.group);
                 report.setSectionTitle(b.section);
                 report.setScope(m_setup.allRecords);

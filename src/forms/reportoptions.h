@@ -46,8 +46,9 @@ public:
         QString caption;
         QList<ReportBox> boxes;     // in run order
         QList<QStringList> columns; // box names by column, top to bottom; empty: one column in run order
-        QString titleLabel;         // with titleBox: the subject's title box under this label
-        QString titleBox;
+        QString titleLabel;         // a heading over the boxes (and the title box, if any)
+        QString titleLabelName = QStringLiteral("Label1");
+        QString titleBox;           // the subject's title box under the heading
         bool exclusive = false;     // ticking or clearing a box clears every other box
         bool allRecords = false;
         std::function<bool()> hasRows;     // the subject table holds rows; nothing prints otherwise
@@ -65,10 +66,12 @@ public:
     QCheckBox *box(const QString &name) const;
     QList<QCheckBox *> boxes() const { return m_boxes; }
     QLineEdit *titleBox() const { return m_titleBox; }
+    QLabel *titleLabel() const { return m_titleLabel; }
 
     // The ticked sections in run order as one report; false when nothing was printed.
     bool print();
-    void reset();
+    // Clears every box.
+    virtual void reset();
     // The sections Print would ask for now: group and section, in run order.
     QList<ReportBox> tickedSections() const;
 
@@ -81,12 +84,15 @@ protected:
     virtual QString titleToShow() const { return m_title; }
     // The subject of a report now: the title box's trimmed text, else the setup's subject.
     virtual QString subject() const;
+    // The subject handed to the catalogue report for one section; default: subject().
+    virtual QString sectionSubject(const ReportBox &) const { return subject(); }
     void showEvent(QShowEvent *event) override;
 
 private:
     Setup m_setup;
     QList<QCheckBox *> m_boxes;
     QLineEdit *m_titleBox = nullptr;
+    QLabel *m_titleLabel = nullptr;
     QString m_title;
     bool m_loaded = false;
 };

@@ -68,13 +68,6 @@ DateCombo *makeDate(const QString &name)
     return box;
 }
 
-Grid *makeGrid(const QString &name, const QStringList &headings, const QList<int> &widths)
-{
-    auto *grid = new Grid(headings, widths);
-    grid->setObjectName(name);
-    return grid;
-}
-
 // Refills a list; the text the box shows stays.
 void refill(QComboBox *box, const QStringList &items)
 {

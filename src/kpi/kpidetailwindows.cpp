@@ -37,18 +37,6 @@
 
 namespace zerv {
 
-namespace {
-
-QComboBox *makeCombo(const QString &name)
-{
-    auto *box = new QComboBox;
-    box->setObjectName(name);
-    box->setEditable(true);
-    return box;
-}
-
-} // namespace
-
 // The frame --------------------------------------------------------------------------------------
 
 KpiDetailWindow::KpiDetailWindow(const Frame &frame, QWidget *parent)
@@ -226,8 +214,8 @@ frmKPIMethod::frmKPIMethod(QWidget *parent)
 {
     txtKPIMethod = makeMemo(QStringLiteral("txtKPIMethod"));
     txtKPIExpressedAs = makeLineEdit(QStringLiteral("txtKPIExpressedAs"));
-    cboSeries = makeCombo(QStringLiteral("cboSeries"));
-    cboTechnique = makeCombo(QStringLiteral("cboTechnique"));
+    cboSeries = makeComboBox(QStringLiteral("cboSeries"));
+    cboTechnique = makeComboBox(QStringLiteral("cboTechnique"));
     chkRecordScore = makeCheckBox(QStringLiteral("chkRecordScore"), QStringLiteral("Record as \"Score\""));
     chkRecordInstance = makeCheckBox(QStringLiteral("chkRecordInstance"), QStringLiteral("Record as \"Instance\""));
     auto *body = new QWidget;
@@ -293,7 +281,7 @@ frmKPIValidation::frmKPIValidation(QWidget *parent)
     txtKPIDeptTitle = makeLineEdit(QStringLiteral("txtKPIDeptTitle"));
     keepReadOnly(txtKPIDeptTitle);
     txtKPIBadnessCheck = makeMemo(QStringLiteral("txtKPIBadnessCheck"));
-    cboKPIList = makeCombo(QStringLiteral("cboKPIList"));
+    cboKPIList = makeComboBox(QStringLiteral("cboKPIList"));
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
     form->addRow(QStringLiteral("Sponsored by:"), txtKPIDeptTitle);
@@ -488,7 +476,7 @@ frmKPIDataStatus::frmKPIDataStatus(QWidget *parent)
                       parent)
 {
     txtKPIDesc = makeMemo(QStringLiteral("txtKPIDesc"));
-    cboCollectDeliver = makeCombo(QStringLiteral("cboCollectDeliver"));
+    cboCollectDeliver = makeComboBox(QStringLiteral("cboCollectDeliver"));
     cboCollectDeliver->addItems({QStringLiteral("Data Collection Point"), QStringLiteral("Data Delivery Point")});
     cboCollectDeliver->setCurrentIndex(-1);
     txtKPIQuadrant = makeLineEdit(QStringLiteral("txtKPIQuadrant"));

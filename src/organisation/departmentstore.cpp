@@ -5,6 +5,7 @@
 #include "model/audittrail.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordadd.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -280,36 +281,19 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
 qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form,
                                       const QString &amendmentType)
 {
-    Database &db = session().writableDatabase();
-    const QString t = storedTitle(title);
-    // One record per title: a namesake marked deleted keeps it until it is restored or purged.
-    if (const QString why = titleRefusal(0, title); !why.isEmpty())
-        throw DbError(why);
     RecordHandle &rs = session().rsDepartments;
-    Database::Transaction transaction(db);
-    qint64 row = 0;
-    try {
-        rs.setIndex(QStringLiteral("title"));
-        rs.setLockEdits(false);
-        rs.addNew();
-        rs.setValue("dept_title", t);
-        writeValues(rs, values);
-        if (const QVariant *typed = valueOf(values, QStringLiteral("layer_desc"))) {
-            const QString text = trimSpaces(typed->toString());
-            rs.setValue("layer_desc", text.isEmpty() ? QStringLiteral("?") : text);
-        }
-        rs.setValue("recstate", "A");
-        rs.update();
-        row = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
-    WriteAuditTrail(form, amendmentType.isEmpty() ? kDepartments : amendmentType, t, QStringLiteral("Add"));
-    transaction.commit();
-    rs.idle();
-    rs.goToRow(row);
-    return row;
+    // One record per title: a namesake marked deleted keeps it until it is restored or purged.
+    const auto refuse = refuseWhen([&] { return titleRefusal(0, title); });
+    return addRecord({rs, QStringLiteral("title"), QStringLiteral("dept_title"), storedTitle(title), form,
+                      amendmentType.isEmpty() ? kDepartments : amendmentType},
+                     refuse, [&] {
+                         writeValues(rs, values);
+                         if (const QVariant *typed = valueOf(values, QStringLiteral("layer_desc"))) {
+                             const QString text = trimSpaces(typed->toString());
+                             rs.setValue("layer_desc", text.isEmpty() ? QStringLiteral("?") : text);
+                         }
+                     })
+        .rowId;
 }
 
 int DepartmentStore::ReverseDepartmentLinks(const QString &title, const QString &newType)

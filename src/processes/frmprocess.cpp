@@ -56,30 +56,6 @@ const QString kSelect = QStringLiteral("Select");
 const QString kProcess = QStringLiteral("Process");
 const QString kCaption = QStringLiteral("Travonel, Process Descriptions");
 
-QComboBox *makeCombo(const QString &name)
-{
-    auto *box = new QComboBox;
-    box->setObjectName(name);
-    box->setEditable(true);
-    return box;
-}
-
-CurrencyBox *makeCurrency(const QString &name)
-{
-    auto *box = new CurrencyBox;
-    box->setObjectName(name);
-    box->setRange(-1e12, 1e12);
-    box->setDecimals(2);
-    return box;
-}
-
-Grid *makeGrid(const QString &name, const QStringList &headings)
-{
-    auto *grid = new Grid(headings);
-    grid->setObjectName(name);
-    return grid;
-}
-
 void fillCombo(QComboBox *box, const QStringList &items)
 {
     const QString text = box->currentText();
@@ -291,14 +267,14 @@ QWidget *frmProcess::buildNamedPage(int copy, const QList<QPair<QString, QWidget
 
 QWidget *frmProcess::buildDescriptionTab()
 {
-    cboDeptTitle = makeCombo(QStringLiteral("cboDeptTitle"));
-    cboProcessType = makeCombo(QStringLiteral("cboProcessType"));
+    cboDeptTitle = makeComboBox(QStringLiteral("cboDeptTitle"));
+    cboProcessType = makeComboBox(QStringLiteral("cboProcessType"));
     txtLocation = makeLineEdit(QStringLiteral("txtLocation"));
     txtNotes = makeMemo(QStringLiteral("txtNotes"));
     chkDecomposed = makeCheckBox(QStringLiteral("chkDecomposed"), QStringLiteral("Decomposed"));
     txtCatalogueID = makeLineEdit(QStringLiteral("txtCatalogueID"));
     pvnPrintOrder = makeNumberBox(QStringLiteral("pvnPrintOrder"), -1e6, 1e6);
-    cboProcessLevel = makeCombo(QStringLiteral("cboProcessLevel"));
+    cboProcessLevel = makeComboBox(QStringLiteral("cboProcessLevel"));
     dtAuditDate = makeOptionalDate(QStringLiteral("dtAuditDate"), QStringLiteral("not set"));
     chkMakeLive = makeCheckBox(QStringLiteral("chkMakeLive"), QStringLiteral("Make Live"));
     chkPublishToWeb = makeCheckBox(QStringLiteral("chkPublishToWeb"), QStringLiteral("Publish"));
@@ -323,8 +299,8 @@ QWidget *frmProcess::buildDescriptionTab()
 
 QWidget *frmProcess::buildTimeTab()
 {
-    cboParent = makeCombo(QStringLiteral("cboParent"));
-    cboObjectives = makeCombo(QStringLiteral("cboObjectives"));
+    cboParent = makeComboBox(QStringLiteral("cboParent"));
+    cboObjectives = makeComboBox(QStringLiteral("cboObjectives"));
     const auto date = [](const char *name) {
         return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set"));
     };
@@ -332,9 +308,9 @@ QWidget *frmProcess::buildTimeTab()
     cboEndDate = date("cboEndDate");
     cboActualStart = date("cboActualStart");
     cboActualEnd = date("cboActualEnd");
-    cboStatus = makeCombo(QStringLiteral("cboStatus"));
+    cboStatus = makeComboBox(QStringLiteral("cboStatus"));
     chkMilestone = makeCheckBox(QStringLiteral("chkMilestone"), QStringLiteral("Milestone"));
-    PVCCycleCost = makeCurrency(QStringLiteral("PVCCycleCost"));
+    PVCCycleCost = makeCurrencyBox(QStringLiteral("PVCCycleCost"));
     const auto counter = [](const char *name, double maximum) {
         return makeNumberBox(QString::fromLatin1(name), 0, maximum);
     };
@@ -385,7 +361,7 @@ QWidget *frmProcess::buildTimeTab()
 
 QWidget *frmProcess::buildDefectTab()
 {
-    cboSeries = makeCombo(QStringLiteral("cboSeries"));
+    cboSeries = makeComboBox(QStringLiteral("cboSeries"));
     const auto measure = [](const char *name) { return makeNumberBox(QString::fromLatin1(name), -1e12, 1e12, 2); };
     pvnNoOfTimesInSeries = measure("pvnNoOfTimesInSeries");
     pvnachievedProductionRate = measure("pvnachievedProductionRate");
@@ -397,10 +373,10 @@ QWidget *frmProcess::buildDefectTab()
     pvnSigMaScore = measure("pvnSigMaScore");
     pvnSigMaScore->setDecimals(3);
     pvnUsedCapacity = measure("pvnUsedCapacity");
-    pvcGrandTotal = makeCurrency(QStringLiteral("pvcGrandTotal"));
-    pvcCostPerDefect = makeCurrency(QStringLiteral("pvcCostPerDefect"));
-    pvcInventoryCostPerDefect = makeCurrency(QStringLiteral("pvcInventoryCostPerDefect"));
-    pvcABCCostPerDefect = makeCurrency(QStringLiteral("pvcABCCostPerDefect"));
+    pvcGrandTotal = makeCurrencyBox(QStringLiteral("pvcGrandTotal"));
+    pvcCostPerDefect = makeCurrencyBox(QStringLiteral("pvcCostPerDefect"));
+    pvcInventoryCostPerDefect = makeCurrencyBox(QStringLiteral("pvcInventoryCostPerDefect"));
+    pvcABCCostPerDefect = makeCurrencyBox(QStringLiteral("pvcABCCostPerDefect"));
     grdDefects = makeGrid(QStringLiteral("grdDefects"), {"Defect Opportunities", "Anticipated Rate", "Actual Rate"});
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
@@ -434,7 +410,7 @@ QWidget *frmProcess::buildDefectTab()
 
 QWidget *frmProcess::buildInventoryTab()
 {
-    cboInventoryRefreshPeriod = makeCombo(QStringLiteral("cboInventoryRefreshPeriod"));
+    cboInventoryRefreshPeriod = makeComboBox(QStringLiteral("cboInventoryRefreshPeriod"));
     chkUseStoreInventory = makeCheckBox(QStringLiteral("chkUseStoreInventory"), QStringLiteral("Use Store Inventory"));
     chkUseWIPInventory = makeCheckBox(QStringLiteral("chkUseWIPInventory"), QStringLiteral("Use WIP Inventory"));
     chkUseInTransitInventory =

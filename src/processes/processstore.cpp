@@ -3,6 +3,7 @@
 #include "model/audittrail.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordadd.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -355,37 +356,18 @@ QList<ProcessRecord> ProcessStore::childProcesses(const QString &name)
 
 qint64 ProcessStore::addProcess(const ProcessEdit &edit, const QString &form)
 {
-    Database &database = session().writableDatabase();
-    const QString name = storedName(edit.name);
-    // One record per name: a namesake marked deleted keeps it until it is restored or purged.
-    if (const QString why = nameRefusal(0, edit.name); !why.isEmpty())
-        throw DbError(why);
     RecordHandle &rs = session().rsProcess;
-    Database::Transaction transaction(database);
-    qint64 row = 0;
-    try {
-        rs.setIndex(QStringLiteral("process_name"));
-        rs.setLockEdits(false);
-        rs.addNew();
-        rs.setValue("process_name", name);
-        for (const auto &[field, box] : edit.values)
-            rs.setValue(field, storedValue(column(field), box));
-        rs.setValue("originaltime", edit.budget ? Duration::toMinutes(*edit.budget) : 0.0);
-        rs.setValue("originalbalance", edit.balance ? Duration::toMinutes(*edit.balance) : 0.0);
-        rs.setValue("recstate", "A");
-        rs.update();
-        row = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
-    // The insert's row and the window's own.
-    WriteAuditTrail(form, kProcess, name, QStringLiteral("Add"));
-    WriteAuditTrail(form, kProcess, name, QStringLiteral("Add"));
-    transaction.commit();
-    rs.idle();
-    rs.goToRow(row);
-    return row;
+    // Two audit rows: the insert's and the window's own.
+    const NewRecord record{rs, QStringLiteral("process_name"), QStringLiteral("process_name"), storedName(edit.name),
+                           form, kProcess, 2};
+    // One record per name: a namesake marked deleted keeps it until it is restored or purged.
+    const auto refuse = refuseWhen([&] { return nameRefusal(0, edit.name); });
+    return addRecord(record, refuse, [&] {
+               for (const auto &[field, box] : edit.values)
+                   rs.setValue(field, storedValue(column(field), box));
+               rs.setValue("originaltime", edit.budget ? Duration::toMinutes(*edit.budget) : 0.0);
+               rs.setValue("originalbalance", edit.balance ? Duration::toMinutes(*edit.balance) : 0.0);
+           }).rowId;
 }
 
 void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QString &form)

@@ -1,13 +1,16 @@
 #include "resources/frmresource.h"
 
 #include "forms/controls.h"
+#include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/messageseam.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/showmessage.h"
+#include "forms/spellingdialog.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
@@ -19,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -35,28 +40,10 @@ namespace {
 const QString kNoCatalogueNo = QStringLiteral("No Catalogue No Held!");
 const QString kNotHeld = QStringLiteral("N/A");
 
-QComboBox *makeCombo(const QString &name)
+// A grid whose heading click sorts by its column.
+Grid *makeSortableGrid(const QString &name, const QStringList &headings)
 {
-    auto *box = new QComboBox;
-    box->setObjectName(name);
-    box->setEditable(true);
-    return box;
-}
-
-CurrencyBox *makeCurrency(const QString &name)
-{
-    auto *box = new CurrencyBox;
-    box->setObjectName(name);
-    box->setRange(-1e12, 1e12);
-    box->setDecimals(2);
-    return box;
-}
-
-Grid *makeGrid(const QString &name, const QStringList &headings)
-{
-    auto *grid = new Grid(headings);
-    grid->setObjectName(name);
-    // A heading click sorts by its column.
+    Grid *grid = makeGrid(name, headings);
     grid->horizontalHeader()->setSectionsClickable(true);
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid](int column) {
         const bool ascending = grid->horizontalHeader()->sortIndicatorSection() != column
@@ -90,11 +77,11 @@ frmResource::frmResource(QWidget *parent)
     tabfrmDeptSupp->addTab(buildCostsTab(), QStringLiteral("Costs"));
     tabfrmDeptSupp->addTab(buildCatalogueTab(), QStringLiteral("Catalogue"));
 
-    grdResourceTaskList = makeGrid(QStringLiteral("grdResourceTaskList"),
+    grdResourceTaskList = makeSortableGrid(QStringLiteral("grdResourceTaskList"),
                                    {"Department", "Parent Process", "Process", "Effective Date", "Days", "Hours",
                                     "Minutes", "Cost"});
     pvnWorkLoad = makeNumberBox(QStringLiteral("pvnWorkLoad"), -1e9, 1e9, 2);
-    pvcWorkLoad = makeCurrency(QStringLiteral("pvcWorkLoad"));
+    pvcWorkLoad = makeCurrencyBox(QStringLiteral("pvcWorkLoad"));
     keepReadOnly(pvnWorkLoad);
     keepReadOnly(pvcWorkLoad);
     auto *workload = new QWidget;
@@ -104,26 +91,26 @@ frmResource::frmResource(QWidget *parent)
     workloadRow->addWidget(pvcWorkLoad);
     tabfrmDeptSupp->addTab(listTab(grdResourceTaskList, "Task List is built up through the process modelling pad", workload),
                            QStringLiteral("Tasks"));
-    grdResourceIndicator = makeGrid(QStringLiteral("grdResourceIndicator"), {"KPI Title", "Perspective"});
+    grdResourceIndicator = makeSortableGrid(QStringLiteral("grdResourceIndicator"), {"KPI Title", "Perspective"});
     tabfrmDeptSupp->addTab(listTab(grdResourceIndicator, "KPI List is built up through the Resource Scorecard Screen"),
                            QStringLiteral("KPIs"));
-    grdDepartments = makeGrid(QStringLiteral("grdDepartments"), {"Department Title"});
+    grdDepartments = makeSortableGrid(QStringLiteral("grdDepartments"), {"Department Title"});
     tabfrmDeptSupp->addTab(
         listTab(grdDepartments, "Employing Department List is built up through the process modelling pad"),
         QStringLiteral("Departments"));
-    grdKP = makeGrid(QStringLiteral("grdKP"), {"Forename", "Surname", "Employing Dept", "ID"});
+    grdKP = makeSortableGrid(QStringLiteral("grdKP"), {"Forename", "Surname", "Employing Dept", "ID"});
     tabfrmDeptSupp->addTab(
         listTab(grdKP, "The Staff List is built up by linking Key Personnel Records to Resource definitions"),
         QStringLiteral("Personnel"));
-    grdInventory = makeGrid(QStringLiteral("grdInventory"),
+    grdInventory = makeSortableGrid(QStringLiteral("grdInventory"),
                             {"Process", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdInventory, "Inventory List is built up through the process modelling pad"),
                            QStringLiteral("In Process Inv"));
-    grdIntransit = makeGrid(QStringLiteral("grdIntransit"), {"Sending Process", "Receiving Process", "Good",
+    grdIntransit = makeSortableGrid(QStringLiteral("grdIntransit"), {"Sending Process", "Receiving Process", "Good",
                                                              "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdIntransit, "In Transit List is built up through the process modelling pad"),
                            QStringLiteral("In Transit Inv."));
-    grdStoreInventory = makeGrid(QStringLiteral("grdStoreInventory"),
+    grdStoreInventory = makeSortableGrid(QStringLiteral("grdStoreInventory"),
                                  {"Store Name", "Good", "In Repair", "Scrap", "Line Total", "Line Value"});
     tabfrmDeptSupp->addTab(listTab(grdStoreInventory, "In Store List is built up through the process modelling pad"),
                            QStringLiteral("In Store Inv."));
@@ -218,13 +205,83 @@ frmResource::frmResource(QWidget *parent)
         if (!isEditing())
             runTrapped([this] { fillSelectedList(); });
     });
+
+    // The editor takes typing back into the box only while a resource is edited; F7 checks the
+    // spelling while adding too (the key filter installed last answers F7 first, and alone).
+    for (QWidget *box : {static_cast<QWidget *>(txtQualifications), static_cast<QWidget *>(txtResResNotes)}) {
+        InstallLongTextBox(box, [this] { return state() == State::Edit; }, [] { return QString(); });
+        InstallSpellCheckKey(box, [this] { return isEditing(); });
+    }
+    txtResResDesc->installEventFilter(this);
+    SetToolTips();
+}
+
+bool frmResource::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the focus moving to another box of this window counts as leaving the title box.
+    if (watched == txtResResDesc && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            runTrapped([this] { offerRestore(); });
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void frmResource::SetToolTips()
+{
+    const auto b = [this](const char *name) -> QWidget * { return button(QString::fromLatin1(name)); };
+    AttachBalloonTips({
+        {b("cmdQuit"), "Left click to close down screen"},
+        {b("cmdDelete"), "Left click to delete the current Resource"},
+        {b("cmdSave"), "Left click to save the current edit operation"},
+        {b("cmdCancel"), "Left click to cancel the current edit operation"},
+        {b("cmdAdd"), "Left click to add a new resource profile"},
+        {b("cmdEdit"), "To edit the current resuorce record left click here\r\n\r\n"},
+        {b("cmdTop"), "Left click to move to the first resource record"},
+        {b("cmdNext"), "Left click to move to the next resource record"},
+        {b("cmdPrevious"), "Left click to move to the previous resource record"},
+        {b("cmdBottom"), "Left click to move to the last resource record"},
+        {b("cmdLocate"), "Left click to search the resource list"},
+    });
+}
+
+void frmResource::offerRestore()
+{
+    if (state() != State::Add || trimSpaces(txtResResDesc->text()).isEmpty() || !editAllowed())
+        return;
+    const qint64 row = ResourceStore::deletedNamesake(txtResResDesc->text());
+    if (!row)
+        return;
+    const QString question = QStringLiteral("A record already exists for ") + trimSpaces(txtResResDesc->text())
+        + QStringLiteral(" but it has been deleted! Do you want to restore it?");
+    if (messageBox(QStringLiteral("Travonel"), question, MessageButtons::YesNo, MessageIcon::Warning, this) != AnswerYes)
+        return;
+    if (!ResourceStore::restoreResource(row))
+        return;
+    // The add ends without an audit row, on the restored resource.
+    m_restoring = true;
+    cancelEdit();
+    m_restoring = false;
+    if (handle().goToRow(row))
+        showCurrentRecord();
+}
+
+void frmResource::noRecordToShow()
+{
+    // ShowEmptyTableButtons: Add (when the model may be changed) and Quit; Dashboard as it was.
+    for (const char *name : {"cmdSave", "cmdCancel", "cmdDelete", "cmdEdit", "cmdTop", "cmdNext", "cmdPrevious",
+                             "cmdBottom", "cmdLocate", "cmdReport", "cmdDocument", "cmdImage", "cmdZerv"}) {
+        if (QAbstractButton *b = button(QString::fromLatin1(name)))
+            b->setVisible(false);
+    }
+    button(QStringLiteral("cmdAdd"))->setVisible(editAllowed());
 }
 
 QWidget *frmResource::buildDescriptionTab()
 {
     txtResResNotes = makeMemo(QStringLiteral("txtResResNotes"));
     txtQualifications = makeMemo(QStringLiteral("txtQualifications"));
-    cboParentResource = makeCombo(QStringLiteral("cboParentResource"));
+    cboParentResource = makeComboBox(QStringLiteral("cboParentResource"));
     auto *tab = new QWidget;
     auto *form = new QFormLayout(tab);
     form->addRow(QStringLiteral("Description"), txtResResNotes);
@@ -235,15 +292,15 @@ QWidget *frmResource::buildDescriptionTab()
 
 QWidget *frmResource::buildCostsTab()
 {
-    cmbResType = makeCombo(QStringLiteral("cmbResType"));
+    cmbResType = makeComboBox(QStringLiteral("cmbResType"));
     txtResDofQ = makeLineEdit(QStringLiteral("txtResDofQ"));
-    curValueEach = makeCurrency(QStringLiteral("curValueEach"));
-    curResidualValue = makeCurrency(QStringLiteral("curResidualValue"));
-    curDepreciation = makeCurrency(QStringLiteral("curDepreciation"));
-    curCapitation = makeCurrency(QStringLiteral("curCapitation"));
-    curMaintenance = makeCurrency(QStringLiteral("curMaintenance"));
-    PVHour = makeCurrency(QStringLiteral("PVHour"));
-    PVminute = makeCurrency(QStringLiteral("PVminute"));
+    curValueEach = makeCurrencyBox(QStringLiteral("curValueEach"));
+    curResidualValue = makeCurrencyBox(QStringLiteral("curResidualValue"));
+    curDepreciation = makeCurrencyBox(QStringLiteral("curDepreciation"));
+    curCapitation = makeCurrencyBox(QStringLiteral("curCapitation"));
+    curMaintenance = makeCurrencyBox(QStringLiteral("curMaintenance"));
+    PVHour = makeCurrencyBox(QStringLiteral("PVHour"));
+    PVminute = makeCurrencyBox(QStringLiteral("PVminute"));
     pvnServiceLife = makeNumberBox(QStringLiteral("pvnServiceLife"), 0, 1e6, 2);
     pvnDaysPerWeek = makeNumberBox(QStringLiteral("pvnDaysPerWeek"), 0, 7, 2);
     PVNWeeksPerYear = makeNumberBox(QStringLiteral("PVNWeeksPerYear"), 0, 53, 2);
@@ -280,8 +337,8 @@ QWidget *frmResource::buildCatalogueTab()
     txtPartNo = makeLineEdit(QStringLiteral("txtPartNo"), 200);
     txtSupplierNo = makeLineEdit(QStringLiteral("txtSupplierNo"), 200);
     txtLotNo = makeLineEdit(QStringLiteral("txtLotNo"), 200);
-    cboSupplier = makeCombo(QStringLiteral("cboSupplier"));
-    cboAlternateSupplier = makeCombo(QStringLiteral("cboAlternateSupplier"));
+    cboSupplier = makeComboBox(QStringLiteral("cboSupplier"));
+    cboAlternateSupplier = makeComboBox(QStringLiteral("cboAlternateSupplier"));
     txtBinLocationMajor = makeLineEdit(QStringLiteral("txtBinLocationMajor"), 20);
     txtBinLocationMinor = makeLineEdit(QStringLiteral("txtBinLocationMinor"), 20);
     pvnCurrentStockLevel = makeNumberBox(QStringLiteral("pvnCurrentStockLevel"), -1e9, 1e9, 2);
@@ -485,8 +542,17 @@ void frmResource::connectListGrids()
             quietly([&] { popupDepartment(cellText(grdDepartments, row, 0)); });
     });
     connect(grdKP, &Grid::gridClick, this, [this, quietly](int row, int column) {
-        if (column == 2)
+        if (row < 0)
+            return; // a heading click sorts
+        if (column == 2) {
             quietly([&] { popupDepartment(cellText(grdKP, row, 2)); });
+            return;
+        }
+        // The person's record through the key personnel module, with the right to see it.
+        if (!personnelRightOrTell())
+            return;
+        if (grdKP->rows() > 0)
+            quietly([&] { showPersonnelRecord(cellText(grdKP, grdKP->currentRow(), 3)); });
     });
     connect(grdResourceIndicator, &Grid::gridClick, this, [this, quietly](int row, int) {
         const QString kpi = cellText(grdResourceIndicator, row, 0);
@@ -546,7 +612,7 @@ void frmResource::openTask(int row)
 void frmResource::editCancelled()
 {
     RecordHandle &rs = handle();
-    if (rs.isOpen() && rs.recordCount() > 0)
+    if (!m_restoring && rs.isOpen() && rs.recordCount() > 0)
         WriteAuditTrail(windowTitle(), QStringLiteral("Resource"), txtResResDesc->text(), QStringLiteral("OpCancel"));
 }
 

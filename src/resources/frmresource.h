@@ -84,6 +84,8 @@ protected:
     QString deletePrompt() const override;
     void locateRecord() override;
     QString saveFailedMessage(const DbError &error) const override;
+    void noRecordToShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildDescriptionTab();
@@ -104,8 +106,12 @@ private:
     void openScoreCard();
     QList<QPair<QString, QVariant>> valuesToSave() const;
     QString money(const QVariant &amount) const;
+    void SetToolTips();
+    // Leaving the title box while adding: the title of a resource marked deleted offers to restore it.
+    void offerRestore();
 
     qint64 m_addedRow = 0;
+    bool m_restoring = false;
 };
 
 } // namespace zerv

@@ -1,25 +1,17 @@
 #include "resources/frmresourceprint.h"
 
-#include "forms/catalogreport.h"
-#include "forms/controls.h"
-#include "forms/formtext.h"
-#include "forms/screensettings.h"
-#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/recordhandle.h"
-#include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace zerv {
 
 namespace {
+
+const QString kGroup = QStringLiteral("Resources");
 
 // The sections in run order, with the catalogue's subject word for each.
 const std::pair<const char *, const char *> kSections[] = {
@@ -31,48 +23,44 @@ const std::pair<const char *, const char *> kSections[] = {
 
 bool resourcesHeld()
 {
-    try {
-        RecordHandle &rs = session().rsResources;
-        return rs.isOpen() && rs.recordCount() > 0;
-    } catch (const std::exception &) {
-        return false;
+    return tableHoldsRows(session().rsResources);
+}
+
+ReportOptionsWindow::Setup resourceSetup(const QString &tag, const QString &titleBox, QSize size)
+{
+    ReportOptionsWindow::Setup s;
+    s.tag = tag;
+    s.caption = QStringLiteral("Travonel Resource Report Utility");
+    const char *const names[][2] = {{"chkHeader", "Resource Profile (Simple)"},
+                                    {"chkResourceProfileComplex", "Resource Profile (Complex)"},
+                                    {"chkObjectives", "Resource Task List"},
+                                    {"chkResourceIndicators", "Resource Performance Measures (Scorecard)"}};
+    for (int i = 0; i < 4; ++i)
+        s.boxes.append({QString::fromLatin1(names[i][0]), QString::fromLatin1(names[i][1]), kGroup,
+                        QString::fromLatin1(kSections[i].first)});
+    if (!titleBox.isEmpty()) {
+        s.titleLabel = QStringLiteral("Resource Title");
+        s.titleLabelName = QStringLiteral("lblTitle");
+        s.titleBox = titleBox;
     }
+    s.allRecords = titleBox.isEmpty();
+    s.hasRows = resourcesHeld;
+    s.size = size;
+    return s;
 }
 
 } // namespace
 
-ResourceReportOptions::ResourceReportOptions(const QString &tag, QWidget *parent)
-    : QWidget(parent)
+ResourceReportOptions::ResourceReportOptions(const QString &tag, const QString &titleBox, QSize size,
+                                             QWidget *parent)
+    : ReportOptionsWindow(resourceSetup(tag, titleBox, size), parent)
 {
-    setObjectName(tag);
-    setFormTag(this, tag);
-    setWindowTitle(QStringLiteral("Travonel Resource Report Utility"));
-    auto *layout = new QVBoxLayout(this);
-    chkHeader = makeCheckBox(QStringLiteral("chkHeader"), QStringLiteral("Resource Profile (Simple)"));
-    chkResourceProfileComplex = makeCheckBox(QStringLiteral("chkResourceProfileComplex"),
-                                             QStringLiteral("Resource Profile (Complex)"));
-    chkObjectives = makeCheckBox(QStringLiteral("chkObjectives"), QStringLiteral("Resource Task List"));
-    chkResourceIndicators = makeCheckBox(QStringLiteral("chkResourceIndicators"),
-                                         QStringLiteral("Resource Performance Measures (Scorecard)"));
-    for (QCheckBox *box : {chkHeader, chkResourceProfileComplex, chkObjectives, chkResourceIndicators})
-        layout->addWidget(box);
-    cmdReset = makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"), this);
-    cmdReport = makeButton(QStringLiteral("cmdReport"), QStringLiteral("Report"), this);
-    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Quit"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdReset);
-    buttons->addWidget(cmdReport);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
-    connect(cmdReset, &QAbstractButton::clicked, this, [this] { reset(); });
-    connect(cmdReport, &QAbstractButton::clicked, this, [this] { report(); });
-    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
-}
-
-void ResourceReportOptions::addAboveBoxes(QWidget *widget)
-{
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, widget);
+    chkHeader = box(QStringLiteral("chkHeader"));
+    chkResourceProfileComplex = box(QStringLiteral("chkResourceProfileComplex"));
+    chkObjectives = box(QStringLiteral("chkObjectives"));
+    chkResourceIndicators = box(QStringLiteral("chkResourceIndicators"));
+    cmdReport->setText(QStringLiteral("Report"));
+    cmdQuit->setText(QStringLiteral("Quit"));
 }
 
 void ResourceReportOptions::reset()
@@ -81,110 +69,44 @@ void ResourceReportOptions::reset()
     chkObjectives->setChecked(false);
 }
 
-bool ResourceReportOptions::report()
-{
-    bool printed = false;
-    if (resourcesHeld()) {
-        const QCheckBox *boxes[] = {chkHeader, chkResourceProfileComplex, chkObjectives, chkResourceIndicators};
-        CatalogueReportJob job(windowTitle());
-        for (int i = 0; i < 4; ++i) {
-            if (boxes[i]->checkState() != Qt::Checked)
-                continue;
-            // A section that cannot be made is left out; the next one runs.
-            try {
-                CatalogueReport report;
-                report.setModelPath(session().strModelPath);
-                report.setSubject(subject(i));
-                report.setReportGroup(QStringLiteral("Resources"));
-                report.setSectionTitle(QString::fromLatin1(kSections[i].first));
-                report.setScope(allResources());
-                report.run();
-            } catch (const std::exception &) {
-            }
-        }
-        try {
-            printed = job.finish(this);
-        } catch (const std::exception &) {
-        }
-    }
-    setDefaultMousePointer();
-    return printed;
-}
-
-void ResourceReportOptions::showEvent(QShowEvent *event)
-{
-    if (!m_loaded) {
-        m_loaded = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move((area.width() - width()) / 2, (area.height() - height()) / 2);
-        }
-        ApplyScreenSettings(this);
-        loaded();
-    }
-    // Another window becoming active closes the chooser unprinted.
-    closeWhenDeactivated(this);
-    QWidget::showEvent(event);
-}
-
 frmResCatalogue::frmResCatalogue(QWidget *parent)
-    : ResourceReportOptions(QStringLiteral("frmResCatalogue"), parent)
+    : ResourceReportOptions(QStringLiteral("frmResCatalogue"), {}, QSize(343, 164), parent)
 {
-    resize(343, 164);
 }
 
-void frmResCatalogue::setRecord(const QString &text, const QString &)
+QString frmResCatalogue::sectionSubject(const ReportBox &box) const
 {
-    m_text = trimSpaces(text);
-}
-
-QString frmResCatalogue::subject(int section) const
-{
-    return QString::fromLatin1(kSections[section].second);
+    for (const auto &[section, subject] : kSections) {
+        if (box.section == QLatin1String(section))
+            return QString::fromLatin1(subject);
+    }
+    return {};
 }
 
 frmResourcePrint::frmResourcePrint(QWidget *parent)
-    : ResourceReportOptions(QStringLiteral("frmResourcePrint"), parent)
+    : ResourceReportOptions(QStringLiteral("frmResourcePrint"), QStringLiteral("txtDeptTitle1"), QSize(349, 240),
+                            parent)
 {
-    resize(349, 240);
-    lblTitle = new QLabel(QStringLiteral("Resource Title"));
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    txtDeptTitle1 = makeLineEdit(QStringLiteral("txtDeptTitle1"));
-    QFont bold = txtDeptTitle1->font();
-    bold.setBold(true);
-    txtDeptTitle1->setFont(bold);
-    addAboveBoxes(txtDeptTitle1);
-    addAboveBoxes(lblTitle);
+    lblTitle = titleLabel();
+    txtDeptTitle1 = titleBox();
 }
 
-void frmResourcePrint::setRecord(const QString &resource, const QString &)
+QString frmResourcePrint::titleToShow() const
 {
-    m_resource = trimSpaces(resource);
-}
-
-void frmResourcePrint::loaded()
-{
-    txtDeptTitle1->clear();
     try {
         RecordHandle &rs = session().rsResources;
-        if (!resourcesHeld() || m_resource == QLatin1String("?"))
-            return;
+        if (!resourcesHeld() || keptTitle() == QLatin1String("?"))
+            return {};
         rs.setIndex("description");
         rs.moveFirst();
-        rs.seek(QStringLiteral("="), QVariant(m_resource));
-        if (!rs.noMatch()) {
-            txtDeptTitle1->setText(rs.value("res_desc").toString());
-        } else {
-            rs.moveFirst();
-            txtDeptTitle1->setText(QStringLiteral("No Resource Sent!"));
-        }
+        rs.seek(QStringLiteral("="), QVariant(keptTitle()));
+        if (!rs.noMatch())
+            return rs.value("res_desc").toString();
+        rs.moveFirst();
+        return QStringLiteral("No Resource Sent!");
     } catch (const std::exception &) {
+        return {};
     }
-}
-
-QString frmResourcePrint::subject(int) const
-{
-    return trimSpaces(txtDeptTitle1->text());
 }
 
 } // namespace zerv

@@ -5,6 +5,7 @@
 #include "model/deletecascades.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordadd.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -242,37 +243,12 @@ qint64 ResourceStore::findResource(const QString &title)
 
 ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)
 {
-    Database &db = session().writableDatabase();
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsResources;
-    Database::Transaction transaction(db);
-    ResourceAdd out;
-    out.check = CheckNewResource(t);
-    if (out.check != ReAddResult::Free) {
-        if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
-            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
-        if (out.check == ReAddResult::Restored)
-            transaction.commit();
-        return out;
-    }
-    try {
-        rs.setIndex(QStringLiteral("description"));
-        rs.setLockEdits(false);
-        rs.addNew();
-        rs.setValue("res_desc", t);
-        writeValues(rs, values);
-        rs.setValue("recstate", "A");
-        rs.update();
-        out.rowId = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
-    WriteAuditTrail(form, kResource, t, QStringLiteral("Add"));
-    transaction.commit();
-    rs.idle();
-    rs.goToRow(out.rowId);
-    return out;
+    const AddOutcome added =
+        addRecord({rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
+                  [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values); });
+    return {added.check, added.rowId};
 }
 
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
@@ -318,6 +294,34 @@ bool ResourceStore::purgeResource(qint64 rowId, const QString &form)
         return false;
     WriteAuditTrail(form, kResource, trimSpaces(title.toString()), QStringLiteral("FlagDel"));
     return true;
+}
+
+qint64 ResourceStore::deletedNamesake(const QString &title)
+{
+    const QString t = storedTitle(title);
+    if (t.isEmpty() || !session().isOpen())
+        return 0;
+    const QList<QVariantList> rows = session().dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM resources WHERE trim(res_desc) = ? COLLATE NOCASE ORDER BY _rowid_"),
+        {t});
+    qint64 deleted = 0;
+    for (const QVariantList &row : rows) {
+        if (!isDeleted(row.at(1)))
+            return 0; // a live namesake: Save refuses the title
+        if (!deleted)
+            deleted = row.at(0).toLongLong();
+    }
+    return deleted;
+}
+
+bool ResourceStore::restoreResource(qint64 rowId)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const int changed = db.exec(
+        QStringLiteral("UPDATE resources SET recstate = 'A' WHERE _rowid_ = ? AND trim(recstate) = 'D'"), {rowId});
+    transaction.commit();
+    return changed == 1;
 }
 
 QStringList ResourceStore::supplierTitles()

@@ -182,6 +182,11 @@ public:
     static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form);
     // Purges the resource at rowId and writes the audit row "FlagDel" when the purge was done.
     static bool purgeResource(qint64 rowId, const QString &form);
+    // The row of a resource marked "D" that holds the title while no live one does (letter case
+    // ignored); 0 otherwise.
+    static qint64 deletedNamesake(const QString &title);
+    // Marks a resource marked "D" live ("A") again; no audit row. False when the row is not marked.
+    static bool restoreResource(qint64 rowId);
 
     // Pick lists.
     static QStringList supplierTitles();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,10 +10,14 @@
 
 namespace {
 
-// The source tree beside this test's own folder.
+// The source tree beside this test's own folder. A compiler cache may make the file name relative
+// to the build folder, the parent of the test's own.
 QString sourceRoot()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../src"));
+    QFileInfo file(QStringLiteral(__FILE__));
+    if (file.isRelative())
+        file.setFile(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath(file.filePath()));
+    return file.dir().absoluteFilePath(QStringLiteral("../../src"));
 }
 
 // platform <- model <- forms <- subject folders and pads <- app. A folder not named here is a

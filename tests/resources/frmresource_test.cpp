@@ -13,11 +13,13 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "resources/resourcestore.h"
 #include "resources/resourceregistration.h"
+#include "support/modulesfake.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -372,6 +374,121 @@ TEST_F(FrmResourceTest, ScoreCardDrawsTheSavedKpisAndSavesAPick)
                     "AND recstate = 'D'",
                     {picked}),
               1);
+}
+
+} // namespace
+
+namespace {
+
+// Which record buttons each state offers (visible to the window).
+QStringList offered(frmResource &w)
+{
+    QStringList out;
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdPrevious",
+                             "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit", "cmdZerv", "cmdDocument", "cmdImage",
+                             "cmdReport"}) {
+        QAbstractButton *b = w.button(name);
+        if (b && b->isVisibleTo(&w) && b->isEnabled())
+            out << name;
+    }
+    return out;
+}
+
+TEST_F(FrmResourceTest, AModelWithoutLiveResourcesOffersOnlyAdd)
+{
+    // Browsing offers the record commands, the moves and the tools.
+    show("Master Joiner");
+    EXPECT_EQ(offered(*w), (QStringList{"cmdAdd", "cmdEdit", "cmdDelete", "cmdTop", "cmdPrevious", "cmdNext",
+                                        "cmdBottom", "cmdLocate", "cmdQuit", "cmdZerv", "cmdDocument", "cmdImage",
+                                        "cmdReport"}));
+    // No live resource: Add (on a model that may be changed) and Quit.
+    db().exec("UPDATE resources SET recstate = 'D'");
+    for (bool writable : {true, false}) {
+        session().setEditAllowed(writable);
+        frmResource empty;
+        empty.load();
+        EXPECT_EQ(offered(empty), writable ? QStringList{"cmdAdd", "cmdQuit"} : QStringList{"cmdQuit"}) << writable;
+    }
+    // Cancelling an add to it leaves the same.
+    session().setEditAllowed(true);
+    frmResource empty;
+    empty.load();
+    ASSERT_TRUE(empty.addRecord());
+    empty.cancelEdit();
+    EXPECT_EQ(offered(empty), (QStringList{"cmdAdd", "cmdQuit"}));
+}
+
+TEST_F(FrmResourceTest, StaffListOpensThePersonWithTheRightToSeeThem)
+{
+    RecordingModules modules;
+    modules.installed = {ModuleId::KeyPersonnel};
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Personnel);
+    ASSERT_GT(w->grdKP->rows(), 0);
+    w->grdKP->setCurrentCell(0, 0);
+    const QString forename = w->grdKP->item(0, 0)->text();
+    const QString surname = w->grdKP->item(0, 1)->text();
+    msgs.clear();
+    emit w->grdKP->gridClick(0, 1);
+    EXPECT_TRUE(modules.calls.contains("key personnel.Forename=" + forename));
+    EXPECT_TRUE(modules.calls.contains("key personnel.Surname=" + surname));
+    EXPECT_EQ(modules.calls.last(), "key personnel.ShowPersonnelRecord");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+
+    // Without the right: the refusal, and the module is not asked.
+    Settings::setValue("Data", "SeePersonnel", "False");
+    modules.calls.clear();
+    emit w->grdKP->gridClick(0, 0);
+    EXPECT_EQ(msgs.lastText(), "You do not have permission to view personnel records!");
+    EXPECT_TRUE(modules.calls.isEmpty());
+    // With the plan right the record opens again; a missing module ends quietly.
+    Settings::setValue("Data", "EditPlan", "True");
+    modules.installed.clear();
+    msgs.clear();
+    emit w->grdKP->gridClick(0, 0);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+TEST_F(FrmResourceTest, RecordButtonsCarryTheirTips)
+{
+    EXPECT_EQ(w->button("cmdEdit")->toolTip(), "To edit the current resuorce record left click here\r\n\r\n");
+    EXPECT_EQ(w->button("cmdLocate")->toolTip(), "Left click to search the resource list");
+    EXPECT_TRUE(w->button("cmdReport")->toolTip().isEmpty());
+    Settings::setValue("Data", "UseToolTips", "true");
+    frmResource untipped;
+    EXPECT_TRUE(untipped.button("cmdQuit")->toolTip().isEmpty());
+}
+
+TEST_F(FrmResourceTest, LeavingTheTitleOfADeletedResourceOffersToRestoreIt)
+{
+    db().exec("UPDATE resources SET recstate = 'D' WHERE res_desc = 'Master Joiner'");
+    const auto leaveTitle = [this](const char *typed) {
+        w->txtResResDesc->setText(typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w->txtResResDesc, &out);
+    };
+    const QString question = "A record already exists for master joiner but it has been deleted! Do you want to "
+                             "restore it?";
+    // No: the add goes on with what was typed.
+    ASSERT_TRUE(w->addRecord());
+    msgs.answer(AnswerNo);
+    leaveTitle(" master joiner ");
+    EXPECT_EQ(msgs.lastText(), question);
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(count("SELECT count(*) FROM resources WHERE res_desc = 'Master Joiner' AND recstate = 'D'"), 1);
+    // A live title or one never held asks nothing.
+    msgs.clear();
+    leaveTitle("FSC Oak Boards");
+    leaveTitle("Band Saw");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    // Yes: restored, shown, browsing, without an audit row.
+    msgs.answer(AnswerYes);
+    leaveTitle("master joiner");
+    EXPECT_EQ(w->state(), RecordWindow::State::Browse);
+    EXPECT_EQ(w->txtResResDesc->text(), "Master Joiner");
+    EXPECT_EQ(count("SELECT count(*) FROM resources WHERE res_desc = 'Master Joiner' AND recstate = 'A'"), 1);
+    EXPECT_TRUE(audit().isEmpty());
+    EXPECT_TRUE(w->tabfrmDeptSupp->isTabEnabled(frmResource::Tasks));
 }
 
 } // namespace
