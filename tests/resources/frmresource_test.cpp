@@ -407,7 +407,7 @@ TEST_F(FrmResourceTest, AModelWithoutLiveResourcesOffersOnlyAdd)
         session().setEditAllowed(writable);
         frmResource empty;
         empty.load();
-        EXPECT_EQ(offered(empty), writable ? QStringList{"cmdAdd", "cmdQuit"} : QStringList{"cmdQuit"}) << writable;
+        EXPECT_EQ(offered(empty), (writable ? QStringList{"cmdAdd", "cmdQuit"} : QStringList{"cmdQuit"})) << writable;
     }
     // Cancelling an add to it leaves the same.
     session().setEditAllowed(true);
