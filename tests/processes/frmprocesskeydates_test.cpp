@@ -1,6 +1,7 @@
 #include "processes/frmprocesskeydates.h"
 
 #include "forms/controls.h"
+#include "platform/grid.h"
 #include "processes/processfixture.h"
 
 #include <QComboBox>
