@@ -5,6 +5,7 @@
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/popupmenus.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
@@ -722,12 +723,8 @@ void frmObjective::keyDates(Grid *grid, int row, bool modal)
     Q_UNUSED(modal);
     if (row < 0 || row >= grid->rows())
         return;
-    // The key-dates window of the process; the registry says when it is not there yet.
-    QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmProcessKeyDates"));
-    if (!window)
-        return;
-    handRecord(window, grid->cellText(row, 0), QStringLiteral("1"));
-    WindowRegistry::showWindow(window);
+    // The key-dates window of the process, opened to rename it (the third value 1).
+    openDetailWindow(QStringLiteral("frmProcessKeyDates"), {grid->cellText(row, 0), QString(), QStringLiteral("1")});
 }
 
 void frmObjective::setToolTips()

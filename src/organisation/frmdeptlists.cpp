@@ -270,7 +270,7 @@ void frmDeptResShow::cellClicked(int row, int column)
         if (column == 1) {
             const QString process = DeptRelationsStore::processName(text);
             if (!process.isEmpty())
-                openDetailWindow(QStringLiteral("frmProcessKeyDates"), {process, QString()});
+                openDetailWindow(QStringLiteral("frmProcessKeyDates"), {process, QString(), QStringLiteral("1")});
         } else if (column == 0) {
             const QString resource = DeptRelationsStore::resourceName(text);
             if (!resource.isEmpty())

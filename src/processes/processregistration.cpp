@@ -14,9 +14,12 @@
 #include "processes/frmprocess.h"
 #include "processes/frmchildprocess.h"
 #include "processes/frmdefectentry.h"
+#include "processes/frmprocessaudit.h"
+#include "processes/frmprocessdef.h"
 #include "processes/frmprocessdefectlist.h"
 #include "processes/frmprocessdesc.h"
 #include "processes/frmprocessinput.h"
+#include "processes/frmprocesskeydates.h"
 #include "processes/frmprocessreview.h"
 #include "processes/processlinkstyle.h"
 
@@ -226,6 +229,9 @@ void RegisterProcessCommands()
     R::registerWindow("frmProcessFMEA", [] { return new frmProcessFMEA; });
     R::registerWindow("frmAddDefect", [] { return new frmAddDefect; });
     R::registerWindow("frmEditDefect", [] { return new frmEditDefect; });
+    R::registerWindow("frmProcessKeyDates", [] { return new frmProcessKeyDates; });
+    R::registerWindow("frmProcessDef", [] { return new frmProcessDef; });
+    R::registerWindow("frmProcessAudit", [] { return new frmProcessAudit; });
     R::setMenuWindow("mnuProcessTypes", "frmProcessDesc");
 
     // Processes menu

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace zerv {
+
+// One stock line of a process as the impact window lists it.
+struct StockLine
+{
+    QString resource;   // res_desc of the resource's row
+    QVariant partNo;    // res_partno
+    qint64 good = 0;
+    qint64 inRepair = 0;
+    qint64 scrap = 0;
+    qint64 lineTotal = 0;  // good + in repair + scrap
+    double lineValue = 0;  // valueeach x line total when valueeach is above 0
+};
+
+// A stock line as the impact window saves it.
+struct StockEntry
+{
+    QString resource;
+    int good = 0;
+    int inRepair = 0;
+    int scrap = 0;
+};
+
+// The stock a process holds (tblProcessInventory, one row per process and resource) and the impact
+// texts of its row. Every save runs in one transaction and throws DbError leaving the model as it was.
+class ProcessInventoryStore
+{
+public:
+    // The process's own stock in the table's order; a line whose resource is gone or marked "D"
+    // is left out (and stays in the table).
+    static QList<StockLine> stock(const QString &process);
+    // Writes the fields into the process row (recstate "E", an "Edit" audit row), then each entry:
+    // the row of the pair (process, resource) edited, or added when there is none, with the
+    // process's parent copied. Entries without a resource are skipped.
+    static void saveImpact(qint64 rowId, const QList<QPair<QString, QVariant>> &fields,
+                           const QList<StockEntry> &entries, const QString &caption);
+    // Adds the process under the name (recstate "A", an "Add" audit row), then its entries.
+    static qint64 addImpact(const QString &name, const QList<QPair<QString, QVariant>> &fields,
+                            const QList<StockEntry> &entries, const QString &caption);
+    // Whether the pair is stored; removes it.
+    static bool hasStock(const QString &process, const QString &resource);
+    static void deleteStock(const QString &process, const QString &resource);
+};
+
+} // namespace zerv

@@ -1,0 +1,206 @@
+#include "processes/frmprocesskeydates.h"
+
+#include "forms/controls.h"
+#include "platform/grid.h"
+#include "processes/processfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace zerv::test {
+
+namespace {
+
+struct KeyDatesTest : ProcessFixture
+{
+    void SetUp() override
+    {
+        ProcessFixture::SetUp();
+        session().strParentProcess = "Global";
+        session().strCurrentDept = "Global";
+    }
+    std::unique_ptr<frmProcessKeyDates> open(const QString &name, int method = 0)
+    {
+        auto w = std::make_unique<frmProcessKeyDates>();
+        w->SetData(name, method ? QString() : QStringLiteral("Records"), method);
+        w->show();
+        return w;
+    }
+    static QList<double> parts(NumberBox *days, NumberBox *hours, NumberBox *minutes)
+    {
+        return {days->value(), hours->value(), minutes->value()};
+    }
+    void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(KeyDatesTest, TimesSplitByTheWorkingDayAndChildrenAddUpToTheDevolvedTotal)
+{
+    const struct
+    {
+        QVariant dayHours; // no sysconf row when invalid
+        QVariant minutes;
+        QList<double> shown;
+    } cases[] = {
+        {8, 630, {1, 2, 30}},
+        {QVariant(), 1590, {1, 2, 30}},
+        {8, QVariant(), {0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        db().exec("DELETE FROM sysconf");
+        if (c.dayHours.isValid())
+            add("sysconf", {{"standardworkingdayhours", c.dayHours}});
+        db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.minutes, invoicing});
+        auto w = open("Invoicing");
+        EXPECT_EQ(parts(w->PVNDays, w->PVNHours, w->PVNMinutes), c.shown) << c.minutes.toString().toStdString();
+    }
+    // Despatch (its own parent) devolves Packing's 60 minutes; Loading is marked deleted and an
+    // untimed child adds nothing.
+    add("process", {{"process_name", "Labelling"}, {"parent_process", "Despatch"}, {"recstate", "A"}});
+    db().exec("DELETE FROM sysconf");
+    auto w = open("Despatch");
+    EXPECT_EQ(w->windowTitle(), "Travonel, Process Key Dates Despatch");
+    EXPECT_EQ(parts(w->pvnBalanceDays, w->pvnBalanceHours, w->pvnBalanceMinutes), QList<double>({0, 1, 0}));
+    EXPECT_EQ(w->grdChildTime->rows(), 2);
+    // "Global" names no process: the parent counters read 0.
+    EXPECT_EQ(parts(w->PVNParentDays, w->PVNParentHours, w->PVNParentMins), QList<double>({0, 0, 0}));
+}
+
+TEST_F(KeyDatesTest, EditLimitsTheOwnTimeByWhatTheParentHasLeft)
+{
+    const struct
+    {
+        int parentMinutes;
+        int siblingMinutes; // the window's process has 10 minutes
+        double limit;
+    } cases[] = {{0, 0, 59}, {45, 20, 25}, {45, 40, 45}};
+    for (const auto &c : cases) {
+        db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.parentMinutes, despatch});
+        db().exec("UPDATE process SET originaltime = 10 WHERE _rowid_ = ?", {packing});
+        db().exec("DELETE FROM process WHERE process_name = 'Sibling'");
+        add("process", {{"process_name", "Sibling"}, {"parent_process", "Despatch"}, {"recstate", "A"},
+                        {"originaltime", c.siblingMinutes}});
+        session().strParentProcess = "Despatch";
+        auto w = open("Packing");
+        click(w->cmdEdit);
+        EXPECT_EQ(w->PVNMinutes->maximum(), c.limit) << c.parentMinutes << " " << c.siblingMinutes;
+        EXPECT_EQ(w->PVNHours->maximum(), 23);
+        EXPECT_EQ(w->PVNDays->maximum(), 366);
+        EXPECT_FALSE(w->PVNParentMins->isEnabled());
+        EXPECT_FALSE(w->pvnBalanceMinutes->isEnabled());
+        EXPECT_TRUE(w->PVNMinutes->isEnabled());
+        EXPECT_FALSE(w->txtProcessName->isEnabled()); // opened from the menu: no rename
+    }
+}
+
+TEST_F(KeyDatesTest, AnUnchangedSaveKeepsTheTimeAndThePadContextAndDatesTheObjective)
+{
+    add("sysconf", {{"standardworkingdayhours", 7.5}});
+    db().exec("UPDATE process SET originaltime = 500, productexitrateperiod = 'Weekly', series = 'Weekly', "
+              "leanstatus = NULL WHERE _rowid_ = ?", {despatch});
+    session().strParentProcess = "Invoicing"; // the pad shows another process
+    session().strCurrentDept = "Finance";
+    auto w = open("Despatch");
+    EXPECT_EQ(w->cboStatus->currentText(), "NA");
+    EXPECT_EQ(w->cboSeries->currentText(), "Weekly");
+    click(w->cmdEdit);
+    EXPECT_TRUE(w->cmdSave2->isVisible());
+    EXPECT_FALSE(w->cmdEdit->isVisible());
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_EQ(processValue(despatch, "originaltime").toDouble(), 500);
+    EXPECT_EQ(processValue(despatch, "originalbalance").toDouble(), 60);
+    EXPECT_EQ(processValue(despatch, "parent_process").toString(), "Despatch");
+    EXPECT_EQ(processValue(despatch, "dept_title").toString(), "Sales");
+    EXPECT_TRUE(processValue(despatch, "leanstatus").isNull()); // the untouched "NA" is not written
+    EXPECT_EQ(processValue(despatch, "productexitrateperiod").toString(), "Weekly");
+    EXPECT_EQ(processValue(despatch, "recstate").toString(), "E");
+    EXPECT_EQ(db().scalar("SELECT plannedstart FROM objectives WHERE _rowid_ = ?", {objective}).toDate(),
+              QDate(2024, 1, 10));
+    EXPECT_EQ(audit(), QStringList({"Edit Despatch", "Amend dates Despatch"}));
+}
+
+TEST_F(KeyDatesTest, APlaceholderPeriodKeepsTheStoredPeriod)
+{
+    db().exec("UPDATE process SET productexitrateperiod = 'Monthly', series = NULL WHERE _rowid_ = ?", {invoicing});
+    auto w = open("Invoicing");
+    EXPECT_EQ(w->cboSeries->currentText(), "No Time Series!");
+    click(w->cmdEdit);
+    w->pvnNoOfTimesInSeries->setValue(4);
+    click(w->cmdSave2);
+    EXPECT_EQ(processValue(invoicing, "productexitrateperiod").toString(), "Monthly");
+    EXPECT_EQ(processValue(invoicing, "productexitrate").toDouble(), 4);
+}
+
+TEST_F(KeyDatesTest, TheRenamePathCarriesTheNameThroughTheCascadeAndOnlyRepointsTheChildren)
+{
+    db().exec("UPDATE process SET productexitrate = 3 WHERE _rowid_ = ?", {packing});
+    add("tblProcessDefectList", {{"process_name", "Despatch"}, {"parent_process", "Despatch"}, {"defecttitle", "Late"}});
+    add("tblProcessInventory", {{"process_name", "Despatch"}, {"parent_process", "Despatch"}, {"res_desc", "Oak"}});
+    add("dept_objective", {{"objective_name", "Despatch"}, {"dept_title", "Sales"}, {"recstate", "A"}});
+    auto w = open("Despatch", 1);
+    click(w->cmdEdit);
+    EXPECT_TRUE(w->txtProcessName->isEnabled());
+    EXPECT_FALSE(w->txtProcessName->isReadOnly());
+    w->txtProcessName->setText("Shipping");
+    w->pvnNoOfTimesInSeries->setValue(9);
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_EQ(processValue(despatch, "process_name").toString(), "Shipping");
+    EXPECT_EQ(processValue(despatch, "productexitrate").toDouble(), 9);
+    EXPECT_EQ(processValue(packing, "parent_process").toString(), "Shipping");
+    EXPECT_EQ(processValue(packing, "productexitrate").toDouble(), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM tblProcessDefectList WHERE process_name = 'Shipping'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tblProcessInventory WHERE process_name = 'Shipping' "
+                    "AND parent_process = 'Shipping'"), 1);
+    EXPECT_EQ(db().scalar("SELECT objective_name FROM objectives WHERE _rowid_ = ?", {objective}).toString(), "Shipping");
+    EXPECT_EQ(count("SELECT count(*) FROM dept_objective WHERE objective_name = 'Shipping'"), 1);
+    EXPECT_EQ(w->windowTitle(), "Travonel, Process Key Dates Shipping");
+    EXPECT_TRUE(audit().contains("Amend dates Shipping"));
+}
+
+TEST_F(KeyDatesTest, ARefusedOrFailedRenameWritesNothingAndStaysInEdit)
+{
+    const QString before = dump();
+    {
+        auto w = open("Packing", 1);
+        click(w->cmdEdit);
+        w->txtProcessName->setText("Invoicing"); // held by another process
+        click(w->cmdSave2);
+        EXPECT_TRUE(w->isEditing());
+        EXPECT_FALSE(msgs.seen().isEmpty());
+        EXPECT_EQ(dump(), before);
+    }
+    // A step after the cascade fails: the rename is rolled back with it.
+    msgs.clear();
+    db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON objectives BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    auto w = open("Despatch", 1);
+    click(w->cmdEdit);
+    w->txtProcessName->setText("Shipping");
+    click(w->cmdSave2);
+    EXPECT_TRUE(w->isEditing());
+    EXPECT_FALSE(msgs.seen().isEmpty());
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(processValue(packing, "parent_process").toString(), "Despatch");
+}
+
+TEST_F(KeyDatesTest, AProcessGoneMeanwhileIsAddedAgain)
+{
+    auto w = open("Invoicing");
+    db().exec("DELETE FROM process WHERE _rowid_ = ?", {invoicing});
+    click(w->cmdEdit);
+    w->PVNHours->setValue(2);
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing());
+    const qint64 row = db().scalar("SELECT _rowid_ FROM process WHERE process_name = 'Invoicing'").toLongLong();
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(processValue(row, "recstate").toString(), "A");
+    EXPECT_EQ(processValue(row, "originaltime").toDouble(), 120);
+    EXPECT_EQ(processValue(row, "originalbalance").toDouble(), 120);
+    EXPECT_EQ(processValue(row, "allocatedhours").toDouble(), 2);
+    EXPECT_EQ(audit(), QStringList({"Add Invoicing"}));
+}
+
+} // namespace zerv::test
