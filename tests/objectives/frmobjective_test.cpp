@@ -5,6 +5,7 @@
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "objectives/frmobjective.h"
+#include "processes/frmprocesskeydates.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -204,11 +205,12 @@ TEST_F(ObjectiveWindowTest, TabsStayOnTheEditablePagesWhileEditingAndGridsPopUpT
     EXPECT_EQ(w->tabObjective->currentIndex(), frmObjective::CSFs);
     w->tabObjective->setCurrentIndex(frmObjective::Processes);
     EXPECT_EQ(w->tabObjective->currentIndex(), frmObjective::CSFs);
-    // The key-dates window is not there yet.
+    // A process row opens its key dates.
     w->cancelEdit();
     msgs.clear();
     w->keyDates(w->grdProcess, 0, false);
-    EXPECT_EQ(msgs.seen().size(), 1);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_NE(child<frmProcessKeyDates>(), nullptr);
 }
 
 TEST_F(ObjectiveWindowTest, ReadOnlyModelOffersNoWrites)
