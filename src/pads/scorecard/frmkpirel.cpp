@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -172,8 +173,8 @@ void frmKPIRel::buildControls()
     connect(idoKPIRel, &DiagramControl::zoomRequested, this, &frmKPIRel::zoomRequest);
     connect(idoKPIRel, &DiagramControl::wheelTurned, this, &frmKPIRel::wheelTurned);
     // What the save would write: links the user draws and names typed over.
-    for (auto edited : {&DiagramControl::linkDrawn, &DiagramControl::symbolTextEdited})
-        connect(idoKPIRel, edited, this, [this] { m_changed = true; });
+    connect(idoKPIRel, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
+    connect(idoKPIRel, &DiagramControl::symbolTextEdited, this, [this] { m_changed = true; });
 }
 
 // --- Buttons

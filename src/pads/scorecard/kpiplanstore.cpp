@@ -8,6 +8,7 @@
 #include "model/renamecascades.h"
 #include "model/seeding.h"
 #include "platform/database.h"
+#include "platform/dberror.h"
 #include "platform/prompt.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"

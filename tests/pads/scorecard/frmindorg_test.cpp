@@ -2,6 +2,7 @@
 // adds, wheel and scroll pad, read-only.
 
 #include "cardfixture.h"
+#include "pickeranswer.h"
 
 #include "forms/controls.h"
 #include "forms/messageseam.h"
@@ -62,25 +63,6 @@ struct BuilderTest : CardFixture
         w.drawing()->deselectAll();
         if (s)
             s->setSelected(true);
-    }
-    // Answers the next record picker: the entry of that text, or closes it unchosen (empty text);
-    // the entries it listed land in *listed.
-    static void answerPicker(const QString &choice, QStringList *listed = nullptr)
-    {
-        QTimer::singleShot(0, [choice, listed] {
-            auto *picker = qobject_cast<frmRecordSelect *>(QApplication::activeModalWidget());
-            ASSERT_NE(picker, nullptr);
-            QListWidget *list = picker->listfrmRecordSelect;
-            for (int i = 0; listed && i < list->count(); ++i)
-                listed->append(list->item(i)->text());
-            const QList<QListWidgetItem *> found = list->findItems(choice, Qt::MatchExactly);
-            if (choice.isEmpty() || found.isEmpty()) {
-                picker->reject();
-                return;
-            }
-            list->setCurrentItem(found.first());
-            QTest::keyClick(list, Qt::Key_Return);
-        });
     }
 };
 

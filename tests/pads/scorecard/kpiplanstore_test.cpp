@@ -26,7 +26,7 @@ QStringList describe(const QList<KpiPlanRelative> &relatives)
     return out;
 }
 
-KpiPlanSymbol kpi(const QString &cls, const QString &text, const QString &userName = {}, qint32 id = 2)
+KpiPlanSymbol planSymbol(const QString &cls, const QString &text, const QString &userName = {}, qint32 id = 2)
 {
     return {cls, text, userName, id};
 }
@@ -96,15 +96,15 @@ TEST_F(KpiPlanStoreTest, SaveAddsNewKpisOnceAndPassesOverTheRest)
 {
     const QString longName = "  " + QString(250, 'x');
     const QList<KpiPlanSymbol> symbols = {
-        kpi("KPI Economic", " Profit "),
-        kpi("KPI Economic", "Profit", {}, 3),
-        kpi("KPI Evolve", longName),
-        kpi("KPI Effective", "Margin"),          // live: nothing, whatever its class
-        kpi("Generic Rectangle", "Finance Two"), // not a KPI class
-        kpi("dashboard", "."),
-        kpi("KPI Evolve", "No Child Title"),
-        kpi("KPI Economic", "   "),
-        kpi("KPI Economic", "Key Title", {}, 20000004),
+        planSymbol("KPI Economic", " Profit "),
+        planSymbol("KPI Economic", "Profit", {}, 3),
+        planSymbol("KPI Evolve", longName),
+        planSymbol("KPI Effective", "Margin"),          // live: nothing, whatever its class
+        planSymbol("Generic Rectangle", "Finance Two"), // not a KPI class
+        planSymbol("dashboard", "."),
+        planSymbol("KPI Evolve", "No Child Title"),
+        planSymbol("KPI Economic", "   "),
+        planSymbol("KPI Economic", "Key Title", {}, 20000004),
     };
     const KpiPlanSaveResult result = KpiPlanStore::save(symbols, {});
     EXPECT_TRUE(result.unsaved.isEmpty());
@@ -122,8 +122,8 @@ TEST_F(KpiPlanStoreTest, SaveWritesLinksBetweenKpisOnceEachWayTrimmedAndCut)
     link("Margin", "Sales", "D");
     const QString longName = QString(230, 'y');
     const QList<KpiPlanSymbol> symbols = {
-        kpi("KPI Economic", "Margin"),  kpi("KPI Effective", " Sales "), kpi("Spare1", longName),
-        kpi("KPI Evolve", "No Child Title"), kpi("Generic Rectangle", "Finance"),
+        planSymbol("KPI Economic", "Margin"),  planSymbol("KPI Effective", " Sales "), planSymbol("Spare1", longName),
+        planSymbol("KPI Evolve", "No Child Title"), planSymbol("Generic Rectangle", "Finance"),
     };
     const QList<KpiPlanLink> links = {{0, 1}, {1, 0}, {0, 1}, {1, 2}, {0, 3}, {0, 4}};
     KpiPlanStore::save(symbols, links);
@@ -135,8 +135,8 @@ TEST_F(KpiPlanStoreTest, SaveWritesLinksBetweenKpisOnceEachWayTrimmedAndCut)
 
 TEST_F(KpiPlanStoreTest, RenameIsCarriedOrLeavesTheSymbolAndItsLinksUnsaved)
 {
-    const QList<KpiPlanSymbol> symbols = {kpi("KPI Economic", "Gross Margin", "Margin"),
-                                          kpi("KPI Effective", "Gone", "Sales", 3), kpi("KPI Evolve", "Fresh", {}, 4)};
+    const QList<KpiPlanSymbol> symbols = {planSymbol("KPI Economic", "Gross Margin", "Margin"),
+                                          planSymbol("KPI Effective", "Gone", "Sales", 3), planSymbol("KPI Evolve", "Fresh", {}, 4)};
     const KpiPlanSaveResult result = KpiPlanStore::save(symbols, {{0, 2}, {1, 2}});
     EXPECT_EQ(result.renamed, QList<int>({0}));
     EXPECT_EQ(result.unsaved, QList<int>({1})) << "Gone is another KPI's name: the cascade declines";
@@ -148,7 +148,7 @@ TEST_F(KpiPlanStoreTest, RenameIsCarriedOrLeavesTheSymbolAndItsLinksUnsaved)
 
 TEST_F(KpiPlanStoreTest, AKpiMarkedDeletedIsRestoredOrLeftOff)
 {
-    const QList<KpiPlanSymbol> old = {kpi("KPI Economic", "Old")};
+    const QList<KpiPlanSymbol> old = {planSymbol("KPI Economic", "Old")};
     msgs.answer(AnswerNo);
     EXPECT_EQ(KpiPlanStore::save(old, {}).unsaved, QList<int>({0}));
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Old'"), 1) << "no second row beside the deleted one";
@@ -162,8 +162,8 @@ TEST_F(KpiPlanStoreTest, InjectedFailureChangesNothing)
 {
     const QStringList before = links();
     db().exec("CREATE TRIGGER injected BEFORE INSERT ON kpi_link BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    const QList<KpiPlanSymbol> symbols = {kpi("KPI Economic", "Gross Margin", "Margin"),
-                                          kpi("KPI Economic", "Profit", {}, 3)};
+    const QList<KpiPlanSymbol> symbols = {planSymbol("KPI Economic", "Gross Margin", "Margin"),
+                                          planSymbol("KPI Economic", "Profit", {}, 3)};
     EXPECT_THROW(KpiPlanStore::save(symbols, {{0, 1}}), DbError);
     EXPECT_EQ(links(), before);
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name IN ('Gross Margin', 'Profit')"), 0);
