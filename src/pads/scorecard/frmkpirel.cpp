@@ -20,15 +20,12 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
-#include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QHash>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -72,15 +69,7 @@ frmKPIRel::frmKPIRel(QWidget *parent) : QWidget(parent)
     resize(twipsToPixels(11400), twipsToPixels(7600));
     labelbtns();
     ShowStartButtons();
-    idoKPIRel->setDisplayOption(3, 0);
-    idoKPIRel->setDisplayOption(7, 1);
-    idoKPIRel->setDisplayOption(2, 1);
-    idoKPIRel->setDisplayOption(10, 0);
-    for (int i = 1; i <= 3; ++i)
-        idoKPIRel->setIndexedDisplayOption(700, i, 0);
-    idoKPIRel->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
-    idoKPIRel->setDisplayOption(3, 0);
-    idoKPIRel->setGridLines(false);
+    applyScoreCardPadOptions(idoKPIRel);
     // A read-only model is only viewed: nothing is renamed, linked or deleted by the user.
     idoKPIRel->setReadOnly(!session().isWritable());
 }
@@ -227,16 +216,7 @@ void frmKPIRel::ShowDrawingButtons()
 DiagramSymbol *frmKPIRel::addSymbol(const QString &className, const QString &text, const QString &userName,
                                     qint32 id, int top, int left, int width, int height)
 {
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.text = text;
-    spec.userName = userName;
-    spec.userId = id;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    return idoKPIRel->addSymbol(spec);
+    return addPadSymbol(idoKPIRel, className, text, userName, id, top, left, width, height);
 }
 
 void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
@@ -601,18 +581,7 @@ bool frmKPIRel::SaveKPIs()
 
 bool frmKPIRel::settleChanges()
 {
-    if (!m_changed || !session().isWritable())
-        return true;
-    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the KPI information plan?"),
-                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
-    case AnswerYes:
-        return SaveKPIs();
-    case AnswerNo:
-        m_changed = false;
-        return true;
-    default:
-        return false;
-    }
+    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the KPI information plan?"), [this] { return SaveKPIs(); }, this);
 }
 
 void frmKPIRel::clearPlan()
@@ -727,12 +696,7 @@ void frmKPIRel::linkClick(DiagramLink *, int button)
 
 void frmKPIRel::zoomButton(bool in)
 {
-    idoKPIRel->zoom(in ? DiagramZoomIn : DiagramZoomOut, 5);
-    if (in && idoKPIRel->selectedSymbolCount() == 1) {
-        if (DiagramSymbol *symbol = idoKPIRel->selectedSymbol())
-            idoKPIRel->bringIntoView(symbol);
-    }
-    setDefaultMousePointer();
+    padZoomButton(idoKPIRel, in);
 }
 
 void frmKPIRel::zoomRequest(int code)
@@ -787,10 +751,7 @@ void frmKPIRel::closePad()
     if (!settleChanges())
         return;
     SetTableStatus(QStringLiteral("Current Table: "));
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closePadWindow(this);
 }
 
 void frmKPIRel::onActivated()

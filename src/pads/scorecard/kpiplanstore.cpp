@@ -7,6 +7,7 @@
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
 #include "model/seeding.h"
+#include "pads/scorecard/scorecardstore.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/prompt.h"
@@ -253,16 +254,13 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
         const QString name = storedName(s.text);
         if (s.userId >= TitleKeyIdBase || isPlaceholder(name) || perspectiveOfSymbolClass(s.className).isEmpty())
             continue;
-        if (!s.userName.isEmpty() && s.userName != s.text) {
-            const CascadeResult renamed = RenameKPI(s.userName, s.text);
-            if (renamed == CascadeResult::Failed)
-                throw DbError(QStringLiteral("The KPI could not be renamed."));
-            if (renamed == CascadeResult::Declined) {
-                result.unsaved.append(i);
-                continue;
-            }
-            result.renamed.append(i);
+        bool renamed = false;
+        if (!carryKpiRename(s.userName, s.text, &renamed)) {
+            result.unsaved.append(i);
+            continue;
         }
+        if (renamed)
+            result.renamed.append(i);
         const QVariantList kpi = kpiRow(db, name);
         if (kpi.isEmpty()) {
             const QString refusal = keyRefusal(name);
@@ -274,11 +272,7 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
             db.exec(QStringLiteral("INSERT INTO kpis (Name, quadrant, recstate) VALUES (?1, ?2, 'A')"),
                     {name, newKpiQuadrant(s.className)});
         } else if (isDeleted(kpi.at(0))) {
-            // Kept deleted, the name is not free for a second KPI.
-            const ReAddResult check = CheckNewKPI(name);
-            if (check == ReAddResult::KeptDeleted)
-                Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(name));
-            if (check != ReAddResult::Restored) {
+            if (!restoreKpiForSave(name)) {
                 result.unsaved.append(i);
                 continue;
             }

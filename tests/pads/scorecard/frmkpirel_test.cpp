@@ -1,7 +1,7 @@
 // The KPI information plan's window: adds, naming, the key, the related-item commands, save,
 // link removal and clicks, read-only.
 
-#include "pickeranswer.h"
+#include "padtesthelpers.h"
 #include "planfixture.h"
 
 #include "forms/controls.h"
@@ -40,14 +40,7 @@ struct PlanTest : PlanFixture
         w->show();
         return w;
     }
-    static DiagramSymbol *byId(frmKPIRel &w, qint32 id)
-    {
-        for (DiagramSymbol *s : w.drawing()->symbols()) {
-            if (s->userId() == id)
-                return s;
-        }
-        return nullptr;
-    }
+    static DiagramSymbol *byId(frmKPIRel &w, qint32 id) { return symbolById(w.drawing(), id); }
     static DiagramSymbol *byText(frmKPIRel &w, const QString &text)
     {
         for (DiagramSymbol *s : w.drawing()->symbols()) {
@@ -56,17 +49,7 @@ struct PlanTest : PlanFixture
         }
         return nullptr;
     }
-    static QString describe(const DiagramSymbol *s)
-    {
-        return QString("%1|%2|%3|%4,%5|%6x%7|%8")
-            .arg(s->userId())
-            .arg(s->className(), s->text())
-            .arg(s->top())
-            .arg(s->left())
-            .arg(s->width())
-            .arg(s->height())
-            .arg(s->userName());
-    }
+    static QString describe(const DiagramSymbol *s) { return describeSymbol(s); }
     // The symbols from the nth on, described.
     static QStringList symbolsFrom(frmKPIRel &w, int first)
     {
@@ -85,12 +68,7 @@ struct PlanTest : PlanFixture
                        .arg(l->userId());
         return out;
     }
-    static void selectOnly(frmKPIRel &w, DiagramSymbol *s)
-    {
-        w.drawing()->deselectAll();
-        if (s)
-            s->setSelected(true);
-    }
+    static void selectOnly(frmKPIRel &w, DiagramSymbol *s) { zerv::test::selectOnly(w.drawing(), s); }
     // A named KPI symbol drawn as the related-item commands draw one, selected.
     static DiagramSymbol *placeKpi(frmKPIRel &w, const QString &cls, const QString &name, int top, int left)
     {

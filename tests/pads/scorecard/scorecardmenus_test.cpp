@@ -7,7 +7,7 @@
 #include "pads/scorecard/frmindorg.h"
 #include "pads/scorecard/frmkpirel.h"
 #include "pads/strategymap/frmkpilink.h"
-#include "pickeranswer.h"
+#include "padtesthelpers.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
