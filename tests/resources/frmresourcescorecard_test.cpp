@@ -7,6 +7,7 @@
 #include "resources/frmresourcescorecard.h"
 
 #include <QComboBox>
+#include <QImage>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -101,6 +102,26 @@ TEST_F(CardWindowTest, DrawsTheRowsInOrderWithTheKey)
     w->chooseResource("Lathe");
     EXPECT_EQ(symbol(*w, "Learning"), nullptr);
     EXPECT_EQ(w->lastSymbolId(), 4);
+}
+
+TEST_F(CardWindowTest, PerspectivePicturesOnlyWhenSwitchedOn)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString picture = folder.filePath("economic.png");
+    ASSERT_TRUE(image.save(picture));
+    db().exec("UPDATE zervquads SET bitmappath = ? WHERE tnname = 'Economic'", {" " + picture + " "});
+    for (const char *setting : {"True", "true", "False"}) {
+        Settings::setValue("Data", "UseKPIBitMaps", setting);
+        auto w = open("Lathe");
+        const bool shown = QString(setting) == "True";
+        EXPECT_EQ(symbol(*w, "Uptime")->graphic(), shown ? picture : QString()) << setting;
+        EXPECT_EQ(symbol(*w, "Scrap Rate")->graphic(), QString()); // its perspective has no picture
+        w->idoResourceCard->deselectAll();
+        w->AddKPISymbol("Margin", "Economic");
+        EXPECT_EQ(symbol(*w, "Margin")->graphic(), shown ? picture : QString()) << setting;
+    }
+    Settings::setValue("Data", "UseKPIBitMaps", "False");
 }
 
 TEST_F(CardWindowTest, PicksPlaceEachKpiOnceAndSaveKeepsTopInCoordx)
