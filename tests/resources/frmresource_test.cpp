@@ -223,6 +223,7 @@ TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
 
 TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
 {
+    RegisterResourceCommands();
     show("Master Joiner");
     msgs.clear();
     w->chkIsRawMaterial->setChecked(false);
