@@ -73,10 +73,6 @@ public:
     // Removes the current model's rows that name the symbol.
     static void DeleteSymbolRelations(const QString &topProcess, const QString &symbol);
 
-    // Stores a strand style word in the row of the link (source, destination) of the current
-    // model, adding the row when the link has none; the pad shows it after the next save.
-    static void SetProcessLinkStyle(const QString &style, const QString &source, const QString &destination);
-
     // Whether the walk met a placeholder it did not save (said once per save).
     bool skippedPlaceholders() const { return !m_skipped.isEmpty(); }
 
