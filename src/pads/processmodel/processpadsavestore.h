@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace zerv {
 
 class DiagramSymbol;
@@ -81,6 +83,15 @@ public:
     static QString storedName(const QString &text);
 
 private:
+    // Settings a walk reads once; a saver called on its own reads them each time.
+    struct WalkSettings
+    {
+        bool auditing = false;
+        bool assumeProcessKPI = false;
+    };
+    void beginWalk();
+    void audit(const QString &type, const QString &key, const QString &operation) const;
+    bool assumeProcessKPI() const;
     QString caption() const;
     QString dept() const;
     QString top() const;
@@ -92,6 +103,7 @@ private:
     QString m_caption;
     QSet<QString> m_skipped;
     bool m_topIsObjective = false;
+    std::optional<WalkSettings> m_walk;
 };
 
 } // namespace zerv
