@@ -1,89 +1,26 @@
 #include "customers/frmcustomerstatus.h"
 
 #include "customers/customerstore.h"
-#include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/popupmenus.h"
 #include "model/modelsession.h"
-#include "platform/grid.h"
 #include "platform/texttools.h"
 
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zerv {
 
 frmCustomerStatus::frmCustomerStatus(QWidget *parent)
-    : RecordWindow(session().rsCustomerStatus, QStringLiteral("frmCustomerStatus"), parent)
+    : StatusLookupWindow(session().rsCustomerStatus, QStringLiteral("frmCustomerStatus"),
+                         {QStringLiteral("Customer Name")}, CustomerStore::StatusWidth,
+                         &CustomerStore::customersWithStatus, parent)
 {
     setWindowTitle(QStringLiteral("Customer Status Look Up"));
-    setIndexName(QStringLiteral("status"));
     setLookupWindow(true);
-    setAskToSaveOnLeave(false);
-    setPositionPolicy(PositionPolicy::None);
-    setFirstRecord(FirstRecord::FirstRow);
-
-    txtStatus2 = makeLineEdit(QStringLiteral("txtStatus2"));
-    txtDesc = makeMemo(QStringLiteral("txtDesc"));
-    grdStatus = new Grid({QStringLiteral("Customer Name")});
-    grdStatus->setObjectName(QStringLiteral("grdStatus"));
-    bindField(txtStatus2, FieldSpec{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth},
-              QStringLiteral("?"));
-    bindField(txtDesc, FieldSpec{QStringLiteral("Desc"), FieldRule::Trim}, QStringLiteral("?"));
-
-    tabStatus = new QTabWidget;
-    tabStatus->setObjectName(QStringLiteral("tabStatus"));
-    auto *description = new QWidget;
-    auto *form = new QVBoxLayout(description);
-    form->addWidget(new QLabel(QStringLiteral("Description/Purpose")));
-    form->addWidget(txtDesc);
-    tabStatus->addTab(description, QStringLiteral("Description"));
-    tabStatus->addTab(grdStatus, QStringLiteral("Process Catalogue"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Status")));
-    layout->addWidget(txtStatus2);
-    layout->addWidget(tabStatus, 1);
-    layout->addLayout(createButtonRow({"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdAdd", "cmdSave", "cmdEdit",
-                                       "cmdCancel", "cmdDelete", "cmdQuit"}));
-
-    connect(this, &RecordWindow::stateChanged, this, [this](State state) {
-        if (state == State::Browse)
-            tabStatus->setTabEnabled(1, true);
-    });
-    connect(grdStatus, &Grid::gridClick, this, [this](int row, int) {
-        if (isEditing() || row < 0)
-            return;
-        try {
-            const QString customer = grdStatus->cellText(row, 0);
-            if (!customer.isEmpty())
-                ShowCustomerPopup(customer, this);
-        } catch (const std::exception &) {
-        }
-    });
-    connect(grdStatus, &Grid::printRequest, this, [this](int, int) {
-        try {
-            grdStatus->printWithDialog(trimSpaces(txtStatus2->text()), this);
-        } catch (const std::exception &) {
-        }
-    });
+    openRowsOn(false, [this](const QString &customer) { ShowCustomerPopup(customer, this); });
 }
 
-void frmCustomerStatus::showEvent(QShowEvent *event)
-{
-    if (!m_ready) {
-        m_ready = true;
-        SetToolTips();
-        tabStatus->setCurrentIndex(0);
-        load();
-    }
-    RecordWindow::showEvent(event);
-}
-
-void frmCustomerStatus::SetToolTips()
+void frmCustomerStatus::prepareFirstShow()
 {
     const auto tip = [this](const char *name, const QString &text) {
         return std::pair<QWidget *, QString>{findChild<QWidget *>(QString::fromLatin1(name)), text};
@@ -107,45 +44,6 @@ void frmCustomerStatus::SetToolTips()
     AttachBalloonTips(tips);
 }
 
-void frmCustomerStatus::displayRecord()
-{
-    RecordWindow::displayRecord();
-    FillCustomerGrid();
-}
-
-void frmCustomerStatus::clearRecord()
-{
-    RecordWindow::clearRecord();
-    grdStatus->clearRows();
-}
-
-void frmCustomerStatus::FillCustomerGrid()
-{
-    grdStatus->clearRows();
-    try {
-        for (const QString &customer : CustomerStore::customersWithStatus(txtStatus2->text()))
-            grdStatus->addRow({customer, QString()});
-        if (grdStatus->rows() > 0)
-            grdStatus->setCurrentCell(0, 0);
-    } catch (const DbError &) {
-        grdStatus->clearRows();
-        setDefaultMousePointer();
-    }
-}
-
-void frmCustomerStatus::beginAdd()
-{
-    tabStatus->setCurrentIndex(0);
-    tabStatus->setTabEnabled(1, false);
-    txtStatus2->setFocus();
-}
-
-void frmCustomerStatus::beginEdit()
-{
-    tabStatus->setCurrentIndex(0);
-    tabStatus->setTabEnabled(1, false);
-}
-
 qint64 frmCustomerStatus::storeRecord(bool adding)
 {
     if (adding)
@@ -158,11 +56,6 @@ void frmCustomerStatus::removeRecord()
 {
     // For good: a status word keeps no deleted mark, and customers keep the word they bear.
     CustomerStore::deleteStatus(shownRowId());
-}
-
-QString frmCustomerStatus::deletePrompt() const
-{
-    return QStringLiteral("Are you sure you want to delete ") + trimSpaces(txtStatus2->text()) + QStringLiteral(" data?");
 }
 
 QString frmCustomerStatus::saveFailedMessage(const DbError &error) const

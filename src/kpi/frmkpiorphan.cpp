@@ -1,17 +1,8 @@
 #include "kpi/frmkpiorphan.h"
 
-#include "forms/controls.h"
 #include "forms/popupmenus.h"
-#include "forms/screensettings.h"
-#include "forms/windowframe.h"
 #include "kpi/kpistore.h"
 #include "platform/grid.h"
-#include "platform/texttools.h"
-
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zerv {
 
@@ -28,38 +19,18 @@ const std::pair<const char *, const char *> kTabs[] = {
 } // namespace
 
 frmKPIOrphan::frmKPIOrphan(QWidget *parent)
-    : QWidget(parent)
+    : OrphanListWindow(QStringLiteral("frmKPIOrphan"), QStringLiteral("Performance Indicator Orphans"),
+                       QStringLiteral("tabKPI"), 7200, 6000, parent)
 {
-    setObjectName(QStringLiteral("frmKPIOrphan"));
-    setFormTag(this, QStringLiteral("frmKPIOrphan"));
-    setWindowTitle(QStringLiteral("Performance Indicator Orphans"));
-    tabKPI = new QTabWidget;
-    tabKPI->setObjectName(QStringLiteral("tabKPI"));
+    tabKPI = tabWidget();
     const char *names[] = {"grdNoDeptScorecard", "grdNoResourceScorecard", "grdNoKPIProcesses", "grdNoKPILinks"};
     Grid **grids[] = {&grdNoDeptScorecard, &grdNoResourceScorecard, &grdNoKPIProcesses, &grdNoKPILinks};
     for (int i = 0; i < 4; ++i) {
-        Grid *grid = *grids[i] = new Grid({QStringLiteral("KPI Title"), QString()}, {6000, 300});
-        grid->setObjectName(QString::fromLatin1(names[i]));
-        tabKPI->addTab(grid, QString::fromLatin1(kTabs[i].first));
-        const QString title = QString::fromLatin1(kTabs[i].second);
-        connect(grid, &Grid::gridDoubleClick, this, [this, grid](int row, int column) { gridDoubleClicked(grid, row, column); });
-        connect(grid, &Grid::printRequest, this, [this, grid, title] {
-            try {
-                grid->printWithDialog(title, this);
-            } catch (const std::exception &) {
-                // a print that fails ends quietly
-            }
-        });
+        Grid *grid = *grids[i] = addList(QString::fromLatin1(names[i]), QString::fromLatin1(kTabs[i].first),
+                                         QString::fromLatin1(kTabs[i].second),
+                                         {QStringLiteral("KPI Title"), QString()}, {6000, 300});
+        openCellsOn(grid, true, [this](const QString &kpi) { ShowKPIPopup(kpi, this); });
     }
-    cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
-    connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabKPI, 1);
-    layout->addLayout(buttons);
-    resize(twipsToPixels(7200), twipsToPixels(6000));
 }
 
 QList<Grid *> frmKPIOrphan::grids() const
@@ -67,50 +38,14 @@ QList<Grid *> frmKPIOrphan::grids() const
     return {grdNoDeptScorecard, grdNoResourceScorecard, grdNoKPIProcesses, grdNoKPILinks};
 }
 
-void frmKPIOrphan::load()
+void frmKPIOrphan::fillLists()
 {
-    m_loaded = true;
-    ApplyScreenSettings(this);
-    RestoreFormPosition(this);
     for (Grid *grid : grids())
         grid->clearRows();
-    tabKPI->setCurrentIndex(0);
     const KpiOrphans orphans = KpiStore::orphans();
     for (int t = 0; t < KpiOrphans::TabCount; ++t) {
         for (const QString &name : orphans.lists[t])
             grids().at(t)->addRow({name, QStringLiteral(" ")});
-    }
-}
-
-void frmKPIOrphan::showEvent(QShowEvent *event)
-{
-    if (!m_loaded)
-        load();
-    QWidget::showEvent(event);
-}
-
-void frmKPIOrphan::closeEvent(QCloseEvent *event)
-{
-    if (m_loaded)
-        SaveFormPosition(this);
-    event->accept();
-}
-
-void frmKPIOrphan::mouseDoubleClickEvent(QMouseEvent *)
-{
-    closeChildWindow(this);
-}
-
-void frmKPIOrphan::gridDoubleClicked(Grid *grid, int row, int column)
-{
-    if (row == Grid::HeadingRow || row < 0)
-        return;
-    const QString text = trimSpaces(grid->cellText(row, column));
-    if (text.isEmpty())
-        return;
-    try {
-        ShowKPIPopup(text, this);
-    } catch (const std::exception &) {
     }
 }
 

@@ -1,67 +1,34 @@
 #include "objectives/frmobjectiveorphan.h"
 
-#include "forms/controls.h"
 #include "forms/recordtarget.h"
-#include "forms/screensettings.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "objectives/objectivestore.h"
 #include "platform/grid.h"
 #include "platform/texttools.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
 namespace zerv {
 
 frmObjectiveOrphan::frmObjectiveOrphan(QWidget *parent)
-    : QWidget(parent)
+    : OrphanListWindow(QStringLiteral("frmObjectiveOrphan"), QStringLiteral("Objective Orphans"),
+                       QStringLiteral("tabObjective"), 7575, 6180, parent)
 {
-    setObjectName(QStringLiteral("frmObjectiveOrphan"));
-    setWindowTitle(QStringLiteral("Objective Orphans"));
-    tabObjective = new QTabWidget;
-    tabObjective->setObjectName(QStringLiteral("tabObjective"));
-    const auto grid = [this](const char *name, const QString &caption, const QString &printTitle) {
-        auto *g = new Grid({QStringLiteral("Objective Title")}, {6735});
-        g->setObjectName(QString::fromLatin1(name));
-        tabObjective->addTab(g, caption);
+    tabObjective = tabWidget();
+    const auto list = [this](const char *name, const QString &caption, const QString &printTitle) {
+        Grid *g = addList(QString::fromLatin1(name), caption, printTitle, {QStringLiteral("Objective Title")}, {6735});
         connect(g, &Grid::gridDoubleClick, this, [this, g](int row, int) { openObjective(g, row); });
-        connect(g, &Grid::printRequest, this, [this, g, printTitle](int, int) { g->printWithDialog(printTitle, this); });
         return g;
     };
-    grdNoDeptObjective = grid("grdNoDeptObjective", QStringLiteral("No Departments"),
+    grdNoDeptObjective = list("grdNoDeptObjective", QStringLiteral("No Departments"),
                               QStringLiteral("Objective Orphans by Organiation Element"));
-    grdNoObjectiveProcesses = grid("grdNoObjectiveProcesses", QStringLiteral("No Processes"),
+    grdNoObjectiveProcesses = list("grdNoObjectiveProcesses", QStringLiteral("No Processes"),
                                    QStringLiteral("Objective Process Orphans"));
-    auto *quit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"));
-    connect(quit, &QAbstractButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(quit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabObjective, 1);
-    layout->addLayout(buttons);
-    resize(7575 / 15, 6180 / 15);
-}
-
-void frmObjectiveOrphan::showEvent(QShowEvent *event)
-{
-    if (!m_loaded) {
-        m_loaded = true;
-        ApplyScreenSettings(this);
-        RestoreFormPosition(this);
-        fillLists();
-    }
-    QWidget::showEvent(event);
 }
 
 void frmObjectiveOrphan::fillLists()
 {
     grdNoDeptObjective->clearRows();
     grdNoObjectiveProcesses->clearRows();
-    tabObjective->setCurrentIndex(0);
     try {
         for (const QString &name : ObjectiveStore::objectivesWithoutDepartment())
             grdNoDeptObjective->addRow({name});
@@ -85,17 +52,6 @@ bool frmObjectiveOrphan::openObjective(Grid *grid, int row)
     handRecord(window, name, QString());
     WindowRegistry::showWindow(window);
     return true;
-}
-
-void frmObjectiveOrphan::closeEvent(QCloseEvent *event)
-{
-    SaveFormPosition(this);
-    event->accept();
-}
-
-void frmObjectiveOrphan::mouseDoubleClickEvent(QMouseEvent *)
-{
-    close();
 }
 
 } // namespace zerv

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QWidget>
-
-class QTabWidget;
+#include "forms/orphanlistwindow.h"
 
 namespace zerv {
-
-class Grid;
 
 // The objectives not tied into the organisation: those no department has adopted and those no
 // process serves, listed once when the window loads. A double click opens the objective window
 // on the objective; a double click with the right button prints the list.
-class frmObjectiveOrphan : public QWidget
+class frmObjectiveOrphan : public OrphanListWindow
 {
     Q_OBJECT
 public:
@@ -25,13 +21,7 @@ public:
     bool openObjective(Grid *grid, int row);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    void fillLists();
-    bool m_loaded = false;
+    void fillLists() override;
 };
 
 } // namespace zerv

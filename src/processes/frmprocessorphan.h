@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QWidget>
-
-class QTabWidget;
+#include "forms/orphanlistwindow.h"
 
 namespace zerv {
-
-class EnhancedButton;
-class Grid;
 
 // The live processes lacking an owning department, an operating department, a KPI or a resource,
 // one list per tab, built once when the window loads. A double click on a name pops up the process
 // menu; a double click with the right button prints the list.
-class frmProcessOrphan : public QWidget
+class frmProcessOrphan : public OrphanListWindow
 {
     Q_OBJECT
 public:
@@ -24,19 +19,12 @@ public:
     Grid *grdNoPorcessOperatingDept = nullptr;
     Grid *grdNoProcessKPI = nullptr;
     Grid *grdNoProcessResource = nullptr;
-    EnhancedButton *cmdQuit = nullptr;
 
     // The process menu for the cell's text; false for the heading, a blank cell or no row.
     bool processMenu(Grid *grid, int row, int column);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    void fillLists();
-    bool m_loaded = false;
+    void fillLists() override;
 };
 
 } // namespace zerv

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-class QTabWidget;
+#include "forms/orphanlistwindow.h"
 
 namespace zerv {
 
-class Grid;
-
 // The resources nothing uses: those no process uses and those on no score card, built when the
 // window opens. A click on a title pops up the resource menu; each list prints.
-class frmResourceOrphan : public QWidget
+class frmResourceOrphan : public OrphanListWindow
 {
     Q_OBJECT
 public:
@@ -21,14 +17,7 @@ public:
     Grid *grdNoResourceScorecard = nullptr;
 
     // Fills both lists from the model.
-    void fillLists();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_filled = false;
+    void fillLists() override;
 };
 
 } // namespace zerv
