@@ -4,6 +4,8 @@
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/systemhelpers.h"
+#include "model/modelsession.h"
+#include "platform/systeminfo.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -11,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,6 +42,67 @@ void setPadPrinterChooser(PadPrinterChooser chooser)
 bool choosePadPrinter(QPrinter &printer, QWidget *parent)
 {
     return printerChooser()(printer, parent);
+}
+
+void applyScoreCardPadOptions(DiagramControl *drawing)
+{
+    drawing->setDisplayOption(3, 0);
+    drawing->setDisplayOption(7, 1);
+    drawing->setDisplayOption(2, 1);
+    drawing->setDisplayOption(10, 0);
+    for (int i = 1; i <= 3; ++i)
+        drawing->setIndexedDisplayOption(700, i, 0);
+    drawing->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
+    drawing->setDisplayOption(3, 0);
+    drawing->setGridLines(false);
+}
+
+DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, const QString &text,
+                            const QString &userName, qint32 id, int top, int left, int width, int height)
+{
+    DiagramSymbolSpec spec;
+    spec.className = className;
+    spec.text = text;
+    spec.userName = userName;
+    spec.userId = id;
+    spec.top = top;
+    spec.left = left;
+    spec.width = width;
+    spec.height = height;
+    return drawing->addSymbol(spec);
+}
+
+void padZoomButton(DiagramControl *drawing, bool in)
+{
+    drawing->zoom(in ? DiagramZoomIn : DiagramZoomOut, 5);
+    if (in && drawing->selectedSymbolCount() == 1) {
+        if (DiagramSymbol *symbol = drawing->selectedSymbol())
+            drawing->bringIntoView(symbol);
+    }
+    setDefaultMousePointer();
+}
+
+void closePadWindow(QWidget *pad)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(pad->parentWidget()))
+        frame->close();
+    else
+        pad->close();
+}
+
+bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent)
+{
+    if (!changed || !session().isWritable())
+        return true;
+    switch (messageBox(kAppTitle, question, MessageButtons::YesNoCancel, MessageIcon::Question, parent)) {
+    case AnswerYes:
+        return save();
+    case AnswerNo:
+        changed = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText)

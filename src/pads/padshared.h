@@ -11,6 +11,7 @@ class QWidget;
 namespace zerv {
 
 class DiagramControl;
+class DiagramSymbol;
 
 // What the pads share besides the diagram control: their Print and demonstration commands.
 
@@ -18,6 +19,24 @@ class DiagramControl;
 using PadPrinterChooser = std::function<bool(QPrinter &, QWidget *)>;
 void setPadPrinterChooser(PadPrinterChooser chooser);
 bool choosePadPrinter(QPrinter &printer, QWidget *parent);
+
+// The start-up options of the score card builder and the information plan: the numbered display
+// options, the program's palette and no grid lines.
+void applyScoreCardPadOptions(DiagramControl *drawing);
+
+// Adds a symbol of the class, text, user string and user id at top, left, width by height.
+DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, const QString &text,
+                            const QString &userName, qint32 id, int top, int left, int width, int height);
+
+// A pad's zoom buttons: one step; zooming in brings the one selected symbol into view.
+void padZoomButton(DiagramControl *drawing, bool in);
+
+// Closes a pad: its child window when it has one, else the pad itself.
+void closePadWindow(QWidget *pad);
+
+// With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No
+// drops the changes. True when the pad may go on.
+bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent);
 
 // Prints the drawing; on failure shows the pad's printer error (its text followed by the error
 // number and "!") and answers false.

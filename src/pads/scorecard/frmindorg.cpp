@@ -24,11 +24,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -75,15 +73,7 @@ frmIndOrg::frmIndOrg(QWidget *parent) : QWidget(parent)
     chkParent->setChecked(false);
     labelbtns();
     HideCardButtons();
-    idoIndOrg->setDisplayOption(3, 0);
-    idoIndOrg->setDisplayOption(7, 1);
-    idoIndOrg->setDisplayOption(2, 1);
-    idoIndOrg->setDisplayOption(10, 0);
-    for (int i = 1; i <= 3; ++i)
-        idoIndOrg->setIndexedDisplayOption(700, i, 0);
-    idoIndOrg->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
-    idoIndOrg->setDisplayOption(3, 0);
-    idoIndOrg->setGridLines(false);
+    applyScoreCardPadOptions(idoIndOrg);
     idoIndOrg->setDisplayOption(6, 2);
     // A read-only model is only viewed: nothing moves, is renamed or deleted.
     idoIndOrg->setReadOnly(!session().isWritable());
@@ -303,16 +293,7 @@ qint32 frmIndOrg::nextId()
 DiagramSymbol *frmIndOrg::addSymbol(const QString &className, const QString &text, const QString &userName,
                                     qint32 id, int top, int left, int width, int height)
 {
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.text = text;
-    spec.userName = userName;
-    spec.userId = id;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    return idoIndOrg->addSymbol(spec);
+    return addPadSymbol(idoIndOrg, className, text, userName, id, top, left, width, height);
 }
 
 DiagramSymbol *frmIndOrg::departmentBox() const
@@ -351,10 +332,7 @@ void frmIndOrg::DrawScoreCard(const QString &title)
         DrawDiagramKey();
     } catch (const std::exception &) {
         unexpectedError();
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            frame->close();
-        else
-            close();
+        closePadWindow(this);
         return;
     }
     setDefaultMousePointer();
@@ -555,18 +533,7 @@ bool frmIndOrg::SaveScoreCard()
 
 bool frmIndOrg::settleChanges()
 {
-    if (!m_changed || !session().isWritable())
-        return true;
-    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the score card?"),
-                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
-    case AnswerYes:
-        return SaveScoreCard();
-    case AnswerNo:
-        m_changed = false;
-        return true;
-    default:
-        return false;
-    }
+    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the score card?"), [this] { return SaveScoreCard(); }, this);
 }
 
 void frmIndOrg::clearCard()
@@ -709,12 +676,7 @@ void frmIndOrg::entityClick(DiagramSymbol *, int button)
 
 void frmIndOrg::zoomButton(bool in)
 {
-    idoIndOrg->zoom(in ? DiagramZoomIn : DiagramZoomOut, 5);
-    if (in && idoIndOrg->selectedSymbolCount() == 1) {
-        if (DiagramSymbol *symbol = idoIndOrg->selectedSymbol())
-            idoIndOrg->bringIntoView(symbol);
-    }
-    setDefaultMousePointer();
+    padZoomButton(idoIndOrg, in);
 }
 
 void frmIndOrg::zoomRequest(int code)
@@ -786,10 +748,7 @@ void frmIndOrg::closePad()
         return;
     m_changed = false;
     SetTableStatus(QStringLiteral("Current Table: "));
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closePadWindow(this);
 }
 
 void frmIndOrg::onActivated()

@@ -98,6 +98,26 @@ QHash<QString, QString> keyWordsOfClasses()
 
 } // namespace
 
+bool carryKpiRename(const QString &userName, const QString &text, bool *renamed)
+{
+    *renamed = false;
+    if (userName.isEmpty() || userName == text)
+        return true;
+    const CascadeResult result = RenameKPI(userName, text);
+    if (result == CascadeResult::Failed)
+        throw DbError(QStringLiteral("The KPI could not be renamed."));
+    *renamed = result == CascadeResult::Done;
+    return result != CascadeResult::Declined;
+}
+
+bool restoreKpiForSave(const QString &name)
+{
+    const ReAddResult check = CheckNewKPI(name);
+    if (check == ReAddResult::KeptDeleted)
+        Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(trimSpaces(name)));
+    return check == ReAddResult::Restored;
+}
+
 QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
 {
     Database &db = session().database();
@@ -225,16 +245,13 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         const QString keyWord = keyWords.value(s.className);
         if (trimSpaces(keyWord) == QLatin1String("No"))
             continue;
-        if (!s.userName.isEmpty() && s.userName != s.text) {
-            const CascadeResult renamed = RenameKPI(s.userName, s.text);
-            if (renamed == CascadeResult::Failed)
-                throw DbError(QStringLiteral("The KPI could not be renamed."));
-            if (renamed == CascadeResult::Declined) {
-                result.unsaved.append(i);
-                continue;
-            }
-            result.renamed.append(i);
+        bool renamed = false;
+        if (!carryKpiRename(s.userName, s.text, &renamed)) {
+            result.unsaved.append(i);
+            continue;
         }
+        if (renamed)
+            result.renamed.append(i);
         // Already on the card (in any state): it moves there.
         const int moved = db.exec(
             QStringLiteral("UPDATE zerv SET quadrant = ?3, recstate = 'E', coordx = ?4, coordy = ?5 WHERE rowid = "
@@ -255,11 +272,8 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
             continue;
         }
         if (!newKpi && trimSpaces(textOf(kpi.first().at(0))) == QLatin1String("D")) {
-            // Restoring the KPI puts it on the card; kept deleted, its name is not free for a new one.
-            const ReAddResult check = CheckNewKPI(s.text);
-            if (check == ReAddResult::KeptDeleted)
-                Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(name));
-            if (check != ReAddResult::Restored) {
+            // Restoring the KPI puts it on the card.
+            if (!restoreKpiForSave(s.text)) {
                 result.unsaved.append(i);
                 continue;
             }

@@ -62,6 +62,15 @@ struct ScoreCardSaveResult
     QList<int> unsaved; // symbols left unsaved (a rename or a restore declined)
 };
 
+// What both score card pads' saves do with a KPI symbol, inside their transaction.
+// A symbol drawn from the model whose text differs from its user string (the name it was drawn
+// with): the rename is carried through the model. False when the cascade declined (the symbol
+// stays unsaved); throws DbError when it failed. *renamed: a rename was made.
+bool carryKpiRename(const QString &userName, const QString &text, bool *renamed);
+// A KPI marked deleted that a save meets: the user is asked to restore it; kept deleted, its name
+// is not free for a new one and the user is told so. True when it was restored.
+bool restoreKpiForSave(const QString &name);
+
 // The score cards (table zerv) as the score card builder reads and writes them, on the open model
 // of session(). Reads never write; each write runs in one transaction and throws DbError leaving
 // the model as it was. Questions go through the prompt interface.

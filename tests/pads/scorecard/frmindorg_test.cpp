@@ -2,6 +2,7 @@
 // adds, wheel and scroll pad, read-only.
 
 #include "cardfixture.h"
+#include "padtesthelpers.h"
 
 #include "forms/controls.h"
 #include "forms/messageseam.h"
@@ -38,50 +39,9 @@ struct BuilderTest : CardFixture
         w->show();
         return w;
     }
-    static DiagramSymbol *byId(frmIndOrg &w, qint32 id)
-    {
-        for (DiagramSymbol *s : w.drawing()->symbols()) {
-            if (s->userId() == id)
-                return s;
-        }
-        return nullptr;
-    }
-    static QString describe(const DiagramSymbol *s)
-    {
-        return QString("%1|%2|%3|%4,%5|%6x%7|%8")
-            .arg(s->userId())
-            .arg(s->className(), s->text())
-            .arg(s->top())
-            .arg(s->left())
-            .arg(s->width())
-            .arg(s->height())
-            .arg(s->userName());
-    }
-    static void selectOnly(frmIndOrg &w, DiagramSymbol *s)
-    {
-        w.drawing()->deselectAll();
-        if (s)
-            s->setSelected(true);
-    }
-    // Answers the next record picker: the entry of that text, or closes it unchosen (empty text);
-    // the entries it listed land in *listed.
-    static void answerPicker(const QString &choice, QStringList *listed = nullptr)
-    {
-        QTimer::singleShot(0, [choice, listed] {
-            auto *picker = qobject_cast<frmRecordSelect *>(QApplication::activeModalWidget());
-            ASSERT_NE(picker, nullptr);
-            QListWidget *list = picker->listfrmRecordSelect;
-            for (int i = 0; listed && i < list->count(); ++i)
-                listed->append(list->item(i)->text());
-            const QList<QListWidgetItem *> found = list->findItems(choice, Qt::MatchExactly);
-            if (choice.isEmpty() || found.isEmpty()) {
-                picker->reject();
-                return;
-            }
-            list->setCurrentItem(found.first());
-            QTest::keyClick(list, Qt::Key_Return);
-        });
-    }
+    static DiagramSymbol *byId(frmIndOrg &w, qint32 id) { return symbolById(w.drawing(), id); }
+    static QString describe(const DiagramSymbol *s) { return describeSymbol(s); }
+    static void selectOnly(frmIndOrg &w, DiagramSymbol *s) { zerv::test::selectOnly(w.drawing(), s); }
 };
 
 TEST_F(BuilderTest, CardDrawsKpisDotsAndKeyWithTheirIds)

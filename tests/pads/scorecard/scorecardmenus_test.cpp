@@ -5,7 +5,11 @@
 #include "forms/controls.h"
 #include "organisation/frmdeptprint.h"
 #include "pads/scorecard/frmindorg.h"
+#include "pads/scorecard/frmkpirel.h"
+#include "pads/strategymap/frmkpilink.h"
+#include "padtesthelpers.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
 
@@ -61,6 +65,70 @@ TEST_F(ScoreCardMenuTest, MenusShareOneBuilderAndThePopUpOpensOnePerDepartment)
     auto *print = child<frmDeptPrint>();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->titleBox()->text(), "Production");
+}
+
+TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
+{
+    WindowRegistry::runMenuCommand("mnuKPITech");
+    WindowRegistry::runMenuCommand("mnuKPITech");
+    QList<frmKPIRel *> plans;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *w = qobject_cast<frmKPIRel *>(sub->widget()))
+            plans << w;
+    }
+    ASSERT_EQ(plans.size(), 1);
+    frmKPIRel *plan = plans.first();
+    DiagramControl *d = plan->drawing();
+
+    QTest::mouseClick(plan->cmdKPIFin, Qt::LeftButton);
+    DiagramSymbol *kpi = d->symbols().first();
+    kpi->moveTo(800, 400);
+    kpi->setSelected(true);
+    answerPicker("Gross Margin on Furniture Sales");
+    plan->entityClick(kpi, DiagramRightButton);
+    ASSERT_EQ(kpi->text(), "Gross Margin on Furniture Sales");
+    EXPECT_EQ(d->findSymbolsByTrimmedText(".").size(), 1) << "its status dot";
+    EXPECT_TRUE(plan->keyDrawn());
+
+    for (QAbstractButton *b : {plan->cmdLinkedKPI, plan->cmdSponsorDept, plan->cmdUserDept}) {
+        d->deselectAll();
+        kpi->setSelected(true);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList drawn;
+    for (const DiagramSymbol *s : d->symbols()) {
+        if (s->userId() >= 1000000 && s->userId() < 20000000)
+            drawn << s->className() + '=' + s->text();
+    }
+    EXPECT_EQ(drawn, QStringList({"KPI Economic=Debtor Days", "KPI Efficient=Timber Yield per Cubic Metre",
+                                  "Generic Rectangle=Finance and Administration",
+                                  "Generic RoundRect=Sample and Sons", "Generic RoundRect=Finance and Administration",
+                                  "Generic RoundRect=Sales and Marketing"}));
+
+    // Reports for the plan's selected symbol.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(plan->parentWidget()));
+    d->deselectAll();
+    d->findSymbolsByTrimmedText("Sales and Marketing").first()->setSelected(true);
+    WindowRegistry::runMenuCommand("mnuDeptReports");
+    auto *print = child<frmDeptPrint>();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->titleBox()->text(), "Sales and Marketing");
+
+    // A new link between the two children, saved, and its notes.
+    DiagramLinkSpec spec{"Generic Relation", " ", "", 7, {"Debtor Days", 0, nullptr},
+                         {"Timber Yield per Cubic Metre", 0, nullptr}};
+    DiagramLink *link = d->addLink(spec);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(plan->SaveKPIs());
+    EXPECT_EQ(session().dbModel->scalar("SELECT recstate FROM kpi_link WHERE parent_kpi = 'Debtor Days' AND "
+                                        "child_kpi = 'Timber Yield per Cubic Metre'").toString(),
+              "A");
+    link->setSelected(true);
+    plan->linkClick(link, DiagramRightButton);
+    auto *notes = child<frmKPILink>();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->parentKpi(), "Debtor Days");
+    EXPECT_EQ(notes->childKpi(), "Timber Yield per Cubic Metre");
 }
 
 } // namespace

@@ -1,0 +1,780 @@
+#include "pads/scorecard/frmkpirel.h"
+
+#include "forms/controls.h"
+#include "forms/formtext.h"
+#include "forms/menucommands.h"
+#include "forms/messageseam.h"
+#include "forms/popupmenus.h"
+#include "forms/quadrantclasses.h"
+#include "forms/recordselect.h"
+#include "forms/screensettings.h"
+#include "forms/scrollpad.h"
+#include "forms/showmessage.h"
+#include "forms/tablestatus.h"
+#include "forms/windowregistry.h"
+#include "model/modelsession.h"
+#include "pads/padshared.h"
+#include "pads/scorecard/kpiplanstore.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
+#include "platform/diagram/diagramsymbol.h"
+#include "platform/settings.h"
+#include "platform/supportline.h"
+#include "platform/texttools.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QPrinter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <stdexcept>
+
+namespace zerv {
+
+namespace {
+
+const QString kTableStatus = QStringLiteral("Current Table: KPIs (Information Paths) ");
+const QString kTextClass = QStringLiteral("Text Class");
+const QString kLinkClass = QStringLiteral("Generic Relation");
+
+// Places on the plan are 16-bit: a place beyond that is a failure of the command.
+int place(qint64 value)
+{
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw std::overflow_error("A place on the plan is out of range.");
+    return int(value);
+}
+
+void refuseWith(QWidget *window, const QString &text, MessageIcon icon)
+{
+    messageBox(kAppTitle, text, MessageButtons::Ok, icon, window);
+}
+
+} // namespace
+
+frmKPIRel::frmKPIRel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmKPIRel"));
+    setWindowTitle(QStringLiteral("Travonel, KPI Information Plan"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    buildControls();
+
+    // The load.
+    ApplyScreenSettings(this);
+    SetTableStatus(kTableStatus);
+    resize(twipsToPixels(11400), twipsToPixels(7600));
+    labelbtns();
+    ShowStartButtons();
+    applyScoreCardPadOptions(idoKPIRel);
+    // A read-only model is only viewed: nothing is renamed, linked or deleted by the user.
+    idoKPIRel->setReadOnly(!session().isWritable());
+}
+
+void frmKPIRel::buildControls()
+{
+    idoKPIRel = new DiagramControl(this);
+    idoKPIRel->setObjectName(QStringLiteral("idoKPIRel"));
+    const auto button = [this](const char *name, const char *caption) {
+        return makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this);
+    };
+
+    auto *right = new QVBoxLayout;
+    auto *zoom = new QHBoxLayout;
+    auto *zoomButtons = new QVBoxLayout;
+    zoomButtons->addWidget(cmdfrmIndOrgZoomIn = button("cmdfrmIndOrgZoomIn", "In"));
+    zoomButtons->addWidget(cmdfrmIndOrgZoomOut = button("cmdfrmIndOrgZoomOut", "Out"));
+    zoom->addLayout(zoomButtons);
+    zoom->addWidget(PVMultiBtn1 = makeScrollPad(idoKPIRel, this));
+    right->addLayout(zoom);
+    right->addWidget(cmdKPIFin = button("cmdKPIFin", "Economic"));
+    right->addWidget(cmdKPIEfficient = button("cmdKPIEfficient", "Efficient"));
+    right->addWidget(cmdKPIEffective = button("cmdKPIEffective", "Effective"));
+    right->addWidget(cmdKPIEvolve = button("cmdKPIEvolve", "Evolve"));
+    right->addWidget(cmdSpare1 = button("cmdSpare1", "Spare 1"));
+    right->addWidget(cmdSpare2 = button("cmdSpare2", "Spare 2"));
+    right->addWidget(cmdKPIText = button("cmdKPIText", "Text"));
+    right->addWidget(cmdSponsorDept = button("cmdSponsorDept", "&Sponsor"));
+    right->addWidget(cmdParentKPI = button("cmdParentKPI", "&Parent "));
+    right->addWidget(cmdLinkedKPI = button("cmdLinkedKPI", "&Children"));
+    right->addWidget(cmdUserDept = button("cmdUserDept", "&Delivery"));
+    right->addWidget(cmdXQuadrant = button("cmdXQuadrant", "&Collection"));
+    right->addStretch();
+    right->addWidget(cmdfrmIndOrgQuit = button("cmdfrmIndOrgQuit", "&Quit"));
+    for (EnhancedButton *b : {cmdSpare1, cmdSpare2})
+        b->setToolTip(QStringLiteral("Add an Evolutionary KPI to current Scorecard"));
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(idoKPIRel, 1);
+    middle->addLayout(right);
+
+    auto *bottom = new QHBoxLayout;
+    cmdViewMovie = button("cmdViewMovie", "");
+    cmdViewMovie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    cmdViewMovie->setToolTip(QStringLiteral("Click here to view an on line demo.  You will need internet access."));
+    bottom->addWidget(cmdViewMovie);
+    chkGridLines = new QCheckBox(QStringLiteral("Grid Lines"), this);
+    chkGridLines->setObjectName(QStringLiteral("chkGridLines"));
+    chkGridLines->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+    bottom->addWidget(chkGridLines);
+    bottom->addStretch();
+    bottom->addWidget(cmdfrmIndOrgClear = button("cmdfrmIndOrgClear", "&Clear"));
+    bottom->addWidget(cmdfrmIndOrgSave = button("cmdfrmIndOrgSave", "&Save"));
+    bottom->addWidget(cmdfrmIndOrgPrint = button("cmdfrmIndOrgPrint", "&Print"));
+    bottom->addWidget(cmdfrmIndOrgClip = button("cmdfrmIndOrgClip", "Scr Shot"));
+    bottom->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    connect(cmdfrmIndOrgZoomIn, &QPushButton::clicked, this, [this] { zoomButton(true); });
+    connect(cmdfrmIndOrgZoomOut, &QPushButton::clicked, this, [this] { zoomButton(false); });
+    const std::pair<EnhancedButton *, QString> adds[] = {
+        {cmdKPIFin, "KPI Economic"}, {cmdKPIEfficient, "KPI Efficient"}, {cmdKPIEffective, "KPI Effective"},
+        {cmdKPIEvolve, "KPI Evolve"}, {cmdSpare1, "Spare1"},            {cmdSpare2, "Spare2"}};
+    for (const auto &[b, cls] : adds)
+        connect(b, &QPushButton::clicked, this, [this, cls] { addKpiSymbol(cls); });
+    connect(cmdKPIText, &QPushButton::clicked, this, &frmKPIRel::addTextSymbol);
+    connect(cmdLinkedKPI, &QPushButton::clicked, this, &frmKPIRel::showChildren);
+    connect(cmdParentKPI, &QPushButton::clicked, this, &frmKPIRel::showParents);
+    connect(cmdSponsorDept, &QPushButton::clicked, this, &frmKPIRel::showSponsor);
+    connect(cmdUserDept, &QPushButton::clicked, this, &frmKPIRel::showUsers);
+    connect(cmdXQuadrant, &QPushButton::clicked, this, &frmKPIRel::showProcesses);
+    connect(chkGridLines, &QCheckBox::clicked, this, &frmKPIRel::toggleGridLines);
+    connect(cmdViewMovie, &QPushButton::clicked, this, &frmKPIRel::viewDemonstration);
+    connect(cmdfrmIndOrgClear, &QPushButton::clicked, this, &frmKPIRel::clearPlan);
+    connect(cmdfrmIndOrgSave, &QPushButton::clicked, this, [this] {
+        setHourglassPointer();
+        SaveKPIs();
+        setDefaultMousePointer();
+    });
+    connect(cmdfrmIndOrgPrint, &QPushButton::clicked, this, &frmKPIRel::printCommand);
+    connect(cmdfrmIndOrgClip, &QPushButton::clicked, this, &frmKPIRel::screenShot);
+    connect(cmdfrmIndOrgQuit, &QPushButton::clicked, this, &frmKPIRel::closePad);
+
+    connect(idoKPIRel, &DiagramControl::symbolClicked, this, &frmKPIRel::entityClick);
+    connect(idoKPIRel, &DiagramControl::linkClicked, this, &frmKPIRel::linkClick);
+    connect(idoKPIRel, &DiagramControl::linkDeleted, this, &frmKPIRel::linkDeleted);
+    connect(idoKPIRel, &DiagramControl::zoomRequested, this, &frmKPIRel::zoomRequest);
+    connect(idoKPIRel, &DiagramControl::wheelTurned, this, &frmKPIRel::wheelTurned);
+    // What the save would write: links the user draws and names typed over.
+    connect(idoKPIRel, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
+    connect(idoKPIRel, &DiagramControl::symbolTextEdited, this, [this] { m_changed = true; });
+}
+
+// --- Buttons
+
+void frmKPIRel::labelbtns()
+{
+    try {
+        m_perspectives = ScoreCardStore::perspectives();
+        if (!ScoreCardStore::hasPerspectiveRows()) {
+            for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
+                b->setText(QStringLiteral("No Quads"));
+            return;
+        }
+        const QHash<QString, EnhancedButton *> buttons = {
+            {"Economic", cmdKPIFin}, {"Efficient", cmdKPIEfficient}, {"Effective", cmdKPIEffective},
+            {"Evolve", cmdKPIEvolve}, {"Spare 1", cmdSpare1},        {"Spare 2", cmdSpare2}};
+        for (const ScoreCardPerspective &p : std::as_const(m_perspectives)) {
+            if (p.hasTitle)
+                buttons.value(p.keyWord)->setText(trimSpaces(p.title) + QStringLiteral(" KPIs"));
+        }
+        cmdSpare1->setVisible(trimSpaces(cmdSpare1->text()) != QLatin1String("Spare 1 KPIs"));
+        cmdSpare2->setVisible(trimSpaces(cmdSpare2->text()) != QLatin1String("Spare 2 KPIs"));
+    } catch (const std::exception &) {
+    }
+}
+
+void frmKPIRel::ShowStartButtons()
+{
+    for (EnhancedButton *b : {cmdfrmIndOrgClear, cmdfrmIndOrgQuit, cmdKPIText, cmdKPIFin, cmdKPIEfficient,
+                              cmdKPIEffective, cmdKPIEvolve})
+        b->setVisible(true);
+    for (EnhancedButton *b : {cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip, cmdSponsorDept, cmdUserDept,
+                              cmdParentKPI, cmdLinkedKPI, cmdXQuadrant})
+        b->setVisible(false);
+}
+
+void frmKPIRel::ShowDrawingButtons()
+{
+    for (EnhancedButton *b : {cmdfrmIndOrgClear, cmdfrmIndOrgQuit, cmdKPIText, cmdfrmIndOrgPrint, cmdfrmIndOrgClip,
+                              cmdSponsorDept, cmdUserDept, cmdParentKPI, cmdLinkedKPI, cmdXQuadrant})
+        b->setVisible(true);
+    // A read-only model is viewed, never saved.
+    cmdfrmIndOrgSave->setVisible(session().isWritable());
+    for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
+        b->setVisible(false);
+}
+
+// --- Drawing
+
+DiagramSymbol *frmKPIRel::addSymbol(const QString &className, const QString &text, const QString &userName,
+                                    qint32 id, int top, int left, int width, int height)
+{
+    return addPadSymbol(idoKPIRel, className, text, userName, id, top, left, width, height);
+}
+
+void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
+                        const QString &className, const QString &userName, qint32 id)
+{
+    DiagramLinkSpec spec;
+    spec.className = className;
+    spec.text = QStringLiteral(" ");
+    spec.userName = userName;
+    spec.userId = id;
+    spec.source.symbol = source;
+    // A far end not added here is the symbol bearing its name; none: no link.
+    spec.destination.symbol = destination;
+    spec.destination.name = destinationName;
+    idoKPIRel->addLink(spec);
+}
+
+void frmKPIRel::unexpectedError()
+{
+    setDefaultMousePointer();
+    ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, this);
+}
+
+void frmKPIRel::DeselectAllEntities()
+{
+    idoKPIRel->deselectAll();
+}
+
+void frmKPIRel::SelectAllEntities()
+{
+    idoKPIRel->selectAllSymbols();
+}
+
+void frmKPIRel::addKpiSymbol(const QString &className)
+{
+    try {
+        if (!KpiPlanStore::hasKpis())
+            return;
+    } catch (const std::exception &) {
+        unexpectedError();
+        return;
+    }
+    ++lgEntCtr;
+    int top = 1;
+    int left = 1;
+    const bool below = idoKPIRel->selectedSymbolCount() == 1;
+    if (below) {
+        const DiagramSymbol *selected = idoKPIRel->selectedSymbol();
+        left = selected->left();
+        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
+    }
+    addSymbol(className, QString(), QString(), lgEntCtr, top, left);
+    // The Economic symbol's dot comes with its KPI, as the others' do; its ids stay reserved.
+    if (below && className == QLatin1String("KPI Economic"))
+        lgEntCtr += 3;
+    DeselectAllEntities();
+    ShowDrawingButtons();
+    for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
+        b->setVisible(true);
+    setDefaultMousePointer();
+}
+
+void frmKPIRel::addTextSymbol()
+{
+    addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), 0, 1, 1, 80, 40);
+}
+
+void frmKPIRel::SetSymbolPicture(qint32 id, const QString &name, const QString &keyWord)
+{
+    if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) != QLatin1String("True"))
+        return;
+    for (const ScoreCardPerspective &p : std::as_const(m_perspectives)) {
+        if (p.keyWord != keyWord || p.picture.isEmpty())
+            continue;
+        if (DiagramSymbol *symbol = idoKPIRel->findSymbol(name, id)) {
+            symbol->setGraphic(p.picture);
+            symbol->setTextColor(0);
+            symbol->setStretchBitmap(true);
+        }
+    }
+}
+
+void frmKPIRel::DrawDiagramKey()
+{
+    // A perspective without a row: empty, or "Spare" for the spare ones, which then stay out.
+    QHash<QString, QString> titles;
+    for (const ScoreCardPerspective &p : std::as_const(m_perspectives)) {
+        if (p.hasTitle)
+            titles.insert(p.keyWord, p.title);
+    }
+    titles.insert(QStringLiteral("Spare 1"), titles.value(QStringLiteral("Spare 1"), QStringLiteral("Spare")));
+    titles.insert(QStringLiteral("Spare 2"), titles.value(QStringLiteral("Spare 2"), QStringLiteral("Spare")));
+    struct Entry
+    {
+        QString text;
+        QString className;
+        int top;
+        int left;
+        int width;
+    };
+    QList<Entry> entries = {
+        {QStringLiteral("KPI Relatioship Diagram for ") + strKeyDept, kTextClass, 40, 40, 400},
+        {QStringLiteral("Diagram Key"), kTextClass, 800, 160, 80},
+        {QStringLiteral("Department"), QStringLiteral("Generic Rectangle"), 880, 80, 80},
+    };
+    const char *const perspectives[] = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
+    int top = 960;
+    for (const char *word : perspectives) {
+        const QString keyWord = QString::fromLatin1(word);
+        const QString title = titles.value(keyWord);
+        // A spare perspective the user has not taken up keeps its own name and stays out of the key.
+        if (!keyWord.startsWith(QLatin1String("Spare")) || !trimSpaces(title).startsWith(QLatin1String("Spare")))
+            entries.append({title, perspectiveSymbolClass(keyWord), top, 80, 80});
+        top += 80;
+    }
+    entries.append({QStringLiteral("Sponsor Dept"), QStringLiteral("Parent Dept"), 880, 200, 80});
+    entries.append({QStringLiteral("User Dept"), QStringLiteral("Generic RoundRect"), 1040, 200, 80});
+    entries.append({QStringLiteral("Process"), QStringLiteral("Process"), 1200, 200, 80});
+    qint32 id = KeyFirstId;
+    for (const Entry &e : std::as_const(entries))
+        addSymbol(e.className, e.text, QString(), id++, e.top, e.left, e.width, 40);
+}
+
+// --- Related items
+
+DiagramSymbol *frmKPIRel::selectedKpi(const std::function<void()> &refuse)
+{
+    if (idoKPIRel->selectedSymbolCount() != 1)
+        return nullptr;
+    DiagramSymbol *symbol = idoKPIRel->selectedSymbol();
+    if (!symbol)
+        return nullptr;
+    if (perspectiveOfSymbolClass(symbol->className()).isEmpty()) {
+        setDefaultMousePointer();
+        refuse();
+        DeselectAllEntities();
+        return nullptr;
+    }
+    return symbol;
+}
+
+void frmKPIRel::relatedItems(const std::function<void()> &refuse,
+                             const std::function<void(DiagramSymbol *, int, int)> &work)
+{
+    DiagramSymbol *kpi = selectedKpi(refuse);
+    if (!kpi)
+        return;
+    try {
+        lgMainID = kpi->userId();
+        work(kpi, place(80LL * kpi->coordX()), place(40LL * (kpi->coordY() - 1)));
+    } catch (const std::exception &) {
+        unexpectedError();
+        return;
+    }
+    DeselectAllEntities();
+}
+
+void frmKPIRel::drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children)
+{
+    if (!KpiPlanStore::hasKpiLinks()) {
+        ShowInfo(children ? QStringLiteral("There are no indicator links defined in the current model!")
+                          : QStringLiteral("There are no KPI links defined in the current model!"),
+                 this);
+        return;
+    }
+    bool found = false;
+    const QString title = kpi->text();
+    const QList<KpiPlanRelative> relatives =
+        children ? KpiPlanStore::children(title, &found) : KpiPlanStore::parents(title, &found);
+    if (!found) {
+        ShowInfo(children ? QStringLiteral("There are no CHILD links for selected Indicator!")
+                          : QStringLiteral("There are no PARENT links for selected Indicator!"),
+                 this);
+        return;
+    }
+    int x = x0;
+    int y = place(children ? y0 + 240 : y0 - 160);
+    int inRow = 0;
+    for (const KpiPlanRelative &r : relatives) {
+        if (r.placeholder) {
+            // In a row of its own, above the parents or below the children, moving the rest on.
+            y = place(children ? y + 240 : y - 240);
+            DiagramSymbol *p = addSymbol(r.symbolClass, r.name, r.name, lgChildID, y, x);
+            ++lgChildID;
+            ++lgEntCtr;
+            const QString id = QString::number(lgEntCtr);
+            children ? addLink(kpi, p, r.name, kLinkClass, id, lgEntCtr) : addLink(p, kpi, title, kLinkClass, id, lgEntCtr);
+            continue;
+        }
+        if (children)
+            x = place(x + 80);
+        DiagramSymbol *s = nullptr;
+        if (!idoKPIRel->symbolExists(r.name) && !r.symbolClass.isEmpty())
+            s = addSymbol(r.symbolClass, r.name, r.name, lgChildID, y, x);
+        x = place(x + 80);
+        ++lgEntCtr;
+        const QString id = QString::number(lgEntCtr);
+        if (children) {
+            addLink(kpi, s, r.name, kLinkClass, id, lgEntCtr);
+        } else {
+            // The parent is the source: an existing symbol of that name, else the one just added.
+            DiagramSymbol *parent = s;
+            if (!parent) {
+                const QList<DiagramSymbol *> named = idoKPIRel->findSymbolsByTrimmedText(r.name);
+                parent = named.isEmpty() ? nullptr : named.first();
+            }
+            if (parent)
+                addLink(parent, kpi, title, kLinkClass, id, lgEntCtr);
+        }
+        ++lgChildID;
+        if (++inRow == 5) {
+            y = place(y + 80);
+            x = place(x - 320);
+            inRow = 0;
+        }
+    }
+}
+
+void frmKPIRel::showChildren()
+{
+    relatedItems(
+        [this] {
+            refuseWith(this, QStringLiteral("You can only show KPI Links using this drawing pad!"),
+                       MessageIcon::Information);
+        },
+        [this](DiagramSymbol *kpi, int x0, int y0) { drawRelatives(kpi, x0, y0, true); });
+}
+
+void frmKPIRel::showParents()
+{
+    lgChildID = 5000000;
+    relatedItems([this] { ShowInfo(QStringLiteral("You can only show KPI links using this modelling pad!"), this); },
+                 [this](DiagramSymbol *kpi, int x0, int y0) { drawRelatives(kpi, x0, y0, false); });
+}
+
+void frmKPIRel::showSponsor()
+{
+    relatedItems(
+        [this] {
+            refuseWith(this, QStringLiteral("You can only show sponsors for KPI symbols using this drawing pad!"),
+                       MessageIcon::None);
+        },
+        [this](DiagramSymbol *kpi, int x0, int y0) {
+            const std::optional<KpiPlanSponsor> sponsor = KpiPlanStore::sponsor(kpi->text());
+            if (!sponsor)
+                return;
+            ++lgChildID;
+            DiagramSymbol *s = addSymbol(QStringLiteral("Generic Rectangle"), sponsor->text,
+                                         QString::number(lgChildID), lgChildID, y0, place(x0 - 240));
+            if (s && sponsor->isDepartment) {
+                if (sponsor->textColour > 0)
+                    s->setTextColor(qint32(sponsor->textColour));
+                if (sponsor->backColour > 0)
+                    s->setBackColor(qint32(sponsor->backColour));
+            }
+            ++LgKPIRelID;
+            addLink(kpi, s, sponsor->text, kLinkClass,
+                    trimSpaces(kpi->text()) + trimSpaces(sponsor->text) + QStringLiteral("?"), LgKPIRelID);
+        });
+}
+
+void frmKPIRel::showUsers()
+{
+    relatedItems(
+        [this] {
+            refuseWith(this, QStringLiteral("You can only show KPI Links using this modelling pad!"),
+                       MessageIcon::Information);
+        },
+        [this](DiagramSymbol *kpi, int x0, int y0) {
+            int x = x0;
+            int y = y0;
+            int column = 1;
+            for (const KpiPlanUser &u : KpiPlanStore::users(kpi->text())) {
+                if (!u.rowTakenOff) {
+                    DiagramSymbol *s = nullptr;
+                    if (u.drawn) {
+                        ++lgChildID;
+                        s = addSymbol(QStringLiteral("Generic RoundRect"), u.department, QString::number(lgChildID),
+                                      lgChildID, y, place(x + 320));
+                        if (s && u.textColour > 0)
+                            s->setTextColor(qint32(u.textColour));
+                        if (s && u.backColour > 0)
+                            s->setBackColor(qint32(u.backColour));
+                    }
+                    ++LgKPIRelID;
+                    addLink(kpi, s, u.department, QStringLiteral("Used By"),
+                            trimSpaces(kpi->text()) + trimSpaces(u.department), LgKPIRelID);
+                    ++column;
+                }
+                // Columns of four, each further one 160 right and 160 higher.
+                if (column == 5) {
+                    x = place(x + 160);
+                    y = place(y - 400);
+                    column = 1;
+                } else {
+                    y = place(y + 80);
+                }
+            }
+        });
+}
+
+void frmKPIRel::showProcesses()
+{
+    lgChildID = 100000;
+    ++lgEntCtr;
+    relatedItems(
+        [this] {
+            refuseWith(this, QStringLiteral("You can only show KPI Links using this modelling pad!"),
+                       MessageIcon::Information);
+        },
+        [this](DiagramSymbol *kpi, int x0, int y0) {
+            int x = x0 - 440 < 80 ? 240 : x0 - 440;
+            int y = place(y0 + 240);
+            int inRow = 0;
+            for (const QString &process : KpiPlanStore::processes(kpi->text())) {
+                lgEntCtr += 2;
+                lgChildID += 2;
+                x = place(x + 80);
+                DiagramSymbol *s = addSymbol(QStringLiteral("Process"), process, process, lgEntCtr, y, x);
+                lgEntCtr += 2;
+                addLink(kpi, s, process, kLinkClass, QString::number(lgEntCtr) + trimSpaces(process), lgEntCtr);
+                if (++inRow == 5) {
+                    y = place(y + 80);
+                    x = place(x - 320);
+                    inRow = 0;
+                }
+            }
+        });
+}
+
+// --- Saving, clearing and link removal
+
+bool frmKPIRel::SaveKPIs()
+{
+    if (!session().isWritable())
+        return false;
+    const QList<DiagramSymbol *> drawn = idoKPIRel->symbols();
+    QHash<const DiagramSymbol *, int> index;
+    QList<KpiPlanSymbol> symbols;
+    symbols.reserve(drawn.size());
+    for (DiagramSymbol *s : drawn) {
+        index.insert(s, int(symbols.size()));
+        symbols.append({s->className(), s->text(), s->userName(), s->userId()});
+    }
+    QList<KpiPlanLink> links;
+    for (const DiagramLink *l : idoKPIRel->links())
+        links.append({index.value(l->source(), -1), index.value(l->destination(), -1)});
+    KpiPlanSaveResult result;
+    try {
+        result = KpiPlanStore::save(symbols, links);
+    } catch (const std::exception &) {
+        unexpectedError();
+        return false;
+    }
+    // A carried rename is the symbol's name from now on.
+    for (int i : std::as_const(result.renamed))
+        drawn.at(i)->setUserName(drawn.at(i)->text());
+    m_changed = false;
+    setDefaultMousePointer();
+    return true;
+}
+
+bool frmKPIRel::settleChanges()
+{
+    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the KPI information plan?"), [this] { return SaveKPIs(); }, this);
+}
+
+void frmKPIRel::clearPlan()
+{
+    if (!settleChanges())
+        return;
+    lgEntCtr = 1;
+    // Clearing raises no link event: no link row is marked.
+    idoKPIRel->clear();
+    boolKeyDrawn = false;
+    m_changed = false;
+    ShowStartButtons();
+}
+
+void frmKPIRel::linkDeleted(DiagramLink *link)
+{
+    try {
+        if (!link || !session().isWritable() || !link->source() || !link->destination())
+            return;
+        KpiPlanStore::flagLinkDeleted(link->source()->className(), link->source()->text(),
+                                      link->destination()->text());
+    } catch (const std::exception &) {
+    }
+}
+
+// --- Right-click
+
+void frmKPIRel::nameKpi(DiagramSymbol *symbol, const QString &keyWord)
+{
+    // Closed without a choice: the symbol stays blank and nothing is drawn.
+    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("kpis"), keyWord, this);
+    if (chosen.isEmpty())
+        return;
+    symbol->setText(chosen);
+    strEntityName = chosen;
+    m_changed = true;
+    SetSymbolPicture(symbol->userId(), chosen, keyWord);
+    if (!keyWord.startsWith(QLatin1String("Spare"))) {
+        lgEntCtr += 3;
+        const QString picture = KpiPlanStore::statusPicture(chosen);
+        if (!picture.isEmpty()) {
+            DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), chosen + QStringLiteral("RR"),
+                                           lgEntCtr, symbol->top(), place(qint64(symbol->right()) + 100), 20, 20);
+            if (dot) {
+                dot->setGraphic(picture);
+                dot->setStretchBitmap(true);
+            }
+        }
+    }
+    if (!boolKeyDrawn) {
+        strKeyDept = chosen;
+        DrawDiagramKey();
+        boolKeyDrawn = true;
+    }
+}
+
+void frmKPIRel::entityClick(DiagramSymbol *, int button)
+{
+    if (button != DiagramRightButton || idoKPIRel->selectedSymbolCount() != 1)
+        return;
+    try {
+        DiagramSymbol *symbol = idoKPIRel->selectedSymbol();
+        if (!symbol || !symbol->isSelected())
+            return;
+        const QString cls = symbol->className();
+        const QString keyWord = perspectiveOfSymbolClass(cls);
+        if (!keyWord.isEmpty()) {
+            if (trimSpaces(symbol->text()).isEmpty())
+                nameKpi(symbol, keyWord);
+            else
+                ShowKPIPopup(symbol->text(), this);
+        } else if (cls == QLatin1String("Generic RoundRect") || cls == QLatin1String("Generic Rectangle")
+                   || cls == QLatin1String("Parent Dept")) {
+            ShowDeptPopup(symbol->text(), this);
+        } else if (cls == QLatin1String("Process")) {
+            ShowProcessPopup(symbol->text(), this);
+        }
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+    setDefaultMousePointer();
+}
+
+void frmKPIRel::linkClick(DiagramLink *, int button)
+{
+    if (button != DiagramRightButton)
+        return;
+    // A failure is reported and the program goes on.
+    try {
+        const DiagramLink *link = idoKPIRel->selectedLink();
+        if (!link || !link->source() || !link->destination())
+            return;
+        const QString source = link->source()->text();
+        const QString destination = link->destination()->text();
+        if (link->source()->className().left(3) == QLatin1String("KPI")) {
+            if (link->destination()->className().left(3) != QLatin1String("KPI"))
+                return;
+            QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmKPILink"));
+            if (!window)
+                return;
+            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, source), Q_ARG(QString, destination));
+            WindowRegistry::showWindow(window);
+        } else {
+            openDetailWindow(QStringLiteral("frmDeptRelShow"), {source, destination});
+        }
+    } catch (const std::exception &) {
+        unexpectedError();
+    }
+}
+
+// --- View and output
+
+void frmKPIRel::zoomButton(bool in)
+{
+    padZoomButton(idoKPIRel, in);
+}
+
+void frmKPIRel::zoomRequest(int code)
+{
+    if (idoKPIRel->selectedSymbolCount() != 1)
+        return;
+    if (code == DiagramZoomRequestIn)
+        idoKPIRel->zoomIn();
+    else if (code == DiagramZoomRequestOut)
+        idoKPIRel->zoomOut();
+}
+
+void frmKPIRel::wheelTurned(int delta, int keyState)
+{
+    padWheelTurned(idoKPIRel, delta, keyState);
+}
+
+void frmKPIRel::toggleGridLines()
+{
+    idoKPIRel->setGridLines(!idoKPIRel->gridLines());
+}
+
+bool frmKPIRel::printPlan(QPrinter &printer)
+{
+    return printPadDrawing(idoKPIRel, printer,
+                           QStringLiteral("There was an unexpected printer error, please E Mail us with a fault "
+                                          "quoting error code: "));
+}
+
+void frmKPIRel::printCommand()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (choosePadPrinter(printer, this))
+        printPlan(printer);
+    setDefaultMousePointer();
+}
+
+void frmKPIRel::screenShot()
+{
+    // No window capture module ships: the whole plan goes onto the clipboard.
+    SelectAllEntities();
+    idoKPIRel->copyPictureToClipboard();
+}
+
+void frmKPIRel::viewDemonstration()
+{
+    viewPadDemonstration(QStringLiteral("/demos/kpilink/kpilink.htm"));
+}
+
+void frmKPIRel::closePad()
+{
+    if (!settleChanges())
+        return;
+    SetTableStatus(QStringLiteral("Current Table: "));
+    closePadWindow(this);
+}
+
+void frmKPIRel::onActivated()
+{
+    SetTableStatus(kTableStatus);
+    labelbtns();
+}
+
+void frmKPIRel::closeEvent(QCloseEvent *event)
+{
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
+    m_changed = false;
+    QWidget::closeEvent(event);
+}
+
+bool frmKPIRel::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        onActivated();
+    return QWidget::event(event);
+}
+
+} // namespace zerv

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "forms/recordselect.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest/QtTest>
+
+#include <gtest/gtest.h>
+
+namespace zerv::test {
+
+// What the score card pads' tests share.
+
+inline DiagramSymbol *symbolById(const DiagramControl *drawing, qint32 id)
+{
+    for (DiagramSymbol *s : drawing->symbols()) {
+        if (s->userId() == id)
+            return s;
+    }
+    return nullptr;
+}
+
+// "id|class|text|top,left|widthxheight|user string"
+inline QString describeSymbol(const DiagramSymbol *s)
+{
+    return QString("%1|%2|%3|%4,%5|%6x%7|%8")
+        .arg(s->userId())
+        .arg(s->className(), s->text())
+        .arg(s->top())
+        .arg(s->left())
+        .arg(s->width())
+        .arg(s->height())
+        .arg(s->userName());
+}
+
+inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)
+{
+    drawing->deselectAll();
+    if (s)
+        s->setSelected(true);
+}
+
+// Answers the next record picker: the entry of that text, or closes it unchosen (empty text);
+// the entries it listed land in *listed.
+inline void answerPicker(const QString &choice, QStringList *listed = nullptr)
+{
+    QTimer::singleShot(0, [choice, listed] {
+        auto *picker = qobject_cast<frmRecordSelect *>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        QListWidget *list = picker->listfrmRecordSelect;
+        for (int i = 0; listed && i < list->count(); ++i)
+            listed->append(list->item(i)->text());
+        const QList<QListWidgetItem *> found = list->findItems(choice, Qt::MatchExactly);
+        if (choice.isEmpty() || found.isEmpty()) {
+            picker->reject();
+            return;
+        }
+        list->setCurrentItem(found.first());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+}
+
+} // namespace zerv::test
