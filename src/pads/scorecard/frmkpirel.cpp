@@ -615,9 +615,9 @@ void frmKPIRel::nameKpi(DiagramSymbol *symbol, const QString &keyWord)
     const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("kpis"), keyWord, this);
     if (chosen.isEmpty())
         return;
+    // The picker offers KPIs the model holds: naming leaves nothing to save.
     symbol->setText(chosen);
     strEntityName = chosen;
-    m_changed = true;
     SetSymbolPicture(symbol->userId(), chosen, keyWord);
     if (!keyWord.startsWith(QLatin1String("Spare"))) {
         lgEntCtr += 3;

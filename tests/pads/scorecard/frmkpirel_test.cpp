@@ -8,6 +8,7 @@
 #include "forms/messageseam.h"
 #include "forms/windowregistry.h"
 #include "model/selection.h"
+#include "pads/padshared.h"
 #include "pads/scorecard/frmkpirel.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
@@ -15,8 +16,10 @@
 #include "platform/settings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,7 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     EXPECT_EQ(listed, QStringList({"Gone", "Margin"})) << "live KPIs of the Economic perspective";
     EXPECT_EQ(margin->text(), "Margin");
     EXPECT_EQ(margin->userName(), "");
+    EXPECT_FALSE(w->hasUnsavedChanges()) << "the picker offers KPIs the model holds";
     EXPECT_EQ(w->entityCounter(), 5);
     const DiagramSymbol *dot = byId(*w, 5);
     ASSERT_NE(dot, nullptr) << "an Upper status gives the Economic symbol its dot";
@@ -446,6 +450,39 @@ TEST_F(PlanTest, ZoomRequestNeedsOneSelectedSymbolAndGridLinesToggle)
     EXPECT_TRUE(d->gridLines()) << "each click switches, whatever the box shows";
     QTest::mouseClick(w->chkGridLines, Qt::LeftButton);
     EXPECT_FALSE(d->gridLines());
+
+    // The wheel and the scroll pad move an origin by 100; from 0 the pad first sets it to 1.
+    d->setZoomLevel(0);
+    d->setVerticalOrigin(500);
+    w->wheelTurned(-120, DiagramShiftKey);
+    EXPECT_EQ(d->verticalOrigin(), 600);
+    d->setVerticalOrigin(0);
+    auto *down = w->PVMultiBtn1->findChild<QAbstractButton *>("PVMultiBtn1Down");
+    ASSERT_NE(down, nullptr);
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d->verticalOrigin(), 1);
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(d->verticalOrigin(), 101);
+}
+
+TEST_F(PlanTest, PrintAndScreenShot)
+{
+    auto w = open();
+    QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
+    QTest::mouseClick(w->cmdKPIText, Qt::LeftButton);
+    const QString pdf = folder.filePath("plan.pdf");
+    setPadPrinterChooser([pdf](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    QTest::mouseClick(w->cmdfrmIndOrgPrint, Qt::LeftButton);
+    setPadPrinterChooser({});
+    EXPECT_TRUE(QFile::exists(pdf));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(w->cmdfrmIndOrgClip, Qt::LeftButton);
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    EXPECT_EQ(w->drawing()->selectedSymbolCount(), 2);
 }
 
 } // namespace
