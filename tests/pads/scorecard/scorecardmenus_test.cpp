@@ -1,4 +1,4 @@
-// The builder from the main window's menus on the sample model.
+// The score card builder and the information plan from the main window's menus on the sample model.
 
 #include "support/samplewindowfixture.h"
 
@@ -129,6 +129,59 @@ TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->parentKpi(), "Debtor Days");
     EXPECT_EQ(notes->childKpi(), "Timber Yield per Cubic Metre");
+}
+
+TEST_F(ScoreCardMenuTest, BuilderPlacesADepartmentAndItsSavedCardComesBack)
+{
+    WindowRegistry::runMenuCommand("mnudeppttscorecard");
+    auto *builder = child<frmIndOrg>();
+    ASSERT_NE(builder, nullptr);
+    DiagramControl *d = builder->drawing();
+    QTest::mouseClick(builder->cmdDept, Qt::LeftButton);
+    DiagramSymbol *box = d->symbols().first();
+    selectOnly(d, box);
+    answerPicker("Production");
+    builder->entityClick(box, DiagramRightButton);
+    const auto kpisOf = [](DiagramControl *drawing) {
+        QStringList kpis;
+        for (const DiagramSymbol *s : drawing->symbols()) {
+            if (s->className().startsWith("KPI") && s->userId() < frmIndOrg::TitleId)
+                kpis << QString("%1 %2,%3").arg(s->text()).arg(s->top()).arg(s->left());
+        }
+        kpis.sort();
+        return kpis;
+    };
+    ASSERT_EQ(kpisOf(d).size(), 3);
+    EXPECT_EQ(d->findSymbolsByTrimmedText(".").size(), 3) << "each KPI's dot";
+    EXPECT_NE(symbolById(d, frmIndOrg::TitleId), nullptr) << "the key";
+
+    DiagramSymbol *orders = d->findSymbolsByTrimmedText("Orders Despatched on Time").first();
+    orders->moveTo(600, 300);
+    emit d->symbolMoved(orders);
+    selectOnly(d, orders);
+    QTest::mouseClick(builder->cmdKPIFin, Qt::LeftButton);
+    DiagramSymbol *added = d->symbols().last();
+    selectOnly(d, added);
+    answerPicker("Debtor Days");
+    builder->entityClick(added, DiagramRightButton);
+    ASSERT_EQ(added->text(), "Debtor Days");
+    QTest::mouseClick(builder->cmdfrmIndOrgSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Scorecard saved successfully!");
+    QTest::mouseClick(builder->cmdfrmIndOrgQuit, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(child<frmIndOrg>(), nullptr) << "saved: closed without a question";
+
+    RecordHandle &rs = session().rsDepartments;
+    rs.setIndex("title");
+    rs.seek("=", "Production");
+    ASSERT_FALSE(rs.noMatch());
+    WindowRegistry::runMenuCommand("mnuDeptScoreCard");
+    auto *again = child<frmIndOrg>();
+    ASSERT_NE(again, nullptr);
+    const QStringList kpis = kpisOf(again->drawing());
+    EXPECT_TRUE(kpis.contains("Orders Despatched on Time 300,600")) << kpis.join('\n').toStdString();
+    EXPECT_TRUE(kpis.contains("Debtor Days 380,600")) << kpis.join('\n').toStdString();
+    EXPECT_EQ(kpis.size(), 4);
 }
 
 } // namespace
