@@ -1,5 +1,6 @@
-// The process look-ups on the large model: building the orphan lists against one prepared indexed
-// lookup per live process and link table, and showing a frequency with its processes (the window's
+// The process look-ups on the large model: building the orphan lists (alone and as the orphan window
+// loads them into its grids) against one prepared indexed lookup per live process and link table,
+// and showing a frequency with its processes (the window's
 // grid) against one statement selecting them. Prints the median times and the ratios at the end.
 #include "../tools/largemodel.h"
 #include "mediantime.h"
@@ -7,6 +8,7 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "processes/frmprocessorphan.h"
 #include "processes/frmprocessreportingfrequecy.h"
 #include "processes/processlookupstore.h"
 
@@ -52,6 +54,14 @@ void orphans()
     sink += ProcessLookupStore::orphans().noResource.size();
 }
 
+// The window's load: the four lists into their grids.
+void orphanWindow()
+{
+    frmProcessOrphan orphans;
+    orphans.show();
+    sink += 1;
+}
+
 void seriesFloor()
 {
     sink += session().database().rows("SELECT process_name FROM process WHERE trim(series) = ?", {kSeries}).size();
@@ -73,6 +83,11 @@ void BM_OrphanLists(benchmark::State &state)
     for (auto _ : state)
         orphans();
 }
+void BM_OrphanWindow(benchmark::State &state)
+{
+    for (auto _ : state)
+        orphanWindow();
+}
 void BM_SeriesFloor(benchmark::State &state)
 {
     for (auto _ : state)
@@ -85,6 +100,7 @@ void BM_ShowSeries(benchmark::State &state)
 }
 BENCHMARK(BM_OrphanFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrphanLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrphanWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeriesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowSeries)->Unit(benchmark::kMillisecond);
 
@@ -120,11 +136,13 @@ int main(int argc, char **argv)
 
     const double orphanFloorMs = medianMs(15, orphanFloor);
     const double orphanMs = medianMs(15, orphans);
+    const double orphanWindowMs = medianMs(15, orphanWindow);
     const double seriesFloorMs = medianMs(31, seriesFloor);
     const double showMs = medianMs(31, showSeries);
-    std::printf("orphan floor %.2f ms\norphan lists %.2f ms (%.2fx)\nseries floor %.2f ms\nshow a frequency %.2f ms "
-                "(%.2fx)\n",
-                orphanFloorMs, orphanMs, orphanMs / orphanFloorMs, seriesFloorMs, showMs, showMs / seriesFloorMs);
+    std::printf("orphan floor %.2f ms\norphan lists %.2f ms (%.2fx)\norphan window %.2f ms (%.2fx)\nseries floor %.2f ms\n"
+                "show a frequency %.2f ms (%.2fx)\n",
+                orphanFloorMs, orphanMs, orphanMs / orphanFloorMs, orphanWindowMs, orphanWindowMs / orphanFloorMs,
+                seriesFloorMs, showMs, showMs / seriesFloorMs);
     delete window;
     session().closeDatabase();
     return sink < 0;

@@ -138,11 +138,7 @@ const QList<FieldSpec> &CommitteeStore::columns()
 
 const FieldSpec &CommitteeStore::column(const QString &name)
 {
-    for (const FieldSpec &spec : columns()) {
-        if (spec.field.compare(name, Qt::CaseInsensitive) == 0)
-            return spec;
-    }
-    throw DbError(QStringLiteral("The committee windows do not write the column \"%1\".").arg(name));
+    return findColumn(columns(), name, "The committee windows do not write the column \"%1\".");
 }
 
 QString CommitteeStore::storedTitle(const QString &title)

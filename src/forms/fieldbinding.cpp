@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "model/schema.h"
+#include "platform/dberror.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -40,6 +41,15 @@ RecordValues RecordValues::fromHandle(const RecordHandle &rs)
 bool RecordValues::isNull(const QString &field) const
 {
     return isNullValue(value(field));
+}
+
+const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal)
+{
+    for (const FieldSpec &spec : columns) {
+        if (spec.field.compare(name, Qt::CaseInsensitive) == 0)
+            return spec;
+    }
+    throw DbError(QString::fromLatin1(refusal).arg(name));
 }
 
 QVariant storedValue(const FieldSpec &spec, const QVariant &box)

@@ -55,6 +55,10 @@ struct FieldSpec
 // What a box's content is stored as under the rule.
 QVariant storedValue(const FieldSpec &spec, const QVariant &boxValue);
 
+// The column named (in any case) among a store's columns; DbError with `refusal` ("%1" the name)
+// for a column the store does not write.
+const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal);
+
 // How a check box shows its field.
 enum class CheckRule {
     OnlyOne,     // checked when the value is 1 (or true); Null unchecked

@@ -142,16 +142,7 @@ const QList<FieldSpec> &DepartmentStore::columns()
 
 const FieldSpec &DepartmentStore::column(const QString &name)
 {
-    static const QHash<QString, int> byName = [] {
-        QHash<QString, int> h;
-        for (int i = 0; i < columns().size(); ++i)
-            h.insert(columns().at(i).field, i);
-        return h;
-    }();
-    const auto it = byName.constFind(name);
-    if (it == byName.constEnd())
-        throw DbError(QStringLiteral("The department windows do not write the column \"%1\".").arg(name));
-    return columns().at(*it);
+    return findColumn(columns(), name, "The department windows do not write the column \"%1\".");
 }
 
 QVariant DepartmentStore::storedValue(const QString &name, const QVariant &box)

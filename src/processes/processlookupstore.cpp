@@ -421,9 +421,12 @@ QStringList ProcessLookupStore::seriesProcesses(const QString &seriesName)
     QStringList out;
     if (name.isEmpty())
         return out;
+    // "+" keeps the name index out: walking it visits every process in name order, while a scan
+    // and a sort of the few it selects is several times quicker.
     for (const QVariantList &row : db().rows(
              QStringLiteral("SELECT process_name FROM process WHERE trim(series) = ? AND process_name IS NOT NULL AND "
-                            "trim(coalesce(recstate, '')) NOT IN ('', 'D') ORDER BY process_name COLLATE NOCASE, _rowid_"),
+                            "trim(coalesce(recstate, '')) NOT IN ('', 'D') ORDER BY +process_name COLLATE NOCASE, "
+                            "_rowid_"),
              {name}))
         out << row.at(0).toString();
     return out;

@@ -285,16 +285,7 @@ const QList<FieldSpec> &ProcessStore::columns()
 
 const FieldSpec &ProcessStore::column(const QString &name)
 {
-    static const QHash<QString, int> byName = [] {
-        QHash<QString, int> h;
-        for (int i = 0; i < columns().size(); ++i)
-            h.insert(columns().at(i).field, i);
-        return h;
-    }();
-    const auto it = byName.constFind(name);
-    if (it == byName.constEnd())
-        throw DbError(QStringLiteral("The process window does not write the column \"%1\".").arg(name));
-    return columns().at(*it);
+    return findColumn(columns(), name, "The process window does not write the column \"%1\".");
 }
 
 QString ProcessStore::storedName(const QString &typed)

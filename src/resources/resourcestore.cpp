@@ -130,16 +130,7 @@ const QList<FieldSpec> &ResourceStore::columns()
 
 QVariant ResourceStore::storedValue(const QString &name, const QVariant &box)
 {
-    static const QHash<QString, int> byName = [] {
-        QHash<QString, int> h;
-        for (int i = 0; i < columns().size(); ++i)
-            h.insert(columns().at(i).field.toLower(), i);
-        return h;
-    }();
-    const auto it = byName.constFind(name.toLower());
-    if (it == byName.constEnd())
-        throw DbError(QStringLiteral("The resource window does not write the column \"%1\".").arg(name));
-    const FieldSpec &spec = columns().at(*it);
+    const FieldSpec &spec = findColumn(columns(), name, "The resource window does not write the column \"%1\".");
     const QString dot = dotPlaceholder(spec.field);
     if (!dot.isEmpty() && trimSpaces(box.toString()) == QLatin1String("."))
         return dot;
