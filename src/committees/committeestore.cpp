@@ -4,6 +4,7 @@
 #include "model/deletecascades.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -20,10 +21,6 @@ namespace {
 const QString kCommittee = QStringLiteral("Committee");
 const QString kNotKnown = QStringLiteral("N/K");
 
-bool markedDeleted(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 QString trimmed(const QVariant &value)
 {
@@ -70,7 +67,7 @@ qint64 membershipOf(const QString &title, const QString &memberId)
                        "trim(memberid) = ? ORDER BY _rowid_"),
         {trimSpaces(title), trimSpaces(memberId)});
     for (const QVariantList &r : rows) {
-        if (!markedDeleted(r.at(1)))
+        if (!isDeletedMark(r.at(1)))
             return r.at(0).toLongLong();
     }
     return rows.isEmpty() ? 0 : rows.first().at(0).toLongLong();
@@ -116,7 +113,7 @@ QString CommitteeRecord::title() const
 
 bool CommitteeRecord::isDeleted() const
 {
-    return markedDeleted(value("recstate"));
+    return isDeletedMark(value("recstate"));
 }
 
 QString CommitteePerson::text() const
@@ -153,17 +150,7 @@ QString CommitteeStore::titleRefusal(qint64 rowId, const QString &title)
         return QStringLiteral("A committee must have a title!");
     if (const QString why = keyRefusal(t); !why.isEmpty())
         return why;
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT recstate FROM committee WHERE trim(committee_title) = ? COLLATE NOCASE AND _rowid_ <> ? "
-                       "ORDER BY _rowid_"),
-        {t, rowId});
-    if (rows.isEmpty())
-        return {};
-    for (const QVariantList &r : rows) {
-        if (!markedDeleted(r.at(0)))
-            return t + QStringLiteral(" already exists in your model!");
-    }
-    return t + QStringLiteral(" already exists in your model as a deleted record!");
+    return heldKeyRefusal(QStringLiteral("committee"), QStringLiteral("committee_title"), t, rowId);
 }
 
 std::optional<CommitteeRecord> CommitteeStore::readCommittee(qint64 rowId)
@@ -194,7 +181,7 @@ qint64 CommitteeStore::findCommittee(const QString &title)
         {t});
     qint64 found = 0;
     for (const QVariantList &r : rows) {
-        if (!markedDeleted(r.at(1))) {
+        if (!isDeletedMark(r.at(1))) {
             found = r.at(0).toLongLong();
             break;
         }
@@ -250,7 +237,7 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
     QString wanted;
     try {
         goToCommittee(rs, rowId);
-        if (markedDeleted(rs.value("recstate")))
+        if (isDeletedMark(rs.value("recstate")))
             throw DbError(QStringLiteral("This committee is marked as deleted. Restore it before you change it."));
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
@@ -388,7 +375,7 @@ void CommitteeStore::saveMembers(const QString &title, const QList<CommitteeMemb
             continue;
         const qint64 row = membershipOf(t, edit.memberId);
         // One removed meanwhile (in another window) is added again: the grid listed it.
-        const bool live = row && rs.goToRow(row) && !markedDeleted(rs.value("recstate"));
+        const bool live = row && rs.goToRow(row) && !isDeletedMark(rs.value("recstate"));
         writeRow(rs, live ? Write::Edit : Write::Add, [&] {
             if (!live) {
                 rs.setValue("committee_title", t);
@@ -414,7 +401,7 @@ bool CommitteeStore::removeMember(const QString &title, const QString &memberId,
     RecordHandle &rs = session().rsCommitteeMember;
     Database::Transaction transaction(db);
     const qint64 row = membershipOf(title, memberId);
-    if (!row || !rs.goToRow(row) || markedDeleted(rs.value("recstate")))
+    if (!row || !rs.goToRow(row) || isDeletedMark(rs.value("recstate")))
         return false;
     markRow(rs, "D");
     WriteAuditTrail(form, kCommittee, trimSpaces(title) + ' ' + trimSpaces(memberId), QStringLiteral("FlagDel"));
@@ -491,7 +478,7 @@ bool CommitteeStore::addMember(const QString &title, const QString &memberId, co
     Database::Transaction transaction(db);
     const qint64 row = membershipOf(t, memberId);
     const bool exists = row && rs.goToRow(row);
-    if (exists && !markedDeleted(rs.value("recstate")))
+    if (exists && !isDeletedMark(rs.value("recstate")))
         return false;
     writeRow(rs, exists ? Write::Edit : Write::Add, [&] {
         if (!exists) {

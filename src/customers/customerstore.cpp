@@ -5,6 +5,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/recordadd.h"
+#include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -19,10 +20,6 @@ namespace {
 const QString kCustomer = QStringLiteral("Customer");
 const QString kIndex = QStringLiteral("customer");
 
-bool isDeleted(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 // A column's rule per layout: its width (0: not cut) and what an empty box stores.
 struct ColumnRule
@@ -72,7 +69,7 @@ void goToCustomer(RecordHandle &rs, qint64 rowId)
     if (rowId <= 0 || !rs.goToRow(rowId))
         throw DbError(QStringLiteral("The customer is no longer in the model: another user has removed it."),
                       DbError::NoCurrentRow);
-    if (isDeleted(rs.value("recstate")))
+    if (isDeletedMark(rs.value("recstate")))
         throw DbError(QStringLiteral("This customer is marked as deleted. Restore it before you change it."));
 }
 
@@ -161,19 +158,7 @@ QString CustomerStore::titleRefusal(qint64 rowId, const QString &title)
         return QStringLiteral("A customer must have a title!");
     if (const QString why = keyRefusal(t); !why.isEmpty())
         return why;
-    if (!session().isOpen())
-        return {};
-    const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE trim(customer) = ? COLLATE NOCASE "
-                       "AND _rowid_ <> ? ORDER BY _rowid_"),
-        {t, rowId});
-    if (rows.isEmpty())
-        return {};
-    for (const QVariantList &row : rows) {
-        if (!isDeleted(row.at(1)))
-            return t + QStringLiteral(" already exists in your model!");
-    }
-    return t + QStringLiteral(" already exists in your model as a deleted record!");
+    return heldKeyRefusal(QStringLiteral("customer"), QStringLiteral("customer"), t, rowId);
 }
 
 std::optional<CustomerRecord> CustomerStore::readCustomer(qint64 rowId)
@@ -205,7 +190,7 @@ qint64 CustomerStore::findCustomer(const QString &title)
         return 0;
     qint64 row = rows.first().at(0).toLongLong();
     for (const QVariantList &r : rows) {
-        if (!isDeleted(r.at(1))) {
+        if (!isDeletedMark(r.at(1))) {
             row = r.at(0).toLongLong();
             break;
         }
@@ -423,7 +408,7 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
         links.setLockEdits(false);
         if (row.isValid() && !row.isNull() && links.goToRow(row.toLongLong())) {
             links.edit();
-            if (!isDeleted(links.value("recstate")))
+            if (!isDeletedMark(links.value("recstate")))
                 links.setValue("recstate", "E");
         } else {
             links.addNew();
@@ -443,7 +428,7 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
             QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
             {who});
         for (const QVariantList &f : status ? found : QList<QVariantList>()) {
-            if (isDeleted(f.at(1)) || !customers.goToRow(f.at(0).toLongLong()))
+            if (isDeletedMark(f.at(1)) || !customers.goToRow(f.at(0).toLongLong()))
                 continue;
             customers.setLockEdits(false);
             customers.edit();
@@ -503,7 +488,7 @@ QStringList CustomerStore::customersWithStatus(const QString &status)
             continue;
         if (title.isNull() || !title.isValid() || trimSpaces(title.toString()) == QLatin1String("."))
             continue;
-        if (state.isNull() || !state.isValid() || isDeleted(state))
+        if (state.isNull() || !state.isValid() || isDeletedMark(state))
             continue;
         out << trimSpaces(title.toString());
     }

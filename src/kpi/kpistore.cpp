@@ -202,11 +202,6 @@ QStringList listOf(const QString &sql, const QString &none, const std::function<
 
 } // namespace
 
-bool kpivalue::isDeletedMark(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
-
 bool KpiRecord::isDeleted() const
 {
     return isDeletedMark(value(QStringLiteral("recstate")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/recordstate.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -25,7 +27,7 @@ inline bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
 }
-bool isDeletedMark(const QVariant &recstate);
+using zerv::isDeletedMark;
 inline bool isLive(const QVariant &recstate)
 {
     return !isNull(recstate) && !isDeletedMark(recstate);

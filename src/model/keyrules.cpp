@@ -1,5 +1,8 @@
 #include "model/keyrules.h"
 
+#include "model/modelsession.h"
+#include "model/recordstate.h"
+#include "platform/database.h"
 #include "platform/texttools.h"
 
 namespace zerv {
@@ -24,6 +27,23 @@ QString keyRefusal(const QString &name)
     if (characterCount(name.left(end)) > kKeyWidth)
         return QStringLiteral("A name cannot be longer than %1 characters!").arg(kKeyWidth);
     return {};
+}
+
+QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
+{
+    if (!session().isOpen())
+        return {};
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
+            .arg(table, field),
+        {key, exceptRow});
+    if (rows.isEmpty())
+        return {};
+    for (const QVariantList &row : rows) {
+        if (!isDeletedMark(row.at(0)))
+            return key + QStringLiteral(" already exists in your model!");
+    }
+    return key + QStringLiteral(" already exists in your model as a deleted record!");
 }
 
 } // namespace zerv

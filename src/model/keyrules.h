@@ -15,4 +15,9 @@ bool isPlaceholderKey(const QString &name);
 // its last non-blank, as links that keep leading blanks store it); empty when it can.
 QString keyRefusal(const QString &name);
 
+// Another record of table holding key in field (compared trimmed, in any case), live or marked
+// deleted: the message that refuses the key, or empty (also while no model is open). Table and
+// field are the program's own names, never typed ones.
+QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow);
+
 } // namespace zerv

@@ -3,8 +3,16 @@
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
 #include "platform/prompt.h"
+#include "platform/texttools.h"
+
+#include <QVariant>
 
 namespace zerv {
+
+bool isDeletedMark(const QVariant &recstate)
+{
+    return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
 
 bool ResetRecordStates()
 {

@@ -1,6 +1,11 @@
 #pragma once
 
+class QVariant;
+
 namespace zerv {
+
+// A record state that marks its row deleted: "D", blanks around it allowed.
+bool isDeletedMark(const QVariant &recstate);
 
 // Sets the record state of every row of the model's 25 main tables to ".", except rows marked
 // deleted ("D"), which stay marked. All or nothing: false (and the model as it was) when a table

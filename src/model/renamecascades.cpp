@@ -2,6 +2,7 @@
 
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordstate.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
@@ -84,10 +85,6 @@ Condition holding(const QString &field, const QString &key, bool exact, bool ign
 const QString kMarkEdited = ", recstate = CASE WHEN trim(recstate) = 'D' THEN recstate ELSE 'E' END";
 const QString kNotDeleted = " AND (recstate IS NULL OR trim(recstate) <> 'D')";
 
-bool isDeletedMark(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 // Thrown inside a cascade when the new name is held by another record: nothing is written and
 // the user is told why.

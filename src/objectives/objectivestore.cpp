@@ -2,7 +2,9 @@
 
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/prompt.h"
@@ -26,10 +28,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kShortRule = QString(17, QLatin1Char('-'));
 const QString kLongRule = QString(29, QLatin1Char('-'));
 
-bool isDeleted(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 // Live as the objective window's lists count it: a record state that holds something but "D".
 bool isLive(const QVariant &recstate)
@@ -84,7 +82,7 @@ qint64 preferredRow(const QString &table, const QString &field, const QString &k
     qint64 best = 0;
     int bestRank = 4;
     for (const QVariantList &row : rows) {
-        const bool deleted = isDeleted(row.at(1));
+        const bool deleted = isDeletedMark(row.at(1));
         if (liveOnly && deleted)
             continue;
         const int rank = (deleted ? 2 : 0) + (trimSpaces(row.at(2).toString()) == trimSpaces(key) ? 0 : 1);
@@ -96,21 +94,6 @@ qint64 preferredRow(const QString &table, const QString &field, const QString &k
     return best;
 }
 
-// Another record holding the key: the message that refuses it, or empty.
-QString heldMessage(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
-{
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
-            .arg(table, field),
-        {key, exceptRow});
-    if (rows.isEmpty())
-        return {};
-    for (const QVariantList &row : rows) {
-        if (!isDeleted(row.at(0)))
-            return key + QStringLiteral(" already exists in your model!");
-    }
-    return key + QStringLiteral(" already exists in your model as a deleted record!");
-}
 
 void writeValues(RecordHandle &rs, const ObjectiveValues &v, bool adding)
 {
@@ -322,7 +305,7 @@ QString ObjectiveStore::nameRefusal(qint64 rowId, const QString &typed)
         return QStringLiteral("You MUST enter an objective name!");
     if (!session().isOpen())
         return {};
-    return heldMessage(QStringLiteral("objectives"), QStringLiteral("objective_name"), name, rowId);
+    return heldKeyRefusal(QStringLiteral("objectives"), QStringLiteral("objective_name"), name, rowId);
 }
 
 qint64 ObjectiveStore::findObjective(const QString &name)
@@ -376,7 +359,7 @@ std::pair<qint64, bool> ownProcessOf(const QString &name)
 {
     const qint64 row = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), name);
     const bool live = row != 0
-        && !isDeleted(session().database().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {row}));
+        && !isDeletedMark(session().database().scalar(QStringLiteral("SELECT recstate FROM process WHERE _rowid_ = ?"), {row}));
     return {row, live};
 }
 
@@ -398,7 +381,7 @@ std::pair<bool, qint64> deptLinks(const QString &dept, const QString &name)
              QStringLiteral("SELECT _rowid_, recstate FROM dept_objective WHERE trim(dept_title) = ? COLLATE NOCASE "
                             "AND trim(objective_name) = ? COLLATE NOCASE ORDER BY _rowid_"),
              {dept, name})) {
-        if (!isDeleted(l.at(1)))
+        if (!isDeletedMark(l.at(1)))
             live = true;
         else if (!deleted)
             deleted = l.at(0).toLongLong();
@@ -534,7 +517,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
         if (rowId <= 0 || !rs.goToRow(rowId))
             throw DbError(QStringLiteral("The objective is no longer in the model: another user has removed it."),
                           DbError::NoCurrentRow);
-        if (isDeleted(rs.value("recstate")))
+        if (isDeletedMark(rs.value("recstate")))
             throw DbError(QStringLiteral("This objective is marked as deleted. Restore it before you change it."));
     };
     Database::Transaction transaction(db);
@@ -549,7 +532,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
         name = storedName(values.name);
         // The objective's own process is renamed with it: another process may not hold the name.
         if (name.compare(trimSpaces(stored), Qt::CaseInsensitive) != 0) {
-            if (const QString why = heldMessage(QStringLiteral("process"), QStringLiteral("process_name"), name, 0);
+            if (const QString why = heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), name, 0);
                 !why.isEmpty())
                 throw DbError(why);
         }

@@ -6,6 +6,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/recordadd.h"
+#include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -71,10 +72,6 @@ QList<FieldSpec> buildColumns()
     return c;
 }
 
-bool isDeleted(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 
 // Puts rsDepartments on the department's row, ready to be changed.
@@ -84,25 +81,10 @@ void goToDepartment(RecordHandle &rs, qint64 rowId)
     if (rowId <= 0 || !rs.goToRow(rowId))
         throw DbError(QStringLiteral("The department is no longer in the model: another user has removed it."),
                       DbError::NoCurrentRow);
-    if (isDeleted(rs.value("recstate")))
+    if (isDeletedMark(rs.value("recstate")))
         throw DbError(QStringLiteral("This department is marked as deleted. Restore it before you change it."));
 }
 
-// Another department holding the title: its row and record state; none when free.
-std::optional<QVariantList> holderOf(qint64 rowId, const QString &title)
-{
-    const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM departments WHERE trim(dept_title) = ? COLLATE NOCASE "
-                       "AND _rowid_ <> ? ORDER BY _rowid_"),
-        {title, rowId});
-    for (const QVariantList &row : rows) {
-        if (!isDeleted(row.at(1)))
-            return row;
-    }
-    if (!rows.isEmpty())
-        return rows.first();
-    return std::nullopt;
-}
 
 void writeValues(RecordHandle &rs, const DeptValues &values)
 {
@@ -162,13 +144,7 @@ QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
     if (const QString why = keyRefusal(title); !why.isEmpty())
         return why;
     const QString t = storedTitle(title);
-    if (!session().isOpen())
-        return {};
-    if (const auto holder = holderOf(rowId, t)) {
-        return isDeleted(holder->at(1)) ? t + QStringLiteral(" already exists in your model as a deleted record!")
-                                        : t + QStringLiteral(" already exists in your model!");
-    }
-    return {};
+    return heldKeyRefusal(QStringLiteral("departments"), QStringLiteral("dept_title"), t, rowId);
 }
 
 std::optional<DepartmentRecord> DepartmentStore::readDepartment(qint64 rowId)
@@ -201,7 +177,7 @@ qint64 DepartmentStore::findDepartment(const QString &title)
         return 0;
     qint64 row = rows.first().at(0).toLongLong();
     for (const QVariantList &r : rows) {
-        if (!isDeleted(r.at(1))) {
+        if (!isDeletedMark(r.at(1))) {
             row = r.at(0).toLongLong();
             break;
         }
@@ -410,7 +386,7 @@ QList<ProcessTimeRow> DepartmentStore::processTimes(const QString &title)
         return Duration::split(std::llround(minutes.toDouble() * 60.0), dayHours);
     };
     for (const QVariantList &r : rows) {
-        if (isDeleted(r.at(3)) || r.at(4).toInt() == 0)
+        if (isDeletedMark(r.at(3)) || r.at(4).toInt() == 0)
             continue;
         const DurationParts alloc = parts(r.at(1));
         const DurationParts used = parts(r.at(2));
@@ -433,7 +409,7 @@ QStringList DepartmentStore::reportingLines(const QString &title, bool asChild)
             .arg(other, key),
         {trimSpaces(title)});
     for (const QVariantList &r : rows) {
-        if (!isDeleted(r.at(1)))
+        if (!isDeletedMark(r.at(1)))
             result.append(r.at(0).toString());
     }
     return result;

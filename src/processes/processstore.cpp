@@ -4,6 +4,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/recordadd.h"
+#include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -63,15 +64,11 @@ QList<FieldSpec> buildColumns()
     return c;
 }
 
-bool deletedMark(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 // A list row: its state holds a value and it is not "D".
 bool listed(const QVariant &recstate)
 {
-    return recstate.isValid() && !recstate.isNull() && !deletedMark(recstate);
+    return recstate.isValid() && !recstate.isNull() && !isDeletedMark(recstate);
 }
 
 Database &db()
@@ -128,26 +125,10 @@ void goToProcess(RecordHandle &rs, qint64 rowId)
     if (rowId <= 0 || !rs.goToRow(rowId))
         throw DbError(QStringLiteral("The process is no longer in the model: another user has removed it."),
                       DbError::NoCurrentRow);
-    if (deletedMark(rs.value("recstate")))
+    if (isDeletedMark(rs.value("recstate")))
         throw DbError(QStringLiteral("This process is marked as deleted. Restore it before you change it."));
 }
 
-// Another process holding the name (trimmed, letter case ignored): its row and record state, a live
-// one first; none when free.
-std::optional<QVariantList> holderOf(qint64 rowId, const QString &name)
-{
-    const QList<QVariantList> rows = db().rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM process WHERE trim(process_name) = ? COLLATE NOCASE "
-                       "AND _rowid_ <> ? ORDER BY _rowid_"),
-        {name, rowId});
-    for (const QVariantList &row : rows) {
-        if (!deletedMark(row.at(1)))
-            return row;
-    }
-    if (!rows.isEmpty())
-        return rows.first();
-    return std::nullopt;
-}
 
 // The row of the first record whose key field matches as a seek finds it (letter case ignored),
 // a live one first; 0 when none.
@@ -160,7 +141,7 @@ qint64 seekRow(const QString &table, const QString &field, const QString &key, b
             + (trimmed ? "trim(" + f + ")" : f) + " = ? COLLATE NOCASE ORDER BY " + f + " COLLATE NOCASE, _rowid_",
         {trimmed ? trimSpaces(key) : key});
     for (const QVariantList &row : rows) {
-        if (!deletedMark(row.at(1)))
+        if (!isDeletedMark(row.at(1)))
             return row.at(0).toLongLong();
     }
     return rows.isEmpty() ? 0 : rows.first().at(0).toLongLong();
@@ -274,7 +255,7 @@ QString ProcessRecord::name() const
 
 bool ProcessRecord::isDeleted() const
 {
-    return deletedMark(value("recstate"));
+    return isDeletedMark(value("recstate"));
 }
 
 const QList<FieldSpec> &ProcessStore::columns()
@@ -300,13 +281,7 @@ QString ProcessStore::nameRefusal(qint64 rowId, const QString &typed)
         return QStringLiteral("Please enter a name for the process!");
     if (const QString why = keyRefusal(typed); !why.isEmpty())
         return why;
-    if (!session().isOpen())
-        return {};
-    if (const auto holder = holderOf(rowId, name)) {
-        return deletedMark(holder->at(1)) ? name + QStringLiteral(" already exists in your model as a deleted record!")
-                                          : name + QStringLiteral(" already exists in your model!");
-    }
-    return {};
+    return heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), name, rowId);
 }
 
 qint64 ProcessStore::findProcess(const QString &name)
@@ -422,7 +397,7 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
         const qint64 objective = seekRow(QStringLiteral("objectives"), QStringLiteral("objective_name"), name, true);
         if (objective > 0 && objectives.isOpen()) {
             objectives.setIndex(QStringLiteral("objective_name"));
-            if (objectives.goToRow(objective) && !deletedMark(objectives.value("recstate"))
+            if (objectives.goToRow(objective) && !isDeletedMark(objectives.value("recstate"))
                 && trimSpaces(objectives.text("objective_name")) == name) {
                 goToProcess(rs, rowId);
                 const QList<QPair<const char *, const char *>> dates = {

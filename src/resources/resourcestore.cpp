@@ -6,6 +6,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/recordadd.h"
+#include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -64,10 +65,6 @@ QString dotPlaceholder(const QString &column)
     return placeholders.value(column);
 }
 
-bool isDeleted(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 
 void goToResource(RecordHandle &rs, qint64 rowId)
@@ -76,7 +73,7 @@ void goToResource(RecordHandle &rs, qint64 rowId)
     if (rowId <= 0 || !rs.goToRow(rowId))
         throw DbError(QStringLiteral("The resource is no longer in the model: another user has removed it."),
                       DbError::NoCurrentRow);
-    if (isDeleted(rs.value("recstate")))
+    if (isDeletedMark(rs.value("recstate")))
         throw DbError(QStringLiteral("This resource is marked as deleted. Restore it before you change it."));
 }
 
@@ -150,19 +147,7 @@ QString ResourceStore::titleRefusal(qint64 rowId, const QString &title)
     const QString t = storedTitle(title);
     if (const QString why = keyRefusal(t); !why.isEmpty())
         return why;
-    if (!session().isOpen())
-        return {};
-    const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM resources WHERE trim(res_desc) = ? COLLATE NOCASE "
-                       "AND _rowid_ <> ? ORDER BY _rowid_"),
-        {t, rowId});
-    if (rows.isEmpty())
-        return {};
-    for (const QVariantList &row : rows) {
-        if (!isDeleted(row.at(1)))
-            return t + QStringLiteral(" already exists in your model!");
-    }
-    return t + QStringLiteral(" already exists in your model as a deleted record!");
+    return heldKeyRefusal(QStringLiteral("resources"), QStringLiteral("res_desc"), t, rowId);
 }
 
 double ResourceStore::roundHalfEven(double value, int decimals)
@@ -297,7 +282,7 @@ qint64 ResourceStore::deletedNamesake(const QString &title)
         {t});
     qint64 deleted = 0;
     for (const QVariantList &row : rows) {
-        if (!isDeleted(row.at(1)))
+        if (!isDeletedMark(row.at(1)))
             return 0; // a live namesake: Save refuses the title
         if (!deleted)
             deleted = row.at(0).toLongLong();
