@@ -42,8 +42,9 @@ void SetProcessLinkStyle(const QString &styleWord)
         const QString dest = trimSpaces(sel.strLinkDest);
         RecordHandle &rs = s.rsProcessRelations;
 
+        const bool empty = rs.recordCount() == 0;
         bool found = false;
-        if (rs.recordCount() > 0) {
+        if (!empty) {
             const QVariantList key{trimSpaces(s.strParentProcess), dest, source};
             rs.setIndex("parent_dest_source");
             rs.moveFirst();
@@ -52,14 +53,15 @@ void SetProcessLinkStyle(const QString &styleWord)
             if (found)
                 preferLiveRow(rs, key);
         }
+        // The audit key and operation tell the three cases apart, as earlier models hold them.
+        QString auditKey = source + QLatin1Char(' ') + dest;
+        QString operation;
         if (found) {
-            // A row marked deleted keeps its mark: only the pad's save brings a link back.
-            const bool live = isLiveRow(rs);
             rs.edit();
             rs.setValue("strandcolour", word);
-            if (live)
-                rs.setValue("recstate", "E");
+            rs.setValue("recstate", "A");
             rs.update();
+            operation = QStringLiteral("Change strand Blue");
         } else {
             // Stored as it is sought, so that the next choice finds the row instead of adding another.
             rs.addNew();
@@ -70,9 +72,15 @@ void SetProcessLinkStyle(const QString &styleWord)
             rs.setValue("strandcolour", word);
             rs.setValue("recstate", "A");
             rs.update();
+            if (empty) {
+                operation = QStringLiteral("Change Strand Blue");
+            } else {
+                auditKey = dest + QLatin1Char(' ') + source;
+                operation = QStringLiteral("change strand Blue");
+            }
         }
         rs.idle();
-        WriteAuditTrail("Change Process Link", "Process Relation", source + " " + dest, "Change strand " + word);
+        WriteAuditTrail("Change Process Link", "Process Relation", auditKey, operation);
         tellUser(kAppTitle, "Strand change will be displayed after you save the model!", MessageIcon::Information);
     } catch (const std::exception &) {
         setDefaultMousePointer();

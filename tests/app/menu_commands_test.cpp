@@ -634,21 +634,36 @@ TEST_F(MenuCommandFixture, StrandItemsSetTheLinksStyle)
         EXPECT_EQ(all.first().value(4).toString(), word) << item;
     }
     // The first choice added the row, its keys trimmed as they are sought; later ones edited it.
-    EXPECT_EQ(rows().first(), QVariantList({"Top", "Sales", "Make", "Ship", "doublebl", "E"}));
-    const QList<QVariantList> audit = session().dbModel->rows(
-        "SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail WHERE Form = 'Change Process Link'");
-    ASSERT_EQ(audit.size(), strands.size());
-    EXPECT_EQ(audit.last(), QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change strand doublebl"}));
+    EXPECT_EQ(rows().first(), QVariantList({"Top", "Sales", "Make", "Ship", "doublebl", "A"}));
+    const auto audit = [] {
+        return session().dbModel->rows("SELECT Form, amendmenttype, recordkey, operation FROM tblAuditTrail WHERE "
+                                       "Form = 'Change Process Link' ORDER BY _rowid_");
+    };
+    ASSERT_EQ(audit().size(), strands.size());
+    EXPECT_EQ(audit().first(), QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change Strand Blue"}));
+    EXPECT_EQ(audit().last(), QVariantList({"Change Process Link", "Process Relation", "Make Ship", "Change strand Blue"}));
 
-    // A link whose row is marked deleted: the style is kept for the pad's save, the mark stays.
+    // A link drawn since the last save gets its row; the audit key names the destination first.
+    selection().strLinkSource = "Saw";
+    selection().strLinkDest = "Make";
+    run("mnuProcessDoubleYellow");
+    EXPECT_EQ(rows().last(), QVariantList({"Top", "Sales", "Saw", "Make", "doubleye", "A"}));
+    EXPECT_EQ(audit().last(), QVariantList({"Change Process Link", "Process Relation", "Make Saw", "change strand Blue"}));
+
+    // A row found is marked "A" whatever its mark, a live row before one marked deleted.
     session().dbModel->exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, "
-                            "recstate) VALUES ('Top', 'Sales', 'Ship', 'Bill', 'D')");
-    selection().strLinkSource = "Ship";
-    selection().strLinkDest = "Bill";
-    clearAll();
-    run("mnuProcessLinkGreenStrand");
-    EXPECT_EQ(rows().size(), 2);
-    EXPECT_EQ(rows().last(), QVariantList({"Top", "Sales", "Ship", "Bill", "Green", "D"}));
+                            "recstate) VALUES ('Top', 'Sales', 'Ship', 'Bill', 'D'), ('Top', 'Sales', 'Ship', 'Bill', 'E'), "
+                            "('Top', 'Sales', 'Pack', 'Bill', 'D')");
+    for (const char *source : {"Ship", "Pack"}) {
+        selection().strLinkSource = source;
+        selection().strLinkDest = "Bill";
+        clearAll();
+        run("mnuProcessLinkGreenStrand");
+    }
+    EXPECT_EQ(rows().size(), 5);
+    EXPECT_EQ(rows().mid(2), QList<QVariantList>({{"Top", "Sales", "Ship", "Bill", QVariant(), "D"},
+                                                  {"Top", "Sales", "Ship", "Bill", "Green", "A"},
+                                                  {"Top", "Sales", "Pack", "Bill", "Green", "A"}}));
 
     // A read-only model is not written.
     session().setEditAllowed(false);

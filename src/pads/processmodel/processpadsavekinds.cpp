@@ -10,7 +10,6 @@
 #include "organisation/departmentstore.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
-#include "platform/settings.h"
 #include "platform/texttools.h"
 
 namespace zerv {
@@ -65,7 +64,7 @@ void ProcessPadSaveStore::SaveKPISymbol(const QString &perspective, const QStrin
            fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient", "xlinkevolve",
                    "kpi_parent", "recstate"}),
            {name, dept(), quadrant, unknown, unknown, unknown, unknown, unknown, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("KPIs"), name, QStringLiteral("Add"));
+    audit(QStringLiteral("KPIs"), name, QStringLiteral("Add"));
 }
 
 void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &process, int left, int top)
@@ -78,10 +77,9 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
                               fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
                                       "recstate"}),
                               {process, kpi, parent, dept(), left, top, kAdded});
-    if (Settings::value(QStringLiteral("Objective"), QStringLiteral("AssumeProcessKPI"), QStringLiteral("False"))
-        == QLatin1String("True"))
+    if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
-    WriteAuditTrail(caption(), QStringLiteral("Process KPI"), joined(process, kpi),
+    audit(QStringLiteral("Process KPI"), joined(process, kpi),
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -93,11 +91,11 @@ void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
     // A customer marked deleted stays so; no second row is added.
     if (!found(d, "customer", {{"customer", name}})) {
         insert(d, "customer", fields({"customer", "recstate"}), {name, kAdded});
-        WriteAuditTrail(caption(), QStringLiteral("Customer"), name, QStringLiteral("Add"));
+        audit(QStringLiteral("Customer"), name, QStringLiteral("Add"));
     }
     if (!found(d, "dept_customer", {{"dept_title", dept()}, {"customer", name}})) {
         insert(d, "dept_customer", fields({"dept_title", "customer", "recstate"}), {dept(), name, kAdded});
-        WriteAuditTrail(caption(), QStringLiteral("Dept Customer"), joined(dept(), name), QStringLiteral("Add"));
+        audit(QStringLiteral("Dept Customer"), joined(dept(), name), QStringLiteral("Add"));
     }
 }
 
@@ -110,7 +108,7 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
                fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
                fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
                {process, customer, parent, dept(), left, top, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("Process Customer"), joined(process, customer),
+    audit(QStringLiteral("Process Customer"), joined(process, customer),
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -165,7 +163,7 @@ void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QStr
            fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
            fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
            {process, supplier, parent, dept(), left, top, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("Process Supplier"), joined(process, supplier), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process Supplier"), joined(process, supplier), QStringLiteral("Edit"));
 }
 
 // --- Resources
@@ -176,11 +174,11 @@ void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
     // A resource marked deleted is neither restored nor added again.
     if (!found(d, "resources", {{"res_desc", name}})) {
         insert(d, "resources", fields({"res_desc", "recstate"}), {name, kAdded});
-        WriteAuditTrail(caption(), QStringLiteral("REsource"), name, QStringLiteral("Add"));
+        audit(QStringLiteral("REsource"), name, QStringLiteral("Add"));
     }
     if (!found(d, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}})) {
         insert(d, "dept_resource", fields({"dept_title", "res_desc", "recstate"}), {dept(), name, kAdded});
-        WriteAuditTrail(caption(), QStringLiteral("Dept Resource"), joined(dept(), name), QStringLiteral("Add"));
+        audit(QStringLiteral("Dept Resource"), joined(dept(), name), QStringLiteral("Add"));
     }
 }
 
@@ -192,7 +190,7 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
            fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
            fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
            {process, resource, parent, dept(), left, top, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("Process Resource"), joined(process, resource), QStringLiteral("Add"));
+    audit(QStringLiteral("Process Resource"), joined(process, resource), QStringLiteral("Add"));
 }
 
 // --- IS/IT systems
@@ -203,7 +201,7 @@ void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
     if (found(d, "tblISIT", {{"Title", title}}) || !mayAdd(CheckNewISIT(title)))
         return;
     insert(d, "tblISIT", fields({"Title", "coordx", "coordy", "recstate"}), {title, 1000, 1000, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("IT System"), title, QStringLiteral("Add"));
+    audit(QStringLiteral("IT System"), title, QStringLiteral("Add"));
 }
 
 void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &title, int left, int top)
@@ -214,7 +212,7 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
            fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
            fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
            {process, title, parent, dept(), left, top, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("Process IT"), joined(process, title), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process IT"), joined(process, title), QStringLiteral("Edit"));
 }
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
@@ -286,7 +284,7 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
         fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
         fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}),
         {linkedTo, document, parent, dept(), left, top, kAdded});
-    WriteAuditTrail(caption(), QStringLiteral("Process Document"), joined(linkedTo, document),
+    audit(QStringLiteral("Process Document"), joined(linkedTo, document),
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 

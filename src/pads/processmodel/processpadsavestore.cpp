@@ -16,6 +16,7 @@
 #include "platform/texttools.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace zerv {
 
@@ -33,7 +34,19 @@ QString where(const Key &key, QVariantList &params)
     return terms.join(QStringLiteral(" AND "));
 }
 
-const QString kLiveFirst = QStringLiteral(" ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_ LIMIT 1");
+// The row the key finds: the first live one, else the first marked "D". Two index probes rather
+// than an ordered pick, which would sort in a temporary table on every call.
+QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList &params)
+{
+    const QString t = QLatin1String(table);
+    if (!hasState)
+        return QStringLiteral("(SELECT min(_rowid_) FROM \"%1\" WHERE %2)").arg(t, where(key, params));
+    const QString live = where(key, params);
+    const QString any = where(key, params);
+    return QStringLiteral("coalesce((SELECT min(_rowid_) FROM \"%1\" WHERE %2 AND (recstate IS NULL OR trim(recstate) "
+                          "<> 'D')), (SELECT min(_rowid_) FROM \"%1\" WHERE %3))")
+        .arg(t, live, any);
+}
 
 } // namespace
 
@@ -45,10 +58,9 @@ bool hasRows(Database &db, const char *table)
 std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState)
 {
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3%4")
-                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"),
-                                 QLatin1String(table), where(key, params),
-                                 hasState ? kLiveFirst : QStringLiteral(" LIMIT 1"));
+    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE _rowid_ = %3")
+                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
+                                 pickedRow(table, key, hasState, params));
     const QList<QVariantList> rows = db.rows(sql, params);
     if (rows.isEmpty())
         return std::nullopt;
@@ -62,10 +74,9 @@ bool rewrite(Database &db, const char *table, const Key &key, const QStringList 
     for (const QString &f : fields)
         sets << QStringLiteral("\"%1\" = ?").arg(f);
     QVariantList params = values;
-    const QString t = QLatin1String(table);
-    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = (SELECT _rowid_ FROM \"%1\" WHERE %3%4)")
-                            .arg(t, sets.join(QStringLiteral(", ")), where(key, params),
-                                 hasState ? kLiveFirst : QStringLiteral(" LIMIT 1"));
+    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = %3")
+                            .arg(QLatin1String(table), sets.join(QStringLiteral(", ")),
+                                 pickedRow(table, key, hasState, params));
     return db.exec(sql, params) > 0;
 }
 
@@ -184,6 +195,29 @@ QString ProcessPadSaveStore::storedName(const QString &text)
     return cutTo(trimSpaces(text), ProcessNameLength);
 }
 
+void ProcessPadSaveStore::beginWalk()
+{
+    const auto isTrue = [](const char *section, const char *key) {
+        return Settings::value(QLatin1String(section), QLatin1String(key), QStringLiteral("False"))
+               == QLatin1String("True");
+    };
+    m_walk = WalkSettings{isTrue("Data", "UseAudit"), isTrue("Objective", "AssumeProcessKPI")};
+}
+
+void ProcessPadSaveStore::audit(const QString &type, const QString &key, const QString &operation) const
+{
+    if (!m_walk || m_walk->auditing)
+        WriteAuditTrail(caption(), type, key, operation);
+}
+
+bool ProcessPadSaveStore::assumeProcessKPI() const
+{
+    if (m_walk)
+        return m_walk->assumeProcessKPI;
+    return Settings::value(QStringLiteral("Objective"), QStringLiteral("AssumeProcessKPI"), QStringLiteral("False"))
+           == QLatin1String("True");
+}
+
 QString ProcessPadSaveStore::caption() const
 {
     return m_caption.isEmpty() ? QStringLiteral("Process Model: ") + session().strParentProcess : m_caption;
@@ -208,6 +242,8 @@ void ProcessPadSaveStore::skipPlaceholder(const QString &text)
 bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &level)
 {
     m_skipped.clear();
+    beginWalk();
+    const auto walked = qScopeGuard([this] { m_walk.reset(); });
     m_topIsObjective = session()
                            .writableDatabase()
                            .scalar("SELECT 1 FROM objectives WHERE objective_name = ? COLLATE NOCASE LIMIT 1",
@@ -352,7 +388,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
         "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1)",
         {!isTop, parentProcess, dept, m_topIsObjective, parentProcess, printOrder, name, name});
     if (rewritten > 0) {
-        WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Edit"));
+        audit(QStringLiteral("Process"), name, QStringLiteral("Edit"));
     } else {
         std::optional<ProcessRowState> row = processRow(db, name);
         bool restored = false;
@@ -368,7 +404,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
                          isTop ? QVariant(empty ? QStringLiteral("?") : QStringLiteral(".")) : QVariant(parentProcess),
                          empty ? QVariant() : QVariant(dept), empty ? QVariant() : QVariant(now),
                          empty ? QVariant() : QVariant(now), printOrder});
-                WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Add"));
+                audit(QStringLiteral("Process"), name, QStringLiteral("Add"));
                 row.reset();
             } else if (check == ReAddResult::InUse || check == ReAddResult::Restored) {
                 restored = check == ReAddResult::Restored;
@@ -407,7 +443,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
                     "recstate = ? WHERE _rowid_ = ?",
                     {parent, owner, objective, order, restored ? QStringLiteral("A") : QStringLiteral("E"),
                      row->rowId});
-            WriteAuditTrail(caption(), QStringLiteral("Process"), name, QStringLiteral("Edit"));
+            audit(QStringLiteral("Process"), name, QStringLiteral("Edit"));
         }
     }
 
@@ -421,7 +457,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
         {QStringLiteral("dept_title"), QStringLiteral("process_name"), QStringLiteral("parent_process"),
          QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")},
         {dept, name, parentProcess, left, top, QStringLiteral("A")});
-    WriteAuditTrail(caption(), QStringLiteral("Dept Process"), key, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    audit(QStringLiteral("Dept Process"), key, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -436,7 +472,7 @@ void ProcessPadSaveStore::MarkProcessDecomposed(const QString &name)
     if (trimSpaces(owner) == QLatin1String("."))
         owner = dept();
     db.exec("UPDATE process SET decomposed = 1, dept_title = ? WHERE _rowid_ = ?", {owner, row->rowId});
-    WriteAuditTrail(caption(), QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Edit"));
 }
 
 void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
@@ -448,6 +484,8 @@ void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
 
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
 {
+    beginWalk();
+    const auto walked = qScopeGuard([this] { m_walk.reset(); });
     bool warn = false;
     for (DiagramLink *link : pad.links()) {
         DiagramSymbol *source = link->source();
@@ -551,7 +589,7 @@ void ProcessPadSaveStore::SaveProcessRelation(const QString &source, const QStri
          QStringLiteral("dest_entity"), QStringLiteral("recstate")},
         {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
     if (added)
-        WriteAuditTrail(caption(), QStringLiteral("Process Relation"),
+        audit(QStringLiteral("Process Relation"),
                         trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination), QStringLiteral("Add"));
 }
 
@@ -561,34 +599,6 @@ void ProcessPadSaveStore::DeleteSymbolRelations(const QString &topProcess, const
         "DELETE FROM process_relations WHERE parent_process = ? COLLATE NOCASE AND "
         "(trim(source_entity) = ? OR trim(dest_entity) = ?)",
         {trimSpaces(topProcess), trimSpaces(symbol), trimSpaces(symbol)});
-}
-
-void ProcessPadSaveStore::SetProcessLinkStyle(const QString &style, const QString &source, const QString &destination)
-{
-    ModelSession &s = session();
-    Database &db = s.writableDatabase();
-    const QString word = trimSpaces(style);
-    const bool empty = !padrows::hasRows(db, "process_relations");
-    const QVariant id = db.scalar("SELECT _rowid_ FROM process_relations WHERE parent_process = ? COLLATE NOCASE AND "
-                                  "dest_entity = ? COLLATE NOCASE AND source_entity = ? COLLATE NOCASE LIMIT 1",
-                                  {trimSpaces(s.strParentProcess), trimSpaces(destination), trimSpaces(source)});
-    QString key = trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination);
-    QString operation = QStringLiteral("Change strand Blue");
-    if (id.isValid()) {
-        db.exec("UPDATE process_relations SET strandcolour = ?, recstate = 'A' WHERE _rowid_ = ?", {word, id});
-    } else {
-        db.exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, strandcolour, "
-                "recstate) VALUES (?, ?, ?, ?, ?, 'A')",
-                {s.strParentProcess, s.strCurrentDept, source, destination, word});
-        if (empty) {
-            operation = QStringLiteral("Change Strand Blue");
-        } else {
-            key = trimSpaces(destination) + QLatin1Char(' ') + trimSpaces(source);
-            operation = QStringLiteral("change strand Blue");
-        }
-    }
-    WriteAuditTrail(QStringLiteral("Change Process Link"), QStringLiteral("Process Relation"), key, operation);
-    Prompt::current().tell(kTitle, QStringLiteral("Strand change will be displayed after you save the model!"));
 }
 
 void ProcessPadSaveStore::OfferProcessOwnership()

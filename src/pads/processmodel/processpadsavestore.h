@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace zerv {
 
 class DiagramSymbol;
@@ -73,10 +75,6 @@ public:
     // Removes the current model's rows that name the symbol.
     static void DeleteSymbolRelations(const QString &topProcess, const QString &symbol);
 
-    // Stores a strand style word in the row of the link (source, destination) of the current
-    // model, adding the row when the link has none; the pad shows it after the next save.
-    static void SetProcessLinkStyle(const QString &style, const QString &source, const QString &destination);
-
     // Whether the walk met a placeholder it did not save (said once per save).
     bool skippedPlaceholders() const { return !m_skipped.isEmpty(); }
 
@@ -85,6 +83,15 @@ public:
     static QString storedName(const QString &text);
 
 private:
+    // Settings a walk reads once; a saver called on its own reads them each time.
+    struct WalkSettings
+    {
+        bool auditing = false;
+        bool assumeProcessKPI = false;
+    };
+    void beginWalk();
+    void audit(const QString &type, const QString &key, const QString &operation) const;
+    bool assumeProcessKPI() const;
     QString caption() const;
     QString dept() const;
     QString top() const;
@@ -96,6 +103,7 @@ private:
     QString m_caption;
     QSet<QString> m_skipped;
     bool m_topIsObjective = false;
+    std::optional<WalkSettings> m_walk;
 };
 
 } // namespace zerv

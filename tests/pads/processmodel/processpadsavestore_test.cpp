@@ -173,18 +173,3 @@ TEST_F(PadSave, DeleteSymbolRelationsKeepsOtherModels)
 }
 
 } // namespace zerv::test
-
-namespace zerv::test {
-
-TEST_F(PadSave, StrandStyleStoredInTheLinkRow)
-{
-    relation("Cut", "Paint");
-    ProcessPadSaveStore::SetProcessLinkStyle("Blue", "Cut", "Paint");
-    ProcessPadSaveStore::SetProcessLinkStyle("doubleye", "Saw", "Cut");
-    EXPECT_EQ(rows("SELECT source_entity, dest_entity, strandcolour, recstate FROM process_relations ORDER BY _rowid_"),
-              QStringList({"Cut|Paint|Blue|A", "Saw|Cut|doubleye|A"}));
-    EXPECT_EQ(audit(), QStringList({"Change strand Blue Cut Paint", "change strand Blue Cut Saw"}));
-    EXPECT_EQ(messages.lastText(), "Strand change will be displayed after you save the model!");
-}
-
-} // namespace zerv::test
