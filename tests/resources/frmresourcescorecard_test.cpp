@@ -1,6 +1,8 @@
 #include "resourcefixture.h"
 
 #include "forms/controls.h"
+#include "forms/popupmenus.h"
+#include "pads/scorecard/padtesthelpers.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
@@ -8,6 +10,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMenu>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -226,6 +229,49 @@ TEST_F(CardWindowTest, AddsPicksAndSaveWaitForAResource)
         (w.get()->*c.button)->click();
         EXPECT_EQ(msgs.lastText(), c.noKpis);
     }
+}
+
+TEST_F(CardWindowTest, RightClicksNameAnEmptySymbolOrPopUpTheKpiMenu)
+{
+    add("kpis", {{"Name", "Margin"}, {"quadrant", "Financial"}, {"recstate", "A"}});
+    QMenu kpis;
+    kpis.setObjectName("mnuKPIS");
+    setMainMenuFinder([&](const QString &name) { return name == "mnuKPIS" ? &kpis : nullptr; });
+    QStringList popped;
+    setPopupHandler([&popped](QMenu *m, QWidget *) { popped << m->objectName(); });
+    auto w = open("Lathe");
+    DiagramControl *card = w->idoResourceCard;
+
+    // An empty symbol is named from the picker's KPIs of its perspective.
+    selectOnly(card, nullptr);
+    w->cmdKPIFin->click();
+    DiagramSymbol *empty = card->symbols().last();
+    ASSERT_EQ(empty->text(), "");
+    selectOnly(card, empty);
+    QStringList listed;
+    answerPicker("Margin", &listed);
+    w->symbolRightClicked(empty);
+    EXPECT_EQ(empty->text(), "Margin");
+    EXPECT_FALSE(empty->isSelected());
+    EXPECT_TRUE(listed.contains("Uptime"));
+    EXPECT_FALSE(listed.contains("Scrap Rate"));
+    EXPECT_TRUE(popped.isEmpty());
+
+    // A named symbol and a list row pop up the KPI menu; a legend symbol asks for the menu of its
+    // title, which names no KPI here; the key's texts, or two symbols selected, do nothing.
+    selectOnly(card, symbol(*w, "Uptime"));
+    w->symbolRightClicked(symbol(*w, "Uptime"));
+    selectOnly(card, symbol(*w, "Financial"));
+    w->symbolRightClicked(symbol(*w, "Financial"));
+    selectOnly(card, symbol(*w, "Diagram Key"));
+    w->symbolRightClicked(symbol(*w, "Diagram Key"));
+    symbol(*w, "Uptime")->setSelected(true);
+    w->symbolRightClicked(symbol(*w, "Uptime"));
+    EXPECT_EQ(popped, QStringList{"mnuKPIS"});
+    emit w->grdIndicatorByProcess->printRequest(rowOf(w->grdIndicatorByProcess, "Yield"), 0);
+    EXPECT_EQ(popped.size(), 2);
+    setPopupHandler({});
+    setMainMenuFinder({});
 }
 
 TEST_F(CardWindowTest, DeletingASymbolMarksItsOwnRow)
