@@ -4,6 +4,7 @@
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <QHash>
 
@@ -39,16 +40,23 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
 }
 
 // A key value as the indexes compare it: letter case ignored for A to Z only.
+void appendFolded(QString &out, QStringView value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        out += u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+    }
+}
+
 QString folded(const QVariant &value)
 {
-    QString s = value.toString();
-    for (QChar &c : s) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
-    }
-    return s;
+    QString out;
+    appendFolded(out, value.toString());
+    return out;
 }
+
+// The fields of one key joined, each folded and ended by a separator no typed name holds.
+constexpr QChar kEndOfField = QChar(0);
 
 bool isDeleted(const QString &state)
 {
@@ -68,24 +76,36 @@ struct KeyRows
     QStringList fields;
     bool scoped = false;
     QString scope; // the scope field's value, folded
-    QHash<QStringList, FoundRow> rows;
+    QHash<QString, FoundRow> rows;
     QHash<QStringList, QString> updates; // the rewrite statement by the fields it sets
 
-    // The key's values past the scope, folded; none when a value is missing (it never matches).
-    std::optional<QStringList> keyOf(const QStringList &names, const QVariantList &values) const
+    // The key's values past the scope (its fields in this set's order, as setFor matched them).
+    QString keyOf(const Key &key) const
     {
-        QStringList out;
+        QString out;
+        for (qsizetype i = scoped ? 1 : 0; i < key.size(); ++i) {
+            appendFolded(out, key.at(i).value.toString());
+            out += kEndOfField;
+        }
+        return out;
+    }
+    // The same of a row given by its fields and values; none when a key field is missing or
+    // null (such a row is never found).
+    std::optional<QString> keyOf(const QStringList &names, const QVariantList &values) const
+    {
+        QString out;
         for (qsizetype i = scoped ? 1 : 0; i < fields.size(); ++i) {
             const qsizetype at = names.indexOf(fields.at(i));
             if (at < 0 || !values.at(at).isValid())
                 return std::nullopt;
-            out << folded(values.at(at));
+            appendFolded(out, values.at(at).toString());
+            out += kEndOfField;
         }
         return out;
     }
     // Keeps the row a seek finds: the first live one, else the first marked "D" (rows come in
     // the order of their row keys).
-    void offer(const QStringList &key, const FoundRow &row)
+    void offer(const QString &key, const FoundRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
@@ -115,14 +135,6 @@ QStringList namesOf(const Key &key)
     for (const KeyField &k : key)
         names << QLatin1String(k.field);
     return names;
-}
-
-QVariantList valuesOf(const Key &key)
-{
-    QVariantList values;
-    for (const KeyField &k : key)
-        values << k.value;
-    return values;
 }
 
 bool complete(const Key &key)
@@ -171,10 +183,32 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
         params << key.first().value;
     }
     sql += QStringLiteral(" ORDER BY _rowid_");
-    for (const QVariantList &r : walk.db->rows(sql, params)) {
-        const std::optional<QStringList> k = set->keyOf(set->fields, r.mid(1, set->fields.size()));
-        if (k)
-            set->offer(*k, {r.at(0).toLongLong(), trimSpaces(r.last().toString())});
+    // Read straight from the statement: a walk may read thousands of rows here.
+    try {
+        SQLite::Statement &st = walk.db->prepare(sql);
+        StatementScope scope(st);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            bindVariant(st, int(i + 1), params.at(i));
+        const int first = set->scoped ? 2 : 1;
+        const int stateColumn = int(set->fields.size()) + 1;
+        QString key;
+        while (st.executeStep()) {
+            key.clear();
+            bool complete = true;
+            for (int c = first; c < stateColumn && complete; ++c) {
+                const SQLite::Column column = st.getColumn(c);
+                complete = !column.isNull();
+                appendFolded(key, QString::fromUtf8(column.getText(), column.getBytes()));
+                key += kEndOfField;
+            }
+            if (!complete)
+                continue;
+            const SQLite::Column state = st.getColumn(stateColumn);
+            set->offer(key, {st.getColumn(0).getInt64(),
+                             trimSpaces(QString::fromUtf8(state.getText(), state.getBytes()))});
+        }
+    } catch (const SQLite::Exception &e) {
+        throw dbErrorFrom(e);
     }
     walk.sets.push_back(std::move(set));
     return *walk.sets.back();
@@ -189,8 +223,7 @@ void dropOthers(Walk &walk, const QString &table, const KeyRows *keep)
 
 bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fields, const QVariantList &values)
 {
-    const std::optional<QStringList> k = set.keyOf(namesOf(key), valuesOf(key));
-    const auto it = k ? set.rows.find(*k) : set.rows.end();
+    const auto it = set.rows.find(set.keyOf(key));
     if (it == set.rows.end())
         return false;
     auto sql = set.updates.find(fields);
@@ -258,8 +291,7 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
 {
     if (Walk *walk = walkOn(db); walk && hasState && complete(key)) {
         KeyRows &set = setFor(*walk, table, key);
-        const std::optional<QStringList> k = set.keyOf(namesOf(key), valuesOf(key));
-        const auto it = k ? set.rows.constFind(*k) : set.rows.cend();
+        const auto it = set.rows.constFind(set.keyOf(key));
         if (it == set.rows.cend())
             return std::nullopt;
         return it->state;
@@ -319,7 +351,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
         }
         if (set->scoped && folded(values.at(fields.indexOf(set->fields.first()))) != set->scope)
             return false;
-        if (const std::optional<QStringList> k = set->keyOf(fields, values))
+        if (const std::optional<QString> k = set->keyOf(fields, values))
             set->offer(*k, {rowId, state});
         return false;
     });
