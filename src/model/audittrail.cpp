@@ -25,11 +25,21 @@ QString auditText(const QString &value)
 
 } // namespace
 
+bool AuditTrailOn()
+{
+    return Settings::value("Data", "UseAudit", "False") == "True";
+}
+
 void WriteAuditTrail(const QString &formName, const QString &amendmentType, const QString &recordKey,
                      const QString &operation)
 {
-    if (Settings::value("Data", "UseAudit", "False") != "True")
-        return;
+    if (AuditTrailOn())
+        WriteAuditRow(formName, amendmentType, recordKey, operation);
+}
+
+void WriteAuditRow(const QString &formName, const QString &amendmentType, const QString &recordKey,
+                   const QString &operation)
+{
     try {
         RecordHandle &rs = session().rsAuditTrail;
         rs.setLockEdits(false);

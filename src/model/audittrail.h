@@ -9,4 +9,10 @@ namespace zerv {
 void WriteAuditTrail(const QString &formName, const QString &amendmentType, const QString &recordKey,
                      const QString &operation);
 
+// Whether changes are audited now (Data/UseAudit is exactly "True"). A save writing many rows asks
+// once and then calls WriteAuditRow for each, sparing a settings read per row.
+bool AuditTrailOn();
+void WriteAuditRow(const QString &formName, const QString &amendmentType, const QString &recordKey,
+                   const QString &operation);
+
 } // namespace zerv

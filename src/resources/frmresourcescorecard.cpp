@@ -342,6 +342,7 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
     try {
         if (!ResourceStore::hasCardRows(resource))
             return;
+        const bool pictures = picturesOn();
         for (const CardSymbol &row : ResourceStore::cardSymbols(resource)) {
             ++m_lastId;
             // A perspective the card does not know draws nothing, yet its id is spent.
@@ -349,7 +350,7 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
             if (symbolClass.isEmpty())
                 continue;
             idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
-            ApplyPerspectivePicture(m_lastId, row.keyWord);
+            ApplyPerspectivePicture(m_lastId, row.name, row.keyWord, pictures);
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
@@ -401,10 +402,15 @@ void frmResourceScoreCard::labelbtns()
     cmdSpare2->setVisible(trimSpaces(cmdSpare2->text()) != QLatin1String("Spare 2 KPIs"));
 }
 
-void frmResourceScoreCard::ApplyPerspectivePicture(qint32 id, const QString &keyWord)
+bool frmResourceScoreCard::picturesOn()
+{
+    return trimSpaces(Settings::value("Data", "UseKPIBitMaps", QStringLiteral("False"))) == QLatin1String("True");
+}
+
+void frmResourceScoreCard::ApplyPerspectivePicture(qint32 id, const QString &name, const QString &keyWord, bool pictures)
 {
     try {
-        if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", QStringLiteral("False"))) != QLatin1String("True"))
+        if (!pictures)
             return;
         const QVariant path = session().dbModel->scalar(
             QStringLiteral("SELECT bitmappath FROM zervquads WHERE tnname = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
@@ -414,14 +420,10 @@ void frmResourceScoreCard::ApplyPerspectivePicture(qint32 id, const QString &key
         const QString picture = trimSpaces(path.toString());
         if (picture == QDir(trimSpaces(programFolder())).filePath(QStringLiteral("ico/blank.gif")))
             return;
-        // The id alone names the symbol on the card.
-        for (DiagramSymbol *s : idoResourceCard->symbols()) {
-            if (s->userId() == id) {
-                s->setGraphic(picture);
-                s->setTextColor(0);
-                s->setStretchBitmap(true);
-                return;
-            }
+        if (DiagramSymbol *s = idoResourceCard->findSymbol(name, id)) {
+            s->setGraphic(picture);
+            s->setTextColor(0);
+            s->setStretchBitmap(true);
         }
     } catch (const std::exception &) {
     }
@@ -456,7 +458,7 @@ void frmResourceScoreCard::AddKPISymbol(const QString &kpi, const QString &keyWo
     const QString label = trimSpaces(QStringLiteral("New ") + perspectiveButton(keyWord)->text()) + ' '
                           + QString::number(m_lastId);
     idoResourceCard->addSymbol({symbolClass, name, label, m_lastId, place.x(), place.y(), 80, 80});
-    ApplyPerspectivePicture(m_lastId, keyWord);
+    ApplyPerspectivePicture(m_lastId, label, keyWord, picturesOn());
 }
 
 void frmResourceScoreCard::pickRow(Grid *list, int row)
@@ -513,7 +515,7 @@ void frmResourceScoreCard::symbolRightClicked(DiagramSymbol *symbol)
         if (trimSpaces(chosen).isEmpty())
             return;
         selected->setText(chosen);
-        ApplyPerspectivePicture(selected->userId(), word);
+        ApplyPerspectivePicture(selected->userId(), chosen, word, picturesOn());
         selected->setSelected(false);
     } catch (const std::exception &) {
         setDefaultMousePointer();

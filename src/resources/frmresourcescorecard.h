@@ -80,7 +80,9 @@ private:
     void DrawResourceCard(const QString &resource);
     void DrawCardKey();
     void labelbtns();
-    void ApplyPerspectivePicture(qint32 id, const QString &keyWord);
+    // Whether KPI symbols show their perspective's picture (Data/UseKPIBitMaps); a drawing asks once.
+    static bool picturesOn();
+    void ApplyPerspectivePicture(qint32 id, const QString &name, const QString &keyWord, bool pictures);
     void symbolDeleteRequested(DiagramSymbol *symbol);
     void printCard();
     // Where a new symbol goes: below the one selected symbol, else at 200, 200.

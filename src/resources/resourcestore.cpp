@@ -343,11 +343,12 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
     long long minutes = 0;
     const int dayHours = Duration::dayHours(); // read once for the whole list
     const QList<QVariantList> rows = db.rows(
-        QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, "
-                       "(SELECT p.StartDate FROM process p WHERE p.process_name = pr.process_name COLLATE NOCASE "
-                       "ORDER BY p._rowid_ LIMIT 1), "
-                       "EXISTS (SELECT 1 FROM process p WHERE p.process_name = pr.process_name COLLATE NOCASE) "
-                       "FROM process_resource pr WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
+        // The task's process (its first row of that name) is found once and read by its row key.
+        QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, p.StartDate, "
+                       "p._rowid_ IS NOT NULL "
+                       "FROM process_resource pr LEFT JOIN process p ON p._rowid_ = (SELECT q._rowid_ FROM process q "
+                       "WHERE q.process_name = pr.process_name COLLATE NOCASE ORDER BY q._rowid_ LIMIT 1) "
+                       "WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
                        "AND EXISTS (SELECT 1 FROM departments d WHERE d.dept_title = pr.dept_title COLLATE NOCASE) "
                        "ORDER BY pr._rowid_"),
         {resource.title(), resource.title()});

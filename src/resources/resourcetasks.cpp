@@ -17,6 +17,17 @@ namespace {
 
 const QString kLiveFirst = QStringLiteral("ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_");
 
+// A text as SQLite's NOCASE compares it: ASCII letters folded, nothing else.
+QString noCaseKey(const QString &text)
+{
+    QString key = text;
+    for (QChar &c : key) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
 bool isDeleted(const QVariant &recstate)
 {
     return trimSpaces(recstate.toString()) == QLatin1String("D");
@@ -295,27 +306,42 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
     const QString res = trimSpaces(resource);
     if (res.isEmpty())
         throw DbError(QStringLiteral("No resource is chosen for the card."));
+    const bool audit = AuditTrailOn();
     int saved = 0;
     Database::Transaction transaction(db);
+    // The card's rows whose KPI is in the model, read once (a live row before a deleted one of the
+    // same KPI): a symbol already on the card is placed again by its row key; only one new to the
+    // card looks its KPI up and adds a row.
+    QHash<QString, qint64> onCard;
+    for (const QVariantList &r : db.rows(
+             QStringLiteral("SELECT c._rowid_, c.Name FROM tblResourceCard c WHERE c.res_desc = ? COLLATE NOCASE "
+                            "AND c.Name IS NOT NULL AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = c.Name COLLATE NOCASE) "
+                            "ORDER BY (c.recstate IS NOT NULL AND trim(c.recstate) = 'D'), c._rowid_"),
+             {res})) {
+        const QString key = noCaseKey(r.at(1).toString());
+        if (!onCard.contains(key))
+            onCard.insert(key, r.at(0).toLongLong());
+    }
     for (const CardSymbol &symbol : symbols) {
         const QString name = trimSpaces(symbol.name);
-        if (name.isEmpty()
-            || !db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name}).toBool())
+        if (name.isEmpty())
             continue;
         const qint16 top = coordinate(symbol.top);
         const qint16 left = coordinate(symbol.left);
-        const QVariant row = db.scalar(QStringLiteral("SELECT _rowid_ FROM tblResourceCard WHERE Name = ? COLLATE NOCASE "
-                                                      "AND res_desc = ? COLLATE NOCASE ")
-                                           + kLiveFirst + QStringLiteral(" LIMIT 1"),
-                                       {name, res});
-        if (row.isValid() && !row.isNull())
+        const QString key = noCaseKey(name);
+        if (const auto row = onCard.constFind(key); row != onCard.cend()) {
             db.exec(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                    {top, left, row});
-        else
+                    {top, left, *row});
+        } else {
+            if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name}).toBool())
+                continue;
             db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
                                    "VALUES (?, ?, ?, ?, ?, 'A')"),
                     {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
-        WriteAuditTrail(form, QStringLiteral("Resource Scorecard"), res + ' ' + name, QStringLiteral("Add"));
+            onCard.insert(key, db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+        }
+        if (audit)
+            WriteAuditRow(form, QStringLiteral("Resource Scorecard"), res + ' ' + name, QStringLiteral("Add"));
         ++saved;
     }
     transaction.commit();

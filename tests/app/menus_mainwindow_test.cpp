@@ -88,7 +88,7 @@ TEST_F(MainWindowMenus, SampleModelOpensWithTheFullMenuBar)
         for (const QString &item : commandItems(menus, menu))
             EXPECT_TRUE(WindowRegistry::hasMenuCommand(item)) << qPrintable(item);
     }
-    // Every other item either has its command or says it is not coded yet.
+    // Every other item has its command (one without would say it is not coded yet).
     QStringList unwired;
     for (const QString &name : menus->names()) {
         QAction *a = menus->action(name);
@@ -100,7 +100,7 @@ TEST_F(MainWindowMenus, SampleModelOpensWithTheFullMenuBar)
         ASSERT_EQ(msgs.seen().size(), 1) << qPrintable(name);
         EXPECT_EQ(msgs.seen().first().text, "Sorry this option not coded yet!");
     }
-    EXPECT_FALSE(unwired.isEmpty());
+    EXPECT_TRUE(unwired.isEmpty()) << qPrintable(unwired.join(", "));
 
     // The commands hand on the model the main window opened.
     test::RecordingModules modules;

@@ -29,6 +29,15 @@ using namespace zerv::test;
 
 namespace {
 
+template<typename T>
+T *openedWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<T *>(top))
+            return found;
+    return nullptr;
+}
+
 // The window on the sample model.
 struct FrmResourceTest : OpenModelFixture
 {
@@ -214,6 +223,7 @@ TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
 
 TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
 {
+    RegisterResourceCommands();
     show("Master Joiner");
     msgs.clear();
     w->chkIsRawMaterial->setChecked(false);
@@ -221,22 +231,18 @@ TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
     EXPECT_EQ(msgs.lastText(), "This resource is not flagged as measureable!");
     msgs.clear();
     w->chkIsRawMaterial->setChecked(true);
-    w->button("cmdZerv")->click(); // the score card window is not there yet
+    w->button("cmdZerv")->click();
     EXPECT_NE(msgs.lastText(), "This resource is not flagged as measureable!");
+    std::unique_ptr<frmResourceScoreCard> card(openedWindow<frmResourceScoreCard>());
+    ASSERT_NE(card, nullptr);
+    card->load();
+    EXPECT_EQ(card->windowTitle(), "Travonel, Resource Scorecard Master Joiner");
 }
 
 } // namespace
 
 namespace {
 
-template<typename T>
-T *openedWindow()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<T *>(top))
-            return found;
-    return nullptr;
-}
 
 TEST_F(FrmResourceTest, CancelWritesItsAuditRow)
 {

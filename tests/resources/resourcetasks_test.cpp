@@ -184,6 +184,23 @@ TEST_F(CardTest, SaveAddsOrPlacesAgainInOneTransaction)
     EXPECT_THROW(ResourceStore::saveCard(" ", {{"Uptime", "Economic", 7, 7}}, "Card"), DbError);
 }
 
+TEST_F(CardTest, SymbolsOfOneKpiShareARowAndADeletedRowComesBack)
+{
+    EXPECT_EQ(ResourceStore::saveCard("Lathe Tool ",
+                                      {{"Scrap Rate", "Effective", 10, 20}, {"scrap rate ", "Effective", 30, 40},
+                                       {"Noise", "Evolve", 1, 2}, {"Noise", "Evolve", 3, 4}},
+                                      "Card"),
+              4);
+    const auto row = [this](const char *kpi) {
+        return db().rows("SELECT coordx, coordy, quadrant, recstate FROM tblResourceCard WHERE Name = ? "
+                         "AND res_desc = 'Lathe Tool'",
+                         {kpi});
+    };
+    // The row marked deleted is placed again, keeping its perspective; the last position wins.
+    EXPECT_EQ(row("Scrap Rate"), (QList<QVariantList>{{30, 40, "Economic", "E"}}));
+    EXPECT_EQ(row("Noise"), (QList<QVariantList>{{3, 4, "Evolve", "E"}}));
+}
+
 TEST_F(CardTest, DeleteFlagsTheKpisRow)
 {
     EXPECT_TRUE(ResourceStore::flagCardSymbol("Lathe", "Uptime", "Card"));

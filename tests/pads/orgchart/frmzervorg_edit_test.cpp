@@ -133,6 +133,29 @@ TEST_F(OrgEditTest, AddButtonsPlaceTheirSymbolBelowTheHighlightedOne)
     EXPECT_EQ(pad.chart()->userLinkClass(), "Generic Relation");
 }
 
+TEST_F(OrgEditTest, TheAddObjectMenuAddsToTheOpenChart)
+{
+    RegisterOrgChartWindows();
+    // No chart open: nothing happens.
+    WindowRegistry::runMenuCommand("mnuAddOrgDept");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    auto *pad = qobject_cast<frmZervOrg *>(WindowRegistry::openWindow("frmZervOrg"));
+    ASSERT_NE(pad, nullptr);
+    const QList<std::pair<QString, QString>> items = {
+        {"mnuAddOrgDept", "Generic Rectangle"}, {"mnuAddOrgSupplier", "Supplier"},
+        {"mnuAddorgInternalDept", "Internal Dept"}, {"mnuAddOrgStakeholder", "Stakeholder"},
+        {"mnuAddorgPurpose", "Generic Circle"}, {"mnuAddorgCommitee", "Container"},
+    };
+    for (const auto &[item, className] : items) {
+        SCOPED_TRACE(item.toStdString());
+        select(*pad, "Works");
+        const int symbols = pad->chart()->symbolCount();
+        WindowRegistry::runMenuCommand(item);
+        ASSERT_EQ(pad->chart()->symbolCount(), symbols + 1);
+        EXPECT_EQ(pad->chart()->symbols().last()->className(), className);
+    }
+}
+
 TEST_F(OrgEditTest, ADepartmentAddedNamedLinkedAndSavedStandsWhereLeft)
 {
     auto pad = std::make_unique<frmZervOrg>();

@@ -1,0 +1,298 @@
+#include "resourcefixture.h"
+
+#include "forms/controls.h"
+#include "forms/popupmenus.h"
+#include "pads/scorecard/padtesthelpers.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
+#include "platform/grid.h"
+#include "resources/frmresourcescorecard.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+// Lathe's card: Uptime (Economic) at top 300, left 500; Scrap Rate (Effective) at left 0; Noise under
+// a perspective the card does not know. The six perspectives are titled, Spare 1 keeping its word.
+// Yield (Efficient) is measured twice on processes Lathe works in; Noise once.
+struct CardWindowTest : ResourceFixture
+{
+    void SetUp() override
+    {
+        ResourceFixture::SetUp();
+        db().exec("DELETE FROM tblResourceCard");
+        db().exec("DELETE FROM zervquads");
+        const char *titles[][2] = {{"Economic", "Financial"}, {"Effective", "Customer"}, {"Efficient", "Process"},
+                                   {"Evolve", "Learning"},    {"Spare 1", "Spare 1"},    {"Spare 2", "Quality"}};
+        for (const auto &t : titles)
+            add("zervquads", {{"tnname", t[0]}, {"quadrant_name", t[1]}});
+        db().exec("UPDATE kpis SET quadrant = 'Financial' WHERE Name = 'Uptime'");
+        add("kpis", {{"Name", "Yield"}, {"quadrant", "Process"}, {"recstate", "A"}});
+        add("process_kpi", {{"process_name", "Turn"}, {"Name", "Yield"}});
+        add("process_kpi", {{"process_name", "Bore"}, {"Name", "Yield"}});
+        add("process_kpi", {{"process_name", "Bore"}, {"Name", "Noise"}});
+        place("Uptime", "Economic", 300, 500, "A");
+        place("Scrap Rate", "Effective", 100, 0, "E");
+        place("Noise", "Nowhere", 100, 100, "A");
+        db().exec("UPDATE resources SET israwmaterial = 1 WHERE res_desc = 'Lathe'");
+    }
+    void place(const QString &kpi, const QString &quadrant, int top, int left, const QString &state)
+    {
+        add("tblResourceCard", {{"Name", kpi}, {"res_desc", "Lathe"}, {"quadrant", quadrant}, {"coordx", top},
+                                {"coordy", left}, {"recstate", state}});
+    }
+    std::unique_ptr<frmResourceScoreCard> open(const QString &resource = QString())
+    {
+        auto w = std::make_unique<frmResourceScoreCard>();
+        if (!resource.isNull())
+            w->setRecord(resource);
+        w->load();
+        return w;
+    }
+    // "id class text top,left" of every symbol on the card.
+    static QStringList drawn(frmResourceScoreCard &w)
+    {
+        QStringList out;
+        for (DiagramSymbol *s : w.idoResourceCard->symbols())
+            out << QString("%1 %2 %3 %4,%5").arg(s->userId()).arg(s->className(), s->text()).arg(s->top()).arg(s->left());
+        return out;
+    }
+    static DiagramSymbol *symbol(frmResourceScoreCard &w, const QString &text)
+    {
+        for (DiagramSymbol *s : w.idoResourceCard->symbols())
+            if (s->text() == text)
+                return s;
+        return nullptr;
+    }
+    static int rowOf(Grid *list, const QString &kpi, int from = 0)
+    {
+        for (int row = from; row < list->rows(); ++row)
+            if (list->item(row, 0)->text() == kpi)
+                return row;
+        return -1;
+    }
+    QString cardState(const QString &kpi)
+    {
+        return db().scalar("SELECT recstate FROM tblResourceCard WHERE Name = ? AND res_desc = 'Lathe'", {kpi}).toString();
+    }
+};
+
+TEST_F(CardWindowTest, DrawsTheRowsInOrderWithTheKey)
+{
+    auto w = open(" Lathe ");
+    EXPECT_EQ(w->windowTitle(), "Travonel, Resource Scorecard Lathe");
+    EXPECT_FALSE(w->cboResource->isEnabled());
+    // Noise's unknown perspective spends id 4; the key's ids lie above 30,000,000.
+    EXPECT_EQ(drawn(*w), (QStringList{"2 KPI Economic Uptime 300,500", "3 KPI Effective Scrap Rate 100,0",
+                                      "30000001 Text Class Score Card for Lathe 40,40",
+                                      "30000002 Text Class Diagram Key 800,80", "30000003 KPI Economic Financial 960,80",
+                                      "30000004 KPI Effective Customer 1040,80",
+                                      "30000005 KPI Efficient Process 1120,80",
+                                      "30000006 KPI Evolve Learning 1200,80"}));
+    EXPECT_EQ(w->lastSymbolId(), 4);
+    EXPECT_EQ(w->cmdKPIFin->text(), "Financial KPIs");
+    EXPECT_FALSE(w->cmdSpare1->isVisibleTo(w.get())); // still titled "Spare 1"
+    EXPECT_TRUE(w->cmdSpare2->isVisibleTo(w.get()));
+    EXPECT_EQ(w->cmdSpare2->text(), "Quality KPIs");
+
+    // Fewer than four perspectives leave the missing titles empty.
+    db().exec("DELETE FROM zervquads WHERE tnname IN ('Evolve', 'Spare 1', 'Spare 2')");
+    w->chooseResource("Lathe");
+    EXPECT_EQ(symbol(*w, "Learning"), nullptr);
+    EXPECT_EQ(w->lastSymbolId(), 4);
+}
+
+TEST_F(CardWindowTest, PerspectivePicturesOnlyWhenSwitchedOn)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString picture = folder.filePath("economic.png");
+    ASSERT_TRUE(image.save(picture));
+    db().exec("UPDATE zervquads SET bitmappath = ? WHERE tnname = 'Economic'", {" " + picture + " "});
+    for (const char *setting : {"True", "true", "False"}) {
+        Settings::setValue("Data", "UseKPIBitMaps", setting);
+        auto w = open("Lathe");
+        const bool shown = QString(setting) == "True";
+        EXPECT_EQ(symbol(*w, "Uptime")->graphic(), shown ? picture : QString()) << setting;
+        EXPECT_EQ(symbol(*w, "Scrap Rate")->graphic(), QString()); // its perspective has no picture
+        w->idoResourceCard->deselectAll();
+        w->AddKPISymbol("Margin", "Economic");
+        EXPECT_EQ(symbol(*w, "Margin")->graphic(), shown ? picture : QString()) << setting;
+    }
+    Settings::setValue("Data", "UseKPIBitMaps", "False");
+}
+
+TEST_F(CardWindowTest, PicksPlaceEachKpiOnceAndSaveKeepsTopInCoordx)
+{
+    auto w = open("Lathe");
+    Grid *list = w->grdIndicatorByProcess;
+    const int first = rowOf(list, "Yield");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(rowOf(list, "Yield", first + 1), 0);
+    const int rows = list->rows();
+
+    // An unknown perspective neither places nor leaves its row.
+    w->pickRow(list, rowOf(list, "Noise"));
+    EXPECT_EQ(list->rows(), rows);
+
+    // With one symbol selected the pick goes 80 below it; the second Yield row only leaves the list.
+    w->idoResourceCard->deselectAll();
+    symbol(*w, "Uptime")->setSelected(true);
+    w->pickRow(list, first);
+    w->pickRow(list, rowOf(list, "Yield"));
+    EXPECT_EQ(list->rows(), rows - 2);
+    DiagramSymbol *yield = symbol(*w, "Yield");
+    ASSERT_NE(yield, nullptr);
+    EXPECT_EQ(yield->userId(), 5);
+    EXPECT_EQ(yield->userName(), "New Process KPIs 5");
+    EXPECT_EQ(yield->className(), "KPI Efficient");
+    EXPECT_EQ(yield->top(), 380);
+    EXPECT_EQ(yield->left(), 500);
+    int yields = 0;
+    for (DiagramSymbol *s : w->idoResourceCard->symbols())
+        yields += s->text() == "Yield";
+    EXPECT_EQ(yields, 1);
+
+    // An add button with two symbols selected: an empty symbol at 200, 200.
+    yield->setSelected(true);
+    w->cmdKPIEvolve->click();
+    const QList<DiagramSymbol *> symbols = w->idoResourceCard->symbols();
+    DiagramSymbol *empty = symbols.last();
+    EXPECT_EQ(empty->userId(), 6);
+    EXPECT_EQ(empty->text(), "");
+    EXPECT_EQ(empty->className(), "KPI Evolve");
+    EXPECT_EQ(QPoint(empty->left(), empty->top()), QPoint(200, 200));
+
+    // Saved: added, then placed again; top in coordx, left in coordy; the empty symbol is not saved.
+    w->saveCard();
+    EXPECT_EQ(cardState("Yield"), "A");
+    EXPECT_EQ(db().scalar("SELECT coordx || ',' || coordy || ' ' || quadrant FROM tblResourceCard WHERE Name = 'Yield'")
+                  .toString(),
+              "380,500 Efficient");
+    w->saveCard();
+    EXPECT_EQ(cardState("Yield"), "E");
+    EXPECT_EQ(count("SELECT count(*) FROM tblResourceCard WHERE res_desc = 'Lathe'"), 4);
+}
+
+TEST_F(CardWindowTest, AddsPicksAndSaveWaitForAResource)
+{
+    struct Case
+    {
+        EnhancedButton *frmResourceScoreCard::*button;
+        const char *noResource;
+        const char *noKpis;
+    };
+    const Case cases[] = {
+        {&frmResourceScoreCard::cmdKPIFin, "before building/generating a resource scorecard, please select a resource!",
+         "There are no performance indicators in the model!"},
+        {&frmResourceScoreCard::cmdKPIEffective,
+         "Before building or generating a resource scorecard, please select a resource!",
+         "There are no performance indicators in the model, you cannot edit what does not exist!"},
+        {&frmResourceScoreCard::cmdKPIEfficient,
+         "Before building/generating a resource scorecard, please select a resource!",
+         "There are no Performance Inidcators in the model"},
+        {&frmResourceScoreCard::cmdSpare2,
+         "Before building/generating a resource scorecard, please select a resource first!",
+         "There are no performance indicators in the model!"},
+    };
+    auto w = open();
+    EXPECT_TRUE(w->cboResource->isEnabled());
+    EXPECT_EQ(w->cboResource->count(), 1); // the one measurable live resource
+    EXPECT_EQ(w->cboResource->itemText(0), "Lathe");
+    for (const Case &c : cases) {
+        (w.get()->*c.button)->click();
+        EXPECT_EQ(msgs.lastText(), c.noResource);
+    }
+    EXPECT_TRUE(w->idoResourceCard->symbols().isEmpty());
+
+    // Cleared after a choice: picks add nothing and Save writes nothing.
+    w->chooseResource("Lathe");
+    w->clearCard();
+    Grid *list = w->grdIndicatorByProcess;
+    const int rows = list->rows();
+    w->pickRow(list, rowOf(list, "Yield"));
+    EXPECT_EQ(list->rows(), rows);
+    EXPECT_TRUE(w->idoResourceCard->symbols().isEmpty());
+    w->saveCard();
+    EXPECT_EQ(count("SELECT count(*) FROM tblResourceCard WHERE trim(coalesce(res_desc, '')) = ''"), 0);
+    EXPECT_TRUE(audit().isEmpty());
+
+    // Chosen, in a model without KPIs: each button's second message.
+    w->chooseResource("Lathe");
+    db().exec("DELETE FROM kpis");
+    for (const Case &c : cases) {
+        (w.get()->*c.button)->click();
+        EXPECT_EQ(msgs.lastText(), c.noKpis);
+    }
+}
+
+TEST_F(CardWindowTest, RightClicksNameAnEmptySymbolOrPopUpTheKpiMenu)
+{
+    add("kpis", {{"Name", "Margin"}, {"quadrant", "Financial"}, {"recstate", "A"}});
+    QMenu kpis;
+    kpis.setObjectName("mnuKPIS");
+    setMainMenuFinder([&](const QString &name) { return name == "mnuKPIS" ? &kpis : nullptr; });
+    QStringList popped;
+    setPopupHandler([&popped](QMenu *m, QWidget *) { popped << m->objectName(); });
+    auto w = open("Lathe");
+    DiagramControl *card = w->idoResourceCard;
+
+    // An empty symbol is named from the picker's KPIs of its perspective.
+    selectOnly(card, nullptr);
+    w->cmdKPIFin->click();
+    DiagramSymbol *empty = card->symbols().last();
+    ASSERT_EQ(empty->text(), "");
+    selectOnly(card, empty);
+    QStringList listed;
+    answerPicker("Margin", &listed);
+    w->symbolRightClicked(empty);
+    EXPECT_EQ(empty->text(), "Margin");
+    EXPECT_FALSE(empty->isSelected());
+    EXPECT_TRUE(listed.contains("Uptime"));
+    EXPECT_FALSE(listed.contains("Scrap Rate"));
+    EXPECT_TRUE(popped.isEmpty());
+
+    // A named symbol and a list row pop up the KPI menu; a legend symbol asks for the menu of its
+    // title, which names no KPI here; the key's texts, or two symbols selected, do nothing.
+    selectOnly(card, symbol(*w, "Uptime"));
+    w->symbolRightClicked(symbol(*w, "Uptime"));
+    selectOnly(card, symbol(*w, "Financial"));
+    w->symbolRightClicked(symbol(*w, "Financial"));
+    selectOnly(card, symbol(*w, "Diagram Key"));
+    w->symbolRightClicked(symbol(*w, "Diagram Key"));
+    symbol(*w, "Uptime")->setSelected(true);
+    w->symbolRightClicked(symbol(*w, "Uptime"));
+    EXPECT_EQ(popped, QStringList{"mnuKPIS"});
+    emit w->grdIndicatorByProcess->printRequest(rowOf(w->grdIndicatorByProcess, "Yield"), 0);
+    EXPECT_EQ(popped.size(), 2);
+    setPopupHandler({});
+    setMainMenuFinder({});
+}
+
+TEST_F(CardWindowTest, DeletingASymbolMarksItsOwnRow)
+{
+    auto w = open("Lathe");
+    // The symbol the request names, not the one selected.
+    w->idoResourceCard->deselectAll();
+    symbol(*w, "Scrap Rate")->setSelected(true);
+    w->idoResourceCard->removeSymbol(symbol(*w, "Uptime"), DiagramNotify::Events);
+    EXPECT_EQ(cardState("Uptime"), "D");
+    EXPECT_EQ(cardState("Scrap Rate"), "E");
+    // A legend symbol carries a KPI class but is no card row.
+    w->idoResourceCard->removeSymbol(symbol(*w, "Customer"), DiagramNotify::Events);
+    EXPECT_EQ(audit(), QStringList{"FlagDel Lathe Uptime"});
+
+    // Read-only: no Save, and a delete marks nothing.
+    session().setEditAllowed(false);
+    auto readOnly = open("Lathe");
+    EXPECT_FALSE(readOnly->cmdSave->isVisibleTo(readOnly.get()));
+    readOnly->idoResourceCard->removeSymbol(symbol(*readOnly, "Scrap Rate"), DiagramNotify::Events);
+    EXPECT_EQ(cardState("Scrap Rate"), "E");
+}
+
+} // namespace
