@@ -60,16 +60,16 @@ void applyScoreCardPadOptions(DiagramControl *drawing)
 DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, const QString &text,
                             const QString &userName, qint32 id, int top, int left, int width, int height)
 {
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.text = text;
-    spec.userName = userName;
-    spec.userId = id;
-    spec.top = top;
-    spec.left = left;
-    spec.width = width;
-    spec.height = height;
-    return drawing->addSymbol(spec);
+    DiagramSymbolSpec symbol;
+    symbol.className = className;
+    symbol.text = text;
+    symbol.userName = userName;
+    symbol.userId = id;
+    symbol.top = top;
+    symbol.left = left;
+    symbol.width = width;
+    symbol.height = height;
+    return drawing->addSymbol(symbol);
 }
 
 void padZoomButton(DiagramControl *drawing, bool in)

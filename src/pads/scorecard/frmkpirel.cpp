@@ -171,7 +171,7 @@ void frmKPIRel::buildControls()
 void frmKPIRel::labelbtns()
 {
     try {
-        m_perspectives = ScoreCardStore::perspectives();
+        m_quadrants = ScoreCardStore::perspectives();
         if (!ScoreCardStore::hasPerspectiveRows()) {
             for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
                 b->setText(QStringLiteral("No Quads"));
@@ -180,7 +180,7 @@ void frmKPIRel::labelbtns()
         const QHash<QString, EnhancedButton *> buttons = {
             {"Economic", cmdKPIFin}, {"Efficient", cmdKPIEfficient}, {"Effective", cmdKPIEffective},
             {"Evolve", cmdKPIEvolve}, {"Spare 1", cmdSpare1},        {"Spare 2", cmdSpare2}};
-        for (const ScoreCardPerspective &p : std::as_const(m_perspectives)) {
+        for (const ScoreCardPerspective &p : std::as_const(m_quadrants)) {
             if (p.hasTitle)
                 buttons.value(p.keyWord)->setText(trimSpaces(p.title) + QStringLiteral(" KPIs"));
         }
@@ -222,16 +222,16 @@ DiagramSymbol *frmKPIRel::addSymbol(const QString &className, const QString &tex
 void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
                         const QString &className, const QString &userName, qint32 id)
 {
-    DiagramLinkSpec spec;
-    spec.className = className;
-    spec.text = QStringLiteral(" ");
-    spec.userName = userName;
-    spec.userId = id;
-    spec.source.symbol = source;
+    DiagramLinkSpec link;
+    link.className = className;
+    link.text = QStringLiteral(" ");
+    link.userName = userName;
+    link.userId = id;
+    link.source.symbol = source;
     // A far end not added here is the symbol bearing its name; none: no link.
-    spec.destination.symbol = destination;
-    spec.destination.name = destinationName;
-    idoKPIRel->addLink(spec);
+    link.destination.symbol = destination;
+    link.destination.name = destinationName;
+    idoKPIRel->addLink(link);
 }
 
 void frmKPIRel::unexpectedError()
@@ -288,7 +288,7 @@ void frmKPIRel::SetSymbolPicture(qint32 id, const QString &name, const QString &
 {
     if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) != QLatin1String("True"))
         return;
-    for (const ScoreCardPerspective &p : std::as_const(m_perspectives)) {
+    for (const ScoreCardPerspective &p : std::as_const(m_quadrants)) {
         if (p.keyWord != keyWord || p.picture.isEmpty())
             continue;
         if (DiagramSymbol *symbol = idoKPIRel->findSymbol(name, id)) {
@@ -301,9 +301,9 @@ void frmKPIRel::SetSymbolPicture(qint32 id, const QString &name, const QString &
 
 void frmKPIRel::DrawDiagramKey()
 {
-    // A perspective without a row: empty, or "Spare" for the spare ones, which then stay out.
+    // A quadrant without a row: empty, or "Spare" for the spare ones, which then stay out.
     QHash<QString, QString> titles;
-    for (const ScoreCardPerspective &p : std::as_const(m_perspectives)) {
+    for (const ScoreCardPerspective &p : std::as_const(m_quadrants)) {
         if (p.hasTitle)
             titles.insert(p.keyWord, p.title);
     }
@@ -322,12 +322,12 @@ void frmKPIRel::DrawDiagramKey()
         {QStringLiteral("Diagram Key"), kTextClass, 800, 160, 80},
         {QStringLiteral("Department"), QStringLiteral("Generic Rectangle"), 880, 80, 80},
     };
-    const char *const perspectives[] = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
+    const char *const keyWords[] = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
     int top = 960;
-    for (const char *word : perspectives) {
+    for (const char *word : keyWords) {
         const QString keyWord = QString::fromLatin1(word);
         const QString title = titles.value(keyWord);
-        // A spare perspective the user has not taken up keeps its own name and stays out of the key.
+        // A spare quadrant the user has not taken up keeps its own name and stays out of the key.
         if (!keyWord.startsWith(QLatin1String("Spare")) || !trimSpaces(title).startsWith(QLatin1String("Spare")))
             entries.append({title, perspectiveSymbolClass(keyWord), top, 80, 80});
         top += 80;

@@ -17,8 +17,8 @@ class DiagramLink;
 class DiagramSymbol;
 class EnhancedButton;
 
-// The KPI information plan: starts empty; the user places KPI symbols by perspective, names them
-// through the record picker (status dot, perspective picture and, the first time, the key), draws
+// The KPI information plan: starts empty; the user places KPI symbols by quadrant, names them
+// through the record picker (status dot, quadrant picture and, the first time, the key), draws
 // a chosen KPI's children, parents, sponsor, using departments and processes around it, and saves
 // new KPIs and the links drawn between KPIs. Removing a link marks its row at once.
 class frmKPIRel : public QWidget
@@ -127,7 +127,7 @@ private:
     QString strKeyDept;
     QString strEntityName;
     bool m_changed = false;
-    QList<ScoreCardPerspective> m_perspectives;
+    QList<ScoreCardPerspective> m_quadrants;
 };
 
 } // namespace zerv

@@ -113,7 +113,7 @@ QList<KpiPlanRelative> relatives(const QString &kpi, bool children, bool *found)
 }
 
 // The key word a KPI symbol class saves under, with the title a new KPI stores (decided: the
-// perspective's title; the key word itself when no perspective row holds one).
+// quadrant's title; the key word itself when no quadrant row holds one).
 QString newKpiQuadrant(const QString &className)
 {
     const QString keyWord = perspectiveOfSymbolClass(className);

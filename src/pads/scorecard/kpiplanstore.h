@@ -35,7 +35,7 @@ struct KpiPlanRelative
 {
     bool placeholder = false; // the KPI cannot be shown: "No Child Title" / "No Parent Title"
     QString name;
-    QString symbolClass;      // empty: a perspective outside the six, no symbol (the link still)
+    QString symbolClass;      // empty: a quadrant outside the six, no symbol (the link still)
 };
 
 // The sponsor department of a KPI.
@@ -70,7 +70,7 @@ public:
     static bool hasKpiLinks();
     // The child (parent) KPIs of the KPI's live link rows in the order of the link index: a child
     // marked deleted (a parent missing) stands as a placeholder, a child missing (a parent marked
-    // deleted) or one without name or perspective is left out. *found: the KPI has link rows.
+    // deleted) or one without name or quadrant is left out. *found: the KPI has link rows.
     static QList<KpiPlanRelative> children(const QString &kpi, bool *found);
     static QList<KpiPlanRelative> parents(const QString &kpi, bool *found);
     // The KPI's sponsor; none when the KPI is not in the model.
@@ -83,7 +83,7 @@ public:
     // "Upper", "Mean" and "Lower"; empty (no dot) for anything else.
     static QString statusPicture(const QString &kpi);
 
-    // Saves the drawing: new KPIs (name trimmed and cut, the perspective's title), renames carried
+    // Saves the drawing: new KPIs (name trimmed and cut, the quadrant's title), renames carried
     // through the model, and the links between two KPI symbols as parent and child rows (names
     // trimmed and cut as the KPIs'). Title and key symbols, blank and placeholder texts and other
     // classes are passed over. Writes no audit rows.

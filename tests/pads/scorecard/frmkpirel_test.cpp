@@ -132,7 +132,7 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     QStringList listed;
     answerPicker("Margin", &listed);
     w->entityClick(margin, DiagramRightButton);
-    EXPECT_EQ(listed, QStringList({"Gone", "Margin"})) << "live KPIs of the Economic perspective";
+    EXPECT_EQ(listed, QStringList({"Gone", "Margin"})) << "live KPIs of the Economic quadrant";
     EXPECT_EQ(margin->text(), "Margin");
     EXPECT_EQ(margin->userName(), "");
     EXPECT_FALSE(w->hasUnsavedChanges()) << "the picker offers KPIs the model holds";
@@ -155,7 +155,7 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
                                 "20000008|Parent Dept|Sponsor Dept|880,200|80x40|",
                                 "20000009|Generic RoundRect|User Dept|1040,200|80x40|",
                                 "20000010|Process|Process|1200,200|80x40|"}))
-        << "spare perspectives still titled Spare stay out of the key";
+        << "spare quadrants still titled Spare stay out of the key";
 
     // A second KPI: its dot, no second key; a picker closed unchosen leaves the symbol blank.
     w->drawing()->deselectAll();
@@ -175,7 +175,7 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     EXPECT_EQ(byId(*w, 9)->userName(), "SalesRR");
 }
 
-TEST_F(PlanTest, KeyOfFewerPerspectivesLeavesTitlesEmptyAndShowsUsedSpares)
+TEST_F(PlanTest, KeyOfFewerQuadrantsLeavesTitlesEmptyAndShowsUsedSpares)
 {
     db().exec("DELETE FROM zervquads WHERE tnname IN ('Efficient', 'Spare 2')");
     db().exec("UPDATE zervquads SET quadrant_name = 'Social' WHERE tnname = 'Spare 1'");
@@ -296,8 +296,8 @@ TEST_F(PlanTest, SaveWritesNewKpisAndLinksOnceAndKeepsTheRename)
     DiagramSymbol *margin = placeKpi(*w, "KPI Economic", "Margin", 400, 800);
     QTest::mouseClick(w->cmdLinkedKPI, Qt::LeftButton);
     DiagramSymbol *fresh = w->drawing()->addSymbol({"KPI Evolve", " Fresh ", "", 9, 0, 0, 80, 80});
-    DiagramLinkSpec spec{"Generic Relation", " ", "", 1, {{}, 0, fresh}, {{}, 0, margin}};
-    w->drawing()->addLink(spec);
+    DiagramLinkSpec drawn{"Generic Relation", " ", "", 1, {{}, 0, fresh}, {{}, 0, margin}};
+    w->drawing()->addLink(drawn);
     margin->setText("Gross Margin");
     db().exec("DELETE FROM kpi_link WHERE child_kpi <> 'Sales'");
     w->SaveKPIs();

@@ -40,7 +40,7 @@ TEST_F(KpiPlanStoreTest, ChildrenAndParentsWithTheirPlaceholders)
     EXPECT_TRUE(found);
     EXPECT_EQ(describe(KpiPlanStore::parents("Sales", &found)),
               QStringList({"Margin|KPI Economic", "No Parent Title|KPI Evolve|placeholder"}))
-        << "Margin's perspective is stored as its title \"Money\"; a missing parent is a placeholder, a deleted one "
+        << "Margin's quadrant is stored as its title \"Money\"; a missing parent is a placeholder, a deleted one "
            "is left out";
     EXPECT_TRUE(describe(KpiPlanStore::children("Sales", &found)).isEmpty());
     EXPECT_FALSE(found);
@@ -110,7 +110,7 @@ TEST_F(KpiPlanStoreTest, SaveAddsNewKpisOnceAndPassesOverTheRest)
     EXPECT_TRUE(result.unsaved.isEmpty());
     EXPECT_EQ(db().rows("SELECT Name, quadrant, recstate, dept_title FROM kpis WHERE rowid > 4 ORDER BY rowid"),
               QList<QVariantList>({{"Profit", "Money", "A", QVariant()}, {QString(200, 'x'), "Growth", "A", QVariant()}}))
-        << "trimmed, cut to 200, the perspective's title";
+        << "trimmed, cut to 200, the quadrant's title";
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Margin' AND recstate = '.'"), 1);
     EXPECT_TRUE(audit().isEmpty());
     EXPECT_TRUE(msgs.seen().isEmpty());

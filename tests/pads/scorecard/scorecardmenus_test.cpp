@@ -115,9 +115,9 @@ TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
     EXPECT_EQ(print->titleBox()->text(), "Sales and Marketing");
 
     // A new link between the two children, saved, and its notes.
-    DiagramLinkSpec spec{"Generic Relation", " ", "", 7, {"Debtor Days", 0, nullptr},
+    DiagramLinkSpec between{"Generic Relation", " ", "", 7, {"Debtor Days", 0, nullptr},
                          {"Timber Yield per Cubic Metre", 0, nullptr}};
-    DiagramLink *link = d->addLink(spec);
+    DiagramLink *link = d->addLink(between);
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(plan->SaveKPIs());
     EXPECT_EQ(session().dbModel->scalar("SELECT recstate FROM kpi_link WHERE parent_kpi = 'Debtor Days' AND "
