@@ -142,20 +142,6 @@ bool isDepartmentSymbol(const QString &className)
 
 } // namespace
 
-DeptTree::DeptTree(QWidget *parent) : QTreeWidget(parent)
-{
-    setHeaderHidden(true);
-    setExpandsOnDoubleClick(false);
-}
-
-void DeptTree::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QTreeWidgetItem *node = itemAt(event->position().toPoint());
-    if (node && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
-        emit nodeDoubleClicked(node, event->button());
-    event->accept();
-}
-
 frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
 {
     setObjectName(QStringLiteral("frmZervOrg"));
@@ -212,7 +198,7 @@ void frmZervOrg::buildControls()
 {
     idoOrg = new DiagramControl(this);
     idoOrg->setObjectName(QStringLiteral("idoOrg"));
-    pvtOrg = new DeptTree(this);
+    pvtOrg = new PadTree(this);
     pvtOrg->setObjectName(QStringLiteral("pvtOrg"));
     pvtOrg->setFixedWidth(twipsToPixels(2415));
 
@@ -317,7 +303,7 @@ void frmZervOrg::buildControls()
     for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
         connect(idoOrg, edited, this, [this] { m_changed = true; });
     connect(idoOrg, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
-    connect(pvtOrg, &DeptTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
+    connect(pvtOrg, &PadTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             m_drawing.expandTreeNode(node);
         else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pads/orgchart/orgchartdrawing.h"
+#include "pads/padshared.h"
 
 #include <QHash>
 #include <QMap>
@@ -20,20 +21,6 @@ class DiagramControl;
 class DiagramLink;
 class DiagramSymbol;
 class EnhancedButton;
-
-// The department tree beside the chart: double clicks of the left and of the right button.
-class DeptTree : public QTreeWidget
-{
-    Q_OBJECT
-public:
-    explicit DeptTree(QWidget *parent = nullptr);
-
-signals:
-    void nodeDoubleClicked(QTreeWidgetItem *node, Qt::MouseButton button);
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-};
 
 // The organisation pad: the model's organisation drawn as a chart with its layers, a department
 // tree, the layer switches (remembered in the settings), zoom, scrolling, print and screen shot.
@@ -119,7 +106,7 @@ private:
     void pickName(DiagramSymbol *symbol, const QString &kind);
 
     DiagramControl *idoOrg = nullptr;
-    DeptTree *pvtOrg = nullptr;
+    PadTree *pvtOrg = nullptr;
     QWidget *PVMultiBtn1 = nullptr;
     QLabel *Label2 = nullptr;
     QHash<QString, EnhancedButton *> m_buttons;

@@ -3,6 +3,7 @@
 #include "forms/formtext.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
+#include "pads/padshared.h"
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
@@ -1133,17 +1134,7 @@ void OrgChartDrawing::expandTreeNode(QTreeWidgetItem *node)
 
 void OrgChartDrawing::focusTreeNode(QTreeWidgetItem *node)
 {
-    DeselectAllEntities();
-    if (!node)
-        return;
-    const QString name = trimSpaces(node->text(0));
-    if (!m_control->symbolExists(name) || m_control->symbolCount() == 0)
-        return;
-    const QList<DiagramSymbol *> symbols = m_control->symbols();
-    for (DiagramSymbol *symbol : symbols) {
-        if (trimSpaces(symbol->userName()) == name)
-            symbol->setSelected(true);
-    }
+    focusPadTreeNode(m_control, node);
 }
 
 } // namespace zerv

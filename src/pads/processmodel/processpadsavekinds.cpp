@@ -119,47 +119,57 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
     Database &d = db();
     const QString parent = trimSpaces(session().strCurrentDept);
     // A department of that title, of any kind and also one marked deleted, is the supplier.
-    if (!found(d, "departments", {{"dept_title", name}}) && mayAdd(CheckNewDepartment(name))) {
-        const QString unknown = QStringLiteral("?");
-        const DeptValues values = {
-            {QStringLiteral("objective_id"), QStringLiteral("No Mission Held")},
-            {QStringLiteral("dept_desc"), QStringLiteral("No Description Held!")},
-            {QStringLiteral("layer_desc"), QStringLiteral("Supplier")},
-            {QStringLiteral("Contact"), QStringLiteral(".")},
-            {QStringLiteral("address_1"), QStringLiteral(".")},
-            {QStringLiteral("address_2"), unknown},
-            {QStringLiteral("address_3"), unknown},
-            {QStringLiteral("address_4"), unknown},
-            {QStringLiteral("address_5"), unknown},
-            {QStringLiteral("post_code"), unknown},
-            {QStringLiteral("telephone"), unknown},
-            {QStringLiteral("fax"), unknown},
-            {QStringLiteral("e_mail"), unknown},
-            {QStringLiteral("depturl"), QStringLiteral("N/K")},
-            {QStringLiteral("social"), QStringLiteral("No Social background notes held!")},
-            {QStringLiteral("political"), QStringLiteral("No Political background notes held!")},
-            {QStringLiteral("environment"), QStringLiteral("No Environment background notes held!")},
-            {QStringLiteral("technological"), QStringLiteral("No Technological background notes held!")},
-            {QStringLiteral("intent_loc_x"), 1000},
-            {QStringLiteral("intent_loc_y"), 1000},
-            {QStringLiteral("strengths"), QStringLiteral("No Strengths analysis!")},
-            {QStringLiteral("weaknesses"), QStringLiteral("No Weakness analysis held!")},
-            {QStringLiteral("opportunities"), QStringLiteral("No Opportunity analysis held!")},
-            {QStringLiteral("threats"), QStringLiteral("No threat analysis held held!")},
-        };
-        const qint64 row =
-            DepartmentStore::addDepartment(name, values, caption(), QStringLiteral("Dept (Supplier)"));
-        d.exec("UPDATE departments SET Parent = ?, budget = 0, docprefix = '?' WHERE _rowid_ = ?", {parent, row});
+    if (!found(d, "departments", {{"dept_title", name}})) {
+        const bool add = mayAdd(CheckNewDepartment(name));
+        // The re-add check and the department store write beside the walk's rows.
+        forgetRows();
+        if (add)
+            addSupplier(name, parent);
     }
-    if (!found(d, "tblorganisationstructure", {{"source_entity", name}, {"dest_entity", parent}}))
+    if (!found(d, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}}))
         insert(d, "tblorganisationstructure", fields({"source_entity", "dest_entity", "recstate"}), {name, parent, kAdded});
+}
+
+void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent)
+{
+    const QString unknown = QStringLiteral("?");
+    const DeptValues values = {
+        {QStringLiteral("objective_id"), QStringLiteral("No Mission Held")},
+        {QStringLiteral("dept_desc"), QStringLiteral("No Description Held!")},
+        {QStringLiteral("layer_desc"), QStringLiteral("Supplier")},
+        {QStringLiteral("Contact"), QStringLiteral(".")},
+        {QStringLiteral("address_1"), QStringLiteral(".")},
+        {QStringLiteral("address_2"), unknown},
+        {QStringLiteral("address_3"), unknown},
+        {QStringLiteral("address_4"), unknown},
+        {QStringLiteral("address_5"), unknown},
+        {QStringLiteral("post_code"), unknown},
+        {QStringLiteral("telephone"), unknown},
+        {QStringLiteral("fax"), unknown},
+        {QStringLiteral("e_mail"), unknown},
+        {QStringLiteral("depturl"), QStringLiteral("N/K")},
+        {QStringLiteral("social"), QStringLiteral("No Social background notes held!")},
+        {QStringLiteral("political"), QStringLiteral("No Political background notes held!")},
+        {QStringLiteral("environment"), QStringLiteral("No Environment background notes held!")},
+        {QStringLiteral("technological"), QStringLiteral("No Technological background notes held!")},
+        {QStringLiteral("intent_loc_x"), 1000},
+        {QStringLiteral("intent_loc_y"), 1000},
+        {QStringLiteral("strengths"), QStringLiteral("No Strengths analysis!")},
+        {QStringLiteral("weaknesses"), QStringLiteral("No Weakness analysis held!")},
+        {QStringLiteral("opportunities"), QStringLiteral("No Opportunity analysis held!")},
+        {QStringLiteral("threats"), QStringLiteral("No threat analysis held held!")},
+    };
+    const qint64 row =
+        DepartmentStore::addDepartment(name, values, caption(), QStringLiteral("Dept (Supplier)"));
+    db().exec("UPDATE departments SET Parent = ?, budget = 0, docprefix = '?' WHERE _rowid_ = ?", {parent, row});
+    forgetRows();
 }
 
 void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top)
 {
     const QString parent = session().strParentProcess;
     upsert(db(), "processsupplier",
-           {{"dept_title", dept()}, {"parent_process", parent}, {"process_name", process}, {"supplier", supplier}},
+           {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
            fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
            fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
            {process, supplier, parent, dept(), left, top, kAdded});
@@ -198,7 +208,11 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
 void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
 {
     Database &d = db();
-    if (found(d, "tblISIT", {{"Title", title}}) || !mayAdd(CheckNewISIT(title)))
+    if (found(d, "tblISIT", {{"Title", title}}))
+        return;
+    const bool add = mayAdd(CheckNewISIT(title));
+    forgetRows();
+    if (!add)
         return;
     insert(d, "tblISIT", fields({"Title", "coordx", "coordy", "recstate"}), {title, 1000, 1000, kAdded});
     audit(QStringLiteral("IT System"), title, QStringLiteral("Add"));
@@ -208,7 +222,7 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
 {
     const QString parent = session().strParentProcess;
     upsert(db(), "tblProcessIT",
-           {{"dept_title", dept()}, {"parent_process", parent}, {"process_name", process}, {"Title", title}},
+           {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
            fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
            fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
            {process, title, parent, dept(), left, top, kAdded});

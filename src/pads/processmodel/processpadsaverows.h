@@ -34,6 +34,21 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
 bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
             const QStringList &newFields, const QVariantList &newValues);
 
+// While one lives, the functions above read the rows they seek on its database once per table and
+// scope (the rows sharing the key's first field, or the whole table for a one-field key), find
+// keys there and write the rows they found by row key: a save walk seeks thousands of keys. Code
+// that writes those tables by other means during the walk (cascades, re-add checks) calls
+// forgetRows() after it.
+class WalkRows
+{
+public:
+    explicit WalkRows(Database &db);
+    ~WalkRows();
+    WalkRows(const WalkRows &) = delete;
+    WalkRows &operator=(const WalkRows &) = delete;
+};
+void forgetRows();
+
 } // namespace padrows
 
 } // namespace zerv

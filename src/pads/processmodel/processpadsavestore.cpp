@@ -20,88 +20,6 @@
 
 namespace zerv {
 
-namespace padrows {
-
-namespace {
-
-QString where(const Key &key, QVariantList &params)
-{
-    QStringList terms;
-    for (const KeyField &k : key) {
-        terms << QStringLiteral("\"%1\" = ? COLLATE NOCASE").arg(QLatin1String(k.field));
-        params << k.value;
-    }
-    return terms.join(QStringLiteral(" AND "));
-}
-
-// The row the key finds: the first live one, else the first marked "D". Two index probes rather
-// than an ordered pick, which would sort in a temporary table on every call.
-QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList &params)
-{
-    const QString t = QLatin1String(table);
-    if (!hasState)
-        return QStringLiteral("(SELECT min(_rowid_) FROM \"%1\" WHERE %2)").arg(t, where(key, params));
-    const QString live = where(key, params);
-    const QString any = where(key, params);
-    return QStringLiteral("coalesce((SELECT min(_rowid_) FROM \"%1\" WHERE %2 AND (recstate IS NULL OR trim(recstate) "
-                          "<> 'D')), (SELECT min(_rowid_) FROM \"%1\" WHERE %3))")
-        .arg(t, live, any);
-}
-
-} // namespace
-
-bool hasRows(Database &db, const char *table)
-{
-    return db.scalar(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(QLatin1String(table))).isValid();
-}
-
-std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState)
-{
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE _rowid_ = %3")
-                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
-                                 pickedRow(table, key, hasState, params));
-    const QList<QVariantList> rows = db.rows(sql, params);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return trimSpaces(rows.first().at(0).toString());
-}
-
-bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
-             bool hasState)
-{
-    QStringList sets;
-    for (const QString &f : fields)
-        sets << QStringLiteral("\"%1\" = ?").arg(f);
-    QVariantList params = values;
-    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = %3")
-                            .arg(QLatin1String(table), sets.join(QStringLiteral(", ")),
-                                 pickedRow(table, key, hasState, params));
-    return db.exec(sql, params) > 0;
-}
-
-void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values)
-{
-    QStringList quoted;
-    for (const QString &f : fields)
-        quoted << QLatin1Char('"') + f + QLatin1Char('"');
-    db.exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                .arg(QLatin1String(table), quoted.join(QStringLiteral(", ")),
-                     QStringList(fields.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-            values);
-}
-
-bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
-            const QStringList &newFields, const QVariantList &newValues)
-{
-    if (rewrite(db, table, key, fields, values))
-        return false;
-    insert(db, table, newFields, newValues);
-    return true;
-}
-
-} // namespace padrows
-
 namespace {
 
 const QString kTitle = QStringLiteral("The Travonel");
@@ -244,6 +162,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_skipped.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
+    const padrows::WalkRows rows(session().writableDatabase());
     m_topIsObjective = session()
                            .writableDatabase()
                            .scalar("SELECT 1 FROM objectives WHERE objective_name = ? COLLATE NOCASE LIMIT 1",
@@ -283,7 +202,9 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
         if (!changed)
             return;
-        if (cascade(old, name) == CascadeResult::Done)
+        const CascadeResult result = cascade(old, name);
+        padrows::forgetRows();
+        if (result == CascadeResult::Done)
             renamed = true;
         else
             name = old;
@@ -349,13 +270,21 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         carry(RenameKPI);
         SaveKPISymbol(perspectiveOf(cls), name);
     } else if (cls == ProcessClass::LaneOwner) {
-        if (changed && RenameLaneOwner(top(), dept(), old, name) != CascadeResult::Done)
-            name = old;
+        if (changed) {
+            const CascadeResult result = RenameLaneOwner(top(), dept(), old, name);
+            padrows::forgetRows();
+            if (result != CascadeResult::Done)
+                name = old;
+        }
         SaveLaneOwnerSymbol(name, topEdge, left);
     } else if (cls == ProcessClass::Store) {
         // A renamed store does not redraw the pad.
-        if (changed && RenameStore(old, name) != CascadeResult::Done)
-            name = old;
+        if (changed) {
+            const CascadeResult result = RenameStore(old, name);
+            padrows::forgetRows();
+            if (result != CascadeResult::Done)
+                name = old;
+        }
         SaveStoreSymbol(name);
         SaveProcessStore(name, topEdge, left);
     } else if (cls == ProcessClass::Stakeholder) {
@@ -395,6 +324,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
         if (!row || row->recstate == QLatin1String("D")) {
             // A deleted process comes back only through the re-add question, never by a save.
             const ReAddResult check = CheckNewProcess(name);
+            padrows::forgetRows();
             if (check == ReAddResult::Free) {
                 const bool empty = !padrows::hasRows(db, "process");
                 const QDateTime now = QDateTime::currentDateTime();
@@ -452,7 +382,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     if (isTop)
         return true;
     const bool added = padrows::upsert(
-        db, "dept_process", {{"dept_title", dept}, {"parent_process", parentProcess}, {"process_name", name}},
+        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
         {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")}, {left, top, QStringLiteral("E")},
         {QStringLiteral("dept_title"), QStringLiteral("process_name"), QStringLiteral("parent_process"),
          QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")},
@@ -486,6 +416,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
 {
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
+    const padrows::WalkRows rows(session().writableDatabase());
     bool warn = false;
     for (DiagramLink *link : pad.links()) {
         DiagramSymbol *source = link->source();

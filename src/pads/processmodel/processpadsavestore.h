@@ -99,6 +99,8 @@ private:
     void relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn);
     void elementLink(DiagramSymbol *element, DiagramSymbol *other);
     void skipPlaceholder(const QString &text);
+    // A new supplier department under the pad's department.
+    void addSupplier(const QString &name, const QString &parent);
 
     QString m_caption;
     QSet<QString> m_skipped;

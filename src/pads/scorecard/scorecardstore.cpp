@@ -252,15 +252,23 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         }
         if (renamed)
             result.renamed.append(i);
-        // Already on the card (in any state): it moves there.
-        const int moved = db.exec(
-            QStringLiteral("UPDATE zerv SET quadrant = ?3, recstate = 'E', coordx = ?4, coordy = ?5 WHERE rowid = "
-                           "(SELECT rowid FROM zerv WHERE Name = ?1 COLLATE NOCASE AND dept_title = ?2 COLLATE NOCASE "
-                           "ORDER BY %1, Name COLLATE NOCASE, dept_title COLLATE NOCASE, rowid LIMIT 1)")
+        // Already on the card (in any state): it moves there; a row that already says so is not rewritten.
+        const QList<QVariantList> onCard = db.rows(
+            QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE Name = ?1 COLLATE NOCASE "
+                           "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
                 .arg(QLatin1String(kLiveFirst)),
-            {name, department, keyWord, s.top, s.left});
-        if (moved > 0)
+            {name, department});
+        if (!onCard.isEmpty()) {
+            const QVariantList &row = onCard.first();
+            const bool unchanged = textOf(row.at(1)) == keyWord && textOf(row.at(2)) == QLatin1String("E")
+                                   && !isNull(row.at(3)) && row.at(3).toLongLong() == s.top && !isNull(row.at(4))
+                                   && row.at(4).toLongLong() == s.left;
+            if (!unchanged)
+                db.exec(QStringLiteral("UPDATE zerv SET quadrant = ?2, recstate = 'E', coordx = ?3, coordy = ?4 "
+                                       "WHERE rowid = ?1"),
+                        {row.at(0), keyWord, s.top, s.left});
             continue;
+        }
         const QList<QVariantList> kpi = db.rows(
             QStringLiteral("SELECT recstate FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
                 .arg(QLatin1String(kLiveFirst)),

@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace zerv::test {
@@ -403,6 +405,197 @@ TEST_F(ProcessPadSample, MenusOpenPadsAndDrawingLeavesTheFileUnchanged)
     for (QMdiSubWindow *sub : area->subWindowList())
         sub->close();
     EXPECT_EQ(dumpModel(*session().dbModel), before);
+}
+
+// The walk a user takes on the sample model: an empty pad reaches Production's model of "Make and
+// Deliver Garden Furniture" by Dept and a right-click pick; a process, KPI, customer, decision,
+// lane and note are added, named, linked and saved, and a fresh pad draws them as they were left;
+// a strand style shows after the next save; deletes reach the model after their questions.
+TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
+    frmProcessModel::setProcessChooser([&](const QString &, const QString &, bool, QWidget *) { return top; });
+    QStringList popped;
+    setPopupHandler([&](QMenu *menu, QWidget *) { popped << menu->objectName(); });
+    const auto cleanUp = qScopeGuard([] {
+        frmProcessModel::setDepartmentChooser({});
+        frmProcessModel::setProcessChooser({});
+    });
+    Database &db = *session().dbModel;
+    const auto rows = [&](const QString &sql) {
+        QStringList out;
+        for (const QVariantList &r : db.rows(sql, {top})) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << v.toString();
+            out << cells.join('|');
+        }
+        return out;
+    };
+
+    menus->action("mnuProcessPad")->trigger();
+    frmProcessModel *pad = child<frmProcessModel>();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *c = pad->pad();
+    const auto on = [&](const QString &text) -> DiagramSymbol * {
+        for (DiagramSymbol *s : c->symbols()) {
+            if (s->text() == text)
+                return s;
+        }
+        return nullptr;
+    };
+    const auto select = [&](DiagramSymbol *s) {
+        c->deselectAll();
+        s->setSelected(true);
+    };
+    pad->button("cmdDept")->click();
+    select(on("Top Process"));
+    pad->symbolClicked(on("Top Process"), DiagramRightButton);
+    EXPECT_EQ(pad->windowTitle(), "Process Model: " + top);
+    ASSERT_NE(on("Inspect and Pack"), nullptr);
+
+    // Each new symbol from its button, named and put in its place.
+    const auto place = [&](const char *button, const QString &name, int left, int topEdge) {
+        c->deselectAll();
+        pad->button(button)->click();
+        DiagramSymbol *s = c->symbols().last();
+        s->setText(name);
+        s->moveTo(left, topEdge);
+        return s;
+    };
+    DiagramSymbol *process = place("cmdProcess2", "Oil and Wax Finish", 500, 760);
+    DiagramSymbol *kpi = place("cmdEfficient", "Finish Defects per Batch", 500, 900);
+    DiagramSymbol *customer = place("cmdCustomer", "Riverside Garden Rooms", 700, 900);
+    DiagramSymbol *decision = place("cmdGantt", "Rework needed?", 640, 760);
+    place("cmdLaneOwner", "Finishing Crew", 40, 700);
+    place("cmdText", "Oil needs a day to dry.", 300, 900);
+    c->deselectAll();
+    pad->cmdSwimLane();
+    const auto link = [&](DiagramSymbol *from, DiagramSymbol *to) {
+        DiagramLinkSpec spec;
+        spec.className = "Generic Relation";
+        spec.source.symbol = from;
+        spec.destination.symbol = to;
+        ASSERT_NE(c->addLink(spec), nullptr);
+    };
+    link(on("Assemble and Finish Furniture"), process);
+    link(process, decision);
+    link(decision, on("Inspect and Pack"));
+    link(kpi, process);
+    link(customer, process);
+    const QStringList added{"Oil and Wax Finish", "Finish Defects per Batch", "Riverside Garden Rooms", "Rework needed?",
+                            "Finishing Crew", "Oil needs a day to dry."};
+    // What the user placed: a process of the pad's department is drawn as "ownedprocess", lane
+    // points carry the lane's name, and a customer is drawn once per process it serves.
+    const auto drawn = [&] {
+        QStringList out;
+        for (DiagramSymbol *s : c->symbols()) {
+            const QString cls = s->className() == "ownedprocess" ? "Process" : s->className();
+            if (cls.startsWith("lane") && cls != "laneowner")
+                out << QString("%1 %2,%3").arg(cls).arg(s->left()).arg(s->top());
+            else if (added.contains(s->text()))
+                out << QString("%1 %2 %3,%4").arg(cls, s->text()).arg(s->left()).arg(s->top());
+        }
+        for (DiagramLink *l : c->links()) {
+            if (added.contains(l->source()->text()) || added.contains(l->destination()->text()))
+                out << l->className() + " " + l->source()->text() + ">" + l->destination()->text();
+        }
+        out.sort();
+        out.removeDuplicates();
+        return out;
+    };
+    const QStringList left = drawn();
+    const QString decisionKey = decision->userName();
+    msgs.clear();
+    pad->button("cmdSave")->click();
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    EXPECT_FALSE(pad->hasUnsavedChanges());
+
+    EXPECT_EQ(rows("SELECT process_name, parent_process, dept_title, recstate FROM process WHERE process_name = "
+                   "'Oil and Wax Finish' AND parent_process = ?"),
+              QStringList{"Oil and Wax Finish|" + top + "|Production|A"});
+    EXPECT_EQ(rows("SELECT source_entity, dest_entity, recstate FROM process_relations WHERE parent_process = ? AND "
+                   "recstate = 'A' AND (dest_entity LIKE 'O%' OR source_entity LIKE 'O%') ORDER BY source_entity"),
+              QStringList({"Assemble and Finish Furniture|Oil and Wax Finish|A", "Finish Defects per Batch|Oil and Wax Finish|A",
+                           decisionKey + "|Inspect and Pack|A", "Oil and Wax Finish|" + decisionKey + "|A",
+                           "Riverside Garden Rooms|Oil and Wax Finish|A"}));
+    EXPECT_EQ(rows("SELECT process_name, Name FROM process_kpi WHERE parent_process = ? AND recstate = 'A'"),
+              QStringList{"Oil and Wax Finish|Finish Defects per Batch"});
+    EXPECT_EQ(rows("SELECT process_name, customer FROM process_customer WHERE parent_process = ? AND recstate = 'A' "
+                   "ORDER BY process_name"),
+              QStringList({top + "|Riverside Garden Rooms", "Oil and Wax Finish|Riverside Garden Rooms"}));
+    EXPECT_EQ(rows("SELECT or_title FROM tblprocess_or WHERE process_name = ?"), QStringList{"Rework needed?"});
+    EXPECT_EQ(rows("SELECT laneowner FROM tblSwimLaneOwner WHERE parent_process = ?"), QStringList{"Finishing Crew"});
+    EXPECT_EQ(rows("SELECT count(*) FROM tblSwimLane WHERE parent_process = ?"), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT Notes FROM diagramnotes WHERE diagram = ? AND Notes LIKE 'Oil%'"),
+              QStringList{"Oil needs a day to dry."});
+    // Audit rows as the savers write them.
+    for (const auto &[operation, key] : QList<std::pair<QString, QString>>{
+             {"Add", "Oil and Wax Finish"},
+             {"Add", "Production Oil and Wax Finish"},
+             {"Add", "Finish Defects per Batch"},
+             {"Add", "Oil and Wax Finish Finish Defects per Batch"},
+             {"Add", "Riverside Garden Rooms"},
+             {"Add", "Assemble and Finish Furniture Oil and Wax Finish"}})
+        EXPECT_EQ(audited(operation, key), 1) << key.toStdString();
+
+    // A fresh pad on the model draws what was left.
+    for (QMdiSubWindow *sub : area->subWindowList())
+        sub->close();
+    frmProcessModel again;
+    again.setRecord("Production", top);
+    again.Load();
+    pad = &again;
+    c = again.pad();
+    EXPECT_EQ(drawn(), left);
+
+    // A strand style is stored at once and shows after the next save.
+    for (DiagramLink *l : c->links()) {
+        if (l->source()->text() == "Assemble and Finish Furniture" && l->destination()->text() == "Oil and Wax Finish")
+            again.linkClicked(l, DiagramRightButton);
+    }
+    EXPECT_EQ(popped, QStringList{"mnuProcessLinkS"});
+    menus->action("mnuProcessLinkBlueStrand")->trigger();
+    EXPECT_EQ(msgs.lastText(), "Strand change will be displayed after you save the model!");
+    EXPECT_EQ(audited("Change strand Blue", "Assemble and Finish Furniture Oil and Wax Finish"), 1);
+    const auto strandOf = [&] {
+        for (DiagramLink *l : c->links()) {
+            if (l->destination()->text() == "Oil and Wax Finish" && l->source()->text() == "Assemble and Finish Furniture")
+                return l->className();
+        }
+        return QString();
+    };
+    EXPECT_EQ(strandOf(), "Generic Relation");
+    again.cmdSave();
+    EXPECT_EQ(strandOf(), "Blue Relationship");
+
+    // Deletes: the KPI leaves the model at once; the process after its questions, a No keeping all.
+    select(on("Finish Defects per Batch"));
+    EXPECT_TRUE(c->removeSymbol(on("Finish Defects per Batch"), DiagramNotify::Events));
+    EXPECT_TRUE(rows("SELECT Name FROM process_kpi WHERE parent_process = ? AND Name = 'Finish Defects per Batch' AND "
+                     "recstate <> 'D'")
+                    .isEmpty());
+    const QStringList before = dumpModel(db);
+    select(on("Oil and Wax Finish"));
+    msgs.answer(AnswerNo);
+    EXPECT_FALSE(c->removeSymbol(on("Oil and Wax Finish"), DiagramNotify::Events));
+    EXPECT_EQ(dumpModel(db), before);
+    select(on("Oil and Wax Finish"));
+    msgs.answer(AnswerYes);
+    msgs.answer(AnswerNo);
+    EXPECT_TRUE(c->removeSymbol(on("Oil and Wax Finish"), DiagramNotify::Events));
+    EXPECT_EQ(msgs.lastText(), "Do you want to delete Oil and Wax Finish from the process catalogue?");
+    // Kept in the catalogue, gone from Production's model.
+    EXPECT_EQ(rows("SELECT count(*) FROM process WHERE process_name = 'Oil and Wax Finish' AND parent_process = ?"),
+              QStringList{"1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM dept_process WHERE process_name = 'Oil and Wax Finish' AND parent_process = ? "
+                   "AND recstate <> 'D'"),
+              QStringList{"0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM process_relations WHERE parent_process = ? AND (source_entity = 'Oil and Wax "
+                   "Finish' OR dest_entity = 'Oil and Wax Finish') AND recstate <> 'D'"),
+              QStringList{"0"});
+    EXPECT_GT(db.scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = 'FlagDel'").toInt(), 0);
 }
 
 } // namespace zerv::test

@@ -1,4 +1,5 @@
 #include "padsavefixture.h"
+#include "pads/processmodel/processpadsaverows.h"
 
 namespace zerv::test {
 
@@ -170,6 +171,72 @@ TEST_F(PadSave, DeleteSymbolRelationsKeepsOtherModels)
     ProcessPadSaveStore::DeleteSymbolRelations("Build", "Cut");
     EXPECT_EQ(count("SELECT COUNT(*) FROM process_relations"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM process_relations WHERE parent_process = 'Other'"), 1);
+}
+
+} // namespace zerv::test
+
+namespace zerv::test {
+
+// A walk reads each table once and then seeks and writes by row key: every seek and write in it
+// must meet the rows the plain statements meet (letter case ignored for A to Z only, a live row
+// before one marked "D", rows added or rewritten during the walk seen by later seeks).
+TEST_F(PadSave, WalkRowsMeetTheRowsThePlainStatementsMeet)
+{
+    relation("Cut", "Paint", QVariant(), "D");
+    relation("cut", "PAINT");
+    relation("Café", "Saw");
+    relation("Only", "Gone", QVariant(), "D");
+    using padrows::Key;
+    const auto run = [this] {
+        Database &d = db();
+        QStringList seen;
+        const auto seek = [&](const Key &key) {
+            const std::optional<QString> state = padrows::found(d, "process_relations", key);
+            seen << (state ? "found " + *state : QString("none"));
+        };
+        const auto upsert = [&](const Key &key, const QString &state) {
+            seen << (padrows::upsert(d, "process_relations", key, {"recstate"}, {state},
+                                     {"parent_process", "dest_entity", "source_entity", "recstate"},
+                                     {key.at(0).value, key.at(1).value, key.at(2).value, "A"})
+                         ? "added"
+                         : "rewritten");
+        };
+        const Key paint{{"parent_process", "build"}, {"dest_entity", "paint"}, {"source_entity", "CUT"}};
+        seek(paint);
+        upsert(paint, "E");
+        seek({{"parent_process", "Build"}, {"dest_entity", "Paint"}, {"source_entity", "Cut "}});
+        seek({{"parent_process", "Build"}, {"dest_entity", "Saw"}, {"source_entity", "cAFé"}});
+        upsert({{"parent_process", "Build"}, {"dest_entity", "Saw"}, {"source_entity", "CAFÉ"}}, "E");
+        seek({{"parent_process", "BUILD"}, {"dest_entity", "saw"}, {"source_entity", "cafÉ"}});
+        upsert({{"parent_process", "Build"}, {"dest_entity", "Gone"}, {"source_entity", "Only"}}, "E");
+        seek({{"parent_process", "Build"}, {"dest_entity", "gone"}, {"source_entity", "only"}});
+        // Another key shape on the same table, then the first again.
+        seen << (padrows::rewrite(d, "process_relations", {{"parent_process", "Build"}, {"source_entity", "cut"}},
+                                  {"recstate"}, {"D"})
+                     ? "rewritten"
+                     : "none");
+        seek(paint);
+        padrows::insert(d, "process_relations", {"parent_process", "dest_entity", "source_entity", "recstate"},
+                        {"Build", "Paint", "Cut", "E"});
+        seek(paint);
+        upsert({{"parent_process", "Other"}, {"dest_entity", "Paint"}, {"source_entity", "Cut"}}, "E");
+        return seen << modelDump();
+    };
+    QStringList plain;
+    {
+        Database::Transaction t(db());
+        plain = run();
+    }
+    QStringList walked;
+    {
+        Database::Transaction t(db());
+        const padrows::WalkRows rows(db());
+        walked = run();
+    }
+    EXPECT_EQ(walked, plain);
+    EXPECT_EQ(plain.mid(0, 12), QStringList({"found .", "rewritten", "none", "found .", "added", "found A", "rewritten",
+                                             "found E", "rewritten", "found D", "found E", "added"}))
+        << plain.join('\n').toStdString();
 }
 
 } // namespace zerv::test
