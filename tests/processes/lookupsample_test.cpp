@@ -1,3 +1,4 @@
+#include "forms/duration.h"
 #include "model/selection.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -44,6 +45,43 @@ TEST_F(LookupSampleTest, TheMenusOpenTheWindowsOnTheSampleModelsRows)
     EXPECT_GT(child<frmSupplierList>()->grdSupplier->rows(), 0);
     ASSERT_TRUE(child<frmProcessOrphan>());
     EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+TEST_F(LookupSampleTest, ADescriptionAndALinksTransitAndStockSaveOnTheSampleModel)
+{
+    Database &db = *session().dbModel;
+    RecordHandle &rs = session().rsProcess;
+    rs.setIndex("process_name");
+    rs.seek("=", "Cut and Machine Timber");
+    WindowRegistry::runMenuCommand("mnuProcessDefPop");
+    auto *show = child<frmProcessShow>();
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(show->editView());
+    show->txtProcessDesc->setText("Boards cut to the cutting list.");
+    ASSERT_TRUE(show->saveView());
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM process WHERE process_name = 'Cut and Machine Timber' AND "
+                        "Notes = 'Boards cut to the cutting list.' AND recstate = 'E'")
+                  .toInt(),
+              1);
+
+    selection().strLinkSource = "Oakwood Timber Merchants";
+    selection().strLinkDest = "Cut and Machine Timber";
+    WindowRegistry::runMenuCommand("mnuProcessLinkNotes");
+    auto *link = child<frmProcessRelShow>();
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->editView());
+    link->PVNDays->setValue(1);
+    link->PVNHours->setValue(2);
+    link->PVNMinutes->setValue(0);
+    link->grdIntransit->setCell(0, 2, "12");
+    ASSERT_TRUE(link->saveView());
+    const QString where = "source_entity = 'Oakwood Timber Merchants' AND dest_entity = 'Cut and Machine Timber'";
+    EXPECT_EQ(db.scalar("SELECT durationtotalinminutes FROM process_relations WHERE " + where).toInt(),
+              int(Duration::toMinutes({1, 2, 0, 0})));
+    EXPECT_EQ(db.scalar("SELECT goodinventory FROM tblProcessInTransitInventory WHERE res_desc = 'FSC Oak Boards' AND "
+                        "Source = 'Oakwood Timber Merchants'")
+                  .toInt(),
+              12);
 }
 
 } // namespace zerv::test
