@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ public:
         for (double t : it->second)
             sum += t;
         return sum / double(it->second.size());
+    }
+
+    // One line: the operation's mean time against its floor's, and their ratio.
+    void printRatio(const char *what, const std::string &name, const std::string &floor) const
+    {
+        const double a = mean(name);
+        const double f = mean(floor);
+        if (a > 0 && f > 0)
+            std::printf("%-28s %9.1f ms, floor %9.1f ms, ratio %.2f\n", what, a, f, a / f);
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
+#include "printedmessages.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -32,16 +33,6 @@ using namespace zerv;
 
 namespace {
 
-// Drawers must not stop for a message box here; any message is a failed run.
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
-    }
-};
 
 OrgLayers everyLayer()
 {
@@ -127,7 +118,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's settings
-    NoBoxes boxes;
+    PrintedMessages boxes;
     MessageSeam::install(&boxes);
 
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 
 #include "meantimereporter.h"
+#include "printedmessages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,22 +29,10 @@ using namespace zerv;
 
 namespace {
 
-// The cascades must not stop for a message box here; any message is a failed run.
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        ++shown;
-        return AnswerOk;
-    }
-    int shown = 0;
-};
 
-NoBoxes &boxes()
+PrintedMessages &boxes()
 {
-    static NoBoxes b;
+    static PrintedMessages b;
     return b;
 }
 

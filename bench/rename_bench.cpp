@@ -11,6 +11,7 @@
 #include "processes/processstore.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "printedmessages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +27,6 @@ using namespace zerv;
 
 namespace {
 
-// Cascades must not stop for a message box here; any message is a failed run.
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
-    }
-};
 
 struct Fixture
 {
@@ -258,7 +249,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's settings
-    NoBoxes boxes;
+    PrintedMessages boxes;
     MessageSeam::install(&boxes);
     MessagePrompt::installForProgram(); // the cascades ask and tell through the seam
     benchmark::Initialize(&argc, argv);

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "resources/resourcestore.h"
+#include "printedmessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,16 +30,6 @@ using namespace zerv;
 
 namespace {
 
-// Nothing here may stop for a message box; any message is printed.
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
-    }
-};
 
 double medianMs(int runs, const std::function<void()> &work)
 {
@@ -127,7 +118,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     Settings::useFolder(dir.path()); // never the user's settings
-    NoBoxes boxes;
+    PrintedMessages boxes;
     MessageSeam::install(&boxes);
     MessagePrompt::installForProgram();
     std::fprintf(stderr, "Writing the large model ...\n");

@@ -13,6 +13,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "resources/frmresourcescorecard.h"
+#include "printedmessages.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -29,16 +30,6 @@ using namespace zerv;
 
 namespace {
 
-// Nothing here may stop for a message box; any message is printed.
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
-    }
-};
 
 constexpr int kCardRows = 2000;
 
@@ -125,7 +116,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's settings
-    NoBoxes boxes;
+    PrintedMessages boxes;
     MessageSeam::install(&boxes);
     MessagePrompt::installForProgram();
 

@@ -14,6 +14,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/settings.h"
+#include "printedmessages.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,16 +29,6 @@ using namespace zerv;
 
 namespace {
 
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        if (text != QLatin1String("Scorecard saved successfully!"))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
-    }
-};
 
 const QString kDept = QStringLiteral("Card Bench Department");
 constexpr int kKpis = 2000;
@@ -45,7 +36,7 @@ constexpr int kKpis = 2000;
 struct Bench
 {
     QTemporaryDir dir;
-    NoBoxes boxes;
+    PrintedMessages boxes{AnswerOk, QStringLiteral("Scorecard saved successfully!")};
     std::unique_ptr<frmIndOrg> window;
     std::vector<DiagramSymbolSpec> symbols;
     std::vector<QString> pictures; // the graphic of each captured symbol
@@ -175,23 +166,6 @@ void BM_SaveFloor(benchmark::State &state)
     });
 }
 
-class RatioReporter : public MeanTimeReporter
-{
-public:
-    void printRatios()
-    {
-        const auto line = [this](const char *what, const char *name, const char *floor) {
-            const double a = mean(name);
-            const double f = mean(floor);
-            if (a > 0 && f > 0)
-                std::printf("%-28s %9.1f ms, floor %9.1f ms, ratio %.2f\n", what, a, f, a / f);
-        };
-        std::printf("\n");
-        line("Draw (2,000 KPIs)", "BM_Draw", "BM_DrawFloor");
-        line("Save unchanged", "BM_Save", "BM_SaveFloor");
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_Draw)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -204,9 +178,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    std::printf("\n");
+    reporter.printRatio("Draw (2,000 KPIs)", "BM_Draw", "BM_DrawFloor");
+    reporter.printRatio("Save unchanged", "BM_Save", "BM_SaveFloor");
     benchmark::Shutdown();
     bench().window.reset();
     session().closeDatabase();

@@ -120,12 +120,16 @@ std::optional<QVariantList> farRecord(const QVariantList &row)
 QVariantList seekLive(Database &db, const QString &table, const QStringList &keys, const QVariantList &values,
                       const QString &columns = QStringLiteral("rowid"))
 {
-    QStringList where;
-    for (int i = 0; i < keys.size(); ++i)
-        where << QString("\"%1\" = ?%2 COLLATE NOCASE").arg(keys.at(i)).arg(i + 1);
-    const QList<QVariantList> rows = db.rows(
-        QString("SELECT %1, recstate FROM \"%2\" WHERE %3 ORDER BY rowid").arg(columns, table, where.join(" AND ")),
-        values);
+    // The statement's text is made once per table, keys and columns: a save seeks thousands of rows.
+    static QHash<QString, QString> texts;
+    QString &sql = texts[table + QChar(0x1f) + keys.join(QChar(0x1e)) + QChar(0x1f) + columns];
+    if (sql.isEmpty()) {
+        QStringList where;
+        for (int i = 0; i < keys.size(); ++i)
+            where << QString("\"%1\" = ?%2 COLLATE NOCASE").arg(keys.at(i)).arg(i + 1);
+        sql = QString("SELECT %1, recstate FROM \"%2\" WHERE %3 ORDER BY rowid").arg(columns, table, where.join(" AND "));
+    }
+    const QList<QVariantList> rows = db.rows(sql, values);
     for (const QVariantList &row : rows) {
         if (isLive(row.last()))
             return row.mid(0, row.size() - 1);
@@ -139,10 +143,13 @@ QVariantList seekLive(Database &db, const QString &table, const QStringList &key
 std::optional<QVariantList> findRecord(Database &db, const QString &table, const QString &keyField,
                                        const QString &columns, const QString &key)
 {
-    const QList<QVariantList> rows = db.rows(
-        QString("SELECT %1, recstate, \"%3\" = ?1 FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
-            .arg(columns, table, keyField),
-        {key});
+    static QHash<QString, QString> texts;
+    QString &sql = texts[table + QChar(0x1f) + keyField + QChar(0x1f) + columns];
+    if (sql.isEmpty()) {
+        sql = QString("SELECT %1, recstate, \"%3\" = ?1 FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
+                  .arg(columns, table, keyField);
+    }
+    const QList<QVariantList> rows = db.rows(sql, {key});
     const QVariantList *best = nullptr;
     int bestRank = 4;
     for (const QVariantList &row : rows) {
@@ -791,9 +798,19 @@ public:
 private:
     enum class Revive { Recall, Resource, Customer, Edit };
 
+    // Each answer is kept until the save next writes: a map's links name the same few departments
+    // over and over.
     bool masterExists(const QString &table, const QString &field, const QString &key)
     {
-        return findRecord(m_db, table, field, "rowid", key).has_value();
+        if (m_db.changeCounter() != m_mastersAt) {
+            m_masters.clear();
+            m_mastersAt = m_db.changeCounter();
+        }
+        const QString id = table + QChar(0x1f) + key;
+        auto it = m_masters.constFind(id);
+        if (it == m_masters.constEnd())
+            it = m_masters.insert(id, findRecord(m_db, table, field, "rowid", key).has_value());
+        return *it;
     }
 
     void note(const QString &key) { changed.append(key); }
@@ -933,6 +950,8 @@ private:
     }
 
     Database &m_db;
+    QHash<QString, bool> m_masters;
+    quint64 m_mastersAt = 0;
     bool m_processesAreObjectives;
     bool m_departmentsOwnProcesses;
 };

@@ -190,6 +190,20 @@ TEST_F(MapStoreTest, SaveRevivesMarkedRowsAsEachWriterSays)
     EXPECT_EQ(result.changedKeys.size(), 4);
 }
 
+// Each objective link asks after its own department, however many links name the same one.
+TEST_F(MapStoreTest, ObjectiveLinksOnlyReachDepartmentsOnFile)
+{
+    StrategyMapStore::save({},
+                           {{"Objective", "Grow", "Generic Rectangle", "Finance"},
+                            {"Objective", "Plan", "Generic Rectangle", "Nowhere"},
+                            {"Objective", "Plan", "Generic Rectangle", "Finance"},
+                            {"Objective", "Grow", "Generic Rectangle", "Nowhere"}},
+                           false, false);
+    EXPECT_EQ(state("SELECT group_concat(dept_title || ':' || objective_name, ',') FROM "
+                    "(SELECT * FROM dept_objective ORDER BY rowid)"),
+              "Finance:Grow,Finance:Plan");
+}
+
 TEST_F(MapStoreTest, SaveAddsKpisAndObjectivesCutTo70)
 {
     const QString longName = QString(80, 'p');
