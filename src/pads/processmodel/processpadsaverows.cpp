@@ -42,9 +42,12 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
 // A key value as the indexes compare it: letter case ignored for A to Z only.
 void appendFolded(QString &out, QStringView value)
 {
+    const qsizetype start = out.size();
+    out.resize(start + value.size());
+    QChar *to = out.data() + start;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        out += u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+        *to++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
     }
 }
 

@@ -306,16 +306,40 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     const bool isTop = name == topName;
     const QString key = dept + QLatin1Char(' ') + name;
 
-    // The common case in one statement: a live row of exactly that name is rewritten, filling in
-    // only what is still open.
-    const int rewritten = db.exec(
-        "UPDATE process SET parent_process = CASE WHEN trim(parent_process) = '.' AND ? THEN ? ELSE parent_process END, "
-        "dept_title = CASE WHEN trim(dept_title) = '.' THEN ? ELSE dept_title END, "
-        "objective_name = CASE WHEN trim(objective_name) = '.' AND ? THEN ? ELSE objective_name END, "
-        "printorder = CASE WHEN printorder IS NULL OR printorder = 0 THEN ? ELSE printorder END, recstate = 'E' "
-        "WHERE _rowid_ = (SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE AND trim(process_name) = ? "
-        "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1)",
-        {!isTop, parentProcess, dept, m_topIsObjective, parentProcess, printOrder, name, name});
+    // The common case: a live row of exactly that name is rewritten, filling in only what is still
+    // open. Only the fields that change are set besides the state: each of them would rewrite
+    // its indexes even when it kept its value.
+    int rewritten = 0;
+    const QList<QVariantList> live =
+        db.rows("SELECT _rowid_, parent_process, dept_title, objective_name, printorder FROM process WHERE "
+                "process_name = ? COLLATE NOCASE AND trim(process_name) = ? AND (recstate IS NULL OR "
+                "trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1",
+                {name, name});
+    if (!live.isEmpty()) {
+        const QVariantList &r = live.first();
+        const auto open = [](const QVariant &v) { return v.isValid() && trimSpaces(v.toString()) == QLatin1String("."); };
+        const QVariant &order = r.at(4);
+        const bool noOrder = !order.isValid()
+                             || ((order.typeId() == QMetaType::Int || order.typeId() == QMetaType::LongLong
+                                  || order.typeId() == QMetaType::Double)
+                                 && order.toDouble() == 0);
+        QString sets = QStringLiteral("recstate = 'E'");
+        QVariantList params;
+        const auto set = [&](const char *field, const QVariant &value) {
+            sets += QStringLiteral(", %1 = ?").arg(QLatin1String(field));
+            params << value;
+        };
+        if (open(r.at(1)) && !isTop)
+            set("parent_process", parentProcess);
+        if (open(r.at(2)))
+            set("dept_title", dept);
+        if (open(r.at(3)) && m_topIsObjective)
+            set("objective_name", parentProcess);
+        if (noOrder)
+            set("printorder", printOrder);
+        params << r.at(0);
+        rewritten = db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets), params);
+    }
     if (rewritten > 0) {
         audit(QStringLiteral("Process"), name, QStringLiteral("Edit"));
     } else {
