@@ -151,17 +151,24 @@ bool complete(const Key &key)
 
 KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
 {
-    const QString t = QLatin1String(table);
+    const QLatin1String t(table);
     const bool scoped = key.size() > 1;
-    const QString scope = scoped ? folded(key.first().value) : QString();
+    std::optional<QString> scope;
     for (const auto &set : walk.sets) {
-        if (set->table != t || set->scoped != scoped || set->scope != scope || set->fields.size() != key.size())
+        if (set->table != t || set->scoped != scoped || set->fields.size() != key.size())
             continue;
         bool same = true;
         for (qsizetype i = 0; i < key.size() && same; ++i)
             same = set->fields.at(i) == QLatin1String(key.at(i).field);
-        if (same)
-            return set.get();
+        if (!same)
+            continue;
+        if (scoped) {
+            if (!scope)
+                scope = folded(key.first().value);
+            if (set->scope != *scope)
+                continue;
+        }
+        return set.get();
     }
     return nullptr;
 }
