@@ -625,8 +625,11 @@ void StrategyMapDrawing::save()
     try {
         const MapSaveResult result = StrategyMapStore::save(symbols, links, processesAreObjectives,
                                                             departmentsOwnProcesses);
-        for (const QString &key : result.changedKeys)
-            WriteAuditTrail(kCaption, "Strategy Mapping", key, "Add");
+        // The audit setting is read once for all the rows the save added or revived.
+        if (!result.changedKeys.isEmpty() && AuditTrailOn()) {
+            for (const QString &key : result.changedKeys)
+                WriteAuditRow(kCaption, "Strategy Mapping", key, "Add");
+        }
     } catch (const DbError &e) {
         QGuiApplication::restoreOverrideCursor();
         messageBox(kAppTitle, "The map could not be saved: " + e.message(), MessageButtons::Ok,
