@@ -16,7 +16,7 @@
 #include "resources/frmresourceinventory.h"
 #include "resources/frmresourcequalifications.h"
 #include "resources/frmresourceshow.h"
-#include "resources/frmresourcespecialskills.h"
+#include "resources/frmresourceskills.h"
 #include "resources/frmresourcetask.h"
 #include "resources/resourcereports.h"
 

@@ -2,7 +2,7 @@
 
 #include "forms/controls.h"
 #include "resources/frmresourcequalifications.h"
-#include "resources/frmresourcespecialskills.h"
+#include "resources/frmresourceskills.h"
 
 #include <QLineEdit>
 

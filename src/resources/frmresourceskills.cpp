@@ -1,4 +1,4 @@
-#include "resources/frmresourcespecialskills.h"
+#include "resources/frmresourceskills.h"
 
 #include "forms/controls.h"
 #include "forms/expandtext.h"
