@@ -82,6 +82,16 @@ void padZoomButton(DiagramControl *drawing, bool in)
     setDefaultMousePointer();
 }
 
+void padZoomRequest(DiagramControl *drawing, int code, int selected)
+{
+    if (drawing->selectedSymbolCount() != selected)
+        return;
+    if (code == DiagramZoomRequestIn)
+        drawing->zoomIn();
+    else if (code == DiagramZoomRequestOut)
+        drawing->zoomOut();
+}
+
 void closePadWindow(QWidget *pad)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(pad->parentWidget()))

@@ -30,6 +30,9 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
 
 // A pad's zoom buttons: one step; zooming in brings the one selected symbol into view.
 void padZoomButton(DiagramControl *drawing, bool in);
+// The control's zoom request (in or out one step), heeded only while exactly `selected` symbols
+// are selected.
+void padZoomRequest(DiagramControl *drawing, int code, int selected);
 
 // Closes a pad: its child window when it has one, else the pad itself.
 void closePadWindow(QWidget *pad);

@@ -32,15 +32,7 @@ frmProcessAudit::frmProcessAudit(QWidget *parent)
     gridLabel->setObjectName(QStringLiteral("Label3"));
     layout->addWidget(gridLabel);
     layout->addWidget(grdProcessAudit, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdDocument);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
+    layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave));
     resize(twipsToPixels(6495), twipsToPixels(6255));
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { print(); });

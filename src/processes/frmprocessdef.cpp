@@ -84,15 +84,7 @@ frmProcessDef::frmProcessDef(QWidget *parent)
     name->addWidget(txtProcessName, 1);
     layout->addLayout(name);
     layout->addWidget(tabImpact, 1);
-    auto *buttons = new QHBoxLayout;
-    for (EnhancedButton *b : {cmdPrint, cmdDocument, cmdLeanAnalysis})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
+    layout->addLayout(editButtonRow({cmdPrint, cmdDocument, cmdLeanAnalysis}, cmdSave));
     resize(twipsToPixels(8000), twipsToPixels(7000));
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { print(); });

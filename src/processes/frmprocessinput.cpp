@@ -69,15 +69,7 @@ frmProcessInput::frmProcessInput(QWidget *parent)
     layout->addWidget(txtInputs, 1);
     layout->addWidget(caption(QStringLiteral("Outputs")));
     layout->addWidget(txtOutputs, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdDocument);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
+    layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave));
     resize(twipsToPixels(7365), twipsToPixels(6255));
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { processReports(); });

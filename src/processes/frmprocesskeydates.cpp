@@ -93,15 +93,7 @@ frmProcessKeyDates::frmProcessKeyDates(QWidget *parent)
     name->addWidget(txtProcessName, 1);
     layout->addLayout(name);
     layout->addWidget(tabTiming, 1);
-    auto *buttons = new QHBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdDocument)})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave2);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
+    layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave2));
     resize(twipsToPixels(8500), twipsToPixels(8535));
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { processReports(); });

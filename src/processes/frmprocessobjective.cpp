@@ -45,14 +45,7 @@ frmProcessObjective::frmProcessObjective(QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Main Supported Objective")));
     layout->addWidget(cboObjectives);
     layout->addWidget(grdObjective, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdQuit);
-    layout->addLayout(buttons);
+    layout->addLayout(editButtonRow({cmdPrint}, cmdSave));
     resize(twipsToPixels(7000), twipsToPixels(5500));
 
     grdObjective->viewport()->installEventFilter(this);

@@ -17,6 +17,7 @@
 #include "platform/texttools.h"
 #include "processes/processmeasurestore.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 
 namespace zerv {
@@ -135,6 +136,19 @@ void ProcessView::processReports()
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();
+}
+
+QHBoxLayout *ProcessView::editButtonRow(const QList<QWidget *> &tools, QWidget *save)
+{
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *tool : tools)
+        buttons->addWidget(tool);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdEdit);
+    buttons->addWidget(save);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdQuit);
+    return buttons;
 }
 
 void ProcessView::processDocuments(const QString &recordKind)

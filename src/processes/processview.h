@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QHBoxLayout;
+
 #include <optional>
 
 class QLineEdit;
@@ -55,6 +57,9 @@ protected:
     // The document library module on the view's process (not while editing, nor for an empty name
     // or "?"); says so when the module is missing or fails.
     void processDocuments(const QString &recordKind);
+    // The window's button row: the tools on the left, Edit and the save button in the middle,
+    // Quit on the right.
+    QHBoxLayout *editButtonRow(const QList<QWidget *> &tools, QWidget *save);
 
     void loadView() override;
     bool writeView() override;

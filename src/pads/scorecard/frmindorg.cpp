@@ -681,12 +681,7 @@ void frmIndOrg::zoomButton(bool in)
 
 void frmIndOrg::zoomRequest(int code)
 {
-    if (idoIndOrg->selectedSymbolCount() != 0)
-        return;
-    if (code == DiagramZoomRequestIn)
-        idoIndOrg->zoomIn();
-    else if (code == DiagramZoomRequestOut)
-        idoIndOrg->zoomOut();
+    padZoomRequest(idoIndOrg, code, 0);
 }
 
 void frmIndOrg::wheelTurned(int delta, int keyState)

@@ -701,12 +701,7 @@ void frmKPIRel::zoomButton(bool in)
 
 void frmKPIRel::zoomRequest(int code)
 {
-    if (idoKPIRel->selectedSymbolCount() != 1)
-        return;
-    if (code == DiagramZoomRequestIn)
-        idoKPIRel->zoomIn();
-    else if (code == DiagramZoomRequestOut)
-        idoKPIRel->zoomOut();
+    padZoomRequest(idoKPIRel, code, 1);
 }
 
 void frmKPIRel::wheelTurned(int delta, int keyState)
