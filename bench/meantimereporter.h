@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,3 +47,15 @@ public:
 private:
     std::map<std::string, std::vector<double>> m_times;
 };
+
+// Times each iteration's call by hand (for UseManualTime), running `before` untimed first.
+inline void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)
+{
+    for (auto _ : state) {
+        before();
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}

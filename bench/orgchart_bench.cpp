@@ -16,6 +16,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "printedmessages.h"
+#include "mediantime.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -94,21 +95,7 @@ void build(DiagramControl &control, const Drawn &d)
         control.addLink(l);
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
-// Each run starts from an idle event loop, as a user's command does.
-double timeIt(const std::function<void()> &run)
-{
-    QCoreApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "resources/frmresourcescorecard.h"
 #include "printedmessages.h"
+#include "mediantime.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -33,21 +34,7 @@ namespace {
 
 constexpr int kCardRows = 2000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
-// Each run starts from an idle event loop, as a user's command does.
-double timeIt(const std::function<void()> &run)
-{
-    QCoreApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The busy resource: measurable, with 2,000 live KPIs placed on its card in a grid.
 QString addCard(Database &db)

@@ -106,16 +106,6 @@ void capture(Bench &b)
     }
 }
 
-void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)
-{
-    for (auto _ : state) {
-        before();
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-}
 
 void BM_Draw(benchmark::State &state)
 {

@@ -139,16 +139,6 @@ void capture(Bench &b)
         b.links.push_back({index.value(l->source()), index.value(l->destination())});
 }
 
-void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)
-{
-    for (auto _ : state) {
-        before();
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-}
 
 void BM_ShowMy(benchmark::State &state)
 {
