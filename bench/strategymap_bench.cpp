@@ -80,9 +80,13 @@ Bench &bench()
             db.exec("INSERT INTO objectives (objective_name, recstate) VALUES (?, '.')", {objective});
             db.exec("INSERT INTO dept_objective (dept_title, objective_name, recstate) VALUES (?, ?, '.')",
                     {kDept, objective});
+            const QString process = QString("Map Process %1").arg(i);
+            db.exec("INSERT INTO process (process_name, parent_process, dept_title, recstate) "
+                    "VALUES (?, 'Top', ?, '.')",
+                    {process, kDept});
             db.exec("INSERT INTO dept_process (dept_title, process_name, parent_process, recstate) "
                     "VALUES (?, ?, 'Top', '.')",
-                    {kDept, QString("Map Process %1").arg(i)});
+                    {kDept, process});
         }
         t.commit();
         b->window = std::make_unique<QWidget>();
@@ -174,7 +178,8 @@ void BM_Save(benchmark::State &state)
 {
     Bench &b = bench();
     showMy(b);
-    timed(state, [] {}, [&] { b.drawing->save(); });
+    // Save is pressed from an idle event loop, as the floor's statements start from one.
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.drawing->save(); });
 }
 
 // One indexed statement for each record and link row the save writes or finds.
@@ -183,7 +188,7 @@ void BM_SaveFloor(benchmark::State &state)
     Bench &b = bench();
     showMy(b);
     Database &db = *session().dbModel;
-    timed(state, [] {}, [&] {
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         Database::Transaction t(db);
         for (DiagramSymbol *s : b.control->symbols()) {
             if (s->className() == QLatin1String("Objective"))

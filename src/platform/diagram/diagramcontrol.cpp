@@ -450,7 +450,9 @@ void DiagramControl::detachLink(DiagramLink *link)
     DiagramSymbol *destination = link->m_destination;
     source->m_links.removeOne(link);
     destination->m_links.removeOne(link);
-    m_scene->removeItem(link);
+    // Hidden now, out of the scene when the purge deletes it: the scene's index takes a
+    // deleted item out at once, whereas removeItem() searches its index for it.
+    link->hide();
     link->m_removed = true;
     if (m_lastClickedLink == link)
         m_lastClickedLink = nullptr;
@@ -530,6 +532,10 @@ void DiagramControl::clear()
     // an index it costs milliseconds, and the index is built again when next needed.
     const QGraphicsScene::ItemIndexMethod indexMethod = m_scene->itemIndexMethod();
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    for (QGraphicsItem *item : m_removed) {
+        if (item->scene() == m_scene)
+            m_scene->removeItem(item);
+    }
     for (DiagramLink *link : m_links) {
         if (!link)
             continue;

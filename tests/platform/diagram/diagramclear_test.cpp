@@ -1,5 +1,7 @@
 #include "diagramtesthelpers.h"
 
+#include "platform/diagram/diagramlink.h"
+
 #include <QGraphicsScene>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,34 @@ TEST(DiagramClear, ClearsAnIndexedDrawing)
     EXPECT_EQ(control->scene()->itemIndexMethod(), method);
     addBox(*control, "Again", 1, 0, 0);
     EXPECT_TRUE(control->symbolExists("Again"));
+}
+
+// A link taken away is gone for the user at once (not drawn, not hit) and leaves the scene when
+// the event loop turns; a clear in between still leaves the scene empty.
+TEST(DiagramClear, RemovedLinkIsGoneAtOnceAndLeavesTheSceneAtThePurge)
+{
+    auto control = makeControl();
+    addBox(*control, "A", 1, 0, 0);
+    addBox(*control, "B", 2, 400, 0);
+    DiagramLink *link = addLinkByName(*control, "A", "B");
+    QCoreApplication::processEvents();
+    const QPointF middle(260, 30);
+    const auto linksAt = [&] {
+        int n = 0;
+        for (QGraphicsItem *item : control->scene()->items(QRectF(middle - QPointF(4, 4), QSizeF(8, 8))))
+            n += item->type() == DiagramLink::Type && item->isVisible();
+        return n;
+    };
+    ASSERT_EQ(linksAt(), 1);
+    control->removeLink(link);
+    EXPECT_EQ(linksAt(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->scene()->items().size(), 2);
+
+    control->removeLink(addLinkByName(*control, "B", "A"));
+    control->clear();
+    EXPECT_EQ(control->scene()->items().size(), 0);
+    QCoreApplication::processEvents();
 }
 
 } // namespace zerv::test
