@@ -147,7 +147,8 @@ void capture(Bench &b)
 void BM_ShowMy(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { b.drawing->clear(); }, [&] { showMy(b); });
+    // Each command starts from an idle event loop, as a user's does; so does the floor's build.
+    timed(state, [&] { b.drawing->clear(); QCoreApplication::processEvents(); }, [&] { showMy(b); });
     capture(b);
 }
 
@@ -158,7 +159,7 @@ void BM_ShowMyFloor(benchmark::State &state)
         showMy(b);
         capture(b);
     }
-    timed(state, [&] { b.control->clear(); }, [&] {
+    timed(state, [&] { b.control->clear(); QCoreApplication::processEvents(); }, [&] {
         std::vector<DiagramSymbol *> made;
         made.reserve(b.symbols.size());
         for (const DiagramSymbolSpec &spec : b.symbols)

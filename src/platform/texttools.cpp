@@ -44,4 +44,15 @@ QString cutTo(const QString &text, qsizetype length)
     return text.left(unitsOf(text, length));
 }
 
+QString noCaseKey(const QString &text)
+{
+    QString key = text;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            key[i] = QChar(c + (u'a' - u'A'));
+    }
+    return key;
+}
+
 } // namespace zerv

@@ -14,4 +14,8 @@ qsizetype characterCount(const QString &text);
 // The first `length` characters of text; a character is never split in two.
 QString cutTo(const QString &text, qsizetype length);
 
+// The form of text that SQLite's NOCASE collation compares: ASCII letters in lower case, every
+// other character as it stands. Two texts are equal under NOCASE when these are equal.
+QString noCaseKey(const QString &text);
+
 } // namespace zerv

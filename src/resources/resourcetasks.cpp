@@ -17,17 +17,6 @@ namespace {
 
 const QString kLiveFirst = QStringLiteral("ORDER BY (recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_");
 
-// A text as SQLite's NOCASE compares it: ASCII letters folded, nothing else.
-QString noCaseKey(const QString &text)
-{
-    QString key = text;
-    for (QChar &c : key) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return key;
-}
-
 bool isDeleted(const QVariant &recstate)
 {
     return trimSpaces(recstate.toString()) == QLatin1String("D");

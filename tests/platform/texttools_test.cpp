@@ -1,5 +1,9 @@
 #include "platform/texttools.h"
 
+#include "platform/database.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace zerv;
@@ -44,4 +48,21 @@ TEST(TextTools, CutCountsCharactersAndNeverSplitsOne)
     EXPECT_EQ(characterCount(QString(199, 'x') + smile), 200);
     EXPECT_EQ(characterCount(smile + "a"), 2);
     EXPECT_EQ(characterCount(""), 0);
+}
+
+// Equal keys exactly when SQLite's NOCASE finds the texts equal: ASCII letters only fold.
+TEST(TextTools, NoCaseKeyAgreesWithSqlite)
+{
+    QTemporaryDir dir;
+    Database db(dir.filePath("nocase.db"), Database::OpenMode::Create);
+    const QList<QPair<QString, QString>> pairs = {
+        {"Sales", "SALES"},           {"Sales", "sales "},        {"Straße", "STRASSE"},
+        {"\u00e9t\u00e9", "\u00c9T\u00c9"}, {"Map Process 1", "map process 1"}, {"A-Z[", "a-z["},
+        {"@", "`"},                   {"", ""},                   {"\u0130", "i"},
+    };
+    for (const auto &[a, b] : pairs) {
+        const bool sqliteEqual = db.scalar("SELECT ?1 = ?2 COLLATE NOCASE", {a, b}).toInt() == 1;
+        EXPECT_EQ(noCaseKey(a) == noCaseKey(b), sqliteEqual) << a.toStdString() << " / " << b.toStdString();
+    }
+    EXPECT_EQ(noCaseKey("Map BENCH Département"), "map bench département");
 }

@@ -6,10 +6,14 @@
 #include "platform/database.h"
 #include "platform/texttools.h"
 
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
+
 #include <QDate>
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 
 namespace zerv {
@@ -149,19 +153,32 @@ std::optional<QVariantList> findRecord(Database &db, const QString &table, const
         sql = QString("SELECT %1, recstate, \"%3\" = ?1 FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
                   .arg(columns, table, keyField);
     }
-    const QList<QVariantList> rows = db.rows(sql, {key});
-    const QVariantList *best = nullptr;
-    int bestRank = 4;
-    for (const QVariantList &row : rows) {
-        const int rank = (isLive(row.at(row.size() - 2)) ? 0 : 2) + (row.last().toInt() == 1 ? 0 : 1);
-        if (rank < bestRank) {
-            best = &row;
+    // Read straight from the statement, stopping at a live row of the same letter case: a save
+    // seeks thousands of records.
+    try {
+        SQLite::Statement &st = db.prepare(sql);
+        StatementScope scope(st);
+        bindVariant(st, 1, key);
+        const int n = st.getColumnCount();
+        std::optional<QVariantList> best;
+        int bestRank = 4;
+        while (bestRank > 0 && st.executeStep()) {
+            const QVariant state = columnVariant(st, n - 2);
+            const int rank = (isLive(state) ? 0 : 2) + (st.getColumn(n - 1).getInt() == 1 ? 0 : 1);
+            if (rank >= bestRank)
+                continue;
             bestRank = rank;
+            QVariantList row;
+            row.reserve(n - 1);
+            for (int i = 0; i < n - 2; ++i)
+                row.append(columnVariant(st, i));
+            row.append(state);
+            best = std::move(row);
         }
+        return best;
+    } catch (const SQLite::Exception &e) {
+        throw dbErrorFrom(e);
     }
-    if (!best)
-        return std::nullopt;
-    return best->mid(0, best->size() - 1);
 }
 
 struct KpiClassRow
@@ -712,11 +729,25 @@ namespace {
 // or revived.
 class MapWriter
 {
+    // Links sharing one end from which their rows are read at once, and at most how many rows
+    // per link that read may take.
+    static constexpr int GroupFrom = 16;
+    static constexpr int GroupRowsPerLink = 8;
+
+    struct LinkGroup
+    {
+        bool checked = false;
+        bool read = false;
+        QHash<QString, QVariantList> rows; // by the other end's NOCASE form
+    };
+
 public:
-    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses)
+    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses, QHash<QString, int> endCounts)
         : m_db(db)
         , m_processesAreObjectives(processesAreObjectives)
         , m_departmentsOwnProcesses(departmentsOwnProcesses)
+        , m_endCounts(std::move(endCounts))
+        , m_groupsAt(db.changeCounter())
     {}
 
     QStringList changed;
@@ -724,13 +755,15 @@ public:
     void symbol(const QString &className, const QString &text)
     {
         if (className == QLatin1String("Generic Rectangle"))
-            department(text, "Internal Dept");
+            department(text, QStringLiteral("Internal Dept"));
         else if (className == QLatin1String("Supplier"))
-            department(text, "Supplier");
+            department(text, QStringLiteral("Supplier"));
         else if (className == QLatin1String("Resource"))
-            record("resources", "res_desc", cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Resource);
+            record(QStringLiteral("resources"), QStringLiteral("res_desc"),
+                   cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Resource);
         else if (className == QLatin1String("Customer"))
-            record("customer", "customer", cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Customer);
+            record(QStringLiteral("customer"), QStringLiteral("customer"),
+                   cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Customer);
         else if (className == QLatin1String("Objective"))
             objective(text, Revive::Recall);
         else if (className == QLatin1String("Process"))
@@ -748,49 +781,70 @@ public:
         const bool sKpi = StrategyMapStore::isKpiClass(s);
         if (isDeptClass(d)) {
             if (sKpi)
-                linkRow("zerv", {"Name", "dept_title"}, {cutTo(src, 200), cutTo(dst, 200)},
-                        {{"quadrant", StrategyMapStore::classKeyWord(s)}}, "E");
+                linkRow(QStringLiteral("zerv"), {QStringLiteral("Name"), QStringLiteral("dept_title")},
+                        {cutTo(src, 200), cutTo(dst, 200)},
+                        {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)}}, QStringLiteral("E"));
             else if (isDeptClass(s))
-                linkRow("tblorganisationstructure", {"source_entity", "dest_entity"}, {src, dst}, {}, "E");
-            else if (s == QLatin1String("Objective") && masterExists("departments", "dept_title", dst))
-                linkRow("dept_objective", {"dept_title", "objective_name"},
-                        {dst, cutTo(src, StrategyMapStore::ObjectiveNameWidth)}, {}, "A");
+                linkRow(QStringLiteral("tblorganisationstructure"),
+                        {QStringLiteral("source_entity"), QStringLiteral("dest_entity")}, {src, dst}, {},
+                        QStringLiteral("E"));
+            else if (s == QLatin1String("Objective")
+                     && masterExists(QStringLiteral("departments"), QStringLiteral("dept_title"), dst))
+                linkRow(QStringLiteral("dept_objective"),
+                        {QStringLiteral("dept_title"), QStringLiteral("objective_name")},
+                        {dst, cutTo(src, StrategyMapStore::ObjectiveNameWidth)}, {}, QStringLiteral("A"));
         } else if (StrategyMapStore::isKpiClass(d)) {
             // The KPI names as they stand on the symbols.
-            linkRow("kpi_link", {"parent_kpi", "child_kpi"}, {l.sourceText, l.destText}, {}, "A");
+            linkRow(QStringLiteral("kpi_link"), {QStringLiteral("parent_kpi"), QStringLiteral("child_kpi")},
+                    {l.sourceText, l.destText}, {}, QStringLiteral("A"));
         } else if (d == QLatin1String("Process")) {
-            const auto process = findRecord(m_db, "process", "process_name", "rowid, parent_process, dept_title", dst);
+            const auto process = findRecord(m_db, QStringLiteral("process"), QStringLiteral("process_name"),
+                                            QStringLiteral("rowid, parent_process, dept_title"), dst);
             if (!process)
                 return;
             const QString parent = trimSpaces(textOf(process->at(1)));
             if (isDeptClass(s)) {
-                linkRow("dept_process", {"dept_title", "process_name"}, {src, dst},
-                        {{"parent_process", textOf(process->at(1))}, {"coord_x", 1000}, {"coord_y", 1000}}, "A");
+                linkRow(QStringLiteral("dept_process"), {QStringLiteral("dept_title"), QStringLiteral("process_name")},
+                        {src, dst},
+                        {{QStringLiteral("parent_process"), textOf(process->at(1))},
+                         {QStringLiteral("coord_x"), 1000},
+                         {QStringLiteral("coord_y"), 1000}},
+                        QStringLiteral("A"));
                 if (m_departmentsOwnProcesses)
                     ownProcess(process->at(0), dst, src);
             } else if (s == QLatin1String("Objective")) {
                 setProcessObjective(process->at(0), dst, src);
             } else if (s == QLatin1String("Customer")) {
-                linkRow("process_customer", {"process_name", "customer"}, {dst, src},
-                        {{"parent_process", parent}, {"dept_title", trimSpaces(textOf(process->at(2)))},
-                         {"coord_x", 1000}, {"coord_y", 1000}},
-                        "A");
+                linkRow(QStringLiteral("process_customer"),
+                        {QStringLiteral("process_name"), QStringLiteral("customer")}, {dst, src},
+                        {{QStringLiteral("parent_process"), parent},
+                         {QStringLiteral("dept_title"), trimSpaces(textOf(process->at(2)))},
+                         {QStringLiteral("coord_x"), 1000},
+                         {QStringLiteral("coord_y"), 1000}},
+                        QStringLiteral("A"));
             }
         } else if (d == QLatin1String("Resource")) {
             if (sKpi) {
-                if (masterExists("resources", "res_desc", dst))
-                    linkRow("tblResourceCard", {"Name", "res_desc"}, {src, dst},
-                            {{"quadrant", StrategyMapStore::classKeyWord(s)}, {"coordx", 1000}, {"coordy", 1000}},
-                            "A");
+                if (masterExists(QStringLiteral("resources"), QStringLiteral("res_desc"), dst))
+                    linkRow(QStringLiteral("tblResourceCard"), {QStringLiteral("Name"), QStringLiteral("res_desc")},
+                            {src, dst},
+                            {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)},
+                             {QStringLiteral("coordx"), 1000},
+                             {QStringLiteral("coordy"), 1000}},
+                            QStringLiteral("A"));
             } else if (s == QLatin1String("Process")) {
-                const auto process = findRecord(m_db, "process", "process_name", "parent_process, dept_title", src);
+                const auto process = findRecord(m_db, QStringLiteral("process"), QStringLiteral("process_name"),
+                                                QStringLiteral("parent_process, dept_title"), src);
                 if (!process)
                     return;
                 // Keyed by the process itself, so that each process of a resource gets its row.
-                linkRow("process_resource", {"process_name", "res_desc"}, {src, dst},
-                        {{"parent_process", trimSpaces(textOf(process->at(0)))},
-                         {"dept_title", textOf(process->at(1))}, {"coord_x", 1000}, {"coord_y", 1000}},
-                        "A");
+                linkRow(QStringLiteral("process_resource"),
+                        {QStringLiteral("process_name"), QStringLiteral("res_desc")}, {src, dst},
+                        {{QStringLiteral("parent_process"), trimSpaces(textOf(process->at(0)))},
+                         {QStringLiteral("dept_title"), textOf(process->at(1))},
+                         {QStringLiteral("coord_x"), 1000},
+                         {QStringLiteral("coord_y"), 1000}},
+                        QStringLiteral("A"));
             }
         }
     }
@@ -809,7 +863,7 @@ private:
         const QString id = table + QChar(0x1f) + key;
         auto it = m_masters.constFind(id);
         if (it == m_masters.constEnd())
-            it = m_masters.insert(id, findRecord(m_db, table, field, "rowid", key).has_value());
+            it = m_masters.insert(id, findRecord(m_db, table, field, QStringLiteral("rowid"), key).has_value());
         return *it;
     }
 
@@ -819,7 +873,7 @@ private:
     void record(const QString &table, const QString &field, const QString &name, Revive revive,
                 const QList<QPair<QString, QVariant>> &extra = {})
     {
-        const auto row = findRecord(m_db, table, field, "rowid", name);
+        const auto row = findRecord(m_db, table, field, QStringLiteral("rowid"), name);
         if (!row) {
             insert(table, {{field, name}}, extra);
             note(name);
@@ -851,23 +905,26 @@ private:
 
     void department(const QString &title, const QString &layer)
     {
-        record("departments", "dept_title", cutTo(title, StrategyMapStore::RecordNameWidth), Revive::Recall,
-               {{"layer_desc", layer}});
+        record(QStringLiteral("departments"), QStringLiteral("dept_title"),
+               cutTo(title, StrategyMapStore::RecordNameWidth), Revive::Recall,
+               {{QStringLiteral("layer_desc"), layer}});
     }
 
     void objective(const QString &name, Revive revive)
     {
-        record("objectives", "objective_name", cutTo(name, StrategyMapStore::ObjectiveNameWidth), revive);
+        record(QStringLiteral("objectives"), QStringLiteral("objective_name"),
+               cutTo(name, StrategyMapStore::ObjectiveNameWidth), revive);
     }
 
     void process(const QString &name)
     {
         const QString key = cutTo(name, StrategyMapStore::RecordNameWidth);
-        QList<QPair<QString, QVariant>> extra{{"parent_process", key}, {"decomposed", 0}};
+        QList<QPair<QString, QVariant>> extra{{QStringLiteral("parent_process"), key},
+                                              {QStringLiteral("decomposed"), 0}};
         // Objective names are 70 wide wherever they are kept.
         if (m_processesAreObjectives)
-            extra.append({"objective_name", cutTo(key, StrategyMapStore::ObjectiveNameWidth)});
-        record("process", "process_name", key, Revive::Edit, extra);
+            extra.append({QStringLiteral("objective_name"), cutTo(key, StrategyMapStore::ObjectiveNameWidth)});
+        record(QStringLiteral("process"), QStringLiteral("process_name"), key, Revive::Edit, extra);
         if (m_processesAreObjectives)
             objective(name, Revive::Edit);
     }
@@ -876,7 +933,8 @@ private:
     // deleted is offered for restoring.
     void kpi(const QString &name, const QString &keyWord)
     {
-        const auto row = findRecord(m_db, "kpis", "Name", "rowid", name);
+        const auto row =
+                findRecord(m_db, QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("rowid"), name);
         if (row && isLive(row->at(1)))
             return;
         if (row) {
@@ -889,7 +947,8 @@ private:
             if (trimSpaces(p.second) == keyWord)
                 title = p.first;
         }
-        insert("kpis", {{"Name", cutTo(name, 255)}}, {{"quadrant", title}});
+        insert(QStringLiteral("kpis"), {{QStringLiteral("Name"), cutTo(name, 255)}},
+               {{QStringLiteral("quadrant"), title}});
         note(name);
     }
 
@@ -897,16 +956,77 @@ private:
     void linkRow(const QString &table, const QStringList &keys, const QStringList &values,
                  const QList<QPair<QString, QVariant>> &extra, const QString &reviveState)
     {
-        const QVariantList found = seekLive(m_db, table, keys, {values.at(0), values.at(1)}, "rowid, recstate");
+        const QVariantList found = seekLink(table, keys, values);
         const QString key = values.at(0) + ' ' + values.at(1);
         if (found.isEmpty()) {
             insert(table, {{keys.at(0), values.at(0)}, {keys.at(1), values.at(1)}}, extra);
+            const QVariant row = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+            keepGroups(table, values, {row, QStringLiteral("A")});
             note(key);
         } else if (!isLive(found.at(1))) {
             m_db.exec(QString("UPDATE \"%1\" SET recstate = ?1 WHERE rowid = ?2").arg(table),
                       {reviveState, found.at(0)});
+            keepGroups(table, values, {found.at(0), reviveState});
             note(key);
         }
+    }
+
+    // A link row as seekLive finds it (rowid, record state; empty when there is none). Where the
+    // map holds many links sharing one end, the table's rows for that end are read at once.
+    QVariantList seekLink(const QString &table, const QStringList &keys, const QStringList &values)
+    {
+        if (m_db.changeCounter() != m_groupsAt) { // written by something the groups do not follow
+            m_groups.clear();
+            m_groupsAt = m_db.changeCounter();
+        }
+        const int first = m_endCounts.value(noCaseKey(trimSpaces(values.at(0))));
+        const int second = m_endCounts.value(noCaseKey(trimSpaces(values.at(1))));
+        const int shared = first >= second ? 0 : 1;
+        const int links = std::max(first, second);
+        if (links >= GroupFrom) {
+            LinkGroup &group = m_groups[groupId(table, shared, values.at(shared))];
+            if (!group.checked)
+                readGroup(group, table, keys.at(shared), keys.at(1 - shared), values.at(shared), links);
+            if (group.read)
+                return group.rows.value(noCaseKey(values.at(1 - shared)));
+        }
+        return seekLive(m_db, table, keys, {values.at(0), values.at(1)}, QStringLiteral("rowid, recstate"));
+    }
+
+    // Reads the group unless the table holds far more rows for that end than the map has links.
+    void readGroup(LinkGroup &group, const QString &table, const QString &sharedKey, const QString &otherKey,
+                   const QString &value, int links)
+    {
+        group.checked = true;
+        const QString where = QString("FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE").arg(table, sharedKey);
+        if (m_db.scalar("SELECT count(*) " + where, {value}).toLongLong() > qint64(links) * GroupRowsPerLink)
+            return;
+        group.read = true;
+        for (const QVariantList &row :
+             m_db.rows(QString("SELECT \"%1\", rowid, recstate %2 ORDER BY rowid").arg(otherKey, where), {value})) {
+            if (row.at(0).isNull())
+                continue; // NULL equals nothing
+            // As seekLive answers: the first live row, else the first row.
+            QVariantList &answer = group.rows[noCaseKey(row.at(0).toString())];
+            if (answer.isEmpty() || (!isLive(answer.at(1)) && isLive(row.at(2))))
+                answer = {row.at(1), row.at(2)};
+        }
+    }
+
+    // After the save's own write of a link row: the groups it belongs to learn its answer.
+    void keepGroups(const QString &table, const QStringList &values, const QVariantList &answer)
+    {
+        for (int shared : {0, 1}) {
+            auto it = m_groups.find(groupId(table, shared, values.at(shared)));
+            if (it != m_groups.end() && it->read)
+                it->rows.insert(noCaseKey(values.at(1 - shared)), answer);
+        }
+        m_groupsAt = m_db.changeCounter();
+    }
+
+    static QString groupId(const QString &table, int shared, const QString &value)
+    {
+        return table + QChar(0x1f) + QString::number(shared) + QChar(0x1f) + noCaseKey(value);
     }
 
     void insert(const QString &table, const QList<QPair<QString, QVariant>> &keys,
@@ -922,31 +1042,39 @@ private:
                 values.append(pair.second);
             }
         }
-        names.append("recstate");
+        names.append(QStringLiteral("recstate"));
         marks.append(QString("?%1").arg(values.size() + 1));
-        values.append("A");
+        values.append(QStringLiteral("A"));
+        const bool inStep = m_db.changeCounter() == m_groupsAt;
         m_db.exec(QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
                   values);
+        // A link row added here is handed to its groups by linkRow; a record row is in none.
+        if (inStep)
+            m_groupsAt = m_db.changeCounter();
     }
 
     // The process and its sub-processes.
     void forProcessTree(const QVariant &rowId, const QString &process, const QString &field, const QString &value)
     {
+        const bool inStep = m_db.changeCounter() == m_groupsAt;
         m_db.exec(QString("UPDATE process SET \"%1\" = ?1, recstate = 'E' WHERE rowid = ?2 "
                           "OR (parent_process COLLATE NOCASE >= ?3 AND parent_process COLLATE NOCASE < ?3 || '!' "
                           "AND rtrim(parent_process) = ?3)")
                       .arg(field),
                   {value, rowId, process});
+        if (inStep) // process rows are in no group
+            m_groupsAt = m_db.changeCounter();
     }
 
     void ownProcess(const QVariant &rowId, const QString &process, const QString &dept)
     {
-        forProcessTree(rowId, process, "dept_title", dept);
+        forProcessTree(rowId, process, QStringLiteral("dept_title"), dept);
     }
 
     void setProcessObjective(const QVariant &rowId, const QString &process, const QString &objective)
     {
-        forProcessTree(rowId, process, "objective_name", cutTo(objective, StrategyMapStore::ObjectiveNameWidth));
+        forProcessTree(rowId, process, QStringLiteral("objective_name"),
+                       cutTo(objective, StrategyMapStore::ObjectiveNameWidth));
     }
 
     Database &m_db;
@@ -954,6 +1082,9 @@ private:
     quint64 m_mastersAt = 0;
     bool m_processesAreObjectives;
     bool m_departmentsOwnProcesses;
+    QHash<QString, int> m_endCounts; // links per end text (trimmed, NOCASE form)
+    QHash<QString, LinkGroup> m_groups;
+    quint64 m_groupsAt;
 };
 
 } // namespace
@@ -963,7 +1094,12 @@ MapSaveResult StrategyMapStore::save(const QList<MapSymbolRow> &symbols, const Q
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses);
+    QHash<QString, int> endCounts;
+    for (const MapLinkRow &link : links) {
+        ++endCounts[noCaseKey(trimSpaces(link.sourceText))];
+        ++endCounts[noCaseKey(trimSpaces(link.destText))];
+    }
+    MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses, std::move(endCounts));
     for (const MapSymbolRow &symbol : symbols) {
         const QString text = trimSpaces(symbol.text);
         if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))

@@ -190,6 +190,39 @@ TEST_F(MapStoreTest, SaveRevivesMarkedRowsAsEachWriterSays)
     EXPECT_EQ(result.changedKeys.size(), 4);
 }
 
+// Many links sharing one end are sought in one read of that end's rows; the rows written are
+// those one seek per link writes: letter case ignored, a live row before a marked one, a marked
+// one revived, a NULL key matching nothing, a link drawn twice written once. A department with
+// far more rows than the map has links is still sought link by link.
+TEST_F(MapStoreTest, ManyLinksToOneEndWriteWhatOneSeekPerLinkWrites)
+{
+    for (const auto &[dept, filler] : {std::pair<QString, int>{"Works", 0}, {"Plant", 400}}) {
+        for (int i = 0; i < filler; ++i)
+            add("zerv", {{"Name", QString("Filler %1").arg(i)}, {"dept_title", dept}, {"recstate", "."}});
+        add("zerv", {{"Name", "K0"}, {"dept_title", dept}, {"recstate", "."}});
+        add("zerv", {{"Name", "K1"}, {"dept_title", dept.toUpper()}, {"recstate", "D"}});
+        add("zerv", {{"Name", "k2"}, {"dept_title", dept}, {"recstate", "."}});
+        add("zerv", {{"Name", "K3"}, {"dept_title", dept}, {"recstate", "D"}});
+        add("zerv", {{"Name", "K3"}, {"dept_title", dept}, {"recstate", "E"}});
+        add("zerv", {{"Name", QVariant()}, {"dept_title", dept}, {"recstate", "."}});
+        QList<MapLinkRow> links;
+        for (int i = 0; i < 20; ++i)
+            links.append({"KPI Economic", QString("K%1").arg(i), "Generic Rectangle", dept});
+        links.append({"KPI Economic", "K5", "Generic Rectangle", dept});
+        const int before = count("SELECT count(*) FROM zerv");
+
+        const MapSaveResult first = StrategyMapStore::save({}, links, false, false);
+        EXPECT_EQ(count("SELECT count(*) FROM zerv") - before, 16) << dept.toStdString(); // K4, K5 ... K19
+        EXPECT_EQ(first.changedKeys.size(), 17) << dept.toStdString();                 // and K1 revived
+        EXPECT_EQ(state("SELECT group_concat(recstate, '') FROM (SELECT recstate FROM zerv "
+                        "WHERE dept_title = ? COLLATE NOCASE AND Name IN ('K1', 'k2', 'K3', 'K5') ORDER BY rowid)",
+                        {dept}),
+                  "E.DEA")
+            << dept.toStdString();
+        EXPECT_TRUE(StrategyMapStore::save({}, links, false, false).changedKeys.isEmpty()) << dept.toStdString();
+    }
+}
+
 // Each objective link asks after its own department, however many links name the same one.
 TEST_F(MapStoreTest, ObjectiveLinksOnlyReachDepartmentsOnFile)
 {
