@@ -46,13 +46,20 @@ QString cutTo(const QString &text, qsizetype length)
 
 QString noCaseKey(const QString &text)
 {
-    QString key = text;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key.at(i).unicode();
-        if (c >= u'A' && c <= u'Z')
-            key[i] = QChar(c + (u'a' - u'A'));
-    }
+    QString key;
+    appendNoCaseKey(key, text);
     return key;
+}
+
+void appendNoCaseKey(QString &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    QChar *to = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *to++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+    }
 }
 
 } // namespace zerv

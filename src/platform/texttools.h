@@ -17,5 +17,7 @@ QString cutTo(const QString &text, qsizetype length);
 // The form of text that SQLite's NOCASE collation compares: ASCII letters in lower case, every
 // other character as it stands. Two texts are equal under NOCASE when these are equal.
 QString noCaseKey(const QString &text);
+// Appends that form of text to out, for keys made of several fields.
+void appendNoCaseKey(QString &out, QStringView text);
 
 } // namespace zerv

@@ -40,24 +40,6 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
 }
 
 // A key value as the indexes compare it: letter case ignored for A to Z only.
-void appendFolded(QString &out, QStringView value)
-{
-    const qsizetype start = out.size();
-    out.resize(start + value.size());
-    QChar *to = out.data() + start;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        *to++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
-    }
-}
-
-QString folded(const QVariant &value)
-{
-    QString out;
-    appendFolded(out, value.toString());
-    return out;
-}
-
 // The fields of one key joined, each folded and ended by a separator no typed name holds.
 constexpr QChar kEndOfField = QChar(0);
 
@@ -87,7 +69,7 @@ struct KeyRows
     {
         QString out;
         for (qsizetype i = scoped ? 1 : 0; i < key.size(); ++i) {
-            appendFolded(out, key.at(i).value.toString());
+            appendNoCaseKey(out, key.at(i).value.toString());
             out += kEndOfField;
         }
         return out;
@@ -101,7 +83,7 @@ struct KeyRows
             const qsizetype at = names.indexOf(fields.at(i));
             if (at < 0 || !values.at(at).isValid())
                 return std::nullopt;
-            appendFolded(out, values.at(at).toString());
+            appendNoCaseKey(out, values.at(at).toString());
             out += kEndOfField;
         }
         return out;
@@ -164,7 +146,7 @@ KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
             continue;
         if (scoped) {
             if (!scope)
-                scope = folded(key.first().value);
+                scope = noCaseKey(key.first().value.toString());
             if (set->scope != *scope)
                 continue;
         }
@@ -188,7 +170,7 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     QString sql = QStringLiteral("SELECT _rowid_, %1, recstate FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), set->table);
     QVariantList params;
     if (set->scoped) {
-        set->scope = folded(key.first().value);
+        set->scope = noCaseKey(key.first().value.toString());
         sql += QStringLiteral(" WHERE \"%1\" = ? COLLATE NOCASE").arg(set->fields.first());
         params << key.first().value;
     }
@@ -208,7 +190,7 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
             for (int c = first; c < stateColumn && complete; ++c) {
                 const SQLite::Column column = st.getColumn(c);
                 complete = !column.isNull();
-                appendFolded(key, QString::fromUtf8(column.getText(), column.getBytes()));
+                appendNoCaseKey(key, QString::fromUtf8(column.getText(), column.getBytes()));
                 key += kEndOfField;
             }
             if (!complete)
@@ -258,7 +240,7 @@ bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fiel
     }
     for (const KeyField &f : key) {
         const qsizetype at = fields.indexOf(QLatin1String(f.field));
-        if (at >= 0 && folded(values.at(at)) != folded(f.value))
+        if (at >= 0 && noCaseKey(values.at(at).toString()) != noCaseKey(f.value.toString()))
             stale = true;
     }
     const QString table = set.table;
@@ -359,7 +341,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
             if (!fields.contains(f))
                 return true; // a key field the insert leaves to its default
         }
-        if (set->scoped && folded(values.at(fields.indexOf(set->fields.first()))) != set->scope)
+        if (set->scoped && noCaseKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
             return false;
         if (const std::optional<QString> k = set->keyOf(fields, values))
             set->offer(*k, {rowId, state});
