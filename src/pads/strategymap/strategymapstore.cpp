@@ -59,53 +59,72 @@ struct FarLookup
 };
 
 // The rows a seek on the key field finds for a trimmed title and walks while the trimmed key is
-// that title (letter case counting), in index order: far-end field, record state, then, with a
-// far lookup, the far record's row key (null when there is none), its columns and record state.
-// One statement: the far records are sought inside it.
+// that title (letter case counting), in index order: far-end field, record state, trimmed key,
+// then, with a far lookup, the far record's row key (null when there is none), its columns and
+// record state. One statement: each link row comes with every record its far end names, and the
+// one findRecord would answer is kept (a live row before one marked deleted, then the same letter
+// case, then the first).
 QList<QVariantList> linkRows(Database &db, const QString &table, const QString &keyField,
                              const QString &farField, const FarLookup &lookup, const QString &title, bool *matched)
 {
     const QString key = QString("l.\"%1\"").arg(keyField);
-    QString farId = QStringLiteral("NULL");
-    QString farColumns = QStringLiteral(", NULL");
-    QString farJoin;
+    QString select = QString("SELECT l.rowid, l.\"%1\", l.recstate, rtrim(%2)").arg(farField, key);
+    QString join;
+    QString order = key + " COLLATE NOCASE, l.rowid";
+    int farColumns = 0;
     if (lookup.table) {
         const QString farKey = QString("g.\"%1\"").arg(QLatin1String(lookup.key));
         const QString farValue = QString(lookup.trimmed ? "trim(l.\"%1\")" : "l.\"%1\"").arg(farField);
-        // As findRecord orders them: a live row before one marked deleted, the same letter case
-        // first (a subquery's ORDER BY cannot name the outer row, hence the steps).
-        QStringList steps;
-        for (const char *state : {"NOT (g.recstate IS NULL OR trim(g.recstate) = 'D')", "1"}) {
-            for (const char *exact : {" AND %2 = %3", ""}) {
-                steps << QString("(SELECT g.rowid FROM \"%1\" g WHERE %2 = %3 COLLATE NOCASE%4 AND %5 "
-                                 "ORDER BY g.rowid LIMIT 1)")
-                             .arg(QLatin1String(lookup.table), farKey, farValue,
-                                  QString::fromLatin1(exact).arg(farKey, farValue), QLatin1String(state));
-            }
-        }
-        farId = "COALESCE(" + steps.join(", ") + ")";
         QStringList columns;
         for (const QString &c : QString::fromLatin1(lookup.columns).split(','))
-            columns << "f." + c.trimmed();
-        farColumns = ", f.rowid, " + columns.join(", ") + ", f.recstate";
-        farJoin = QString(" LEFT JOIN \"%1\" f ON f.rowid = w.farid").arg(QLatin1String(lookup.table));
+            columns << "g." + c.trimmed();
+        farColumns = int(columns.size());
+        select += ", g.rowid, " + columns.join(", ") + QString(", g.recstate, %1 = %2").arg(farKey, farValue);
+        join = QString(" LEFT JOIN \"%1\" g ON %2 = %3 COLLATE NOCASE").arg(QLatin1String(lookup.table), farKey, farValue);
+        order += ", g.rowid";
     }
-    const QList<QVariantList> rows = db.rows(
-        QString("SELECT w.far, w.state, w.trimmedkey%1 FROM (SELECT l.\"%2\" AS far, l.recstate AS state, "
-                "rtrim(%3) AS trimmedkey, %3 AS keyvalue, l.rowid AS linkrow, %4 AS farid FROM \"%5\" l "
-                "WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!') w%6 "
-                "ORDER BY w.keyvalue COLLATE NOCASE, w.linkrow")
-            .arg(farColumns, farField, key, farId, table, farJoin),
-        {title});
+    const QString sql = select
+                        + QString(" FROM \"%1\" l%2 WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!' "
+                                  "ORDER BY %4")
+                              .arg(table, join, key, order);
     QList<QVariantList> walked;
     *matched = false;
-    for (const QVariantList &row : rows) {
-        const QString stored = textOf(row.at(2));
-        if (stored.compare(title, Qt::CaseInsensitive) != 0)
-            continue;
-        *matched = true;
-        if (stored == title)
-            walked.append(row);
+    try {
+        SQLite::Statement &st = db.prepare(sql);
+        StatementScope scope(st);
+        bindVariant(st, 1, title);
+        bool started = false;
+        qint64 linkRow = 0;
+        bool walking = false; // the current link row is walked
+        int bestRank = 4;
+        while (st.executeStep()) {
+            const qint64 row = st.getColumn(0).getInt64();
+            if (!started || row != linkRow) {
+                started = true;
+                linkRow = row;
+                bestRank = 4;
+                const QString stored = textOf(columnVariant(st, 3));
+                walking = stored.compare(title, Qt::CaseInsensitive) == 0;
+                *matched = *matched || walking;
+                walking = walking && stored == title;
+                if (walking)
+                    walked.append({columnVariant(st, 1), columnVariant(st, 2), stored, QVariant()});
+            }
+            if (!walking || !lookup.table || st.getColumn(4).isNull())
+                continue;
+            const QVariant state = columnVariant(st, 5 + farColumns);
+            const int rank = (isLive(state) ? 0 : 2) + (st.getColumn(6 + farColumns).getInt() == 1 ? 0 : 1);
+            if (rank >= bestRank)
+                continue;
+            bestRank = rank;
+            QVariantList &current = walked.last();
+            current.resize(3);
+            for (int c = 4; c < 5 + farColumns; ++c)
+                current.append(columnVariant(st, c));
+            current.append(state);
+        }
+    } catch (const SQLite::Exception &e) {
+        throw dbErrorFrom(e);
     }
     return walked;
 }
