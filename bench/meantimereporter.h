@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,26 @@ public:
 private:
     std::map<std::string, std::vector<double>> m_times;
 };
+
+// One line of a run's summary: an operation's benchmark against its floor's.
+struct RatioLine
+{
+    const char *what;
+    const char *name;
+    const char *floor;
+};
+
+// Runs the registered benchmarks, then prints each ratio line.
+inline void runWithRatios(int *argc, char **argv, std::initializer_list<RatioLine> lines)
+{
+    benchmark::Initialize(argc, argv);
+    MeanTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const RatioLine &line : lines)
+        reporter.printRatio(line.what, line.name, line.floor);
+    benchmark::Shutdown();
+}
 
 // Times each iteration's call by hand (for UseManualTime), running `before` untimed first.
 inline void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)

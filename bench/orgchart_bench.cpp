@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
+#include "drawncapture.h"
 #include "printedmessages.h"
 #include "mediantime.h"
 
@@ -42,36 +43,6 @@ OrgLayers everyLayer()
     return l;
 }
 
-// What a drawing put on the chart, to build again without the model.
-struct Drawn
-{
-    std::vector<DiagramSymbolSpec> symbols;
-    std::vector<DiagramLinkSpec> links;
-};
-
-Drawn capture(DiagramControl &control, const std::function<bool(const QString &)> &symbolClass = {})
-{
-    Drawn d;
-    for (DiagramSymbol *s : control.symbols()) {
-        if (symbolClass && !symbolClass(s->className()))
-            continue;
-        d.symbols.push_back({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
-                             s->height()});
-    }
-    for (DiagramLink *l : control.links()) {
-        if (symbolClass && !symbolClass(l->source()->className()) && !symbolClass(l->destination()->className()))
-            continue;
-        DiagramLinkSpec spec;
-        spec.className = l->className();
-        spec.userName = l->userName();
-        spec.userId = l->userId();
-        spec.source = {l->source()->text(), 1};
-        spec.destination = {l->destination()->text(), 1};
-        d.links.push_back(spec);
-    }
-    return d;
-}
-
 // One indexed read per row of the tables the drawing reads.
 void readEveryRow(const QStringList &tables)
 {
@@ -87,13 +58,6 @@ void readEveryRow(const QStringList &tables)
     }
 }
 
-void build(DiagramControl &control, const Drawn &d)
-{
-    for (const DiagramSymbolSpec &s : d.symbols)
-        control.addSymbol(s);
-    for (const DiagramLinkSpec &l : d.links)
-        control.addLink(l);
-}
 
 
 
@@ -139,9 +103,9 @@ int main(int argc, char **argv)
     QTreeWidget tree;
     OrgChartDrawing drawing(&control, &tree);
     drawing.DrawOrgChart(everyLayer());
-    const Drawn all = capture(control);
+    const Drawn all = capture(control, 1);
     const auto subBranch = [](const QString &c) { return c == OrgClass::SubBranch; };
-    const Drawn layer = capture(control, subBranch);
+    const Drawn layer = capture(control, 1, subBranch);
     std::printf("drawn: %d symbols, %d links; sub-branch layer %zu symbols, %zu links\n", control.symbolCount(),
                 control.linkCount(), layer.symbols.size(), layer.links.size());
 

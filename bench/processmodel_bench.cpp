@@ -8,7 +8,9 @@
 //
 //   build-<you>/bench/processmodel_bench [runs]
 #include "../tools/largemodel.h"
+#include "drawncapture.h"
 #include "mediantime.h"
+#include "printedmessages.h"
 
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
@@ -27,52 +29,6 @@
 using namespace zerv;
 
 namespace {
-
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerNo;
-    }
-};
-
-struct Drawn
-{
-    std::vector<DiagramSymbolSpec> symbols;
-    std::vector<DiagramLinkSpec> links;
-};
-
-Drawn capture(DiagramControl &control, const std::function<bool(const QString &)> &symbolClass = {})
-{
-    Drawn d;
-    for (DiagramSymbol *s : control.symbols()) {
-        if (!symbolClass || symbolClass(s->className()))
-            d.symbols.push_back({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(),
-                                 s->width(), s->height()});
-    }
-    for (DiagramLink *l : control.links()) {
-        if (symbolClass && !symbolClass(l->source()->className()) && !symbolClass(l->destination()->className()))
-            continue;
-        DiagramLinkSpec spec;
-        spec.className = l->className();
-        spec.userName = l->userName();
-        spec.userId = l->userId();
-        spec.source = {l->source()->text(), 0};
-        spec.destination = {l->destination()->text(), 0};
-        d.links.push_back(spec);
-    }
-    return d;
-}
-
-void build(DiagramControl &control, const Drawn &d)
-{
-    for (const DiagramSymbolSpec &s : d.symbols)
-        control.addSymbol(s);
-    for (const DiagramLinkSpec &l : d.links)
-        control.addLink(l);
-}
 
 // One indexed read of each table: the model's rows by their key, a master table whole.
 int readTables(const QString &dept, const QString &top, const QStringList &tables)
@@ -105,7 +61,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     Settings::useFolder(settings.path());
     Settings::setValue("Data", "UseAudit", "False");
-    NoBoxes boxes;
+    PrintedMessages boxes{AnswerNo};
     MessageSeam::install(&boxes);
 
     QTemporaryDir dir;
@@ -136,11 +92,11 @@ int main(int argc, char **argv)
     clearPad(0);
     show(0);
     DiagramControl &control = *pad.pad();
-    const Drawn all = capture(control);
+    const Drawn all = capture(control, 0);
     const auto indicator = [](const QString &c) {
         return c.startsWith("KPI ") || c == "Spare1" || c == "Spare2" || c == "dashboard";
     };
-    const Drawn layer = capture(control, indicator);
+    const Drawn layer = capture(control, 0, indicator);
     std::printf("drawn: %d symbols, %d links; indicators layer %zu symbols, %zu links\n", control.symbolCount(),
                 control.linkCount(), layer.symbols.size(), layer.links.size());
 

@@ -167,13 +167,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.printRatio("Draw (2,000 KPIs)", "BM_Draw", "BM_DrawFloor");
-    reporter.printRatio("Save unchanged", "BM_Save", "BM_SaveFloor");
-    benchmark::Shutdown();
+    runWithRatios(&argc, argv,
+                  {{"Draw (2,000 KPIs)", "BM_Draw", "BM_DrawFloor"}, {"Save unchanged", "BM_Save", "BM_SaveFloor"}});
     bench().window.reset();
     session().closeDatabase();
     return 0;

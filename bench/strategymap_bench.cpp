@@ -7,6 +7,7 @@
 //   build-<you>/bench/strategymap_bench
 #include "../tools/largemodel.h"
 #include "meantimereporter.h"
+#include "printedmessages.h"
 
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
@@ -29,23 +30,13 @@ using namespace zerv;
 
 namespace {
 
-class NoBoxes : public MessageSeam
-{
-public:
-    int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
-    }
-};
-
 const QString kDept = QStringLiteral("Map Bench Department");
 constexpr int kFarEnds = 2000;
 
 struct Bench
 {
     QTemporaryDir dir;
-    NoBoxes boxes;
+    PrintedMessages boxes;
     std::unique_ptr<QWidget> window;
     DiagramControl *control = nullptr;
     std::unique_ptr<StrategyMapDrawing> drawing;
@@ -214,23 +205,6 @@ void BM_SaveFloor(benchmark::State &state)
     });
 }
 
-class RatioReporter : public MeanTimeReporter
-{
-public:
-    void printRatios()
-    {
-        const auto line = [this](const char *what, const char *name, const char *floor) {
-            const double a = mean(name);
-            const double f = mean(floor);
-            if (a > 0 && f > 0)
-                std::printf("%-28s %9.1f ms, floor %9.1f ms, ratio %.2f\n", what, a, f, a / f);
-        };
-        std::printf("\n");
-        line("Show My (four commands)", "BM_ShowMy", "BM_ShowMyFloor");
-        line("Save", "BM_Save", "BM_SaveFloor");
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_ShowMy)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -242,11 +216,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    runWithRatios(&argc, argv,
+                  {{"Show My (four commands)", "BM_ShowMy", "BM_ShowMyFloor"}, {"Save", "BM_Save", "BM_SaveFloor"}});
     session().closeDatabase();
     return 0;
 }
