@@ -104,16 +104,6 @@ void markRow(RecordHandle &rs, const char *state)
 
 } // namespace
 
-QString CommitteeRecord::title() const
-{
-    return trimmed(value("committee_title"));
-}
-
-bool CommitteeRecord::isDeleted() const
-{
-    return isDeletedMark(value("recstate"));
-}
-
 QString CommitteePerson::text() const
 {
     return trimSpaces(surname) + ' ' + trimSpaces(forename);

@@ -21,14 +21,10 @@ namespace zerv {
 // caller's), honours the read-only setting and writes its audit row (amendment type
 // "Committee"); a failure throws DbError and leaves the model as it was.
 
-struct CommitteeRecord
+struct CommitteeRecord : StoredRecord
 {
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
     // The title, trimmed; empty when it is Null.
-    QString title() const;
-    bool isDeleted() const;
+    QString title() const { return trimmedText(QStringLiteral("committee_title")); }
 };
 
 // A committee's values as a window hands them over: the column and the box's content (text; bool

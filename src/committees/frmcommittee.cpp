@@ -63,6 +63,7 @@ frmCommittee::frmCommittee(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Committees"));
     setIndexName(QStringLiteral("committee_title"));
+    setRecordKind(QStringLiteral("committee"));
     strCommitteeStore = kNotHeld;
 
     tabCommittee = new QTabWidget;
@@ -467,11 +468,6 @@ qint64 frmCommittee::storeRecord(bool adding)
                                     windowTitle());
     }
     return shownRowId();
-}
-
-QString frmCommittee::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("The committee could not be saved: ") + error.message();
 }
 
 QString frmCommittee::unexpectedErrorMessage() const

@@ -71,7 +71,6 @@ protected:
     QString deletePrompt() const override;
     void recordMoved(Move move) override;
     void locateRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
 
     void showEvent(QShowEvent *event) override;

@@ -17,12 +17,7 @@ namespace zerv {
 // questions the review database files under a group. Writes run in one transaction, honour the
 // read-only setting and throw DbError leaving the model as it was.
 
-struct AnalysisGroupRecord
-{
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
-};
+using AnalysisGroupRecord = StoredRecord;
 
 // A group as the window hands it over.
 struct AnalysisGroupEdit

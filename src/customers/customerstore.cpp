@@ -100,11 +100,6 @@ void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
 
 } // namespace
 
-QString CustomerRecord::title() const
-{
-    return trimSpaces(value("customer").toString());
-}
-
 const QList<FieldSpec> &CustomerStore::columns()
 {
     static const QList<FieldSpec> all = buildColumns();

@@ -20,13 +20,10 @@ namespace zerv {
 // savepoint inside a caller's), honours the read-only setting and throws DbError leaving the model
 // as it was.
 
-struct CustomerRecord
+struct CustomerRecord : StoredRecord
 {
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
     // The title, trimmed; empty when it is Null.
-    QString title() const;
+    QString title() const { return trimmedText(QStringLiteral("customer")); }
 };
 
 // A customer's values as a window hands them over: the column and the box's text. A column left

@@ -48,6 +48,7 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Travonel Review, Analysis Group"));
     setIndexName(QStringLiteral("analysiskey"));
+    setRecordKind(QStringLiteral("analysis group"));
     setAskToSaveOnLeave(false);
 
     txtAnalysisGroup = makeLineEdit(QStringLiteral("txtAnalysisGroup"), 20);
@@ -400,11 +401,6 @@ void frmAnalysisGroup::locateRecord()
     frmRecordSelect::chooseRecord(QStringLiteral("Analysis"), txtAnalysisGroup->text(), this);
     const qint64 row = rs.hasCurrentRow() ? rs.rowId() : 0;
     showRow(row);
-}
-
-QString frmAnalysisGroup::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("The analysis group could not be saved: ") + error.message();
 }
 
 } // namespace zerv

@@ -57,7 +57,6 @@ protected:
     qint64 storeRecord(bool adding) override;
     bool deleteOwnWay() override;
     void locateRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -38,6 +38,7 @@ frmCustomer::frmCustomer(QWidget *parent)
 {
     setWindowTitle(kCaption);
     setIndexName(QStringLiteral("customer"));
+    setRecordKind(QStringLiteral("customer"));
     // The register never asks whether to save when the user leaves a record being edited.
     setAskToSaveOnLeave(false);
 
@@ -306,11 +307,6 @@ void frmCustomer::locateRecord()
 {
     if (!pickRecordToLocate(QStringLiteral("customer"), QStringLiteral(" ")).isEmpty())
         showCurrentRecord();
-}
-
-QString frmCustomer::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("The customer could not be saved: ") + error.message();
 }
 
 QString frmCustomer::unexpectedErrorMessage() const

@@ -58,7 +58,6 @@ protected:
     void removeRecord() override;
     QString deletePrompt() const override;
     void locateRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
     void showEvent(QShowEvent *event) override;
 

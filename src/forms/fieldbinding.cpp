@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "model/modelsession.h"
+#include "model/recordstate.h"
 #include "model/schema.h"
 #include "platform/dberror.h"
 #include "platform/recordhandle.h"
@@ -42,6 +43,16 @@ RecordValues RecordValues::fromHandle(const RecordHandle &rs)
 bool RecordValues::isNull(const QString &field) const
 {
     return isNullValue(value(field));
+}
+
+QString StoredRecord::trimmedText(const QString &column) const
+{
+    return trimSpaces(value(column).toString());
+}
+
+bool StoredRecord::isDeleted() const
+{
+    return isDeletedMark(value(QStringLiteral("recstate")));
 }
 
 bool goToStoredRow(RecordHandle &rs, const QString &index, qint64 rowId)

@@ -33,11 +33,22 @@ private:
     QHash<QString, QVariant> m_values;
 };
 
+// A store's record: its row key and its row's values as read.
+struct StoredRecord
+{
+    qint64 rowId = 0;
+    RecordValues fields;
+    QVariant value(const QString &column) const { return fields.value(column); }
+    // The column's text, trimmed; empty when it is Null.
+    QString trimmedText(const QString &column) const;
+    bool isDeleted() const;
+};
+
 // A store's read of one record: the handle under the index, left on the row at rowId. False while
 // no model is open, or when the row is gone.
 bool goToStoredRow(RecordHandle &rs, const QString &index, qint64 rowId);
 
-// The record (a store's struct with rowId and fields) of the row at rowId, as goToStoredRow finds it.
+// The record (a StoredRecord) of the row at rowId, as goToStoredRow finds it.
 template<typename Record>
 std::optional<Record> readStoredRecord(RecordHandle &rs, const QString &index, qint64 rowId)
 {

@@ -339,7 +339,7 @@ QString RecordWindow::deletePrompt() const
 
 QString RecordWindow::saveFailedMessage(const DbError &error) const
 {
-    return QStringLiteral("The record could not be saved: ") + error.message();
+    return QStringLiteral("The %1 could not be saved: ").arg(m_recordKind) + error.message();
 }
 
 void RecordWindow::positionForNavigation()

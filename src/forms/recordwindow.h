@@ -196,6 +196,8 @@ protected:
     void setPositionPolicy(PositionPolicy policy) { m_positionPolicy = policy; }
     void setAskToSaveOnLeave(bool ask) { m_askOnLeave = ask; }
     void setFirstRecord(FirstRecord how) { m_firstRecord = how; }
+    // What the default saveFailedMessage calls the record ("The customer could not be saved: ...").
+    void setRecordKind(const QString &kind) { m_recordKind = kind; }
     // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
     // cmdEscape; the layout ends with a stretch.
     QHBoxLayout *createButtonRow(const QStringList &names);
@@ -287,6 +289,7 @@ private:
     State m_state = State::Browse;
     qint64 m_shownRowId = 0;
     qint64 m_addedRow = 0;
+    QString m_recordKind = QStringLiteral("record");
     RecordValues m_shown; // the shown row as it was read, also to notice another user's change
     bool m_lookup = false;
     bool m_askOnLeave = true;

@@ -106,11 +106,6 @@ QString cutText(const QString &text, int width)
 
 } // namespace
 
-QString DepartmentRecord::title() const
-{
-    return trimSpaces(value("dept_title").toString());
-}
-
 const QList<FieldSpec> &DepartmentStore::columns()
 {
     static const QList<FieldSpec> all = buildColumns();

@@ -19,13 +19,10 @@ namespace zerv {
 // throws DbError and leaves the model as it was.
 
 // A department as the store reads it: its row and every column as stored.
-struct DepartmentRecord
+struct DepartmentRecord : StoredRecord
 {
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
     // The title, trimmed; empty when it is Null.
-    QString title() const;
+    QString title() const { return trimmedText(QStringLiteral("dept_title")); }
 };
 
 // A department's values as a window hands them over, in writing order: the column and the box's

@@ -58,6 +58,7 @@ frmDept::frmDept(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Department Record"));
     setIndexName(QStringLiteral("title"));
+    setRecordKind(QStringLiteral("department"));
     // The stored position is taken on load; the window stores none of its own.
     setPositionPolicy(PositionPolicy::Restore);
     // Load and the return after a delete show the first row by title, whatever its state, unannounced.
@@ -539,11 +540,6 @@ void frmDept::recordMoved(Move move)
     // Bottom leaves the browse buttons: all four navigation buttons shown.
     if (move == Move::Last)
         setBrowseButtons();
-}
-
-QString frmDept::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("The department could not be saved: ") + error.message();
 }
 
 QString frmDept::unexpectedErrorMessage() const

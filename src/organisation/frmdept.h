@@ -108,7 +108,6 @@ protected:
     bool deleteOwnWay() override;
     void recordMoved(Move move) override;
     void locateRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
 
     bool event(QEvent *event) override;

@@ -38,6 +38,7 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Process Reporting Frequency"));
     setIndexName(QStringLiteral("series_name"));
+    setRecordKind(QStringLiteral("frequency"));
     setFirstRecord(FirstRecord::FirstRow);
 
     txtSeries = makeLineEdit(QStringLiteral("txtSeries"), ProcessLookupStore::SeriesNameWidth);
@@ -227,11 +228,6 @@ void frmProcessReportingFrequecy::removeRecord()
 QString frmProcessReportingFrequecy::deletePrompt() const
 {
     return QStringLiteral("Are you sure you want to delete ") + shownName() + QStringLiteral(" from this model");
-}
-
-QString frmProcessReportingFrequecy::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("The frequency could not be saved: ") + error.message();
 }
 
 void frmProcessReportingFrequecy::locateRecord()

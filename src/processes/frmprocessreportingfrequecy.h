@@ -45,7 +45,6 @@ protected:
     void removeRecord() override;
     void locateRecord() override;
     QString deletePrompt() const override;
-    QString saveFailedMessage(const DbError &error) const override;
     void showEvent(QShowEvent *event) override;
 
 private:

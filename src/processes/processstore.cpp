@@ -243,16 +243,6 @@ double round2(double value)
 
 } // namespace
 
-QString ProcessRecord::name() const
-{
-    return trimSpaces(value("process_name").toString());
-}
-
-bool ProcessRecord::isDeleted() const
-{
-    return isDeletedMark(value("recstate"));
-}
-
 const QList<FieldSpec> &ProcessStore::columns()
 {
     static const QList<FieldSpec> all = buildColumns();

@@ -21,14 +21,10 @@ namespace zerv {
 // where a function says so, and never write.
 
 // A process as its row holds it: every column as stored.
-struct ProcessRecord
+struct ProcessRecord : StoredRecord
 {
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
     // process_name, trimmed; empty when it is Null.
-    QString name() const;
-    bool isDeleted() const;
+    QString name() const { return trimmedText(QStringLiteral("process_name")); }
 };
 
 // A process's values as the window hands them over: the column and the box's content (text; bool

@@ -65,6 +65,7 @@ frmResource::frmResource(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Resources"));
     setIndexName(QStringLiteral("description"));
+    setRecordKind(QStringLiteral("resource"));
     // The window stores its position on closing and takes none on loading.
     setPositionPolicy(PositionPolicy::None);
 
@@ -703,11 +704,6 @@ void frmResource::locateRecord()
 {
     if (!pickRecordToLocate(QStringLiteral("resources"), txtResResDesc->text()).isEmpty())
         showCurrentRecord();
-}
-
-QString frmResource::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("The resource could not be saved: ") + error.message();
 }
 
 void frmResource::openScoreCard()

@@ -83,7 +83,6 @@ protected:
     void removeRecord() override;
     QString deletePrompt() const override;
     void locateRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
     void noRecordToShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

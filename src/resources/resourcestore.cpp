@@ -109,11 +109,6 @@ double money(double value)
 
 } // namespace
 
-QString ResourceRecord::title() const
-{
-    return trimSpaces(value("res_desc").toString());
-}
-
 const QList<FieldSpec> &ResourceStore::columns()
 {
     static const QList<FieldSpec> all = buildColumns();

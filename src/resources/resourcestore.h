@@ -19,12 +19,9 @@ namespace zerv {
 // Every write runs in one transaction (a savepoint inside a caller's), honours the read-only
 // setting and writes its audit row; a failure throws DbError and leaves the model as it was.
 
-struct ResourceRecord
+struct ResourceRecord : StoredRecord
 {
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
-    QString title() const;
+    QString title() const { return trimmedText(QStringLiteral("res_desc")); }
 };
 
 // A resource's values as the window hands them over: the column and the box's content (text;
@@ -101,12 +98,7 @@ struct TaskKeys
     QString resource;
 };
 
-struct TaskRecord
-{
-    qint64 rowId = 0;
-    RecordValues fields;
-    QVariant value(const QString &column) const { return fields.value(column); }
-};
+using TaskRecord = StoredRecord;
 
 // What the tasking window saves of a task.
 struct TaskEdit
