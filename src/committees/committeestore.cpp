@@ -27,13 +27,11 @@ QString trimmed(const QVariant &value)
     return trimSpaces(value.toString());
 }
 
-// Puts rsCommittee on the committee's row, ready to be changed.
+// Puts rsCommittee on the committee's row, ready to be changed (a row marked deleted too: its
+// callers decide).
 void goToCommittee(RecordHandle &rs, qint64 rowId)
 {
-    rs.setIndex(QStringLiteral("committee_title"));
-    if (rowId <= 0 || !rs.goToRow(rowId))
-        throw DbError(QStringLiteral("The committee is no longer in the model: another user has removed it."),
-                      DbError::NoCurrentRow);
+    goToRowForChange(rs, QStringLiteral("committee_title"), rowId, QStringLiteral("committee"), MarkedRows::Allowed);
 }
 
 void writeValues(RecordHandle &rs, const CommitteeValues &values)
@@ -155,17 +153,7 @@ QString CommitteeStore::titleRefusal(qint64 rowId, const QString &title)
 
 std::optional<CommitteeRecord> CommitteeStore::readCommittee(qint64 rowId)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsCommittee;
-    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
-        return std::nullopt;
-    rs.setIndex(QStringLiteral("committee_title"));
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    CommitteeRecord record;
-    record.rowId = rowId;
-    record.fields = RecordValues::fromHandle(rs);
-    return record;
+    return readStoredRecord<CommitteeRecord>(session().rsCommittee, QStringLiteral("committee_title"), rowId);
 }
 
 qint64 CommitteeStore::findCommittee(const QString &title)
@@ -195,14 +183,14 @@ qint64 CommitteeStore::findCommittee(const QString &title)
     return found;
 }
 
-CommitteeAdd CommitteeStore::addCommittee(const QString &title, const CommitteeValues &values, const QString &form)
+AddOutcome CommitteeStore::addCommittee(const QString &title, const CommitteeValues &values, const QString &form)
 {
     Database &db = session().writableDatabase();
     requireTitle(title);
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsCommittee;
     Database::Transaction transaction(db);
-    CommitteeAdd out;
+    AddOutcome out;
     out.check = CheckNewCommittee(t);
     if (out.check != ReAddResult::Free) {
         if (out.check == ReAddResult::Restored) {
@@ -515,7 +503,7 @@ KeyedRow rowForKey(const QString &key, const QString &form)
         if (record && !record->isDeleted())
             return {found, false};
     }
-    const CommitteeAdd added = CommitteeStore::addCommittee(t, {}, form);
+    const AddOutcome added = CommitteeStore::addCommittee(t, {}, form);
     switch (added.check) {
     case ReAddResult::Free:
         return {added.rowId, true};

@@ -2,7 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "model/cascaderesult.h"
-#include "model/readdchecks.h"
+#include "model/recordadd.h"
 
 #include <QDateTime>
 #include <QList>
@@ -34,12 +34,6 @@ struct CommitteeRecord
 // A committee's values as a window hands them over: the column and the box's content (text; bool
 // for the main-board box; a colour number). A column left out keeps its stored value.
 using CommitteeValues = QList<QPair<QString, QVariant>>;
-
-struct CommitteeAdd
-{
-    ReAddResult check = ReAddResult::Failed;
-    qint64 rowId = 0; // the added or restored row (0: none)
-};
 
 // One listed membership of a committee with its person.
 struct CommitteeMemberRow
@@ -90,8 +84,9 @@ public:
     static qint64 findCommittee(const QString &title);
 
     // Adds a committee after the re-add check (which may offer to restore a deleted namesake):
-    // only a free title is added, at 1000, 1000 with recstate "A" and the audit row "Add".
-    static CommitteeAdd addCommittee(const QString &title, const CommitteeValues &values, const QString &form);
+    // only a free title is added, at 1000, 1000 with recstate "A" and the audit row "Add". The row
+    // is the added or restored one (0: none).
+    static AddOutcome addCommittee(const QString &title, const CommitteeValues &values, const QString &form);
     // Saves the committee at rowId: a changed title (letter case counts) is checked and renamed
     // through the rename cascade (links and members follow), the values are written, recstate
     // becomes "E", audit row "Edit". Refuses a committee marked deleted.

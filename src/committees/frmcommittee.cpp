@@ -7,7 +7,6 @@
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/popupmenus.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "model/keyrules.h"
@@ -366,7 +365,6 @@ void frmCommittee::addByTab()
 
 void frmCommittee::beginAdd()
 {
-    m_addedRow = 0;
     tabCommittee->setCurrentIndex(DetailsTab);
     for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
         box->setText(kNotHeld);
@@ -390,18 +388,8 @@ bool frmCommittee::validateRecord(bool adding)
             ShowInfo(QStringLiteral("A committee must have a title!"), this);
             return false;
         }
-        const CommitteeAdd added = CommitteeStore::addCommittee(title, detailValues(), windowTitle());
-        switch (added.check) {
-        case ReAddResult::Free:
-        case ReAddResult::Restored:
-            m_addedRow = added.rowId;
-            return m_addedRow != 0;
-        case ReAddResult::KeptDeleted:
-            ShowInfo(keptDeletedMessage(CommitteeStore::storedTitle(title)), this);
-            return false;
-        default:
-            return false;
-        }
+        return takeAddedRow(CommitteeStore::addCommittee(title, detailValues(), windowTitle()),
+                            CommitteeStore::storedTitle(title));
     }
     const QString wanted = CommitteeStore::storedTitle(title);
     if (wanted == trimSpaces(shownRecord().value("committee_title").toString()))
@@ -464,7 +452,7 @@ QList<CommitteeMemberEdit> frmCommittee::memberEdits() const
 qint64 frmCommittee::storeRecord(bool adding)
 {
     if (adding)
-        return m_addedRow;
+        return addedRow();
     // An appointment or date still in its editor is taken first.
     grdCommitteeMember->setEditing(false);
     // The tab showing decides what Save writes; what was typed on the details tab is saved too.
@@ -561,13 +549,12 @@ void frmCommittee::restoreCommittee()
 
 void frmCommittee::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() <= 1)
+    const QString chosen = pickRecordToLocate(QStringLiteral("committee"), strCommitteeStore, 2);
+    if (chosen.isEmpty())
         return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("committee"), strCommitteeStore, this);
     // The handle may have moved since the picker left it (the window's activation shows its record
     // again): the chosen committee is sought by its title.
-    if (trimSpaces(chosen).isEmpty() || !CommitteeStore::findCommittee(chosen)) {
+    if (!CommitteeStore::findCommittee(chosen)) {
         if (seekShownRecord())
             showCurrentRecord();
         return;

@@ -100,7 +100,6 @@ private:
 
     bool m_ready = false;
     bool m_gridDelete = false;
-    qint64 m_addedRow = 0;
     // The members as the grid was filled, to tell what the user changed.
     QList<CommitteeMemberRow> m_shownMembers;
 };

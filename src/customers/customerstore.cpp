@@ -65,12 +65,7 @@ QList<FieldSpec> buildColumns()
 // Puts rsCustomer on the customer's row, ready to be changed.
 void goToCustomer(RecordHandle &rs, qint64 rowId)
 {
-    rs.setIndex(kIndex);
-    if (rowId <= 0 || !rs.goToRow(rowId))
-        throw DbError(QStringLiteral("The customer is no longer in the model: another user has removed it."),
-                      DbError::NoCurrentRow);
-    if (isDeletedMark(rs.value("recstate")))
-        throw DbError(QStringLiteral("This customer is marked as deleted. Restore it before you change it."));
+    goToRowForChange(rs, kIndex, rowId, QStringLiteral("customer"));
 }
 
 void writeValues(RecordHandle &rs, const CustomerValues &values)
@@ -118,11 +113,7 @@ const QList<FieldSpec> &CustomerStore::columns()
 
 const FieldSpec &CustomerStore::column(const QString &name)
 {
-    for (const FieldSpec &spec : columns()) {
-        if (spec.field.compare(name, Qt::CaseInsensitive) == 0)
-            return spec;
-    }
-    throw DbError(QStringLiteral("The customer windows do not write the column \"%1\".").arg(name));
+    return findColumn(columns(), name, "The customer windows do not write the column \"%1\".");
 }
 
 QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, CustomerLayout layout)
@@ -163,39 +154,12 @@ QString CustomerStore::titleRefusal(qint64 rowId, const QString &title)
 
 std::optional<CustomerRecord> CustomerStore::readCustomer(qint64 rowId)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsCustomer;
-    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
-        return std::nullopt;
-    rs.setIndex(kIndex);
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    CustomerRecord record;
-    record.rowId = rowId;
-    record.fields = RecordValues::fromHandle(rs);
-    return record;
+    return readStoredRecord<CustomerRecord>(session().rsCustomer, kIndex, rowId);
 }
 
 qint64 CustomerStore::findCustomer(const QString &title)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsCustomer;
-    if (!s.isOpen() || !rs.isOpen())
-        return 0;
-    rs.setIndex(kIndex);
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
-        {trimSpaces(title)});
-    if (rows.isEmpty())
-        return 0;
-    qint64 row = rows.first().at(0).toLongLong();
-    for (const QVariantList &r : rows) {
-        if (!isDeletedMark(r.at(1))) {
-            row = r.at(0).toLongLong();
-            break;
-        }
-    }
-    return rs.goToRow(row) ? row : 0;
+    return findLiveRowFirst(session().rsCustomer, kIndex, QStringLiteral("customer"), QStringLiteral("customer"), title);
 }
 
 QStringList CustomerStore::customerTitles()
@@ -211,15 +175,13 @@ QStringList CustomerStore::customerTitles()
     return out;
 }
 
-CustomerSave CustomerStore::addCustomer(const QString &title, const CustomerValues &values, const QString &form)
+AddOutcome CustomerStore::addCustomer(const QString &title, const CustomerValues &values, const QString &form)
 {
     // The title is cut before it is checked, so the row and its later links name one customer.
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsCustomer;
-    const AddOutcome added = addRecord({rs, kIndex, QStringLiteral("customer"), t, form, kCustomer},
-                                       [&] { return CheckNewCustomer(t); },
-                                       [&] { writeValues(rs, storedValues(values)); });
-    return {added.check, added.rowId};
+    return addRecord({rs, kIndex, QStringLiteral("customer"), t, form, kCustomer}, [&] { return CheckNewCustomer(t); },
+                     [&] { writeValues(rs, storedValues(values)); });
 }
 
 void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const CustomerValues &values,
@@ -231,10 +193,7 @@ void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const Custo
     const QString wanted = storedTitle(title);
     try {
         goToCustomer(rs, rowId);
-        if (shown && RecordValues::fromHandle(rs) != *shown)
-            throw DbError(QStringLiteral("Another user has changed this customer since it was shown. Nothing was "
-                                         "saved; cancel to see the changes, then make yours again."),
-                          DbError::Conflict);
+        refuseChangedSinceShown(rs, shown, QStringLiteral("customer"));
         renameIfChanged(rs, rowId, wanted);
         rs.setLockEdits(false);
         rs.edit();
@@ -290,14 +249,14 @@ bool CustomerStore::restoreCustomer(qint64 rowId, const QString &form)
     return true;
 }
 
-CustomerSave CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
+AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
                                             const QString &auditForm)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomer;
     const QString wanted = storedTitle(title);
     Database::Transaction transaction(db);
-    CustomerSave out;
+    AddOutcome out;
     QString operation = QStringLiteral("Edit");
     try {
         rs.setIndex(kIndex);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/fieldbinding.h"
-#include "model/readdchecks.h"
+#include "model/recordadd.h"
 
 #include <QDate>
 #include <QList>
@@ -35,14 +35,6 @@ using CustomerValues = QList<QPair<QString, QVariant>>;
 
 // How a window's boxes are stored: the register's widths, or the address block's.
 enum class CustomerLayout { Register, AddressBlock };
-
-// The outcome of a save that may have to add the customer: the re-add check's answer (Free for an
-// edit or a plain add) and the customer's row (0 when nothing was written).
-struct CustomerSave
-{
-    ReAddResult check = ReAddResult::Free;
-    qint64 rowId = 0;
-};
 
 // One line of the register's processes page.
 struct ServingProcess
@@ -92,7 +84,7 @@ public:
 
     // The register. Add: the re-add check (which may restore a deleted namesake, its values kept),
     // then a free title is added with the values, recstate "A" and the audit row "Add".
-    static CustomerSave addCustomer(const QString &title, const CustomerValues &values, const QString &form);
+    static AddOutcome addCustomer(const QString &title, const CustomerValues &values, const QString &form);
     // Saves the customer at rowId: a changed title (letter case counts) is refused when another
     // customer holds it, else renamed through the model; the values are written, recstate "E",
     // audit row "Edit". A row marked deleted is refused; so is a row another user changed since
@@ -107,8 +99,9 @@ public:
     // The pop-up windows (address block, description): saves to the window's own customer at
     // rowId, a changed title being its checked rename; a customer gone meanwhile (or none found
     // on opening) comes back only through the re-add check under the title typed. auditForm empty:
-    // no audit row.
-    static CustomerSave saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
+    // no audit row. The outcome: the re-add check's answer (Free for an edit or a plain add) and the
+    // customer's row (0 when nothing was written).
+    static AddOutcome saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
                                         const QString &auditForm);
 
     // The processes serving the customer: one line per link row naming it (every record state),

@@ -13,6 +13,7 @@
 #include "platform/texttools.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace zerv::CustomerTools {
 
@@ -63,6 +64,15 @@ void openReportOptions(const QString &key)
 void installLongText(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title)
 {
     InstallLongTextBox(box, std::move(isEditing), std::move(title));
+}
+
+QComboBox *makeStatusBox()
+{
+    auto *box = new QComboBox;
+    box->setObjectName(QStringLiteral("cboCustomerStatus"));
+    box->setEditable(true);
+    box->lineEdit()->setMaxLength(CustomerStore::StatusWidth);
+    return box;
 }
 
 void fillStatusBox(QComboBox *box)

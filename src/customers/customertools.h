@@ -29,6 +29,8 @@ void openReportOptions(const QString &key);
 // Double-click opens the text editor (editable while isEditing), F7 checks the spelling while editing.
 void installLongText(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title);
 
+// The status box cboCustomerStatus: typed words stop at the status width.
+QComboBox *makeStatusBox();
 // Fills a status box with the status words and its text as the status list leaves it.
 void fillStatusBox(QComboBox *box);
 

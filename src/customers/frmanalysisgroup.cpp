@@ -90,10 +90,7 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
     tabAnalysisGroup->addTab(groupTab, QStringLiteral("Analysis Group"));
     tabAnalysisGroup->addTab(questionTab, QStringLiteral("Related Questions"));
 
-    shpDelete = new QFrame;
-    shpDelete->setObjectName(QStringLiteral("shpDelete"));
-    shpDelete->setFixedSize(16, 16);
-    shpDelete->setAutoFillBackground(true);
+    shpDelete = makeDeletedMarker();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabAnalysisGroup, 1);
@@ -162,17 +159,6 @@ void frmAnalysisGroup::fillParentList()
     cboAnalysisGroupParent->setEditText(text);
 }
 
-void frmAnalysisGroup::setDeletedMarker(bool deleted)
-{
-    QPalette marker = shpDelete->palette();
-    marker.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
-    shpDelete->setPalette(marker);
-    if (QAbstractButton *restore = button(QStringLiteral("cmdRestore"))) {
-        restore->setVisible(deleted && editAllowed());
-        restore->setEnabled(deleted && editAllowed());
-    }
-}
-
 void frmAnalysisGroup::displayRecord()
 {
     const RecordValues &row = shownRecord();
@@ -205,7 +191,7 @@ void frmAnalysisGroup::displayRecord()
     setWindowTitle(deleted ? QStringLiteral("Anal;ysis Group Record ") + trimSpaces(caption)
                                  + QStringLiteral(" This record is deleted!")
                            : QStringLiteral("Analysis Group Record ") + caption);
-    setDeletedMarker(deleted);
+    showDeletedState(shpDelete, deleted);
 }
 
 void frmAnalysisGroup::clearRecord()
@@ -216,7 +202,7 @@ void frmAnalysisGroup::clearRecord()
 
 void frmAnalysisGroup::noRecordToShow()
 {
-    setDeletedMarker(false);
+    showDeletedState(shpDelete, false);
 }
 
 void frmAnalysisGroup::FillQuestionGrid()
@@ -254,7 +240,7 @@ void frmAnalysisGroup::beginAdd()
     cboAnalysisGroupParent->setEnabled(false);
     pvnWeight->setValue(1);
     pvnScoreOffset->setValue(0.15);
-    setDeletedMarker(false);
+    showDeletedState(shpDelete, false);
     txtAnalysisGroup->setFocus();
 }
 

@@ -62,7 +62,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void setDeletedMarker(bool deleted);
     void fillParentList();
     void showRow(qint64 rowId);
     bool m_ready = false;

@@ -5,12 +5,10 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
-#include "model/readdchecks.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
@@ -63,10 +61,7 @@ frmCustomer::frmCustomer(QWidget *parent)
     for (QLineEdit *copy : {txtCustomer2, txtCustomer3})
         keepReadOnly(copy);
 
-    shpDelete = new QFrame;
-    shpDelete->setObjectName(QStringLiteral("shpDelete"));
-    shpDelete->setFixedSize(16, 16);
-    shpDelete->setAutoFillBackground(true);
+    shpDelete = makeDeletedMarker();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TabProcess, 1);
@@ -118,10 +113,7 @@ QWidget *frmCustomer::buildDescriptionPage()
 {
     txtCustomer = makeLineEdit(QStringLiteral("txtCustomer"));
     txtCustomerDesc = makeMemo(QStringLiteral("txtCustomerDesc"));
-    cboCustomerStatus = new QComboBox;
-    cboCustomerStatus->setObjectName(QStringLiteral("cboCustomerStatus"));
-    cboCustomerStatus->setEditable(true);
-    cboCustomerStatus->lineEdit()->setMaxLength(CustomerStore::StatusWidth);
+    cboCustomerStatus = CustomerTools::makeStatusBox();
     CustomerTools::installLongText(txtCustomerDesc, [this] { return isEditing(); },
                                    [this] { return trimSpaces(txtCustomer->text()) + " Customer Description"; });
     auto *page = new QWidget;
@@ -189,17 +181,6 @@ void frmCustomer::fillLists()
     FillCustomerStatus();
 }
 
-void frmCustomer::setDeletedMarker(bool deleted)
-{
-    QPalette marker = shpDelete->palette();
-    marker.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
-    shpDelete->setPalette(marker);
-    if (QAbstractButton *restore = button(QStringLiteral("cmdRestore"))) {
-        restore->setVisible(deleted && editAllowed());
-        restore->setEnabled(deleted && editAllowed());
-    }
-}
-
 void frmCustomer::displayRecord()
 {
     SetTableStatus(kTable);
@@ -209,14 +190,14 @@ void frmCustomer::displayRecord()
     const bool deleted = shownRecord().value(QStringLiteral("recstate")).toString() == QLatin1String("D");
     setWindowTitle(QStringLiteral("Customer Record ") + trimSpaces(txtCustomer->text())
                    + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
-    setDeletedMarker(deleted);
+    showDeletedState(shpDelete, deleted);
     if (TabProcess->currentIndex() == ProcessLinks)
         FillProcessGrid();
 }
 
 void frmCustomer::noRecordToShow()
 {
-    setDeletedMarker(false);
+    showDeletedState(shpDelete, false);
 }
 
 void frmCustomer::FillProcessGrid()
@@ -255,7 +236,7 @@ void frmCustomer::beginAdd()
     txtCustomer3->setText(QStringLiteral("?"));
     cboCustomerStatus->setEditText(QString());
     grdProcess->clearRows();
-    setDeletedMarker(false);
+    showDeletedState(shpDelete, false);
     TabProcess->setCurrentIndex(Description);
 }
 
@@ -287,25 +268,14 @@ bool frmCustomer::validateRecord(bool adding)
     }
     // The re-add check, the row and its audit row are one transaction of the store. A refused title
     // keeps the window adding with what was typed.
-    m_addedRow = 0;
-    const CustomerSave added = CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), windowTitle());
-    switch (added.check) {
-    case ReAddResult::Free:
-    case ReAddResult::Restored:
-        m_addedRow = added.rowId;
-        return m_addedRow != 0;
-    case ReAddResult::KeptDeleted:
-        ShowInfo(keptDeletedMessage(CustomerStore::storedTitle(txtCustomer->text())), this);
-        return false;
-    default:
-        return false;
-    }
+    return takeAddedRow(CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), windowTitle()),
+                        CustomerStore::storedTitle(txtCustomer->text()));
 }
 
 qint64 frmCustomer::storeRecord(bool adding)
 {
     if (adding)
-        return m_addedRow;
+        return addedRow();
     CustomerStore::saveCustomer(shownRowId(), txtCustomer->text(), valuesOf(fields()), windowTitle());
     return shownRowId();
 }
@@ -334,16 +304,8 @@ bool frmCustomer::restoreCustomer()
 
 void frmCustomer::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() == 0)
-        return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("customer"), QStringLiteral(" "), this);
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
-    showCurrentRecord();
+    if (!pickRecordToLocate(QStringLiteral("customer"), QStringLiteral(" ")).isEmpty())
+        showCurrentRecord();
 }
 
 QString frmCustomer::saveFailedMessage(const DbError &error) const

@@ -66,9 +66,7 @@ private:
     QWidget *buildDescriptionPage();
     QWidget *buildContactPage();
     QWidget *buildProcessPage();
-    void setDeletedMarker(bool deleted);
 
-    qint64 m_addedRow = 0;
     bool m_ready = false;
 };
 

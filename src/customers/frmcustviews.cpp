@@ -5,22 +5,20 @@
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/recordwindow.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
-#include "model/readdchecks.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -30,37 +28,7 @@ namespace {
 void centre(QWidget *window, int widthTwips, int heightTwips)
 {
     window->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
-    if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        return;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
-    }
-}
-
-QComboBox *makeStatusBox()
-{
-    auto *box = new QComboBox;
-    box->setObjectName(QStringLiteral("cboCustomerStatus"));
-    box->setEditable(true);
-    box->lineEdit()->setMaxLength(CustomerStore::StatusWidth);
-    return box;
-}
-
-// What the window tells the user when its customer could not come back; false keeps the edit.
-bool reportCheck(const CustomerSave &saved, const QString &title, QWidget *window)
-{
-    switch (saved.check) {
-    case ReAddResult::Free:
-    case ReAddResult::Restored:
-        return saved.rowId != 0;
-    case ReAddResult::KeptDeleted:
-        ShowInfo(keptDeletedMessage(CustomerStore::storedTitle(title)), window);
-        return false;
-    default:
-        return false;
-    }
+    centreOnScreenUnlessChild(window);
 }
 
 } // namespace
@@ -153,8 +121,8 @@ bool CustomerView::saveToCustomer(const CustomerValues &stored, const QString &a
                 }
             }
         }
-        const CustomerSave saved = CustomerStore::saveOwnCustomer(m_rowId, title, stored, auditForm);
-        if (!reportCheck(saved, title, this))
+        const AddOutcome saved = CustomerStore::saveOwnCustomer(m_rowId, title, stored, auditForm);
+        if (!acceptAddOutcome(saved, CustomerStore::storedTitle(title), this))
             return false;
         m_rowId = saved.rowId;
         if (const auto record = CustomerStore::readCustomer(m_rowId)) {
@@ -260,7 +228,7 @@ frmCustDescription::frmCustDescription(QWidget *parent)
     : CustomerView(QStringLiteral("frmCustDescription"), QStringLiteral("Web "), parent)
 {
     txtCustDesc = makeMemo(QStringLiteral("txtCustDesc"));
-    cboCustomerStatus = makeStatusBox();
+    cboCustomerStatus = CustomerTools::makeStatusBox();
     m_fields.bind(txtCustDesc, FieldSpec{QStringLiteral("Description"), FieldRule::AsIs, 0, QStringLiteral("?")},
                   QStringLiteral("?"));
     m_fields.bind(cboCustomerStatus, FieldSpec{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
@@ -328,7 +296,7 @@ frmCustStatus::frmCustStatus(QWidget *parent)
     keepReadOnly(txtProcess);
     txtCostOfLosing = makeMemo(QStringLiteral("txtCostOfLosing"));
     txtServiceDelivered = makeMemo(QStringLiteral("txtServiceDelivered"));
-    cboCustomerStatus = makeStatusBox();
+    cboCustomerStatus = CustomerTools::makeStatusBox();
     CustomerTools::installLongText(txtCostOfLosing, [this] { return isEditing(); },
                                    [this] { return trimSpaces(txtCustomer->text()) + " Customer Cost of Losing"; });
     CustomerTools::installLongText(txtServiceDelivered, [this] { return isEditing(); },

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -311,6 +312,22 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption)
     auto *box = new QCheckBox(caption);
     box->setObjectName(name);
     return box;
+}
+
+QFrame *makeDeletedMarker()
+{
+    auto *marker = new QFrame;
+    marker->setObjectName(QStringLiteral("shpDelete"));
+    marker->setFixedSize(16, 16);
+    marker->setAutoFillBackground(true);
+    return marker;
+}
+
+void paintDeletedMarker(QWidget *marker, bool deleted)
+{
+    QPalette palette = marker->palette();
+    palette.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
+    marker->setPalette(palette);
 }
 
 QComboBox *makeComboBox(const QString &name)

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLineEdit;
 
 #include <functional>
@@ -165,5 +166,9 @@ CurrencyBox *makeCurrencyBox(const QString &name);
 Grid *makeGrid(const QString &name, const QStringList &headings, const QList<int> &widthsTwips = {});
 // A date box shown as "dd MMMM, yyyy" that may hold no date, showing noDateText then.
 DateCombo *makeOptionalDate(const QString &name, const QString &noDateText);
+// The small square shpDelete that shows whether the record shown is marked deleted.
+QFrame *makeDeletedMarker();
+// Red for a record marked deleted, grey otherwise.
+void paintDeletedMarker(QWidget *marker, bool deleted);
 
 } // namespace zerv

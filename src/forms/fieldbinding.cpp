@@ -3,6 +3,7 @@
 #include "forms/colourchooser.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/dberror.h"
 #include "platform/recordhandle.h"
@@ -41,6 +42,23 @@ RecordValues RecordValues::fromHandle(const RecordHandle &rs)
 bool RecordValues::isNull(const QString &field) const
 {
     return isNullValue(value(field));
+}
+
+bool goToStoredRow(RecordHandle &rs, const QString &index, qint64 rowId)
+{
+    if (rowId <= 0 || !session().isOpen() || !rs.isOpen())
+        return false;
+    rs.setIndex(index);
+    return rs.goToRow(rowId);
+}
+
+void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown, const QString &what)
+{
+    if (shown && RecordValues::fromHandle(rs) != *shown)
+        throw DbError(QStringLiteral("Another user has changed this %1 since it was shown. Nothing was saved; "
+                                     "cancel to see the changes, then make yours again.")
+                          .arg(what),
+                      DbError::Conflict);
 }
 
 const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal)

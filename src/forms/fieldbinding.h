@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QWidget;
 
 namespace zerv {
@@ -30,6 +32,26 @@ private:
     qint64 m_rowId = 0;
     QHash<QString, QVariant> m_values;
 };
+
+// A store's read of one record: the handle under the index, left on the row at rowId. False while
+// no model is open, or when the row is gone.
+bool goToStoredRow(RecordHandle &rs, const QString &index, qint64 rowId);
+
+// The record (a store's struct with rowId and fields) of the row at rowId, as goToStoredRow finds it.
+template<typename Record>
+std::optional<Record> readStoredRecord(RecordHandle &rs, const QString &index, qint64 rowId)
+{
+    if (!goToStoredRow(rs, index, rowId))
+        return std::nullopt;
+    Record record;
+    record.rowId = rowId;
+    record.fields = RecordValues::fromHandle(rs);
+    return record;
+}
+
+// A save that was handed the row as the window showed it refuses (DbError::Conflict, naming the
+// record: `what`) when the handle's row is no longer so: another user changed it meanwhile.
+void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown, const QString &what);
 
 // How a box's content is stored in its field.
 enum class FieldRule {

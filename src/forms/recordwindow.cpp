@@ -4,6 +4,7 @@
 #include "forms/buttonmodes.h"
 #include "forms/formtext.h"
 #include "forms/navigation.h"
+#include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
@@ -167,6 +168,7 @@ bool RecordWindow::addRecord()
     if (isEditing() || !editAllowed())
         return false;
     setState(State::Add);
+    m_addedRow = 0;
     clearRecord();
     m_fields.forgetShown();
     beginAdd();
@@ -563,6 +565,47 @@ void RecordWindow::writeBoundFields()
     const QList<QPair<QString, QVariant>> values = m_fields.storedValues();
     for (const auto &[field, value] : values)
         m_rs.setValue(field, value);
+}
+
+bool acceptAddOutcome(const AddOutcome &added, const QString &key, QWidget *window)
+{
+    switch (added.check) {
+    case ReAddResult::Free:
+    case ReAddResult::Restored:
+        return added.rowId != 0;
+    case ReAddResult::KeptDeleted:
+        ShowInfo(keptDeletedMessage(key), window);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool RecordWindow::takeAddedRow(const AddOutcome &added, const QString &key)
+{
+    m_addedRow = acceptAddOutcome(added, key, this) ? added.rowId : 0;
+    return m_addedRow != 0;
+}
+
+void RecordWindow::showDeletedState(QWidget *marker, bool deleted)
+{
+    paintDeletedMarker(marker, deleted);
+    if (QAbstractButton *restore = button(QStringLiteral("cmdRestore"))) {
+        restore->setVisible(deleted && editAllowed());
+        restore->setEnabled(deleted && editAllowed());
+    }
+}
+
+QString RecordWindow::pickRecordToLocate(const QString &list, const QString &start, int minRows)
+{
+    if (!m_rs.isOpen() || m_rs.recordCount() < minRows)
+        return {};
+    const QString chosen = frmRecordSelect::chooseRecord(list, start, this);
+    if (!trimSpaces(chosen).isEmpty())
+        return chosen;
+    if (seekShownRecord())
+        showCurrentRecord();
+    return {};
 }
 
 bool RecordWindow::keyTakenByOther(const QString &index, const QVariant &key)

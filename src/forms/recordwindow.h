@@ -88,6 +88,9 @@
 // writeRecord (default store: the bound fields; the handle is in AddNew/Edit), afterWrite,
 // removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
 // locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
+// A store that adds with its re-add check in one transaction: validateRecord(true) returns
+// takeAddedRow(Store::add...(...), storedKey) and storeRecord(true) returns addedRow(). A
+// locateRecord through the record picker starts with pickRecordToLocate(list, start).
 // The window's own buttons connect through runTrapped() so that a failure becomes the usual message.
 //
 // The shared handles move under a window: the base keeps the row key and values of the record it
@@ -100,6 +103,7 @@
 
 #include "forms/controls.h"
 #include "forms/fieldbinding.h"
+#include "model/recordadd.h"
 #include "platform/dberror.h"
 
 #include <QList>
@@ -118,6 +122,11 @@ class QAbstractButton;
 namespace zerv {
 
 class RecordHandle;
+
+// What a window makes of a store's add (its re-add check, the row and the audit row in one
+// transaction): true when a row was added or restored; a declined restore is told (key: the key as
+// stored) and the window stays adding with what was typed.
+bool acceptAddOutcome(const AddOutcome &added, const QString &key, QWidget *window);
 
 class RecordWindow : public QWidget
 {
@@ -213,6 +222,20 @@ protected:
     // as the seeks find keys); moves the handle.
     bool keyTakenByOther(const QString &index, const QVariant &key);
 
+    // A window whose store adds from validateRecord(true): keeps the row the add made or restored
+    // for storeRecord(true) to return (addedRow()), as acceptAddOutcome() judges it.
+    bool takeAddedRow(const AddOutcome &added, const QString &key);
+    qint64 addedRow() const { return m_addedRow; }
+
+    // Paints the deleted marker (controls.h) and offers cmdRestore, where the window has one, only for
+    // a record marked deleted while the model may be changed.
+    void showDeletedState(QWidget *marker, bool deleted);
+
+    // cmdLocate through the record picker over `list`, opened at `start`: nothing opens while the
+    // handle has fewer than minRows rows. The user's choice is returned (the handle stands on it);
+    // when nothing is chosen the shown record is shown again and the text is empty.
+    QString pickRecordToLocate(const QString &list, const QString &start, int minRows = 1);
+
     // Hooks.
     virtual void fillLists() {}
     // Shows shownRecord(); default: the bound fields.
@@ -263,6 +286,7 @@ private:
     QString m_index;
     State m_state = State::Browse;
     qint64 m_shownRowId = 0;
+    qint64 m_addedRow = 0;
     RecordValues m_shown; // the shown row as it was read, also to notice another user's change
     bool m_lookup = false;
     bool m_askOnLeave = true;

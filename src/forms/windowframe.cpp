@@ -64,6 +64,17 @@ void closeWhenDeactivated(QWidget *window)
     });
 }
 
+void centreOnScreenUnlessChild(QWidget *window)
+{
+    if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        return;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.x() + (area.width() - window->width()) / 2,
+                     area.y() + (area.height() - window->height()) / 2);
+    }
+}
+
 void centreWindow(QWidget *window)
 {
     // A child window is centred in the main window's client area, a window of its own on the screen.

@@ -18,6 +18,8 @@ void closeWhenDeactivated(QWidget *window);
 
 // Centres a child window in the main window's client area, a window of its own on the screen.
 void centreWindow(QWidget *window);
+// Centres a window of its own on the screen; a child window of the main window keeps its place.
+void centreOnScreenUnlessChild(QWidget *window);
 
 // The width a window needs to show its whole title in its title bar beside the frame's buttons.
 int titleBarWidth(const QWidget *window);

@@ -10,7 +10,6 @@
 #include "forms/modules.h"
 #include "forms/navigation.h"
 #include "forms/popupmenus.h"
-#include "forms/recordselect.h"
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
@@ -113,10 +112,7 @@ frmInd::frmInd(QWidget *parent)
     tabfrmInd->addTab(buildScoringTab(), QStringLiteral("Scoring Guide"));
     tabfrmInd->addTab(buildGaugeTab(), QStringLiteral("Gauge Configuration"));
 
-    shpDelete = new QFrame;
-    shpDelete->setObjectName(QStringLiteral("shpDelete"));
-    shpDelete->setFixedSize(16, 16);
-    shpDelete->setAutoFillBackground(true);
+    shpDelete = makeDeletedMarker();
     pvBitMap = new QLabel;
     pvBitMap->setObjectName(QStringLiteral("pvBitMap"));
     pvBitMap->setFixedSize(32, 32);
@@ -572,9 +568,7 @@ void frmInd::displayRecord()
         const bool deleted = trimSpaces(row.value(QStringLiteral("recstate")).toString()) == QLatin1String("D");
         setWindowTitle(QStringLiteral("Indicator Description ") + trimSpaces(strKPIStore)
                        + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
-        QPalette marker = shpDelete->palette();
-        marker.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
-        shpDelete->setPalette(marker);
+        paintDeletedMarker(shpDelete, deleted);
         setTitleBoxes(name.toString(), isEditing());
     } else {
         for (QLineEdit *box : {txtfrmIndKPIName1, txtfrmIndKPIName2, txtfrmIndKPIName3, txtfrmIndKPIName4,
@@ -835,17 +829,11 @@ void frmInd::recordMoved(Move move)
 
 void frmInd::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() < 2)
+    const QString chosen = pickRecordToLocate(QStringLiteral("kpis2"), txtfrmIndKPIName1->text(), 2);
+    if (chosen.isEmpty())
         return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("kpis2"), txtfrmIndKPIName1->text(), this);
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
     const qint64 row = KpiStore::findKpi(chosen);
-    if (row != 0 || rs.hasCurrentRow())
+    if (row != 0 || handle().hasCurrentRow())
         showCurrentRecord();
     SetMeasureButtons();
 }

@@ -10,6 +10,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpidetailstore.h"
 #include "kpi/kpigridlinks.h"
@@ -26,13 +27,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -92,12 +90,7 @@ void KpiDetailWindow::loadView()
     ApplyScreenSettings(this);
     showBrowseButtons();
     SetTableStatus(QStringLiteral("Current Table: KPIs "));
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-    }
+    centreOnScreenUnlessChild(this);
     if (!m_frame.emptyCaption.isEmpty() && kpiName().isEmpty())
         setWindowTitle(m_frame.emptyCaption);
     else if (!m_frame.emptyCaption.isEmpty())

@@ -69,10 +69,7 @@ QList<KpiColumn> buildColumns()
 // Puts rsKPIs on the KPI's row, index "name".
 void goToKpi(RecordHandle &rs, qint64 rowId)
 {
-    rs.setIndex(QStringLiteral("name"));
-    if (rowId <= 0 || !rs.goToRow(rowId))
-        throw DbError(QStringLiteral("The KPI is no longer in the model: another user has removed it."),
-                      DbError::NoCurrentRow);
+    goToRowForChange(rs, QStringLiteral("name"), rowId, QStringLiteral("KPI"), MarkedRows::Allowed);
 }
 
 // The rows of a table whose key holds the name exactly, as a walk of the key's index from a seek

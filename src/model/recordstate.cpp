@@ -2,7 +2,10 @@
 
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
+#include "platform/database.h"
+#include "platform/dberror.h"
 #include "platform/prompt.h"
+#include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
 #include <QVariant>
@@ -12,6 +15,39 @@ namespace zerv {
 bool isDeletedMark(const QVariant &recstate)
 {
     return trimSpaces(recstate.toString()) == QLatin1String("D");
+}
+
+void goToRowForChange(RecordHandle &rs, const QString &index, qint64 rowId, const QString &what, MarkedRows marked)
+{
+    rs.setIndex(index);
+    if (rowId <= 0 || !rs.goToRow(rowId))
+        throw DbError(QStringLiteral("The %1 is no longer in the model: another user has removed it.").arg(what),
+                      DbError::NoCurrentRow);
+    if (marked == MarkedRows::Refused && isDeletedMark(rs.value("recstate")))
+        throw DbError(QStringLiteral("This %1 is marked as deleted. Restore it before you change it.").arg(what));
+}
+
+qint64 findLiveRowFirst(RecordHandle &rs, const QString &index, const QString &table, const QString &field,
+                        const QString &key)
+{
+    ModelSession &s = session();
+    if (!s.isOpen() || !rs.isOpen())
+        return 0;
+    rs.setIndex(index);
+    const QList<QVariantList> rows = s.dbModel->rows(
+        QStringLiteral("SELECT _rowid_, recstate FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE ORDER BY _rowid_")
+            .arg(table, field),
+        {trimSpaces(key)});
+    if (rows.isEmpty())
+        return 0;
+    qint64 row = rows.first().at(0).toLongLong();
+    for (const QVariantList &r : rows) {
+        if (!isDeletedMark(r.at(1))) {
+            row = r.at(0).toLongLong();
+            break;
+        }
+    }
+    return rs.goToRow(row) ? row : 0;
 }
 
 bool ResetRecordStates()

@@ -9,7 +9,6 @@
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowregistry.h"
@@ -531,16 +530,8 @@ QString frmObjective::unexpectedErrorMessage() const
 
 void frmObjective::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() <= 1)
-        return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("objective"), txtObjectiveName->text(), this);
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
-    showCurrentRecord();
+    if (!pickRecordToLocate(QStringLiteral("objective"), txtObjectiveName->text(), 2).isEmpty())
+        showCurrentRecord();
 }
 
 void frmObjective::printTab()

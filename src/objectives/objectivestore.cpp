@@ -513,12 +513,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsObjectives;
     const auto goToObjective = [&] {
-        rs.setIndex(QStringLiteral("objective_name"));
-        if (rowId <= 0 || !rs.goToRow(rowId))
-            throw DbError(QStringLiteral("The objective is no longer in the model: another user has removed it."),
-                          DbError::NoCurrentRow);
-        if (isDeletedMark(rs.value("recstate")))
-            throw DbError(QStringLiteral("This objective is marked as deleted. Restore it before you change it."));
+        goToRowForChange(rs, QStringLiteral("objective_name"), rowId, QStringLiteral("objective"));
     };
     Database::Transaction transaction(db);
     goToObjective();

@@ -77,12 +77,7 @@ QList<FieldSpec> buildColumns()
 // Puts rsDepartments on the department's row, ready to be changed.
 void goToDepartment(RecordHandle &rs, qint64 rowId)
 {
-    rs.setIndex(QStringLiteral("title"));
-    if (rowId <= 0 || !rs.goToRow(rowId))
-        throw DbError(QStringLiteral("The department is no longer in the model: another user has removed it."),
-                      DbError::NoCurrentRow);
-    if (isDeletedMark(rs.value("recstate")))
-        throw DbError(QStringLiteral("This department is marked as deleted. Restore it before you change it."));
+    goToRowForChange(rs, QStringLiteral("title"), rowId, QStringLiteral("department"));
 }
 
 
@@ -149,40 +144,13 @@ QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
 
 std::optional<DepartmentRecord> DepartmentStore::readDepartment(qint64 rowId)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsDepartments;
-    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
-        return std::nullopt;
-    rs.setIndex(QStringLiteral("title"));
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    DepartmentRecord record;
-    record.rowId = rowId;
-    record.fields = RecordValues::fromHandle(rs);
-    return record;
+    return readStoredRecord<DepartmentRecord>(session().rsDepartments, QStringLiteral("title"), rowId);
 }
 
 qint64 DepartmentStore::findDepartment(const QString &title)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsDepartments;
-    if (!s.isOpen() || !rs.isOpen())
-        return 0;
-    rs.setIndex(QStringLiteral("title"));
-    const QList<QVariantList> rows = s.dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM departments WHERE dept_title = ? COLLATE NOCASE "
-                       "ORDER BY _rowid_"),
-        {trimSpaces(title)});
-    if (rows.isEmpty())
-        return 0;
-    qint64 row = rows.first().at(0).toLongLong();
-    for (const QVariantList &r : rows) {
-        if (!isDeletedMark(r.at(1))) {
-            row = r.at(0).toLongLong();
-            break;
-        }
-    }
-    return rs.goToRow(row) ? row : 0;
+    return findLiveRowFirst(session().rsDepartments, QStringLiteral("title"), QStringLiteral("departments"),
+                            QStringLiteral("dept_title"), title);
 }
 
 void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, const QString &form)
@@ -194,10 +162,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     bool renamed = false;
     try {
         goToDepartment(rs, rowId);
-        if (edit.shown && RecordValues::fromHandle(rs) != *edit.shown)
-            throw DbError(QStringLiteral("Another user has changed this department since it was shown. Nothing was "
-                                         "saved; cancel to see the changes, then make yours again."),
-                          DbError::Conflict);
+        refuseChangedSinceShown(rs, edit.shown, QStringLiteral("department"));
         oldTitle = trimSpaces(rs.text("dept_title"));
         QString title = oldTitle;
         if (edit.title) {

@@ -8,7 +8,6 @@
 #include "forms/navigation.h"
 #include "forms/recordlinks.h"
 #include "forms/screensettings.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "model/deletecascades.h"
@@ -554,17 +553,9 @@ QString frmDept::unexpectedErrorMessage() const
 
 void frmDept::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() == 0)
-        return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("departments"), QStringLiteral(" "), this);
     // Nothing chosen: the department shown stays.
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
-    showCurrentRecord();
+    if (!pickRecordToLocate(QStringLiteral("departments"), QStringLiteral(" ")).isEmpty())
+        showCurrentRecord();
 }
 
 void frmDept::deleteDepartment()

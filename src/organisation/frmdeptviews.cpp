@@ -16,13 +16,14 @@
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -30,8 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -164,12 +163,7 @@ void DeptView::loadView()
     SetTableStatus(QStringLiteral("Current Table: Departments "));
     if (cboOrgLayer)
         cboOrgLayer->clear();
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-    }
+    centreOnScreenUnlessChild(this);
     static const char *prefixes[] = {"Department Details:- ", "SWOT Analysis ", "PEST Analysis ",
                                      "Location Details "};
     setWindowTitle(m_title.isEmpty() ? QStringLiteral("Travonel")

@@ -11,7 +11,6 @@
 #include "forms/navigation.h"
 #include "forms/popupmenus.h"
 #include "forms/recordlinks.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
@@ -108,10 +107,7 @@ frmProcess::frmProcess(QWidget *parent)
             keepReadOnly(box);
         txtProcessNames.append(box);
     }
-    shpDelete = new QFrame;
-    shpDelete->setObjectName(QStringLiteral("shpDelete"));
-    shpDelete->setFixedSize(16, 16);
-    shpDelete->setAutoFillBackground(true);
+    shpDelete = makeDeletedMarker();
 
     tabProcess = new QTabWidget;
     tabProcess->setObjectName(QStringLiteral("tabProcess"));
@@ -619,9 +615,7 @@ void frmProcess::displayRecord()
     const bool deleted = trimSpaces(row.value("recstate").toString()) == QLatin1String("D");
     setWindowTitle(QStringLiteral("Process Description ") + key
                    + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
-    QPalette palette = shpDelete->palette();
-    palette.setColor(QPalette::Window, deleted ? QColor(255, 0, 0) : QColor(192, 192, 192));
-    shpDelete->setPalette(palette);
+    paintDeletedMarker(shpDelete, deleted);
     showModuleButtons();
     setDefaultMousePointer();
 }
@@ -934,13 +928,10 @@ void frmProcess::recordMoved(Move move)
 
 void frmProcess::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() == 0)
+    const QString chosen = pickRecordToLocate(QStringLiteral("process"), {});
+    if (chosen.isEmpty())
         return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("process"), {}, this);
-    if (!trimSpaces(chosen).isEmpty() && ProcessStore::findProcess(chosen))
-        showCurrentRecord();
-    else if (seekShownRecord())
+    if (ProcessStore::findProcess(chosen) || seekShownRecord())
         showCurrentRecord();
 }
 

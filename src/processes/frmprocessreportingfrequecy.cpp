@@ -6,7 +6,6 @@
 #include "forms/messageseam.h"
 #include "forms/popupmenus.h"
 #include "forms/recordlinks.h"
-#include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
@@ -237,15 +236,8 @@ QString frmProcessReportingFrequecy::saveFailedMessage(const DbError &error) con
 
 void frmProcessReportingFrequecy::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() <= 1)
+    if (pickRecordToLocate(QStringLiteral("series"), txtSeries->text(), 2).isEmpty())
         return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("series"), txtSeries->text(), this);
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
     showCurrentRecord();
     setBrowseButtons();
 }

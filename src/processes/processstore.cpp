@@ -121,12 +121,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 // Puts rsProcess on the process's row, ready to be changed.
 void goToProcess(RecordHandle &rs, qint64 rowId)
 {
-    rs.setIndex(QStringLiteral("process_name"));
-    if (rowId <= 0 || !rs.goToRow(rowId))
-        throw DbError(QStringLiteral("The process is no longer in the model: another user has removed it."),
-                      DbError::NoCurrentRow);
-    if (isDeletedMark(rs.value("recstate")))
-        throw DbError(QStringLiteral("This process is marked as deleted. Restore it before you change it."));
+    goToRowForChange(rs, QStringLiteral("process_name"), rowId, QStringLiteral("process"));
 }
 
 
@@ -297,17 +292,7 @@ qint64 ProcessStore::findProcess(const QString &name)
 
 std::optional<ProcessRecord> ProcessStore::readProcess(qint64 rowId)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsProcess;
-    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
-        return std::nullopt;
-    rs.setIndex(QStringLiteral("process_name"));
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    ProcessRecord record;
-    record.rowId = rowId;
-    record.fields = RecordValues::fromHandle(rs);
-    return record;
+    return readStoredRecord<ProcessRecord>(session().rsProcess, QStringLiteral("process_name"), rowId);
 }
 
 QList<ProcessRecord> ProcessStore::allProcesses()
@@ -346,10 +331,7 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
     bool datesCarried = false;
     try {
         goToProcess(rs, rowId);
-        if (edit.shown && RecordValues::fromHandle(rs) != *edit.shown)
-            throw DbError(QStringLiteral("Another user has changed this process since it was shown. Nothing was "
-                                         "saved; cancel to see the changes, then make yours again."),
-                          DbError::Conflict);
+        refuseChangedSinceShown(rs, edit.shown, QStringLiteral("process"));
         const QString oldName = trimSpaces(rs.text("process_name"));
         name = oldName;
         const QString wanted = storedName(edit.name);

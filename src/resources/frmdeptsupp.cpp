@@ -2,7 +2,6 @@
 
 #include "forms/controls.h"
 #include "forms/popupmenus.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
@@ -155,16 +154,8 @@ bool frmDeptSupp::eventFilter(QObject *watched, QEvent *event)
 
 void frmDeptSupp::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() == 0)
-        return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("res_type"), txtResTypeResType->text(), this);
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
-    showCurrentRecord();
+    if (!pickRecordToLocate(QStringLiteral("res_type"), txtResTypeResType->text()).isEmpty())
+        showCurrentRecord();
 }
 
 } // namespace zerv

@@ -8,12 +8,10 @@
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
-#include "forms/recordselect.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
-#include "model/readdchecks.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -678,25 +676,14 @@ bool frmResource::validateRecord(bool adding)
         return true;
     // The re-add check, the row and its audit row are one transaction of the store. A refused
     // title keeps the window adding with what was typed.
-    m_addedRow = 0;
-    const ResourceAdd added = ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), windowTitle());
-    switch (added.check) {
-    case ReAddResult::Free:
-    case ReAddResult::Restored:
-        m_addedRow = added.rowId;
-        return m_addedRow != 0;
-    case ReAddResult::KeptDeleted:
-        ShowInfo(keptDeletedMessage(ResourceStore::storedTitle(txtResResDesc->text())), this);
-        return false;
-    default:
-        return false;
-    }
+    return takeAddedRow(ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), windowTitle()),
+                        ResourceStore::storedTitle(txtResResDesc->text()));
 }
 
 qint64 frmResource::storeRecord(bool adding)
 {
     if (adding)
-        return m_addedRow;
+        return addedRow();
     ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle());
     return shownRowId();
 }
@@ -714,16 +701,8 @@ void frmResource::removeRecord()
 
 void frmResource::locateRecord()
 {
-    RecordHandle &rs = handle();
-    if (!rs.isOpen() || rs.recordCount() == 0)
-        return;
-    const QString chosen = frmRecordSelect::chooseRecord(QStringLiteral("resources"), txtResResDesc->text(), this);
-    if (trimSpaces(chosen).isEmpty()) {
-        if (seekShownRecord())
-            showCurrentRecord();
-        return;
-    }
-    showCurrentRecord();
+    if (!pickRecordToLocate(QStringLiteral("resources"), txtResResDesc->text()).isEmpty())
+        showCurrentRecord();
 }
 
 QString frmResource::saveFailedMessage(const DbError &error) const

@@ -110,7 +110,6 @@ private:
     // Leaving the title box while adding: the title of a resource marked deleted offers to restore it.
     void offerRestore();
 
-    qint64 m_addedRow = 0;
     bool m_restoring = false;
 };
 

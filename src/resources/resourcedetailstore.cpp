@@ -4,6 +4,7 @@
 #include "model/audittrail.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordstate.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
@@ -16,11 +17,6 @@ namespace {
 
 const QString kResource = QStringLiteral("Resource");
 const QString kGlobal = QStringLiteral("Global");
-
-bool isDeleted(const QVariant &recstate)
-{
-    return trimSpaces(recstate.toString()) == QLatin1String("D");
-}
 
 QList<DetailColumn> buildColumns(DetailWindow window)
 {
@@ -110,11 +106,7 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
             writeAll(rs, values.addOnly);
             rs.setValue("recstate", "A");
         } else {
-            if (!rs.goToRow(row))
-                throw DbError(QStringLiteral("The resource is no longer in the model: another user has removed it."),
-                              DbError::NoCurrentRow);
-            if (isDeleted(rs.value("recstate")))
-                throw DbError(QStringLiteral("This resource is marked as deleted. Restore it before you change it."));
+            goToRowForChange(rs, QStringLiteral("description"), row, QStringLiteral("resource"));
             rs.edit();
             writeAll(rs, values.both);
             writeAll(rs, values.editOnly);
@@ -290,7 +282,7 @@ DetailSave ResourceDetailStore::saveSkills(const SkillsKeys &keys, const QVarian
     Database::Transaction transaction(db);
     const DetailSave done = writeResource(keys.resource, {}, form);
     const std::optional<LinkRow> link = findLink(keys);
-    if (link && isDeleted(link->recstate))
+    if (link && isDeletedMark(link->recstate))
         throw DbError(QStringLiteral("This resource's part in the process model has been deleted."));
     const QString department = trimSpaces(keys.department);
     const QString parent = trimSpaces(keys.parentProcess);

@@ -69,12 +69,7 @@ QString dotPlaceholder(const QString &column)
 
 void goToResource(RecordHandle &rs, qint64 rowId)
 {
-    rs.setIndex(QStringLiteral("description"));
-    if (rowId <= 0 || !rs.goToRow(rowId))
-        throw DbError(QStringLiteral("The resource is no longer in the model: another user has removed it."),
-                      DbError::NoCurrentRow);
-    if (isDeletedMark(rs.value("recstate")))
-        throw DbError(QStringLiteral("This resource is marked as deleted. Restore it before you change it."));
+    goToRowForChange(rs, QStringLiteral("description"), rowId, QStringLiteral("resource"));
 }
 
 double number(const QVariant &value)
@@ -193,17 +188,7 @@ std::optional<double> ResourceStore::depreciation(double valueEach, double resid
 
 std::optional<ResourceRecord> ResourceStore::readResource(qint64 rowId)
 {
-    ModelSession &s = session();
-    RecordHandle &rs = s.rsResources;
-    if (rowId <= 0 || !s.isOpen() || !rs.isOpen())
-        return std::nullopt;
-    rs.setIndex(QStringLiteral("description"));
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    ResourceRecord record;
-    record.rowId = rowId;
-    record.fields = RecordValues::fromHandle(rs);
-    return record;
+    return readStoredRecord<ResourceRecord>(session().rsResources, QStringLiteral("description"), rowId);
 }
 
 qint64 ResourceStore::findResource(const QString &title)
@@ -217,14 +202,12 @@ qint64 ResourceStore::findResource(const QString &title)
     return rs.noMatch() ? 0 : rs.rowId();
 }
 
-ResourceAdd ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)
+AddOutcome ResourceStore::addResource(const QString &title, const ResourceValues &values, const QString &form)
 {
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsResources;
-    const AddOutcome added =
-        addRecord({rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
-                  [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values); });
-    return {added.check, added.rowId};
+    return addRecord({rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
+                     [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values); });
 }
 
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/fieldbinding.h"
-#include "model/readdchecks.h"
+#include "model/recordadd.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,12 +38,6 @@ struct DerivedCosts
     std::optional<double> costPerHour;
     std::optional<double> costPerMinute;
     double availableTime = 0;
-};
-
-struct ResourceAdd
-{
-    ReAddResult check = ReAddResult::Failed;
-    qint64 rowId = 0; // the added row, or the row the check left the handle on (0: none)
 };
 
 struct TaskRow
@@ -176,7 +170,7 @@ public:
 
     // Adds a resource after the re-add check (which may ask to restore a deleted namesake): only a
     // free title is added, with recstate "A", the derived costs and the audit row "Add".
-    static ResourceAdd addResource(const QString &title, const ResourceValues &values, const QString &form);
+    static AddOutcome addResource(const QString &title, const ResourceValues &values, const QString &form);
     // Saves the resource at rowId: a changed title (letter case counts) is renamed through the
     // rename cascade, the values are written, recstate becomes "E", audit row "Edit".
     static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form);

@@ -9,17 +9,15 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -87,12 +85,7 @@ void ResourceView::placeWindow()
 {
     setWindowTitle(m_caption);
     resize(twipsToPixels(m_twips.width()), twipsToPixels(m_twips.height()));
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-    }
+    centreOnScreenUnlessChild(this);
 }
 
 void ResourceView::showFailure()

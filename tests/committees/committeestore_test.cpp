@@ -31,7 +31,7 @@ TEST_F(StoreTest, AddChecksTheTitle)
         for (int a : c.answers)
             msgs.answer(a);
         Database::Transaction undo(db());
-        const CommitteeAdd added =
+        const AddOutcome added =
             CommitteeStore::addCommittee(c.title, {{"committee_remit", "Talks"}, {"ismainboard", true}}, kForm);
         EXPECT_EQ(added.check, c.check);
         EXPECT_EQ(count("SELECT count(*) FROM committee"), c.committees);

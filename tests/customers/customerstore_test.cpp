@@ -48,7 +48,7 @@ TEST_F(CustomerStoreTest, BoxesAreStoredByTheirColumnsRules)
 
 TEST_F(CustomerStoreTest, AddStoresTheNewCustomerWithItsValues)
 {
-    const CustomerSave added = CustomerStore::addCustomer(
+    const AddOutcome added = CustomerStore::addCustomer(
         "  Crane  ", {{"Contact", "Carl"}, {"telno", ""}, {"Status", "ACTIVE"}, {"Description", ""}}, "Form");
     ASSERT_EQ(added.check, ReAddResult::Free);
     EXPECT_EQ(field("customer", added.rowId, "customer"), "Crane");
@@ -69,7 +69,7 @@ TEST_F(CustomerStoreTest, AddRefusesALiveTitleAndRestoresADeletedOneOnlyWhenAske
     EXPECT_EQ(field("customer", gone, "recstate"), "D");
 
     msgs.answer(AnswerYes);
-    const CustomerSave restored = CustomerStore::addCustomer("Gone Ltd", {{"Contact", "X"}}, "Form");
+    const AddOutcome restored = CustomerStore::addCustomer("Gone Ltd", {{"Contact", "X"}}, "Form");
     EXPECT_EQ(restored.check, ReAddResult::Restored);
     EXPECT_EQ(restored.rowId, gone);
     EXPECT_EQ(field("customer", gone, "recstate"), "A");
@@ -125,7 +125,7 @@ TEST_F(CustomerStoreTest, NothingIsWrittenWhileTheModelIsReadOnly)
 
 TEST_F(CustomerStoreTest, OwnCustomerSavesRenameTheWindowsCustomerOrComeBackThroughTheReAddCheck)
 {
-    CustomerSave saved = CustomerStore::saveOwnCustomer(acme, "Acme Two", {{"address_1", "High St"}}, "Address");
+    AddOutcome saved = CustomerStore::saveOwnCustomer(acme, "Acme Two", {{"address_1", "High St"}}, "Address");
     EXPECT_EQ(saved.rowId, acme);
     EXPECT_EQ(field("customer", acme, "customer"), "Acme Two");
     EXPECT_EQ(field("customer", acme, "address_1"), "High St");

@@ -61,7 +61,7 @@ TEST(ResourceRules, CutsAndPlaceholders)
 
 TEST_F(StoreTest, AddAndEditStoreTheSameDerivedCosts)
 {
-    const ResourceAdd added = ResourceStore::addResource("  Press ", kCosts, "Resource Profile: Lathe");
+    const AddOutcome added = ResourceStore::addResource("  Press ", kCosts, "Resource Profile: Lathe");
     ASSERT_EQ(added.check, ReAddResult::Free);
     EXPECT_EQ(value(added.rowId, "res_desc").toString(), "Press");
     EXPECT_EQ(value(added.rowId, "recstate").toString(), "A");

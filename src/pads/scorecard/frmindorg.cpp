@@ -9,8 +9,6 @@
 #include "forms/quadrantclasses.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
-#include "forms/scrollpad.h"
-#include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
@@ -18,16 +16,13 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/settings.h"
-#include "platform/supportline.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QPrinter>
 #include <QVBoxLayout>
 
@@ -55,11 +50,17 @@ const KeyEntry kKeyEntries[] = {{"Economic", 960, 20000004}, {"Effective", 1040,
 
 } // namespace
 
-frmIndOrg::frmIndOrg(QWidget *parent) : QWidget(parent)
+frmIndOrg::frmIndOrg(QWidget *parent)
+    : ScoreCardPad({.name = QStringLiteral("frmIndOrg"),
+                    .title = QStringLiteral("Travonel, Score Card Builder"),
+                    .drawingName = QStringLiteral("idoIndOrg"),
+                    .quadrantCaptionTail = QStringLiteral(" KPI"),
+                    .tableStatus = kTableStatus,
+                    .saveQuestion = QStringLiteral("Do you want to save the changes to the score card?"),
+                    .demonstrationPage = QStringLiteral("/demos/scorecards/designscorecards.htm")},
+                   parent),
+      idoIndOrg(drawing())
 {
-    setObjectName(QStringLiteral("frmIndOrg"));
-    setWindowTitle(QStringLiteral("Travonel, Score Card Builder"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     buildControls();
 
     // The load.
@@ -82,29 +83,10 @@ frmIndOrg::frmIndOrg(QWidget *parent) : QWidget(parent)
 
 void frmIndOrg::buildControls()
 {
-    idoIndOrg = new DiagramControl(this);
-    idoIndOrg->setObjectName(QStringLiteral("idoIndOrg"));
-    const auto button = [this](const char *name, const char *caption) {
-        return makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this);
-    };
-    const auto box = [this](const char *name, const char *caption) {
-        auto *b = new QCheckBox(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
-        return b;
-    };
-
     auto *right = new QVBoxLayout;
-    right->addWidget(cmdfrmIndOrgZoomIn = button("cmdfrmIndOrgZoomIn", "In"));
-    right->addWidget(cmdfrmIndOrgZoomOut = button("cmdfrmIndOrgZoomOut", "Out"));
-    right->addWidget(PVMultiBtn1 = makeScrollPad(idoIndOrg, this));
-    right->addWidget(cmdKPIFin = button("cmdKPIFin", "Economic KPI"));
-    right->addWidget(cmdKPIEfficient = button("cmdKPIEfficient", "Efficient KPI"));
-    right->addWidget(cmdKPIEffective = button("cmdKPIEffective", "Effective KPI"));
-    right->addWidget(cmdKPIEvolve = button("cmdKPIEvolve", "Evolve KPI"));
-    right->addWidget(cmdSpare1 = button("cmdSpare1", "Spare 1"));
-    right->addWidget(cmdSpare2 = button("cmdSpare2", "Spare 2"));
-    right->addWidget(cmdKPIText = button("cmdKPIText", "Text"));
+    for (QWidget *w : QList<QWidget *>{cmdfrmIndOrgZoomIn, cmdfrmIndOrgZoomOut, PVMultiBtn1, cmdKPIFin, cmdKPIEfficient,
+                                       cmdKPIEffective, cmdKPIEvolve, cmdSpare1, cmdSpare2, cmdKPIText})
+        right->addWidget(w);
     right->addStretch();
     cmdKPIText->setToolTip(QStringLiteral("Add text to current Scorecard (text is not saved to the database!)"));
 
@@ -118,60 +100,37 @@ void frmIndOrg::buildControls()
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
     layers->addWidget(Label2, 0, 0, 1, 2);
-    layers->addWidget(chkfrmIndOrgGrid = box("chkfrmIndOrgGrid", "Grid Lines"), 1, 0);
-    layers->addWidget(chkRels = box("chkRels", "Relationships"), 2, 0);
-    layers->addWidget(chkParent = box("chkParent", "Parent Org Element"), 1, 1);
-    layers->addWidget(chkChild = box("chkChild", "Child Org Elements"), 2, 1);
+    layers->addWidget(chkfrmIndOrgGrid = padCheckBox("chkfrmIndOrgGrid", "Grid Lines"), 1, 0);
+    layers->addWidget(chkRels = padCheckBox("chkRels", "Relationships"), 2, 0);
+    layers->addWidget(chkParent = padCheckBox("chkParent", "Parent Org Element"), 1, 1);
+    layers->addWidget(chkChild = padCheckBox("chkChild", "Child Org Elements"), 2, 1);
 
     auto *bottom = new QHBoxLayout;
-    cmdViewMovie = button("cmdViewMovie", "");
-    cmdViewMovie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    bottom->addWidget(cmdViewMovie);
+    addDemonstrationButton(bottom);
     bottom->addLayout(layers);
     bottom->addStretch();
-    bottom->addWidget(cmdDept = button("cmdDept", "&Dept"));
-    bottom->addWidget(cmdfrmIndOrgClear = button("cmdfrmIndOrgClear", "&Clear"));
-    bottom->addWidget(cmdfrmIndOrgSave = button("cmdfrmIndOrgSave", "&Save"));
-    bottom->addWidget(cmdfrmIndOrgPrint = button("cmdfrmIndOrgPrint", "&Print"));
-    bottom->addWidget(cmdfrmIndOrgClip = button("cmdfrmIndOrgClip", "Scr Shot"));
-    bottom->addWidget(cmdDashboard = button("cmdDashboard", "Dashboard"));
+    bottom->addWidget(cmdDept = padButton("cmdDept", "&Dept"));
+    addOutputButtons(bottom);
+    bottom->addWidget(cmdDashboard = padButton("cmdDashboard", "Dashboard"));
     bottom->addStretch();
-    bottom->addWidget(cmdfrmIndOrgQuit = button("cmdfrmIndOrgQuit", "Close"));
+    addQuitButton(bottom, "Close");
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
 
-    connect(cmdfrmIndOrgZoomIn, &QPushButton::clicked, this, [this] { zoomButton(true); });
-    connect(cmdfrmIndOrgZoomOut, &QPushButton::clicked, this, [this] { zoomButton(false); });
-    const std::pair<EnhancedButton *, QString> adds[] = {
-        {cmdKPIFin, "KPI Economic"}, {cmdKPIEfficient, "KPI Efficient"}, {cmdKPIEffective, "KPI Effective"},
-        {cmdKPIEvolve, "KPI Evolve"}, {cmdSpare1, "Spare1"},            {cmdSpare2, "Spare2"}};
-    for (const auto &[b, cls] : adds)
-        connect(b, &QPushButton::clicked, this, [this, cls] { addKpiSymbol(cls); });
-    connect(cmdKPIText, &QPushButton::clicked, this, &frmIndOrg::addTextSymbol);
-    connect(chkfrmIndOrgGrid, &QCheckBox::clicked, this, &frmIndOrg::toggleGridLines);
-    connect(cmdViewMovie, &QPushButton::clicked, this, &frmIndOrg::viewDemonstration);
-    connect(cmdDept, &QPushButton::clicked, this, &frmIndOrg::addDepartmentBox);
-    connect(cmdfrmIndOrgClear, &QPushButton::clicked, this, &frmIndOrg::clearCard);
-    connect(cmdfrmIndOrgSave, &QPushButton::clicked, this, [this] {
-        setHourglassPointer();
-        SaveScoreCard();
+    connect(chkfrmIndOrgGrid, &QCheckBox::clicked, this, [this] {
+        toggleGridLines();
         setDefaultMousePointer();
     });
-    connect(cmdfrmIndOrgPrint, &QPushButton::clicked, this, &frmIndOrg::printCommand);
-    connect(cmdfrmIndOrgClip, &QPushButton::clicked, this, &frmIndOrg::screenShot);
+    connect(cmdDept, &QPushButton::clicked, this, &frmIndOrg::addDepartmentBox);
     connect(cmdDashboard, &QPushButton::clicked, this, &frmIndOrg::dashboard);
-    connect(cmdfrmIndOrgQuit, &QPushButton::clicked, this, &frmIndOrg::closePad);
 
     connect(idoIndOrg, &DiagramControl::symbolClicked, this, &frmIndOrg::entityClick);
     connect(idoIndOrg, &DiagramControl::symbolDeleteRequested, this, &frmIndOrg::entityDeleteRequest);
-    connect(idoIndOrg, &DiagramControl::zoomRequested, this, &frmIndOrg::zoomRequest);
-    connect(idoIndOrg, &DiagramControl::wheelTurned, this, &frmIndOrg::wheelTurned);
     // The two-symbol event: the link takes a running id.
     connect(idoIndOrg, &DiagramControl::linkDrawn, this, [this] { nextId(); });
-    for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
-        connect(idoIndOrg, edited, this, [this] { m_changed = true; });
+    connect(idoIndOrg, &DiagramControl::symbolMoved, this, [this] { m_changed = true; });
 }
 
 void frmIndOrg::SetToolTips()
@@ -236,18 +195,8 @@ void frmIndOrg::showEvent(QShowEvent *event)
 void frmIndOrg::labelbtns()
 {
     try {
-        if (!ScoreCardStore::hasPerspectiveRows()) {
-            for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
-                b->setText(QStringLiteral("No Quads"));
-            return;
-        }
-        const QHash<QString, EnhancedButton *> buttons = {
-            {"Economic", cmdKPIFin}, {"Efficient", cmdKPIEfficient}, {"Effective", cmdKPIEffective},
-            {"Evolve", cmdKPIEvolve}, {"Spare 1", cmdSpare1},        {"Spare 2", cmdSpare2}};
-        for (const ScoreCardPerspective &p : ScoreCardStore::perspectives()) {
-            if (p.hasTitle)
-                buttons.value(p.keyWord)->setText(trimSpaces(p.title) + QStringLiteral(" KPIs"));
-        }
+        if (!markNoQuadrants())
+            captionQuadrantButtons(ScoreCardStore::perspectives());
     } catch (const std::exception &) {
     }
 }
@@ -262,8 +211,7 @@ void frmIndOrg::ShowCardButtons()
         const bool dashboard = ModulePresent(ModuleId::SoftMeasures);
         cmdDashboard->setVisible(dashboard);
         cmdDashboard->setEnabled(dashboard);
-        cmdSpare1->setVisible(trimSpaces(cmdSpare1->text()) != QLatin1String("Spare 1 KPIs"));
-        cmdSpare2->setVisible(trimSpaces(cmdSpare2->text()) != QLatin1String("Spare 2 KPIs"));
+        showTakenSpareButtons();
     } else {
         cmdDept->setVisible(false);
         for (EnhancedButton *b : {cmdfrmIndOrgClear, cmdfrmIndOrgPrint, cmdfrmIndOrgClip})
@@ -290,12 +238,6 @@ qint32 frmIndOrg::nextId()
     return m_runningId;
 }
 
-DiagramSymbol *frmIndOrg::addSymbol(const QString &className, const QString &text, const QString &userName,
-                                    qint32 id, int top, int left, int width, int height)
-{
-    return addPadSymbol(idoIndOrg, className, text, userName, id, top, left, width, height);
-}
-
 DiagramSymbol *frmIndOrg::departmentBox() const
 {
     if (m_deptBoxId == 0)
@@ -307,19 +249,13 @@ DiagramSymbol *frmIndOrg::departmentBox() const
     return nullptr;
 }
 
-void frmIndOrg::unexpectedError()
-{
-    setDefaultMousePointer();
-    ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, this);
-}
-
 void frmIndOrg::DrawScoreCard(const QString &title)
 {
     m_cardDept = title;
     m_entityName = title;
     setHourglassPointer();
     try {
-        m_perspectives = ScoreCardStore::perspectives();
+        m_quadrants = ScoreCardStore::perspectives();
         DrawCardKPIs(title);
         if (chkParent->isChecked())
             DrawParentElements();
@@ -372,21 +308,6 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
     }
 }
 
-void frmIndOrg::SetSymbolPicture(qint32 id, const QString &text, const QString &keyWord)
-{
-    if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) != QLatin1String("True"))
-        return;
-    for (const ScoreCardPerspective &p : m_perspectives) {
-        if (p.keyWord != keyWord || p.picture.isEmpty())
-            continue;
-        if (DiagramSymbol *symbol = idoIndOrg->findSymbol(text, id)) {
-            symbol->setGraphic(p.picture);
-            symbol->setTextColor(0);
-            symbol->setStretchBitmap(true);
-        }
-    }
-}
-
 void frmIndOrg::DrawDiagramKey()
 {
     // A redraw brings a key of its own: the one drawn before goes.
@@ -400,7 +321,7 @@ void frmIndOrg::DrawDiagramKey()
     for (const KeyEntry &entry : kKeyEntries) {
         const QString word = QString::fromLatin1(entry.keyWord);
         QString title;
-        for (const ScoreCardPerspective &p : m_perspectives) {
+        for (const ScoreCardPerspective &p : std::as_const(m_quadrants)) {
             if (p.keyWord == word)
                 title = p.title;
         }
@@ -491,16 +412,6 @@ void frmIndOrg::DrawCardNotes()
     }
 }
 
-void frmIndOrg::SelectAllEntities()
-{
-    idoIndOrg->selectAllSymbols();
-}
-
-void frmIndOrg::DeselectAllEntities()
-{
-    idoIndOrg->deselectAll();
-}
-
 // --- Saving, clearing and deleting
 
 bool frmIndOrg::SaveScoreCard()
@@ -521,19 +432,10 @@ bool frmIndOrg::SaveScoreCard()
         unexpectedError();
         return false;
     }
-    // A carried rename is the symbol's name from now on.
-    for (int i : result.renamed)
-        drawn.at(i)->setUserName(drawn.at(i)->text());
-    m_changed = false;
-    setDefaultMousePointer();
+    keepSavedNames(drawn, result.renamed);
     messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
                MessageIcon::Information, this);
     return true;
-}
-
-bool frmIndOrg::settleChanges()
-{
-    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the score card?"), [this] { return SaveScoreCard(); }, this);
 }
 
 void frmIndOrg::clearCard()
@@ -585,15 +487,7 @@ void frmIndOrg::addDepartmentBox()
 
 void frmIndOrg::addKpiSymbol(const QString &className)
 {
-    const qint32 id = nextId();
-    int top = 1;
-    int left = 1;
-    if (idoIndOrg->selectedSymbolCount() == 1) {
-        const DiagramSymbol *selected = idoIndOrg->selectedSymbol();
-        left = selected->left();
-        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
-    }
-    addSymbol(className, QString(), QString(), id, top, left, 80, 80);
+    addBlankKpiSymbol(className, nextId());
     setDefaultMousePointer();
 }
 
@@ -636,16 +530,12 @@ void frmIndOrg::pickKpi(DiagramSymbol *symbol, const QString &keyWord)
 
 void frmIndOrg::entityClick(DiagramSymbol *, int button)
 {
-    if (button != DiagramRightButton || idoIndOrg->selectedSymbolCount() != 1) {
+    DiagramSymbol *symbol = rightClickedSymbol(button);
+    if (!symbol) {
         setDefaultMousePointer();
         return;
     }
     try {
-        DiagramSymbol *symbol = idoIndOrg->selectedSymbol();
-        if (!symbol || !symbol->isSelected()) {
-            setDefaultMousePointer();
-            return;
-        }
         const QString cls = symbol->className();
         const QString keyWord = perspectiveOfSymbolClass(cls);
         if (cls == kDeptClass) {
@@ -674,48 +564,12 @@ void frmIndOrg::entityClick(DiagramSymbol *, int button)
 
 // --- View and output
 
-void frmIndOrg::zoomButton(bool in)
-{
-    padZoomButton(idoIndOrg, in);
-}
-
-void frmIndOrg::zoomRequest(int code)
-{
-    padZoomRequest(idoIndOrg, code, 0);
-}
-
-void frmIndOrg::wheelTurned(int delta, int keyState)
-{
-    padWheelTurned(idoIndOrg, delta, keyState);
-}
-
-void frmIndOrg::toggleGridLines()
-{
-    idoIndOrg->setGridLines(!idoIndOrg->gridLines());
-    setDefaultMousePointer();
-}
-
 bool frmIndOrg::printCard(QPrinter &printer)
 {
     if (idoIndOrg->print(printer) == DiagramPrintOk)
         return true;
     unexpectedError();
     return false;
-}
-
-void frmIndOrg::printCommand()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (choosePadPrinter(printer, this))
-        printCard(printer);
-    setDefaultMousePointer();
-}
-
-void frmIndOrg::screenShot()
-{
-    // No screen capture module ships: the whole card goes onto the clipboard.
-    SelectAllEntities();
-    idoIndOrg->copyPictureToClipboard();
 }
 
 void frmIndOrg::dashboard()
@@ -730,43 +584,6 @@ void frmIndOrg::dashboard()
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();
-}
-
-void frmIndOrg::viewDemonstration()
-{
-    viewPadDemonstration(QStringLiteral("/demos/scorecards/designscorecards.htm"));
-}
-
-void frmIndOrg::closePad()
-{
-    if (!settleChanges())
-        return;
-    m_changed = false;
-    SetTableStatus(QStringLiteral("Current Table: "));
-    closePadWindow(this);
-}
-
-void frmIndOrg::onActivated()
-{
-    SetTableStatus(kTableStatus);
-    labelbtns();
-}
-
-void frmIndOrg::closeEvent(QCloseEvent *event)
-{
-    if (!settleChanges()) {
-        event->ignore();
-        return;
-    }
-    m_changed = false;
-    QWidget::closeEvent(event);
-}
-
-bool frmIndOrg::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
 }
 
 } // namespace zerv

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "forms/recordtarget.h"
-#include "pads/scorecard/scorecardstore.h"
+#include "pads/scorecard/scorecardpad.h"
 
 #include <QString>
-#include <QWidget>
 
 class QCheckBox;
 class QLabel;
@@ -20,7 +19,7 @@ class EnhancedButton;
 // a key of the perspectives and, on request, the department's parents, children and notes. The
 // user places a department, adds and names KPI symbols, moves them and saves the card; deleting a
 // KPI symbol takes the KPI off the department's card at once.
-class frmIndOrg : public QWidget, public RecordTarget
+class frmIndOrg : public ScoreCardPad, public RecordTarget
 {
     Q_OBJECT
 public:
@@ -37,13 +36,11 @@ public:
     static constexpr qint32 KeyHeadingId = 20000002;
     static constexpr qint32 KeyDepartmentId = 20000003;
 
-    DiagramControl *drawing() const { return idoIndOrg; }
     QString cardDepartment() const { return m_cardDept; }
     qint32 runningId() const { return m_runningId; }
-    bool hasUnsavedChanges() const { return m_changed; }
 
     // The window's routines as its commands run them.
-    void labelbtns();
+    void labelbtns() override;
     void ShowCardButtons();
     void HideCardButtons();
     void DrawScoreCard(const QString &title);
@@ -53,69 +50,38 @@ public:
     void DrawChildElements();
     void DrawStructureLinks();
     void DrawCardNotes();
-    void SelectAllEntities();
-    void DeselectAllEntities();
     // Saves the card; false when nothing was saved (a failure was reported).
     bool SaveScoreCard();
     void clearCard();
     void addDepartmentBox();
-    void addKpiSymbol(const QString &className);
-    void addTextSymbol();
-    void zoomButton(bool in);
-    void zoomRequest(int code);
-    void wheelTurned(int delta, int keyState);
-    void toggleGridLines();
-    void printCommand();
+    void addKpiSymbol(const QString &className) override;
+    void addTextSymbol() override;
     // Prints on a printer the caller has set up; false (after the message) on failure.
     bool printCard(QPrinter &printer);
-    void screenShot();
     void dashboard();
-    void viewDemonstration();
-    void closePad();
-    void onActivated();
-    // With unsaved changes asks whether to save them: true when the pad may go on.
-    bool settleChanges();
 
     // The control's events.
     void entityClick(DiagramSymbol *symbol, int button);
     void entityDeleteRequest(DiagramSymbol *symbol, bool *cancel);
 
-    DiagramControl *idoIndOrg = nullptr;
-    QWidget *PVMultiBtn1 = nullptr;
-    EnhancedButton *cmdfrmIndOrgZoomIn = nullptr;
-    EnhancedButton *cmdfrmIndOrgZoomOut = nullptr;
-    EnhancedButton *cmdKPIFin = nullptr;
-    EnhancedButton *cmdKPIEfficient = nullptr;
-    EnhancedButton *cmdKPIEffective = nullptr;
-    EnhancedButton *cmdKPIEvolve = nullptr;
-    EnhancedButton *cmdSpare1 = nullptr;
-    EnhancedButton *cmdSpare2 = nullptr;
-    EnhancedButton *cmdKPIText = nullptr;
+    DiagramControl *const idoIndOrg;
     QLabel *Label2 = nullptr;
     QCheckBox *chkfrmIndOrgGrid = nullptr;
     QCheckBox *chkRels = nullptr;
     QCheckBox *chkParent = nullptr;
     QCheckBox *chkChild = nullptr;
-    EnhancedButton *cmdViewMovie = nullptr;
     EnhancedButton *cmdDept = nullptr;
-    EnhancedButton *cmdfrmIndOrgClear = nullptr;
-    EnhancedButton *cmdfrmIndOrgSave = nullptr;
-    EnhancedButton *cmdfrmIndOrgPrint = nullptr;
-    EnhancedButton *cmdfrmIndOrgClip = nullptr;
     EnhancedButton *cmdDashboard = nullptr;
-    EnhancedButton *cmdfrmIndOrgQuit = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
+    bool saveDrawing() override { return SaveScoreCard(); }
+    void clearDrawing() override { clearCard(); }
+    bool printDrawing(QPrinter &printer) override { return printCard(printer); }
 
 private:
     void buildControls();
     void SetToolTips();
-    void SetSymbolPicture(qint32 id, const QString &text, const QString &keyWord);
-    DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 id,
-                             int top, int left, int width, int height);
     qint32 nextId();
     // The department box the window added for the card, while it is on the drawing.
     DiagramSymbol *departmentBox() const;
@@ -123,7 +89,6 @@ private:
     void linkStructure(const QList<ScoreCardRelative> &relatives, bool parents, qint32 *counter);
     void pickDepartment(DiagramSymbol *symbol);
     void pickKpi(DiagramSymbol *symbol, const QString &keyWord);
-    void unexpectedError();
 
     QString m_entityName;
     QString m_cardDept;
@@ -131,10 +96,8 @@ private:
     QString m_givenDeptName;
     bool m_dataGiven = false;
     bool m_loaded = false;
-    bool m_changed = false;
     qint32 m_runningId = 1;
     qint32 m_deptBoxId = 0; // 0: no department box added
-    QList<ScoreCardPerspective> m_perspectives;
 };
 
 } // namespace zerv

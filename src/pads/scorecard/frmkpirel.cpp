@@ -8,7 +8,6 @@
 #include "forms/quadrantclasses.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
-#include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowregistry.h"
@@ -18,16 +17,12 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
-#include "platform/settings.h"
-#include "platform/supportline.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QPrinter>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -56,11 +51,17 @@ void refuseWith(QWidget *window, const QString &text, MessageIcon icon)
 
 } // namespace
 
-frmKPIRel::frmKPIRel(QWidget *parent) : QWidget(parent)
+frmKPIRel::frmKPIRel(QWidget *parent)
+    : ScoreCardPad({.name = QStringLiteral("frmKPIRel"),
+                    .title = QStringLiteral("Travonel, KPI Information Plan"),
+                    .drawingName = QStringLiteral("idoKPIRel"),
+                    .tableStatus = kTableStatus,
+                    .saveQuestion = QStringLiteral("Do you want to save the changes to the KPI information plan?"),
+                    .demonstrationPage = QStringLiteral("/demos/kpilink/kpilink.htm"),
+                    .zoomSelection = 1},
+                   parent),
+      idoKPIRel(drawing())
 {
-    setObjectName(QStringLiteral("frmKPIRel"));
-    setWindowTitle(QStringLiteral("Travonel, KPI Information Plan"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     buildControls();
 
     // The load.
@@ -76,34 +77,23 @@ frmKPIRel::frmKPIRel(QWidget *parent) : QWidget(parent)
 
 void frmKPIRel::buildControls()
 {
-    idoKPIRel = new DiagramControl(this);
-    idoKPIRel->setObjectName(QStringLiteral("idoKPIRel"));
-    const auto button = [this](const char *name, const char *caption) {
-        return makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this);
-    };
-
     auto *right = new QVBoxLayout;
     auto *zoom = new QHBoxLayout;
     auto *zoomButtons = new QVBoxLayout;
-    zoomButtons->addWidget(cmdfrmIndOrgZoomIn = button("cmdfrmIndOrgZoomIn", "In"));
-    zoomButtons->addWidget(cmdfrmIndOrgZoomOut = button("cmdfrmIndOrgZoomOut", "Out"));
+    zoomButtons->addWidget(cmdfrmIndOrgZoomIn);
+    zoomButtons->addWidget(cmdfrmIndOrgZoomOut);
     zoom->addLayout(zoomButtons);
-    zoom->addWidget(PVMultiBtn1 = makeScrollPad(idoKPIRel, this));
+    zoom->addWidget(PVMultiBtn1);
     right->addLayout(zoom);
-    right->addWidget(cmdKPIFin = button("cmdKPIFin", "Economic"));
-    right->addWidget(cmdKPIEfficient = button("cmdKPIEfficient", "Efficient"));
-    right->addWidget(cmdKPIEffective = button("cmdKPIEffective", "Effective"));
-    right->addWidget(cmdKPIEvolve = button("cmdKPIEvolve", "Evolve"));
-    right->addWidget(cmdSpare1 = button("cmdSpare1", "Spare 1"));
-    right->addWidget(cmdSpare2 = button("cmdSpare2", "Spare 2"));
-    right->addWidget(cmdKPIText = button("cmdKPIText", "Text"));
-    right->addWidget(cmdSponsorDept = button("cmdSponsorDept", "&Sponsor"));
-    right->addWidget(cmdParentKPI = button("cmdParentKPI", "&Parent "));
-    right->addWidget(cmdLinkedKPI = button("cmdLinkedKPI", "&Children"));
-    right->addWidget(cmdUserDept = button("cmdUserDept", "&Delivery"));
-    right->addWidget(cmdXQuadrant = button("cmdXQuadrant", "&Collection"));
+    for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve, cmdSpare1, cmdSpare2, cmdKPIText})
+        right->addWidget(b);
+    right->addWidget(cmdSponsorDept = padButton("cmdSponsorDept", "&Sponsor"));
+    right->addWidget(cmdParentKPI = padButton("cmdParentKPI", "&Parent "));
+    right->addWidget(cmdLinkedKPI = padButton("cmdLinkedKPI", "&Children"));
+    right->addWidget(cmdUserDept = padButton("cmdUserDept", "&Delivery"));
+    right->addWidget(cmdXQuadrant = padButton("cmdXQuadrant", "&Collection"));
     right->addStretch();
-    right->addWidget(cmdfrmIndOrgQuit = button("cmdfrmIndOrgQuit", "&Quit"));
+    addQuitButton(right, "&Quit");
     for (EnhancedButton *b : {cmdSpare1, cmdSpare2})
         b->setToolTip(QStringLiteral("Add an Evolutionary KPI to current Scorecard"));
 
@@ -112,58 +102,29 @@ void frmKPIRel::buildControls()
     middle->addLayout(right);
 
     auto *bottom = new QHBoxLayout;
-    cmdViewMovie = button("cmdViewMovie", "");
-    cmdViewMovie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    addDemonstrationButton(bottom);
     cmdViewMovie->setToolTip(QStringLiteral("Click here to view an on line demo.  You will need internet access."));
-    bottom->addWidget(cmdViewMovie);
-    chkGridLines = new QCheckBox(QStringLiteral("Grid Lines"), this);
-    chkGridLines->setObjectName(QStringLiteral("chkGridLines"));
-    chkGridLines->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
-    bottom->addWidget(chkGridLines);
+    bottom->addWidget(chkGridLines = padCheckBox("chkGridLines", "Grid Lines"));
     bottom->addStretch();
-    bottom->addWidget(cmdfrmIndOrgClear = button("cmdfrmIndOrgClear", "&Clear"));
-    bottom->addWidget(cmdfrmIndOrgSave = button("cmdfrmIndOrgSave", "&Save"));
-    bottom->addWidget(cmdfrmIndOrgPrint = button("cmdfrmIndOrgPrint", "&Print"));
-    bottom->addWidget(cmdfrmIndOrgClip = button("cmdfrmIndOrgClip", "Scr Shot"));
+    addOutputButtons(bottom);
     bottom->addStretch();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
 
-    connect(cmdfrmIndOrgZoomIn, &QPushButton::clicked, this, [this] { zoomButton(true); });
-    connect(cmdfrmIndOrgZoomOut, &QPushButton::clicked, this, [this] { zoomButton(false); });
-    const std::pair<EnhancedButton *, QString> adds[] = {
-        {cmdKPIFin, "KPI Economic"}, {cmdKPIEfficient, "KPI Efficient"}, {cmdKPIEffective, "KPI Effective"},
-        {cmdKPIEvolve, "KPI Evolve"}, {cmdSpare1, "Spare1"},            {cmdSpare2, "Spare2"}};
-    for (const auto &[b, cls] : adds)
-        connect(b, &QPushButton::clicked, this, [this, cls] { addKpiSymbol(cls); });
-    connect(cmdKPIText, &QPushButton::clicked, this, &frmKPIRel::addTextSymbol);
     connect(cmdLinkedKPI, &QPushButton::clicked, this, &frmKPIRel::showChildren);
     connect(cmdParentKPI, &QPushButton::clicked, this, &frmKPIRel::showParents);
     connect(cmdSponsorDept, &QPushButton::clicked, this, &frmKPIRel::showSponsor);
     connect(cmdUserDept, &QPushButton::clicked, this, &frmKPIRel::showUsers);
     connect(cmdXQuadrant, &QPushButton::clicked, this, &frmKPIRel::showProcesses);
     connect(chkGridLines, &QCheckBox::clicked, this, &frmKPIRel::toggleGridLines);
-    connect(cmdViewMovie, &QPushButton::clicked, this, &frmKPIRel::viewDemonstration);
-    connect(cmdfrmIndOrgClear, &QPushButton::clicked, this, &frmKPIRel::clearPlan);
-    connect(cmdfrmIndOrgSave, &QPushButton::clicked, this, [this] {
-        setHourglassPointer();
-        SaveKPIs();
-        setDefaultMousePointer();
-    });
-    connect(cmdfrmIndOrgPrint, &QPushButton::clicked, this, &frmKPIRel::printCommand);
-    connect(cmdfrmIndOrgClip, &QPushButton::clicked, this, &frmKPIRel::screenShot);
-    connect(cmdfrmIndOrgQuit, &QPushButton::clicked, this, &frmKPIRel::closePad);
 
     connect(idoKPIRel, &DiagramControl::symbolClicked, this, &frmKPIRel::entityClick);
     connect(idoKPIRel, &DiagramControl::linkClicked, this, &frmKPIRel::linkClick);
     connect(idoKPIRel, &DiagramControl::linkDeleted, this, &frmKPIRel::linkDeleted);
-    connect(idoKPIRel, &DiagramControl::zoomRequested, this, &frmKPIRel::zoomRequest);
-    connect(idoKPIRel, &DiagramControl::wheelTurned, this, &frmKPIRel::wheelTurned);
-    // What the save would write: links the user draws and names typed over.
+    // What the save would write: the links the user draws.
     connect(idoKPIRel, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
-    connect(idoKPIRel, &DiagramControl::symbolTextEdited, this, [this] { m_changed = true; });
 }
 
 // --- Buttons
@@ -172,20 +133,10 @@ void frmKPIRel::labelbtns()
 {
     try {
         m_quadrants = ScoreCardStore::perspectives();
-        if (!ScoreCardStore::hasPerspectiveRows()) {
-            for (EnhancedButton *b : {cmdKPIFin, cmdKPIEfficient, cmdKPIEffective, cmdKPIEvolve})
-                b->setText(QStringLiteral("No Quads"));
+        if (markNoQuadrants())
             return;
-        }
-        const QHash<QString, EnhancedButton *> buttons = {
-            {"Economic", cmdKPIFin}, {"Efficient", cmdKPIEfficient}, {"Effective", cmdKPIEffective},
-            {"Evolve", cmdKPIEvolve}, {"Spare 1", cmdSpare1},        {"Spare 2", cmdSpare2}};
-        for (const ScoreCardPerspective &p : std::as_const(m_quadrants)) {
-            if (p.hasTitle)
-                buttons.value(p.keyWord)->setText(trimSpaces(p.title) + QStringLiteral(" KPIs"));
-        }
-        cmdSpare1->setVisible(trimSpaces(cmdSpare1->text()) != QLatin1String("Spare 1 KPIs"));
-        cmdSpare2->setVisible(trimSpaces(cmdSpare2->text()) != QLatin1String("Spare 2 KPIs"));
+        captionQuadrantButtons(m_quadrants);
+        showTakenSpareButtons();
     } catch (const std::exception &) {
     }
 }
@@ -213,12 +164,6 @@ void frmKPIRel::ShowDrawingButtons()
 
 // --- Drawing
 
-DiagramSymbol *frmKPIRel::addSymbol(const QString &className, const QString &text, const QString &userName,
-                                    qint32 id, int top, int left, int width, int height)
-{
-    return addPadSymbol(idoKPIRel, className, text, userName, id, top, left, width, height);
-}
-
 void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
                         const QString &className, const QString &userName, qint32 id)
 {
@@ -234,22 +179,6 @@ void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const
     idoKPIRel->addLink(link);
 }
 
-void frmKPIRel::unexpectedError()
-{
-    setDefaultMousePointer();
-    ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, this);
-}
-
-void frmKPIRel::DeselectAllEntities()
-{
-    idoKPIRel->deselectAll();
-}
-
-void frmKPIRel::SelectAllEntities()
-{
-    idoKPIRel->selectAllSymbols();
-}
-
 void frmKPIRel::addKpiSymbol(const QString &className)
 {
     try {
@@ -260,15 +189,7 @@ void frmKPIRel::addKpiSymbol(const QString &className)
         return;
     }
     ++lgEntCtr;
-    int top = 1;
-    int left = 1;
-    const bool below = idoKPIRel->selectedSymbolCount() == 1;
-    if (below) {
-        const DiagramSymbol *selected = idoKPIRel->selectedSymbol();
-        left = selected->left();
-        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
-    }
-    addSymbol(className, QString(), QString(), lgEntCtr, top, left);
+    const bool below = addBlankKpiSymbol(className, lgEntCtr);
     // The Economic symbol's dot comes with its KPI, as the others' do; its ids stay reserved.
     if (below && className == QLatin1String("KPI Economic"))
         lgEntCtr += 3;
@@ -282,21 +203,6 @@ void frmKPIRel::addKpiSymbol(const QString &className)
 void frmKPIRel::addTextSymbol()
 {
     addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), 0, 1, 1, 80, 40);
-}
-
-void frmKPIRel::SetSymbolPicture(qint32 id, const QString &name, const QString &keyWord)
-{
-    if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) != QLatin1String("True"))
-        return;
-    for (const ScoreCardPerspective &p : std::as_const(m_quadrants)) {
-        if (p.keyWord != keyWord || p.picture.isEmpty())
-            continue;
-        if (DiagramSymbol *symbol = idoKPIRel->findSymbol(name, id)) {
-            symbol->setGraphic(p.picture);
-            symbol->setTextColor(0);
-            symbol->setStretchBitmap(true);
-        }
-    }
 }
 
 void frmKPIRel::DrawDiagramKey()
@@ -571,17 +477,8 @@ bool frmKPIRel::SaveKPIs()
         unexpectedError();
         return false;
     }
-    // A carried rename is the symbol's name from now on.
-    for (int i : std::as_const(result.renamed))
-        drawn.at(i)->setUserName(drawn.at(i)->text());
-    m_changed = false;
-    setDefaultMousePointer();
+    keepSavedNames(drawn, result.renamed);
     return true;
-}
-
-bool frmKPIRel::settleChanges()
-{
-    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the KPI information plan?"), [this] { return SaveKPIs(); }, this);
 }
 
 void frmKPIRel::clearPlan()
@@ -640,12 +537,10 @@ void frmKPIRel::nameKpi(DiagramSymbol *symbol, const QString &keyWord)
 
 void frmKPIRel::entityClick(DiagramSymbol *, int button)
 {
-    if (button != DiagramRightButton || idoKPIRel->selectedSymbolCount() != 1)
+    DiagramSymbol *symbol = rightClickedSymbol(button);
+    if (!symbol)
         return;
     try {
-        DiagramSymbol *symbol = idoKPIRel->selectedSymbol();
-        if (!symbol || !symbol->isSelected())
-            return;
         const QString cls = symbol->className();
         const QString keyWord = perspectiveOfSymbolClass(cls);
         if (!keyWord.isEmpty()) {
@@ -694,82 +589,11 @@ void frmKPIRel::linkClick(DiagramLink *, int button)
 
 // --- View and output
 
-void frmKPIRel::zoomButton(bool in)
-{
-    padZoomButton(idoKPIRel, in);
-}
-
-void frmKPIRel::zoomRequest(int code)
-{
-    padZoomRequest(idoKPIRel, code, 1);
-}
-
-void frmKPIRel::wheelTurned(int delta, int keyState)
-{
-    padWheelTurned(idoKPIRel, delta, keyState);
-}
-
-void frmKPIRel::toggleGridLines()
-{
-    idoKPIRel->setGridLines(!idoKPIRel->gridLines());
-}
-
 bool frmKPIRel::printPlan(QPrinter &printer)
 {
     return printPadDrawing(idoKPIRel, printer,
                            QStringLiteral("There was an unexpected printer error, please E Mail us with a fault "
                                           "quoting error code: "));
-}
-
-void frmKPIRel::printCommand()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (choosePadPrinter(printer, this))
-        printPlan(printer);
-    setDefaultMousePointer();
-}
-
-void frmKPIRel::screenShot()
-{
-    // No window capture module ships: the whole plan goes onto the clipboard.
-    SelectAllEntities();
-    idoKPIRel->copyPictureToClipboard();
-}
-
-void frmKPIRel::viewDemonstration()
-{
-    viewPadDemonstration(QStringLiteral("/demos/kpilink/kpilink.htm"));
-}
-
-void frmKPIRel::closePad()
-{
-    if (!settleChanges())
-        return;
-    SetTableStatus(QStringLiteral("Current Table: "));
-    closePadWindow(this);
-}
-
-void frmKPIRel::onActivated()
-{
-    SetTableStatus(kTableStatus);
-    labelbtns();
-}
-
-void frmKPIRel::closeEvent(QCloseEvent *event)
-{
-    if (!settleChanges()) {
-        event->ignore();
-        return;
-    }
-    m_changed = false;
-    QWidget::closeEvent(event);
-}
-
-bool frmKPIRel::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
 }
 
 } // namespace zerv

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "pads/scorecard/scorecardstore.h"
+#include "pads/scorecard/scorecardpad.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -21,7 +20,7 @@ class EnhancedButton;
 // through the record picker (status dot, quadrant picture and, the first time, the key), draws
 // a chosen KPI's children, parents, sponsor, using departments and processes around it, and saves
 // new KPIs and the links drawn between KPIs. Removing a link marks its row at once.
-class frmKPIRel : public QWidget
+class frmKPIRel : public ScoreCardPad
 {
     Q_OBJECT
 public:
@@ -29,21 +28,16 @@ public:
 
     static constexpr qint32 KeyFirstId = 20000001;
 
-    DiagramControl *drawing() const { return idoKPIRel; }
     qint32 entityCounter() const { return lgEntCtr; }
     bool keyDrawn() const { return boolKeyDrawn; }
-    bool hasUnsavedChanges() const { return m_changed; }
 
     // The window's routines as its commands run them.
-    void labelbtns();
+    void labelbtns() override;
     void ShowStartButtons();
     void ShowDrawingButtons();
-    void DeselectAllEntities();
-    void SelectAllEntities();
     void DrawDiagramKey();
-    void SetSymbolPicture(qint32 id, const QString &name, const QString &keyWord);
-    void addKpiSymbol(const QString &className);
-    void addTextSymbol();
+    void addKpiSymbol(const QString &className) override;
+    void addTextSymbol() override;
 
     // The related-item commands on the one selected KPI symbol.
     void showChildren();
@@ -55,57 +49,29 @@ public:
     // Saves the drawing; false when nothing was saved (a failure was reported, or read-only).
     bool SaveKPIs();
     void clearPlan();
-    void zoomButton(bool in);
-    void zoomRequest(int code);
-    void wheelTurned(int delta, int keyState);
-    void toggleGridLines();
-    void printCommand();
     // Prints on a printer the caller has set up; false (after the message) on failure.
     bool printPlan(QPrinter &printer);
-    void screenShot();
-    void viewDemonstration();
-    void closePad();
-    void onActivated();
-    // With unsaved changes asks whether to save them: true when the pad may go on.
-    bool settleChanges();
 
     // The control's events.
     void entityClick(DiagramSymbol *symbol, int button);
     void linkClick(DiagramLink *link, int button);
     void linkDeleted(DiagramLink *link);
 
-    DiagramControl *idoKPIRel = nullptr;
-    QWidget *PVMultiBtn1 = nullptr;
-    EnhancedButton *cmdfrmIndOrgZoomIn = nullptr;
-    EnhancedButton *cmdfrmIndOrgZoomOut = nullptr;
-    EnhancedButton *cmdKPIFin = nullptr;
-    EnhancedButton *cmdKPIEfficient = nullptr;
-    EnhancedButton *cmdKPIEffective = nullptr;
-    EnhancedButton *cmdKPIEvolve = nullptr;
-    EnhancedButton *cmdSpare1 = nullptr;
-    EnhancedButton *cmdSpare2 = nullptr;
-    EnhancedButton *cmdKPIText = nullptr;
+    DiagramControl *const idoKPIRel;
     EnhancedButton *cmdSponsorDept = nullptr;
     EnhancedButton *cmdParentKPI = nullptr;
     EnhancedButton *cmdLinkedKPI = nullptr;
     EnhancedButton *cmdUserDept = nullptr;
     EnhancedButton *cmdXQuadrant = nullptr;
-    EnhancedButton *cmdfrmIndOrgQuit = nullptr;
-    EnhancedButton *cmdfrmIndOrgClear = nullptr;
-    EnhancedButton *cmdfrmIndOrgSave = nullptr;
-    EnhancedButton *cmdfrmIndOrgPrint = nullptr;
-    EnhancedButton *cmdfrmIndOrgClip = nullptr;
     QCheckBox *chkGridLines = nullptr;
-    EnhancedButton *cmdViewMovie = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
+    bool saveDrawing() override { return SaveKPIs(); }
+    void clearDrawing() override { clearPlan(); }
+    bool printDrawing(QPrinter &printer) override { return printPlan(printer); }
 
 private:
     void buildControls();
-    DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 id,
-                             int top, int left, int width = 80, int height = 80);
     void addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
                  const QString &className, const QString &userName, qint32 id);
     // The one selected symbol when it is a KPI symbol; after refuse() for one of another class.
@@ -116,7 +82,6 @@ private:
                       const std::function<void(DiagramSymbol *kpi, int x0, int y0)> &work);
     void drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children);
     void nameKpi(DiagramSymbol *symbol, const QString &keyWord);
-    void unexpectedError();
 
     // Counters and flags of the drawing.
     qint32 lgEntCtr = 1;
@@ -126,8 +91,6 @@ private:
     bool boolKeyDrawn = false;
     QString strKeyDept;
     QString strEntityName;
-    bool m_changed = false;
-    QList<ScoreCardPerspective> m_quadrants;
 };
 
 } // namespace zerv
