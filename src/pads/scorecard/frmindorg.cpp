@@ -432,11 +432,7 @@ bool frmIndOrg::SaveScoreCard()
         unexpectedError();
         return false;
     }
-    // A carried rename is the symbol's name from now on.
-    for (int i : result.renamed)
-        drawn.at(i)->setUserName(drawn.at(i)->text());
-    m_changed = false;
-    setDefaultMousePointer();
+    keepSavedNames(drawn, result.renamed);
     messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
                MessageIcon::Information, this);
     return true;
@@ -491,15 +487,7 @@ void frmIndOrg::addDepartmentBox()
 
 void frmIndOrg::addKpiSymbol(const QString &className)
 {
-    const qint32 id = nextId();
-    int top = 1;
-    int left = 1;
-    if (idoIndOrg->selectedSymbolCount() == 1) {
-        const DiagramSymbol *selected = idoIndOrg->selectedSymbol();
-        left = selected->left();
-        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
-    }
-    addSymbol(className, QString(), QString(), id, top, left, 80, 80);
+    addBlankKpiSymbol(className, nextId());
     setDefaultMousePointer();
 }
 
@@ -542,16 +530,12 @@ void frmIndOrg::pickKpi(DiagramSymbol *symbol, const QString &keyWord)
 
 void frmIndOrg::entityClick(DiagramSymbol *, int button)
 {
-    if (button != DiagramRightButton || idoIndOrg->selectedSymbolCount() != 1) {
+    DiagramSymbol *symbol = rightClickedSymbol(button);
+    if (!symbol) {
         setDefaultMousePointer();
         return;
     }
     try {
-        DiagramSymbol *symbol = idoIndOrg->selectedSymbol();
-        if (!symbol || !symbol->isSelected()) {
-            setDefaultMousePointer();
-            return;
-        }
         const QString cls = symbol->className();
         const QString keyWord = perspectiveOfSymbolClass(cls);
         if (cls == kDeptClass) {

@@ -189,15 +189,7 @@ void frmKPIRel::addKpiSymbol(const QString &className)
         return;
     }
     ++lgEntCtr;
-    int top = 1;
-    int left = 1;
-    const bool below = idoKPIRel->selectedSymbolCount() == 1;
-    if (below) {
-        const DiagramSymbol *selected = idoKPIRel->selectedSymbol();
-        left = selected->left();
-        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
-    }
-    addSymbol(className, QString(), QString(), lgEntCtr, top, left);
+    const bool below = addBlankKpiSymbol(className, lgEntCtr);
     // The Economic symbol's dot comes with its KPI, as the others' do; its ids stay reserved.
     if (below && className == QLatin1String("KPI Economic"))
         lgEntCtr += 3;
@@ -485,11 +477,7 @@ bool frmKPIRel::SaveKPIs()
         unexpectedError();
         return false;
     }
-    // A carried rename is the symbol's name from now on.
-    for (int i : std::as_const(result.renamed))
-        drawn.at(i)->setUserName(drawn.at(i)->text());
-    m_changed = false;
-    setDefaultMousePointer();
+    keepSavedNames(drawn, result.renamed);
     return true;
 }
 
@@ -549,12 +537,10 @@ void frmKPIRel::nameKpi(DiagramSymbol *symbol, const QString &keyWord)
 
 void frmKPIRel::entityClick(DiagramSymbol *, int button)
 {
-    if (button != DiagramRightButton || idoKPIRel->selectedSymbolCount() != 1)
+    DiagramSymbol *symbol = rightClickedSymbol(button);
+    if (!symbol)
         return;
     try {
-        DiagramSymbol *symbol = idoKPIRel->selectedSymbol();
-        if (!symbol || !symbol->isSelected())
-            return;
         const QString cls = symbol->className();
         const QString keyWord = perspectiveOfSymbolClass(cls);
         if (!keyWord.isEmpty()) {

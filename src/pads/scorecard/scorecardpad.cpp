@@ -19,6 +19,8 @@
 #include <QPrinter>
 #include <QStyle>
 
+#include <limits>
+
 namespace zerv {
 
 ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QWidget(parent), m_setup(setup)
@@ -129,6 +131,36 @@ DiagramSymbol *ScoreCardPad::addSymbol(const QString &className, const QString &
                                        qint32 id, int top, int left, int width, int height)
 {
     return addPadSymbol(m_drawing, className, text, userName, id, top, left, width, height);
+}
+
+bool ScoreCardPad::addBlankKpiSymbol(const QString &className, qint32 id)
+{
+    int top = 1;
+    int left = 1;
+    const bool below = m_drawing->selectedSymbolCount() == 1;
+    if (below) {
+        const DiagramSymbol *selected = m_drawing->selectedSymbol();
+        left = selected->left();
+        top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
+    }
+    addSymbol(className, QString(), QString(), id, top, left);
+    return below;
+}
+
+DiagramSymbol *ScoreCardPad::rightClickedSymbol(int button) const
+{
+    if (button != DiagramRightButton || m_drawing->selectedSymbolCount() != 1)
+        return nullptr;
+    DiagramSymbol *symbol = m_drawing->selectedSymbol();
+    return symbol && symbol->isSelected() ? symbol : nullptr;
+}
+
+void ScoreCardPad::keepSavedNames(const QList<DiagramSymbol *> &drawn, const QList<int> &renamed)
+{
+    for (int i : renamed)
+        drawn.at(i)->setUserName(drawn.at(i)->text());
+    m_changed = false;
+    setDefaultMousePointer();
 }
 
 void ScoreCardPad::unexpectedError()

@@ -104,6 +104,14 @@ protected:
 
     DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 id,
                              int top, int left, int width = 80, int height = 80);
+    // Adds a blank quadrant symbol of the class and id, 80 by 80: under the one selected symbol (80
+    // lower, within the 16 bits of a place), else at the top left. True when it went under one.
+    bool addBlankKpiSymbol(const QString &className, qint32 id);
+    // What a right click acts on: the one selected symbol; none for another button.
+    DiagramSymbol *rightClickedSymbol(int button) const;
+    // After a save: each symbol whose rename the save carried keeps its new name as its own, and
+    // nothing is left to save.
+    void keepSavedNames(const QList<DiagramSymbol *> &drawn, const QList<int> &renamed);
     void unexpectedError();
 
     void closeEvent(QCloseEvent *event) override;

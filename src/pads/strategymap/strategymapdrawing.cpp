@@ -322,8 +322,8 @@ void StrategyMapDrawing::generate(MapGenerator generator)
         ++lgEntCtr;
         lgRelCtr += spec.relStep;
         DiagramLinkSpec link;
-        link.className = "Generic Relation";
-        link.text = " ";
+        link.className = QStringLiteral("Generic Relation");
+        link.text = QStringLiteral(" ");
         link.userName = QString::number(lgRelCtr);
         link.userId = lgRelCtr;
         DiagramLinkEnd mainEnd;

@@ -58,17 +58,47 @@ struct FarLookup
     bool trimmed = false;
 };
 
-// The rows a seek on the key field finds for a trimmed title and walks while the trimmed key is
-// that title (letter case counting), in index order: far-end field, record state, trimmed key,
-// then, with a far lookup, the far record's row key (null when there is none), its columns and
-// record state. One statement: each link row comes with every record its far end names, and the
-// one findRecord would answer is kept (a live row before one marked deleted, then the same letter
-// case, then the first).
-QList<QVariantList> linkRows(Database &db, const QString &table, const QString &keyField,
-                             const QString &farField, const FarLookup &lookup, const QString &title, bool *matched)
+// A live link row a generator walks: its far-end field and the record found for it, if any.
+struct WalkedRow
+{
+    QString far;
+    bool hasFar = false;
+    QStringList farColumns; // the lookup's columns as text (null as empty)
+    bool farLive = false;
+};
+
+QString columnText(SQLite::Statement &st, int column)
+{
+    const SQLite::Column c = st.getColumn(column);
+    return c.isNull() ? QString() : QString::fromUtf8(c.getText(), c.getBytes());
+}
+
+// As isLive() answers for a record state column, read without making a string.
+bool columnLive(SQLite::Statement &st, int column)
+{
+    const SQLite::Column c = st.getColumn(column);
+    if (c.isNull())
+        return false;
+    const char *text = c.getText();
+    int begin = 0;
+    int end = c.getBytes();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return !(end - begin == 1 && text[begin] == 'D');
+}
+
+// The live rows a seek on the key field finds for a trimmed title and walks while the trimmed key
+// is that title (letter case counting), in index order; *matched tells whether any row's trimmed
+// key is the title in any letter case, marked rows included. One statement: each link row comes
+// with every record its far end names, and the one findRecord would answer is kept (a live row
+// before one marked deleted, then the same letter case, then the first).
+QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &keyField, const QString &farField,
+                          const FarLookup &lookup, const QString &title, bool *matched)
 {
     const QString key = QString("l.\"%1\"").arg(keyField);
-    QString select = QString("SELECT l.rowid, l.\"%1\", l.recstate, rtrim(%2)").arg(farField, key);
+    QString select = QString("SELECT l.rowid, l.\"%1\", l.recstate, rtrim(%2), rtrim(%2) = ?1").arg(farField, key);
     QString join;
     QString order = key + " COLLATE NOCASE, l.rowid";
     int farColumns = 0;
@@ -87,7 +117,7 @@ QList<QVariantList> linkRows(Database &db, const QString &table, const QString &
                         + QString(" FROM \"%1\" l%2 WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!' "
                                   "ORDER BY %4")
                               .arg(table, join, key, order);
-    QList<QVariantList> walked;
+    QList<WalkedRow> walked;
     *matched = false;
     try {
         SQLite::Statement &st = db.prepare(sql);
@@ -103,38 +133,32 @@ QList<QVariantList> linkRows(Database &db, const QString &table, const QString &
                 started = true;
                 linkRow = row;
                 bestRank = 4;
-                const QString stored = textOf(columnVariant(st, 3));
-                walking = stored.compare(title, Qt::CaseInsensitive) == 0;
-                *matched = *matched || walking;
-                walking = walking && stored == title;
-                if (walking)
-                    walked.append({columnVariant(st, 1), columnVariant(st, 2), stored, QVariant()});
+                const bool exact = st.getColumn(4).getInt() == 1;
+                *matched = *matched || exact || columnText(st, 3).compare(title, Qt::CaseInsensitive) == 0;
+                walking = exact && columnLive(st, 2);
+                if (walking) {
+                    walked.append(WalkedRow());
+                    walked.last().far = columnText(st, 1);
+                }
             }
-            if (!walking || !lookup.table || st.getColumn(4).isNull())
+            if (!walking || !lookup.table || st.getColumn(5).isNull())
                 continue;
-            const QVariant state = columnVariant(st, 5 + farColumns);
-            const int rank = (isLive(state) ? 0 : 2) + (st.getColumn(6 + farColumns).getInt() == 1 ? 0 : 1);
+            const bool live = columnLive(st, 6 + farColumns);
+            const int rank = (live ? 0 : 2) + (st.getColumn(7 + farColumns).getInt() == 1 ? 0 : 1);
             if (rank >= bestRank)
                 continue;
             bestRank = rank;
-            QVariantList &current = walked.last();
-            current.resize(3);
-            for (int c = 4; c < 5 + farColumns; ++c)
-                current.append(columnVariant(st, c));
-            current.append(state);
+            WalkedRow &current = walked.last();
+            current.hasFar = true;
+            current.farLive = live;
+            current.farColumns.clear();
+            for (int c = 6; c < 6 + farColumns; ++c)
+                current.farColumns.append(columnText(st, c));
         }
     } catch (const SQLite::Exception &e) {
         throw dbErrorFrom(e);
     }
     return walked;
-}
-
-// The far record of a walked row, as findRecord answers: its columns, then its record state.
-std::optional<QVariantList> farRecord(const QVariantList &row)
-{
-    if (row.size() < 4 || row.at(3).isNull() || !row.at(3).isValid())
-        return std::nullopt;
-    return row.mid(4);
 }
 
 // The first row whose key fields hold the values (letter case ignored), a live row before one
@@ -334,97 +358,87 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
     if (!hasRows(db, walk.table))
         return result;
     bool matched = false;
-    const QList<QVariantList> rows = linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle), &matched);
+    const QList<WalkedRow> rows = linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle), &matched);
     result.status = matched ? MapGeneratorRows::Found : MapGeneratorRows::NoMatch;
     KpiClasses kpiClasses;
 
-    for (const QVariantList &row : rows) {
-        if (!isLive(row.at(1)))
-            continue;
-        const QString far = textOf(row.at(0));
+    for (const WalkedRow &row : rows) {
+        const QString &far = row.far;
+        const QStringList &farColumns = row.farColumns;
+        const bool liveFar = row.hasFar && row.farLive;
         switch (g) {
         case MapGenerator::ChildKpis:
         case MapGenerator::ParentKpis: {
             // A KPI without a live row or a class keeps its place and its link.
             QString cls;
-            const auto kpi = farRecord(row);
-            if (kpi && isLive(kpi->at(1)))
-                cls = kpiClasses.classOf(textOf(kpi->at(0)));
+            if (liveFar)
+                cls = kpiClasses.classOf(farColumns.at(0));
             result.ends.append({far, cls});
             break;
         }
         case MapGenerator::IndicatorDepts:
         case MapGenerator::ObjectiveDepts: {
-            const auto dept = farRecord(row);
-            if (!dept || !isLive(dept->at(2)))
+            if (!liveFar)
                 continue;
-            const bool supplier = trimSpaces(textOf(dept->at(1))) == QLatin1String("Supplier");
-            result.ends.append({textOf(dept->at(0)), supplier ? "Supplier" : "Generic Rectangle"});
+            const bool supplier = trimSpaces(farColumns.at(1)) == QLatin1String("Supplier");
+            result.ends.append(
+                    {farColumns.at(0), supplier ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle")});
             break;
         }
-        case MapGenerator::IndicatorProcesses: {
-            const auto process = farRecord(row);
-            if (process && isLive(process->at(1)))
-                result.ends.append({textOf(process->at(0)), "Process"});
+        case MapGenerator::IndicatorProcesses:
+            if (liveFar)
+                result.ends.append({farColumns.at(0), QStringLiteral("Process")});
             break;
-        }
-        case MapGenerator::IndicatorResources: {
-            const auto resource = farRecord(row);
-            if (resource && isLive(resource->at(1)))
-                result.ends.append({textOf(resource->at(0)), "Resource"});
+        case MapGenerator::IndicatorResources:
+            if (liveFar)
+                result.ends.append({farColumns.at(0), QStringLiteral("Resource")});
             break;
-        }
         case MapGenerator::DeptParents: {
             // A supplier above the department, or a parent gone from the model, keeps its place.
             QString cls;
-            const auto dept = farRecord(row);
-            if (dept && textOf(dept->at(0)) != QLatin1String("Supplier") && isLive(dept->at(1)))
-                cls = "Generic Rectangle";
+            if (liveFar && farColumns.at(0) != QLatin1String("Supplier"))
+                cls = QStringLiteral("Generic Rectangle");
             result.ends.append({far, cls});
             break;
         }
         case MapGenerator::DeptChildren:
-            result.ends.append({far, "Generic Rectangle"});
+            result.ends.append({far, QStringLiteral("Generic Rectangle")});
             break;
-        case MapGenerator::DeptObjectives: {
-            const auto objective = farRecord(row);
-            if (objective && isLive(objective->at(1)))
-                result.ends.append({textOf(objective->at(0)), "Objective"});
+        case MapGenerator::DeptObjectives:
+            if (liveFar)
+                result.ends.append({farColumns.at(0), QStringLiteral("Objective")});
             break;
-        }
         case MapGenerator::DeptIndicators:
         case MapGenerator::ProcessIndicators:
-        case MapGenerator::ResourceIndicators: {
-            const auto kpi = farRecord(row);
-            if (!kpi || !isLive(kpi->at(2)))
+        case MapGenerator::ResourceIndicators:
+            if (!liveFar)
                 continue;
-            result.ends.append({textOf(kpi->at(0)), kpiClasses.classOf(textOf(kpi->at(1)))});
+            result.ends.append({farColumns.at(0), kpiClasses.classOf(farColumns.at(1))});
             break;
-        }
         case MapGenerator::DeptProcesses:
         case MapGenerator::ObjectiveProcesses:
         case MapGenerator::ResourceProcesses:
         case MapGenerator::CustomerProcesses:
-            result.ends.append({far, "Process"});
+            result.ends.append({far, QStringLiteral("Process")});
             break;
         case MapGenerator::ProcessDepts:
         case MapGenerator::ProcessSuppliers: {
             // A department gone from the model leaves no trace; one of another layer keeps its place.
-            const auto dept = farRecord(row);
-            if (!dept || !isLive(dept->at(2)))
+            if (!liveFar)
                 continue;
             const bool suppliers = g == MapGenerator::ProcessSuppliers;
-            const QString layer = suppliers ? "Supplier" : "Internal Dept";
-            const bool drawn = trimSpaces(textOf(dept->at(1))) == layer;
-            const QString key = suppliers ? textOf(dept->at(0)) : far;
-            result.ends.append({key, drawn ? (suppliers ? "Supplier" : "Generic Rectangle") : QString()});
+            const QString layer = suppliers ? QStringLiteral("Supplier") : QStringLiteral("Internal Dept");
+            const bool drawn = trimSpaces(farColumns.at(1)) == layer;
+            const QString key = suppliers ? farColumns.at(0) : far;
+            const QString cls = suppliers ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle");
+            result.ends.append({key, drawn ? cls : QString()});
             break;
         }
         case MapGenerator::ProcessResources:
-            result.ends.append({far, "Resource"});
+            result.ends.append({far, QStringLiteral("Resource")});
             break;
         case MapGenerator::ProcessCustomers:
-            result.ends.append({far, "Customer"});
+            result.ends.append({far, QStringLiteral("Customer")});
             break;
         }
     }
