@@ -48,13 +48,10 @@ CustomerView::CustomerView(const QString &name, const QString &webCaption, QWidg
     cmdDocument = makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs"), this);
     cmdEMail = makeButton(QStringLiteral("cmdEMail"), QStringLiteral("Mail"), this);
     cmdURL = makeButton(QStringLiteral("cmdURL"), webCaption, this);
-    cmdEscape = new CommandButton3D(QStringLiteral("Close"), this);
-    cmdEscape->setObjectName(QStringLiteral("cmdEscape"));
-    cmdEscape->hide();
+    cmdEscape = makeEscapeButton();
     connect(cmdEdit, &QPushButton::clicked, this, [this] { editView(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveView(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { quitView(); });
-    connect(cmdEscape, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { CustomerTools::openReportOptions(m_customer); });
     connect(cmdDocument, &QPushButton::clicked, this, [this] {
         if (!isEditing())

@@ -2,6 +2,7 @@
 
 #include "forms/accesskeys.h"
 #include "forms/buttonmodes.h"
+#include "forms/controls.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/showmessage.h"
@@ -89,6 +90,15 @@ void RecordView::showEditButtons()
 QString RecordView::leaveQuestion() const
 {
     return QStringLiteral("Do you want to save amended data?");
+}
+
+CommandButton3D *RecordView::makeEscapeButton()
+{
+    auto *escape = new CommandButton3D(QStringLiteral("Close"), this);
+    escape->setObjectName(QStringLiteral("cmdEscape"));
+    escape->hide();
+    connect(escape, &QPushButton::clicked, this, [this] { closeWindow(); });
+    return escape;
 }
 
 void RecordView::closeWindow()

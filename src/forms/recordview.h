@@ -7,6 +7,8 @@
 
 namespace zerv {
 
+class CommandButton3D;
+
 // RecordView: the frame of a window that shows and edits one part of the one record it was opened
 // for (the department views, the colours window). The opener hands it the record (setRecord) and
 // shows it; the first show loads it. Edit makes the boxes typeable, Save writes through writeView(),
@@ -42,6 +44,8 @@ protected:
     explicit RecordView(const QString &tag, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     void setReadOnlyOutsideEdit(bool readOnly) { m_readOnlyOutsideEdit = readOnly; }
+    // The hidden cmdEscape ("Close"): clicked (Escape), it closes the window.
+    CommandButton3D *makeEscapeButton();
 
     // Hooks.
     virtual void loadView() = 0;

@@ -63,13 +63,10 @@ DeptView::DeptView(Kind kind, const QString &name, QWidget *parent)
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
     const bool analysis = kind == Kind::Swot || kind == Kind::Pest;
     cmdPrint = makeButton(QStringLiteral("cmdPrint"), analysis ? QStringLiteral("&Report") : QStringLiteral("&Print"), this);
-    cmdEscape = new CommandButton3D(QStringLiteral("Close"), this);
-    cmdEscape->setObjectName(QStringLiteral("cmdEscape"));
-    cmdEscape->hide();
+    cmdEscape = makeEscapeButton();
     connect(cmdEdit, &QPushButton::clicked, this, [this] { editView(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveView(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { quitView(); });
-    connect(cmdEscape, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         DeptLinks::openReportOptions(txtfrmDeptShowTitle->text(), failureText(), failureStyle(), this);
     });

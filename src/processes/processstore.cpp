@@ -417,10 +417,7 @@ void ProcessStore::restoreProcess(qint64 rowId)
     RecordHandle &rs = session().rsProcess;
     Database::Transaction transaction(database);
     try {
-        rs.setIndex(QStringLiteral("process_name"));
-        if (!rs.goToRow(rowId))
-            throw DbError(QStringLiteral("The process is no longer in the model: another user has removed it."),
-                          DbError::NoCurrentRow);
+        goToRowForChange(rs, QStringLiteral("process_name"), rowId, QStringLiteral("process"), MarkedRows::Allowed);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("recstate", "A");

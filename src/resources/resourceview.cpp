@@ -47,13 +47,10 @@ ResourceView::ResourceView(const QString &name, const QString &caption, QSize tw
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), quitCaption, this);
     cmdPrint = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdDocument = makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs"), this);
-    cmdEscape = new CommandButton3D(QStringLiteral("Close"), this);
-    cmdEscape->setObjectName(QStringLiteral("cmdEscape"));
-    cmdEscape->hide();
+    cmdEscape = makeEscapeButton();
     connect(cmdEdit, &QPushButton::clicked, this, [this] { editView(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveView(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { closeWindow(); });
-    connect(cmdEscape, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         try {
             openDetailWindow(QStringLiteral("frmResourcePrint"), {txtResTitle->text()});
