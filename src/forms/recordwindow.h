@@ -5,18 +5,20 @@
 // area's own folders changes except the one registration call in src/app/registrations.cpp.
 //
 // 1. src/<area>/<area>store.h/.cpp: a plain class, no window and no message box, tested without one.
-//      struct KpiRecord { qint64 rowId = 0; RecordValues fields;
-//                         QVariant value(const QString &column) const { return fields.value(column); } };
+//      struct KpiRecord : StoredRecord { QString title() const { return trimmedText("kpi_name"); } };
 //      class KpiStore {
 //      public:
 //          static const QList<FieldSpec> &columns();             // rule, width, empty value: stated once
-//          static const FieldSpec &column(const QString &name);  // DbError for a column it does not write
-//          static std::optional<KpiRecord> readKpi(qint64 rowId); // leaves rsKPIs on the row
+//          static const FieldSpec &column(const QString &name);  // findColumn: DbError for one it does not write
+//          static std::optional<KpiRecord> readKpi(qint64 rowId); // readStoredRecord: leaves rsKPIs on the row
 //          static void saveKpi(qint64 rowId, const KpiEdit &edit, const QString &form);
 //      };
 //    A write calls session().requireWritable(), runs in one Database::Transaction (a savepoint inside
-//    the window's), writes recstate "A"/"E" and the audit row, and throws DbError leaving the model as
-//    it was. Questions and notes go through Prompt::current() (platform/prompt.h). See DepartmentStore.
+//    the window's), seeks its row with goToRowForChange (model/recordstate.h) and, given the row as
+//    shown, refuses another user's change (refuseChangedSinceShown), writes recstate "A"/"E" and the
+//    audit row, and throws DbError leaving the model as it was. An add with its re-add check goes
+//    through addRecord (model/recordadd.h). Questions and notes go through Prompt::current()
+//    (platform/prompt.h). See DepartmentStore.
 // 2. src/<area>/frm<Area>.h/.cpp: the windows.
 //    - One row at a time with navigation: derive from RecordWindow (below). Build the boxes with
 //      makeLineEdit, makeMemo, makeNumberBox, makeCheckBox (forms/controls.h) and createButtonRow, and
