@@ -214,9 +214,7 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
     Database::Transaction transaction(db);
     QString wanted;
     try {
-        goToCommittee(rs, rowId);
-        if (isDeletedMark(rs.value("recstate")))
-            throw DbError(QStringLiteral("This committee is marked as deleted. Restore it before you change it."));
+        goToRowForChange(rs, QStringLiteral("committee_title"), rowId, QStringLiteral("committee"));
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
         if (wanted != oldTitle) {

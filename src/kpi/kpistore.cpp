@@ -389,9 +389,7 @@ void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &valu
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
     try {
-        goToKpi(rs, rowId);
-        if (isDeletedMark(rs.value(QStringLiteral("recstate"))))
-            throw DbError(QStringLiteral("This KPI is marked as deleted. Restore it before you change it."));
+        goToRowForChange(rs, QStringLiteral("name"), rowId, QStringLiteral("KPI"));
         if (const QString why = titleRefusal(rowId, title); !why.isEmpty())
             throw DbError(why);
         const QString oldName = rs.text(QStringLiteral("Name"));
