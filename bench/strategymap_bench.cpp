@@ -2,9 +2,11 @@
 // objectives and processes. Side by side in one run:
 //   ShowMy:      the department's four "Show My" commands; floor: the control's bare build of the
 //                same symbols and links
-//   Save:        the save of that map; floor: one indexed statement per written row in one transaction
-//
-//   build-<you>/bench/strategymap_bench
+//   Save:        the save of that map; floor: one indexed statement per row the save finds or writes,
+//                in one transaction
+// The machine's speed drifts over seconds; repetitions run in random order keep both sides of a
+// ratio under the same drift:
+//   build/bench/strategymap_bench --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 #include "../tools/largemodel.h"
 #include "meantimereporter.h"
 #include "printedmessages.h"
