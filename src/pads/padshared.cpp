@@ -1,8 +1,10 @@
 #include "pads/padshared.h"
 
+#include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/screensettings.h"
 #include "forms/systemhelpers.h"
 #include "model/modelsession.h"
 #include "platform/systeminfo.h"
@@ -13,11 +15,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace zerv {
 
@@ -124,6 +128,49 @@ bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &
     messageBox(kAppTitle, faultText + QString::number(result) + QStringLiteral("!"), MessageButtons::Ok,
                MessageIcon::Information);
     return false;
+}
+
+void runPadPrint(QWidget *pad, const std::function<bool(QPrinter &)> &print)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (choosePadPrinter(printer, pad))
+        print(printer);
+    setDefaultMousePointer();
+}
+
+void copyPadDrawing(DiagramControl *drawing, const std::function<void(bool)> &capturing)
+{
+    drawing->selectAllSymbols();
+    if (capturing)
+        capturing(true);
+    drawing->copyPictureToClipboard();
+    if (capturing)
+        capturing(false);
+}
+
+EnhancedButton *addPadButton(QHash<QString, EnhancedButton *> &buttons, const QString &name, const QString &caption,
+                             QWidget *pad)
+{
+    EnhancedButton *b = makeButton(name, caption, pad);
+    buttons.insert(name, b);
+    b->installEventFilter(pad);
+    return b;
+}
+
+PadTree *makePadTree(QWidget *pad)
+{
+    auto *tree = new PadTree(pad);
+    tree->setObjectName(QStringLiteral("pvtOrg"));
+    tree->setFixedWidth(twipsToPixels(2415));
+    return tree;
+}
+
+void openPadHelp(const QString &fileName)
+{
+    const QString help = QDir(programFolder()).filePath(QStringLiteral("help/") + fileName);
+    if (FileExists(help))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    setDefaultMousePointer();
 }
 
 void viewPadDemonstration(const QString &pagePath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QTreeWidget>
 
@@ -12,6 +13,8 @@ namespace zerv {
 
 class DiagramControl;
 class DiagramSymbol;
+class EnhancedButton;
+class PadTree;
 
 // What the pads share besides the diagram control: their Print and demonstration commands.
 
@@ -40,6 +43,25 @@ void closePadWindow(QWidget *pad);
 // With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No
 // drops the changes. True when the pad may go on.
 bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent);
+
+// A pad's Print: asks for the printer, prints through `print` when one is chosen, then restores the
+// pointer.
+void runPadPrint(QWidget *pad, const std::function<bool(QPrinter &)> &print);
+
+// A pad's Scr Shot (no screen capture module ships): selects every symbol, then puts the whole
+// drawing onto the clipboard; `capturing` hears true just before the copy and false after it.
+void copyPadDrawing(DiagramControl *drawing, const std::function<void(bool)> &capturing = {});
+
+// A pad's button: made with its name and caption, kept under its name, its keys watched by the pad
+// (F1 opens the pad's help).
+EnhancedButton *addPadButton(QHash<QString, EnhancedButton *> &buttons, const QString &name, const QString &caption,
+                             QWidget *pad);
+
+// The tree beside a pad's drawing, "pvtOrg".
+PadTree *makePadTree(QWidget *pad);
+
+// Opens the help file of the name in the program's help folder, when it is there.
+void openPadHelp(const QString &fileName);
 
 // Prints the drawing; on failure shows the pad's printer error (its text followed by the error
 // number and "!") and answers false.

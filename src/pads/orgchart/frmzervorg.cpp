@@ -28,17 +28,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -198,15 +194,10 @@ void frmZervOrg::buildControls()
 {
     idoOrg = new DiagramControl(this);
     idoOrg->setObjectName(QStringLiteral("idoOrg"));
-    pvtOrg = new PadTree(this);
-    pvtOrg->setObjectName(QStringLiteral("pvtOrg"));
-    pvtOrg->setFixedWidth(twipsToPixels(2415));
+    pvtOrg = makePadTree(this);
 
     const auto button = [this](const QString &name, const QString &caption) {
-        EnhancedButton *b = makeButton(name, caption, this);
-        m_buttons.insert(name, b);
-        b->installEventFilter(this);
-        return b;
+        return addPadButton(m_buttons, name, caption, this);
     };
 
     // Right-hand column: zoom, scroll pad, add and link buttons.
@@ -416,11 +407,7 @@ void frmZervOrg::clearChart()
 
 void frmZervOrg::screenShot()
 {
-    // No screen capture module ships: the fallback puts the whole chart on the clipboard.
-    m_drawing.SelectAllEntities();
-    m_drawing.boolCapturing = -1;
-    idoOrg->copyPictureToClipboard();
-    m_drawing.boolCapturing = 0;
+    copyPadDrawing(idoOrg, [this](bool capturing) { m_drawing.boolCapturing = capturing ? -1 : 0; });
 }
 
 bool frmZervOrg::printChart(QPrinter &printer)
@@ -431,10 +418,7 @@ bool frmZervOrg::printChart(QPrinter &printer)
 
 void frmZervOrg::printCommand()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (choosePadPrinter(printer, this))
-        printChart(printer);
-    setDefaultMousePointer();
+    runPadPrint(this, [this](QPrinter &printer) { return printChart(printer); });
 }
 
 void frmZervOrg::setPrinterChooser(PrinterChooser chooser)
@@ -456,10 +440,7 @@ void frmZervOrg::closePad()
         }
     }
     SaveFormPosition(this);
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closePadWindow(this);
 }
 
 void frmZervOrg::viewDemonstration()
@@ -469,10 +450,7 @@ void frmZervOrg::viewDemonstration()
 
 void frmZervOrg::OnHelp()
 {
-    const QString help = QDir(programFolder()).filePath(QStringLiteral("help/TNMainHelp.chm"));
-    if (FileExists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
-    setDefaultMousePointer();
+    openPadHelp(QStringLiteral("TNMainHelp.chm"));
 }
 
 void frmZervOrg::onActivated()
@@ -689,18 +667,8 @@ bool frmZervOrg::saveChart()
 
 bool frmZervOrg::settleChanges()
 {
-    if (!m_changed || !session().isWritable())
-        return true;
-    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the chart?"),
-                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
-    case AnswerYes:
-        return saveChart();
-    case AnswerNo:
-        m_changed = false;
-        return true;
-    default:
-        return false;
-    }
+    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the chart?"),
+                            [this] { return saveChart(); }, this);
 }
 
 // --- The control's events

@@ -39,17 +39,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -200,15 +197,10 @@ void frmProcessModel::buildControls()
 {
     idoProcess = new DiagramControl(this);
     idoProcess->setObjectName(QStringLiteral("idoProcess"));
-    pvtOrg = new PadTree(this);
-    pvtOrg->setObjectName(QStringLiteral("pvtOrg"));
-    pvtOrg->setFixedWidth(twipsToPixels(2415));
+    pvtOrg = makePadTree(this);
 
     const auto button = [this](const QString &name, const QString &caption) {
-        EnhancedButton *b = makeButton(name, caption, this);
-        m_buttons.insert(name, b);
-        b->installEventFilter(this);
-        return b;
+        return addPadButton(m_buttons, name, caption, this);
     };
 
     // Top row: zoom, the Before and After lists and the level.
@@ -497,10 +489,7 @@ void frmProcessModel::closePad()
     if (!settleChanges())
         return;
     SetTableStatus(QStringLiteral("Current Table: "));
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closePadWindow(this);
 }
 
 void frmProcessModel::closeEvent(QCloseEvent *event)
@@ -542,10 +531,7 @@ bool frmProcessModel::eventFilter(QObject *watched, QEvent *event)
 
 void frmProcessModel::OnHelp()
 {
-    const QString help = QDir(programFolder()).filePath(QStringLiteral("help/processmodel.chm"));
-    if (FileExists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
-    setDefaultMousePointer();
+    openPadHelp(QStringLiteral("processmodel.chm"));
 }
 
 void frmProcessModel::setMenuSwimLaneShown(bool shown)
@@ -1444,18 +1430,11 @@ void frmProcessModel::wheelTurned(int delta, int keyState)
 
 bool frmProcessModel::settleChanges()
 {
-    if (!m_changed || !editAllowed())
+    // Without editing (a read-only model or no save) there is nothing to ask about.
+    if (!editAllowed())
         return true;
-    switch (messageBox(kAppTitle, QStringLiteral("Do you want to save the changes to the model?"),
-                       MessageButtons::YesNoCancel, MessageIcon::Question, this)) {
-    case AnswerYes:
-        return saveModel();
-    case AnswerNo:
-        m_changed = false;
-        return true;
-    default:
-        return false;
-    }
+    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the model?"),
+                            [this] { return saveModel(); }, this);
 }
 
 // --- Commands
@@ -1611,10 +1590,7 @@ bool frmProcessModel::printPad(QPrinter &printer)
 
 void frmProcessModel::printCommand()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (choosePadPrinter(printer, this))
-        printPad(printer);
-    setDefaultMousePointer();
+    runPadPrint(this, [this](QPrinter &printer) { return printPad(printer); });
 }
 
 void frmProcessModel::screenShot()

@@ -216,17 +216,12 @@ void ScoreCardPad::toggleGridLines()
 
 void ScoreCardPad::printCommand()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (choosePadPrinter(printer, this))
-        printDrawing(printer);
-    setDefaultMousePointer();
+    runPadPrint(this, [this](QPrinter &printer) { return printDrawing(printer); });
 }
 
 void ScoreCardPad::screenShot()
 {
-    // No screen capture module ships: the whole drawing goes onto the clipboard.
-    SelectAllEntities();
-    m_drawing->copyPictureToClipboard();
+    copyPadDrawing(m_drawing);
 }
 
 void ScoreCardPad::viewDemonstration()
