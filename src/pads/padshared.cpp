@@ -1,5 +1,6 @@
 #include "pads/padshared.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -50,15 +51,8 @@ bool choosePadPrinter(QPrinter &printer, QWidget *parent)
 
 void applyScoreCardPadOptions(DiagramControl *drawing)
 {
-    drawing->setDisplayOption(3, 0);
-    drawing->setDisplayOption(7, 1);
-    drawing->setDisplayOption(2, 1);
-    drawing->setDisplayOption(10, 0);
-    for (int i = 1; i <= 3; ++i)
-        drawing->setIndexedDisplayOption(700, i, 0);
-    drawing->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
-    drawing->setDisplayOption(3, 0);
-    drawing->setGridLines(false);
+    setChartDisplayOptions(drawing, 1);
+    loadChartPalette(drawing, DiagramPalette::MainFileName);
 }
 
 DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, const QString &text,

@@ -1,5 +1,6 @@
 #include "resources/frmresourcescorecard.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
@@ -241,14 +242,8 @@ void frmResourceScoreCard::load()
     m_lastId = 1;
     m_chosen = false;
     resize(twipsToPixels(11400), twipsToPixels(7600));
-    idoResourceCard->setDisplayOption(3, 0);
-    idoResourceCard->setDisplayOption(7, 1);
-    idoResourceCard->setDisplayOption(2, 0);
-    idoResourceCard->setDisplayOption(10, 0);
-    for (int i = 1; i <= 3; ++i)
-        idoResourceCard->setIndexedDisplayOption(700, i, 0);
-    idoResourceCard->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MapFileName)));
-    idoResourceCard->setGridLines(false);
+    setChartDisplayOptions(idoResourceCard, 0);
+    loadChartPalette(idoResourceCard, DiagramPalette::MapFileName);
     grdIndicatorByProcess->clearRows();
     grdIndicatorByDept->clearRows();
     labelbtns();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QWidget>
 
 void PrintTo(const QString &text, std::ostream *os)
@@ -146,6 +147,15 @@ QString programFolder()
 QString sampleModelPath()
 {
     return QDir(programFolder()).filePath("sample/zerv_SampleandSons.mdb");
+}
+
+std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path)
+{
+    return [path](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
 }
 
 } // namespace zerv::test

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+class QPrinter;
+
+#include <functional>
 #include <ostream>
 
 // Readable failures for texts.
@@ -110,6 +113,9 @@ QStringList controlsOutOfSight(QWidget *window);
 
 // The program folder of the build (the sample model lies below it).
 QString programFolder();
+
+// A printer choice that sends the print to the PDF file at path, as a print dialog's OK would.
+std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path);
 QString sampleModelPath();
 
 } // namespace zerv::test

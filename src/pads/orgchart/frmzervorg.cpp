@@ -1,5 +1,6 @@
 #include "pads/orgchart/frmzervorg.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -163,14 +164,8 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);
-    idoOrg->setDisplayOption(3, 0);
-    idoOrg->setDisplayOption(7, 1);
-    idoOrg->setDisplayOption(2, 1);
-    idoOrg->setDisplayOption(10, 0);
-    for (int i = 1; i <= 3; ++i)
-        idoOrg->setIndexedDisplayOption(700, i, 0);
-    idoOrg->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
-    idoOrg->setGridLines(false);
+    setChartDisplayOptions(idoOrg, 1);
+    loadChartPalette(idoOrg, DiagramPalette::MainFileName);
     // A read-only model is only viewed.
     idoOrg->setReadOnly(!session().isWritable());
     m_drawing.boolLayerRemoval = 0;

@@ -1,5 +1,6 @@
 #include "pads/processmodel/frmprocessmodel.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
@@ -442,10 +443,7 @@ void frmProcessModel::Load()
     resize(twipsToPixels(11400), twipsToPixels(8000));
     LoadLayerSettings();
     SetPerspectiveCaptions();
-    for (int i = 1; i <= 3; ++i)
-        idoProcess->setIndexedDisplayOption(700, i, 0);
-    idoProcess->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MainFileName)));
-    idoProcess->setGridLines(false);
+    loadChartPalette(idoProcess, DiagramPalette::MainFileName);
     ShowStartButtons();
     cboHappensBefore->clear();
     cboComesAfter->clear();

@@ -1,5 +1,6 @@
 #include "pads/strategymap/frmbuildorgfromkpis.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -14,14 +15,12 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/settings.h"
-#include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -92,15 +91,8 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     SetTableStatus(kTableStatus);
     resize(twipsToPixels(11400), twipsToPixels(7600));
     m_drawing.lgEntCtr = 1;
-    idoKPIRel->setDisplayOption(3, 0);
-    idoKPIRel->setDisplayOption(7, 1);
-    idoKPIRel->setDisplayOption(2, 1);
-    idoKPIRel->setDisplayOption(10, 0);
-    for (int i = 1; i <= 3; ++i)
-        idoKPIRel->setIndexedDisplayOption(700, i, 0);
-    idoKPIRel->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(DiagramPalette::MapFileName)));
-    idoKPIRel->setDisplayOption(3, 0);
-    idoKPIRel->setGridLines(false);
+    setChartDisplayOptions(idoKPIRel, 1);
+    loadChartPalette(idoKPIRel, DiagramPalette::MapFileName);
     m_drawing.lgMainID = 1000000;
     m_drawing.lgChildID = 1500000;
     m_drawing.lgRelCtr = 2000000;

@@ -329,18 +329,10 @@ TEST_F(ProcessPadWindow, ClearZoomAndPrintToPdf)
 {
     auto pad = open();
     const QString pdf = folder.filePath("model.pdf");
-    setPadPrinterChooser([&](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    setPadPrinterChooser(pdfPrinterTo(pdf));
     pad->printCommand();
     EXPECT_GT(QFile(pdf).size(), 1000);
-    setPadPrinterChooser([](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName("/no/such/folder/model.pdf");
-        return true;
-    });
+    setPadPrinterChooser(pdfPrinterTo("/no/such/folder/model.pdf"));
     pad->printCommand();
     EXPECT_TRUE(msgs.lastText().contains(QRegularExpression(
         "^There was an unexpected printer error, please E Mail us with a fault quoting error code: \\d+!$")));

@@ -360,18 +360,7 @@ TEST_F(BuilderTest, LabelsWithoutPerspectivesAndPrintAndScreenShot)
     EXPECT_EQ(w->cmdSpare1->text(), "Spare 1");
 
     auto card = open("Finance");
-    const QString pdf = folder.filePath("card.pdf");
-    setPadPrinterChooser([pdf](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    QTest::mouseClick(card->cmdfrmIndOrgPrint, Qt::LeftButton);
-    setPadPrinterChooser({});
-    EXPECT_TRUE(QFile::exists(pdf));
-    QApplication::clipboard()->clear();
-    QTest::mouseClick(card->cmdfrmIndOrgClip, Qt::LeftButton);
-    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    expectPrintsAndCopies(card->cmdfrmIndOrgPrint, card->cmdfrmIndOrgClip, folder.filePath("card.pdf"));
     EXPECT_EQ(card->drawing()->selectedSymbolCount(), card->drawing()->symbolCount());
 }
 

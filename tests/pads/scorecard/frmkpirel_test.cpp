@@ -470,18 +470,7 @@ TEST_F(PlanTest, PrintAndScreenShot)
     auto w = open();
     QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
     QTest::mouseClick(w->cmdKPIText, Qt::LeftButton);
-    const QString pdf = folder.filePath("plan.pdf");
-    setPadPrinterChooser([pdf](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    QTest::mouseClick(w->cmdfrmIndOrgPrint, Qt::LeftButton);
-    setPadPrinterChooser({});
-    EXPECT_TRUE(QFile::exists(pdf));
-    QApplication::clipboard()->clear();
-    QTest::mouseClick(w->cmdfrmIndOrgClip, Qt::LeftButton);
-    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    expectPrintsAndCopies(w->cmdfrmIndOrgPrint, w->cmdfrmIndOrgClip, folder.filePath("plan.pdf"));
     EXPECT_EQ(w->drawing()->selectedSymbolCount(), 2);
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "forms/recordselect.h"
+#include "pads/padshared.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "support/testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -35,6 +40,18 @@ inline QString describeSymbol(const DiagramSymbol *s)
         .arg(s->width())
         .arg(s->height())
         .arg(s->userName());
+}
+
+// Print writes the pad to the PDF file; Scr Shot leaves a picture of it on the clipboard.
+inline void expectPrintsAndCopies(QAbstractButton *print, QAbstractButton *clip, const QString &pdf)
+{
+    setPadPrinterChooser(pdfPrinterTo(pdf));
+    QTest::mouseClick(print, Qt::LeftButton);
+    setPadPrinterChooser({});
+    EXPECT_TRUE(QFile::exists(pdf));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(clip, Qt::LeftButton);
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
 
 inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)

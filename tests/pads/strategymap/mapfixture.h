@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pads/padshared.h"
 #include "pads/strategymap/strategymapdrawing.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
@@ -89,16 +90,7 @@ struct MapDrawingFixture : MapFixture
 
     DiagramSymbol *symbol(const QString &className, const QString &text, qint32 id, int left, int top)
     {
-        DiagramSymbolSpec spec;
-        spec.className = className;
-        spec.text = text;
-        spec.userName = text;
-        spec.userId = id;
-        spec.left = left;
-        spec.top = top;
-        spec.width = 80;
-        spec.height = 40;
-        return control->addSymbol(spec);
+        return addPadSymbol(control, className, text, text, id, top, left, 80, 40);
     }
     DiagramLink *link(DiagramSymbol *from, DiagramSymbol *to)
     {
