@@ -9,21 +9,17 @@
 namespace zerv {
 
 frmResourceQualifications::frmResourceQualifications(QWidget *parent)
-    : ResourceRowView(DetailWindow::Qualifications, QStringLiteral("frmResourceQualifications"),
+    : ResourceMasterRowView(DetailWindow::Qualifications, QStringLiteral("frmResourceQualifications"),
                       QStringLiteral("Travonel, Resource Qualifications"), QSize(6480, 5505), QStringLiteral("&Quit"),
                       QStringLiteral("process"), QStringLiteral("?"), parent)
 {
-    txtMasterProcess = makeLineEdit(QStringLiteral("txtMasterProcess"));
-    txtMasterDept = makeLineEdit(QStringLiteral("txtMasterDept"));
-    keepReadOnly(txtMasterProcess);
-    keepReadOnly(txtMasterDept);
+    makeMasterBoxes();
     txtQualifications = makeMemo(QStringLiteral("txtQualifications"));
     txtQualifications->setStyleSheet(QStringLiteral("color: darkblue"));
 
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
-    form->addRow(QStringLiteral("Current Top Process"), txtMasterProcess);
-    form->addRow(QStringLiteral("Current Sponsor Department"), txtMasterDept);
+    addMasterRows(form);
     form->addRow(QStringLiteral("Resource Qualifications"), txtQualifications);
     buildFrame(body);
     InstallLongTextBox(txtQualifications, [this] { return isEditing(); });
@@ -31,8 +27,7 @@ frmResourceQualifications::frmResourceQualifications(QWidget *parent)
 
 void frmResourceQualifications::loadView()
 {
-    txtMasterProcess->setText(keys().value(2));
-    txtMasterDept->setText(keys().value(1));
+    showMasterKeys();
     loadResource(QString());
     if (!resource())
         showStandIn(txtQualifications, ResourceDetailStore::hasResources()

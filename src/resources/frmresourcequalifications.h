@@ -8,14 +8,12 @@ class MemoBox;
 
 // The qualifications window: a resource's qualifications, skill requirements and special
 // attributes, beside the top process and department it was opened for (shown only).
-class frmResourceQualifications : public ResourceRowView
+class frmResourceQualifications : public ResourceMasterRowView
 {
     Q_OBJECT
 public:
     explicit frmResourceQualifications(QWidget *parent = nullptr);
 
-    QLineEdit *txtMasterProcess = nullptr;
-    QLineEdit *txtMasterDept = nullptr;
     MemoBox *txtQualifications = nullptr;
 
 protected:

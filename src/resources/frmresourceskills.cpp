@@ -11,22 +11,18 @@
 namespace zerv {
 
 frmResourceSpecialSkills::frmResourceSpecialSkills(QWidget *parent)
-    : ResourceRowView(DetailWindow::SpecialSkills, QStringLiteral("frmResourceSpecialSkills"),
+    : ResourceMasterRowView(DetailWindow::SpecialSkills, QStringLiteral("frmResourceSpecialSkills"),
                       QStringLiteral("Travonel, Resource Special Skills"), QSize(6480, 6300), QStringLiteral("&Quit"),
                       QStringLiteral("process"), QStringLiteral("?"), parent)
 {
-    txtMasterProcess = makeLineEdit(QStringLiteral("txtMasterProcess"));
-    txtMasterDept = makeLineEdit(QStringLiteral("txtMasterDept"));
-    keepReadOnly(txtMasterProcess);
-    keepReadOnly(txtMasterDept);
+    makeMasterBoxes();
     txtResourceTask = makeMemo(QStringLiteral("txtResourceTask"));
     txtResourceTask->setStyleSheet(QStringLiteral("color: darkblue"));
     txtSpecialSkills = makeMemo(QStringLiteral("txtSpecialSkills"));
 
     auto *body = new QWidget;
     auto *form = new QFormLayout(body);
-    form->addRow(QStringLiteral("Current Top Process"), txtMasterProcess);
-    form->addRow(QStringLiteral("Current Sponsor Department"), txtMasterDept);
+    addMasterRows(form);
     form->addRow(QStringLiteral("Resource Task Description"), txtResourceTask);
     form->addRow(QStringLiteral("Special Skills"), txtSpecialSkills);
     buildFrame(body);
@@ -41,8 +37,7 @@ SkillsKeys frmResourceSpecialSkills::skillsKeys() const
 
 void frmResourceSpecialSkills::loadView()
 {
-    txtMasterProcess->setText(keys().value(2));
-    txtMasterDept->setText(keys().value(1));
+    showMasterKeys();
     loadResource(QString());
     try {
         if (!ResourceStore::hasTaskRows())

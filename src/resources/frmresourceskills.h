@@ -9,14 +9,12 @@ class MemoBox;
 // The special skills window: the resource's task description and special skills in the process
 // model the pad last worked on (its link row of that department and top process). Saving also
 // makes sure the resource has its row.
-class frmResourceSpecialSkills : public ResourceRowView
+class frmResourceSpecialSkills : public ResourceMasterRowView
 {
     Q_OBJECT
 public:
     explicit frmResourceSpecialSkills(QWidget *parent = nullptr);
 
-    QLineEdit *txtMasterProcess = nullptr;
-    QLineEdit *txtMasterDept = nullptr;
     MemoBox *txtResourceTask = nullptr;
     MemoBox *txtSpecialSkills = nullptr;
 

@@ -244,4 +244,24 @@ void ResourceRowView::showSaveFailure(const QString &why)
     ShowInfo(QStringLiteral("The resource could not be saved: ") + why, this);
 }
 
+void ResourceMasterRowView::makeMasterBoxes()
+{
+    txtMasterProcess = makeLineEdit(QStringLiteral("txtMasterProcess"));
+    txtMasterDept = makeLineEdit(QStringLiteral("txtMasterDept"));
+    keepReadOnly(txtMasterProcess);
+    keepReadOnly(txtMasterDept);
+}
+
+void ResourceMasterRowView::addMasterRows(QFormLayout *form)
+{
+    form->addRow(QStringLiteral("Current Top Process"), txtMasterProcess);
+    form->addRow(QStringLiteral("Current Sponsor Department"), txtMasterDept);
+}
+
+void ResourceMasterRowView::showMasterKeys()
+{
+    txtMasterProcess->setText(keys().value(2));
+    txtMasterDept->setText(keys().value(1));
+}
+
 } // namespace zerv

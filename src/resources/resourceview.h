@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QFormLayout;
 class QLineEdit;
 
 namespace zerv {
@@ -114,6 +115,23 @@ private:
     QStringList m_keys;
     std::optional<ResourceRecord> m_resource;
     QHash<QWidget *, QString> m_standIns;
+};
+
+// A row window that also shows, read-only, the top process and the sponsor department it was
+// opened for (keys 2 and 1) above its texts.
+class ResourceMasterRowView : public ResourceRowView
+{
+    Q_OBJECT
+public:
+    QLineEdit *txtMasterProcess = nullptr;
+    QLineEdit *txtMasterDept = nullptr;
+
+protected:
+    using ResourceRowView::ResourceRowView;
+
+    void makeMasterBoxes();
+    void addMasterRows(QFormLayout *form);
+    void showMasterKeys();
 };
 
 } // namespace zerv
