@@ -7,12 +7,23 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QtAlgorithms>
+
+#include <algorithm>
+#include <cstring>
 
 namespace zerv {
 
 struct Database::Cache
 {
     QHash<QString, std::shared_ptr<SQLite::Statement>> statements;
+    QHash<QString, sqlite3_stmt *> rawStatements;
+
+    ~Cache()
+    {
+        for (sqlite3_stmt *statement : std::as_const(rawStatements))
+            sqlite3_finalize(statement);
+    }
 };
 
 void bindVariant(SQLite::Statement &st, int index, const QVariant &value)
@@ -97,6 +108,51 @@ StatementScope::~StatementScope()
     m_statement.tryReset();
 }
 
+// SQLite's NOCASE folds ASCII letters only.
+static inline unsigned char noCaseFold(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Eight bytes at a time while they are equal.
+int compareNoCase(void *, int leftLength, const void *left, int rightLength, const void *right)
+{
+    const auto *a = static_cast<const unsigned char *>(left);
+    const auto *b = static_cast<const unsigned char *>(right);
+    const int n = std::min(leftLength, rightLength);
+    int i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        // A zero byte ends SQLite's comparison early. The lowest flagged byte is exact: the first
+        // that differs or is zero; the byte loop takes it from there.
+        const quint64 zero = (x - kOnes) & ~x & kHighs;
+        const quint64 stop = (x ^ y) | zero;
+        if (stop) {
+            i += qCountTrailingZeroBits(stop) / 8;
+            break;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (a[i] == 0) {
+            // SQLite's comparison ends here; the lengths decide a tie.
+            if (b[i] != 0)
+                return -int(noCaseFold(b[i]));
+            break;
+        }
+        const int d = int(noCaseFold(a[i])) - int(noCaseFold(b[i]));
+        if (d)
+            return d;
+    }
+    return leftLength - rightLength;
+}
+
 static void countChange(void *self, int, const char *, const char *, sqlite3_int64)
 {
     static_cast<Database *>(self)->noteChange();
@@ -112,15 +168,17 @@ Database::Database(const QString &path, OpenMode mode)
 {
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
         throw DbError(QString("The model file \"%1\" does not exist.").arg(path), DbError::NotOpen);
-    int flags = SQLite::OPEN_READWRITE;
+    // One thread uses a connection: no locking on every call.
+    int flags = SQLite::OPEN_NOMUTEX | SQLite::OPEN_READWRITE;
     if (mode == OpenMode::ReadOnly)
-        flags = SQLite::OPEN_READONLY;
+        flags = SQLite::OPEN_NOMUTEX | SQLite::OPEN_READONLY;
     else if (mode == OpenMode::Create)
-        flags = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE;
+        flags |= SQLite::OPEN_CREATE;
     try {
         m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, busyTimeout());
         // Reading the schema proves this is an SQLite database at all.
         m_db->exec("SELECT count(*) FROM sqlite_master");
+        sqlite3_create_collation(m_db->getHandle(), "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
         m_db->exec("PRAGMA cache_size=-32768");
         m_db->exec("PRAGMA foreign_keys=OFF");
     } catch (const SQLite::Exception &e) {
@@ -254,6 +312,80 @@ void Database::useRollbackJournal()
 {
     if (!m_readOnly)
         scalar("PRAGMA journal_mode=DELETE");
+}
+
+sqlite3_stmt *Database::prepareRaw(const QString &sql)
+{
+    sqlite3_stmt *&statement = m_cache->rawStatements[sql];
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_db->getHandle(), text.constData(), int(text.size()), &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            const SQLite::Exception e(m_db->getHandle(), rc);
+            sqlite3_finalize(statement);
+            m_cache->rawStatements.remove(sql);
+            throw DbError(QString("%1\n(%2)").arg(e.what(), sql));
+        }
+    }
+    return statement;
+}
+
+RawQuery::RawQuery(Database &db, const QString &sql)
+    : m_statement(db.prepareRaw(sql))
+{
+    // A run that failed left its error in the statement; it was reported then.
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+RawQuery::~RawQuery()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+void RawQuery::bindText(int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool RawQuery::step()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw dbErrorFrom(SQLite::Exception(sqlite3_db_handle(m_statement), rc));
+}
+
+bool RawQuery::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 RawQuery::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArrayView RawQuery::bytes(int column, bool trimmed) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    qsizetype begin = 0;
+    qsizetype end = text ? sqlite3_column_bytes(m_statement, column) : 0;
+    while (trimmed && begin < end && text[begin] == ' ')
+        ++begin;
+    while (trimmed && end > begin && text[end - 1] == ' ')
+        --end;
+    return QByteArrayView(text + begin, end - begin);
+}
+
+QString RawQuery::text(int column) const
+{
+    const QByteArrayView b = bytes(column);
+    return b.isEmpty() ? QString() : QString::fromUtf8(b);
 }
 
 bool Database::hasTable(const QString &table)

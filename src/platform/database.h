@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,8 @@ class Database;
 class Exception;
 class Statement;
 } // namespace SQLite
+
+struct sqlite3_stmt;
 
 namespace zerv {
 
@@ -39,6 +42,38 @@ public:
 
 private:
     SQLite::Statement &m_statement;
+};
+
+// SQLite's NOCASE comparison, answer for answer, as every model connection uses it: faster on the
+// long shared beginnings of the model's keys.
+int compareNoCase(void *, int leftLength, const void *left, int rightLength, const void *right);
+
+class Database;
+
+// A cached statement read straight through SQLite's own calls, for walks over thousands of rows
+// where the column wrappers' cost shows. Reset, with its bindings cleared, when the scope ends.
+class RawQuery
+{
+public:
+    RawQuery(Database &db, const QString &sql);
+    ~RawQuery();
+    RawQuery(const RawQuery &) = delete;
+    RawQuery &operator=(const RawQuery &) = delete;
+
+    void bindText(int index, const QString &text);
+    // The next row; false at the end. Throws DbError.
+    bool step();
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // The column as UTF-8 (empty for null), valid until the next step; with trimmed, spaces at
+    // either end cut as SQLite's trim() cuts them.
+    QByteArrayView bytes(int column, bool trimmed = false) const;
+    // The column as text, null as empty.
+    QString text(int column) const;
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
 };
 
 // One SQLite database file. Model files use the rollback journal (they may sit on network
@@ -75,6 +110,8 @@ public:
     QList<QVariantList> rows(const QString &sql, const QVariantList &params = {});
     // A cached prepared statement, reset and with its bindings cleared.
     SQLite::Statement &prepare(const QString &sql);
+    // The same for RawQuery.
+    sqlite3_stmt *prepareRaw(const QString &sql);
 
     bool hasTable(const QString &table);
     QStringList columns(const QString &table);

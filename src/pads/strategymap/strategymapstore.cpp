@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace zerv {
@@ -63,42 +64,54 @@ struct WalkedRow
 {
     QString far;
     bool hasFar = false;
-    QStringList farColumns; // the lookup's columns as text (null as empty)
+    std::array<QString, 2> farColumns; // the lookup's columns as text (null as empty)
     bool farLive = false;
 };
 
-QString columnText(SQLite::Statement &st, int column)
+// As isLive() answers for a record state column.
+bool columnLive(const RawQuery &row, int column)
 {
-    const SQLite::Column c = st.getColumn(column);
-    return c.isNull() ? QString() : QString::fromUtf8(c.getText(), c.getBytes());
+    if (row.isNull(column))
+        return false;
+    const QByteArrayView state = row.bytes(column, true);
+    return !(state.size() == 1 && state.at(0) == 'D');
 }
 
-// As isLive() answers for a record state column, read without making a string.
-bool columnLive(SQLite::Statement &st, int column)
+// The text of a column that often repeats from row to row (a KPI's perspective, say), converted
+// only when it changes.
+class RepeatedText
 {
-    const SQLite::Column c = st.getColumn(column);
-    if (c.isNull())
-        return false;
-    const char *text = c.getText();
-    int begin = 0;
-    int end = c.getBytes();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    return !(end - begin == 1 && text[begin] == 'D');
-}
+public:
+    const QString &text(const RawQuery &row, int column)
+    {
+        const QByteArrayView b = row.bytes(column);
+        if (!m_valid || m_null != row.isNull(column) || QByteArrayView(m_bytes) != b) {
+            m_valid = true;
+            m_null = row.isNull(column);
+            m_bytes.assign(b.data() ? b.data() : "", size_t(b.size()));
+            m_text = b.isEmpty() ? QString() : QString::fromUtf8(b);
+        }
+        return m_text;
+    }
+
+private:
+    bool m_valid = false;
+    bool m_null = false;
+    std::string m_bytes;
+    QString m_text;
+};
 
 // The live rows a seek on the key field finds for a trimmed title and walks while the trimmed key
 // is that title (letter case counting), in index order; *matched tells whether any row's trimmed
 // key is the title in any letter case, marked rows included. One statement: each link row comes
 // with every record its far end names, and the one findRecord would answer is kept (a live row
-// before one marked deleted, then the same letter case, then the first).
+// before one marked deleted, then the same letter case, then the first). The far field's own text
+// is read only when keepFar asks for it.
 QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &keyField, const QString &farField,
-                          const FarLookup &lookup, const QString &title, bool *matched)
+                          const FarLookup &lookup, const QString &title, bool keepFar, bool *matched)
 {
     const QString key = QString("l.\"%1\"").arg(keyField);
-    QString select = QString("SELECT l.rowid, l.\"%1\", l.recstate, rtrim(%2), rtrim(%2) = ?1").arg(farField, key);
+    QString select = QString("SELECT l.rowid, l.\"%1\", l.recstate, %2").arg(farField, key);
     QString join;
     QString order = key + " COLLATE NOCASE, l.rowid";
     int farColumns = 0;
@@ -109,7 +122,8 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
         for (const QString &c : QString::fromLatin1(lookup.columns).split(','))
             columns << "g." + c.trimmed();
         farColumns = int(columns.size());
-        select += ", g.rowid, " + columns.join(", ") + QString(", g.recstate, %1 = %2").arg(farKey, farValue);
+        Q_ASSERT(farColumns <= int(WalkedRow().farColumns.size()));
+        select += ", g.rowid, " + columns.join(", ") + ", g.recstate, " + farKey;
         join = QString(" LEFT JOIN \"%1\" g ON %2 = %3 COLLATE NOCASE").arg(QLatin1String(lookup.table), farKey, farValue);
         order += ", g.rowid";
     }
@@ -117,46 +131,51 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
                         + QString(" FROM \"%1\" l%2 WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!' "
                                   "ORDER BY %4")
                               .arg(table, join, key, order);
+    const QByteArray titleBytes = title.toUtf8();
     QList<WalkedRow> walked;
+    QList<RepeatedText> farTexts(farColumns);
     *matched = false;
-    try {
-        SQLite::Statement &st = db.prepare(sql);
-        StatementScope scope(st);
-        bindVariant(st, 1, title);
-        bool started = false;
-        qint64 linkRow = 0;
-        bool walking = false; // the current link row is walked
-        int bestRank = 4;
-        while (st.executeStep()) {
-            const qint64 row = st.getColumn(0).getInt64();
-            if (!started || row != linkRow) {
-                started = true;
-                linkRow = row;
-                bestRank = 4;
-                const bool exact = st.getColumn(4).getInt() == 1;
-                *matched = *matched || exact || columnText(st, 3).compare(title, Qt::CaseInsensitive) == 0;
-                walking = exact && columnLive(st, 2);
-                if (walking) {
-                    walked.append(WalkedRow());
-                    walked.last().far = columnText(st, 1);
-                }
+    RawQuery raw(db, sql);
+    raw.bindText(1, title);
+    bool started = false;
+    qint64 linkRow = 0;
+    bool walking = false; // the current link row is walked
+    int bestRank = 4;
+    while (raw.step()) {
+        const qint64 row = raw.integer(0);
+        if (!started || row != linkRow) {
+            started = true;
+            linkRow = row;
+            bestRank = 4;
+            // The key with its trailing spaces cut, as rtrim() cuts them.
+            QByteArrayView linkKey = raw.bytes(3);
+            while (!linkKey.isEmpty() && linkKey.back() == ' ')
+                linkKey.chop(1);
+            const bool hasKey = !raw.isNull(3);
+            const bool exact = hasKey && linkKey == QByteArrayView(titleBytes);
+            *matched = *matched || exact
+                       || (hasKey && QString::fromUtf8(linkKey).compare(title, Qt::CaseInsensitive) == 0);
+            walking = exact && columnLive(raw, 2);
+            if (walking) {
+                walked.append(WalkedRow());
+                if (keepFar)
+                    walked.last().far = raw.text(1);
             }
-            if (!walking || !lookup.table || st.getColumn(5).isNull())
-                continue;
-            const bool live = columnLive(st, 6 + farColumns);
-            const int rank = (live ? 0 : 2) + (st.getColumn(7 + farColumns).getInt() == 1 ? 0 : 1);
-            if (rank >= bestRank)
-                continue;
-            bestRank = rank;
-            WalkedRow &current = walked.last();
-            current.hasFar = true;
-            current.farLive = live;
-            current.farColumns.clear();
-            for (int c = 6; c < 6 + farColumns; ++c)
-                current.farColumns.append(columnText(st, c));
         }
-    } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+        if (!walking || !lookup.table || raw.isNull(4))
+            continue;
+        const bool live = columnLive(raw, 5 + farColumns);
+        // Both keys are text here: a null matches nothing.
+        const bool sameCase = raw.bytes(6 + farColumns) == raw.bytes(1, lookup.trimmed);
+        const int rank = (live ? 0 : 2) + (sameCase ? 0 : 1);
+        if (rank >= bestRank)
+            continue;
+        bestRank = rank;
+        WalkedRow &current = walked.last();
+        current.hasFar = true;
+        current.farLive = live;
+        for (int c = 0; c < farColumns; ++c)
+            current.farColumns[c] = farTexts[c].text(raw, 5 + c);
     }
     return walked;
 }
@@ -266,6 +285,7 @@ struct WalkDef
     const char *key;
     const char *far;
     FarLookup lookup = {};
+    bool drawsFar = true; // the far field's own text names the symbol drawn
 };
 
 FarLookup withTrim(FarLookup lookup, bool trimmed)
@@ -282,22 +302,23 @@ WalkDef walkOf(MapGenerator g)
     switch (g) {
     case MapGenerator::ChildKpis: return {"kpi_link", "parent_kpi", "child_kpi", kKpiClassOf};
     case MapGenerator::ParentKpis: return {"kpi_link", "child_kpi", "parent_kpi", kKpiClassOf};
-    case MapGenerator::IndicatorDepts: return {"zerv", "Name", "dept_title", withTrim(kDept, true)};
+    case MapGenerator::IndicatorDepts: return {"zerv", "Name", "dept_title", withTrim(kDept, true), false};
     case MapGenerator::IndicatorProcesses:
-        return {"process_kpi", "Name", "process_name", {"process", "process_name", "process_name", true}};
+        return {"process_kpi", "Name", "process_name", {"process", "process_name", "process_name", true}, false};
     case MapGenerator::IndicatorResources:
-        return {"tblResourceCard", "Name", "res_desc", {"resources", "res_desc", "res_desc", true}};
+        return {"tblResourceCard", "Name", "res_desc", {"resources", "res_desc", "res_desc", true}, false};
     case MapGenerator::DeptParents:
         return {"tblorganisationstructure", "dest_entity", "source_entity", {"departments", "dept_title", "layer_desc"}};
     case MapGenerator::DeptChildren: return {"tblorganisationstructure", "source_entity", "dest_entity"};
     case MapGenerator::DeptObjectives:
-        return {"dept_objective", "dept_title", "objective_name", {"objectives", "objective_name", "objective_name"}};
-    case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name", kKpi};
+        return {"dept_objective", "dept_title", "objective_name", {"objectives", "objective_name", "objective_name"},
+                false};
+    case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name", kKpi, false};
     case MapGenerator::DeptProcesses: return {"dept_process", "dept_title", "process_name"};
-    case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title", kDept};
+    case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title", kDept, false};
     case MapGenerator::ObjectiveProcesses: return {"process", "objective_name", "process_name"};
-    case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name", kKpi};
-    case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name", kKpi};
+    case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name", kKpi, false};
+    case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name", kKpi, false};
     case MapGenerator::ProcessDepts: return {"dept_process", "process_name", "dept_title", withTrim(kDept, true)};
     case MapGenerator::ProcessSuppliers: return {"processsupplier", "process_name", "supplier", withTrim(kDept, true)};
     case MapGenerator::ProcessResources: return {"process_resource", "process_name", "res_desc"};
@@ -358,13 +379,14 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
     if (!hasRows(db, walk.table))
         return result;
     bool matched = false;
-    const QList<WalkedRow> rows = linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle), &matched);
+    const QList<WalkedRow> rows =
+            linkRows(db, walk.table, walk.key, walk.far, walk.lookup, trimSpaces(mainTitle), walk.drawsFar, &matched);
     result.status = matched ? MapGeneratorRows::Found : MapGeneratorRows::NoMatch;
     KpiClasses kpiClasses;
 
     for (const WalkedRow &row : rows) {
         const QString &far = row.far;
-        const QStringList &farColumns = row.farColumns;
+        const auto &farColumns = row.farColumns;
         const bool liveFar = row.hasFar && row.farLive;
         switch (g) {
         case MapGenerator::ChildKpis:
