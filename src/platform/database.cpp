@@ -346,8 +346,13 @@ RawQuery::~RawQuery()
 
 void RawQuery::bindText(int index, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    bindUtf8(index, text.toUtf8());
+}
+
+void RawQuery::bindUtf8(int index, QByteArrayView utf8)
+{
+    // An empty view may have no data; SQLite reads a null pointer as NULL, not as ''.
+    sqlite3_bind_text(m_statement, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 bool RawQuery::step()
@@ -386,6 +391,28 @@ QString RawQuery::text(int column) const
 {
     const QByteArrayView b = bytes(column);
     return b.isEmpty() ? QString() : QString::fromUtf8(b);
+}
+
+QVariant RawQuery::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(m_statement, column);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return QVariant(int(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        return QVariant(QByteArray(blob, sqlite3_column_bytes(m_statement, column)));
+    }
+    default:
+        return QVariant(QString::fromUtf8(bytes(column)));
+    }
 }
 
 bool Database::hasTable(const QString &table)

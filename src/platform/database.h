@@ -61,16 +61,19 @@ public:
     RawQuery &operator=(const RawQuery &) = delete;
 
     void bindText(int index, const QString &text);
+    void bindUtf8(int index, QByteArrayView utf8);
     // The next row; false at the end. Throws DbError.
     bool step();
 
     bool isNull(int column) const;
     qint64 integer(int column) const;
-    // The column as UTF-8 (empty for null), valid until the next step; with trimmed, spaces at
-    // either end cut as SQLite's trim() cuts them.
+    // The column as UTF-8, valid until the next step; its data() is null exactly when the column
+    // is. With trimmed, spaces at either end cut as SQLite's trim() cuts them.
     QByteArrayView bytes(int column, bool trimmed = false) const;
     // The column as text, null as empty.
     QString text(int column) const;
+    // The column as columnVariant() reads it.
+    QVariant value(int column) const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;

@@ -19,7 +19,11 @@ public:
     {
         sqlite3_open(path.toUtf8().constData(), &m_db);
     }
-    ~PlainConnection() { sqlite3_close(m_db); }
+    ~PlainConnection()
+    {
+        sqlite3_finalize(m_order);
+        sqlite3_close(m_db);
+    }
     PlainConnection(const PlainConnection &) = delete;
     PlainConnection &operator=(const PlainConnection &) = delete;
 
@@ -27,7 +31,8 @@ public:
     int order(const std::string &a, const std::string &b)
     {
         if (!m_order)
-            sqlite3_prepare_v2(m_db, "SELECT (?1 > ?2 COLLATE NOCASE) - (?1 < ?2 COLLATE NOCASE)", -1, &m_order, nullptr);
+            sqlite3_prepare_v2(m_db, "SELECT (?1 > ?2 COLLATE NOCASE) - (?1 < ?2 COLLATE NOCASE)", -1, &m_order,
+                               nullptr);
         sqlite3_reset(m_order);
         sqlite3_bind_text(m_order, 1, a.data(), int(a.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(m_order, 2, b.data(), int(b.size()), SQLITE_TRANSIENT);
@@ -46,12 +51,6 @@ public:
             result = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         return result;
-    }
-
-    void closeStatements()
-    {
-        sqlite3_finalize(m_order);
-        m_order = nullptr;
     }
 
 private:

@@ -607,6 +607,7 @@ void StrategyMapDrawing::save()
     for (DiagramSymbol *symbol : m_control->symbols())
         symbols.append({symbol->className(), symbol->text(), symbol->userId()});
     QList<MapLinkRow> links;
+    QList<DiagramLink *> unsupported;
     for (DiagramLink *link : m_control->links()) {
         const MapLinkRow row{link->source()->className(), link->source()->text(),
                              link->destination()->className(), link->destination()->text()};
@@ -615,13 +616,15 @@ void StrategyMapDrawing::save()
                        "The link from " + trimSpaces(row.sourceText) + " to " + trimSpaces(row.destText)
                            + " is currently not supported and will be deleted!",
                        MessageButtons::Ok, MessageIcon::Information, m_window);
-            boolClearingLinks = true;
-            m_control->removeLink(link);
-            boolClearingLinks = false;
+            unsupported.append(link);
             continue;
         }
         links.append(row);
     }
+    // Taken away together: a department may hold thousands of links.
+    boolClearingLinks = true;
+    m_control->removeLinks(unsupported);
+    boolClearingLinks = false;
     try {
         const MapSaveResult result = StrategyMapStore::save(symbols, links, processesAreObjectives,
                                                             departmentsOwnProcesses);

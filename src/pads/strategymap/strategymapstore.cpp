@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace zerv {
 
@@ -71,10 +72,8 @@ struct WalkedRow
 // As isLive() answers for a record state column.
 bool columnLive(const RawQuery &row, int column)
 {
-    if (row.isNull(column))
-        return false;
     const QByteArrayView state = row.bytes(column, true);
-    return !(state.size() == 1 && state.at(0) == 'D');
+    return state.data() && !(state.size() == 1 && state.at(0) == 'D');
 }
 
 // The text of a column that often repeats from row to row (a KPI's perspective, say), converted
@@ -85,9 +84,8 @@ public:
     const QString &text(const RawQuery &row, int column)
     {
         const QByteArrayView b = row.bytes(column);
-        if (!m_valid || m_null != row.isNull(column) || QByteArrayView(m_bytes) != b) {
+        if (!m_valid || QByteArrayView(m_bytes) != b) {
             m_valid = true;
-            m_null = row.isNull(column);
             m_bytes.assign(b.data() ? b.data() : "", size_t(b.size()));
             m_text = b.isEmpty() ? QString() : QString::fromUtf8(b);
         }
@@ -96,7 +94,6 @@ public:
 
 private:
     bool m_valid = false;
-    bool m_null = false;
     std::string m_bytes;
     QString m_text;
 };
@@ -124,7 +121,8 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
         farColumns = int(columns.size());
         Q_ASSERT(farColumns <= int(WalkedRow().farColumns.size()));
         select += ", g.rowid, " + columns.join(", ") + ", g.recstate, " + farKey;
-        join = QString(" LEFT JOIN \"%1\" g ON %2 = %3 COLLATE NOCASE").arg(QLatin1String(lookup.table), farKey, farValue);
+        join = QString(" LEFT JOIN \"%1\" g ON %2 = %3 COLLATE NOCASE")
+                       .arg(QLatin1String(lookup.table), farKey, farValue);
         order += ", g.rowid";
     }
     const QString sql = select
@@ -151,7 +149,7 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
             QByteArrayView linkKey = raw.bytes(3);
             while (!linkKey.isEmpty() && linkKey.back() == ' ')
                 linkKey.chop(1);
-            const bool hasKey = !raw.isNull(3);
+            const bool hasKey = linkKey.data() != nullptr;
             const bool exact = hasKey && linkKey == QByteArrayView(titleBytes);
             *matched = *matched || exact
                        || (hasKey && QString::fromUtf8(linkKey).compare(title, Qt::CaseInsensitive) == 0);
@@ -209,38 +207,47 @@ QVariantList seekLive(Database &db, const QString &table, const QStringList &key
 std::optional<QVariantList> findRecord(Database &db, const QString &table, const QString &keyField,
                                        const QString &columns, const QString &key)
 {
-    static QHash<QString, QString> texts;
-    QString &sql = texts[table + QChar(0x1f) + keyField + QChar(0x1f) + columns];
+    // The statement's text is made once per table, key field and columns: a save seeks thousands
+    // of records.
+    struct Shape
+    {
+        QString table;
+        QString keyField;
+        QString columns;
+        bool operator==(const Shape &) const = default;
+    };
+    struct ShapeHash
+    {
+        size_t operator()(const Shape &s) const { return qHashMulti(0, s.table, s.keyField, s.columns); }
+    };
+    static std::unordered_map<Shape, std::pair<QString, int>, ShapeHash> texts;
+    auto &[sql, count] = texts[Shape{table, keyField, columns}];
     if (sql.isEmpty()) {
-        sql = QString("SELECT %1, recstate, \"%3\" = ?1 FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
+        sql = QString("SELECT %1, recstate, \"%3\" FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
                   .arg(columns, table, keyField);
+        count = int(columns.split(',').size());
     }
-    // Read straight from the statement, stopping at a live row of the same letter case: a save
-    // seeks thousands of records.
-    try {
-        SQLite::Statement &st = db.prepare(sql);
-        StatementScope scope(st);
-        bindVariant(st, 1, key);
-        const int n = st.getColumnCount();
-        std::optional<QVariantList> best;
-        int bestRank = 4;
-        while (bestRank > 0 && st.executeStep()) {
-            const QVariant state = columnVariant(st, n - 2);
-            const int rank = (isLive(state) ? 0 : 2) + (st.getColumn(n - 1).getInt() == 1 ? 0 : 1);
-            if (rank >= bestRank)
-                continue;
-            bestRank = rank;
-            QVariantList row;
-            row.reserve(n - 1);
-            for (int i = 0; i < n - 2; ++i)
-                row.append(columnVariant(st, i));
-            row.append(state);
-            best = std::move(row);
-        }
-        return best;
-    } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+    // Read straight from the statement, stopping at a live row of the same letter case.
+    const QByteArray keyBytes = key.toUtf8();
+    RawQuery query(db, sql);
+    query.bindUtf8(1, keyBytes);
+    std::optional<QVariantList> best;
+    int bestRank = 4;
+    while (bestRank > 0 && query.step()) {
+        const QVariant state = query.value(count);
+        const bool sameCase = query.bytes(count + 1) == QByteArrayView(keyBytes);
+        const int rank = (isLive(state) ? 0 : 2) + (sameCase ? 0 : 1);
+        if (rank >= bestRank)
+            continue;
+        bestRank = rank;
+        QVariantList row;
+        row.reserve(count + 1);
+        for (int i = 0; i < count; ++i)
+            row.append(query.value(i));
+        row.append(state);
+        best = std::move(row);
     }
+    return best;
 }
 
 struct KpiClassRow
@@ -797,13 +804,17 @@ class MapWriter
     };
 
 public:
-    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses, QHash<QString, int> endCounts)
+    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses, const QList<MapLinkRow> &links)
         : m_db(db)
         , m_processesAreObjectives(processesAreObjectives)
         , m_departmentsOwnProcesses(departmentsOwnProcesses)
-        , m_endCounts(std::move(endCounts))
         , m_groupsAt(db.changeCounter())
-    {}
+    {
+        for (const MapLinkRow &link : links) {
+            ++m_endCounts[noCaseOf(trimSpaces(link.sourceText))];
+            ++m_endCounts[noCaseOf(trimSpaces(link.destText))];
+        }
+    }
 
     QStringList changed;
 
@@ -1034,8 +1045,8 @@ private:
             m_groups.clear();
             m_groupsAt = m_db.changeCounter();
         }
-        const int first = m_endCounts.value(noCaseKey(trimSpaces(values.at(0))));
-        const int second = m_endCounts.value(noCaseKey(trimSpaces(values.at(1))));
+        const int first = m_endCounts.value(noCaseOf(trimSpaces(values.at(0))));
+        const int second = m_endCounts.value(noCaseOf(trimSpaces(values.at(1))));
         const int shared = first >= second ? 0 : 1;
         const int links = std::max(first, second);
         if (links >= GroupFrom) {
@@ -1043,7 +1054,7 @@ private:
             if (!group.checked)
                 readGroup(group, table, keys.at(shared), keys.at(1 - shared), values.at(shared), links);
             if (group.read)
-                return group.rows.value(noCaseKey(values.at(1 - shared)));
+                return group.rows.value(noCaseOf(values.at(1 - shared)));
         }
         return seekLive(m_db, table, keys, {values.at(0), values.at(1)}, QStringLiteral("rowid, recstate"));
     }
@@ -1074,14 +1085,23 @@ private:
         for (int shared : {0, 1}) {
             auto it = m_groups.find(groupId(table, shared, values.at(shared)));
             if (it != m_groups.end() && it->read)
-                it->rows.insert(noCaseKey(values.at(1 - shared)), answer);
+                it->rows.insert(noCaseOf(values.at(1 - shared)), answer);
         }
         m_groupsAt = m_db.changeCounter();
     }
 
-    static QString groupId(const QString &table, int shared, const QString &value)
+    QString groupId(const QString &table, int shared, const QString &value)
     {
-        return table + QChar(0x1f) + QString::number(shared) + QChar(0x1f) + noCaseKey(value);
+        return table + QChar(0x1f) + QChar(u'0' + shared) + QChar(0x1f) + noCaseOf(value);
+    }
+
+    // NOCASE forms made once each: a map's links name the same ends over and over.
+    const QString &noCaseOf(const QString &text)
+    {
+        auto it = m_noCase.constFind(text);
+        if (it == m_noCase.constEnd())
+            it = m_noCase.insert(text, noCaseKey(text));
+        return *it;
     }
 
     void insert(const QString &table, const QList<QPair<QString, QVariant>> &keys,
@@ -1138,6 +1158,7 @@ private:
     bool m_processesAreObjectives;
     bool m_departmentsOwnProcesses;
     QHash<QString, int> m_endCounts; // links per end text (trimmed, NOCASE form)
+    QHash<QString, QString> m_noCase;
     QHash<QString, LinkGroup> m_groups;
     quint64 m_groupsAt;
 };
@@ -1149,12 +1170,7 @@ MapSaveResult StrategyMapStore::save(const QList<MapSymbolRow> &symbols, const Q
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    QHash<QString, int> endCounts;
-    for (const MapLinkRow &link : links) {
-        ++endCounts[noCaseKey(trimSpaces(link.sourceText))];
-        ++endCounts[noCaseKey(trimSpaces(link.destText))];
-    }
-    MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses, std::move(endCounts));
+    MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses, links);
     for (const MapSymbolRow &symbol : symbols) {
         const QString text = trimSpaces(symbol.text);
         if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))

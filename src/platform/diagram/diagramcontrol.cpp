@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -439,7 +440,7 @@ void DiagramControl::compactLinks()
 
 // --- Removing ------------------------------------------------------------------------------
 
-void DiagramControl::detachLink(DiagramLink *link)
+void DiagramControl::detachLink(DiagramLink *link, SymbolLists lists)
 {
     if (link->isSelected())
         link->setSelected(false);
@@ -448,21 +449,30 @@ void DiagramControl::detachLink(DiagramLink *link)
     ++m_linkHoles;
     DiagramSymbol *source = link->m_source;
     DiagramSymbol *destination = link->m_destination;
-    source->m_links.removeOne(link);
-    destination->m_links.removeOne(link);
+    if (lists == SymbolLists::Update) {
+        source->m_links.removeOne(link);
+        destination->m_links.removeOne(link);
+    }
     // Hidden now, out of the scene when the purge deletes it: the scene's index takes a
     // deleted item out at once, whereas removeItem() searches its index for it.
     link->hide();
     link->m_removed = true;
     if (m_lastClickedLink == link)
         m_lastClickedLink = nullptr;
+    if (lists == SymbolLists::Update)
+        relayoutBetween(source, destination);
+    bury(link);
+    if (m_linkHoles > CompactAfter && m_linkHoles * 2 > int(m_links.size()))
+        compactLinks();
+}
+
+// The links left between two symbols move back into place.
+void DiagramControl::relayoutBetween(DiagramSymbol *source, DiagramSymbol *destination)
+{
     for (DiagramLink *other : std::as_const(source->m_links)) {
         if (other->m_destination == destination || other->m_source == destination)
             other->updateGeometry();
     }
-    bury(link);
-    if (m_linkHoles > CompactAfter && m_linkHoles * 2 > int(m_links.size()))
-        compactLinks();
 }
 
 void DiagramControl::detachSymbol(DiagramSymbol *symbol)
@@ -494,6 +504,26 @@ bool DiagramControl::removeLink(DiagramLink *link, DiagramNotify notify)
     if (notify == DiagramNotify::Events)
         emit linkDeleted(link);
     return true;
+}
+
+int DiagramControl::removeLinks(const QList<DiagramLink *> &links)
+{
+    RemovalHold hold(this);
+    QList<DiagramLink *> taken;
+    QSet<DiagramSymbol *> ends;
+    for (DiagramLink *link : links) {
+        if (!link || link->m_removed || link->m_control != this)
+            continue;
+        detachLink(link, SymbolLists::Leave);
+        ends.insert(link->m_source);
+        ends.insert(link->m_destination);
+        taken.append(link);
+    }
+    for (DiagramSymbol *symbol : std::as_const(ends))
+        symbol->m_links.removeIf([](const DiagramLink *link) { return link->m_removed; });
+    for (DiagramLink *link : std::as_const(taken))
+        relayoutBetween(link->m_source, link->m_destination);
+    return int(taken.size());
 }
 
 bool DiagramControl::removeSymbol(DiagramSymbol *symbol, DiagramNotify notify)

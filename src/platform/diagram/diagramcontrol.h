@@ -108,6 +108,9 @@ public:
     // Delete key would.
     bool removeSymbol(DiagramSymbol *symbol, DiagramNotify notify = DiagramNotify::Silent);
     bool removeLink(DiagramLink *link, DiagramNotify notify = DiagramNotify::Silent);
+    // Silently, as removeLink() removes each; each symbol's list of links is packed once however
+    // many of its links go. Answers how many went.
+    int removeLinks(const QList<DiagramLink *> &links);
     // Every symbol and link goes; never raises an event.
     void clear();
 
@@ -212,7 +215,9 @@ private:
     DiagramSymbol *findFirst(const SymbolIndex &index, const QString &key, bool titleKey) const;
     void indexSymbol(DiagramSymbol *symbol);
     void unindexSymbol(DiagramSymbol *symbol);
-    void detachLink(DiagramLink *link);
+    enum class SymbolLists { Update, Leave };
+    void detachLink(DiagramLink *link, SymbolLists lists = SymbolLists::Update);
+    static void relayoutBetween(DiagramSymbol *source, DiagramSymbol *destination);
     void detachSymbol(DiagramSymbol *symbol);
     void bury(QGraphicsItem *item);
     void schedulePurge();
