@@ -43,10 +43,14 @@ struct Bench
     QStringList names;
 };
 
+// Deleted before the application ends, so that the large model's folder goes with it.
+std::unique_ptr<Bench> g_bench;
+
 Bench &bench()
 {
     static Bench *b = [] {
-        auto *b = new Bench;
+        g_bench = std::make_unique<Bench>();
+        Bench *b = g_bench.get();
         Settings::useFolder(b->dir.path());
         MessageSeam::install(&b->boxes);
         std::fprintf(stderr, "Writing the large model ...\n");
@@ -169,7 +173,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     runWithRatios(&argc, argv,
                   {{"Draw (2,000 KPIs)", "BM_Draw", "BM_DrawFloor"}, {"Save unchanged", "BM_Save", "BM_SaveFloor"}});
-    bench().window.reset();
+    if (g_bench)
+        g_bench->window.reset();
     session().closeDatabase();
+    g_bench.reset();
     return 0;
 }

@@ -46,10 +46,14 @@ struct Bench
     std::vector<std::pair<int, int>> links; // indexes into symbols
 };
 
+// Deleted before the application ends, so that the large model's folder goes with it.
+std::unique_ptr<Bench> g_bench;
+
 Bench &bench()
 {
     static Bench *b = [] {
-        auto *b = new Bench;
+        g_bench = std::make_unique<Bench>();
+        Bench *b = g_bench.get();
         Settings::useFolder(b->dir.path());
         MessageSeam::install(&b->boxes);
         std::fprintf(stderr, "Writing the large model ...\n");
@@ -221,5 +225,6 @@ int main(int argc, char **argv)
     runWithRatios(&argc, argv,
                   {{"Show My (four commands)", "BM_ShowMy", "BM_ShowMyFloor"}, {"Save", "BM_Save", "BM_SaveFloor"}});
     session().closeDatabase();
+    g_bench.reset();
     return 0;
 }
