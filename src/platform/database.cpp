@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace zerv {
 
@@ -72,9 +73,12 @@ void bindVariant(SQLite::Statement &st, int index, const QVariant &value)
     }
 }
 
-QVariant columnVariant(SQLite::Statement &st, int column)
+namespace {
+
+// A column as a QVariant, read through SQLite::Column or anything with its calls.
+template <typename Column>
+QVariant variantOf(const Column &c)
 {
-    const SQLite::Column c = st.getColumn(column);
     switch (c.getType()) {
     case SQLITE_NULL:
         return {};
@@ -91,6 +95,27 @@ QVariant columnVariant(SQLite::Statement &st, int column)
     default:
         return QVariant(QString::fromUtf8(c.getText(), c.getBytes()));
     }
+}
+
+// SQLite::Column's calls on a raw statement.
+struct RawColumn
+{
+    sqlite3_stmt *statement;
+    int column;
+
+    int getType() const { return sqlite3_column_type(statement, column); }
+    qint64 getInt64() const { return sqlite3_column_int64(statement, column); }
+    double getDouble() const { return sqlite3_column_double(statement, column); }
+    const void *getBlob() const { return sqlite3_column_blob(statement, column); }
+    const char *getText() const { return reinterpret_cast<const char *>(sqlite3_column_text(statement, column)); }
+    int getBytes() const { return sqlite3_column_bytes(statement, column); }
+};
+
+} // namespace
+
+QVariant columnVariant(SQLite::Statement &st, int column)
+{
+    return variantOf(st.getColumn(column));
 }
 
 DbError dbErrorFrom(const SQLite::Exception &e, const QString &context)
@@ -395,24 +420,12 @@ QString RawQuery::text(int column) const
 
 QVariant RawQuery::value(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(m_statement, column);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return QVariant(int(v));
-        return QVariant(v);
-    }
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_statement, column));
-    case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
-        return QVariant(QByteArray(blob, sqlite3_column_bytes(m_statement, column)));
-    }
-    default:
-        return QVariant(QString::fromUtf8(bytes(column)));
-    }
+    return variantOf(RawColumn{m_statement, column});
+}
+
+int RawQuery::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
 }
 
 bool Database::hasTable(const QString &table)

@@ -74,6 +74,7 @@ public:
     QString text(int column) const;
     // The column as columnVariant() reads it.
     QVariant value(int column) const;
+    int columnCount() const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;

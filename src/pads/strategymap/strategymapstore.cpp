@@ -220,17 +220,17 @@ std::optional<QVariantList> findRecord(Database &db, const QString &table, const
     {
         size_t operator()(const Shape &s) const { return qHashMulti(0, s.table, s.keyField, s.columns); }
     };
-    static std::unordered_map<Shape, std::pair<QString, int>, ShapeHash> texts;
-    auto &[sql, count] = texts[Shape{table, keyField, columns}];
+    static std::unordered_map<Shape, QString, ShapeHash> texts;
+    QString &sql = texts[Shape{table, keyField, columns}];
     if (sql.isEmpty()) {
         sql = QString("SELECT %1, recstate, \"%3\" FROM \"%2\" WHERE \"%3\" = ?1 COLLATE NOCASE ORDER BY rowid")
                   .arg(columns, table, keyField);
-        count = int(columns.split(',').size());
     }
     // Read straight from the statement, stopping at a live row of the same letter case.
     const QByteArray keyBytes = key.toUtf8();
     RawQuery query(db, sql);
     query.bindUtf8(1, keyBytes);
+    const int count = query.columnCount() - 2; // the columns asked for
     std::optional<QVariantList> best;
     int bestRank = 4;
     while (bestRank > 0 && query.step()) {
