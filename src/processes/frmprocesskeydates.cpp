@@ -106,14 +106,12 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     txtProcessDesc = makeMemo(QStringLiteral("txtProcessDesc"));
-    cboStartDate = new DateCombo;
-    cboStartDate->setObjectName(QStringLiteral("cboStartDate"));
-    cboEndDate = new DateCombo;
-    cboEndDate->setObjectName(QStringLiteral("cboEndDate"));
-    cboActualStart = new DateCombo;
-    cboActualStart->setObjectName(QStringLiteral("cboActualStart"));
-    cboActualEnd = new DateCombo;
-    cboActualEnd->setObjectName(QStringLiteral("cboActualEnd"));
+    // A date not on file shows as none (not as today), and is saved as none unless one is given.
+    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
+    cboStartDate = date("cboStartDate");
+    cboEndDate = date("cboEndDate");
+    cboActualStart = date("cboActualStart");
+    cboActualEnd = date("cboActualEnd");
     cboSeries = new QComboBox;
     cboSeries->setObjectName(QStringLiteral("cboSeries"));
     cboSeries->setEditable(true);
@@ -155,12 +153,20 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
         {QStringLiteral("Maximum Duration This Process"), {PVNMinutes, PVNHours, PVNDays}},
         {QStringLiteral("Parent Time Allocated"), {pvnParentMinBalance, pvnParentHoursBalance, pvnParentDaysBalance}},
         {QStringLiteral("Devolved Processes Allocated Time "), {pvnBalanceMinutes, pvnBalanceHours, pvnBalanceDays}}};
+    // Each counter under its unit: they read minutes, hours, days from left to right.
+    const QStringList units = {QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days")};
     for (int g = 0; g < groups.size(); ++g) {
-        const int r = row + (g / 2) * 2;
+        const int r = row + (g / 2) * 3;
         const int c = (g % 2) * 3;
         grid->addWidget(new QLabel(groups.at(g).first), r, c, 1, 3);
-        for (int i = 0; i < 3; ++i)
-            grid->addWidget(groups.at(g).second.at(i), r + 1, c + i);
+        for (int i = 0; i < 3; ++i) {
+            NumberBox *counter = groups.at(g).second.at(i);
+            auto *unit = new QLabel(units.at(i));
+            unit->setObjectName(counter->objectName() + QStringLiteral("Unit"));
+            unit->setBuddy(counter);
+            grid->addWidget(unit, r + 1, c + i);
+            grid->addWidget(counter, r + 2, c + i);
+        }
     }
     grid->setRowStretch(1, 1);
     return page;

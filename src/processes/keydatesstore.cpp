@@ -50,7 +50,8 @@ void saveObjectiveDates(const QString &name, const Values &fields, const QString
     QVariantList params;
     for (const auto &[processField, objectiveField] : map) {
         for (const auto &[field, value] : fields) {
-            if (field.compare(processField, Qt::CaseInsensitive) == 0 && value.isValid() && !value.isNull()) {
+            // A date the user emptied goes too: the objective keeps the process's dates as shown.
+            if (field.compare(processField, Qt::CaseInsensitive) == 0) {
                 sets << QStringLiteral("\"%1\" = ?").arg(objectiveField);
                 params << value;
             }

@@ -5,6 +5,7 @@
 #include "processes/processfixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -201,6 +202,42 @@ TEST_F(KeyDatesTest, AProcessGoneMeanwhileIsAddedAgain)
     EXPECT_EQ(processValue(row, "originalbalance").toDouble(), 120);
     EXPECT_EQ(processValue(row, "allocatedhours").toDouble(), 2);
     EXPECT_EQ(audit(), QStringList({"Add Invoicing"}));
+}
+
+TEST_F(KeyDatesTest, DatesShowAsStoredAndSaveAsShownAndEachCounterNamesItsUnit)
+{
+    // Despatch has its planned dates on file and no actual dates.
+    auto w = open("Despatch");
+    EXPECT_EQ(w->cboStartDate->dateOrNull(), QDate(2024, 1, 10));
+    EXPECT_EQ(w->cboEndDate->dateOrNull(), QDate(2024, 2, 10));
+    EXPECT_FALSE(w->cboActualStart->hasDate()) << "an empty date shows empty, not today";
+    EXPECT_FALSE(w->cboActualEnd->hasDate());
+    click(w->cmdEdit);
+    w->cboActualStart->setDate(QDate(2024, 1, 12));
+    w->cboEndDate->clearDate();
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_EQ(processValue(despatch, "StartDate").toDate(), QDate(2024, 1, 10));
+    EXPECT_TRUE(processValue(despatch, "enddate").isNull()) << "the emptied date is saved empty";
+    EXPECT_EQ(processValue(despatch, "actualstartdate").toDate(), QDate(2024, 1, 12));
+    EXPECT_TRUE(processValue(despatch, "actualenddate").isNull());
+    EXPECT_TRUE(db().scalar("SELECT PlannedEnd FROM objectives WHERE _rowid_ = ?", {objective}).isNull());
+    EXPECT_EQ(db().scalar("SELECT ActualStart FROM objectives WHERE _rowid_ = ?", {objective}).toDate(),
+              QDate(2024, 1, 12));
+    EXPECT_FALSE(w->cboEndDate->hasDate());
+    EXPECT_EQ(w->cboActualStart->dateOrNull(), QDate(2024, 1, 12));
+
+    const QList<QPair<NumberBox *, QString>> units = {
+        {w->PVNParentMins, "Minutes"}, {w->PVNParentHours, "Hours"}, {w->PVNParentDays, "Days"},
+        {w->PVNMinutes, "Minutes"}, {w->PVNHours, "Hours"}, {w->PVNDays, "Days"},
+        {w->pvnParentMinBalance, "Minutes"}, {w->pvnParentHoursBalance, "Hours"}, {w->pvnParentDaysBalance, "Days"},
+        {w->pvnBalanceMinutes, "Minutes"}, {w->pvnBalanceHours, "Hours"}, {w->pvnBalanceDays, "Days"}};
+    for (const auto &[counter, unit] : units) {
+        auto *label = w->findChild<QLabel *>(counter->objectName() + "Unit");
+        ASSERT_TRUE(label) << qPrintable(counter->objectName());
+        EXPECT_EQ(label->text(), unit);
+        EXPECT_EQ(label->buddy(), counter);
+    }
 }
 
 } // namespace zerv::test
