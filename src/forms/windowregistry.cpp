@@ -45,7 +45,7 @@ public:
         : QObject(frame)
         , m_frame(frame)
         , m_area(frame->mdiArea())
-        , m_opener(m_area ? m_area->activeSubWindow() : nullptr)
+        , m_opener(m_area ? m_area->currentSubWindow() : nullptr)
     {
         window->installEventFilter(this);
         connect(window, &QObject::destroyed, this, [this] { closeFrame(); });
@@ -75,7 +75,7 @@ private:
     {
         // The window has closed already: the frame goes without asking it again.
         if (m_frame && !m_frame->property("zervClosing").toBool()) {
-            const bool wasActive = m_area && m_area->activeSubWindow() == m_frame;
+            const bool wasActive = m_area && m_area->currentSubWindow() == m_frame;
             m_frame->setProperty("zervClosing", true);
             m_frame->hide();
             m_frame->deleteLater();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace zerv {
@@ -247,8 +248,9 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && !hasDate()) {
         if (auto *calendar = qobject_cast<QCalendarWidget *>(watched)) {
-            const QDate today = QDate::currentDate();
-            calendar->setCurrentPage(today.year(), today.month());
+            // Today stands out, ready to be picked; nothing is picked by opening the calendar.
+            const QSignalBlocker quiet(calendar);
+            calendar->setSelectedDate(QDate::currentDate());
         }
     }
     return QDateEdit::eventFilter(watched, event);

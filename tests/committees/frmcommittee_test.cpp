@@ -228,8 +228,17 @@ TEST_F(FrmCommitteeTest, DepartmentRowPopsUpTheDepartmentMenu)
 
 TEST_F(FrmCommitteeTest, MembersAddedInTheSelectionShowOnReturnToTheCommittee)
 {
-    // The organisation chart opened first: the area would bring it back when the selection closes.
+    // The main window is the active window throughout: only the child windows take turns.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The organisation chart opened before the committees: the area would bring it back when the
+    // selection closes.
+    w->parentWidget()->close();
+    QApplication::processEvents();
     menus->action("mnuHeirarchy")->trigger();
+    menus->action("mnuCommittees")->trigger();
+    w = child<frmCommittee>();
+    ASSERT_NE(w, nullptr);
     auto *committeeFrame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     ASSERT_NE(committeeFrame, nullptr);
     area->setActiveSubWindow(committeeFrame);

@@ -124,6 +124,8 @@ TEST_F(FrmProcessDefectListTest, AnUnstoredPeriodKeepsTheStoredOne)
 
 TEST_F(FrmProcessDefectListTest, DoubleClicksInAnEmptyGridOrOnItsHeadingOpenTheAddWindow)
 {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcessDefectList *w = openFromPopUp();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->grdDefects->rows(), 0);
