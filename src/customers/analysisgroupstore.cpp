@@ -23,12 +23,12 @@ bool isPlaceholderTitle(const QString &title)
 
 QString storedTitle(const QString &title)
 {
-    return trimSpaces(trimSpaces(title).left(AnalysisGroupStore::TitleWidth));
+    return trimSpaces(cutTo(trimSpaces(title), AnalysisGroupStore::TitleWidth));
 }
 
 QString storedKey(const QString &key)
 {
-    return trimSpaces(key).left(AnalysisGroupStore::KeyWidth);
+    return cutTo(trimSpaces(key), AnalysisGroupStore::KeyWidth);
 }
 
 void writeCommon(RecordHandle &rs, const AnalysisGroupEdit &edit, const QString &key)

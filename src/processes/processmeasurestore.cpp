@@ -3,6 +3,7 @@
 #include "processes/processstore.h"
 
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -125,7 +126,7 @@ void writeDefect(Database &db, qint64 rowId, const QString &process, const QVari
 } // namespace
 
 void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values,
-                                            const QString &form)
+                                            const QString &form, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -133,6 +134,12 @@ void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QStr
         db.rows(QStringLiteral("SELECT process_name, recstate FROM process WHERE _rowid_ = ?"), {rowId});
     if (rows.isEmpty() || trimSpaces(rows.first().at(1).toString()) == QLatin1String("D"))
         throw DbError(QStringLiteral("The process is no longer on file."));
+    if (shown) {
+        RecordHandle &rs = session().rsProcess;
+        if (!goToStoredRow(rs, QStringLiteral("process_name"), rowId))
+            throwChangedSinceShown();
+        refuseChangedSinceShown(rs, shown);
+    }
     QStringList sets;
     QVariantList params;
     for (const auto &[field, value] : values) {
@@ -150,6 +157,12 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
                                        const QString &form)
 {
     Database &db = session().writableDatabase();
+    const QString key = trimSpaces(name);
+    if (const QString why = keyRefusal(key); !why.isEmpty())
+        throw DbError(why);
+    if (const QString why = heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), key, 0);
+        !why.isEmpty())
+        throw DbError(why);
     Database::Transaction transaction(db);
     QStringList fields = {QStringLiteral("process_name"), QStringLiteral("recstate")};
     QVariantList params = {trimSpaces(name), QStringLiteral("A")};

@@ -47,8 +47,9 @@ TEST_F(SupportStoreTest, RetitleCarriesTheStoredTitleIntoKpisAndObjectives)
 
     KpiSupportStore::savePerspective(perspective("Spare 1"), "  Growth ", "", " /pics/g.bmp ");
 
+    // Titles match as their index compares them: letter case ignored.
     EXPECT_EQ(column("SELECT quadrant FROM objectives ORDER BY _rowid_"),
-              QStringList({"Growth", "Growth", "Spare 10", "spare 1", "Growth", "<null>"}));
+              QStringList({"Growth", "Growth", "Spare 10", "Growth", "Growth", "<null>"}));
     EXPECT_EQ(column("SELECT quadrant FROM kpis WHERE Name LIKE 'Spare _' ORDER BY _rowid_"),
               QStringList({"Growth", "Growth", "Spare 12"}));
     EXPECT_EQ(column("SELECT quadrant_name || '|' || quadrant_desc || '|' || bitmappath FROM zervquads WHERE tnname = 'Spare 1'"),
@@ -64,7 +65,7 @@ TEST_F(SupportStoreTest, RetitleCarriesTheStoredTitleIntoKpisAndObjectives)
     // An empty box stores "No Title!", and so do the rows that named the perspective.
     KpiSupportStore::savePerspective(perspective("Spare 1"), "", "Text", ".");
     EXPECT_EQ(column("SELECT quadrant FROM kpis WHERE Name = 'Spare A'"), QStringList({"No Title!"}));
-    EXPECT_EQ(column("SELECT count(*) FROM objectives WHERE quadrant = 'No Title!'"), QStringList({"3"}));
+    EXPECT_EQ(column("SELECT count(*) FROM objectives WHERE quadrant = 'No Title!'"), QStringList({"4"}));
 }
 
 TEST_F(SupportStoreTest, RetitleOntoATitleInUseIsRefused)
@@ -147,13 +148,14 @@ TEST_F(SupportStoreTest, TechniquesAndPeriodsAddEditRefuseDuplicatesAndDelete)
         for (int i = 0; i < held.size(); ++i)
             rows << add("kpis", {{"Name", QString("K%1 %2").arg(i).arg(c.name)}, {col, held.at(i)},
                                  {"recstate", i == 1 ? "D" : "."}});
+        // Titles match as their index compares them: letter case ignored, blanks counting.
         EXPECT_EQ(names(KpiSupportStore::entryKpis(c.table, "Survey")),
-                  QStringList({QString("K0 %1|?").arg(c.name)}));
+                  QStringList({QString("K0 %1|?").arg(c.name), QString("K4 %1|?").arg(c.name)}));
         KpiSupportStore::deleteEntry(c.table, survey);
         QStringList after;
         for (qint64 row : rows)
             after << (kpiValue(row, col).isNull() ? QString("<null>") : kpiValue(row, col).toString());
-        EXPECT_EQ(after, QStringList({"?", "?", "Surveys", "<null>", "survey", "Count"}));
+        EXPECT_EQ(after, QStringList({"?", "?", "Surveys", "<null>", "?", "Count"}));
         EXPECT_EQ(column("SELECT " + title + " FROM " + table), QStringList({"Count"}));
         db().exec("DELETE FROM " + table);
     }

@@ -239,8 +239,9 @@ TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
     department({{"dept_title", "No Parent"}, {"recstate", "A"}});
     department({{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250},
                 {"recstate", "D"}});
+    // Only the head waits for the box: a department added on the chart (no Parent) is exported.
     EXPECT_EQ(rowsOf(exportNow(false, "a.mdb"), "departments", fields),
-              (QStringList{"Lower Case|1000.0|1000.0", "Placed|1250.0|250.0"}));
+              (QStringList{"Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0", "Placed|1250.0|250.0"}));
     EXPECT_EQ(rowsOf(exportNow(true, "b.mdb"), "departments", fields),
               (QStringList{"Head|1000.0|1000.0", "Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0",
                            "Placed|1250.0|250.0"}));
