@@ -84,6 +84,17 @@ CustomerValues storedValues(const CustomerValues &boxes)
     return out;
 }
 
+// One status row per word: "?", "." and blanks are no word.
+void refuseStatusWord(qint64 rowId, const QString &status)
+{
+    const QString word = CustomerStore::storedStatus(status);
+    QString why = keyRefusal(word);
+    if (why.isEmpty())
+        why = heldKeyRefusal(QStringLiteral("tblCustomerStatus"), QStringLiteral("Status"), word, rowId);
+    if (!why.isEmpty())
+        throw DbError(why);
+}
+
 // Renames the customer at rowId when the title changed (letter case counts), after the checks.
 // Leaves rsCustomer on the row.
 void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
@@ -459,6 +470,7 @@ qint64 CustomerStore::addStatus(const QString &status, const QString &descriptio
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomerStatus;
+    refuseStatusWord(0, status);
     Database::Transaction transaction(db);
     qint64 row = 0;
     try {
@@ -480,16 +492,19 @@ qint64 CustomerStore::addStatus(const QString &status, const QString &descriptio
     return row;
 }
 
-void CustomerStore::updateStatus(qint64 rowId, const QString &status, const QString &description)
+void CustomerStore::updateStatus(qint64 rowId, const QString &status, const QString &description,
+                                 const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomerStatus;
+    refuseStatusWord(rowId, status);
     Database::Transaction transaction(db);
     try {
         rs.setIndex(QStringLiteral("status"));
         if (rowId <= 0 || !rs.goToRow(rowId))
             throw DbError(QStringLiteral("The status is no longer in the model: another user has removed it."),
                           DbError::NoCurrentRow);
+        refuseChangedSinceShown(rs, shown);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("Status", storedStatus(status));

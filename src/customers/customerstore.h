@@ -127,7 +127,9 @@ public:
     static QString storedStatus(const QString &status);
     // The status look-up: adds a word (recstate "A"), rewrites one, removes one for good.
     static qint64 addStatus(const QString &status, const QString &description);
-    static void updateStatus(qint64 rowId, const QString &status, const QString &description);
+    // A status another user changed since it was shown (`shown`) is refused.
+    static void updateStatus(qint64 rowId, const QString &status, const QString &description,
+                             const std::optional<RecordValues> &shown = std::nullopt);
     static void deleteStatus(qint64 rowId);
 };
 

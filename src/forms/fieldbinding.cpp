@@ -76,6 +76,16 @@ void refuseChangedSinceShown(const RecordValues &now, const std::optional<Record
         throwChangedSinceShown();
 }
 
+void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown)
+{
+    if (!shown)
+        return;
+    RecordHandle *rs = session().byTable(table);
+    if (!rs || !rs->isOpen() || rowId <= 0 || !rs->goToRow(rowId))
+        throwChangedSinceShown();
+    refuseChangedSinceShown(*rs, shown);
+}
+
 void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown)
 {
     if (shown)

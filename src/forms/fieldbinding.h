@@ -65,6 +65,9 @@ std::optional<Record> readStoredRecord(RecordHandle &rs, const QString &index, q
 void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown);
 // The same for a row read another way: `now` is the row as it stands.
 void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown);
+// The same for the row of a model table at rowId, read through the table's shared handle; a row
+// gone since it was shown is refused too. Nothing is checked without `shown`.
+void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown);
 // That refusal, for a save that found the change itself (the row shown is gone, or another read differs).
 [[noreturn]] void throwChangedSinceShown();
 

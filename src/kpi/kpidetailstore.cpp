@@ -17,13 +17,13 @@ const QString kKpis = QStringLiteral("KPIs");
 using kpivalue::isDeletedMark;
 using kpivalue::isLive;
 
-QString operationWord(DetailSave how)
+QString operationWord(KpiDetailSave how)
 {
-    return how == DetailSave::Added ? QStringLiteral("Add") : QStringLiteral("Edit");
+    return how == KpiDetailSave::Added ? QStringLiteral("Add") : QStringLiteral("Edit");
 }
 
 // Writes the fields to the KPI of that name inside the caller's transaction.
-DetailSave writeKpiFields(const QString &name, const KpiFields &fields, const std::optional<RecordValues> &shown)
+KpiDetailSave writeKpiFields(const QString &name, const KpiFields &fields, const std::optional<RecordValues> &shown)
 {
     RecordHandle &rs = session().rsKPIs;
     const qint64 row = KpiStore::findKpi(name);
@@ -60,29 +60,29 @@ DetailSave writeKpiFields(const QString &name, const KpiFields &fields, const st
         rs.cancelUpdate();
         throw;
     }
-    return row != 0 ? DetailSave::Edited : DetailSave::Added;
+    return row != 0 ? KpiDetailSave::Edited : KpiDetailSave::Added;
 }
 
 } // namespace
 
-DetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
+KpiDetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
                                           const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const DetailSave how = writeKpiFields(name, fields, shown);
+    const KpiDetailSave how = writeKpiFields(name, fields, shown);
     WriteAuditTrail(form, kKpis, trimSpaces(name), operationWord(how));
     transaction.commit();
     return how;
 }
 
-DetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
+KpiDetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
                                           const QString &department, std::optional<double> weighting,
                                           WeightingSave *weightingSaved, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const DetailSave how = writeKpiFields(name, fields, shown);
+    const KpiDetailSave how = writeKpiFields(name, fields, shown);
     WriteAuditTrail(form, kKpis, trimSpaces(name), operationWord(how));
     if (weightingSaved) {
         if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM zerv LIMIT 1)")).toInt() == 0) {
@@ -136,7 +136,7 @@ std::optional<DataStatus> KpiDetailStore::readDataStatus(const QString &departme
     return DataStatus{rows.first().at(0), rows.first().at(1)};
 }
 
-DetailSave KpiDetailStore::saveDataStatus(const QString &department, const QString &parent, const QString &name,
+KpiDetailSave KpiDetailStore::saveDataStatus(const QString &department, const QString &parent, const QString &name,
                                           const QVariant &remarks, std::optional<bool> delivery, const QString &form,
                                           const std::optional<DataStatus> &shown)
 {
@@ -161,7 +161,7 @@ DetailSave KpiDetailStore::saveDataStatus(const QString &department, const QStri
                 {department, parent, name, remarks.isValid() ? remarks : QVariant(), delivery.value_or(true)});
         WriteAuditTrail(form, QStringLiteral("Process KPI"), auditKey, QStringLiteral("Add"));
         transaction.commit();
-        return DetailSave::Added;
+        return KpiDetailSave::Added;
     }
     for (qint64 row : live) {
         if (remarks.isValid())
@@ -172,7 +172,7 @@ DetailSave KpiDetailStore::saveDataStatus(const QString &department, const QStri
         WriteAuditTrail(form, QStringLiteral("Process KPI"), auditKey, QStringLiteral("Edit"));
     }
     transaction.commit();
-    return DetailSave::Edited;
+    return KpiDetailSave::Edited;
 }
 
 QStringList KpiDetailStore::scorecardObjectives(const QString &name)

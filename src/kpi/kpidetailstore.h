@@ -20,7 +20,7 @@ namespace zerv {
 // Column and the value to store, in writing order.
 using KpiFields = QList<QPair<QString, QVariant>>;
 
-enum class DetailSave { Edited, Added };
+enum class KpiDetailSave { Edited, Added };
 
 // Where a weighting went.
 enum class WeightingSave {
@@ -46,11 +46,11 @@ public:
     // recstate "A"; then the audit row "Edit" or "Add". A field handed over invalid is not written.
     // A KPI marked "D" is refused, so is a placeholder name or one another KPI holds trimmed. Given
     // the KPI's row as the window showed it, a row another user changed (or removed) since is refused.
-    static DetailSave saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
+    static KpiDetailSave saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
                                     const std::optional<RecordValues> &shown = std::nullopt);
     // The same, and then the weighting of the KPI on the department's score card (none: kept;
     // weightingSaved still says whether there is an entry to hold one).
-    static DetailSave saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
+    static KpiDetailSave saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
                                      const QString &department, std::optional<double> weighting,
                                      WeightingSave *weightingSaved, const std::optional<RecordValues> &shown = std::nullopt);
 
@@ -65,7 +65,7 @@ public:
     // when there is none. remarks invalid, delivery none: the stored value stays (a new row: none
     // and a delivery point). Rows only marked "D" are refused; so is a change another user made
     // since the status was shown (`shown`: as readDataStatus gave it).
-    static DetailSave saveDataStatus(const QString &department, const QString &parent, const QString &name,
+    static KpiDetailSave saveDataStatus(const QString &department, const QString &parent, const QString &name,
                                      const QVariant &remarks, std::optional<bool> delivery, const QString &form,
                                      const std::optional<DataStatus> &shown = std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "kpi/kpisupportstore.h"
 
+#include "forms/fieldbinding.h"
 #include "kpi/kpistore.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -161,11 +162,13 @@ QString KpiSupportStore::titleRefusal(SupportTable table, qint64 rowId, const QS
 }
 
 void KpiSupportStore::savePerspective(qint64 rowId, const QString &titleBox, const QString &descriptionBox,
-                                      const QString &bitmapPath)
+                                      const QString &bitmapPath, const std::optional<SupportEntry> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const SupportEntry entry = requireEntry(SupportTable::Perspectives, rowId);
+    if (shown && entry != *shown)
+        throwChangedSinceShown();
     if (const QString why = titleRefusal(SupportTable::Perspectives, rowId, titleBox); !why.isEmpty())
         throw DbError(why);
     const QString title = storedTitle(SupportTable::Perspectives, titleBox);
@@ -182,7 +185,8 @@ void KpiSupportStore::savePerspective(qint64 rowId, const QString &titleBox, con
     transaction.commit();
 }
 
-qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox)
+qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox,
+                                  const std::optional<SupportEntry> &shown)
 {
     Q_ASSERT(table != SupportTable::Perspectives);
     const TableInfo &t = info(table);
@@ -190,7 +194,9 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QStrin
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     if (rowId != 0) {
-        requireEntry(table, rowId);
+        const SupportEntry entry = requireEntry(table, rowId);
+        if (shown && entry != *shown)
+            throwChangedSinceShown();
         if (periods && isDeletedMark(db.scalar(QStringLiteral("SELECT recstate FROM series WHERE _rowid_ = ?"), {rowId})))
             throw DbError(QStringLiteral("This period is marked as deleted. Restore it before you change it."));
     }
