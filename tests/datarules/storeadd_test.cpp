@@ -137,11 +137,14 @@ TEST_P(StoreAdds, NoPlaceholderOrBlankKey)
     }
 }
 
-TEST_P(StoreAdds, ADeclinedRestoreAddsNothing)
+// The tables whose rows can be marked deleted.
+struct StoreAddsBesideDeleted : StoreAdds
+{
+};
+
+TEST_P(StoreAddsBesideDeleted, ADeclinedRestoreAddsNothing)
 {
     const AddCase &c = GetParam();
-    if (!c.hasRecordState)
-        GTEST_SKIP() << "the table keeps no deleted mark";
     const QString gone = c.stored("Gone");
     add(c.table, {{c.keyColumn, gone}, {"recstate", "D"}});
     msgs.setDefaultAnswer(AnswerNo); // the restore, if offered, is declined
@@ -162,7 +165,18 @@ TEST_P(StoreAdds, ATitleEndingInAnEmojiAtTheWidthIsKeptWhole)
     EXPECT_EQ(keysLike("instr(%1, '?') > 0"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreAdds, ::testing::ValuesIn(addCases()),
-                         [](const ::testing::TestParamInfo<AddCase> &info) { return info.param.name; });
+std::vector<AddCase> markedCases()
+{
+    std::vector<AddCase> out;
+    for (const AddCase &c : addCases()) {
+        if (c.hasRecordState)
+            out.push_back(c);
+    }
+    return out;
+}
+
+const auto caseName = [](const ::testing::TestParamInfo<AddCase> &info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(Stores, StoreAdds, ::testing::ValuesIn(addCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreAddsBesideDeleted, ::testing::ValuesIn(markedCases()), caseName);
 
 } // namespace
