@@ -183,7 +183,7 @@ bool DeptRelationsStore::adoptObjective(const QString &department, const QString
         // Type and order stay empty until the department gives them, whatever the file's defaults.
         d.exec(QStringLiteral("INSERT INTO dept_objective (dept_title, objective_name, objective_status, status_order, "
                               "recstate) VALUES (?, ?, NULL, NULL, 'A')"),
-               {trimSpaces(department), objective.left(kNameWidth)});
+               {trimSpaces(department), cutTo(objective, kNameWidth)});
     }
     transaction.commit();
     return true;
@@ -229,7 +229,7 @@ void DeptRelationsStore::saveDeptObjectives(const QString &department, const QLi
         } else {
             d.exec(QStringLiteral("INSERT INTO dept_objective (dept_title, objective_name, objective_status, recstate) "
                                   "VALUES (?, ?, ?, 'A')"),
-                   {dept, title.left(kNameWidth), status});
+                   {dept, cutTo(title, kNameWidth), status});
         }
         markObjectiveShared(title);
     }
@@ -377,7 +377,7 @@ void DeptRelationsStore::saveDeptProcessNotes(const QString &department, const Q
         d.exec(QStringLiteral("UPDATE dept_process SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"), {notes, link->rowId});
     else
         d.exec(QStringLiteral("INSERT INTO dept_process (dept_title, process_name, Notes, recstate) VALUES (?, ?, ?, 'A')"),
-               {trimSpaces(department).left(kNameWidth), trimSpaces(process).left(kNameWidth), notes});
+               {cutTo(trimSpaces(department), kNameWidth), cutTo(trimSpaces(process), kNameWidth), notes});
     transaction.commit();
 }
 
