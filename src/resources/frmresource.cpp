@@ -10,12 +10,12 @@
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
-#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
+#include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
 #include <QCheckBox>
@@ -70,6 +70,7 @@ frmResource::frmResource(QWidget *parent)
     setPositionPolicy(PositionPolicy::None);
 
     txtResResDesc = makeLineEdit(QStringLiteral("txtResResDesc"), 200);
+    setCancelAudit(QStringLiteral("Resource"), txtResResDesc, true);
     tabfrmDeptSupp = new QTabWidget;
     tabfrmDeptSupp->setObjectName(QStringLiteral("tabfrmDeptSupp"));
     tabfrmDeptSupp->addTab(buildDescriptionTab(), QStringLiteral("Description"));
@@ -197,18 +198,23 @@ frmResource::frmResource(QWidget *parent)
 
     connectListGrids();
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {
-        if (state == State::Browse)
+        if (state == State::Browse) {
             setListTabsEnabled(true);
+            txtResResDesc->setEnabled(true);
+        }
     });
-    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] {
-        if (!isEditing())
+    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this](int tab) {
+        // While adding or editing the title is typed on the Description tab only.
+        if (isEditing())
+            txtResResDesc->setEnabled(tab == 0);
+        else
             runTrapped([this] { fillSelectedList(); });
     });
 
     // The editor takes typing back into the box only while a resource is edited; F7 checks the
-    // spelling while adding too (the key filter installed last answers F7 first, and alone).
+    // spelling while adding too.
     for (QWidget *box : {static_cast<QWidget *>(txtQualifications), static_cast<QWidget *>(txtResResNotes)}) {
-        InstallLongTextBox(box, [this] { return state() == State::Edit; }, [] { return QString(); });
+        InstallTextEditor(box, [this] { return state() == State::Edit; }, [] { return QString(); });
         InstallSpellCheckKey(box, [this] { return isEditing(); });
     }
     txtResResDesc->installEventFilter(this);
@@ -257,10 +263,8 @@ void frmResource::offerRestore()
         return;
     if (!ResourceStore::restoreResource(row))
         return;
-    // The add ends without an audit row, on the restored resource.
-    m_restoring = true;
+    // The add ends on the restored resource.
     cancelEdit();
-    m_restoring = false;
     if (handle().goToRow(row))
         showCurrentRecord();
 }
@@ -383,10 +387,10 @@ void frmResource::fillLists()
         box->addItems(items);
         box->setEditText(text);
     };
-    const QStringList suppliers = ResourceStore::supplierTitles();
+    const QStringList suppliers = ResourceDetailStore::supplierTitles();
     refill(cboSupplier, suppliers);
     refill(cboAlternateSupplier, suppliers);
-    refill(cboParentResource, ResourceStore::resourceTitles());
+    refill(cboParentResource, ResourceStore::parentResourceTitles());
     refill(cmbResType, ResourceStore::resourceTypes());
 }
 
@@ -573,6 +577,14 @@ void frmResource::connectListGrids()
             quietly([&] { openProcessModel(row); });
         else if (column == 2)
             quietly([&] { openTask(row); });
+        else if (column == 3 && ModulePresent(ModuleId::TimePlanning))
+            quietly([&] {
+                tryRunModule(ModuleId::TimePlanning,
+                             {{"DataPath", RefreshDataPath()},
+                              {"SubjectDate", grdResourceTaskList->cell(row, 3)},
+                              {"SubjectKind", QStringLiteral("Process")}},
+                             QStringLiteral("ShowChart"));
+            });
     });
     connect(grdResourceIndicator, &Grid::printRequest, this, [this, quietly](int, int) {
         if (grdResourceIndicator->rows() > 0)
@@ -606,13 +618,6 @@ void frmResource::openTask(int row)
         return;
     }
     openDetailWindow(QStringLiteral("frmResourceTask"), {trimSpaces(parent), process, resource});
-}
-
-void frmResource::editCancelled()
-{
-    RecordHandle &rs = handle();
-    if (!m_restoring && rs.isOpen() && rs.recordCount() > 0)
-        WriteAuditTrail(windowTitle(), QStringLiteral("Resource"), txtResResDesc->text(), QStringLiteral("OpCancel"));
 }
 
 void frmResource::setListTabsEnabled(bool enabled)

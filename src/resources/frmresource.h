@@ -77,7 +77,6 @@ protected:
     void clearRecord() override;
     void beginAdd() override;
     void beginEdit() override;
-    void editCancelled() override;
     bool validateRecord(bool adding) override;
     qint64 storeRecord(bool adding) override;
     void removeRecord() override;
@@ -109,7 +108,6 @@ private:
     // Leaving the title box while adding: the title of a resource marked deleted offers to restore it.
     void offerRestore();
 
-    bool m_restoring = false;
 };
 
 } // namespace zerv

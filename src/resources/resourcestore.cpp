@@ -278,18 +278,6 @@ bool ResourceStore::restoreResource(qint64 rowId)
     return changed == 1;
 }
 
-QStringList ResourceStore::supplierTitles()
-{
-    QStringList out;
-    for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT dept_title FROM departments WHERE trim(layer_desc) = 'Supplier' COLLATE NOCASE "
-                            "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY dept_title COLLATE NOCASE")))
-        out << trimmedText(r.at(0));
-    if (out.isEmpty())
-        out << QStringLiteral("No Suppliers on file!");
-    return out;
-}
-
 QStringList ResourceStore::resourceTitles()
 {
     QStringList out;
@@ -302,12 +290,24 @@ QStringList ResourceStore::resourceTitles()
     return out;
 }
 
+QStringList ResourceStore::parentResourceTitles()
+{
+    Database &db = *session().dbModel;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM resources")).toLongLong() == 0)
+        return {QStringLiteral("No Resources on file!")};
+    QStringList out;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT res_desc FROM resources WHERE trim(res_desc) <> '' "
+                                                        "ORDER BY res_desc COLLATE NOCASE, _rowid_")))
+        out << trimmedText(r.at(0));
+    return out;
+}
+
 QStringList ResourceStore::resourceTypes()
 {
     QStringList out;
-    for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT res_type FROM res_type WHERE res_type IS NOT NULL ORDER BY res_type COLLATE NOCASE")))
-        out << trimmedText(r.at(0));
+    for (const QVariantList &r : session().dbModel->rows(QStringLiteral(
+             "SELECT res_type FROM res_type WHERE res_type IS NOT NULL ORDER BY res_type COLLATE NOCASE, _rowid_")))
+        out << r.at(0).toString();
     if (out.isEmpty())
         out << QStringLiteral("No Res Type on Record");
     return out;

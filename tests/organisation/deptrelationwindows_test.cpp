@@ -271,7 +271,8 @@ TEST_F(DeptWindowsTest, ReportOptionsAskTheCatalogueForTheTickedSections)
     people.show();
     for (QCheckBox *box : people.boxes())
         box->setChecked(true);
-    people.cmdReset->click(); // every box
-    EXPECT_TRUE(people.tickedSections().isEmpty());
+    people.cmdReset->click(); // "Profile by Surname" only
+    EXPECT_FALSE(people.box("chkHeader")->isChecked());
+    EXPECT_TRUE(people.box("chkDeptPerson")->isChecked());
     CatalogueReportJob::setOutputFile({});
 }
