@@ -185,6 +185,7 @@ void frmProcessShow::loadView()
 
 bool frmProcessShow::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }
