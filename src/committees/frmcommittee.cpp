@@ -160,6 +160,7 @@ QWidget *frmCommittee::buildDetailsTab()
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
     txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"), kKeyWidth);
+    setCancelAudit(QStringLiteral("Committee"), txtCommitteeTitle, true);
     txtRemit = makeMemo(QStringLiteral("txtRemit"));
     txtDescription = makeMemo(QStringLiteral("txtDescription"));
     chkIsMainBoard = makeCheckBox(QStringLiteral("chkIsMainBoard"), QStringLiteral("Is Organisation Main Board"));
@@ -527,7 +528,7 @@ void frmCommittee::cancelByTab()
         endGridDelete();
         return;
     }
-    cancelEdit();
+    cancelByUser();
 }
 
 void frmCommittee::restoreCommittee()

@@ -364,8 +364,6 @@ frmProcessFMEA::frmProcessFMEA(QWidget *parent)
                            QStringLiteral("Actual Rate")},
                           {4200, 1800, 1800});
     grdDefects->setObjectName(QStringLiteral("grdDefects"));
-    // Below the last defect (all of an empty grid) a double click adds one.
-    grdDefects->setDoubleClickBelowRows(true);
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this);
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
     auto *buttons = new QHBoxLayout;
