@@ -82,6 +82,8 @@ private:
 
     int m_method = 0;
     QString m_shownPeriod; // what the period box showed for a placeholder; empty when it showed the period
+    QString m_shownPeriodText; // what the period box showed
+    ShownBoxes m_shownTime;    // the allocated days, hours and minutes as shown
 };
 
 } // namespace zerv

@@ -82,6 +82,19 @@ QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowI
     return rows.first().at(0);
 }
 
+// A type row another user changed or removed since the window showed it is not written over.
+void refuseTypeChangedSinceShown(const QString &table, const QString &titleColumn, qint64 rowId,
+                                 const std::optional<TypeEntry> &shown)
+{
+    if (!shown)
+        return;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT \"%2\", type_desc FROM \"%1\" WHERE _rowid_ = ?").arg(table, titleColumn), {rowId});
+    if (rows.isEmpty() || shown->rowId != rowId || rows.first().at(0) != shown->title
+        || rows.first().at(1) != shown->description)
+        throwChangedSinceShown();
+}
+
 QString storedObjectiveType(const QString &title)
 {
     return cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
@@ -425,14 +438,27 @@ qint64 ProcessMeasureStore::addProcessType(const QString &title, const QString &
     return row;
 }
 
-void ProcessMeasureStore::updateProcessType(qint64 rowId, const QString &title, const QString &description)
+void ProcessMeasureStore::updateProcessType(qint64 rowId, const TypeChange &change)
 {
     Database &db = session().writableDatabase();
-    refuseTitle(processTypeRefusal(rowId, title));
     Database::Transaction transaction(db);
-    if (db.exec(QStringLiteral("UPDATE process_type SET process_type = ?, type_desc = ? WHERE _rowid_ = ?"),
-                {trimSpaces(title), description, rowId})
-        != 1)
+    refuseTypeChangedSinceShown(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, change.shown);
+    QStringList sets;
+    QVariantList params;
+    if (change.title) {
+        refuseTitle(processTypeRefusal(rowId, *change.title));
+        sets << QStringLiteral("process_type = ?");
+        params << trimSpaces(*change.title);
+    }
+    if (change.description) {
+        sets << QStringLiteral("type_desc = ?");
+        params << *change.description;
+    }
+    params << rowId;
+    if (!sets.isEmpty()
+        && db.exec(QStringLiteral("UPDATE process_type SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
+                   params)
+               != 1)
         throw DbError(QStringLiteral("The type shown is no longer on file."));
     transaction.commit();
 }
@@ -449,28 +475,45 @@ void ProcessMeasureStore::deleteProcessType(qint64 rowId)
     transaction.commit();
 }
 
-qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const QString &title, const QString &description)
+qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const TypeChange &change)
 {
     Database &db = session().writableDatabase();
-    refuseTitle(objectiveTypeRefusal(rowId, title));
-    const QString stored = storedObjectiveType(title);
     Database::Transaction transaction(db);
-    qint64 row = rowId;
-    if (rowId > 0) {
+    if (rowId <= 0) {
+        const QString title = change.title.value_or(QString());
+        refuseTitle(objectiveTypeRefusal(0, title));
+        db.exec(QStringLiteral("INSERT INTO objectivetype (objectivetype, type_desc) VALUES (?, ?)"),
+                {storedObjectiveType(title), change.description.value_or(QString())});
+        const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        transaction.commit();
+        return row;
+    }
+    refuseTypeChangedSinceShown(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId, change.shown);
+    QStringList sets;
+    QVariantList params;
+    if (change.title) {
+        refuseTitle(objectiveTypeRefusal(rowId, *change.title));
+        const QString stored = storedObjectiveType(*change.title);
         const QVariant old = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
         const QString oldTitle = old.isNull() ? QStringLiteral("?") : trimSpaces(old.toString());
         if (oldTitle != stored)
             db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = ? WHERE trim(objective_status) = ?"),
                     {stored, oldTitle});
-        db.exec(QStringLiteral("UPDATE objectivetype SET objectivetype = ?, type_desc = ? WHERE _rowid_ = ?"),
-                {stored, description, rowId});
-    } else {
-        db.exec(QStringLiteral("INSERT INTO objectivetype (objectivetype, type_desc) VALUES (?, ?)"),
-                {stored, description});
-        row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        sets << QStringLiteral("objectivetype = ?");
+        params << stored;
     }
+    if (change.description) {
+        sets << QStringLiteral("type_desc = ?");
+        params << *change.description;
+    }
+    params << rowId;
+    if (!sets.isEmpty()
+        && db.exec(QStringLiteral("UPDATE objectivetype SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
+                   params)
+               != 1)
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
     transaction.commit();
-    return row;
+    return rowId;
 }
 
 void ProcessMeasureStore::deleteObjectiveType(qint64 rowId)

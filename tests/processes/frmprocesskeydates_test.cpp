@@ -1,6 +1,7 @@
 #include "processes/frmprocesskeydates.h"
 
 #include "forms/controls.h"
+#include "platform/database.h"
 #include "platform/grid.h"
 #include "processes/processfixture.h"
 
@@ -185,6 +186,47 @@ TEST_F(KeyDatesTest, ARefusedOrFailedRenameWritesNothingAndStaysInEdit)
     EXPECT_FALSE(msgs.seen().isEmpty());
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(processValue(packing, "parent_process").toString(), "Despatch");
+}
+
+TEST_F(KeyDatesTest, AnotherCopysChangeIsRefusedBeforeTheRenameAndTheFieldsLeftAloneStayAsTheyAre)
+{
+    // Despatch's objective and its children carry its name; the other copy writes values the
+    // boxes show otherwise (a period with blanks, a time of part of a minute, an untrimmed status).
+    const auto otherCopyWrites = [this](const QString &sql) {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec(sql, {despatch});
+    };
+    const QString before = dump();
+    {
+        auto w = open("Despatch", 1);
+        click(w->cmdEdit);
+        w->txtProcessName->setText("Shipping");
+        w->txtProcessDesc->setPlainText("Typed notes");
+        otherCopyWrites("UPDATE process SET Status = 'Theirs' WHERE _rowid_ = ?");
+        const QString changed = dump();
+        msgs.clear();
+        click(w->cmdSave2);
+        EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+        EXPECT_TRUE(w->isEditing());
+        EXPECT_EQ(w->txtProcessName->text(), "Shipping");
+        EXPECT_EQ(w->txtProcessDesc->toPlainText(), "Typed notes");
+        EXPECT_EQ(dump(), changed); // no rename, no dates, no audit row
+        EXPECT_EQ(processValue(packing, "parent_process").toString(), "Despatch");
+    }
+    EXPECT_NE(dump(), before);
+
+    otherCopyWrites("UPDATE process SET series = 'Weekly', productexitrateperiod = ' Weekly ', originaltime = 500.5, "
+                    "leanstatus = ' lean ' WHERE _rowid_ = ?");
+    auto w = open("Despatch");
+    click(w->cmdEdit);
+    w->txtProcessDesc->setPlainText("Typed notes");
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing()) << msgs.lastText().toStdString();
+    EXPECT_EQ(processValue(despatch, "Notes").toString(), "Typed notes");
+    EXPECT_EQ(processValue(despatch, "productexitrateperiod").toString(), " Weekly ");
+    EXPECT_EQ(processValue(despatch, "originaltime").toDouble(), 500.5);
+    EXPECT_EQ(processValue(despatch, "leanstatus").toString(), " lean ");
+    EXPECT_EQ(processValue(despatch, "Status").toString(), "Theirs");
 }
 
 TEST_F(KeyDatesTest, AProcessGoneMeanwhileIsAddedAgain)
