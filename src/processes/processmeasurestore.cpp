@@ -226,7 +226,7 @@ DefectResult ProcessMeasureStore::addDefect(const QString &process, const Defect
 }
 
 DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QString &loadedTitle,
-                                             const DefectEntry &entry)
+                                             const DefectEntry &entry, const std::optional<DefectEntry> &shown)
 {
     Database &db = session().writableDatabase();
     refuseDefectTitle(entry.title);
@@ -235,10 +235,32 @@ DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QStri
     if (!found)
         return DefectResult::ProcessMissing;
     const qint64 loaded = defectRow(process, loadedTitle);
+    if (shown && loaded > 0 && readDefect(process, loadedTitle) != shown)
+        throwChangedSinceShown();
     const qint64 holder = defectRow(process, entry.title);
     if (holder > 0 && holder != loaded)
         return DefectResult::TitleHeld;
-    writeDefect(db, loaded, trimSpaces(found->name), found->parent, entry);
+    if (!shown || loaded <= 0) {
+        writeDefect(db, loaded, trimSpaces(found->name), found->parent, entry);
+        transaction.commit();
+        return DefectResult::Done;
+    }
+    // Over the row shown: its process, and the boxes the user changed.
+    QStringList sets = {QStringLiteral("process_name = ?"), QStringLiteral("parent_process = ?")};
+    QVariantList params = {trimSpaces(found->name), found->parent};
+    const auto set = [&](bool changed, const char *field, const QVariant &value) {
+        if (changed) {
+            sets << QStringLiteral("%1 = ?").arg(QLatin1String(field));
+            params << value;
+        }
+    };
+    set(trimSpaces(entry.title) != shown->title, "defecttitle", trimSpaces(entry.title));
+    set(trimSpaces(entry.notes) != shown->notes, "defectnotes", trimSpaces(entry.notes));
+    set(entry.anticipated != shown->anticipated, "anticipateddefectscore", entry.anticipated);
+    set(entry.actual != shown->actual, "defectscore", entry.actual);
+    params << loaded;
+    db.exec(QStringLiteral("UPDATE tblProcessDefectList SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
+            params);
     transaction.commit();
     return DefectResult::Done;
 }

@@ -28,6 +28,7 @@ struct DefectEntry
     QString notes;
     double anticipated = 0;
     double actual = 0;
+    bool operator==(const DefectEntry &other) const = default;
 };
 
 // A defect opportunity of a child process, as the child-defect grid lists it.
@@ -116,8 +117,11 @@ public:
     // for a top process ("." or itself as parent). A title the process holds is refused.
     static DefectResult addDefect(const QString &process, const DefectEntry &entry);
     // Saves the row loaded under loadedTitle (renamed when the title changed; a new row when it is
-    // gone). A changed title that the process already holds is refused.
-    static DefectResult saveDefect(const QString &process, const QString &loadedTitle, const DefectEntry &entry);
+    // gone). A changed title that the process already holds is refused. With shown (the row as the
+    // window read it): a row another user changed since is refused (DbError Conflict), and only the
+    // boxes that differ from it are written.
+    static DefectResult saveDefect(const QString &process, const QString &loadedTitle, const DefectEntry &entry,
+                                   const std::optional<DefectEntry> &shown = std::nullopt);
     // Removes the process's defect opportunity of that title; false when there was none.
     static bool deleteDefect(const QString &process, const QString &title);
     // Moves the process's defect opportunity of the entry's title to the parent process. A top
