@@ -1,5 +1,4 @@
 #include "processes/frmprocess.h"
-
 #include "processes/inventorypicklist.h"
 
 #include "forms/controls.h"
@@ -8,6 +7,7 @@
 #include "forms/spellingdialog.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
+#include "forms/money.h"
 #include "forms/modules.h"
 #include "forms/navigation.h"
 #include "forms/popupmenus.h"
@@ -714,7 +714,7 @@ void frmProcess::FillResourceGrid()
 {
     grdResource->clearRows();
     for (const ResourceTaskRow &t : ProcessStore::resourceTasks(shownName()))
-        grdResource->addRow({t.resource, t.task, t.parent, t.cost, t.days, t.hours, t.minutes});
+        grdResource->addRow({t.resource, t.task, t.parent, moneyText(t.cost), t.days, t.hours, t.minutes});
 }
 
 void frmProcess::CheckProcessAuditModule()
@@ -731,14 +731,15 @@ void frmProcess::FillInventoryGrids()
 {
     grdInventory->clearRows();
     for (const ProcessInventoryRow &l : ProcessStore::inventory(shownName()))
-        grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, l.value});
+        grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, moneyText(l.value)});
     FillInventoryPickList(grdInventory);
     if (grdInventory->rows() > 0)
         grdInventory->setCurrentCell(0, 0);
     grdInventoryStore->clearRows();
     for (const StoreDeliveryRow &d : ProcessStore::storeDeliveries(shownValue("parent_process").toString()))
         grdInventoryStore->addRow(
-            {d.source, d.dest, d.resource, d.route, d.lineValue, d.good, d.inRepair, d.bad, d.status, d.lineTotal});
+            {d.source, d.dest, d.resource, d.route, moneyText(d.lineValue), d.good, d.inRepair, d.bad, d.status,
+             moneyText(d.lineTotal)});
     if (grdInventoryStore->rows() > 0)
         grdInventoryStore->setCurrentCell(0, 0);
     setDefaultMousePointer();

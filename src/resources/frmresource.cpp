@@ -6,6 +6,7 @@
 #include "forms/messageseam.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/money.h"
 #include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
@@ -13,7 +14,6 @@
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
-#include "platform/settings.h"
 #include "platform/texttools.h"
 #include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -438,14 +437,6 @@ void frmResource::clearRecord()
     pvcWorkLoad->setValue(0);
 }
 
-QString frmResource::money(const QVariant &amount) const
-{
-    if (!amount.isValid() || amount.isNull())
-        return QString();
-    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
-    return symbol + QLocale().toString(amount.toDouble(), 'f', 2);
-}
-
 void frmResource::fillSelectedList()
 {
     if (!hasShownRecord())
@@ -460,7 +451,7 @@ void frmResource::fillSelectedList()
         const TaskList tasks = ResourceStore::tasks(resource);
         for (const TaskRow &t : tasks.rows)
             grdResourceTaskList->addRow({t.department, t.parentProcess, t.process, t.effectiveDate, t.days, t.hours,
-                                         t.minutes, money(t.cost)});
+                                         t.minutes, moneyText(t.cost)});
         pvcWorkLoad->setValue(tasks.totalCost);
         pvnWorkLoad->setValue(tasks.workload);
         setCurrentCell(grdResourceTaskList, 0);
@@ -496,7 +487,7 @@ void frmResource::fillSelectedList()
             QVariantList cells;
             for (const QString &holder : r.holders)
                 cells << holder;
-            cells << r.good << r.inRepair << r.scrap << r.lineTotal << money(r.lineValue);
+            cells << r.good << r.inRepair << r.scrap << r.lineTotal << moneyText(r.lineValue);
             grid->addRow(cells);
         }
         setCurrentCell(grid, 0);

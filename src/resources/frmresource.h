@@ -103,7 +103,6 @@ private:
     // The score card of the resource shown, when it is flagged as measurable.
     void openScoreCard();
     QList<QPair<QString, QVariant>> valuesToSave() const;
-    QString money(const QVariant &amount) const;
     void SetToolTips();
     // Leaving the title box while adding: the title of a resource marked deleted offers to restore it.
     void offerRestore();

@@ -324,7 +324,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
     const QList<QVariantList> rows = db.rows(
         // The task's process (its first row of that name) is found once and read by its row key.
         QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, p.StartDate, "
-                       "p._rowid_ IS NOT NULL "
+                       "p._rowid_ IS NOT NULL, pr.role_detail "
                        "FROM process_resource pr LEFT JOIN process p ON p._rowid_ = (SELECT q._rowid_ FROM process q "
                        "WHERE q.process_name = pr.process_name COLLATE NOCASE ORDER BY q._rowid_ LIMIT 1) "
                        "WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
@@ -337,6 +337,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
         row.department = orQuery(r.at(0));
         row.parentProcess = orQuery(r.at(1));
         row.process = orQuery(r.at(2));
+        row.taskText = r.at(6);
         if (r.at(5).toBool())
             row.effectiveDate = r.at(4).isNull() ? QVariant(QDateTime::currentDateTime()) : r.at(4);
         if (r.at(3).isNull()) {

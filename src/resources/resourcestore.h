@@ -42,6 +42,7 @@ struct TaskRow
     QString department;
     QString parentProcess;
     QString process;
+    QVariant taskText; // what the resource does in the process (role_detail)
     QVariant effectiveDate;
     long long days = 0;
     int hours = 0;
