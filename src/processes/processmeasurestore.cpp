@@ -95,6 +95,29 @@ void refuseTypeChangedSinceShown(const QString &table, const QString &titleColum
         throwChangedSinceShown();
 }
 
+// Writes the title and the description given (none: left as stored) into the type row.
+void writeTypeRow(Database &db, const QString &table, const QString &titleColumn, qint64 rowId,
+                  const std::optional<QString> &title, const std::optional<QString> &description)
+{
+    QStringList sets;
+    QVariantList params;
+    if (title) {
+        sets << QStringLiteral("\"%1\" = ?").arg(titleColumn);
+        params << *title;
+    }
+    if (description) {
+        sets << QStringLiteral("type_desc = ?");
+        params << *description;
+    }
+    if (sets.isEmpty())
+        return;
+    params << rowId;
+    if (db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(table, sets.join(QStringLiteral(", "))),
+                params)
+        != 1)
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
+}
+
 QString storedObjectiveType(const QString &title)
 {
     return cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
@@ -465,23 +488,12 @@ void ProcessMeasureStore::updateProcessType(qint64 rowId, const TypeChange &chan
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     refuseTypeChangedSinceShown(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, change.shown);
-    QStringList sets;
-    QVariantList params;
+    std::optional<QString> title;
     if (change.title) {
         refuseTitle(processTypeRefusal(rowId, *change.title));
-        sets << QStringLiteral("process_type = ?");
-        params << trimSpaces(*change.title);
+        title = trimSpaces(*change.title);
     }
-    if (change.description) {
-        sets << QStringLiteral("type_desc = ?");
-        params << *change.description;
-    }
-    params << rowId;
-    if (!sets.isEmpty()
-        && db.exec(QStringLiteral("UPDATE process_type SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
-                   params)
-               != 1)
-        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    writeTypeRow(db, QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, title, change.description);
     transaction.commit();
 }
 
@@ -511,29 +523,17 @@ qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const TypeChange &ch
         return row;
     }
     refuseTypeChangedSinceShown(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId, change.shown);
-    QStringList sets;
-    QVariantList params;
+    std::optional<QString> title;
     if (change.title) {
         refuseTitle(objectiveTypeRefusal(rowId, *change.title));
-        const QString stored = storedObjectiveType(*change.title);
+        title = storedObjectiveType(*change.title);
         const QVariant old = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
         const QString oldTitle = old.isNull() ? QStringLiteral("?") : trimSpaces(old.toString());
-        if (oldTitle != stored)
+        if (oldTitle != *title)
             db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = ? WHERE trim(objective_status) = ?"),
-                    {stored, oldTitle});
-        sets << QStringLiteral("objectivetype = ?");
-        params << stored;
+                    {*title, oldTitle});
     }
-    if (change.description) {
-        sets << QStringLiteral("type_desc = ?");
-        params << *change.description;
-    }
-    params << rowId;
-    if (!sets.isEmpty()
-        && db.exec(QStringLiteral("UPDATE objectivetype SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
-                   params)
-               != 1)
-        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    writeTypeRow(db, QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId, title, change.description);
     transaction.commit();
     return rowId;
 }

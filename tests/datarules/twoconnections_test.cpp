@@ -235,6 +235,17 @@ std::vector<StoreCase> storeCases()
     const auto resourceShown = shownOf("resources");
     const auto customerShown = shownOf("customer");
     const auto committeeShown = shownOf("committee");
+    // The key dates of Pack, renamed when a new name is given.
+    const auto keyDates = [=](const std::optional<QString> &newName) {
+        return [=](qint64 row) -> Run {
+            KeyDatesSave save;
+            save.name = newName.value_or("Pack");
+            save.fields = {{"Notes", "Mine"}};
+            save.shown = processShown(row);
+            const std::optional<QString> renameFrom = newName ? std::optional<QString>("Pack") : std::nullopt;
+            return [=] { KeyDatesStore::saveProcess(row, save, "f", renameFrom); };
+        };
+    };
     return {
         {"KpiSave", "kpis", "Name", "Margin", "aim", "Theirs",
          [=](qint64 row) -> Run {
@@ -294,23 +305,9 @@ std::vector<StoreCase> storeCases()
              const auto shown = processShown(row);
              return [=] { ProcessInventoryStore::saveImpact(row, {{"cost_of_doing", "Mine"}}, {}, "f", shown); };
          }},
-        {"ProcessKeyDates", "process", "process_name", "Pack", "Status", "Theirs",
-         [=](qint64 row) -> Run {
-             KeyDatesSave save;
-             save.name = "Pack";
-             save.fields = {{"Notes", "Mine"}};
-             save.shown = processShown(row);
-             return [=] { KeyDatesStore::saveProcess(row, save, "f"); };
-         }},
+        {"ProcessKeyDates", "process", "process_name", "Pack", "Status", "Theirs", keyDates(std::nullopt)},
         // Refused before the new name reaches the process, its links or its objective.
-        {"ProcessKeyDatesRename", "process", "process_name", "Pack", "Status", "Theirs",
-         [=](qint64 row) -> Run {
-             KeyDatesSave save;
-             save.name = "Packed";
-             save.fields = {{"Notes", "Mine"}};
-             save.shown = processShown(row);
-             return [=] { KeyDatesStore::saveProcess(row, save, "f", QString("Pack")); };
-         }},
+        {"ProcessKeyDatesRename", "process", "process_name", "Pack", "Status", "Theirs", keyDates("Packed")},
         {"ProcessType", "process_type", "process_type", "Assembly", "type_desc", "Theirs",
          [](qint64 row) -> Run {
              const TypeEntry shown = ProcessMeasureStore::processTypes().constFirst();
