@@ -3,6 +3,7 @@
 #include "forms/colourchooser.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/numberornone.h"
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "model/schema.h"
@@ -142,8 +143,10 @@ QVariant FieldBindings::boxValue(const FieldBinding &b) const
     case ControlKind::CheckBox:
         return static_cast<QCheckBox *>(b.control)->isChecked();
     case ControlKind::CurrencyBox:
-    case ControlKind::NumberBox:
-        return static_cast<QDoubleSpinBox *>(b.control)->value();
+    case ControlKind::NumberBox: {
+        const std::optional<double> number = numberOrNone(static_cast<QDoubleSpinBox *>(b.control));
+        return number ? QVariant(*number) : QVariant();
+    }
     case ControlKind::DateCombo:
         return static_cast<DateCombo *>(b.control)->hasDate() ? QVariant(static_cast<DateCombo *>(b.control)->date())
                                                               : QVariant();

@@ -9,6 +9,7 @@
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/navigation.h"
+#include "forms/numberornone.h"
 #include "forms/popupmenus.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
@@ -368,6 +369,7 @@ QWidget *frmProcess::buildDefectTab()
     pvnDPO = measure("pvnDPO");
     pvnSigMaScore = measure("pvnSigMaScore");
     pvnSigMaScore->setDecimals(3);
+    allowNoNumber(pvnSigMaScore);
     pvnUsedCapacity = measure("pvnUsedCapacity");
     pvcGrandTotal = makeCurrencyBox(QStringLiteral("pvcGrandTotal"));
     pvcCostPerDefect = makeCurrencyBox(QStringLiteral("pvcCostPerDefect"));
@@ -607,8 +609,7 @@ void frmProcess::displayRecord()
     showParts(PVNDays, PVNHours, PVNMinutes, row.value("originaltime").toDouble());
 
     // The cycle cost is worked out from the resource costs for display; Save stores it.
-    if (const auto cost = ProcessStore::cycleCost(key))
-        PVCCycleCost->setValue(*cost);
+    PVCCycleCost->setValue(ProcessStore::cycleCost(key));
 
     fillTab(tabProcess->currentIndex());
 
@@ -683,7 +684,7 @@ void frmProcess::ComputeSigmaMetrics()
     pvnDefectsPerUnit->setValue(m.defectsPerUnit);
     pvnDPO->setValue(m.defectsPerOpportunity);
     pvnDefectsPerMillion->setValue(m.defectsPerMillion);
-    pvnSigMaScore->setValue(m.sigma);
+    setNumberOrNone(pvnSigMaScore, m.sigma);
     pvnUsedCapacity->setValue(m.runningPercent);
     if (grdDefects->rows() > 0)
         grdDefects->setCurrentCell(0, 0);

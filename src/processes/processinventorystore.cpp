@@ -1,6 +1,7 @@
 #include "processes/processinventorystore.h"
 
 #include "model/modelsession.h"
+#include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/texttools.h"
@@ -70,7 +71,7 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
         line.lineTotal = line.good + line.inRepair + line.scrap;
         // Currency is kept in ten-thousandths.
         const double each = row.at(5).isNull() ? 0.0 : row.at(5).toLongLong() / 10000.0;
-        line.lineValue = each > 0 ? each * double(line.lineTotal) : 0.0;
+        line.lineValue = ResourceCost::stockLineValue(each, double(line.good));
         out.append(line);
     }
     return out;

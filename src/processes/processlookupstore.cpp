@@ -1,6 +1,7 @@
 #include "processes/processlookupstore.h"
 
 #include "model/modelsession.h"
+#include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/texttools.h"
@@ -182,8 +183,9 @@ QList<TransitLine> ProcessLookupStore::transitLines(const QString &source, const
         line.inRepair = row.at(2).toDouble();
         line.scrap = row.at(3).toDouble();
         line.lineTotal = line.good + line.inRepair + line.scrap;
-        const double each = resource.first().at(1).toDouble();
-        line.lineValue = each > 0 ? line.lineTotal * each : 0;
+        // Currency is kept in ten-thousandths.
+        const double each = resource.first().at(1).toLongLong() / 10000.0;
+        line.lineValue = ResourceCost::stockLineValue(each, line.good);
         out << line;
     }
     return out;
