@@ -140,9 +140,8 @@ void frmResourceCosts::showResource(const ResourceRecord &resource)
 
 void frmResourceCosts::ComputeDepreciation()
 {
-    PVminute = makeCurrencyBox(QStringLiteral("PVminute"));
-    PVminute->setDecimals(4); // a cheap resource's minute costs less than a hundredth
-    allowNoNumber(curDepreciation);
+    setNumberOrNone(curDepreciation, ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
+                                                                 pvnServiceLife->value()));
 }
 
 Availability frmResourceCosts::shownAvailability() const

@@ -65,7 +65,8 @@ TEST_F(CostsTest, ShowsAvailabilityAndDepreciationAndSavesThem)
 
 TEST_F(CostsTest, NullsShowDefaultsAndAnAddStoresItsAvailableTime)
 {
-    db().exec("UPDATE resources SET servicelife = NULL WHERE res_desc = 'Joiner'");
+    db().exec("UPDATE resources SET servicelife = NULL, daysperweek = NULL, HoursPerDay = NULL, availabletime = NULL "
+              "WHERE res_desc = 'Joiner'");
     auto w = open("Joiner");
     EXPECT_EQ(w->pvnServiceLife->value(), 1);
     EXPECT_EQ(w->pvnDaysPerYear->value(), 1);

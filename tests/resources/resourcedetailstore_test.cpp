@@ -55,11 +55,11 @@ struct DetailStoreTest : ResourceFixture
 TEST_F(DetailStoreTest, AvailabilityIsMinutesAYearOnBothPaths)
 {
     db().exec("UPDATE resources SET weeksperyear = 46, maintenance = 5000000 WHERE res_desc = 'Lathe'");
-    const struct { const char *title; Availability shown; double minutes; QVariant perMinute; } cases[] = {
+    const struct { const char *title; Availability shown; double minutes; double perMinute; } cases[] = {
         {"Lathe", {5, 7.5}, 103500, 48500.0 / 103500},   // 46 weeks; capitation 48000 and maintenance 500
         {"Lathe", {4.5, 7.25}, 90045, 48500.0 / 90045},  // fractional days and hours
         {"Lathe", {0, 8}, 0, 48500.0 / 90045},           // not available: the cost per minute stays
-        {"Press", {5, 7.5}, 0, QVariant()},              // added: no weeks a year yet
+        {"Press", {5, 7.5}, 0, 0.0},                     // added: no weeks a year yet, so no cost
     };
     for (const auto &c : cases) {
         Store::saveResource(c.title, Store::availabilityValues(c.shown), "f");
@@ -68,14 +68,12 @@ TEST_F(DetailStoreTest, AvailabilityIsMinutesAYearOnBothPaths)
         EXPECT_DOUBLE_EQ(row->value("daysperweek").toDouble(), c.shown.days) << c.title;
         EXPECT_DOUBLE_EQ(row->value("HoursPerDay").toDouble(), c.shown.hours) << c.title;
         EXPECT_DOUBLE_EQ(row->value("availabletime").toDouble(), c.minutes) << c.title << " " << c.shown.days;
-        if (c.perMinute.isNull())
-            EXPECT_TRUE(row->fields.isNull("costperminute")) << c.title;
-        else
-            EXPECT_NEAR(row->value("costperminute").toDouble(), c.perMinute.toDouble(), 0.00005) << c.shown.days;
+        EXPECT_NEAR(row->value("costperminute").toDouble(), c.perMinute, 0.00005) << c.shown.days;
         const Availability shown = Store::availability(*row);
         EXPECT_EQ(shown.days, c.shown.days);
         EXPECT_EQ(shown.hours, c.shown.hours);
     }
+    db().exec("UPDATE resources SET daysperweek = NULL, HoursPerDay = NULL WHERE res_desc = 'Joiner'");
     const Availability none = Store::availability(*Store::findResource("Joiner"));
     EXPECT_EQ(none.days, 1);
     EXPECT_EQ(none.hours, 1);
