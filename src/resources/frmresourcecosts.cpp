@@ -1,8 +1,8 @@
 #include "resources/frmresourcecosts.h"
 
 #include "forms/controls.h"
+#include "forms/money.h"
 #include "forms/numberornone.h"
-#include "platform/settings.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
@@ -114,7 +114,7 @@ void frmResourceCosts::setToolTips()
 void frmResourceCosts::loadView()
 {
     setToolTips();
-    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
+    const QString symbol = currencySymbol();
     for (CurrencyBox *box : {curValueEach, curCapitation, curResidualValue, curMaintenance, curDepreciation})
         box->setSymbol(symbol);
     ResourceRowView::loadView();
