@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "platform/database.h"
+#include "platform/fieldvalue.h"
 #include "platform/texttools.h"
 
 #include <QVariant>
@@ -12,12 +13,6 @@
 namespace zerv {
 
 namespace {
-
-// Money is stored in ten-thousandths; Null counts 0.
-double money(const QVariant &stored)
-{
-    return stored.isValid() && !stored.isNull() ? stored.toLongLong() / 10000.0 : 0.0;
-}
 
 double number(const QVariant &stored)
 {
@@ -53,7 +48,7 @@ std::optional<TaskCost> ResourceCost::ofTask(const QString &resource, double min
     if (rows.isEmpty() || isDeletedMark(rows.first().at(3)))
         return std::nullopt;
     const QVariantList &r = rows.first();
-    const std::optional<double> rate = perMinute(money(r.at(0)), money(r.at(1)), number(r.at(2)));
+    const std::optional<double> rate = perMinute(moneyFromStorage(r.at(0)), moneyFromStorage(r.at(1)), number(r.at(2)));
     if (!rate)
         return std::nullopt;
     return forMinutes(*rate, minutes, count);

@@ -5,6 +5,7 @@
 #include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/texttools.h"
 
 #include <QLocale>
@@ -184,9 +185,7 @@ QList<TransitLine> ProcessLookupStore::transitLines(const QString &source, const
         line.inRepair = row.at(2).toDouble();
         line.scrap = row.at(3).toDouble();
         line.lineTotal = line.good + line.inRepair + line.scrap;
-        // Currency is kept in ten-thousandths.
-        const double each = resource.first().at(1).toLongLong() / 10000.0;
-        line.lineValue = ResourceCost::stockLineValue(each, line.good);
+        line.lineValue = ResourceCost::stockLineValue(moneyFromStorage(resource.first().at(1)), line.good);
         out << line;
     }
     return out;

@@ -9,6 +9,7 @@
 #include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -86,11 +87,6 @@ bool hasRows(const QString &table)
 double number(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
-}
-
-double money(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toLongLong() / 10000.0 : 0.0;
 }
 
 // Two values equal as the model keeps them: Null only equals Null; numbers, dates and texts compare
@@ -648,7 +644,7 @@ QList<ProcessInventoryRow> ProcessStore::inventory(const QString &name)
         line.inRepair = number(row.at(2));
         line.scrap = number(row.at(3));
         line.lineTotal = line.good + line.inRepair + line.scrap;
-        const double each = money(resource->at(2));
+        const double each = moneyFromStorage(resource->at(2));
         line.value = ResourceCost::stockLineValue(each, line.good);
         result.append(line);
     }
@@ -687,7 +683,7 @@ QList<StoreDeliveryRow> ProcessStore::storeDeliveries(const QString &parentName)
         d.inRepair = number(row.at(4));
         d.bad = number(row.at(5));
         d.status = links.first().at(1);
-        d.lineValue = ResourceCost::stockLineValue(money(resource->at(2)), d.good);
+        d.lineValue = ResourceCost::stockLineValue(moneyFromStorage(resource->at(2)), d.good);
         d.lineTotal = d.good + d.inRepair + d.bad;
         result.append(d);
     }

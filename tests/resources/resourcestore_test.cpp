@@ -224,6 +224,31 @@ TEST_F(StoreTest, TabFills)
               0);
 }
 
+// A task marked "D" (its resource taken off the process pad) is neither listed nor counted in the
+// total cost and the workload.
+TEST_F(StoreTest, TaskListAndWorkloadLeaveOutDeletedTasks)
+{
+    const struct { QList<const char *> states; int rows; double totalCost; double workload; } cases[] = {
+        {{".", "E"}, 2, 60, 0.12},   // 30 and 90 minutes at 0.50 a minute, 120 of 96,000 minutes
+        {{".", "D"}, 1, 15, 0.03},   // the 90-minute task deleted
+        {{" D ", "D"}, 0, 0, 0},     // every task deleted
+        {{nullptr, "A"}, 2, 60, 0.12},     // no state counts as live
+    };
+    for (const auto &c : cases) {
+        db().exec("DELETE FROM process_resource");
+        const double minutes[] = {30, 90};
+        for (int i = 0; i < 2; ++i) {
+            task("Works", i == 0 ? "Turn" : "Bore", minutes[i]);
+            db().exec("UPDATE process_resource SET recstate = ? WHERE process_name = ?",
+                      {c.states[i] ? QVariant(c.states[i]) : QVariant(), i == 0 ? "Turn" : "Bore"});
+        }
+        const TaskList tasks = ResourceStore::tasks(*ResourceStore::readResource(lathe));
+        EXPECT_EQ(tasks.rows.size(), c.rows) << c.rows;
+        EXPECT_DOUBLE_EQ(tasks.totalCost, c.totalCost) << c.rows;
+        EXPECT_DOUBLE_EQ(tasks.workload, c.workload) << c.rows;
+    }
+}
+
 TEST_F(StoreTest, AllocatedHalvesRoundTheRunningTotalToEven)
 {
     db().exec("DELETE FROM process_resource");
