@@ -361,9 +361,11 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
         db.exec("CREATE TABLE notes (x TEXT)");
         db.exec("INSERT INTO notes VALUES ('kept')");
     }
+    test::ScriptedMessages msgs;
     for (const QString &path : {empty, other}) {
         SCOPED_TRACE(path.toStdString());
         const QByteArray before = fileBytes(path);
+        msgs.clear();
         try {
             session().openDatabase(path);
             ADD_FAILURE() << "opened";
@@ -374,6 +376,7 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
         // As a damaged file: the sample takes its place.
         OpenModel(path);
         EXPECT_EQ(session().modelFilePath(), sample);
+        EXPECT_EQ(msgs.lastText(), notAModelFileText(path) + "\n\nThe sample model is opened in its place.");
         closeOpenModel();
         PrepareModelFile(path);
         session().strModelPath = path;
@@ -430,10 +433,13 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile(path).setPermissions(readOnly));
     const QByteArray before = fileBytes(path);
+    test::ScriptedMessages msgs;
     OpenModel(path);
     EXPECT_EQ(session().boolModelOpen, -1);
     EXPECT_EQ(session().modelFilePath(), path);
     EXPECT_FALSE(session().isWritable());
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"Travonel: The model " + path + " is opened read-only: you may not "
+                                              "write to its file or its folder, so nothing in it can be changed."});
     EXPECT_THROW(session().requireWritable(), DbError);
     closeOpenModel();
     EXPECT_EQ(fileBytes(path), before);
