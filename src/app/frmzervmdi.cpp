@@ -309,7 +309,7 @@ void frmZervMDI::CreateMyMenuExtensions()
     try {
         if (QAction *about = findChild<QAction *>("mnuAbout"))
             about->setText(TranslateCaption(about->text()));
-        CollectFormCaptions(this);
+        CollectFormCaptions(this, false);
     } catch (...) {
     }
 }
