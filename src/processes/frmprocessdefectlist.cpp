@@ -232,6 +232,8 @@ void frmProcessDefectList::ShowDefectMeasures()
     grdChildDefects->clearRows();
     m_found = false;
     m_parent.clear();
+    m_shown.reset();
+    m_shownBoxes.forget();
     try {
         const std::optional<ProcessRecord> process =
             ProcessStore::readProcess(ProcessStore::findProcess(trimSpaces(txtProcessName->text())));
@@ -247,6 +249,9 @@ void frmProcessDefectList::ShowDefectMeasures()
         cboSeries->setCurrentText(process->fields.isNull(QStringLiteral("series")) ? QStringLiteral("No Time Series!")
                                   : period != QLatin1String(".")              ? period
                                                                                : QStringLiteral("No Series!"));
+        m_shown = process->fields;
+        for (QWidget *box : std::initializer_list<QWidget *>{pvnachievedProductionRate, pvnNoOfTimesInSeries, cboSeries})
+            m_shownBoxes.remember(box);
         const QString key = trimSpaces(txtProcessName->text());
         for (const DefectRow &row : ProcessStore::defects(key))
             grdDefects->addRow({row.title, row.anticipated, row.score});
@@ -287,12 +292,16 @@ void frmProcessDefectList::save()
         computeMeasures();
         DefectMeasuresSave figures;
         figures.defectsPerMillion = pvnDefectsPerMillion->value();
-        figures.achieved = pvnachievedProductionRate->value();
         figures.defectRate = pvnDefectRate->value();
         figures.yield = pvnProcessYield->value();
-        figures.planned = pvnNoOfTimesInSeries->value();
-        if (!isPeriodPlaceholder(cboSeries->currentText()))
+        // The measures are worked out afresh; the rates and period only when the user changed them.
+        if (m_shownBoxes.changed(pvnachievedProductionRate))
+            figures.achieved = pvnachievedProductionRate->value();
+        if (m_shownBoxes.changed(pvnNoOfTimesInSeries))
+            figures.planned = pvnNoOfTimesInSeries->value();
+        if (m_shownBoxes.changed(cboSeries) && !isPeriodPlaceholder(cboSeries->currentText()))
             figures.period = trimSpaces(cboSeries->currentText());
+        figures.shown = m_shown;
         ProcessMeasureStore::saveDefectMeasures(m_process, figures);
     } catch (const DbError &e) {
         setDefaultMousePointer();

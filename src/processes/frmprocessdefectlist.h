@@ -1,8 +1,11 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -66,6 +69,8 @@ private:
 
     QString m_process;
     QString m_parent;
+    std::optional<RecordValues> m_shown; // the process row as shown
+    ShownBoxes m_shownBoxes;             // the rate boxes and period as shown
     bool m_found = false;
     bool m_editing = false;
     bool m_loaded = false;

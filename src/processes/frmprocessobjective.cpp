@@ -77,9 +77,16 @@ void frmProcessObjective::loadView()
         return;
     }
     setWindowTitle(processName() + QStringLiteral(" Supported Objectives"));
+    showMainObjective();
+    FillSupportedObjectives();
+}
+
+void frmProcessObjective::showMainObjective()
+{
     const QVariant main = processValue(QStringLiteral("objective_name"));
     cboObjectives->setCurrentText(main.isNull() ? QString() : main.toString());
-    FillSupportedObjectives();
+    m_shownMain.forget();
+    m_shownMain.remember(cboObjectives);
 }
 
 void frmProcessObjective::FillSupportedObjectives()
@@ -99,6 +106,9 @@ bool frmProcessObjective::beginEdit()
 {
     if (!processRow())
         return false;
+    // The edit starts from the process as it stands now.
+    showProcessRow(processRow());
+    showMainObjective();
     grdObjective->setEditing(true);
     return true;
 }
@@ -109,7 +119,11 @@ bool frmProcessObjective::writeView()
     for (int row = 0; row < grdObjective->rows(); ++row)
         objectives << grdObjective->cellText(row, 0);
     try {
-        ProcessLookupStore::saveSupportedObjectives(processName(), cboObjectives->currentText(), objectives);
+        const std::optional<QString> main =
+            m_shownMain.changed(cboObjectives) ? std::optional<QString>(cboObjectives->currentText()) : std::nullopt;
+        ProcessLookupStore::saveSupportedObjectives(processName(), main, objectives,
+                                                    shownProcess() ? std::optional<RecordValues>(shownProcess()->fields)
+                                                                   : std::nullopt);
     } catch (const DbError &e) {
         setDefaultMousePointer();
         ShowInfo(e.message(), this);
@@ -121,6 +135,8 @@ bool frmProcessObjective::writeView()
 void frmProcessObjective::afterSave()
 {
     grdObjective->setEditing(false);
+    showProcessRow(processRow());
+    showMainObjective();
     FillSupportedObjectives(); // blank rows go
 }
 

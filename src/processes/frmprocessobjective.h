@@ -39,6 +39,11 @@ protected:
     bool writeView() override;
     void afterSave() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The main objective as shown, so that an untouched one is never written back.
+    void showMainObjective();
+    ShownBoxes m_shownMain;
 };
 
 } // namespace zerv

@@ -48,6 +48,7 @@ QString number(double value)
 
 frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     : RecordView(QStringLiteral("frmProcessRelShow"), parent)
+    , m_shown(std::make_shared<LinkShown>())
 {
     setWindowTitle(QStringLiteral("Travonel, Process Stock In Transit"));
     txtSourceEntity = makeLineEdit(QStringLiteral("txtSourceEntity"));
@@ -143,6 +144,7 @@ void frmProcessRelShow::loadView()
     cboTimeStatus->setCurrentText(QString());
     m_notesShown = kNoNotes;
     m_statusShown.clear();
+    *m_shown = {};
     showBrowseButtons();
     showRecord();
     fillInTransitGrid();
@@ -152,6 +154,8 @@ void frmProcessRelShow::showRecord()
 {
     try {
         const std::optional<LinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
+        m_shown->link = link;
+        m_shownTime.forget();
         if (!link)
             return; // the boxes keep what they show
         const auto text = [](const QVariant &v, const QString &empty) {
@@ -165,6 +169,8 @@ void frmProcessRelShow::showRecord()
         PVNDays->setValue(link->days.toDouble());
         PVNHours->setValue(link->hours.toDouble());
         PVNMinutes->setValue(link->minutes.toDouble());
+        for (QWidget *box : std::initializer_list<QWidget *>{PVNDays, PVNHours, PVNMinutes})
+            m_shownTime.remember(box);
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
@@ -174,7 +180,8 @@ void frmProcessRelShow::fillInTransitGrid()
 {
     grdIntransit->clearRows();
     try {
-        for (const TransitLine &line : ProcessLookupStore::transitLines(sourceEntity(), destEntity()))
+        m_shown->stock = ProcessLookupStore::transitLines(sourceEntity(), destEntity());
+        for (const TransitLine &line : m_shown->stock)
             grdIntransit->addRow({line.resource, line.partNo, number(line.good), number(line.inRepair),
                                   number(line.scrap), number(line.lineTotal), moneyText(line.lineValue)});
         fillResourceList();
@@ -222,6 +229,10 @@ void frmProcessRelShow::deleteStockRow(int row)
             != AnswerYes)
             return;
         ProcessLookupStore::deleteTransitLine(sourceEntity(), destEntity(), resource);
+        // The line is gone from what the save compares with too.
+        m_shown->stock.removeIf([&](const TransitLine &line) {
+            return trimSpaces(line.resource).compare(trimSpaces(resource), Qt::CaseInsensitive) == 0;
+        });
         grdIntransit->removeRow(row);
         fillResourceList();
     } catch (const std::exception &) {
@@ -241,6 +252,8 @@ bool frmProcessRelShow::writeView()
     save.transit = {std::llround(PVNDays->value()), int(std::lround(PVNHours->value())),
                     int(std::lround(PVNMinutes->value())), 0};
     save.parentProcess = session().strParentProcess;
+    save.shown = *m_shown;
+    save.transitChanged = m_shownTime.changed(PVNDays) || m_shownTime.changed(PVNHours) || m_shownTime.changed(PVNMinutes);
     for (int row = 0; row < grdIntransit->rows(); ++row)
         save.stock.append({grdIntransit->cellText(row, 0), grdIntransit->cellText(row, 2),
                            grdIntransit->cellText(row, 3), grdIntransit->cellText(row, 4)});

@@ -13,6 +13,7 @@
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
+#include "platform/dberror.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
@@ -188,12 +189,19 @@ void frmProcessReview::assignReviewDate(const QDate &day)
     if (process == QLatin1String("?") || process == QLatin1String("."))
         return;
     const qint64 row = rs.rowId();
+    // The process as the picker showed it: another user's change meanwhile is refused.
+    const RecordValues shown = RecordValues::fromHandle(rs);
     const int answer = messageBox(QStringLiteral("Travonel"),
                                   "Add " + process + " to the review cycle for " + day.toString(kDayFormat),
                                   MessageButtons::YesNo, MessageIcon::Question, this);
     if (answer != AnswerYes)
         return;
-    ProcessMeasureStore::setReviewDate(row, day);
+    try {
+        ProcessMeasureStore::setReviewDate(row, day, shown);
+    } catch (const DbError &e) {
+        setDefaultMousePointer();
+        ShowInfo(e.message(), this);
+    }
 }
 
 frmProcessReviewList::frmProcessReviewList(QWidget *parent)

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zerv {
@@ -239,6 +240,18 @@ QString ProcessLookupStore::transitRefusal(const QList<TransitEntry> &stock)
     return {};
 }
 
+namespace {
+
+// The stock in transit holds the same resources and quantities (its values follow the resources).
+bool sameStock(const QList<TransitLine> &now, const QList<TransitLine> &shown)
+{
+    return std::equal(now.begin(), now.end(), shown.begin(), shown.end(), [](const TransitLine &a, const TransitLine &b) {
+        return a.resource == b.resource && a.good == b.good && a.inRepair == b.inRepair && a.scrap == b.scrap;
+    });
+}
+
+} // namespace
+
 void ProcessLookupStore::saveLink(const QString &source, const QString &dest, const LinkSave &save)
 {
     Database &d = session().writableDatabase();
@@ -249,24 +262,24 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     const QString to = trimSpaces(dest);
     Database::Transaction transaction(d);
     const std::optional<LinkNotes> link = readLink(from, to);
+    if (save.shown && (link != save.shown->link || !sameStock(transitLines(from, to), save.shown->stock)))
+        throwChangedSinceShown();
     if (link && link->deleted)
         throw DbError(QStringLiteral("The link from %1 to %2 has been deleted from the model.").arg(from, to));
 
-    // An unchanged transit time keeps its stored total; a changed one is worked out with the
+    // An unchanged transit time keeps its stored fields; a changed one is worked out with the
     // model's working day.
-    double total = 0;
     const auto part = [](const QVariant &v) { return std::llround(v.toDouble()); };
-    if (link && held(link->total) && part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
-        && part(link->minutes) == save.transit.minutes)
-        total = link->total.toDouble();
-    else
-        total = Duration::toMinutes(save.transit);
+    const bool sameTime = link && (!save.transitChanged || part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
+                          && part(link->minutes) == save.transit.minutes);
+    const double total =
+        sameTime && held(link->total) ? link->total.toDouble() : Duration::toMinutes(save.transit);
     const QVariant notes = save.notes.isValid() ? save.notes : (link ? link->notes : QVariant());
     const QVariant status = save.status.isValid() ? save.status : (link ? link->status : QVariant());
     const QVariantList values = {notes,
-                                 double(save.transit.days),
-                                 double(save.transit.hours),
-                                 double(save.transit.minutes),
+                                 sameTime ? link->days : QVariant(double(save.transit.days)),
+                                 sameTime ? link->hours : QVariant(double(save.transit.hours)),
+                                 sameTime ? link->minutes : QVariant(double(save.transit.minutes)),
                                  status,
                                  total};
     if (link) {
@@ -549,8 +562,8 @@ QStringList ProcessLookupStore::supportedObjectives(const QString &process)
     return out;
 }
 
-void ProcessLookupStore::saveSupportedObjectives(const QString &process, const QString &mainObjective,
-                                                 const QStringList &objectives)
+void ProcessLookupStore::saveSupportedObjectives(const QString &process, const std::optional<QString> &mainObjective,
+                                                 const QStringList &objectives, const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
@@ -560,12 +573,14 @@ void ProcessLookupStore::saveSupportedObjectives(const QString &process, const Q
                        "ORDER BY ")
             + kLiveFirst + QStringLiteral(" LIMIT 1"),
         {name});
+    refuseRowChangedSinceShown(QStringLiteral("process"), rows.isEmpty() ? 0 : rows.first().at(0).toLongLong(), shown);
     if (rows.isEmpty() || trimSpaces(rows.first().at(2).toString()) == QLatin1String("D"))
         throw DbError(name + QStringLiteral(" is no longer on file; nothing was saved."));
     const qint64 row = rows.first().at(0).toLongLong();
     const QVariant parent = rows.first().at(1);
-    d.exec(QStringLiteral("UPDATE process SET objective_name = ?, recstate = 'E' WHERE _rowid_ = ?"),
-           {mainObjective, row});
+    d.exec(mainObjective ? QStringLiteral("UPDATE process SET objective_name = ?, recstate = 'E' WHERE _rowid_ = ?")
+                         : QStringLiteral("UPDATE process SET recstate = 'E' WHERE _rowid_ = ?"),
+           mainObjective ? QVariantList{*mainObjective, row} : QVariantList{row});
     QSet<QString> done;
     for (const QString &typed : objectives) {
         const QString objective = trimSpaces(typed);

@@ -29,6 +29,7 @@ struct LinkNotes
     QVariant minutes; // durationminutes
     QVariant total;   // durationtotalinminutes
     bool deleted = false; // the only row of the link is marked "D"
+    bool operator==(const LinkNotes &) const = default;
 };
 
 // A stock line in transit on a link, as the grid shows it.
@@ -41,6 +42,13 @@ struct TransitLine
     double scrap = 0;
     double lineTotal = 0;
     double lineValue = 0; // the line's value (ResourceCost::stockLineValue)
+};
+
+// A link as its window showed it: its row (none when it had none) and its stock in transit.
+struct LinkShown
+{
+    std::optional<LinkNotes> link;
+    QList<TransitLine> stock;
 };
 
 // A grid row handed to the save: the resource and the three quantity cells as typed.
@@ -57,8 +65,10 @@ struct LinkSave
     QVariant notes;  // invalid: the stored notes stay (an untouched placeholder)
     QVariant status; // likewise
     DurationParts transit; // days, hours and minutes of the boxes
+    bool transitChanged = true; // false: the boxes show the stored time untouched
     QList<TransitEntry> stock;
     QString parentProcess; // strParentProcess, written into the stock rows
+    std::optional<LinkShown> shown; // the link as the window showed it
 };
 
 struct SeriesEdit
@@ -117,9 +127,10 @@ public:
     // be empty (0) or a number.
     static QString transitRefusal(const QList<TransitEntry> &stock);
     // Saves the link's notes, status and transit time (the row added "A" when missing, else "E"; the
-    // total through Duration, an unchanged time keeping its stored total) and its stock rows (blank
+    // total through Duration, an unchanged time keeping its stored fields) and its stock rows (blank
     // rows skipped; a resource twice: the later row's quantities). Refuses a bad quantity (naming
-    // its row) and a link whose row is marked "D", writing nothing.
+    // its row), a link whose row is marked "D", and a link or stock another user changed since
+    // save.shown (DbError Conflict), writing nothing.
     static void saveLink(const QString &source, const QString &dest, const LinkSave &save);
     // Removes the link's stock row of the resource; false when there is none.
     static bool deleteTransitLine(const QString &source, const QString &dest, const QString &resource);
@@ -166,11 +177,13 @@ public:
     // The objectives the process is linked to whose objective is live, as the objectives table
     // names them.
     static QStringList supportedObjectives(const QString &process);
-    // Stores the main objective exactly as given (recstate "E") and links the process to each
-    // named objective it lacks (blank names skipped), parent_process from the process. Refuses a
-    // process that is no longer on file, writing nothing.
-    static void saveSupportedObjectives(const QString &process, const QString &mainObjective,
-                                        const QStringList &objectives);
+    // Stores the main objective exactly as given (recstate "E"; none: the stored one stays) and
+    // links the process to each named objective it lacks (blank names skipped), parent_process from
+    // the process. Refuses a process that is no longer on file, or one another user changed since
+    // it was shown (`shown`; DbError Conflict), writing nothing.
+    static void saveSupportedObjectives(const QString &process, const std::optional<QString> &mainObjective,
+                                        const QStringList &objectives,
+                                        const std::optional<RecordValues> &shown = std::nullopt);
     // Removes the link; false when there is none.
     static bool removeSupportedObjective(const QString &process, const QString &objective);
 

@@ -344,11 +344,19 @@ bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const Defec
         QStringLiteral("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
                        "AND coalesce(trim(recstate), '') <> 'D' ORDER BY _rowid_ LIMIT 1"),
         {trimSpaces(process)}).toLongLong();
-    if (row <= 0)
+    if (row <= 0) {
+        if (save.shown)
+            throwChangedSinceShown();
         return false;
-    db.exec(QStringLiteral("UPDATE process SET defectspermillion = ?, achievedProductionRate = ?, processdefectrate = ?, "
-                           "processyield = ?, productexitrate = ?, recstate = 'E' WHERE _rowid_ = ?"),
-            {save.defectsPerMillion, save.achieved, save.defectRate, save.yield, save.planned, row});
+    }
+    refuseRowChangedSinceShown(QStringLiteral("process"), row, save.shown);
+    db.exec(QStringLiteral("UPDATE process SET defectspermillion = ?, processdefectrate = ?, processyield = ?, "
+                           "recstate = 'E' WHERE _rowid_ = ?"),
+            {save.defectsPerMillion, save.defectRate, save.yield, row});
+    if (save.achieved)
+        db.exec(QStringLiteral("UPDATE process SET achievedProductionRate = ? WHERE _rowid_ = ?"), {*save.achieved, row});
+    if (save.planned)
+        db.exec(QStringLiteral("UPDATE process SET productexitrate = ? WHERE _rowid_ = ?"), {*save.planned, row});
     if (save.period)
         db.exec(QStringLiteral("UPDATE process SET productexitrateperiod = ? WHERE _rowid_ = ?"),
                 {trimSpaces(*save.period), row});
@@ -438,10 +446,11 @@ QList<ReviewListRow> ProcessMeasureStore::reviewList(const QDate &day)
     return out;
 }
 
-void ProcessMeasureStore::setReviewDate(qint64 processRow, const QDate &day)
+void ProcessMeasureStore::setReviewDate(qint64 processRow, const QDate &day, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
+    refuseRowChangedSinceShown(QStringLiteral("process"), processRow, shown);
     if (db.exec(QStringLiteral("UPDATE process SET auditdate = ? WHERE _rowid_ = ?"),
                 {QDateTime(day, QTime(0, 0)), processRow})
         != 1)

@@ -44,11 +44,12 @@ struct ChildDefectRow
 struct DefectMeasuresSave
 {
     double defectsPerMillion = 0;
-    double achieved = 0;
     double defectRate = 0;
     double yield = 0;
-    double planned = 0;
     std::optional<QString> period; // none: the stored period stays
+    std::optional<double> achieved;  // achievedProductionRate; none: the stored rate stays
+    std::optional<double> planned;   // productexitrate; none: the stored rate stays
+    std::optional<RecordValues> shown; // the process row as the window showed it
 };
 
 // One row of the facts database's table, the fourteen figures of one saved set of measures.
@@ -109,7 +110,9 @@ public:
     // The processes due for review on the day, in process-name order; unnamed and "?" rows left out.
     static QList<ReviewListRow> reviewList(const QDate &day);
     // Makes the day (at midnight) the review date of the process row; nothing else of the row changes.
-    static void setReviewDate(qint64 processRow, const QDate &day);
+    // A row another user changed since it was shown (`shown`) is refused (DbError Conflict).
+    static void setReviewDate(qint64 processRow, const QDate &day,
+                              const std::optional<RecordValues> &shown = std::nullopt);
 
     // The process's defect opportunity of that title (both trimmed, letter case ignored).
     static std::optional<DefectEntry> readDefect(const QString &process, const QString &title);
@@ -135,6 +138,7 @@ public:
     // The defect opportunities whose parent is the process, other than a top process's own.
     static QList<ChildDefectRow> childDefects(const QString &process);
     // Writes the measures into the process row (recstate "E"); false when the process is not on file.
+    // A row another user changed since save.shown is refused (DbError Conflict), nothing written.
     static bool saveDefectMeasures(const QString &process, const DefectMeasuresSave &save);
     // Appends the fact, dated today, to the facts database at path. Throws DbError when the file
     // cannot be opened or the row is not written.

@@ -8,7 +8,7 @@ namespace zerv::test {
 // program: a connection of its own on the same model file.
 //   KPI Margin (technique Survey, series Monthly) with its data status on Sales' Order model;
 //   objective Grow with its CSF Speed; process Pack; resource Drill; customer Greenacre; committee
-//   Board; department Sales; techniques Survey, periods Monthly; analysis group Results; process
+//   Board; department Sales; the link from Pack to Ship; techniques Survey, periods Monthly; analysis group Results; process
 //   type Assembly; objective type Expansion.
 struct DataRulesFixture : OpenModelFixture
 {
@@ -26,6 +26,9 @@ struct DataRulesFixture : OpenModelFixture
         add("objectives", {{"objective_name", "Grow"}, {"descriptionn", "More"}, {"recstate", "."}});
         add("objectivecsf", {{"objective_name", "Grow"}, {"CSFTitle", "Speed"}, {"CSFdescription", "Fast"},
                              {"financialimpact", "Less cost"}, {"economicscore", 1}});
+        add("process_relations", {{"source_entity", "Pack"}, {"dest_entity", "Ship"}, {"relnotes", "By van"},
+                                  {"leanstatus", "LIVE"}, {"durationdays", 1}, {"durationtotalinminutes", 1440},
+                                  {"recstate", "."}});
         add("process", {{"process_name", "Pack"}, {"catalogueid", "C1"}, {"Status", "LIVE"}, {"Controls", "Checked"},
                         {"cost_of_doing", "Some"}, {"recstate", "."}});
         add("resources", {{"res_desc", "Drill"}, {"res_partno", "P1"}, {"res_type", "Tool"}, {"res_lotno", "L1"},

@@ -18,8 +18,11 @@
 #include "objectives/objectivestore.h"
 #include "organisation/departmentstore.h"
 #include "processes/frmprocessdef.h"
+#include "processes/frmprocessdefectlist.h"
 #include "processes/frmprocessdesc.h"
 #include "processes/frmprocesskeydates.h"
+#include "processes/frmprocessobjective.h"
+#include "processes/frmprocessrelshow.h"
 #include "processes/frmprocessshow.h"
 #include "processes/keydatesstore.h"
 #include "processes/processinventorystore.h"
@@ -30,6 +33,8 @@
 #include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -134,6 +139,36 @@ std::vector<WindowCase> windowCases()
     cases.push_back(recordView<frmProcessKeyDates>(
         "ProcessKeyDates", "process", "process_name", "Pack", "Notes", "productexitrate", 2.5,
         [] { return view<frmProcessKeyDates>("Pack"); }, [](frmProcessKeyDates *w) { return w->txtProcessDesc; }));
+    cases.push_back(recordView<frmProcessObjective>(
+        "ProcessObjective", "process", "process_name", "Pack", "objective_name", "Status", " live ",
+        [] { return view<frmProcessObjective>("Pack"); }, [](frmProcessObjective *w) { return w->cboObjectives; }));
+    // The day boxes show whole days: 2.5 written back would be changed.
+    cases.push_back(recordView<frmProcessRelShow>(
+        "ProcessLink", "process_relations", "source_entity", "Pack", "relnotes", "durationdays", 2.5,
+        [] { return view<frmProcessRelShow>("Pack", "Ship"); }, [](frmProcessRelShow *w) { return w->txtNotes; }));
+    // The rate boxes show two decimals: 2.555 written back would be changed.
+    cases.push_back({"ProcessDefectMeasures", "process", "process_name", "Pack", "achievedProductionRate", "7",
+                     "productexitrate", 2.555,
+                     [] {
+                         auto *w = new frmProcessDefectList;
+                         w->SetData("Pack");
+                         w->show();
+                         return w;
+                     },
+                     [](QWidget *w) {
+                         auto *list = static_cast<frmProcessDefectList *>(w);
+                         list->cmdEdit->click();
+                         return list->isEditing();
+                     },
+                     [](QWidget *w) -> QWidget * {
+                         return static_cast<frmProcessDefectList *>(w)->pvnachievedProductionRate->findChild<QLineEdit *>();
+                     },
+                     [](QWidget *w) {
+                         auto *list = static_cast<frmProcessDefectList *>(w);
+                         list->cmdSave->click();
+                         return !list->isEditing();
+                     },
+                     [](QWidget *w) { return static_cast<frmProcessDefectList *>(w)->isEditing(); }});
     cases.push_back(recordView<frmResourceShow>(
         "ResourceShow", "resources", "res_desc", "Drill", "res_partno", "res_lotno", " L7 ",
         [] { return view<frmResourceShow>("Drill"); }, [](frmResourceShow *w) { return w->txtPartNo; }));
@@ -308,6 +343,31 @@ std::vector<StoreCase> storeCases()
         {"ProcessKeyDates", "process", "process_name", "Pack", "Status", "Theirs", keyDates(std::nullopt)},
         // Refused before the new name reaches the process, its links or its objective.
         {"ProcessKeyDatesRename", "process", "process_name", "Pack", "Status", "Theirs", keyDates("Packed")},
+        {"ProcessLink", "process_relations", "source_entity", "Pack", "leanstatus", "Theirs",
+         [](qint64) -> Run {
+             LinkSave save;
+             save.notes = "Mine";
+             save.transit.days = 1;
+             save.shown = LinkShown{ProcessLookupStore::readLink("Pack", "Ship"), ProcessLookupStore::transitLines("Pack", "Ship")};
+             return [=] { ProcessLookupStore::saveLink("Pack", "Ship", save); };
+         }},
+        {"SupportedObjectives", "process", "process_name", "Pack", "Status", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = processShown(row);
+             return [=] { ProcessLookupStore::saveSupportedObjectives("Pack", QString("Grow"), {"Grow"}, shown); };
+         }},
+        {"DefectMeasures", "process", "process_name", "Pack", "Status", "Theirs",
+         [=](qint64 row) -> Run {
+             DefectMeasuresSave save;
+             save.achieved = 7;
+             save.shown = processShown(row);
+             return [=] { ProcessMeasureStore::saveDefectMeasures("Pack", save); };
+         }},
+        {"ReviewDate", "process", "process_name", "Pack", "Status", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = processShown(row);
+             return [=] { ProcessMeasureStore::setReviewDate(row, QDate(2026, 6, 3), shown); };
+         }},
         {"ProcessType", "process_type", "process_type", "Assembly", "type_desc", "Theirs",
          [](qint64 row) -> Run {
              const TypeEntry shown = ProcessMeasureStore::processTypes().constFirst();
