@@ -188,16 +188,15 @@ QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, 
     return tab;
 }
 
-void frmCommittee::showEvent(QShowEvent *event)
+void frmCommittee::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        SetTableStatus(QStringLiteral("Current Table:  Committees "));
-        tabCommittee->setCurrentIndex(DetailsTab);
-        load();
-        wireTabButtons();
-    }
-    RecordWindow::showEvent(event);
+    SetTableStatus(QStringLiteral("Current Table:  Committees "));
+    tabCommittee->setCurrentIndex(DetailsTab);
+}
+
+void frmCommittee::afterLoad()
+{
+    wireTabButtons();
 }
 
 void frmCommittee::wireTabButtons()
@@ -224,7 +223,7 @@ void frmCommittee::wireTabButtons()
 
 bool frmCommittee::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_ready) {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
         SetTableStatus(QStringLiteral("Current Table:  Committees "));
         runTrapped([this] { refreshAfterActivation(); });
     }

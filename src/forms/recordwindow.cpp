@@ -63,7 +63,10 @@ RecordWindow::RecordWindow(RecordHandle &rs, const QString &tag, QWidget *parent
 
 void RecordWindow::load()
 {
+    if (m_loaded)
+        return;
     m_loaded = true;
+    beforeLoad();
     setState(State::Browse);
     if (m_positionPolicy != PositionPolicy::None)
         RestoreFormPosition(this);
@@ -82,14 +85,23 @@ void RecordWindow::load()
             m_rs.setIndex(m_index);
     } catch (const DbError &) {
     }
-    showFirstRecord(m_firstRecord);
+    // Opening shows the first record without the note Top gives.
+    showFirstRecord(m_firstRecord == FirstRecord::AsTop ? FirstRecord::AsTopQuietly : m_firstRecord);
+    afterLoad();
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    load();
+    QWidget::showEvent(event);
 }
 
 bool RecordWindow::showFirstRecord(FirstRecord how)
 {
     bool found = false;
-    if (how == FirstRecord::AsTop) {
-        found = MoveToFirstRecord(kAppKey, this, m_rs);
+    if (how == FirstRecord::AsTop || how == FirstRecord::AsTopQuietly) {
+        found = how == FirstRecord::AsTop ? MoveToFirstRecord(kAppKey, this, m_rs)
+                                          : MoveToFirstRecordQuietly(this, m_rs);
     } else {
         try {
             found = m_rs.isOpen() && m_rs.recordCount() > 0;
