@@ -2,6 +2,7 @@
 // (pop-up items by the pop-up the user right-clicks) in the real main window on the sample model.
 #include "app/menucoverage.h"
 #include "forms/popupmenus.h"
+#include "forms/recordtarget.h"
 #include "forms/recordview.h"
 #include "forms/recordwindow.h"
 #include "model/selection.h"
@@ -371,8 +372,24 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
 
-// The table of special items names window items only, each once.
 using WindowSmokeTable = SampleWindowFixture;
+
+// The link and decision windows that the pads open with the keys of what was clicked take those
+// keys as the registered windows they are (the pads' own tests use stand-ins).
+TEST_F(WindowSmokeTable, PadLinkWindowsTakeTheirKeys)
+{
+    for (const char *form : {"frmCustStatus", "frmResourceTask", "frmProcessKPI", "frmProcessSupplier", "frmKPILink",
+                             "frmPorcessorShow"}) {
+        std::unique_ptr<QWidget> w(WindowRegistry::newWindow(form));
+        EXPECT_NE(dynamic_cast<KeysTarget *>(w.get()), nullptr) << form;
+    }
+    for (const char *form : {"frmDeptRelShow", "frmDeptProcessDescription", "frmObjective"}) {
+        std::unique_ptr<QWidget> w(WindowRegistry::newWindow(form));
+        EXPECT_NE(dynamic_cast<RecordTarget *>(w.get()), nullptr) << form;
+    }
+}
+
+// The table of special items names window items only, each once.
 TEST_F(WindowSmokeTable, NamesWindowItemsOnlyEachOnce)
 {
     QStringList windows;
