@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/recordtarget.h"
+#include "forms/showmessage.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
@@ -80,6 +81,16 @@ bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString
         setDefaultMousePointer();
         return false;
     }
+}
+
+bool runModuleOrSayMissing(ModuleId id, const ModuleProperties &properties, const QString &method,
+                           QWidget *window)
+{
+    if (tryRunModule(id, properties, method))
+        return true;
+    if (!ModulePresent(id))
+        ShowInfo(QStringLiteral("The %1 module is not installed.").arg(QString::fromLatin1(moduleInfo(id).name)), window);
+    return false;
 }
 
 QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)

@@ -449,10 +449,11 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     };
     on("cmdModel", [this] { openModel(); });
     on("cmdSupportedObjectives", [this] { openObjectives(); });
-    // The optional modules: Report ends quietly without its module.
+    // The optional modules. Report is always offered, so without its module it says so.
     on("cmdReport", [this] {
-        tryRunModule(ModuleId::ProcessReport, {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
-                     QStringLiteral("ShowProcessReports"));
+        runModuleOrSayMissing(ModuleId::ProcessReport,
+                              {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
+                              QStringLiteral("ShowProcessReports"), this);
         setDefaultMousePointer();
     });
     on("cmdDocument", [this] { runDocumentModule(false); });
