@@ -64,7 +64,6 @@ private:
     QWidget *buildDescriptionPage();
     QWidget *buildContactPage();
     QWidget *buildProcessPage();
-
 };
 
 } // namespace zerv

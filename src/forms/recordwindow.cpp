@@ -99,9 +99,10 @@ void RecordWindow::showEvent(QShowEvent *event)
 bool RecordWindow::showFirstRecord(FirstRecord how)
 {
     bool found = false;
-    if (how == FirstRecord::AsTop || how == FirstRecord::AsTopQuietly) {
-        found = how == FirstRecord::AsTop ? MoveToFirstRecord(kAppKey, this, m_rs)
-                                          : MoveToFirstRecordQuietly(this, m_rs);
+    if (how == FirstRecord::AsTop) {
+        found = MoveToFirstRecord(kAppKey, this, m_rs);
+    } else if (how == FirstRecord::AsTopQuietly) {
+        found = MoveToFirstRecordQuietly(this, m_rs);
     } else {
         try {
             found = m_rs.isOpen() && m_rs.recordCount() > 0;

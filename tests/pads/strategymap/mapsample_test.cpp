@@ -77,9 +77,23 @@ struct MapSampleTest : SampleWindowFixture
             QStringList cells;
             for (const QVariant &cell : row)
                 cells << cell.toString();
-            out << cells.join('|');
+            out << '|' + cells.join('|') + '|';
         }
         return out;
+    }
+    // The table against its rows before a save: the one row holding `mark` now also holds `written`
+    // (empty: anything), every other row is as it was, and no row came or went.
+    void expectOnlyRowChanged(const QString &table, const QStringList &before, const QString &mark,
+                              const QString &written)
+    {
+        const QStringList after = rows(table);
+        ASSERT_EQ(after.size(), before.size()) << qPrintable(table);
+        for (int i = 0; i < before.size(); ++i) {
+            if (!before.at(i).contains(mark))
+                EXPECT_EQ(after.at(i), before.at(i)) << qPrintable(table);
+            else if (!written.isEmpty())
+                EXPECT_TRUE(after.at(i).contains(written)) << qPrintable(after.at(i));
+        }
     }
 
     frmBuildOrgFromKPIs *map = nullptr;
@@ -170,21 +184,9 @@ TEST_F(MapSampleTest, ResourceAndCustomerLinksOpenTheirOwnRowAndSaveOnlyIt)
     ASSERT_TRUE(task->editView());
     task->txtSLA->setText("Booked a day ahead.");
     ASSERT_TRUE(task->saveView());
-    QStringList changed = rows("process_resource");
-    ASSERT_EQ(changed.size(), tasks.size());
-    for (int i = 0; i < tasks.size(); ++i) {
-        if (tasks.at(i).contains("|CNC Router|"))
-            EXPECT_TRUE(changed.at(i).contains("|Booked a day ahead.|")) << qPrintable(changed.at(i));
-        else
-            EXPECT_EQ(changed.at(i), tasks.at(i));
-    }
+    expectOnlyRowChanged("process_resource", tasks, "|CNC Router|", "|Booked a day ahead.|");
     // The save marks its own resource edited, as every task save does; no other resource changes.
-    changed = rows("resources");
-    ASSERT_EQ(changed.size(), resources.size());
-    for (int i = 0; i < resources.size(); ++i) {
-        if (!resources.at(i).contains("|CNC Router|"))
-            EXPECT_EQ(changed.at(i), resources.at(i));
-    }
+    expectOnlyRowChanged("resources", resources, "|CNC Router|", {});
 
     picked = "Take Customer Order";
     DiagramSymbol *order = place("Process", 800, 2400);
@@ -202,14 +204,8 @@ TEST_F(MapSampleTest, ResourceAndCustomerLinksOpenTheirOwnRowAndSaveOnlyIt)
     ASSERT_TRUE(status->editView());
     status->txtServiceDelivered->setText("Orders confirmed by telephone.");
     ASSERT_TRUE(status->saveView());
-    changed = rows("process_customer");
-    ASSERT_EQ(changed.size(), links.size());
-    for (int i = 0; i < links.size(); ++i) {
-        if (links.at(i).startsWith("2|"))
-            EXPECT_TRUE(changed.at(i).contains("|Orders confirmed by telephone.|")) << qPrintable(changed.at(i));
-        else
-            EXPECT_EQ(changed.at(i), links.at(i));
-    }
+    expectOnlyRowChanged("process_customer", links, "|Take Customer Order|Greenacre Garden Centres|",
+                         "|Orders confirmed by telephone.|");
 }
 
 } // namespace zerv::test
