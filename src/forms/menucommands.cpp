@@ -98,11 +98,14 @@ QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
     QWidget *window = WindowRegistry::newWindow(formName);
     if (!window)
         return nullptr;
+    // More keys than a record and its context need a window that takes them all; handing it two
+    // of them would show the wrong record.
     if (auto *target = dynamic_cast<KeysTarget *>(window))
         target->setKeys(arguments);
-    else if (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1))) {
+    else if (arguments.size() > 2
+             || (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1)))) {
         delete window;
-        throw std::runtime_error("The window takes no record: " + formName.toStdString());
+        throw std::runtime_error("The window does not take these keys: " + formName.toStdString());
     }
     WindowRegistry::showWindow(window);
     return window;

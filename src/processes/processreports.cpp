@@ -155,7 +155,7 @@ QString relationship(const CatalogueRequest &request)
     const QString source = trimSpaces(request.subject.left(tilde));
     const QString dest = trimSpaces(request.subject.mid(tilde + 1));
     QString out;
-    if (const std::optional<LinkNotes> link = ProcessLookupStore::readLink(source, dest)) {
+    if (const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(source, dest)) {
         out += source + QStringLiteral(" to ") + dest + QLatin1Char('\n');
         out += QStringLiteral("  Notes: %1\n  Status: %2\n").arg(shown(link->notes), shown(link->status));
         out += QStringLiteral("  Transit Time: %1 days, %2 hours, %3 minutes (%4 minutes in all)\n")

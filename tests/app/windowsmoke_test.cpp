@@ -1,6 +1,7 @@
 // The user's path through every window item of the menus: each window opened by its menu command
 // (pop-up items by the pop-up the user right-clicks) in the real main window on the sample model.
 #include "app/menucoverage.h"
+#include "forms/menucommands.h"
 #include "forms/popupmenus.h"
 #include "forms/recordtarget.h"
 #include "forms/recordview.h"
@@ -9,6 +10,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
+#include "standin_window.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAction>
@@ -193,8 +195,6 @@ void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages
 // Bottom, Top, Add and Cancel, where offered: every button shown before keeps its place while shown.
 void checkButtonsStayPut(const OpenedWindow &o)
 {
-    if (o.special && o.special->opens == Opens::NoRecord)
-        return;
     const auto place = [&o](QWidget *b) {
         const QPoint at = b->mapTo(o.window, QPoint());
         return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(b->width()).arg(b->height());
@@ -387,6 +387,23 @@ TEST_F(WindowSmokeTable, PadLinkWindowsTakeTheirKeys)
         std::unique_ptr<QWidget> w(WindowRegistry::newWindow(form));
         EXPECT_NE(dynamic_cast<RecordTarget *>(w.get()), nullptr) << form;
     }
+}
+
+// A window that takes one record and its context is never handed two of three keys: the opener
+// refuses, and no window shows a record it was not opened on.
+TEST_F(WindowSmokeTable, AWindowTakingOneRecordRefusesMoreKeys)
+{
+    QStringList log;
+    WindowRegistry::registerWindow("frmOneRecordOnly", [&log] { return new StandInWindow("frmOneRecordOnly", &log); });
+    const int before = area->subWindowList().size();
+    EXPECT_THROW(openDetailWindow("frmOneRecordOnly", {"Make and Deliver Garden Furniture", "Cut and Machine Timber",
+                                                       "CNC Router"}),
+                 std::runtime_error);
+    EXPECT_EQ(area->subWindowList().size(), before);
+    EXPECT_NE(openDetailWindow("frmOneRecordOnly", {"CNC Router", "Records"}), nullptr);
+    EXPECT_EQ(log, QStringList{"frmOneRecordOnly(CNC Router, Records)"});
+    EXPECT_EQ(area->subWindowList().size(), before + 1);
+    WindowRegistry::registerWindow("frmOneRecordOnly", {});
 }
 
 // The table of special items names window items only, each once.
