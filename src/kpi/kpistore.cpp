@@ -2,11 +2,14 @@
 
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
+
+#include <algorithm>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Exception.h>
@@ -199,11 +202,6 @@ QStringList listOf(const QString &sql, const QString &none, const std::function<
 
 } // namespace
 
-bool KpiRecord::isDeleted() const
-{
-    return isDeletedMark(value(QStringLiteral("recstate")));
-}
-
 QString KpiOrphans::noRowsAtAll(Tab tab)
 {
     switch (tab) {
@@ -297,31 +295,14 @@ QString KpiStore::titleRefusal(qint64 rowId, const QString &title)
     const QString stored = db.scalar(QStringLiteral("SELECT Name FROM kpis WHERE _rowid_ = ?"), {rowId}).toString();
     if (trimSpaces(stored) == wanted)
         return {};
-    const QList<QVariantList> holders = db.rows(
-        QStringLiteral("SELECT recstate FROM kpis WHERE trim(Name) = ? COLLATE NOCASE AND _rowid_ <> ? "
-                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END LIMIT 1"),
-        {wanted, rowId});
-    if (holders.isEmpty())
-        return {};
-    return isDeletedMark(holders.first().at(0)) ? wanted + QStringLiteral(" already exists in your model as a deleted record!")
-                                                : wanted + QStringLiteral(" already exists in your model!");
+    if (const QString why = keyRefusal(wanted); !why.isEmpty())
+        return why;
+    return heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), wanted, rowId);
 }
 
 std::optional<KpiRecord> KpiStore::readKpi(qint64 rowId)
 {
-    RecordHandle &rs = session().rsKPIs;
-    if (!session().isOpen() || !rs.isOpen() || rowId <= 0)
-        return std::nullopt;
-    rs.setIndex(QStringLiteral("name"));
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    KpiRecord record;
-    record.rowId = rowId;
-    for (const FieldDef &f : rs.table()->fields) {
-        if (rs.hasField(f.name))
-            record.fields.insert(f.name.toLower(), rs.value(f.name));
-    }
-    return record;
+    return readStoredRecord<KpiRecord>(session().rsKPIs, QStringLiteral("name"), rowId);
 }
 
 qint64 KpiStore::findKpi(const QString &name)
@@ -350,10 +331,11 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
 {
     Database &db = session().writableDatabase();
     const QString name = storedName(title, true);
-    // A namesake marked deleted was offered for restoring by the caller's re-add check.
-    const QVariantList live = Lookup(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("_rowid_")).find(name);
-    if (!live.isEmpty() && !isDeletedMark(live.at(1)))
-        throw DbError(name + QStringLiteral(" already exists in your model!"));
+    // One record per name: a namesake marked deleted keeps it until it is restored or purged.
+    if (const QString why = keyRefusal(name); !why.isEmpty())
+        throw DbError(why);
+    if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), name, 0); !why.isEmpty())
+        throw DbError(why);
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
     qint64 row = 0;
@@ -377,19 +359,21 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
         rs.cancelUpdate();
         throw;
     }
-    WriteAuditTrail(form, kKpis, title, QStringLiteral("Add"));
+    WriteAuditTrail(form, kKpis, name, QStringLiteral("Add"));
     transaction.commit();
     rs.goToRow(row);
     return row;
 }
 
-void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form)
+void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form,
+                       const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
     try {
         goToRowForChange(rs, QStringLiteral("name"), rowId, QStringLiteral("KPI"));
+        refuseChangedSinceShown(rs, shown);
         if (const QString why = titleRefusal(rowId, title); !why.isEmpty())
             throw DbError(why);
         const QString oldName = rs.text(QStringLiteral("Name"));
@@ -430,6 +414,53 @@ bool KpiStore::deleteKpi(qint64 rowId, const QString &form)
     return true;
 }
 
+namespace {
+
+// One reporting period: whole months, or days.
+struct ReportPeriod
+{
+    int months = 0;
+    int days = 0;
+    QDate after(const QDate &from, qint64 periods) const
+    {
+        return months > 0 ? from.addMonths(int(periods * months)) : from.addDays(periods * days);
+    }
+};
+
+// The period a word names ("Week", "Monthly", "ANNUAL" ...); none for any other text.
+std::optional<ReportPeriod> periodOfWord(const QString &text)
+{
+    static const QList<std::pair<QStringList, ReportPeriod>> words = {
+        {{"hour", "hours", "hourly", "day", "days", "daily"}, {0, 1}},
+        {{"week", "weeks", "weekly"}, {0, 7}},
+        {{"month", "months", "monthly"}, {1, 0}},
+        {{"quarter", "quarters", "quarterly"}, {3, 0}},
+        {{"year", "years", "yearly", "annual", "annually"}, {12, 0}},
+    };
+    const QString word = trimSpaces(text).toLower();
+    for (const auto &[names, period] : words) {
+        if (names.contains(word))
+            return period;
+    }
+    return std::nullopt;
+}
+
+// The period of the series of that name: its own repeat period, else what its name says, else a week.
+ReportPeriod seriesPeriod(const QString &series)
+{
+    const QVariant period = session().isOpen()
+                                ? session().database().scalar(
+                                      QStringLiteral("SELECT repeatperiod FROM series WHERE trim(series_name) = ? "
+                                                     "COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                                      {trimSpaces(series)})
+                                : QVariant();
+    if (const auto own = periodOfWord(period.toString()))
+        return *own;
+    return periodOfWord(series).value_or(ReportPeriod{0, 7});
+}
+
+} // namespace
+
 QDate KpiStore::nextReportDate(const QVariant &stored, const QVariant &series, const QDateTime &now)
 {
     if (!stored.isValid() || stored.isNull())
@@ -440,19 +471,18 @@ QDate KpiStore::nextReportDate(const QVariant &stored, const QVariant &series, c
     const QString s = series.toString();
     if (now <= date.startOfDay() || series.isNull() || s.isEmpty())
         return date;
-    return date.addDays(seriesPeriodDays(s));
-}
-
-int KpiStore::seriesPeriodDays(const QString &series)
-{
-    const QString s = series.toUpper();
-    if (s == QLatin1String("ANNUAL"))
-        return 365;
-    if (s == QLatin1String("MONTHLY"))
-        return 30;
-    if (s == QLatin1String("DAILY"))
-        return 1;
-    return 7; // "WEEKLY" and any other text
+    // Whole periods on from the stored date, until one falls after today.
+    const ReportPeriod period = seriesPeriod(s);
+    const QDate today = now.date();
+    qint64 periods = 1;
+    if (period.days > 0)
+        periods = std::max<qint64>(1, date.daysTo(today) / period.days);
+    else
+        periods = std::max(1, ((today.year() - date.year()) * 12 + today.month() - date.month()) / period.months - 1);
+    QDate next = period.after(date, periods);
+    while (next.isValid() && next <= today)
+        next = period.after(date, ++periods);
+    return next.isValid() ? next : date;
 }
 
 QString KpiStore::perspectiveKeyWord(const QString &title)

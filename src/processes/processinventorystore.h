@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,7 +18,7 @@ struct StockLine
     qint64 inRepair = 0;
     qint64 scrap = 0;
     qint64 lineTotal = 0;  // good + in repair + scrap
-    double lineValue = 0;  // valueeach x line total when valueeach is above 0
+    double lineValue = 0;  // the line's value (ResourceCost::stockLineValue)
 };
 
 // A stock line as the impact window saves it.
@@ -38,9 +40,11 @@ public:
     static QList<StockLine> stock(const QString &process);
     // Writes the fields into the process row (recstate "E", an "Edit" audit row), then each entry:
     // the row of the pair (process, resource) edited, or added when there is none, with the
-    // process's parent copied. Entries without a resource are skipped.
+    // process's parent copied. Entries without a resource are skipped. A process row another user
+    // changed since it was shown is refused.
     static void saveImpact(qint64 rowId, const QList<QPair<QString, QVariant>> &fields,
-                           const QList<StockEntry> &entries, const QString &caption);
+                           const QList<StockEntry> &entries, const QString &caption,
+                           const std::optional<RecordValues> &shown = std::nullopt);
     // Adds the process under the name (recstate "A", an "Add" audit row), then its entries.
     static qint64 addImpact(const QString &name, const QList<QPair<QString, QVariant>> &fields,
                             const QList<StockEntry> &entries, const QString &caption);

@@ -1,6 +1,5 @@
 #include "resources/resourcedetailstore.h"
 
-#include "forms/duration.h"
 #include "model/audittrail.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -87,7 +86,8 @@ void writeAll(RecordHandle &rs, const ResourceValues &values)
 }
 
 // The save of the resource row inside the caller's transaction.
-DetailSave writeResource(const QString &title, const DetailValues &values, const QString &form)
+DetailSave writeResource(const QString &title, const DetailValues &values, const QString &form,
+                         const std::optional<RecordValues> &shown = std::nullopt)
 {
     RecordHandle &rs = resources();
     if (!rs.isOpen() || rs.recordCount() == 0)
@@ -96,10 +96,16 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
     if (const QString why = keyRefusal(t); !why.isEmpty())
         throw DbError(why);
     const qint64 row = ResourceStore::findResource(t);
+    // The resource shown is no longer the one of that title (removed or renamed meanwhile).
+    if (shown && row != shown->rowId())
+        throwChangedSinceShown();
     rs.setIndex(QStringLiteral("description"));
     rs.setLockEdits(false);
     try {
         if (row == 0) {
+            if (const QString why = heldKeyRefusal(QStringLiteral("resources"), QStringLiteral("res_desc"), t, 0);
+                !why.isEmpty())
+                throw DbError(why);
             rs.addNew();
             rs.setValue("res_desc", t);
             writeAll(rs, values.both);
@@ -107,11 +113,14 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
             rs.setValue("recstate", "A");
         } else {
             goToRowForChange(rs, QStringLiteral("description"), row, QStringLiteral("resource"));
+            refuseChangedSinceShown(rs, shown);
             rs.edit();
             writeAll(rs, values.both);
             writeAll(rs, values.editOnly);
             rs.setValue("recstate", "E");
         }
+        if (values.derivedCosts)
+            ResourceStore::writeDerivedCosts(rs);
         rs.update();
     } catch (...) {
         rs.cancelUpdate();
@@ -196,11 +205,12 @@ std::optional<ResourceRecord> ResourceDetailStore::findResource(const QString &t
     return ResourceStore::readResource(ResourceStore::findResource(title));
 }
 
-DetailSave ResourceDetailStore::saveResource(const QString &title, const DetailValues &values, const QString &form)
+DetailSave ResourceDetailStore::saveResource(const QString &title, const DetailValues &values, const QString &form,
+                                             const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const DetailSave done = writeResource(title, values, form);
+    const DetailSave done = writeResource(title, values, form, shown);
     transaction.commit();
     resources().idle();
     return done;
@@ -229,28 +239,21 @@ QStringList ResourceDetailStore::supplierTitles()
     return out;
 }
 
-Availability ResourceDetailStore::availability(const QVariant &originalTime)
+Availability ResourceDetailStore::availability(const ResourceRecord &resource)
 {
-    if (!originalTime.isValid() || originalTime.isNull())
-        return {};
-    const DurationParts parts = Duration::fromMinutes(originalTime.toDouble());
-    return {double(parts.days), double(parts.hours)};
+    const auto figure = [&resource](const char *column) {
+        const QVariant value = resource.value(QString::fromLatin1(column));
+        return value.isValid() && !value.isNull() ? value.toDouble() : 1.0;
+    };
+    return {figure("daysperweek"), figure("HoursPerDay")};
 }
 
-double ResourceDetailStore::originalTime(const Availability &shown, const QVariant &storedMinutes)
+DetailValues ResourceDetailStore::availabilityValues(const Availability &shown)
 {
-    const bool stored = storedMinutes.isValid() && !storedMinutes.isNull();
-    if (stored) {
-        const Availability was = availability(storedMinutes);
-        if (was.days == shown.days && was.hours == shown.hours)
-            return storedMinutes.toDouble();
-    }
-    return (shown.hours + shown.days * Duration::dayHours()) * 60;
-}
-
-double ResourceDetailStore::availableTime(const Availability &shown)
-{
-    return shown.days * shown.hours * 60;
+    DetailValues values;
+    values.both = {{"daysperweek", shown.days}, {"HoursPerDay", shown.hours}};
+    values.derivedCosts = true;
+    return values;
 }
 
 QString ResourceDetailStore::skillsRefusal(const SkillsKeys &keys)

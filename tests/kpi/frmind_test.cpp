@@ -112,7 +112,12 @@ TEST_F(FrmIndTest, BrowsesTheSampleKpisWithColoursMetersAndLinks)
 
     // Showing writes nothing, also a passed reporting date: it is shown moved on.
     EXPECT_EQ(kpi("Customer Satisfaction Score", "nextreportdate").toString(), "2025-07-01");
-    EXPECT_GT(w->cboNextReportDate->date(), QDate(2025, 7, 1));
+    // Quarterly from 1 July 2025: the first quarter date after today.
+    const QDate next = w->cboNextReportDate->date();
+    EXPECT_GT(next, QDate::currentDate());
+    EXPECT_LE(next, QDate::currentDate().addMonths(3));
+    EXPECT_EQ(next.day(), 1);
+    EXPECT_EQ((next.month() - 1) % 3, 0);
     EXPECT_TRUE(audit().isEmpty());
 }
 
@@ -146,6 +151,24 @@ TEST_F(FrmIndTest, AddSavesWhatWasTypedAndADuplicateTitleKeepsTheAdd)
     EXPECT_EQ(kpi("Stock Turns", "recordasscore").toInt(), 0);
     EXPECT_EQ(kpi("Stock Turns", "recstate").toString(), "A");
     EXPECT_EQ(audit(), QStringList{"Add Stock Turns"});
+}
+
+// The one KPI of a name keeps it while marked deleted: a declined restore adds nothing and the add
+// stays with what was typed.
+TEST_F(FrmIndTest, ADeclinedRestoreAddsNothingAndKeepsTheAdd)
+{
+    db().exec("UPDATE kpis SET recstate = 'D' WHERE Name = 'Debtor Days'");
+    ASSERT_TRUE(w->addRecord());
+    w->txtfrmIndKPIName1->setText("debtor days");
+    w->txtfrmIndAim->setText("Typed aim");
+    msgs.answer(AnswerNo);
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(msgs.lastText(),
+              "debtor days already exists in your model as a deleted record! Restore it, or choose another name.");
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(w->txtfrmIndAim->text(), "Typed aim");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM kpis WHERE Name = 'Debtor Days' COLLATE NOCASE").toInt(), 1);
+    EXPECT_EQ(kpi("Debtor Days", "recstate").toString(), "D");
 }
 
 TEST_F(FrmIndTest, AnEditAcrossAllTabsIsSavedWholeAndARenameCarriesThrough)

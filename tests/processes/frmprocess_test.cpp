@@ -2,6 +2,7 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "processes/frmdefectentry.h"
 #include "processes/frmprocess.h"
 #include "processes/processstore.h"
 #include "support/modulesfake.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -222,4 +225,96 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
         << "the review tab says the module is missing";
 }
 
+// The cycle cost is worked out for a process whose model holds tasks (the top process of a model);
+// a process without a model of its own has none. A store delivery shows its value and its total
+// under their own headings.
+TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
+{
+    db().exec("INSERT INTO tblStore (storetitle) VALUES ('Timber Store')");
+    db().exec("INSERT INTO process_relations (source_entity, dest_entity, parent_process, recstate) "
+              "VALUES ('Timber Store', 'Cut and Machine Timber', ?, '.')",
+              {kTop});
+    db().exec("UPDATE resources SET valueeach = 50000 WHERE res_desc = 'FSC Oak Boards'"); // 5.00
+    db().exec("INSERT INTO tblProcessInTransitInventory (parent_process, Source, Dest, res_desc, goodinventory, "
+              "inrepairinventory, baddinventory) VALUES (?, 'Timber Store', 'Cut and Machine Timber', "
+              "'FSC Oak Boards', 10, 0, 90)",
+              {kTop});
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    const struct { QString process; double cycleCost; } cases[] = {
+        {"Approve Design for Production", 0}, // no model of its own
+        {"Cut and Machine Timber", 0},        // its tasks count in its top process's cycle
+        {"Design New Product Range", 1669.57},
+        {kTop, 1484.68},                      // the ten tasks of its model
+        {"Manage Customer Accounts", 0},      // a model without tasks
+    };
+    for (const auto &c : cases) {
+        w->moveFirst();
+        for (int i = 0; i < 20 && name(w) != c.process; ++i)
+            w->moveNext();
+        ASSERT_EQ(name(w), c.process);
+        EXPECT_DOUBLE_EQ(w->PVCCycleCost->value(), c.cycleCost) << c.process.toStdString();
+        if (c.process == "Cut and Machine Timber") {
+            w->tabProcess->setCurrentIndex(frmProcess::Inventory);
+            ASSERT_EQ(w->grdInventoryStore->rows(), 1);
+            EXPECT_EQ(w->grdInventoryStore->heading(4), "Line Value");
+            EXPECT_EQ(w->grdInventoryStore->cellText(0, 4), "£50.00"); // the 10 good items, not the scrap
+            EXPECT_EQ(w->grdInventoryStore->heading(9), "Line Total");
+            EXPECT_EQ(w->grdInventoryStore->cellText(0, 9), "100");
+            w->tabProcess->setCurrentIndex(frmProcess::Description);
+        }
+    }
+}
+
 } // namespace
+
+namespace {
+
+// A point of the grid's viewport below its last row.
+QPoint belowRows(Grid *grid)
+{
+    const int last = grid->rows() - 1;
+    const int y = last < 0 ? 5 : grid->rowViewportPosition(last) + grid->rowHeight(last) + 5;
+    return QPoint(5, y);
+}
+
+} // namespace
+
+TEST_F(ProcessWindowTest, DefectGridOpensTheDefectOfARowAndAddsOneBelowTheRows)
+{
+    frmProcess *w = menuWindow();
+    w->tabProcess->setCurrentIndex(2); // "Defect Perf"
+    const QString process = name(w);
+    w->grdDefects->clearRows();
+    w->grdDefects->addRow({"Scratched top", 1, 0});
+    QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {}, belowRows(w->grdDefects));
+    QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {},
+                       w->grdDefects->visualItemRect(w->grdDefects->item(0, 0)).center());
+    QStringList opened;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *d = qobject_cast<DefectEntryWindow *>(sub->widget()))
+            opened << d->objectName() + " " + d->processName();
+    }
+    EXPECT_EQ(opened, (QStringList{"frmAddDefect " + process, "frmEditDefect " + process}));
+}
+
+TEST_F(ProcessWindowTest, EmptyTableShowsNotHeldAndAProcessWithoutSeriesSaysSo)
+{
+    // A process without a reporting series: "No Time Series!", and Save keeps its exit period.
+    frmProcess *w = menuWindow();
+    const QString process = name(w);
+    db().exec("UPDATE process SET series = NULL, productexitrateperiod = 'Weekly' WHERE process_name = ?", {process});
+    w->moveFirst();
+    EXPECT_EQ(w->cboSeries->currentText(), "No Time Series!");
+    ASSERT_TRUE(w->editRecord());
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field(process, "productexitrateperiod"), "Weekly");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    db().exec("DELETE FROM process");
+    w = menuWindow();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w->txtProcessNames.at(i)->text(), "Not Held") << i + 1;
+    EXPECT_NE(w->txtProcessNames.at(8)->text(), "Not Held");
+}

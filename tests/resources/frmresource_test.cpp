@@ -5,6 +5,7 @@
 #include "forms/windowregistry.h"
 #include "model/samplemodel.h"
 #include "platform/grid.h"
+#include "processes/processstore.h"
 #include "resources/frmresource.h"
 #include "resources/frmresourceprint.h"
 #include "resources/frmresourcescorecard.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -93,6 +95,31 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
     show("FSC Oak Boards");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Kpis);
     EXPECT_TRUE(column(w->grdResourceIndicator, 0).contains("Timber Yield per Cubic Metre"));
+}
+
+// One figure for a task of the sample: the tasking window, the resource's task list and the
+// cycle cost of its top process (with that task left alone on it) agree.
+TEST_F(FrmResourceTest, TaskCostAgreesInTheTaskingWindowTheTaskListAndTheCycleCost)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    const QString process = "Cut and Machine Timber";
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    const int row = int(column(w->grdResourceTaskList, 2).indexOf(process));
+    ASSERT_GE(row, 0);
+    const QString listed = w->grdResourceTaskList->item(row, 7)->text();
+
+    frmResourceTask task;
+    task.setKeys({top, process, "Master Joiner"});
+    task.load();
+    // Two joiners for 960 minutes each, at 34,000 a year over 110,400 minutes a year.
+    EXPECT_DOUBLE_EQ(task.pvcEmploymentCost->value(), 295.65);
+    EXPECT_DOUBLE_EQ(task.PVCTotalResourceCost->value(), 591.30);
+    EXPECT_TRUE(listed.endsWith("591.30")) << listed.toStdString();
+
+    db().exec("UPDATE process_resource SET recstate = 'D' WHERE NOT (process_name = ? AND res_desc = 'Master Joiner')",
+              {process});
+    EXPECT_DOUBLE_EQ(ProcessStore::cycleCost(top), task.PVCTotalResourceCost->value());
 }
 
 TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)
@@ -249,7 +276,7 @@ TEST_F(FrmResourceTest, CancelWritesItsAuditRow)
     show("Master Joiner");
     ASSERT_TRUE(w->editRecord());
     w->txtResResDesc->setText("Typed Over");
-    w->cancelEdit();
+    w->button("cmdCancel")->click();
     EXPECT_EQ(w->txtResResDesc->text(), "Master Joiner");
     EXPECT_EQ(audit(), QStringList{"OpCancel Typed Over"});
 }
@@ -278,6 +305,45 @@ TEST_F(FrmResourceTest, TaskGridOpensTheTaskOrSaysItIsMissing)
     emit w->grdResourceTaskList->gridClick(row, 2);
     EXPECT_EQ(openedWindow<frmResourceTask>(), nullptr);
     EXPECT_EQ(msgs.lastText(), "No data matches search criteria!");
+}
+
+// "Effective Date" runs the time planning module for the task's date, only when its library is in
+// the program folder; the module the program cannot create ends the click quietly.
+TEST_F(FrmResourceTest, EffectiveDateRunsTheTimePlanningModuleOnlyWhenInstalled)
+{
+    RecordingModules modules;
+    modules.installed = {ModuleId::TimePlanning};
+    TestProgramFolder program(folder.filePath("program"));
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    ASSERT_GT(w->grdResourceTaskList->rows(), 0);
+    const QString date = w->grdResourceTaskList->cell(0, 3).toString();
+    msgs.clear();
+    emit w->grdResourceTaskList->gridClick(0, 3);
+    EXPECT_TRUE(modules.calls.isEmpty());
+    program.addFile("halvernTNTime.dll");
+    emit w->grdResourceTaskList->gridClick(0, 3);
+    ASSERT_EQ(modules.calls.size(), 4);
+    EXPECT_EQ(modules.calls.at(1), "time planning.SubjectDate=" + date);
+    EXPECT_EQ(modules.calls.at(2), "time planning.SubjectKind=Process");
+    EXPECT_EQ(modules.calls.at(3), "time planning.ShowChart");
+    modules.installed.clear();
+    emit w->grdResourceTaskList->gridClick(0, 3);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+// While adding or editing the title is typed on the Description tab only.
+TEST_F(FrmResourceTest, TitleBoxIsDisabledOnTheCostsAndCatalogueTabsWhileEditing)
+{
+    show("Master Joiner");
+    ASSERT_TRUE(w->editRecord());
+    for (int tab : {1, 2, 0}) {
+        w->tabfrmDeptSupp->setCurrentIndex(tab);
+        EXPECT_EQ(w->txtResResDesc->isEnabled(), tab == 0) << tab;
+    }
+    w->tabfrmDeptSupp->setCurrentIndex(2);
+    w->cancelEdit();
+    EXPECT_TRUE(w->txtResResDesc->isEnabled());
 }
 
 TEST_F(FrmResourceTest, CtrlPageDownOnTheDepartmentsPopsUpTheirMenu)
