@@ -49,6 +49,8 @@ public:
         , m_frame(frame)
         , m_frameObject(frame)
         , m_window(window)
+        , m_area(frame->mdiArea())
+        , m_opener(m_area ? m_area->currentSubWindow() : nullptr)
     {
         window->installEventFilter(this);
         frame->installEventFilter(this);
@@ -81,16 +83,33 @@ private:
     {
         // The window has closed already: the frame goes without asking it again.
         if (m_frame && !m_frame->property("zervClosing").toBool()) {
+            const bool wasActive = m_area && m_area->currentSubWindow() == m_frame;
             m_frame->setProperty("zervClosing", true);
             m_frame->hide();
             m_frame->deleteLater();
+            if (wasActive)
+                returnToOpener();
         }
+    }
+
+    // The user goes back to the window this one was opened from, not to whichever the area
+    // would pick next; after the area has made its own choice.
+    void returnToOpener()
+    {
+        if (!m_opener || m_opener == m_frame)
+            return;
+        QTimer::singleShot(0, m_area, [area = m_area, opener = m_opener] {
+            if (area && opener && opener->isVisible() && !opener->property("zervClosing").toBool())
+                area->setActiveSubWindow(opener);
+        });
     }
 
     QPointer<QMdiSubWindow> m_frame;
     // For telling the frame's events and its lost child by address only, never used as objects.
     const QObject *m_frameObject;
     const QObject *m_window;
+    QPointer<QMdiArea> m_area;
+    QPointer<QMdiSubWindow> m_opener;
     bool m_closing = false;
 };
 
