@@ -19,10 +19,24 @@
 
 namespace zerv {
 
+namespace {
+
+// A button keeps its place when a neighbour hides, as on a form laid out by position: the rest of
+// its row never slides under the user's click.
+void keepPlaceWhenHidden(QWidget *button)
+{
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+}
+
+} // namespace
+
 EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
+    keepPlaceWhenHidden(this);
 }
 
 void EnhancedButton::setStateColour(int colour)
@@ -42,6 +56,7 @@ CommandButton3D::CommandButton3D(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
+    keepPlaceWhenHidden(this);
 }
 
 MemoBox::MemoBox(QWidget *parent)

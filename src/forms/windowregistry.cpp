@@ -3,6 +3,7 @@
 #include "forms/formtext.h"
 #include "forms/systemhelpers.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QHash>
 #include <QMdiArea>
@@ -36,25 +37,32 @@ Registry &registry()
 
 // Keeps a child window's frame with the window inside. It closes when the window closes itself: a
 // close that the window accepts hides it at once, so a hide right after a close event is the window
-// gone. It grows when the window outgrows it (a layout of fixed size showing a larger page), so
-// no control is cut off.
+// gone. It closes when the window is deleted on its own: the frame loses its child then, which it
+// is told while it is whole (a frame that deletes its children is not told, and is left alone). It
+// grows when the window outgrows it (a layout of fixed size showing a larger page), so no control
+// is cut off.
 class ChildWindowFrame : public QObject
 {
 public:
     ChildWindowFrame(QMdiSubWindow *frame, QWidget *window)
         : QObject(frame)
         , m_frame(frame)
+        , m_frameObject(frame)
+        , m_window(window)
         , m_area(frame->mdiArea())
         , m_opener(m_area ? m_area->currentSubWindow() : nullptr)
     {
         window->installEventFilter(this);
-        connect(window, &QObject::destroyed, this, [this] { closeFrame(); });
+        frame->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Close) {
+        if (watched == m_frameObject) {
+            if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent *>(event)->child() == m_window)
+                closeFrame();
+        } else if (event->type() == QEvent::Close) {
             m_closing = true;
             // A close the window refused leaves no hide behind it.
             QTimer::singleShot(0, this, [this] { m_closing = false; });
@@ -97,6 +105,9 @@ private:
     }
 
     QPointer<QMdiSubWindow> m_frame;
+    // For telling the frame's events and its lost child by address only, never used as objects.
+    const QObject *m_frameObject;
+    const QObject *m_window;
     QPointer<QMdiArea> m_area;
     QPointer<QMdiSubWindow> m_opener;
     bool m_closing = false;

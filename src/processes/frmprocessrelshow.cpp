@@ -153,7 +153,7 @@ void frmProcessRelShow::loadView()
 void frmProcessRelShow::showRecord()
 {
     try {
-        const std::optional<LinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
+        const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
         m_shown->link = link;
         m_shownTime.forget();
         if (!link)

@@ -19,7 +19,7 @@ namespace zerv {
 // the model as it was.
 
 // A link's row of process_relations, as stored.
-struct LinkNotes
+struct ProcessLinkNotes
 {
     qint64 rowId = 0;
     QVariant notes;   // relnotes
@@ -29,7 +29,7 @@ struct LinkNotes
     QVariant minutes; // durationminutes
     QVariant total;   // durationtotalinminutes
     bool deleted = false; // the only row of the link is marked "D"
-    bool operator==(const LinkNotes &) const = default;
+    bool operator==(const ProcessLinkNotes &) const = default;
 };
 
 // A stock line in transit on a link, as the grid shows it.
@@ -47,7 +47,7 @@ struct TransitLine
 // A link as its window showed it: its row (none when it had none) and its stock in transit.
 struct LinkShown
 {
-    std::optional<LinkNotes> link;
+    std::optional<ProcessLinkNotes> link;
     QList<TransitLine> stock;
 };
 
@@ -89,7 +89,7 @@ struct SupplierRow
 };
 
 // The four orphan lists: trimmed process names in process-name order.
-struct OrphanLists
+struct ProcessOrphanLists
 {
     QStringList noOwningDept;
     QStringList noOperatingDept;
@@ -115,7 +115,7 @@ public:
 
     // Link notes. The link's row by its two names (trimmed; letter case ignored), a live one before
     // one marked "D"; none when the link has no row.
-    static std::optional<LinkNotes> readLink(const QString &source, const QString &dest);
+    static std::optional<ProcessLinkNotes> readLink(const QString &source, const QString &dest);
     // The link status list: every trimmed status code but "." and empty, in code order.
     static QStringList linkStatuses();
     // The link's stock lines whose resource is live, in the order the rows were stored.
@@ -190,7 +190,7 @@ public:
     // Every department on the layer "Supplier" ("D" included) with a title, in layer order.
     static QList<SupplierRow> suppliers();
     // The live processes lacking an owning department, an operating department, a KPI or a resource.
-    static OrphanLists orphans();
+    static ProcessOrphanLists orphans();
 };
 
 } // namespace zerv
