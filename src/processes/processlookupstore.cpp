@@ -573,10 +573,10 @@ void ProcessLookupStore::saveSupportedObjectives(const QString &process, const s
                        "ORDER BY ")
             + kLiveFirst + QStringLiteral(" LIMIT 1"),
         {name});
-    refuseRowChangedSinceShown(QStringLiteral("process"), rows.isEmpty() ? 0 : rows.first().at(0).toLongLong(), shown);
     if (rows.isEmpty() || trimSpaces(rows.first().at(2).toString()) == QLatin1String("D"))
         throw DbError(name + QStringLiteral(" is no longer on file; nothing was saved."));
     const qint64 row = rows.first().at(0).toLongLong();
+    refuseRowChangedSinceShown(QStringLiteral("process"), row, shown);
     const QVariant parent = rows.first().at(1);
     d.exec(mainObjective ? QStringLiteral("UPDATE process SET objective_name = ?, recstate = 'E' WHERE _rowid_ = ?")
                          : QStringLiteral("UPDATE process SET recstate = 'E' WHERE _rowid_ = ?"),
