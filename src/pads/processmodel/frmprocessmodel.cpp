@@ -16,6 +16,7 @@
 #include "forms/tablestatus.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
+#include "model/namecharacters.h"
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
 #include "model/selection.h"
@@ -1490,7 +1491,7 @@ bool frmProcessModel::saveModel()
         for (DiagramSymbol *symbol : idoProcess->symbols()) {
             if (symbol->userId() >= ProcessPadKeyUserId)
                 continue;
-            const QString text = trimSpaces(symbol->text());
+            QString text = trimSpaces(symbol->text());
             const QString old = trimSpaces(symbol->userName());
             if (symbol->className() == ProcessClass::Department) {
                 departmentRename.clear();
@@ -1498,6 +1499,9 @@ bool frmProcessModel::saveModel()
                     departmentRename.append({old, text});
                 s.strCurrentDept = text;
             } else if (symbol->className() == ProcessClass::TopProcess && symbol->text() != QLatin1String("Top Process")) {
+                // Saved as the walk cleans it, so that a name holding "," or "&" is carried as a
+                // rename, as it is for every other process.
+                text = trimSpaces(ReplaceSpecialChars(text));
                 processRename.clear();
                 if (realOld(old) && old != text)
                     processRename.append({old, text});
