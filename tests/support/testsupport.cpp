@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,12 @@ QStringList dumpChanges(const QStringList &before, const QStringList &after)
             out << "+ " + row;
     }
     return out;
+}
+
+QString modelDigest(Database &db)
+{
+    const QStringList rows = dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"}, {"StartDate", "enddate"});
+    return QString::fromLatin1(QCryptographicHash::hash(rows.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 QStringList controlsOutOfSight(QWidget *window)

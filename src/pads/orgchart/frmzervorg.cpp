@@ -35,8 +35,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -640,13 +643,23 @@ bool frmZervOrg::saveChart()
     QList<ChartLink> links;
     OrgChartSave::readChart(*idoOrg, symbols, links);
     ChartSaveResult result;
+    // A long save (a first save renames every title holding "," or "&") says how far it got.
+    ChartSaveProgress progress;
+    progress.report = [this](int done, int total) {
+        SetTableStatus(QStringLiteral("Saving the chart: %1%").arg(qint64(done) * 100 / std::max(total, 1)));
+        if (QStatusBar *bar = window()->findChild<QStatusBar *>())
+            bar->repaint();
+    };
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = OrgChartSave::save(symbols, links, windowTitle(), LibraryPresent(QString::fromLatin1(kISITLibrary)));
+        result = OrgChartSave::save(symbols, links, windowTitle(), LibraryPresent(QString::fromLatin1(kISITLibrary)),
+                                    progress);
         QApplication::restoreOverrideCursor();
+        SetTableStatus(kTableStatus);
     } catch (const std::exception &) {
         // Nothing was written: the chart stays as the user drew it.
         QApplication::restoreOverrideCursor();
+        SetTableStatus(kTableStatus);
         setDefaultMousePointer();
         ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
                  this);

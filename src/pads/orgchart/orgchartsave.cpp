@@ -14,12 +14,15 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace zerv {
 
@@ -32,7 +35,7 @@ const QString kNoteDiagram = QStringLiteral("Organisation");
 // Keys match as the tables' indexes do: trimmed, letter case ignored.
 QString keyOf(const QString &name)
 {
-    return trimSpaces(name).toLower();
+    return noCaseKey(trimSpaces(name));
 }
 
 QString pairKey(const QString &a, const QString &b)
@@ -119,8 +122,10 @@ struct PlacedRow
 class SaveRun
 {
 public:
-    SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit)
-        : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit)
+    SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit,
+            const ChartSaveProgress &progress)
+        : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit),
+          m_progress(progress)
     {
         m_result.texts.reserve(symbols.size());
         for (const ChartSymbol &s : symbols) {
@@ -132,8 +137,11 @@ public:
 
     ChartSaveResult run()
     {
-        for (int i = 0; i < m_symbols.size(); ++i)
+        m_clock.start();
+        for (int i = 0; i < m_symbols.size(); ++i) {
             saveSymbol(i);
+            step();
+        }
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
@@ -141,6 +149,17 @@ public:
     }
 
 private:
+    // One symbol or link walked: told to the caller once the save has run for a while.
+    void step()
+    {
+        ++m_done;
+        if (!m_progress.report || m_clock.elapsed() < m_progress.afterMs
+            || (m_lastReport >= 0 && m_clock.elapsed() - m_lastReport < 200))
+            return;
+        m_lastReport = m_clock.elapsed();
+        m_progress.report(m_done, int(m_symbols.size() + m_links.size()));
+    }
+
     const ChartSymbol &sym(int i) const { return m_symbols.at(i); }
     QString text(int i) const { return m_result.texts.at(i); }
     void audit(const QString &type, const QString &key, const QString &operation)
@@ -184,45 +203,104 @@ private:
             saveNote(i);
     }
 
-    // Departments of every kind, by title: a live row wins over one marked deleted.
+    // Departments of every kind, by title: a live row wins over one marked deleted. Read once per
+    // save; a rename re-reads only the rows it rewrote.
+    static constexpr const char *kDepartmentColumns =
+        "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
+        "intentheight FROM departments";
+    void cacheDepartment(const QVariantList &r)
+    {
+        if (r.at(1).isNull())
+            return;
+        cacheDepartment(DeptRow{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                                r.at(4).toString(),
+                                {number(r.at(5)), number(r.at(6)), number(r.at(7)), number(r.at(8))}});
+    }
+    void cacheDepartment(DeptRow &&row)
+    {
+        QList<qint64> &ids = m_byTitle[keyOf(row.title)];
+        if (ids.isEmpty() || ids.last() < row.rowId)
+            ids.append(row.rowId);
+        else
+            ids.insert(std::lower_bound(ids.begin(), ids.end(), row.rowId), row.rowId);
+        m_departments.insert_or_assign(row.rowId, std::move(row));
+    }
+    void uncacheDepartment(qint64 rowId)
+    {
+        const auto it = m_departments.find(rowId);
+        if (it == m_departments.end())
+            return;
+        const QString key = keyOf(it->second.title);
+        QList<qint64> &ids = m_byTitle[key];
+        ids.removeOne(rowId);
+        if (ids.isEmpty())
+            m_byTitle.remove(key);
+        m_departments.erase(it);
+    }
     void loadDepartments()
     {
-        if (m_departments && !m_departmentsStale)
+        if (m_departmentsLoaded && !m_departmentsStale)
             return;
-        m_departments.emplace();
+        m_departments.clear();
+        m_byTitle.clear();
         m_headRow = 0;
-        const QList<QVariantList> rows = m_db.rows(QStringLiteral(
-            "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
-            "intentheight FROM departments ORDER BY _rowid_"));
-        for (const QVariantList &r : rows) {
-            DeptRow row{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                        r.at(4).toString(), {number(r.at(5)), number(r.at(6)), number(r.at(7)), number(r.at(8))}};
-            if (row.title.isNull())
+        // Read straight from the statement: every department of the model.
+        RawQuery q(m_db, QLatin1String(kDepartmentColumns) + QStringLiteral(" ORDER BY _rowid_"));
+        m_departments.reserve(size_t(m_db.scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong()));
+        const auto numberAt = [&q](int column) {
+            return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
+        };
+        while (q.step()) {
+            if (q.isNull(1))
                 continue;
-            const QString key = keyOf(row.title);
-            auto it = m_departments->find(key);
-            if (it == m_departments->end() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
-                m_departments->insert(key, row);
+            // The parent as stored (an empty one stays empty when the row is written back).
+            DeptRow row{q.integer(0), q.text(1), q.value(2).toString(), q.text(3), q.text(4),
+                        {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
             const QString state = trimSpaces(row.recstate);
-            if (!m_headRow && keyOf(row.parent) == keyOf(kHead) && !state.isEmpty() && state != QLatin1String("D"))
+            if (!m_headRow && trimSpaces(row.parent).compare(kHead, Qt::CaseInsensitive) == 0 && !state.isEmpty()
+                && state != QLatin1String("D"))
                 m_headRow = row.rowId;
+            cacheDepartment(std::move(row));
         }
+        m_departmentsLoaded = true;
         m_departmentsStale = false;
+    }
+    // After a department rename: the rows holding either title and those whose parent it renamed.
+    void departmentRenamed(const QString &oldTitle, const QString &newTitle)
+    {
+        if (m_departmentsStale || !m_departmentsLoaded)
+            return;
+        const QList<QVariantList> rows = m_db.rows(
+            QLatin1String(kDepartmentColumns)
+                + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE NOCASE "
+                                 "OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"),
+            {trimSpaces(oldTitle), trimSpaces(newTitle)});
+        for (const QVariantList &r : rows)
+            uncacheDepartment(r.at(0).toLongLong());
+        for (const QVariantList &r : rows)
+            cacheDepartment(r);
     }
     DeptRow *department(const QString &title)
     {
         loadDepartments();
-        auto it = m_departments->find(keyOf(title));
-        return it == m_departments->end() ? nullptr : &*it;
+        const auto ids = m_byTitle.constFind(keyOf(title));
+        if (ids == m_byTitle.cend())
+            return nullptr;
+        DeptRow *first = nullptr;
+        for (qint64 id : *ids) {
+            DeptRow &row = m_departments.at(id);
+            if (!isDeleted(row.recstate))
+                return &row;
+            if (!first)
+                first = &row;
+        }
+        return first;
     }
     DeptRow *headRow()
     {
         loadDepartments();
-        for (auto it = m_departments->begin(); it != m_departments->end(); ++it) {
-            if (it->rowId == m_headRow)
-                return &*it;
-        }
-        return nullptr;
+        const auto it = m_departments.find(m_headRow);
+        return it == m_departments.end() ? nullptr : &it->second;
     }
 
     // Writes the place, size and layer of a department when they changed; true when written.
@@ -250,8 +328,8 @@ private:
                                  {title, parent.isEmpty() ? QVariant() : QVariant(parent), s.left, s.top, s.width,
                                   s.height, layer});
         loadDepartments();
-        m_departments->insert(keyOf(title), {id, title, parent, layer, QStringLiteral("A"),
-                                             {s.left, s.top, s.width, s.height}});
+        cacheDepartment({id, title, parent.isEmpty() ? QVariant() : QVariant(parent), layer, QStringLiteral("A"),
+                         s.left, s.top, s.width, s.height});
         return id;
     }
 
@@ -305,7 +383,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    m_departmentsStale = true;
+                    departmentRenamed(s.userName, t);
                 }
             }
             if (changed)
@@ -343,7 +421,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    m_departmentsStale = true;
+                    departmentRenamed(oldName, t);
                 }
             }
             if (changed)
@@ -638,9 +716,8 @@ private:
     {
         if (m_links.isEmpty())
             return;
-        m_structure = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
-                                               "tblorganisationstructure ORDER BY _rowid_"));
         for (const ChartLink &link : m_links) {
+            step();
             const QString s = endName(link.source);
             const QString d = endName(link.destination);
             if (s.isEmpty() || d.isEmpty())
@@ -680,8 +757,63 @@ private:
         }
     }
 
+    // Most links are stored exactly as the chart writes them: each is met by one indexed statement
+    // on the first row its key seeks. The stored links are read whole, by their trimmed key, only
+    // for a link stored otherwise (letter case, blanks) or not at all.
+    static QString firstPairRow(const char *table, const char *first, const char *second)
+    {
+        return QStringLiteral("_rowid_ = (SELECT min(_rowid_) FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND "
+                              "\"%3\" = ?2 COLLATE NOCASE) AND \"%2\" = ?1 AND \"%3\" = ?2")
+            .arg(QLatin1String(table), QLatin1String(first), QLatin1String(second));
+    }
+    // Runs the statement on the pair: whether it read a row, or whether it changed one.
+    bool readsStoredPair(const QString &sql, const QString &a, const QString &b)
+    {
+        RawQuery q(m_db, sql);
+        q.bindText(1, a);
+        q.bindText(2, b);
+        return q.step();
+    }
+    bool remarksStoredPair(const QString &sql, const QString &a, const QString &b)
+    {
+        readsStoredPair(sql, a, b);
+        return m_db.sql().getChanges() > 0;
+    }
+    bool remarkStructureLink(const QString &u, const QString &l)
+    {
+        static const QString sql = QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE ")
+                                   + firstPairRow("tblorganisationstructure", "source_entity", "dest_entity");
+        return remarksStoredPair(sql, u, l);
+    }
+    Pairs &structure()
+    {
+        if (!m_structure)
+            m_structure = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
+                                                   "tblorganisationstructure ORDER BY _rowid_"));
+        return *m_structure;
+    }
+    bool structureEmpty()
+    {
+        if (!m_structureEmpty)
+            m_structureEmpty = !m_db.scalar(QStringLiteral("SELECT 1 FROM tblorganisationstructure LIMIT 1")).isValid();
+        return *m_structureEmpty;
+    }
+    void addStructureLink(const QString &u, const QString &l, const QString &key, const QString &auditType)
+    {
+        const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
+                                                "recstate) VALUES (?, ?, 'A')"),
+                                 {cut200(u), cut200(l)});
+        structure().insert(key, {id, cut200(u), cut200(l)});
+        m_structureEmpty = false;
+        audit(auditType, u, QStringLiteral("Add"));
+    }
+
     void saveInformalLink(const QString &s, const QString &d)
     {
+        static const QString exact =
+            QStringLiteral("SELECT 1 FROM internalcomms WHERE ") + firstPairRow("internalcomms", "source_entity", "dest_entity");
+        if (readsStoredPair(exact, cut200(s), cut200(d)))
+            return;
         if (!m_informal)
             m_informal = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM internalcomms "
                                                   "ORDER BY _rowid_"));
@@ -697,16 +829,16 @@ private:
 
     void saveStructureLink(const QString &u, const QString &l)
     {
+        if (remarkStructureLink(cut200(u), cut200(l))) {
+            audit(QStringLiteral("Organisation Structure"), u, QStringLiteral("Add"));
+            return;
+        }
         const QString key = pairKey(u, l);
-        const auto it = m_structure.constFind(key);
-        if (it == m_structure.cend()) {
-            const bool empty = m_structure.isEmpty();
-            const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, "
-                                                    "dest_entity, recstate) VALUES (?, ?, 'A')"),
-                                     {cut200(u), cut200(l)});
-            m_structure.insert(key, {id, cut200(u), cut200(l)});
-            audit(empty ? QStringLiteral("OrganisationStructure") : QStringLiteral("Organisation Structure"), u,
-                  QStringLiteral("Add"));
+        const auto it = structure().constFind(key);
+        if (it == structure().cend()) {
+            addStructureLink(u, l, key,
+                             structureEmpty() ? QStringLiteral("OrganisationStructure")
+                                              : QStringLiteral("Organisation Structure"));
             return;
         }
         if (it->sameEnds(cut200(u), cut200(l)))
@@ -722,23 +854,25 @@ private:
     // A link that ends at a sub-branch: one stored either way round is kept.
     void saveSubBranchLink(const QString &a, const QString &b)
     {
-        auto it = m_structure.constFind(pairKey(a, b));
-        if (it == m_structure.cend())
-            it = m_structure.constFind(pairKey(b, a));
-        if (it != m_structure.cend()) {
+        if (remarkStructureLink(cut200(a), cut200(b)) || remarkStructureLink(cut200(b), cut200(a)))
+            return;
+        auto it = structure().constFind(pairKey(a, b));
+        if (it == structure().cend())
+            it = structure().constFind(pairKey(b, a));
+        if (it != structure().cend()) {
             m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
                       {it->rowId});
             return;
         }
-        const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
-                                                "recstate) VALUES (?, ?, 'A')"),
-                                 {cut200(a), cut200(b)});
-        m_structure.insert(pairKey(a, b), {id, cut200(a), cut200(b)});
-        audit(QStringLiteral("Organisation Structure"), a, QStringLiteral("Add"));
+        addStructureLink(a, b, pairKey(a, b), QStringLiteral("Organisation Structure"));
     }
 
     void saveISITLink(const QString &system, const QString &other)
     {
+        static const QString exact = QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE ")
+                                     + firstPairRow("tblISITRel", "Source", "Dest");
+        if (remarksStoredPair(exact, trimSpaces(system), trimSpaces(other)))
+            return;
         if (!m_isitLinks)
             m_isitLinks = loadPairs(QStringLiteral("SELECT _rowid_, Source, Dest FROM tblISITRel ORDER BY _rowid_"));
         const QString key = pairKey(system, other);
@@ -845,7 +979,9 @@ private:
     bool m_isit;
     ChartSaveResult m_result;
 
-    std::optional<QHash<QString, DeptRow>> m_departments;
+    std::unordered_map<qint64, DeptRow> m_departments; // by row key: a row stays put while others come and go
+    QHash<QString, QList<qint64>> m_byTitle;           // row keys by title, in row order
+    bool m_departmentsLoaded = false;
     bool m_departmentsStale = false;
     qint64 m_headRow = 0;
     bool m_purposeLayer = false;
@@ -853,10 +989,15 @@ private:
     std::optional<QHash<QString, PlacedRow>> m_committees;
     std::optional<QHash<QString, PlacedRow>> m_systems;
     std::optional<QList<NoteRow>> m_notes;
-    Pairs m_structure;
+    std::optional<Pairs> m_structure;
+    std::optional<bool> m_structureEmpty;
     std::optional<Pairs> m_informal;
     std::optional<Pairs> m_isitLinks;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
+    ChartSaveProgress m_progress;
+    QElapsedTimer m_clock;
+    int m_done = 0;
+    qint64 m_lastReport = -1;
 };
 
 } // namespace
@@ -913,11 +1054,11 @@ bool OrgChartSave::isPlaceholder(const QString &className, const QString &text)
 }
 
 ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
-                                   const QString &form, bool isitLibrary)
+                                   const QString &form, bool isitLibrary, const ChartSaveProgress &progress)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    SaveRun run(symbols, links, form, isitLibrary);
+    SaveRun run(symbols, links, form, isitLibrary, progress);
     ChartSaveResult result = run.run();
     transaction.commit();
     return result;
