@@ -41,6 +41,8 @@ QString cutTo(const QString &text, qsizetype length)
 {
     if (length <= 0)
         return QString();
+    if (text.size() <= length)
+        return text; // fewer code units than the limit: fewer characters too
     return text.left(unitsOf(text, length));
 }
 

@@ -33,14 +33,34 @@ const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
 const QString kNoteDiagram = QStringLiteral("Organisation");
 
 // Keys match as the tables' indexes do: trimmed, letter case ignored.
-QString keyOf(const QString &name)
+// The name without the blanks at either end, as trimSpaces() cuts them, without a copy.
+QStringView blanksCut(const QString &name)
 {
-    return noCaseKey(trimSpaces(name));
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name.at(begin) == u' ')
+        ++begin;
+    while (end > begin && name.at(end - 1) == u' ')
+        --end;
+    return QStringView(name).sliced(begin, end - begin);
 }
 
+QString keyOf(const QString &name)
+{
+    QString key;
+    appendNoCaseKey(key, blanksCut(name));
+    return key;
+}
+
+// Two names in one key, made in one string.
 QString pairKey(const QString &a, const QString &b)
 {
-    return keyOf(a) + QChar(0x1f) + keyOf(b);
+    QString key;
+    key.reserve(a.size() + b.size() + 1);
+    appendNoCaseKey(key, blanksCut(a));
+    key += QChar(0x1f);
+    appendNoCaseKey(key, blanksCut(b));
+    return key;
 }
 
 QString cut200(const QString &text)
@@ -218,11 +238,7 @@ private:
     }
     void cacheDepartment(DeptRow &&row)
     {
-        QList<qint64> &ids = m_byTitle[keyOf(row.title)];
-        if (ids.isEmpty() || ids.last() < row.rowId)
-            ids.append(row.rowId);
-        else
-            ids.insert(std::lower_bound(ids.begin(), ids.end(), row.rowId), row.rowId);
+        m_byTitle.insert(keyOf(row.title), row.rowId);
         m_departments.insert_or_assign(row.rowId, std::move(row));
     }
     void uncacheDepartment(qint64 rowId)
@@ -231,10 +247,7 @@ private:
         if (it == m_departments.end())
             return;
         const QString key = keyOf(it->second.title);
-        QList<qint64> &ids = m_byTitle[key];
-        ids.removeOne(rowId);
-        if (ids.isEmpty())
-            m_byTitle.remove(key);
+        m_byTitle.remove(key, rowId);
         m_departments.erase(it);
     }
     void loadDepartments()
@@ -254,7 +267,10 @@ private:
             if (q.isNull(1))
                 continue;
             // The parent as stored (an empty one stays empty when the row is written back).
-            DeptRow row{q.integer(0), q.text(1), q.value(2).toString(), q.text(3), q.text(4),
+            const QByteArrayView parent = q.bytes(2);
+            DeptRow row{q.integer(0), q.text(1),
+                        parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), q.text(3),
+                        q.text(4),
                         {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
             const QString state = trimSpaces(row.recstate);
             if (!m_headRow && trimSpaces(row.parent).compare(kHead, Qt::CaseInsensitive) == 0 && !state.isEmpty()
@@ -283,18 +299,18 @@ private:
     DeptRow *department(const QString &title)
     {
         loadDepartments();
-        const auto ids = m_byTitle.constFind(keyOf(title));
-        if (ids == m_byTitle.cend())
-            return nullptr;
-        DeptRow *first = nullptr;
-        for (qint64 id : *ids) {
-            DeptRow &row = m_departments.at(id);
-            if (!isDeleted(row.recstate))
-                return &row;
-            if (!first)
-                first = &row;
+        // The first live row in row order, else the first.
+        DeptRow *live = nullptr;
+        DeptRow *any = nullptr;
+        const QString key = keyOf(title);
+        for (auto it = m_byTitle.constFind(key); it != m_byTitle.cend() && it.key() == key; ++it) {
+            DeptRow &row = m_departments.at(it.value());
+            if (!isDeleted(row.recstate) && (!live || row.rowId < live->rowId))
+                live = &row;
+            if (!any || row.rowId < any->rowId)
+                any = &row;
         }
-        return first;
+        return live ? live : any;
     }
     DeptRow *headRow()
     {
@@ -309,9 +325,26 @@ private:
         const bool sameParent = !parent || trimSpaces(row.parent) == *parent;
         if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
             return false;
-        m_db.exec(QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, "
-                                 "intentheight = ?, layer_desc = ?, Parent = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                  {s.left, s.top, s.width, s.height, layer, parent ? *parent : QVariant(row.parent), row.rowId});
+        // Only the fields that change: each indexed one assigned rewrites its index.
+        QString sets;
+        QVariantList params;
+        if (!row.box.sameAs(s)) {
+            sets = QStringLiteral("intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, intentheight = ?");
+            params = {s.left, s.top, s.width, s.height};
+        }
+        const auto set = [&](const char *field, const QVariant &value) {
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(field) + QStringLiteral(" = ?");
+            params << value;
+        };
+        if (row.layer != layer)
+            set("layer_desc", layer);
+        if (parent && row.parent != *parent)
+            set("Parent", *parent);
+        if (row.recstate != QLatin1String("E"))
+            set("recstate", QStringLiteral("E"));
+        params << row.rowId;
+        if (!sets.isEmpty())
+            m_db.exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
         row.box = {s.left, s.top, s.width, s.height};
         row.layer = layer;
         if (parent)
@@ -808,22 +841,22 @@ private:
         audit(auditType, u, QStringLiteral("Add"));
     }
 
+    // An informal link that exists is left as it is: only the keys of the stored ones are read,
+    // once, straight from the statement.
     void saveInformalLink(const QString &s, const QString &d)
     {
-        static const QString exact =
-            QStringLiteral("SELECT 1 FROM internalcomms WHERE ") + firstPairRow("internalcomms", "source_entity", "dest_entity");
-        if (readsStoredPair(exact, cut200(s), cut200(d)))
-            return;
-        if (!m_informal)
-            m_informal = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM internalcomms "
-                                                  "ORDER BY _rowid_"));
+        if (!m_informal) {
+            m_informal.emplace();
+            RawQuery q(m_db, QStringLiteral("SELECT source_entity, dest_entity FROM internalcomms"));
+            while (q.step())
+                m_informal->insert(pairKey(q.text(0), q.text(1)));
+        }
         const QString key = pairKey(s, d);
         if (m_informal->contains(key))
             return;
-        const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
-                                                "VALUES (?, ?, 'A')"),
-                                 {cut200(s), cut200(d)});
-        m_informal->insert(key, {id, cut200(s), cut200(d)});
+        insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) VALUES (?, ?, 'A')"),
+               {cut200(s), cut200(d)});
+        m_informal->insert(key);
         audit(QStringLiteral("InternalComms"), s, QStringLiteral("Add"));
     }
 
@@ -907,11 +940,16 @@ private:
             const QString newParent = keyOf(row->parent) == keyOf(kHead) ? trimSpaces(row->parent) : cut200(parent);
             if (trimSpaces(row->parent) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
-            m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
-                                     "WHERE _rowid_ = ?"),
-                      {newParent, kSubBranchLayer, row->rowId});
+            // Only the fields that change: each one assigned rewrites its index.
+            if (row->layer == kSubBranchLayer && row->recstate == QLatin1String("E"))
+                m_db.exec(QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?"), {newParent, row->rowId});
+            else
+                m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
+                                         "WHERE _rowid_ = ?"),
+                          {newParent, kSubBranchLayer, row->rowId});
             row->parent = newParent;
             row->layer = kSubBranchLayer;
+            row->recstate = QStringLiteral("E");
             audit(QStringLiteral("Department"), branch, QStringLiteral("Edit"));
         }
     }
@@ -980,7 +1018,7 @@ private:
     ChartSaveResult m_result;
 
     std::unordered_map<qint64, DeptRow> m_departments; // by row key: a row stays put while others come and go
-    QHash<QString, QList<qint64>> m_byTitle;           // row keys by title, in row order
+    QMultiHash<QString, qint64> m_byTitle;             // row keys by title
     bool m_departmentsLoaded = false;
     bool m_departmentsStale = false;
     qint64 m_headRow = 0;
@@ -991,7 +1029,7 @@ private:
     std::optional<QList<NoteRow>> m_notes;
     std::optional<Pairs> m_structure;
     std::optional<bool> m_structureEmpty;
-    std::optional<Pairs> m_informal;
+    std::optional<QSet<QString>> m_informal;
     std::optional<Pairs> m_isitLinks;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
     ChartSaveProgress m_progress;
