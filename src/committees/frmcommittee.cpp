@@ -461,7 +461,8 @@ qint64 frmCommittee::storeRecord(bool adding)
     const bool members = tabCommittee->currentIndex() == MembersTab;
     const QString oldTitle = shownRecord().value("committee_title").toString();
     if (details)
-        CommitteeStore::saveCommittee(shownRowId(), txtCommitteeTitle->text(), detailValues(), windowTitle());
+        CommitteeStore::saveCommittee(shownRowId(), txtCommitteeTitle->text(), detailValues(), windowTitle(),
+                                      shownRecord());
     if (members && grdCommitteeMember->rows() > 0) {
         const auto record = CommitteeStore::readCommittee(shownRowId());
         CommitteeStore::saveMembers(record ? record->value("committee_title").toString() : oldTitle, memberEdits(),

@@ -214,10 +214,7 @@ bool RecordWindow::saveRecord()
         if (!adding) {
             if (!seekShownRecord())
                 throw DbError(kRemoved, DbError::NoCurrentRow);
-            if (RecordValues::fromHandle(m_rs) != m_shown)
-                throw DbError(QStringLiteral("This record has been changed by another user since it was shown, so "
-                                             "nothing was saved. Cancel to see the changes, then make yours again."),
-                              DbError::Conflict);
+            refuseChangedSinceShown(m_rs, m_shown);
         }
         Database::Transaction transaction(*db);
         rowId = storeRecord(adding);

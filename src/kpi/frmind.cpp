@@ -785,10 +785,14 @@ bool frmInd::validateRecord(bool adding)
             ShowInfo(why, this);
         return why.isEmpty();
     }
-    switch (CheckNewKPI(KpiStore::storedName(title, true))) {
+    const QString name = KpiStore::storedName(title, true);
+    switch (CheckNewKPI(name)) {
     case ReAddResult::Free:
-    case ReAddResult::KeptDeleted:
         return true;
+    case ReAddResult::KeptDeleted:
+        // The deleted KPI keeps its name: nothing is added and the typed values stay.
+        ShowInfo(keptDeletedMessage(name), this);
+        return false;
     case ReAddResult::Restored: {
         // The restored KPI is shown; what was typed is not written.
         const qint64 restored = handle().rowId();
@@ -810,7 +814,7 @@ qint64 frmInd::storeRecord(bool adding)
     const KpiValues values = collectValues(adding);
     if (adding)
         return KpiStore::addKpi(title, values, windowTitle());
-    KpiStore::saveKpi(shownRowId(), title, values, windowTitle());
+    KpiStore::saveKpi(shownRowId(), title, values, windowTitle(), shownRecord());
     return shownRowId();
 }
 

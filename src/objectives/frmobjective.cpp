@@ -493,7 +493,7 @@ qint64 frmObjective::storeRecord(bool adding)
     const ObjectiveValues values = boxValues();
     if (adding)
         return ObjectiveStore::SaveNewObjective(values, {m_sentObjective, m_sentDept}, m_offers, windowTitle());
-    ObjectiveStore::SaveEditedObjective(shownRowId(), values, windowTitle());
+    ObjectiveStore::SaveEditedObjective(shownRowId(), values, windowTitle(), shownRecord());
     return shownRowId();
 }
 

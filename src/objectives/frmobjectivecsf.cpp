@@ -173,6 +173,8 @@ void frmObjectiveCSF::clearBoxes(const QString &impactText)
 void frmObjectiveCSF::ShowCSFRecord()
 {
     const auto csf = ObjectiveStore::findCsf(m_objective, m_title);
+    m_shownCsf = csf;
+    m_boxes.forget();
     if (!csf)
         return;
     txtCSFTitle->setText(trimSpaces(csf->title));
@@ -187,6 +189,7 @@ void frmObjectiveCSF::ShowCSFRecord()
     // A date never set stays "not set".
     dtPlannedIn->setDateOrNull(csf->plannedIn);
     dtActualIn->setDateOrNull(csf->actualIn);
+    forEachControl(this, [this](QWidget *box) { m_boxes.remember(box); });
 }
 
 bool frmObjectiveCSF::addCSF()
@@ -210,18 +213,27 @@ bool frmObjectiveCSF::editCSF()
 
 CsfValues frmObjectiveCSF::boxValues() const
 {
+    // An edit hands back only the boxes the user changed; an add every box.
+    const bool all = m_state == State::Add;
+    const auto typed = [&](const MemoBox *box) {
+        return all || m_boxes.changed(box) ? std::optional<QString>(box->text()) : std::nullopt;
+    };
     CsfValues v;
     v.title = txtCSFTitle->text();
-    v.notes = txtCSFNotes->text();
-    v.financial = txtFinancialImpact->text();
-    v.efficient = txtEfficientImpact->text();
-    v.effective = txtEffectiveImpact->text();
-    v.evolve = txtEvolveImpact->text();
+    v.notes = typed(txtCSFNotes);
+    v.financial = typed(txtFinancialImpact);
+    v.efficient = typed(txtEfficientImpact);
+    v.effective = typed(txtEffectiveImpact);
+    v.evolve = typed(txtEvolveImpact);
     const NumberBox *scores[] = {pvnfin, pvnEfficienty, pvnEffective, pvnEvolve};
-    for (int i = 0; i < 4; ++i)
-        v.scores[i] = scores[i]->value();
-    v.plannedIn = dtPlannedIn->dateOrNull();
-    v.actualIn = dtActualIn->dateOrNull();
+    for (int i = 0; i < 4; ++i) {
+        if (all || m_boxes.changed(scores[i]))
+            v.scores[i] = scores[i]->value();
+    }
+    if (all || m_boxes.changed(dtPlannedIn))
+        v.plannedIn = dtPlannedIn->dateOrNull();
+    if (all || m_boxes.changed(dtActualIn))
+        v.actualIn = dtActualIn->dateOrNull();
     return v;
 }
 
@@ -234,11 +246,10 @@ bool frmObjectiveCSF::saveCSF()
         if (m_state == State::Add) {
             ObjectiveStore::addCsf(m_objective, values);
         } else {
-            const auto csf = ObjectiveStore::findCsf(m_objective, m_title);
-            if (!csf)
+            if (!m_shownCsf)
                 throw DbError(QStringLiteral("The critical success factor is no longer in the model: another user "
                                              "has removed it."));
-            ObjectiveStore::updateCsf(csf->rowId, values);
+            ObjectiveStore::updateCsf(m_shownCsf->rowId, values, m_shownCsf);
         }
     } catch (const DbError &e) {
         // Nothing was stored; the typed text stays for another try.

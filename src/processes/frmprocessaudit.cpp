@@ -52,6 +52,7 @@ void frmProcessAudit::loadView()
 
 bool frmProcessAudit::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }

@@ -208,7 +208,9 @@ bool frmProcessDef::writeView()
     try {
         const std::optional<ProcessRecord> current = ProcessStore::readProcess(row);
         if (current && trimSpaces(current->value(QStringLiteral("recstate")).toString()) != QLatin1String("D")) {
-            ProcessInventoryStore::saveImpact(row, m_fields.storedValues(), entries, caption);
+            const std::optional<ProcessRecord> &shown = shownProcess();
+            ProcessInventoryStore::saveImpact(row, m_fields.changedStoredValues(), entries, caption,
+                                              shown ? std::optional<RecordValues>(shown->fields) : std::nullopt);
         } else {
             session().requireWritable();
             const std::optional<qint64> restored = checkReAdd(processName());

@@ -93,6 +93,7 @@ void frmProcessInput::fillLists()
 
 bool frmProcessInput::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }

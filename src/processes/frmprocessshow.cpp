@@ -171,6 +171,7 @@ void frmProcessShow::loadView()
 
 bool frmProcessShow::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }

@@ -47,7 +47,7 @@ qint64 frmProcessStatus2::storeRecord(bool adding)
     const QString desc = trimSpaces(txtDesc->text()) == QLatin1String("?") ? QString() : txtDesc->text();
     if (adding)
         return ProcessLookupStore::addStatus(txtStatus2->text(), desc);
-    ProcessLookupStore::updateStatus(shownRowId(), txtStatus2->text(), desc);
+    ProcessLookupStore::updateStatus(shownRowId(), txtStatus2->text(), desc, shownRecord());
     return shownRowId();
 }
 

@@ -685,7 +685,7 @@ qint64 frmResource::storeRecord(bool adding)
 {
     if (adding)
         return addedRow();
-    ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle());
+    ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle(), shownRecord());
     return shownRowId();
 }
 

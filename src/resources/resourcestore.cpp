@@ -206,13 +206,14 @@ AddOutcome ResourceStore::addResource(const QString &title, const ResourceValues
 }
 
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
-                                 const QString &form)
+                                 const QString &form, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsResources;
     Database::Transaction transaction(db);
     try {
         goToResource(rs, rowId);
+        refuseChangedSinceShown(rs, shown);
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
         const QString wanted = storedTitle(title);
         if (wanted != oldTitle) {

@@ -164,8 +164,10 @@ public:
     // free title is added, with recstate "A", the derived costs and the audit row "Add".
     static AddOutcome addResource(const QString &title, const ResourceValues &values, const QString &form);
     // Saves the resource at rowId: a changed title (letter case counts) is renamed through the
-    // rename cascade, the values are written, recstate becomes "E", audit row "Edit".
-    static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form);
+    // rename cascade, the values are written, recstate becomes "E", audit row "Edit". A row another
+    // user changed since it was shown (`shown`: the row as the window read it) is refused.
+    static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form,
+                             const std::optional<RecordValues> &shown = std::nullopt);
     // Purges the resource at rowId and writes the audit row "FlagDel" when the purge was done.
     static bool purgeResource(qint64 rowId, const QString &form);
     // The row of a resource marked "D" that holds the title while no live one does (letter case
