@@ -68,6 +68,14 @@ QString cut200(const QString &text)
     return cutTo(trimSpaces(text), 200);
 }
 
+// A record state as stored: most are one plain letter, read without decoding.
+QString stateText(QByteArrayView bytes)
+{
+    if (bytes.size() == 1 && uchar(bytes.front()) < 0x80)
+        return QString(QLatin1Char(bytes.front()));
+    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+}
+
 bool isDeleted(const QString &recstate)
 {
     return trimSpaces(recstate) == QLatin1String("D");
@@ -270,7 +278,7 @@ private:
             const QByteArrayView parent = q.bytes(2);
             DeptRow row{q.integer(0), q.text(1),
                         parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), q.text(3),
-                        q.text(4),
+                        stateText(q.bytes(4)),
                         {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
             const QString state = trimSpaces(row.recstate);
             if (!m_headRow && trimSpaces(row.parent).compare(kHead, Qt::CaseInsensitive) == 0 && !state.isEmpty()
@@ -732,17 +740,33 @@ private:
     };
     using Pairs = QHash<QString, PairRow>;
 
+    // The stored pairs by their trimmed key, the first row of each key; read straight from the
+    // statement, once per save.
     Pairs loadPairs(const QString &sql)
     {
         Pairs out;
-        for (const QVariantList &r : m_db.rows(sql)) {
-            const QString first = r.at(1).toString();
-            const QString second = r.at(2).toString();
+        RawQuery q(m_db, sql);
+        while (q.step()) {
+            QString first = q.text(1);
+            QString second = q.text(2);
             const QString key = pairKey(first, second);
             if (!out.contains(key))
-                out.insert(key, {r.at(0).toLongLong(), first, second});
+                out.insert(key, {q.integer(0), std::move(first), std::move(second)});
         }
         return out;
+    }
+    // Re-marks a stored link by its row key.
+    void remark(const QString &sql, qint64 rowId)
+    {
+        SQLite::Statement &st = m_db.prepare(sql);
+        StatementScope scope(st);
+        st.bind(1, static_cast<int64_t>(rowId));
+        st.exec();
+    }
+    void remarkStructureLink(qint64 rowId)
+    {
+        static const QString sql = QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?");
+        remark(sql, rowId);
     }
 
     void saveRelations()
@@ -790,34 +814,8 @@ private:
         }
     }
 
-    // Most links are stored exactly as the chart writes them: each is met by one indexed statement
-    // on the first row its key seeks. The stored links are read whole, by their trimmed key, only
-    // for a link stored otherwise (letter case, blanks) or not at all.
-    static QString firstPairRow(const char *table, const char *first, const char *second)
-    {
-        return QStringLiteral("_rowid_ = (SELECT min(_rowid_) FROM \"%1\" WHERE \"%2\" = ?1 COLLATE NOCASE AND "
-                              "\"%3\" = ?2 COLLATE NOCASE) AND \"%2\" = ?1 AND \"%3\" = ?2")
-            .arg(QLatin1String(table), QLatin1String(first), QLatin1String(second));
-    }
-    // Runs the statement on the pair: whether it read a row, or whether it changed one.
-    bool readsStoredPair(const QString &sql, const QString &a, const QString &b)
-    {
-        RawQuery q(m_db, sql);
-        q.bindText(1, a);
-        q.bindText(2, b);
-        return q.step();
-    }
-    bool remarksStoredPair(const QString &sql, const QString &a, const QString &b)
-    {
-        readsStoredPair(sql, a, b);
-        return m_db.sql().getChanges() > 0;
-    }
-    bool remarkStructureLink(const QString &u, const QString &l)
-    {
-        static const QString sql = QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE ")
-                                   + firstPairRow("tblorganisationstructure", "source_entity", "dest_entity");
-        return remarksStoredPair(sql, u, l);
-    }
+    // The stored links, read once: every link drawn is then found by its key and written by its
+    // row key.
     Pairs &structure()
     {
         if (!m_structure)
@@ -825,19 +823,12 @@ private:
                                                    "tblorganisationstructure ORDER BY _rowid_"));
         return *m_structure;
     }
-    bool structureEmpty()
-    {
-        if (!m_structureEmpty)
-            m_structureEmpty = !m_db.scalar(QStringLiteral("SELECT 1 FROM tblorganisationstructure LIMIT 1")).isValid();
-        return *m_structureEmpty;
-    }
     void addStructureLink(const QString &u, const QString &l, const QString &key, const QString &auditType)
     {
         const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
                                                 "recstate) VALUES (?, ?, 'A')"),
                                  {cut200(u), cut200(l)});
         structure().insert(key, {id, cut200(u), cut200(l)});
-        m_structureEmpty = false;
         audit(auditType, u, QStringLiteral("Add"));
     }
 
@@ -862,21 +853,16 @@ private:
 
     void saveStructureLink(const QString &u, const QString &l)
     {
-        if (remarkStructureLink(cut200(u), cut200(l))) {
-            audit(QStringLiteral("Organisation Structure"), u, QStringLiteral("Add"));
-            return;
-        }
         const QString key = pairKey(u, l);
         const auto it = structure().constFind(key);
         if (it == structure().cend()) {
             addStructureLink(u, l, key,
-                             structureEmpty() ? QStringLiteral("OrganisationStructure")
-                                              : QStringLiteral("Organisation Structure"));
+                             structure().isEmpty() ? QStringLiteral("OrganisationStructure")
+                                                   : QStringLiteral("Organisation Structure"));
             return;
         }
         if (it->sameEnds(cut200(u), cut200(l)))
-            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
-                      {it->rowId});
+            remarkStructureLink(it->rowId);
         else
             m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
                                      "recstate = 'E' WHERE _rowid_ = ?"),
@@ -887,14 +873,11 @@ private:
     // A link that ends at a sub-branch: one stored either way round is kept.
     void saveSubBranchLink(const QString &a, const QString &b)
     {
-        if (remarkStructureLink(cut200(a), cut200(b)) || remarkStructureLink(cut200(b), cut200(a)))
-            return;
         auto it = structure().constFind(pairKey(a, b));
         if (it == structure().cend())
             it = structure().constFind(pairKey(b, a));
         if (it != structure().cend()) {
-            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
-                      {it->rowId});
+            remarkStructureLink(it->rowId);
             return;
         }
         addStructureLink(a, b, pairKey(a, b), QStringLiteral("Organisation Structure"));
@@ -902,10 +885,6 @@ private:
 
     void saveISITLink(const QString &system, const QString &other)
     {
-        static const QString exact = QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE ")
-                                     + firstPairRow("tblISITRel", "Source", "Dest");
-        if (remarksStoredPair(exact, trimSpaces(system), trimSpaces(other)))
-            return;
         if (!m_isitLinks)
             m_isitLinks = loadPairs(QStringLiteral("SELECT _rowid_, Source, Dest FROM tblISITRel ORDER BY _rowid_"));
         const QString key = pairKey(system, other);
@@ -918,7 +897,7 @@ private:
             return;
         }
         if (it->sameEnds(trimSpaces(system), trimSpaces(other)))
-            m_db.exec(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), {it->rowId});
+            remark(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), it->rowId);
         else
             m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
                       {trimSpaces(system), trimSpaces(other), it->rowId});
@@ -941,9 +920,14 @@ private:
             if (trimSpaces(row->parent) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
             // Only the fields that change: each one assigned rewrites its index.
-            if (row->layer == kSubBranchLayer && row->recstate == QLatin1String("E"))
-                m_db.exec(QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?"), {newParent, row->rowId});
-            else
+            if (row->layer == kSubBranchLayer && row->recstate == QLatin1String("E")) {
+                static const QString sql = QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?");
+                SQLite::Statement &st = m_db.prepare(sql);
+                StatementScope scope(st);
+                bindVariant(st, 1, newParent);
+                st.bind(2, static_cast<int64_t>(row->rowId));
+                st.exec();
+            } else
                 m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
                           {newParent, kSubBranchLayer, row->rowId});
@@ -1028,7 +1012,6 @@ private:
     std::optional<QHash<QString, PlacedRow>> m_systems;
     std::optional<QList<NoteRow>> m_notes;
     std::optional<Pairs> m_structure;
-    std::optional<bool> m_structureEmpty;
     std::optional<QSet<QString>> m_informal;
     std::optional<Pairs> m_isitLinks;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
@@ -1046,13 +1029,16 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
     links.clear();
     QHash<const DiagramSymbol *, int> index;
     const QList<DiagramSymbol *> all = control.symbols();
+    index.reserve(all.size());
     symbols.reserve(all.size());
     for (DiagramSymbol *s : all) {
         index.insert(s, int(symbols.size()));
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
                         s->height()});
     }
-    for (DiagramLink *l : control.links()) {
+    const QList<DiagramLink *> drawnLinks = control.links();
+    links.reserve(drawnLinks.size());
+    for (DiagramLink *l : drawnLinks) {
         const int source = index.value(l->source(), -1);
         const int destination = index.value(l->destination(), -1);
         if (source >= 0 && destination >= 0)
