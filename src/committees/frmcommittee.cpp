@@ -159,6 +159,7 @@ QWidget *frmCommittee::buildDetailsTab()
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
     txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"), kKeyWidth);
+    setCancelAudit(QStringLiteral("Committee"), txtCommitteeTitle, true);
     txtRemit = makeMemo(QStringLiteral("txtRemit"));
     txtDescription = makeMemo(QStringLiteral("txtDescription"));
     chkIsMainBoard = makeCheckBox(QStringLiteral("chkIsMainBoard"), QStringLiteral("Is Organisation Main Board"));
@@ -524,7 +525,7 @@ void frmCommittee::cancelByTab()
         endGridDelete();
         return;
     }
-    cancelEdit();
+    cancelByUser();
 }
 
 void frmCommittee::restoreCommittee()

@@ -7,6 +7,8 @@
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/textboxtext.h"
+#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
@@ -267,6 +269,7 @@ void RecordWindow::cancelEdit()
 {
     if (!isEditing())
         return;
+    const bool wasAdding = state() == State::Add;
     editCancelled();
     try {
         m_rs.cancelUpdate();
@@ -274,10 +277,28 @@ void RecordWindow::cancelEdit()
     }
     setState(State::Browse);
     setBrowseButtons();
-    if (seekShownRecord())
+    if (wasAdding && m_cancelledAddShowsFirst)
+        showFirstRecord(FirstRecord::FirstRow);
+    else if (seekShownRecord())
         showCurrentRecord();
     else
         showFirstRecord(FirstRecord::AsTop);
+}
+
+void RecordWindow::setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows)
+{
+    m_cancelAuditType = amendmentType;
+    m_cancelAuditKey = keyBox;
+    m_cancelAuditWithRowsOnly = onlyWithRows;
+}
+
+void RecordWindow::cancelByUser()
+{
+    if (!isEditing())
+        return;
+    if (m_cancelAuditKey && !(m_cancelAuditWithRowsOnly && m_rs.recordCount() <= 0))
+        WriteAuditTrail(windowTitle(), m_cancelAuditType, textBoxText(m_cancelAuditKey), QStringLiteral("OpCancel"));
+    cancelEdit();
 }
 
 bool RecordWindow::deleteShownRecord()
@@ -454,7 +475,7 @@ void RecordWindow::wireButtons()
         return;
     m_wired = true;
     const std::pair<const char *, void (RecordWindow::*)()> voidCommands[] = {
-        {"cmdCancel", &RecordWindow::cancelEdit},    {"cmdTop", &RecordWindow::moveFirst},
+        {"cmdCancel", &RecordWindow::cancelByUser},  {"cmdTop", &RecordWindow::moveFirst},
         {"cmdPrevious", &RecordWindow::movePrevious}, {"cmdNext", &RecordWindow::moveNext},
         {"cmdBottom", &RecordWindow::moveLast},       {"cmdQuit", &RecordWindow::closeWindow},
         {"cmdEscape", &RecordWindow::closeWindow},    {"cmdLocate", &RecordWindow::locateRecord},

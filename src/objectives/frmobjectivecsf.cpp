@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/expandtext.h"
+#include "forms/spellingdialog.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -107,8 +108,11 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     connect(button("cmdCancel"), &QAbstractButton::clicked, this, trapped([this] { cancelCSF(); }));
     connect(button("cmdDelete"), &QAbstractButton::clicked, this, trapped([this] { deleteCSF(); }));
     connect(button("cmdQuit"), &QAbstractButton::clicked, this, [this] { close(); });
-    for (MemoBox *box : {txtCSFNotes, txtFinancialImpact, txtEfficientImpact, txtEffectiveImpact, txtEvolveImpact})
-        InstallLongTextBox(box, [this] { return m_state == State::Edit; });
+    // The editor takes its text back only while editing; F7 checks while adding too.
+    for (MemoBox *box : {txtCSFNotes, txtFinancialImpact, txtEfficientImpact, txtEffectiveImpact, txtEvolveImpact}) {
+        InstallTextEditor(box, [this] { return m_state == State::Edit; });
+        InstallSpellCheckKey(box, [this] { return m_state != State::Browse; });
+    }
 }
 
 QAbstractButton *frmObjectiveCSF::button(const char *name) const

@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/money.h"
 #include "forms/screensettings.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
@@ -115,10 +116,9 @@ void frmProcessDef::FillInventoryGrid()
     grdInventory->clearRows();
     try {
         if (shownProcess()) {
-            const QLocale english(QLocale::English);
             for (const StockLine &l : ProcessInventoryStore::stock(processName()))
                 grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal,
-                                      english.toString(l.lineValue, 'f', 2)});
+                                      moneyText(l.lineValue)});
         }
         FillInventoryPickList(grdInventory, ResDesc);
         if (grdInventory->rows() > 0)

@@ -11,7 +11,6 @@ frmResourceOrphan::frmResourceOrphan(QWidget *parent)
                        QStringLiteral("tabResource"), 0, 0, parent)
 {
     tabResource = tabWidget();
-    setClosedByDoubleClick(false);
     const QStringList columns{QStringLiteral("Resource Title"), QString()};
     grdNoResourceProcess = addList(QStringLiteral("grdNoResourceProcess"), QStringLiteral("No Processes"),
                                    QStringLiteral("Resource Orphans No Processes"), columns, {}, false);

@@ -42,6 +42,7 @@ struct TaskRow
     QString department;
     QString parentProcess;
     QString process;
+    QVariant taskText; // what the resource does in the process (role_detail)
     QVariant effectiveDate;
     long long days = 0;
     int hours = 0;
@@ -176,9 +177,12 @@ public:
     // Marks a resource marked "D" live ("A") again; no audit row. False when the row is not marked.
     static bool restoreResource(qint64 rowId);
 
-    // Pick lists.
-    static QStringList supplierTitles();
+    // The live resources' titles, trimmed, in title order ("No Resources on file!" for none).
     static QStringList resourceTitles();
+    // The resource window's pick lists: every resource, those marked "D" too, its title trimmed
+    // and blank titles left out; every resource type as stored. Each gives its placeholder
+    // entry for an empty table.
+    static QStringList parentResourceTitles();
     static QStringList resourceTypes();
 
     // The lists of the resource's tabs (by its trimmed title, letter case counting). Card rows and

@@ -14,6 +14,7 @@
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
@@ -170,6 +171,7 @@ frmProcessModel::frmProcessModel(QWidget *parent) : QWidget(parent), m_drawing(n
     setFormTag(this, QStringLiteral("ProcessModel"));
     setWindowTitle(QStringLiteral("Travonel, Process Modelling Pad"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFocusPolicy(Qt::ClickFocus);
     buildControls();
     m_drawing = ProcessModelDrawing(idoProcess, pvtOrg);
 }
@@ -449,6 +451,7 @@ void frmProcessModel::Load()
     cboHappensBefore->clear();
     cboComesAfter->clear();
     boolFillingLists = false;
+    centreWindow(this);
     if (strLoadOnOpen == QLatin1String("YES"))
         ShowModel();
 }
@@ -512,6 +515,18 @@ bool frmProcessModel::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         onActivated();
     return QWidget::event(event);
+}
+
+void frmProcessModel::focusInEvent(QFocusEvent *event)
+{
+    setMenuSwimLaneShown(true);
+    QWidget::focusInEvent(event);
+}
+
+void frmProcessModel::focusOutEvent(QFocusEvent *event)
+{
+    setMenuSwimLaneShown(true);
+    QWidget::focusOutEvent(event);
 }
 
 bool frmProcessModel::eventFilter(QObject *watched, QEvent *event)
