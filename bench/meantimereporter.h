@@ -111,3 +111,8 @@ inline benchmark::IterationCount iterationsOr(benchmark::IterationCount own)
     const int n = set ? std::atoi(set) : 0;
     return n > 0 ? n : own;
 }
+
+// An action and its floor, each timed by hand (see timed) over the same number of iterations.
+#define TIMED_PAIR(action, floor, iterations)                                                              \
+    BENCHMARK(action)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond); \
+    BENCHMARK(floor)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond)

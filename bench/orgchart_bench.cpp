@@ -368,16 +368,11 @@ void BM_SaveFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Draw)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstSave)->UseManualTime()->Iterations(iterationsOr(2))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstSaveFloor)->UseManualTime()->Iterations(iterationsOr(2))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovedSave)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovedSaveFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
+TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
+TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 2);
+TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 
 int main(int argc, char **argv)
 {

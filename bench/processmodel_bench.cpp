@@ -316,16 +316,11 @@ void BM_SaveFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ShowModel)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowModelFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstSave)->UseManualTime()->Iterations(iterationsOr(3))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstSaveFloor)->UseManualTime()->Iterations(iterationsOr(3))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovedSave)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovedSaveFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_ShowModel, BM_ShowModelFloor, 5);
+TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
+TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 3);
+TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 
 int main(int argc, char **argv)
 {

@@ -168,10 +168,8 @@ void BM_RenameFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Tasks)->UseManualTime()->Iterations(iterationsOr(9))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TasksFloor)->UseManualTime()->Iterations(iterationsOr(9))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rename)->UseManualTime()->Iterations(iterationsOr(10))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenameFloor)->UseManualTime()->Iterations(iterationsOr(10))->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_Tasks, BM_TasksFloor, 9);
+TIMED_PAIR(BM_Rename, BM_RenameFloor, 10);
 
 int main(int argc, char **argv)
 {

@@ -175,10 +175,8 @@ void BM_SaveFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Draw)->UseManualTime()->Iterations(iterationsOr(7))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawFloor)->UseManualTime()->Iterations(iterationsOr(7))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(iterationsOr(7))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(iterationsOr(7))->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_Draw, BM_DrawFloor, 7);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 7);
 
 int main(int argc, char **argv)
 {

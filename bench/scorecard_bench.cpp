@@ -162,10 +162,8 @@ void BM_SaveFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Draw)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 
 int main(int argc, char **argv)
 {

@@ -213,10 +213,8 @@ void BM_SaveFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ShowMy)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowMyFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(iterationsOr(5))->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_ShowMy, BM_ShowMyFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 
 int main(int argc, char **argv)
 {
