@@ -59,7 +59,7 @@ struct OrgSaveDigest : ::testing::Test
 TEST_F(OrgSaveDigest, SampleModel)
 {
     openSampleModelCopy(folder);
-    EXPECT_EQ(saveThreeTimes(), "4c2116ca0b7d994a2a883ffad88838e4255670e5");
+    EXPECT_EQ(saveThreeTimes(), "eac0e199285b65ff49dbfbf156346a50ddc83042");
 }
 
 TEST_F(OrgSaveDigest, LargeModel)

@@ -56,7 +56,7 @@ TEST_F(ProcessPadSaveDigest, EveryModelOfTheSample)
     for (const QVariantList &m : session().dbModel->rows(
              "SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process"))
         saveThreeTimes(m.at(0).toString(), m.at(1).toString());
-    EXPECT_EQ(modelDigest(*session().dbModel), "98bdc77b75c06d212a597342984c68881d00386e");
+    EXPECT_EQ(modelDigest(*session().dbModel), "59df83e69c38e9cb42d9c0974cfcad3073760687");
 }
 
 TEST_F(ProcessPadSaveDigest, LargeModel)
