@@ -9,6 +9,7 @@
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
@@ -197,6 +198,8 @@ void frmCommittee::showEvent(QShowEvent *event)
         tabCommittee->setCurrentIndex(DetailsTab);
         load();
         wireTabButtons();
+        // Back from another child window (the member selection): what it changed shows.
+        whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
     }
     RecordWindow::showEvent(event);
 }

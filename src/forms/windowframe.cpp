@@ -64,6 +64,18 @@ void closeWhenDeactivated(QWidget *window)
     });
 }
 
+void whenChildWindowActivated(QWidget *window, const std::function<void()> &activated)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (!sub)
+        return;
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                     [activated](Qt::WindowStates before, Qt::WindowStates now) {
+                         if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                             activated();
+                     });
+}
+
 void centreOnScreenUnlessChild(QWidget *window)
 {
     if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace zerv {
@@ -15,6 +17,11 @@ void keepAboveMainWindow(QWidget *window);
 // Closes the window as soon as another child window of the main window becomes active (once per
 // window; nothing for a window outside the main window). Its own dialogs do not close it.
 void closeWhenDeactivated(QWidget *window);
+
+// Runs activated each time the window's child-window frame becomes the active child window of
+// the main window (coming back from another child window); nothing for a window outside the main
+// window. Call once the window is in its frame (on its first show).
+void whenChildWindowActivated(QWidget *window, const std::function<void()> &activated);
 
 // Centres a child window in the main window's client area, a window of its own on the screen.
 void centreWindow(QWidget *window);
