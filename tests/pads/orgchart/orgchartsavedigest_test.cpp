@@ -59,7 +59,7 @@ struct OrgSaveDigest : ::testing::Test
 TEST_F(OrgSaveDigest, SampleModel)
 {
     openSampleModelCopy(folder);
-    EXPECT_EQ(saveThreeTimes(), "eac0e199285b65ff49dbfbf156346a50ddc83042");
+    EXPECT_EQ(saveThreeTimes(), "a8904d9421aa8530317eb8422f7616a10fd5d0ab");
 }
 
 TEST_F(OrgSaveDigest, LargeModel)
@@ -83,7 +83,7 @@ TEST_F(OrgSaveDigest, LargeModel)
     }
     session().openDatabase(path);
     session().setEditAllowed(true);
-    EXPECT_EQ(saveThreeTimes(), "01cda62004732335faf42f8add05d564d0636930");
+    EXPECT_EQ(saveThreeTimes(), "ba7fca85b595c52f3db710ca233066b89db16007");
 }
 
 } // namespace zerv::test

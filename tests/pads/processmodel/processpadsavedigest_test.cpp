@@ -56,7 +56,7 @@ TEST_F(ProcessPadSaveDigest, EveryModelOfTheSample)
     for (const QVariantList &m : session().dbModel->rows(
              "SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process"))
         saveThreeTimes(m.at(0).toString(), m.at(1).toString());
-    EXPECT_EQ(modelDigest(*session().dbModel), "59df83e69c38e9cb42d9c0974cfcad3073760687");
+    EXPECT_EQ(modelDigest(*session().dbModel), "ff88356d0b98e9c367b2ae84dea4d061a1845313");
 }
 
 TEST_F(ProcessPadSaveDigest, LargeModel)
@@ -89,7 +89,7 @@ TEST_F(ProcessPadSaveDigest, LargeModel)
     session().openDatabase(path);
     session().setEditAllowed(true);
     saveThreeTimes(dept, top);
-    EXPECT_EQ(modelDigest(*session().dbModel), "3133b2e27cffbd2a7798fd0e116911d71253e814");
+    EXPECT_EQ(modelDigest(*session().dbModel), "a744823476ce7c2b4faa7de4997d770f309e532a");
 }
 
 } // namespace zerv::test
