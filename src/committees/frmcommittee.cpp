@@ -9,6 +9,7 @@
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
@@ -62,6 +63,7 @@ frmCommittee::frmCommittee(QWidget *parent)
     : RecordWindow(session().rsCommittee, QStringLiteral("frmCommittee"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Committees"));
+    setOpeningSize(this, 8940, 5820);
     setIndexName(QStringLiteral("committee_title"));
     setRecordKind(QStringLiteral("committee"));
     strCommitteeStore = kNotHeld;

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -22,6 +24,20 @@ EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize EnhancedButton::minimumSizeHint() const
+{
+    // The caption, icon, margins and frame, without the style's least button width.
+    QString caption = text();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    int width = fontMetrics().horizontalAdvance(caption);
+    if (!icon().isNull())
+        width += iconSize().width() + (caption.isEmpty() ? 0 : 4);
+    width += style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this)
+             + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return QSize(qMin(width, sizeHint().width()), sizeHint().height());
 }
 
 void EnhancedButton::setStateColour(int colour)

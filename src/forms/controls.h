@@ -38,6 +38,9 @@ public:
     int stateColour() const { return m_stateColour; }
     void setStateColour(int colour);
 
+    // A row short of room narrows the button down to its caption, never below it.
+    QSize minimumSizeHint() const override;
+
 private:
     int m_stateColour = -1;
 };

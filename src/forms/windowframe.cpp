@@ -1,9 +1,12 @@
 #include "forms/windowframe.h"
 
 #include "forms/recordtarget.h"
+#include "forms/screensettings.h"
 #include "model/modelsession.h"
+#include "platform/settings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFontMetrics>
@@ -12,6 +15,13 @@
 #include <QWidget>
 
 namespace zerv {
+
+namespace {
+
+const char kOpeningSizeProperty[] = "zervOpeningSize";
+const char kOpensCentredProperty[] = "zervOpensCentred";
+
+} // namespace
 
 bool closeChildWindow(QWidget *window)
 {
@@ -40,6 +50,68 @@ int titleBarWidth(const QWidget *window)
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFrame;
 }
 
+void setOpeningSize(QWidget *window, int widthTwips, int heightTwips)
+{
+    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    window->setProperty(kOpeningSizeProperty, size);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        fitChildFrame(frame);
+    else
+        window->resize(size);
+}
+
+QSize openingSize(const QWidget *window)
+{
+    return window->property(kOpeningSizeProperty).toSize();
+}
+
+void setOpensCentred(QWidget *window)
+{
+    window->setProperty(kOpensCentredProperty, true);
+}
+
+void openChildFrame(QMdiSubWindow *frame)
+{
+    fitChildFrame(frame);
+    if (QWidget *window = frame->widget(); window && window->property(kOpensCentredProperty).toBool())
+        centreUnlessStored(window);
+}
+
+void fitChildFrame(QMdiSubWindow *frame)
+{
+    QWidget *window = frame->widget();
+    if (!window || frame->isMaximized() || frame->isMinimized())
+        return;
+    // The opening size where the window states one, else the size the area gave the frame; never
+    // below what the window's controls need, as their latest changes ask.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QSize wanted = openingSize(window);
+    if (!wanted.isValid())
+        wanted = frame->size();
+    wanted = wanted.expandedTo(frame->minimumSizeHint());
+    wanted.setWidth(qMax(wanted.width(), titleBarWidth(window)));
+    if (wanted == frame->size())
+        return;
+    const QRect room = frame->parentWidget() ? frame->parentWidget()->rect() : QRect();
+    const QPoint centred((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2);
+    const bool wasCentred = room.isValid() && (frame->pos() - centred).manhattanLength() <= 2;
+    const QRect before = frame->geometry();
+    frame->resize(wanted);
+    if (!room.isValid())
+        return;
+    QPoint place = frame->pos();
+    if (wasCentred) {
+        place = QPoint((room.width() - wanted.width()) / 2, (room.height() - wanted.height()) / 2);
+    } else {
+        // Only the growth is taken back: a frame already past the edge stays where it was put.
+        if (before.right() <= room.right() && frame->geometry().right() > room.right())
+            place.rx() -= frame->geometry().right() - room.right();
+        if (before.bottom() <= room.bottom() && frame->geometry().bottom() > room.bottom())
+            place.ry() -= frame->geometry().bottom() - room.bottom();
+    }
+    frame->move(qMax(place.x(), qMin(frame->x(), 0)), qMax(place.y(), qMin(frame->y(), 0)));
+}
+
 bool handRecord(QWidget *window, const QString &key, const QString &context)
 {
     auto *target = dynamic_cast<RecordTarget *>(window);
@@ -64,6 +136,18 @@ void closeWhenDeactivated(QWidget *window)
     });
 }
 
+void whenChildWindowActivates(QWidget *window, const std::function<void()> &activated)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (!sub)
+        return;
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                     [activated](Qt::WindowStates before, Qt::WindowStates now) {
+                         if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                             activated();
+                     });
+}
+
 void centreOnScreenUnlessChild(QWidget *window)
 {
     if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
@@ -73,6 +157,15 @@ void centreOnScreenUnlessChild(QWidget *window)
         window->move(area.x() + (area.width() - window->width()) / 2,
                      area.y() + (area.height() - window->height()) / 2);
     }
+}
+
+void centreUnlessStored(QWidget *window)
+{
+    const QString tag = formTag(window);
+    if (!tag.isEmpty() && !Settings::positionValue(tag).trimmed().isEmpty())
+        RestoreFormPosition(window);
+    else
+        centreWindow(window);
 }
 
 void centreWindow(QWidget *window)

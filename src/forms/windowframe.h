@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QSize>
+
+#include <functional>
+
+class QMdiSubWindow;
 class QWidget;
 
 namespace zerv {
@@ -16,12 +21,36 @@ void keepAboveMainWindow(QWidget *window);
 // window; nothing for a window outside the main window). Its own dialogs do not close it.
 void closeWhenDeactivated(QWidget *window);
 
+// Runs activated each time the child window's frame becomes the active child window of the main
+// window (the window itself hears no activation then). Nothing for a window outside the main window.
+void whenChildWindowActivates(QWidget *window, const std::function<void()> &activated);
+
 // Centres a child window in the main window's client area, a window of its own on the screen.
 void centreWindow(QWidget *window);
+// Moves the window to its stored place (RestoreFormPosition) when one is stored under its tag, else
+// centres it.
+void centreUnlessStored(QWidget *window);
 // Centres a window of its own on the screen; a child window of the main window keeps its place.
 void centreOnScreenUnlessChild(QWidget *window);
 
 // The width a window needs to show its whole title in its title bar beside the frame's buttons.
 int titleBarWidth(const QWidget *window);
+
+// The size a window opens at, from its designed size in twips (title bar and borders included): a
+// window of its own takes it at once; a child window's frame opens at least that big. A window
+// states it once, where it sizes itself.
+void setOpeningSize(QWidget *window, int widthTwips, int heightTwips);
+// The opening size in pixels; invalid when the window states none.
+QSize openingSize(const QWidget *window);
+// The window opens centred in the main window (a window of its own on the screen) unless a stored
+// position says otherwise (centreUnlessStored), wherever its opener put it.
+void setOpensCentred(QWidget *window);
+// A child window's frame as it first shows, the window's load done: fitted (fitChildFrame) and, for
+// a window that opens centred, placed.
+void openChildFrame(QMdiSubWindow *frame);
+// Sizes a child window's frame to what its window needs: the opening size (else the frame's size),
+// at least what its controls need and its whole caption. A frame centred in the main window stays centred; a frame that
+// grows past the area's edge moves back inside it where it fits.
+void fitChildFrame(QMdiSubWindow *frame);
 
 } // namespace zerv

@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 
 #include <QEvent>
 #include <QHash>
@@ -36,8 +37,8 @@ Registry &registry()
 
 // Keeps a child window's frame with the window inside. It closes when the window closes itself: a
 // close that the window accepts hides it at once, so a hide right after a close event is the window
-// gone. It grows when the window outgrows it (a layout of fixed size showing a larger page), so
-// no control is cut off.
+// gone. It opens at least at the window's opening size, and grows when the window outgrows it (a
+// layout of fixed size showing a larger page), so no control is cut off.
 class ChildWindowFrame : public QObject
 {
 public:
@@ -46,12 +47,22 @@ public:
         , m_frame(frame)
     {
         window->installEventFilter(this);
+        frame->installEventFilter(this);
         connect(window, &QObject::destroyed, this, [this] { closeFrame(); });
+        fitChildFrame(frame);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_frame) {
+            // The window's load has run: its caption and controls are set.
+            if (event->type() == QEvent::Show && !m_opened) {
+                m_opened = true;
+                openChildFrame(m_frame);
+            }
+            return QObject::eventFilter(watched, event);
+        }
         if (event->type() == QEvent::Close) {
             m_closing = true;
             // A close the window refused leaves no hide behind it.
@@ -81,6 +92,7 @@ private:
 
     QPointer<QMdiSubWindow> m_frame;
     bool m_closing = false;
+    bool m_opened = false;
 };
 
 QWidget *create(const QString &formName)
@@ -103,6 +115,13 @@ void WindowRegistry::registerWindow(const QString &formName, Factory factory)
 bool WindowRegistry::isRegistered(const QString &formName)
 {
     return registry().factories.contains(formName);
+}
+
+QStringList WindowRegistry::registeredWindows()
+{
+    QStringList names = registry().factories.keys();
+    names.sort();
+    return names;
 }
 
 QWidget *WindowRegistry::openWindow(const QString &formName)

@@ -11,6 +11,7 @@
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
@@ -139,7 +140,7 @@ frmObjective::frmObjective(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(m_bottomRow);
-    resize(kFullWidthTwips / kTwipsPerPixel, 6285 / kTwipsPerPixel);
+    setOpeningSize(this, kFullWidthTwips, 6285);
 
     connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { runTrapped([this] { printTab(); }); });
     connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this,
@@ -254,7 +255,7 @@ void frmObjective::showEvent(QShowEvent *event)
 
 void frmObjective::setNarrow()
 {
-    resize(kNarrowWidthTwips / kTwipsPerPixel, height());
+    setOpeningSize(this, kNarrowWidthTwips, 6285);
     // Report, Docs and Close join the bottom row; the navigation column stays out of the frame.
     const bool shown[] = {button(QStringLiteral("cmdPrint"))->isVisibleTo(this),
                           button(QStringLiteral("cmdDocument"))->isVisibleTo(this),

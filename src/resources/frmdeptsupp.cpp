@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -22,6 +23,7 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
     : RecordWindow(session().rsResType, QStringLiteral("frmDeptSupp"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Resource  Group Definitions"));
+    setOpeningSize(this, 9105, 5505);
     setIndexName(QStringLiteral("res_type"));
     setLookupWindow(true);
     setFirstRecord(FirstRecord::FirstRow);

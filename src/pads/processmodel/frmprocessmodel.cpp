@@ -14,6 +14,7 @@
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
@@ -226,8 +227,6 @@ void frmProcessModel::buildControls()
     topRow->addWidget(cboHappensBefore);
     topRow->addWidget(after);
     topRow->addWidget(cboComesAfter);
-    topRow->addWidget(level);
-    topRow->addWidget(cboProcessLevel);
     topRow->addStretch();
 
     // Right-hand column: the scroll pad and the symbol buttons.
@@ -294,12 +293,23 @@ void frmProcessModel::buildControls()
     lblOwner = new QLabel(QStringLiteral("This Process is Owned By:"), this);
     lblOwner->setObjectName(QStringLiteral("lblOwner"));
 
+    // The drawing buttons over the layers at the left; the owner and level over the commands, so
+    // the pad's designed width holds them all.
+    auto *tools = new QVBoxLayout;
+    tools->addLayout(drawingButtons);
+    tools->addLayout(layers);
+    auto *owner = new QHBoxLayout;
+    owner->addWidget(lblOwner);
+    owner->addStretch();
+    owner->addWidget(level);
+    owner->addWidget(cboProcessLevel);
+    auto *ownerAndCommands = new QVBoxLayout;
+    ownerAndCommands->addLayout(owner);
+    ownerAndCommands->addStretch();
+    ownerAndCommands->addLayout(commands);
     auto *bottom = new QHBoxLayout;
-    bottom->addLayout(drawingButtons);
-    bottom->addLayout(layers);
-    bottom->addLayout(commands);
-    bottom->addWidget(lblOwner);
-    bottom->addStretch();
+    bottom->addLayout(tools);
+    bottom->addLayout(ownerAndCommands, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(topRow);
@@ -440,7 +450,8 @@ void frmProcessModel::Load()
         SetToolTips();
     setMenuSwimLaneShown(false);
     m_drawing.SetProcessBitmaps();
-    resize(twipsToPixels(11400), twipsToPixels(8000));
+    setOpeningSize(this, 11400, 8000);
+    setOpensCentred(this);
     LoadLayerSettings();
     SetPerspectiveCaptions();
     loadChartPalette(idoProcess, DiagramPalette::MainFileName);
@@ -450,6 +461,9 @@ void frmProcessModel::Load()
     boolFillingLists = false;
     if (strLoadOnOpen == QLatin1String("YES"))
         ShowModel();
+    // In the main window the frame becomes active, not the pad: its caption and current process
+    // follow it all the same.
+    whenChildWindowActivates(this, [this] { onActivated(); });
 }
 
 void frmProcessModel::showEvent(QShowEvent *event)
@@ -898,6 +912,7 @@ void frmProcessModel::placeSymbol(const QString &buttonName)
         if (!symbol)
             return;
         m_changed = true;
+        idoProcess->bringIntoView(symbol);
         const QString &cls = button->className;
         if (cls == ProcessClass::Store)
             m_drawing.applyFixedPicture(symbol, QStringLiteral("images/store.bmp"), std::nullopt);
@@ -1000,6 +1015,7 @@ void frmProcessModel::cmdSwimLane()
     link.destination.symbol = end;
     idoProcess->addLink(link);
     m_changed = true;
+    idoProcess->bringIntoView(end);
     m_buttons.value("cmdSwimLane")->setEnabled(false);
     setDefaultMousePointer();
     messageBox(kAppTitle,
