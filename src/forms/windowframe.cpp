@@ -146,6 +146,9 @@ void whenChildWindowActivates(QWidget *window, const std::function<void()> &acti
                          if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
                              activated();
                      });
+    // The area may have made it active while it was being shown, before the window's load.
+    if (sub->windowState() & Qt::WindowActive)
+        activated();
 }
 
 void centreOnScreenUnlessChild(QWidget *window)

@@ -22,7 +22,8 @@ void keepAboveMainWindow(QWidget *window);
 void closeWhenDeactivated(QWidget *window);
 
 // Runs activated each time the child window's frame becomes the active child window of the main
-// window (the window itself hears no activation then). Nothing for a window outside the main window.
+// window (the window itself hears no activation then), and at once when it is active already.
+// Nothing for a window outside the main window.
 void whenChildWindowActivates(QWidget *window, const std::function<void()> &activated);
 
 // Centres a child window in the main window's client area, a window of its own on the screen.

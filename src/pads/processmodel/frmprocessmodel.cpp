@@ -229,8 +229,9 @@ void frmProcessModel::buildControls()
     topRow->addWidget(cboComesAfter);
     topRow->addStretch();
 
-    // Right-hand column: the scroll pad and the symbol buttons.
+    // Right-hand column, the pad's whole height: the scroll pad, the symbol buttons and Close.
     auto *right = new QVBoxLayout;
+    right->setSpacing(3);
     PVMultiBtn1 = makeScrollPad(idoProcess, this);
     for (QWidget *arrow : PVMultiBtn1->findChildren<QWidget *>())
         arrow->installEventFilter(this);
@@ -249,7 +250,6 @@ void frmProcessModel::buildControls()
     auto *middle = new QHBoxLayout;
     middle->addWidget(pvtOrg);
     middle->addWidget(idoProcess, 1);
-    middle->addLayout(right);
 
     // Bottom: the drawing buttons, the layers and the commands.
     auto *drawingButtons = new QGridLayout;
@@ -311,10 +311,16 @@ void frmProcessModel::buildControls()
     bottom->addLayout(tools);
     bottom->addLayout(ownerAndCommands, 1);
 
+    auto *left = new QVBoxLayout;
+    left->addLayout(middle, 1);
+    left->addLayout(bottom);
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(right);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(topRow);
-    layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(body, 1);
 
     for (const SymbolButton &b : symbolButtons()) {
         const QString name = QString::fromLatin1(b.name);
