@@ -306,7 +306,7 @@ void frmZervMDI::CreateMyMenuExtensions()
     try {
         if (QAction *about = findChild<QAction *>("mnuAbout"))
             about->setText(TranslateCaption(about->text()));
-        CollectFormCaptions(this);
+        CollectFormCaptions(this, false);
     } catch (...) {
     }
 }

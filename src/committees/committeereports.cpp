@@ -4,16 +4,14 @@
 #include "forms/catalogreport.h"
 #include "platform/texttools.h"
 
-#include <QLocale>
-
 namespace zerv {
 
 namespace {
 
 QString textOr(const QVariant &value, const QString &none)
 {
-    const QString text = trimSpaces(value.toString());
-    return value.isNull() || text.isEmpty() ? none : text;
+    const QString text = reportText(value);
+    return text.isEmpty() ? none : text;
 }
 
 // The committee a request names, when the model holds it.
@@ -46,9 +44,9 @@ QString membership(const CommitteeRecord &c)
     for (const CommitteeMemberRow &m : CommitteeStore::members(c.title())) {
         QString line = m.title + QLatin1Char(' ') + m.forename + QLatin1Char(' ') + m.surname + QStringLiteral(", ")
             + textOr(m.appointment, QStringLiteral("N/A"));
-        const QDate date = m.appointmentDate.toDate();
-        if (date.isValid())
-            line += QStringLiteral(", appointed ") + QLocale(QLocale::English).toString(date, QStringLiteral("d MMMM yyyy"));
+        const QString date = reportDate(m.appointmentDate);
+        if (!date.isEmpty())
+            line += QStringLiteral(", appointed ") + date;
         lines << line;
     }
     return c.title() + QLatin1Char('\n') + catalogueList(lines);

@@ -207,7 +207,7 @@ AddOutcome CommitteeStore::addCommittee(const QString &title, const CommitteeVal
 }
 
 void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const CommitteeValues &values,
-                                   const QString &form)
+                                   const QString &form, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCommittee;
@@ -215,6 +215,7 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
     QString wanted;
     try {
         goToRowForChange(rs, QStringLiteral("committee_title"), rowId, QStringLiteral("committee"));
+        refuseChangedSinceShown(rs, shown);
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
         if (wanted != oldTitle) {
@@ -504,11 +505,20 @@ KeyedRow rowForKey(const QString &key, const QString &form)
     }
 }
 
-qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QString &form)
+qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QString &form,
+                 const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCommittee;
     Database::Transaction transaction(db);
+    if (shown) {
+        // The committee shown, as it was shown: not renamed, removed or changed by another user since.
+        const qint64 found = CommitteeStore::findCommittee(CommitteeStore::storedTitle(key));
+        if (found != shown->rowId())
+            throwChangedSinceShown();
+        goToCommittee(rs, found);
+        refuseChangedSinceShown(rs, shown);
+    }
     const KeyedRow target = rowForKey(key, form);
     goToCommittee(rs, target.rowId);
     writeRow(rs, Write::Edit, [&] {
@@ -526,18 +536,21 @@ qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QStrin
 
 } // namespace
 
-qint64 CommitteeStore::saveRemit(const QString &key, const std::optional<QString> &remit, bool mainBoard,
-                                 const QString &form)
+qint64 CommitteeStore::saveRemit(const QString &key, const std::optional<QString> &remit,
+                                 std::optional<bool> mainBoard, const QString &form,
+                                 const std::optional<RecordValues> &shown)
 {
-    CommitteeValues values{{"ismainboard", mainBoard}};
+    CommitteeValues values;
+    if (mainBoard)
+        values.append({"ismainboard", *mainBoard});
     if (remit)
         values.append({"committee_remit", *remit});
-    return saveKeyed(key, values, form);
+    return saveKeyed(key, values, form, shown);
 }
 
 qint64 CommitteeStore::saveDescription(const QString &key, const std::optional<QString> &description,
                                        std::optional<qint64> foreColour, std::optional<qint64> backColour,
-                                       const QString &form)
+                                       const QString &form, const std::optional<RecordValues> &shown)
 {
     CommitteeValues values;
     if (description)
@@ -546,7 +559,7 @@ qint64 CommitteeStore::saveDescription(const QString &key, const std::optional<Q
         values.append({"forecolour", *foreColour});
     if (backColour)
         values.append({"backcolour", *backColour});
-    return saveKeyed(key, values, form);
+    return saveKeyed(key, values, form, shown);
 }
 
 int CommitteeStore::committeeCount()

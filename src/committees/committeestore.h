@@ -85,9 +85,10 @@ public:
     static AddOutcome addCommittee(const QString &title, const CommitteeValues &values, const QString &form);
     // Saves the committee at rowId: a changed title (letter case counts) is checked and renamed
     // through the rename cascade (links and members follow), the values are written, recstate
-    // becomes "E", audit row "Edit". Refuses a committee marked deleted.
+    // becomes "E", audit row "Edit". Refuses a committee marked deleted, and one another user
+    // changed since it was shown (`shown`: the row as the window read it).
     static void saveCommittee(qint64 rowId, const QString &title, const CommitteeValues &values,
-                              const QString &form);
+                              const QString &form, const std::optional<RecordValues> &shown = std::nullopt);
     // Marks the committee at rowId deleted ("D"), the committee alone; audit row "FlagDel".
     static void flagCommitteeDeleted(qint64 rowId, const QString &form);
     // Restores the committee at rowId with its links and members after the cascade's question;
@@ -120,12 +121,14 @@ public:
 
     // The remit and description windows save to their committee's key: an existing committee is
     // edited ("E"); a key not in the table is added after the re-add check ("A"); an empty key is
-    // refused. A text or colour left unset keeps the stored one. Returns the row written (0: none).
-    static qint64 saveRemit(const QString &key, const std::optional<QString> &remit, bool mainBoard,
-                            const QString &form);
+    // refused. A value left unset keeps the stored one. Given the committee's row as the window
+    // showed it, a change another user made since (or the committee gone) is refused. Returns the
+    // row written (0: none).
+    static qint64 saveRemit(const QString &key, const std::optional<QString> &remit, std::optional<bool> mainBoard,
+                            const QString &form, const std::optional<RecordValues> &shown = std::nullopt);
     static qint64 saveDescription(const QString &key, const std::optional<QString> &description,
                                   std::optional<qint64> foreColour, std::optional<qint64> backColour,
-                                  const QString &form);
+                                  const QString &form, const std::optional<RecordValues> &shown = std::nullopt);
 
     // The number of rows of the committee table (every state).
     static int committeeCount();

@@ -161,6 +161,7 @@ QWidget *frmCommittee::buildDetailsTab()
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
     txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"), kKeyWidth);
+    setCancelAudit(QStringLiteral("Committee"), txtCommitteeTitle, true);
     txtRemit = makeMemo(QStringLiteral("txtRemit"));
     txtDescription = makeMemo(QStringLiteral("txtDescription"));
     chkIsMainBoard = makeCheckBox(QStringLiteral("chkIsMainBoard"), QStringLiteral("Is Organisation Main Board"));
@@ -463,7 +464,8 @@ qint64 frmCommittee::storeRecord(bool adding)
     const bool members = tabCommittee->currentIndex() == MembersTab;
     const QString oldTitle = shownRecord().value("committee_title").toString();
     if (details)
-        CommitteeStore::saveCommittee(shownRowId(), txtCommitteeTitle->text(), detailValues(), windowTitle());
+        CommitteeStore::saveCommittee(shownRowId(), txtCommitteeTitle->text(), detailValues(), windowTitle(),
+                                      shownRecord());
     if (members && grdCommitteeMember->rows() > 0) {
         const auto record = CommitteeStore::readCommittee(shownRowId());
         CommitteeStore::saveMembers(record ? record->value("committee_title").toString() : oldTitle, memberEdits(),
@@ -525,7 +527,7 @@ void frmCommittee::cancelByTab()
         endGridDelete();
         return;
     }
-    cancelEdit();
+    cancelByUser();
 }
 
 void frmCommittee::restoreCommittee()

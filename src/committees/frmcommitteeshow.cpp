@@ -66,12 +66,22 @@ void CommitteeTextWindow::readCommittee()
     nameBox(0)->setText(title.isNull() ? kNoTitle : title.toString());
 }
 
-std::optional<QString> CommitteeTextWindow::textToSave(const QString &field, const QString &nullNote) const
+std::optional<QString> CommitteeTextWindow::textToSave() const
 {
-    const QString text = textBox()->text();
-    if (m_found && m_shown.isNull(field) && text == nullNote)
+    if (m_found && !m_boxes.changed(textBox()))
         return std::nullopt;
-    return text;
+    return textBox()->text();
+}
+
+std::optional<RecordValues> CommitteeTextWindow::shownRow() const
+{
+    return m_found ? std::optional<RecordValues>(m_shown) : std::nullopt;
+}
+
+void CommitteeTextWindow::rememberShown()
+{
+    m_boxes.forget();
+    forEachControl(this, [this](QWidget *box) { m_boxes.remember(box); });
 }
 
 void CommitteeTextWindow::openReportOptions()
@@ -112,19 +122,21 @@ void frmCommitteeShow::readText()
     setWindowTitle(key.isEmpty() ? QStringLiteral("Travonel") : QStringLiteral("Committee Remit Statement ") + key);
     nameBox(0)->setText(key);
     readCommittee();
-    if (!m_found)
-        return;
-    const QVariant remit = m_shown.value("committee_remit");
-    textBox()->setText(remit.isNull() ? kNoRemit : remit.toString());
-    const QVariant board = m_shown.value("ismainboard");
-    chkIsMainBoard->setChecked(board.isNull() || board.toInt() != 0);
+    if (m_found) {
+        const QVariant remit = m_shown.value("committee_remit");
+        textBox()->setText(remit.isNull() ? kNoRemit : remit.toString());
+        const QVariant board = m_shown.value("ismainboard");
+        chkIsMainBoard->setChecked(board.isNull() || board.toInt() != 0);
+    }
+    rememberShown();
 }
 
 void frmCommitteeShow::writeText()
 {
-    CommitteeStore::saveRemit(recordKey(), textToSave(QStringLiteral("committee_remit"), kNoRemit),
-                              chkIsMainBoard->isChecked(), windowTitle());
-    readCommittee();
+    const std::optional<bool> mainBoard =
+        !m_found || m_boxes.changed(chkIsMainBoard) ? std::optional<bool>(chkIsMainBoard->isChecked()) : std::nullopt;
+    CommitteeStore::saveRemit(recordKey(), textToSave(), mainBoard, windowTitle(), shownRow());
+    readText();
 }
 
 // The description -----------------------------------------------------------------------------------
@@ -151,8 +163,10 @@ void frmCommitteeDescShow::readText()
     setWindowTitle(key.isEmpty() ? QStringLiteral("Travonel") : QStringLiteral(" Travonel, Committee Description ") + key);
     nameBox(0)->setText(key);
     readCommittee();
-    if (!m_found)
+    if (!m_found) {
+        rememberShown();
         return;
+    }
     const QVariant description = m_shown.value("committee_desc");
     textBox()->setText(description.isNull() ? kNoDescription : description.toString());
     // A Null colour stays Null (the chart's default) unless one is chosen.
@@ -163,6 +177,7 @@ void frmCommitteeDescShow::readText()
         else
             chooser->setColour(static_cast<qint32>(colour.toLongLong()));
     }
+    rememberShown();
 }
 
 void frmCommitteeDescShow::writeText()
@@ -172,9 +187,9 @@ void frmCommitteeDescShow::writeText()
             return std::nullopt;
         return chooser->colour();
     };
-    CommitteeStore::saveDescription(recordKey(), textToSave(QStringLiteral("committee_desc"), kNoDescription),
-                                    chosen(ccFore), chosen(ccBack), windowTitle());
-    readCommittee();
+    CommitteeStore::saveDescription(recordKey(), textToSave(), chosen(ccFore), chosen(ccBack), windowTitle(),
+                                    shownRow());
+    readText();
 }
 
 } // namespace zerv

@@ -33,9 +33,14 @@ protected:
     // The committee's row as read on load (empty when the table does not hold the title).
     RecordValues m_shown;
     bool m_found = false;
-    // The text box still shows the note for a Null text: the text stays Null.
-    std::optional<QString> textToSave(const QString &field, const QString &nullNote) const;
+    // What the boxes showed: a box left as it was (also the note for a Null text) is not saved.
+    ShownBoxes m_boxes;
+    std::optional<QString> textToSave() const;
+    // The row the save compares with: none when the table did not hold the title.
+    std::optional<RecordValues> shownRow() const;
     void readCommittee();
+    // After a window's own display: what its boxes now show.
+    void rememberShown();
 };
 
 class frmCommitteeShow : public CommitteeTextWindow

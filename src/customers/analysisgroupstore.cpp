@@ -23,12 +23,12 @@ bool isPlaceholderTitle(const QString &title)
 
 QString storedTitle(const QString &title)
 {
-    return trimSpaces(trimSpaces(title).left(AnalysisGroupStore::TitleWidth));
+    return trimSpaces(cutTo(trimSpaces(title), AnalysisGroupStore::TitleWidth));
 }
 
 QString storedKey(const QString &key)
 {
-    return trimSpaces(key).left(AnalysisGroupStore::KeyWidth);
+    return cutTo(trimSpaces(key), AnalysisGroupStore::KeyWidth);
 }
 
 void writeCommon(RecordHandle &rs, const AnalysisGroupEdit &edit, const QString &key)
@@ -149,7 +149,7 @@ qint64 AnalysisGroupStore::addGroup(const AnalysisGroupEdit &edit)
     return groupRow;
 }
 
-void AnalysisGroupStore::saveGroup(qint64 rowId, const AnalysisGroupEdit &edit)
+void AnalysisGroupStore::saveGroup(qint64 rowId, const AnalysisGroupEdit &edit, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsAnalysisGroup;
@@ -158,6 +158,7 @@ void AnalysisGroupStore::saveGroup(qint64 rowId, const AnalysisGroupEdit &edit)
         if (rowId <= 0 || !rs.goToRow(rowId))
             throw DbError(QStringLiteral("The analysis group is no longer in the model: another user has removed it."),
                           DbError::NoCurrentRow);
+        refuseChangedSinceShown(rs, shown);
         if (trimSpaces(rs.text("recstate")) == QLatin1String("D"))
             throw DbError(QStringLiteral("This analysis group is marked as deleted. Restore it before you change it."));
         if (isPlaceholderTitle(rs.text("AnalysisGroup")))

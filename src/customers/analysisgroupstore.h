@@ -62,8 +62,10 @@ public:
     // Adds the group under the next free key with its sub-groups, all "A"; returns the group's
     // row. Throws DbError with the reason when the title is refused or no key is free.
     static qint64 addGroup(const AnalysisGroupEdit &edit);
-    // Rewrites the group at rowId (never its title), recstate "E". A row marked deleted is refused.
-    static void saveGroup(qint64 rowId, const AnalysisGroupEdit &edit);
+    // Rewrites the group at rowId (never its title), recstate "E". A row marked deleted is refused,
+    // so is one another user changed since it was shown (`shown`).
+    static void saveGroup(qint64 rowId, const AnalysisGroupEdit &edit,
+                          const std::optional<RecordValues> &shown = std::nullopt);
 
     // The review database named in the settings ("Kestrune", Data/datapath); empty when none is set.
     static QString reviewDatabasePath();

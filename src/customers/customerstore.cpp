@@ -84,6 +84,17 @@ CustomerValues storedValues(const CustomerValues &boxes)
     return out;
 }
 
+// One status row per word: "?", "." and blanks are no word.
+void refuseStatusWord(qint64 rowId, const QString &status)
+{
+    const QString word = CustomerStore::storedStatus(status);
+    QString why = keyRefusal(word);
+    if (why.isEmpty())
+        why = heldKeyRefusal(QStringLiteral("tblCustomerStatus"), QStringLiteral("Status"), word, rowId);
+    if (!why.isEmpty())
+        throw DbError(why);
+}
+
 // Renames the customer at rowId when the title changed (letter case counts), after the checks.
 // Leaves rsCustomer on the row.
 void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
@@ -126,15 +137,15 @@ QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, Cu
     }
     const int width = layout == CustomerLayout::Register ? it->registerWidth : it->addressWidth;
     if (key == QLatin1String("customer") || key == QLatin1String("contact"))
-        return trimSpaces(trimSpaces(raw).left(width));
+        return trimSpaces(cutTo(trimSpaces(raw), width));
     if (key == QLatin1String("status"))
-        return trimSpaces(raw.left(width));
-    return width > 0 ? raw.left(width) : raw;
+        return trimSpaces(cutTo(raw, width));
+    return width > 0 ? cutTo(raw, width) : raw;
 }
 
 QString CustomerStore::storedTitle(const QString &title)
 {
-    return trimSpaces(trimSpaces(title).left(TitleWidth));
+    return trimSpaces(cutTo(trimSpaces(title), TitleWidth));
 }
 
 QString CustomerStore::titleRefusal(qint64 rowId, const QString &title)
@@ -188,7 +199,7 @@ void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const Custo
     const QString wanted = storedTitle(title);
     try {
         goToCustomer(rs, rowId);
-        refuseChangedSinceShown(rs, shown, QStringLiteral("customer"));
+        refuseChangedSinceShown(rs, shown);
         renameIfChanged(rs, rowId, wanted);
         rs.setLockEdits(false);
         rs.edit();
@@ -245,7 +256,7 @@ bool CustomerStore::restoreCustomer(qint64 rowId, const QString &form)
 }
 
 AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
-                                            const QString &auditForm)
+                                          const QString &auditForm, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomer;
@@ -257,6 +268,7 @@ AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, co
         rs.setIndex(kIndex);
         if (rowId > 0 && rs.goToRow(rowId)) {
             goToCustomer(rs, rowId);
+            refuseChangedSinceShown(rs, shown);
             renameIfChanged(rs, rowId, wanted);
             out.rowId = rowId;
         } else {
@@ -386,7 +398,7 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
                 continue;
             customers.setLockEdits(false);
             customers.edit();
-            customers.setValue("Status", trimSpaces(trimSpaces(*status).left(StatusWidth)));
+            customers.setValue("Status", trimSpaces(cutTo(trimSpaces(*status), StatusWidth)));
             customers.setValue("recstate", "E");
             customers.update();
             break;
@@ -451,13 +463,14 @@ QStringList CustomerStore::customersWithStatus(const QString &status)
 
 QString CustomerStore::storedStatus(const QString &status)
 {
-    return trimSpaces(status.left(StatusWidth)).toUpper();
+    return trimSpaces(cutTo(status, StatusWidth)).toUpper();
 }
 
 qint64 CustomerStore::addStatus(const QString &status, const QString &description)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomerStatus;
+    refuseStatusWord(0, status);
     Database::Transaction transaction(db);
     qint64 row = 0;
     try {
@@ -479,16 +492,19 @@ qint64 CustomerStore::addStatus(const QString &status, const QString &descriptio
     return row;
 }
 
-void CustomerStore::updateStatus(qint64 rowId, const QString &status, const QString &description)
+void CustomerStore::updateStatus(qint64 rowId, const QString &status, const QString &description,
+                                 const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomerStatus;
+    refuseStatusWord(rowId, status);
     Database::Transaction transaction(db);
     try {
         rs.setIndex(QStringLiteral("status"));
         if (rowId <= 0 || !rs.goToRow(rowId))
             throw DbError(QStringLiteral("The status is no longer in the model: another user has removed it."),
                           DbError::NoCurrentRow);
+        refuseChangedSinceShown(rs, shown);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("Status", storedStatus(status));

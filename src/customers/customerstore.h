@@ -96,10 +96,11 @@ public:
     // The pop-up windows (address block, description): saves to the window's own customer at
     // rowId, a changed title being its checked rename; a customer gone meanwhile (or none found
     // on opening) comes back only through the re-add check under the title typed. auditForm empty:
-    // no audit row. The outcome: the re-add check's answer (Free for an edit or a plain add) and the
+    // no audit row. Given the row as the window showed it, a change another user made since is
+    // refused. The outcome: the re-add check's answer (Free for an edit or a plain add) and the
     // customer's row (0 when nothing was written).
     static AddOutcome saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
-                                        const QString &auditForm);
+                                      const QString &auditForm, const std::optional<RecordValues> &shown = std::nullopt);
 
     // The processes serving the customer: one line per link row naming it (every record state),
     // in the order of the link index "customer".
@@ -126,7 +127,9 @@ public:
     static QString storedStatus(const QString &status);
     // The status look-up: adds a word (recstate "A"), rewrites one, removes one for good.
     static qint64 addStatus(const QString &status, const QString &description);
-    static void updateStatus(qint64 rowId, const QString &status, const QString &description);
+    // A status another user changed since it was shown (`shown`) is refused.
+    static void updateStatus(qint64 rowId, const QString &status, const QString &description,
+                             const std::optional<RecordValues> &shown = std::nullopt);
     static void deleteStatus(qint64 rowId);
 };
 

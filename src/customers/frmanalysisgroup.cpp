@@ -293,7 +293,7 @@ qint64 frmAnalysisGroup::storeRecord(bool adding)
         const qint64 row = AnalysisGroupStore::addGroup(editOf(*this));
         return row;
     }
-    AnalysisGroupStore::saveGroup(shownRowId(), editOf(*this));
+    AnalysisGroupStore::saveGroup(shownRowId(), editOf(*this), shownRecord());
     return shownRowId();
 }
 

@@ -7,7 +7,6 @@
 #include "forms/menucommands.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
-#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -92,11 +91,7 @@ frmCustomer::frmCustomer(QWidget *parent)
         if (!isEditing())
             CustomerTools::openDocuments(shownRecord().value(QStringLiteral("customer")), this);
     });
-    // Cancel leaves its audit row before the base drops the edit.
-    connect(button(QStringLiteral("cmdCancel")), &QAbstractButton::clicked, this, [this] {
-        if (isEditing())
-            WriteAuditTrail(windowTitle(), QStringLiteral("Customer"), txtCustomer->text(), QStringLiteral("OpCancel"));
-    });
+    setCancelAudit(QStringLiteral("Customer"), txtCustomer);
     connect(TabProcess, &QTabWidget::currentChanged, this, [this](int page) {
         if (!isEditing() && page == ProcessLinks)
             runTrapped([this] { FillProcessGrid(); });

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace zerv {
 
@@ -18,11 +17,6 @@ namespace {
 const QString kArea = QStringLiteral("Customer");
 const QString kDetails = QStringLiteral("Customer Details");
 const QString kLinks = QStringLiteral("Customer Process Links");
-
-QString shown(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() ? QStringLiteral("-") : value.toString();
-}
 
 // The customers a request covers: every live customer, or the subject alone when the model holds it.
 QList<CustomerRecord> customersOf(const CatalogueRequest &request)
@@ -46,18 +40,29 @@ QString details(const CustomerRecord &c)
         {"Description", "Description"}, {"Status", "Status"}, {"Contact", "Contact"}, {"address_1", "Address"},
         {"address_2", ""},  {"address_3", ""}, {"address_4", ""}, {"address_5", ""}, {"postcode", "Post Code"},
         {"telno", "Telephone"}, {"fax", "Fax"}, {"email", "E Mail"}, {"URL", "Web Address"}};
-    for (const auto &[column, label] : fields)
-        out += QStringLiteral("  %1: %2\n").arg(QString::fromLatin1(*label ? label : "        "),
-                                                 shown(c.value(QString::fromLatin1(column))));
+    for (const auto &[column, label] : fields) {
+        const QString value = reportText(c.value(QString::fromLatin1(column)));
+        // The address's further lines stand under its first, and only when they hold something.
+        if (!*label) {
+            if (!value.isEmpty())
+                out += QStringLiteral("           ") + value + QLatin1Char('\n');
+            continue;
+        }
+        out += reportLine(QString::fromLatin1(label), value);
+    }
     return out;
 }
 
 QString links(const CustomerRecord &c)
 {
     QStringList lines;
-    for (const ServingProcess &p : CustomerStore::servingProcesses(c.title()))
-        lines << (p.parentProcess.isNull() ? QStringLiteral("?") : p.parentProcess.toString()) + QStringLiteral(", from ")
-                     + QLocale().toString(p.startDate, QStringLiteral("d MMMM yyyy"));
+    for (const ServingProcess &p : CustomerStore::servingProcesses(c.title())) {
+        QString line = reportText(p.parentProcess);
+        const QString from = reportDate(p.startDate);
+        if (!from.isEmpty())
+            line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("from ") + from;
+        lines << line;
+    }
     return catalogueList(lines);
 }
 

@@ -50,7 +50,7 @@ qint64 frmCustomerStatus::storeRecord(bool adding)
 {
     if (adding)
         return CustomerStore::addStatus(txtStatus2->text(), txtDesc->text());
-    CustomerStore::updateStatus(shownRowId(), txtStatus2->text(), txtDesc->text());
+    CustomerStore::updateStatus(shownRowId(), txtStatus2->text(), txtDesc->text(), shownRecord());
     return shownRowId();
 }
 

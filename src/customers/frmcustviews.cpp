@@ -92,7 +92,7 @@ bool CustomerView::findAndShow(const QString &title)
         m_rowId = CustomerStore::findCustomer(title);
         if (const auto record = CustomerStore::readCustomer(m_rowId)) {
             m_record = record->fields;
-            display();
+            showRecord();
             return true;
         }
     } catch (const DbError &) {
@@ -100,6 +100,25 @@ bool CustomerView::findAndShow(const QString &title)
     }
     m_rowId = 0;
     return false;
+}
+
+void CustomerView::showRecord()
+{
+    display();
+    m_boxes.forget();
+    forEachControl(this, [this](QWidget *box) { m_boxes.remember(box); });
+}
+
+bool CustomerView::beginEdit()
+{
+    try {
+        if (const auto now = CustomerStore::readCustomer(m_rowId); now && now->fields != m_record) {
+            m_record = now->fields;
+            showRecord();
+        }
+    } catch (const DbError &) {
+    }
+    return true;
 }
 
 bool CustomerView::saveToCustomer(const CustomerValues &stored, const QString &auditForm)
@@ -118,13 +137,14 @@ bool CustomerView::saveToCustomer(const CustomerValues &stored, const QString &a
                 }
             }
         }
-        const AddOutcome saved = CustomerStore::saveOwnCustomer(m_rowId, title, stored, auditForm);
+        const AddOutcome saved = CustomerStore::saveOwnCustomer(
+            m_rowId, title, stored, auditForm, m_rowId ? std::optional<RecordValues>(m_record) : std::nullopt);
         if (!acceptAddOutcome(saved, CustomerStore::storedTitle(title), this))
             return false;
         m_rowId = saved.rowId;
         if (const auto record = CustomerStore::readCustomer(m_rowId)) {
             m_record = record->fields;
-            display();
+            showRecord();
         }
         return true;
     } catch (const DbError &e) {
@@ -214,7 +234,7 @@ void frmCustShow::display()
 bool frmCustShow::writeView()
 {
     CustomerValues stored;
-    for (const auto &[column, box] : m_fields.boxValues())
+    for (const auto &[column, box] : m_fields.changedBoxValues())
         stored.append({column, CustomerStore::storedValue(column, box, CustomerLayout::AddressBlock)});
     return saveToCustomer(stored, windowTitle());
 }
@@ -271,7 +291,7 @@ void frmCustDescription::display()
 bool frmCustDescription::writeView()
 {
     CustomerValues stored;
-    for (const auto &[column, box] : m_fields.boxValues()) {
+    for (const auto &[column, box] : m_fields.changedBoxValues()) {
         const QString text = box.toString();
         if (column == QLatin1String("Description"))
             stored.append({column, trimSpaces(text).isEmpty() ? QStringLiteral("?") : text});
@@ -358,9 +378,10 @@ bool frmCustStatus::writeView()
 {
     try {
         // A status shown for a missing one is not written back as data.
-        std::optional<QString> status = cboCustomerStatus->currentText();
-        if (m_record.value(QStringLiteral("Status")).isNull() && *status == QLatin1String("Not Held"))
-            status.reset();
+        // The status only when the user changed it (a status shown for a missing one is no data).
+        std::optional<QString> status;
+        if (m_boxes.changed(cboCustomerStatus))
+            status = cboCustomerStatus->currentText();
         CustomerStore::saveLink(m_topProcess, m_process, m_customer, session().strCurrentDept,
                                 txtServiceDelivered->text(), txtCostOfLosing->text(), status);
         findAndShow(m_customer);

@@ -49,6 +49,10 @@ protected:
     // Finds the customer by the title and shows it; false when there is none.
     bool findAndShow(const QString &title);
     virtual void display() = 0;
+    // Shows m_record and remembers what the boxes then show.
+    void showRecord();
+    // Before an edit: a customer another user changed since it was shown is shown as it is now.
+    bool beginEdit() override;
     // Saves the stored values to the window's customer (see CustomerStore::saveOwnCustomer) and
     // shows it again; false keeps the edit (the user was told why).
     bool saveToCustomer(const QList<QPair<QString, QVariant>> &stored, const QString &auditForm);
@@ -60,6 +64,7 @@ protected:
     void activated() override;
 
     FieldBindings m_fields;
+    ShownBoxes m_boxes;
     QString m_customer;
     qint64 m_rowId = 0;
     RecordValues m_record;

@@ -1,9 +1,19 @@
 #include "forms/catalogreport.h"
 
+#include "forms/money.h"
+#include "model/keyrules.h"
+#include "model/modelsession.h"
+#include "model/schema.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/textprinter.h"
+#include "platform/texttools.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QLocale>
 
 namespace zerv {
 
@@ -111,6 +121,106 @@ QString catalogueList(const QStringList &items)
     QString out;
     for (const QString &item : items)
         out += QStringLiteral("  ") + item + QLatin1Char('\n');
+    return out;
+}
+
+QString reportDate(const QVariant &date)
+{
+    if (!date.isValid() || date.isNull())
+        return QString();
+    QDate d;
+    if (date.typeId() == QMetaType::QDate)
+        d = date.toDate();
+    else if (date.typeId() == QMetaType::QDateTime)
+        d = date.toDateTime().date();
+    else if (date.typeId() == QMetaType::QString) {
+        const QString text = trimSpaces(date.toString());
+        d = QDate::fromString(text.left(10), Qt::ISODate);
+        if (!d.isValid())
+            return reportText(text);
+    }
+    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+}
+
+QString reportText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return reportDate(value);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        break;
+    }
+    const QString text = trimSpaces(value.toString());
+    return isPlaceholderKey(text) ? QString() : text;
+}
+
+QString reportField(const QString &table, const QString &field, const QVariant &value)
+{
+    const TableDef *t = modelSchema().table(table);
+    const FieldDef *f = t ? t->field(field) : nullptr;
+    switch (f ? f->type : FieldType::Text) {
+    case FieldType::Currency:
+        return moneyText(value);
+    case FieldType::YesNo:
+        // An empty flag is an unticked box.
+        return value.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return reportDate(value);
+    default:
+        return reportText(value);
+    }
+}
+
+QVariantMap reportRow(const QString &table, const QString &keyColumn, const QString &key, const QStringList &columns)
+{
+    QVariantMap out;
+    const TableDef *t = modelSchema().table(table);
+    if (!t || columns.isEmpty())
+        return out;
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE "
+                       "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
+            .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn),
+        {key});
+    if (rows.isEmpty())
+        return out;
+    for (int i = 0; i < columns.size(); ++i) {
+        const FieldDef *f = t->field(columns.at(i));
+        const QVariant stored = rows.first().value(i);
+        out.insert(columns.at(i), f ? valueFromStorage(*f, stored) : stored);
+    }
+    return out;
+}
+
+QString reportLine(const QString &label, const QString &value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("  ") + label + QStringLiteral(":\n");
+    return QStringLiteral("  ") + label + QStringLiteral(": ") + value + QLatin1Char('\n');
+}
+
+QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
+                     const QList<std::pair<QString, QString>> &fields)
+{
+    QStringList columns;
+    for (const auto &[column, label] : fields)
+        columns << column;
+    const QVariantMap row = reportRow(table, keyColumn, key, columns);
+    if (row.isEmpty())
+        return QString();
+    QString out;
+    for (const auto &[column, label] : fields)
+        out += reportLine(label, reportField(table, column, row.value(column)));
     return out;
 }
 

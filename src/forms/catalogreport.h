@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -50,6 +51,25 @@ private:
 
 // A section's list: each item on its own indented line; "None" when there are none.
 QString catalogueList(const QStringList &items);
+
+// How the sections print values, the way the windows show them: a date in the short format of the
+// user's locale (a date, a date and time, or ISO text); a text trimmed, an empty text or a
+// placeholder ("?", ".") as nothing; a number as the locale writes it.
+QString reportDate(const QVariant &date);
+QString reportText(const QVariant &value);
+// A value of the model's field as a record reads it (money as an amount, a date as a date), printed
+// by the field's kind: money with the currency symbol of the setting, a flag as Yes or No, else as
+// reportText does.
+QString reportField(const QString &table, const QString &field, const QVariant &value);
+// The row of the table whose key column holds key (letter case ignored), a live one before one
+// marked deleted, its columns read as a record reads them; empty when there is none.
+QVariantMap reportRow(const QString &table, const QString &keyColumn, const QString &key, const QStringList &columns);
+// A labelled line of a section: "  label: value".
+QString reportLine(const QString &label, const QString &value);
+// The fields of that row (as reportRow finds it), each on its labelled line and printed by its kind;
+// empty when there is no row. Fields: column and label.
+QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
+                     const QList<std::pair<QString, QString>> &fields);
 
 // One print: the sections run while it is open, in run order.
 class CatalogueReportJob

@@ -1,5 +1,6 @@
 #include "forms/controls.h"
 
+#include "forms/money.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 
@@ -104,7 +105,7 @@ CurrencyBox::CurrencyBox(QWidget *parent)
 {
     setDecimals(2);
     setRange(-1e12, 1e12);
-    setPrefix(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")).trimmed());
+    setPrefix(currencySymbol());
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setGroupSeparatorShown(true);
 }

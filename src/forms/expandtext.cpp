@@ -11,6 +11,7 @@
 #include "platform/texttools.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace zerv {
 
@@ -99,6 +101,24 @@ frmExpandText::frmExpandText(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(txtSentText), static_cast<QWidget *>(cmdLocate),
                        static_cast<QWidget *>(cmdQuit)})
         w->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmExpandText::focusWindowChanged);
+}
+
+void frmExpandText::focusWindowChanged(QWindow *window)
+{
+    // No window of the program active (another program has the focus): the editor stays.
+    if (!window || m_closed || !isVisible())
+        return;
+    const QWindow *own = windowHandle();
+    for (const QWindow *w = window; w; w = w->transientParent()) {
+        if (w == own)
+            return; // the editor itself, or one of its dialogs (spelling, print, messages)
+    }
+    // Closed once the activation is over, as if by Quit.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_closed)
+            accept();
+    }, Qt::QueuedConnection);
 }
 
 void frmExpandText::SetData(bool boolEditState, QWidget *SentText, const std::optional<QString> &strTextTitle)
@@ -151,8 +171,8 @@ bool frmExpandText::eventFilter(QObject *watched, QEvent *event)
 
 void frmExpandText::spellCheck()
 {
-    if (m_editState)
-        SpellCheckTextBox(txtSentText, this);
+    // In any state: in browse state the corrections stay in the editor.
+    SpellCheckTextBox(txtSentText, this);
 }
 
 void frmExpandText::showHelp()
@@ -176,7 +196,7 @@ void frmExpandText::ExpandTextBox(QWidget *box, bool editState, const std::optio
     editor.exec();
 }
 
-void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title, bool waits)
+void InstallTextEditor(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title, bool waits)
 {
     if (!box || !isTextBox(box))
         return;
@@ -184,7 +204,14 @@ void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::func
     QWidget *mouseTarget = box;
     if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
         mouseTarget = area->viewport();
-    mouseTarget->installEventFilter(new ExpandOnDoubleClick(box, isEditing, std::move(title), waits));
+    mouseTarget->installEventFilter(new ExpandOnDoubleClick(box, std::move(isEditing), std::move(title), waits));
+}
+
+void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title, bool waits)
+{
+    if (!box || !isTextBox(box))
+        return;
+    InstallTextEditor(box, isEditing, std::move(title), waits);
     InstallSpellCheckKey(box, std::move(isEditing));
 }
 

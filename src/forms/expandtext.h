@@ -10,13 +10,15 @@
 #include <optional>
 
 class QPlainTextEdit;
+class QWindow;
 
 namespace zerv {
 
 // The text editor: a larger window on a long-text box, for reading it or, while the caller's record
 // is being edited, for editing it; F7 checks the spelling, F1 opens the help, Print prints it.
-// In edit state the edited text is written back into the box when the editor closes; the box keeps
-// its text while the editor is open.
+// In edit state the edited text is written back into the box when the editor closes: by Quit, its
+// close box, Esc, or when another window of the program becomes active. The box keeps its text
+// while the editor is open.
 //
 //     frmExpandText editor(this);
 //     editor.SetData(m_editing, txtDescription);     // optional third argument: the caption
@@ -53,6 +55,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Another window of the program became active: the editor closes (its own dialogs keep it open).
+    void focusWindowChanged(QWindow *window);
+
     QPointer<QWidget> m_source;
     bool m_editState = false;
     bool m_loaded = false;
@@ -62,8 +67,11 @@ private:
 // Gives a long-text box the shared text tools: a double-click opens the text editor on it (in edit
 // state while isEditing() says so), F7 checks its spelling while editing. title, when given,
 // makes the editor's caption. waits false: the editor stays open beside the window instead of
-// holding it up; it still puts the edited text back into the box when it closes.
+// holding it up, until the user goes back to another window; it then puts the edited text back.
 void InstallLongTextBox(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title = nullptr,
                         bool waits = true);
+// The double-click alone, for a box whose F7 follows another state than the editor's (or has none).
+void InstallTextEditor(QWidget *box, std::function<bool()> isEditing, std::function<QString()> title = nullptr,
+                       bool waits = true);
 
 } // namespace zerv

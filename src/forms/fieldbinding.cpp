@@ -63,13 +63,33 @@ bool goToStoredRow(RecordHandle &rs, const QString &index, qint64 rowId)
     return rs.goToRow(rowId);
 }
 
-void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown, const QString &what)
+void throwChangedSinceShown()
 {
-    if (shown && RecordValues::fromHandle(rs) != *shown)
-        throw DbError(QStringLiteral("Another user has changed this %1 since it was shown. Nothing was saved; "
-                                     "cancel to see the changes, then make yours again.")
-                          .arg(what),
-                      DbError::Conflict);
+    throw DbError(QStringLiteral("This record has been changed by another user since it was shown, so "
+                                 "nothing was saved. Cancel to see the changes, then make yours again."),
+                  DbError::Conflict);
+}
+
+void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown)
+{
+    if (shown && now != *shown)
+        throwChangedSinceShown();
+}
+
+void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown)
+{
+    if (!shown)
+        return;
+    RecordHandle *rs = session().byTable(table);
+    if (!rs || !rs->isOpen() || rowId <= 0 || !rs->goToRow(rowId))
+        throwChangedSinceShown();
+    refuseChangedSinceShown(*rs, shown);
+}
+
+void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown)
+{
+    if (shown)
+        refuseChangedSinceShown(RecordValues::fromHandle(rs), shown);
 }
 
 const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal)
@@ -131,25 +151,36 @@ void FieldBindings::bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRul
     bind(checkBox, spec).check = rule;
 }
 
-QVariant FieldBindings::boxValue(const FieldBinding &b) const
+QVariant boxContent(const QWidget *box)
 {
-    if (auto *chooser = qobject_cast<ColourChooser *>(b.control))
+    auto *w = const_cast<QWidget *>(box);
+    if (auto *chooser = qobject_cast<ColourChooser *>(w))
         return chooser->hasColour() ? QVariant(chooser->colour()) : QVariant();
-    switch (controlKind(b.control)) {
+    switch (controlKind(w)) {
     case ControlKind::TextBox:
     case ControlKind::ComboBox:
-        return controlText(b.control);
+        return controlText(w);
     case ControlKind::CheckBox:
-        return static_cast<QCheckBox *>(b.control)->isChecked();
+        return static_cast<QCheckBox *>(w)->isChecked();
     case ControlKind::CurrencyBox:
     case ControlKind::NumberBox:
-        return static_cast<QDoubleSpinBox *>(b.control)->value();
+        return static_cast<QDoubleSpinBox *>(w)->value();
     case ControlKind::DateCombo:
-        return static_cast<DateCombo *>(b.control)->hasDate() ? QVariant(static_cast<DateCombo *>(b.control)->date())
-                                                              : QVariant();
+        return static_cast<DateCombo *>(w)->hasDate() ? QVariant(static_cast<DateCombo *>(w)->date()) : QVariant();
     default:
         return {};
     }
+}
+
+void ShownBoxes::remember(QWidget *box)
+{
+    m_shown.insert(box, boxContent(box));
+}
+
+bool ShownBoxes::changed(const QWidget *box) const
+{
+    const auto it = m_shown.constFind(box);
+    return it == m_shown.constEnd() || *it != boxContent(box);
 }
 
 void FieldBindings::show(const RecordValues &row)
@@ -194,7 +225,8 @@ void FieldBindings::show(const RecordValues &row)
                 break;
             }
         }
-        b.shown = boxValue(b);
+        b.shown = boxContent(b.control);
+        b.wasShown = true;
     }
 }
 
@@ -202,6 +234,7 @@ void FieldBindings::forgetShown()
 {
     for (FieldBinding &b : m_bindings) {
         b.shownNull = false;
+        b.wasShown = false;
         b.shown = QVariant();
     }
 }
@@ -210,7 +243,7 @@ QList<QPair<QString, QVariant>> FieldBindings::boxValues() const
 {
     QList<QPair<QString, QVariant>> out;
     for (const FieldBinding &b : m_bindings) {
-        const QVariant now = boxValue(b);
+        const QVariant now = boxContent(b.control);
         // No colour chosen: the stored one (or the chart's default) stays.
         if (b.spec.rule == FieldRule::Colour && !now.isValid())
             continue;
@@ -224,8 +257,32 @@ QList<QPair<QString, QVariant>> FieldBindings::boxValues() const
 
 QList<QPair<QString, QVariant>> FieldBindings::storedValues() const
 {
+    return toStored(boxValues());
+}
+
+QList<QPair<QString, QVariant>> FieldBindings::changedBoxValues() const
+{
     QList<QPair<QString, QVariant>> out;
-    const QList<QPair<QString, QVariant>> boxes = boxValues();
+    for (const auto &[field, now] : boxValues()) {
+        for (const FieldBinding &b : m_bindings) {
+            if (b.spec.field == field) {
+                if (!b.wasShown || now != b.shown)
+                    out.append({field, now});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QList<QPair<QString, QVariant>> FieldBindings::changedStoredValues() const
+{
+    return toStored(changedBoxValues());
+}
+
+QList<QPair<QString, QVariant>> FieldBindings::toStored(const QList<QPair<QString, QVariant>> &boxes) const
+{
+    QList<QPair<QString, QVariant>> out;
     for (const auto &[field, box] : boxes) {
         for (const FieldBinding &b : m_bindings) {
             if (b.spec.field == field) {

@@ -60,9 +60,16 @@ std::optional<Record> readStoredRecord(RecordHandle &rs, const QString &index, q
     return record;
 }
 
-// A save that was handed the row as the window showed it refuses (DbError::Conflict, naming the
-// record: `what`) when the handle's row is no longer so: another user changed it meanwhile.
-void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown, const QString &what);
+// A save that was handed the row as the window showed it refuses (DbError::Conflict, with the
+// record windows' message) when the handle's row is no longer so: another user changed it meanwhile.
+void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown);
+// The same for a row read another way: `now` is the row as it stands.
+void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown);
+// The same for the row of a model table at rowId, read through the table's shared handle; a row
+// gone since it was shown is refused too. Nothing is checked without `shown`.
+void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown);
+// That refusal, for a save that found the change itself (the row shown is gone, or another read differs).
+[[noreturn]] void throwChangedSinceShown();
 
 // How a box's content is stored in its field.
 enum class FieldRule {
@@ -92,6 +99,25 @@ QVariant storedValue(const FieldSpec &spec, const QVariant &boxValue);
 // for a column the store does not write.
 const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal);
 
+// A box's content: text for a text or combo box, bool for a check box, the number of a number or
+// currency box, the date of a date box (invalid without one), the colour of a colour chooser
+// (invalid without one); invalid for any other control.
+QVariant boxContent(const QWidget *box);
+
+// What a window's own boxes showed, so that a save hands back only what the user changed.
+class ShownBoxes
+{
+public:
+    // Remembers the box's content as it stands now (after it was shown).
+    void remember(QWidget *box);
+    void forget() { m_shown.clear(); }
+    // Whether the box holds something else than it was shown with; a box never remembered has changed.
+    bool changed(const QWidget *box) const;
+
+private:
+    QHash<const QWidget *, QVariant> m_shown;
+};
+
 // How a check box shows its field.
 enum class CheckRule {
     OnlyOne,     // checked when the value is 1 (or true); Null unchecked
@@ -109,6 +135,7 @@ struct FieldBinding
     CheckRule check = CheckRule::OnlyOne;
     // What the last show put into the box.
     bool shownNull = false;
+    bool wasShown = false;
     QVariant shown;
 };
 
@@ -131,11 +158,15 @@ public:
     QList<QPair<QString, QVariant>> boxValues() const;
     // Field and the value to store, by each field's rule.
     QList<QPair<QString, QVariant>> storedValues() const;
+    // The same for the boxes the user changed since the last show only (every box after
+    // forgetShown): a field left as shown is never written back.
+    QList<QPair<QString, QVariant>> changedBoxValues() const;
+    QList<QPair<QString, QVariant>> changedStoredValues() const;
 
     const QList<FieldBinding> &all() const { return m_bindings; }
 
 private:
-    QVariant boxValue(const FieldBinding &b) const;
+    QList<QPair<QString, QVariant>> toStored(const QList<QPair<QString, QVariant>> &boxes) const;
     QList<FieldBinding> m_bindings;
 };
 

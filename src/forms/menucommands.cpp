@@ -10,9 +10,12 @@
 #include "platform/texttools.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <stdexcept>
@@ -82,7 +85,10 @@ bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString
     }
 }
 
-QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
+namespace {
+
+// A new instance of the window with its record handed; nullptr when the window is not coded yet.
+QWidget *newDetailWindow(const QString &formName, const QStringList &arguments)
 {
     QWidget *window = WindowRegistry::newWindow(formName);
     if (!window)
@@ -93,8 +99,58 @@ QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
         delete window;
         throw std::runtime_error("The window takes no record: " + formName.toStdString());
     }
-    WindowRegistry::showWindow(window);
     return window;
+}
+
+// Ends the modal wait when the window hides or goes.
+class ModalEnd : public QObject
+{
+public:
+    ModalEnd(QWidget *window, QEventLoop *loop)
+        : QObject(window), m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+    ~ModalEnd() override { m_loop->quit(); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+} // namespace
+
+QWidget *openDetailWindow(const QString &formName, const QStringList &arguments)
+{
+    QWidget *window = newDetailWindow(formName, arguments);
+    if (window)
+        WindowRegistry::showWindow(window);
+    return window;
+}
+
+void openDetailWindowModal(const QString &formName, const QStringList &arguments)
+{
+    QWidget *window = newDetailWindow(formName, arguments);
+    if (!window)
+        return;
+    QPointer<QWidget> guard(window);
+    window->setParent(dynamic_cast<QWidget *>(session().view), Qt::Dialog);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    auto *end = new ModalEnd(window, &loop);
+    window->show();
+    if (window->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        delete end;
+        guard->deleteLater();
+    }
 }
 
 void setMenuWindowOrTell(const QString &itemName, const QString &formName, const QString &faultText,

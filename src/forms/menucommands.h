@@ -38,6 +38,8 @@ bool showPersonnelRecord(const QString &memberId);
 // window is not coded yet (the registry has said so). Throws when the window cannot be created or
 // takes no record.
 QWidget *openDetailWindow(const QString &formName, const QStringList &arguments);
+// The same window shown modally, above the main window: returns when it has closed.
+void openDetailWindowModal(const QString &formName, const QStringList &arguments);
 
 // Resets the mouse pointer, then shows the message box (OK button).
 void tellUser(const QString &title, const QString &text, MessageIcon icon);

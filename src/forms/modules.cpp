@@ -72,6 +72,8 @@ QList<ModuleInfo> buildModules()
          {"OpenPage", "PagePath", "Host"}},
         // Tested only by the process pop-up before it opens the process audit window.
         {M::ProcessAudit, "process audit", "", "halvernTNProcessAudit.dll", false, {}},
+        {M::TimePlanning, "time planning", "{039D34E3-E5DF-45B0-AA60-11E3BAA2716F}", "halvernTNTime.dll", false,
+         {"DataPath", "SubjectDate", "SubjectKind", "ShowChart"}},
     };
 }
 

@@ -40,6 +40,7 @@ enum class ModuleId {
     ModelCreation,
     WebPageLauncher,
     ProcessAudit,
+    TimePlanning,
 };
 
 struct ModuleInfo

@@ -8,6 +8,7 @@
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
+#include "platform/dberror.h"
 #include "platform/supportline.h"
 
 #include <QGridLayout>
@@ -125,6 +126,11 @@ bool OneTextWindow::writeView()
     try {
         writeText();
         return true;
+    } catch (const DbError &e) {
+        setDefaultMousePointer();
+        // Another user's change since the text was shown is named as the record windows name it.
+        ShowMessage(kAppKey, kAppTitle, e.kind() == DbError::Conflict ? e.message() : m_saveFailedText, 0, this);
+        return false;
     } catch (const std::exception &) {
         setDefaultMousePointer();
         ShowMessage(kAppKey, kAppTitle, m_saveFailedText, 0, this);

@@ -100,8 +100,7 @@ void OrphanListWindow::closeEvent(QCloseEvent *event)
 
 void OrphanListWindow::mouseDoubleClickEvent(QMouseEvent *)
 {
-    if (m_closedByDoubleClick)
-        closeChildWindow(this);
+    closeChildWindow(this);
 }
 
 } // namespace zerv

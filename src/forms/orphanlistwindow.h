@@ -13,7 +13,8 @@ class Grid;
 
 // A window of lists, one per tab, of the records some link misses: filled once, when it first
 // shows (after the screen settings and the stored position); Quit closes it and keeps its place.
-// A right double click on a list prints it under its own title.
+// A right double click on a list prints it under its own title; a double click on the window
+// itself closes it.
 class OrphanListWindow : public QWidget
 {
     Q_OBJECT
@@ -36,8 +37,6 @@ protected:
     bool openCell(Grid *grid, int row, int column, const std::function<void(const QString &)> &open);
     // A click (or double click) on a cell opens it so.
     void openCellsOn(Grid *grid, bool doubleClick, const std::function<void(const QString &)> &open);
-    // A double click on the window itself closes it.
-    void setClosedByDoubleClick(bool closes) { m_closedByDoubleClick = closes; }
 
     // Clears and fills every list, showing the first tab.
     virtual void fillLists() = 0;
@@ -49,7 +48,6 @@ protected:
 private:
     QTabWidget *m_tabs = nullptr;
     bool m_loaded = false;
-    bool m_closedByDoubleClick = true;
 };
 
 } // namespace zerv

@@ -124,7 +124,7 @@ bool RecordView::confirmLeave()
 void RecordView::deactivated()
 {
     // A box of the view's own (a question, the text editor) takes the focus without leaving it.
-    if (!m_editing || m_asking || leaveQuestion().isEmpty() || QApplication::activeModalWidget())
+    if (!m_editing || m_asking || leaveQuestion().isEmpty() || !asksWhenLeft() || QApplication::activeModalWidget())
         return;
     if (askToSave())
         saveView();

@@ -59,6 +59,8 @@ protected:
     virtual void showEditButtons();
     // The question asked when the view is left while editing; empty: nothing is asked.
     virtual QString leaveQuestion() const;
+    // Whether leaving the view for another window asks leaveQuestion() now (closing always asks).
+    virtual bool asksWhenLeft() const { return true; }
     // The view became the active window.
     virtual void activated() {}
 

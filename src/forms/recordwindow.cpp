@@ -7,6 +7,8 @@
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/textboxtext.h"
+#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
@@ -214,10 +216,7 @@ bool RecordWindow::saveRecord()
         if (!adding) {
             if (!seekShownRecord())
                 throw DbError(kRemoved, DbError::NoCurrentRow);
-            if (RecordValues::fromHandle(m_rs) != m_shown)
-                throw DbError(QStringLiteral("This record has been changed by another user since it was shown, so "
-                                             "nothing was saved. Cancel to see the changes, then make yours again."),
-                              DbError::Conflict);
+            refuseChangedSinceShown(m_rs, m_shown);
         }
         Database::Transaction transaction(*db);
         rowId = storeRecord(adding);
@@ -281,6 +280,22 @@ void RecordWindow::cancelEdit()
         showCurrentRecord();
     else
         showFirstRecord(FirstRecord::AsTop);
+}
+
+void RecordWindow::setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows)
+{
+    m_cancelAuditType = amendmentType;
+    m_cancelAuditKey = keyBox;
+    m_cancelAuditWithRowsOnly = onlyWithRows;
+}
+
+void RecordWindow::cancelByUser()
+{
+    if (!isEditing())
+        return;
+    if (m_cancelAuditKey && !(m_cancelAuditWithRowsOnly && m_rs.recordCount() <= 0))
+        WriteAuditTrail(windowTitle(), m_cancelAuditType, textBoxText(m_cancelAuditKey), QStringLiteral("OpCancel"));
+    cancelEdit();
 }
 
 bool RecordWindow::deleteShownRecord()
@@ -457,7 +472,7 @@ void RecordWindow::wireButtons()
         return;
     m_wired = true;
     const std::pair<const char *, void (RecordWindow::*)()> voidCommands[] = {
-        {"cmdCancel", &RecordWindow::cancelEdit},    {"cmdTop", &RecordWindow::moveFirst},
+        {"cmdCancel", &RecordWindow::cancelByUser},  {"cmdTop", &RecordWindow::moveFirst},
         {"cmdPrevious", &RecordWindow::movePrevious}, {"cmdNext", &RecordWindow::moveNext},
         {"cmdBottom", &RecordWindow::moveLast},       {"cmdQuit", &RecordWindow::closeWindow},
         {"cmdEscape", &RecordWindow::closeWindow},    {"cmdLocate", &RecordWindow::locateRecord},

@@ -171,6 +171,8 @@ public:
     bool saveRecord();
     void cancelEdit();
     bool deleteShownRecord();
+    // Cancel as the user chooses it: the window's "OpCancel" audit row (setCancelAudit), then cancelEdit().
+    void cancelByUser();
     void moveFirst();
     void movePrevious();
     void moveNext();
@@ -200,6 +202,9 @@ protected:
     void setFirstRecord(FirstRecord how) { m_firstRecord = how; }
     // What the default saveFailedMessage calls the record ("The customer could not be saved: ...").
     void setRecordKind(const QString &kind) { m_recordKind = kind; }
+    // The audit row of the user's Cancel while adding or editing: the caption, the amendment type,
+    // the key box's text and "OpCancel"; onlyWithRows: not while the table is empty.
+    void setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows = false);
     // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
     // cmdEscape; the layout ends with a stretch.
     QHBoxLayout *createButtonRow(const QStringList &names);
@@ -292,6 +297,9 @@ private:
     qint64 m_shownRowId = 0;
     qint64 m_addedRow = 0;
     QString m_recordKind = QStringLiteral("record");
+    QString m_cancelAuditType;
+    QWidget *m_cancelAuditKey = nullptr;
+    bool m_cancelAuditWithRowsOnly = false;
     RecordValues m_shown; // the shown row as it was read, also to notice another user's change
     bool m_lookup = false;
     bool m_askOnLeave = true;

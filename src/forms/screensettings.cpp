@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/money.h"
 #include "forms/translation.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
@@ -101,7 +102,7 @@ void ApplyScreenSettings(QWidget *window)
     const QString family = Settings::value("ScreenFonts", "Font", "Tahoma");
     const bool translate = trimSpaces(Settings::value("Registration", "UseLanguageExtension", "False")) == "True";
     const int size = screenFontSize(Settings::value("ScreenFonts", "FontSize", "11"));
-    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
+    const QString symbol = currencySymbol();
 
     forEachControl(window, [&](QWidget *w) {
         switch (controlKind(w)) {

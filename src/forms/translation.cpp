@@ -224,7 +224,7 @@ void TranslateFormCaptions(QWidget *window)
     }
 }
 
-void CollectFormCaptions(QWidget *window)
+void CollectFormCaptions(QWidget *window, bool shortCaptions)
 {
     if (!window)
         return;
@@ -242,7 +242,7 @@ void CollectFormCaptions(QWidget *window)
         try {
             if (rs.recordCount() > 0 && isKnownCaption(rs, c))
                 continue;
-            if (PassesCollectionTest(c, true))
+            if (PassesCollectionTest(c, shortCaptions))
                 writeNewRow(rs, c);
         } catch (const DbError &) {
         }

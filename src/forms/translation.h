@@ -31,7 +31,8 @@ QString TranslateCaption(const QString &text);
 void TranslateFormCaptions(QWidget *window);
 
 // Collects every caption of the window into tblLanguageExtension without translating anything.
-void CollectFormCaptions(QWidget *window);
+// shortCaptions false: a caption without a second character is not collected (the main menus).
+void CollectFormCaptions(QWidget *window, bool shortCaptions = true);
 
 // One fixed report text; texts not yet in tblReportLanguageExtension are added. Only when the
 // variant is not "0" and UseLanguageExtension is not "False". Never fails.

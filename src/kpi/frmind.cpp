@@ -97,6 +97,7 @@ frmInd::frmInd(QWidget *parent)
     setIndexName(QStringLiteral("name"));
 
     txtfrmIndKPIName1 = makeLineEdit(QStringLiteral("txtfrmIndKPIName1"), TitleLimit);
+    setCancelAudit(QStringLiteral("KPIs"), txtfrmIndKPIName1);
     for (auto [box, name] : {std::pair{&txtfrmIndKPIName2, "txtfrmIndKPIName2"}, {&txtfrmIndKPIName3, "txtfrmIndKPIName3"},
                              {&txtfrmIndKPIName4, "txtfrmIndKPIName4"}, {&txtfrmIndKPIName5, "txtfrmIndKPIName5"},
                              {&txtfrmIndKPIName6, "txtfrmIndKPIName6"}}) {
@@ -786,10 +787,14 @@ bool frmInd::validateRecord(bool adding)
             ShowInfo(why, this);
         return why.isEmpty();
     }
-    switch (CheckNewKPI(KpiStore::storedName(title, true))) {
+    const QString name = KpiStore::storedName(title, true);
+    switch (CheckNewKPI(name)) {
     case ReAddResult::Free:
-    case ReAddResult::KeptDeleted:
         return true;
+    case ReAddResult::KeptDeleted:
+        // The deleted KPI keeps its name: nothing is added and the typed values stay.
+        ShowInfo(keptDeletedMessage(name), this);
+        return false;
     case ReAddResult::Restored: {
         // The restored KPI is shown; what was typed is not written.
         const qint64 restored = handle().rowId();
@@ -811,7 +816,7 @@ qint64 frmInd::storeRecord(bool adding)
     const KpiValues values = collectValues(adding);
     if (adding)
         return KpiStore::addKpi(title, values, windowTitle());
-    KpiStore::saveKpi(shownRowId(), title, values, windowTitle());
+    KpiStore::saveKpi(shownRowId(), title, values, windowTitle(), shownRecord());
     return shownRowId();
 }
 

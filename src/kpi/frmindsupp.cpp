@@ -393,6 +393,7 @@ void frmIndSupp::showCurrentRecord()
         m_row[tab] = order.isEmpty() ? 0 : order.first();
     const std::optional<SupportEntry> entry =
         m_row[tab] ? KpiSupportStore::read(table(tab), m_row[tab]) : std::nullopt;
+    m_shown[tab] = entry;
     if (tab == PerspectivesTab)
         showPerspective(entry);
     else
@@ -573,12 +574,15 @@ bool frmIndSupp::saveEntry()
     auto typed = [this](const QString &text) { return m_mode == Mode::Add && text == QLatin1String("?") ? QString() : text; };
     try {
         if (tab == PerspectivesTab) {
-            KpiSupportStore::savePerspective(m_row[tab], txtQuadrantName->text(), txtQuadrantDesc->text(), m_bitmapPath);
+            KpiSupportStore::savePerspective(m_row[tab], txtQuadrantName->text(), txtQuadrantDesc->text(), m_bitmapPath,
+                                             m_shown[tab]);
         } else {
             QLineEdit *title = tab == TechniquesTab ? txtTechnique : txtSeriesName;
             MemoBox *description = tab == TechniquesTab ? txtTechniqueDesc : txtSeriesDesc;
-            m_row[tab] = KpiSupportStore::saveEntry(table(tab), m_mode == Mode::Add ? 0 : m_row[tab],
-                                                    typed(title->text()), typed(description->text()));
+            const bool adding = m_mode == Mode::Add;
+            m_row[tab] = KpiSupportStore::saveEntry(table(tab), adding ? 0 : m_row[tab], typed(title->text()),
+                                                    typed(description->text()),
+                                                    adding ? std::nullopt : m_shown[tab]);
         }
     } catch (const DbError &e) {
         setDefaultMousePointer();

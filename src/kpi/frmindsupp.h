@@ -118,6 +118,8 @@ private:
     Mode m_mode = Mode::Browse;
     int m_modeTab = PerspectivesTab;
     qint64 m_row[3] = {0, 0, 0};
+    // Each tab's entry as last shown: a save over another user's change since is refused.
+    std::optional<SupportEntry> m_shown[3];
     QString m_bitmapPath;
     int m_tab = 0;
     bool m_switching = false;

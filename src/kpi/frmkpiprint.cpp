@@ -37,7 +37,7 @@ KpiReportOptions::KpiReportOptions(const QString &tag, const QString &heading, Q
         {&chkKPIDelivery, "Information Collection (Process Catalogue Entries)"},
         {&chkXP, "Cross Perspective Links"},
         {&chkKPIObjectives, "Supported Objectives"},
-        {&chkKPIDataSpec, "KPI Data Definition"},
+        {&chkKPIDataSpec, "KPI Data Specification"},
     };
     const char *names[] = {"chkKPICatalogue", "chkKPIScorecard", "chkMonitoredResources", "chkKPIDelivery",
                            "chkXP", "chkKPIObjectives", "chkKPIDataSpec"};
@@ -64,7 +64,7 @@ void KpiReportOptions::addBelowHeading(QWidget *widget)
 QList<std::pair<QCheckBox *, QString>> KpiReportOptions::runOrder() const
 {
     return {{chkKPICatalogue, "KPI Description"},        {chkKPIScorecard, "KPI Data Delivery"},
-            {chkMonitoredResources, "KPI Monitored Resources"}, {chkKPIDataSpec, "KPI Information Definition"},
+            {chkMonitoredResources, "KPI Monitored Resources"}, {chkKPIDataSpec, "KPI Information Specification"},
             {chkKPIDelivery, "KPI Data Collection"},      {chkXP, "KPI Cross Perspective Links"},
             {chkKPIObjectives, "KPI Supported Objectives"}};
 }

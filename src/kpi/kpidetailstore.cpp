@@ -2,6 +2,7 @@
 
 #include "kpi/kpistore.h"
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -16,28 +17,38 @@ const QString kKpis = QStringLiteral("KPIs");
 using kpivalue::isDeletedMark;
 using kpivalue::isLive;
 
-QString operationWord(DetailSave how)
+QString operationWord(KpiDetailSave how)
 {
-    return how == DetailSave::Added ? QStringLiteral("Add") : QStringLiteral("Edit");
+    return how == KpiDetailSave::Added ? QStringLiteral("Add") : QStringLiteral("Edit");
 }
 
 // Writes the fields to the KPI of that name inside the caller's transaction.
-DetailSave writeKpiFields(const QString &name, const KpiFields &fields)
+KpiDetailSave writeKpiFields(const QString &name, const KpiFields &fields, const std::optional<RecordValues> &shown)
 {
     RecordHandle &rs = session().rsKPIs;
     const qint64 row = KpiStore::findKpi(name);
+    // The KPI shown is no longer the one of that name (removed or renamed meanwhile).
+    if (shown && row != shown->rowId())
+        throwChangedSinceShown();
     if (row != 0 && isDeletedMark(rs.value(QStringLiteral("recstate"))))
         throw DbError(KpiDetailStore::refusalDeleted());
-    const QString key = trimSpaces(name);
-    if (row == 0 && (key.isEmpty() || key == QLatin1String("?")))
-        throw DbError(QStringLiteral("There is no KPI to save to."));
+    const QString key = KpiStore::storedName(name, true);
+    if (row == 0) {
+        if (trimSpaces(name).isEmpty())
+            throw DbError(QStringLiteral("There is no KPI to save to."));
+        if (const QString why = keyRefusal(key); !why.isEmpty())
+            throw DbError(why);
+        if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), key, 0); !why.isEmpty())
+            throw DbError(why);
+    }
     try {
         if (row != 0) {
+            refuseChangedSinceShown(rs, shown);
             rs.edit();
         } else {
             rs.setIndex(QStringLiteral("name"));
             rs.addNew();
-            rs.setValue(QStringLiteral("Name"), KpiStore::storedName(key, true));
+            rs.setValue(QStringLiteral("Name"), key);
         }
         for (const auto &[column, value] : fields) {
             if (value.isValid())
@@ -49,27 +60,29 @@ DetailSave writeKpiFields(const QString &name, const KpiFields &fields)
         rs.cancelUpdate();
         throw;
     }
-    return row != 0 ? DetailSave::Edited : DetailSave::Added;
+    return row != 0 ? KpiDetailSave::Edited : KpiDetailSave::Added;
 }
 
 } // namespace
 
-DetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields &fields, const QString &form)
+KpiDetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
+                                          const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const DetailSave how = writeKpiFields(name, fields);
+    const KpiDetailSave how = writeKpiFields(name, fields, shown);
     WriteAuditTrail(form, kKpis, trimSpaces(name), operationWord(how));
     transaction.commit();
     return how;
 }
 
-DetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
-                                          const QString &department, double weighting, WeightingSave *weightingSaved)
+KpiDetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
+                                          const QString &department, std::optional<double> weighting,
+                                          WeightingSave *weightingSaved, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const DetailSave how = writeKpiFields(name, fields);
+    const KpiDetailSave how = writeKpiFields(name, fields, shown);
     WriteAuditTrail(form, kKpis, trimSpaces(name), operationWord(how));
     if (weightingSaved) {
         if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM zerv LIMIT 1)")).toInt() == 0) {
@@ -81,7 +94,8 @@ DetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &
             if (!entry.isValid()) {
                 *weightingSaved = WeightingSave::NoEntry;
             } else {
-                db.exec(QStringLiteral("UPDATE zerv SET weighting = ? WHERE _rowid_ = ?"), {weighting, entry});
+                if (weighting)
+                    db.exec(QStringLiteral("UPDATE zerv SET weighting = ? WHERE _rowid_ = ?"), {*weighting, entry});
                 *weightingSaved = WeightingSave::Saved;
             }
         }
@@ -122,11 +136,14 @@ std::optional<DataStatus> KpiDetailStore::readDataStatus(const QString &departme
     return DataStatus{rows.first().at(0), rows.first().at(1)};
 }
 
-DetailSave KpiDetailStore::saveDataStatus(const QString &department, const QString &parent, const QString &name,
-                                          const QVariant &remarks, bool delivery, const QString &form)
+KpiDetailSave KpiDetailStore::saveDataStatus(const QString &department, const QString &parent, const QString &name,
+                                          const QVariant &remarks, std::optional<bool> delivery, const QString &form,
+                                          const std::optional<DataStatus> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
+    if (shown && readDataStatus(department, parent, name) != shown)
+        throwChangedSinceShown();
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT _rowid_, recstate FROM process_kpi WHERE %1 ORDER BY _rowid_").arg(kStatusKey),
         {department, parent, name});
@@ -141,20 +158,21 @@ DetailSave KpiDetailStore::saveDataStatus(const QString &department, const QStri
     if (live.isEmpty()) {
         db.exec(QStringLiteral("INSERT INTO process_kpi (dept_title, parent_process, Name, remarks, collect_deliver, "
                                "recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
-                {department, parent, name, remarks.isValid() ? remarks : QVariant(), delivery});
+                {department, parent, name, remarks.isValid() ? remarks : QVariant(), delivery.value_or(true)});
         WriteAuditTrail(form, QStringLiteral("Process KPI"), auditKey, QStringLiteral("Add"));
         transaction.commit();
-        return DetailSave::Added;
+        return KpiDetailSave::Added;
     }
     for (qint64 row : live) {
         if (remarks.isValid())
             db.exec(QStringLiteral("UPDATE process_kpi SET remarks = ? WHERE _rowid_ = ?"), {remarks, row});
-        db.exec(QStringLiteral("UPDATE process_kpi SET collect_deliver = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                {delivery, row});
+        if (delivery)
+            db.exec(QStringLiteral("UPDATE process_kpi SET collect_deliver = ? WHERE _rowid_ = ?"), {*delivery, row});
+        db.exec(QStringLiteral("UPDATE process_kpi SET recstate = 'E' WHERE _rowid_ = ?"), {row});
         WriteAuditTrail(form, QStringLiteral("Process KPI"), auditKey, QStringLiteral("Edit"));
     }
     transaction.commit();
-    return DetailSave::Edited;
+    return KpiDetailSave::Edited;
 }
 
 QStringList KpiDetailStore::scorecardObjectives(const QString &name)

@@ -99,7 +99,7 @@ void KpiDetailWindow::loadView()
         setWindowTitle(m_frame.caption);
     try {
         m_rowId = kpiName().isEmpty() ? 0 : KpiStore::findKpi(kpiName());
-        showKpi(m_rowId);
+        showStoredKpi();
     } catch (const DbError &) {
         // what was filled so far stays
         setDefaultMousePointer();
@@ -111,8 +111,25 @@ void KpiDetailWindow::activated()
     SetTableStatus(QStringLiteral("Current Table: KPIs "));
 }
 
+void KpiDetailWindow::showStoredKpi()
+{
+    const std::optional<KpiRecord> kpi = KpiStore::readKpi(m_rowId);
+    m_shownRow = kpi ? std::optional<RecordValues>(kpi->fields) : std::nullopt;
+    m_boxes.forget();
+    m_placeholders.clear();
+    showKpi(kpi);
+    forEachControl(this, [this](QWidget *box) { m_boxes.remember(box); });
+}
+
 bool KpiDetailWindow::beginEdit()
 {
+    // Another user changed the KPI since it was shown: edit what is there now.
+    try {
+        const std::optional<KpiRecord> now = KpiStore::readKpi(m_rowId);
+        if ((now ? std::optional<RecordValues>(now->fields) : std::nullopt) != m_shownRow)
+            showStoredKpi();
+    } catch (const DbError &) {
+    }
     for (QWidget *box : m_lockedWhileEditing)
         box->setEnabled(false);
     return true;
@@ -175,6 +192,8 @@ void KpiDetailWindow::showPlaceholder(QWidget *box, const QString &text)
 
 QVariant KpiDetailWindow::typedText(QWidget *box) const
 {
+    if (!m_boxes.changed(box))
+        return {};
     const QString text = controlText(box);
     const auto it = m_placeholders.constFind(box);
     if (it != m_placeholders.constEnd() && *it == text)
@@ -191,10 +210,13 @@ bool KpiDetailWindow::saveFields(const std::function<void()> &save)
         ShowInfo(e.message(), this);
         return false;
     }
-    // A KPI added by the save is the window's KPI from now on.
-    if (m_rowId == 0)
-        m_rowId = KpiStore::findKpi(kpiName());
-    m_placeholders.clear();
+    // A KPI added by the save is the window's KPI from now on; the boxes show it as stored.
+    try {
+        if (m_rowId == 0)
+            m_rowId = KpiStore::findKpi(kpiName());
+        showStoredKpi();
+    } catch (const DbError &) {
+    }
     return true;
 }
 
@@ -226,7 +248,7 @@ frmKPIMethod::frmKPIMethod(QWidget *parent)
     useDescriptionBox(txtKPIMethod);
 }
 
-void frmKPIMethod::showKpi(qint64 rowId)
+void frmKPIMethod::showKpi(const std::optional<KpiRecord> &kpi)
 {
     auto refill = [](QComboBox *box, const QStringList &items) {
         box->clear();
@@ -235,7 +257,6 @@ void frmKPIMethod::showKpi(qint64 rowId)
     };
     refill(cboTechnique, KpiStore::techniqueList());
     refill(cboSeries, KpiStore::seriesList());
-    const std::optional<KpiRecord> kpi = KpiStore::readKpi(rowId);
     if (!kpi) {
         txtKPITitle->setText(kpiName());
         for (QWidget *box : std::initializer_list<QWidget *>{txtKPIMethod, txtKPIExpressedAs, cboSeries, cboTechnique})
@@ -256,12 +277,13 @@ void frmKPIMethod::showKpi(qint64 rowId)
 
 bool frmKPIMethod::writeView()
 {
+    const bool recordAsChanged = boxChanged(chkRecordScore) || boxChanged(chkRecordInstance);
     const KpiFields fields = {{"Formula", typedText(txtKPIMethod)},
                               {"expressed_as", typedText(txtKPIExpressedAs)},
                               {"technique", typedText(cboTechnique)},
                               {"series", typedText(cboSeries)},
-                              {"recordasscore", chkRecordScore->isChecked()}};
-    return saveFields([&] { KpiDetailStore::saveKpiFields(kpiName(), fields, windowTitle()); });
+                              {"recordasscore", recordAsChanged ? QVariant(chkRecordScore->isChecked()) : QVariant()}};
+    return saveFields([&] { KpiDetailStore::saveKpiFields(kpiName(), fields, windowTitle(), shownRow()); });
 }
 
 // Risk analysis --------------------------------------------------------------------------------
@@ -286,11 +308,10 @@ frmKPIValidation::frmKPIValidation(QWidget *parent)
     m_lockedWhileEditing = {txtKPIDeptTitle, cboKPIList};
 }
 
-void frmKPIValidation::showKpi(qint64 rowId)
+void frmKPIValidation::showKpi(const std::optional<KpiRecord> &kpi)
 {
     cboKPIList->clear();
     cboKPIList->addItems(KpiDetailStore::allKpiNames());
-    const std::optional<KpiRecord> kpi = KpiStore::readKpi(rowId);
     if (!kpi) {
         txtKPITitle->setText(kpiName());
         for (QWidget *box : std::initializer_list<QWidget *>{txtKPIBadnessCheck, txtKPIDeptTitle, cboKPIList})
@@ -307,7 +328,7 @@ bool frmKPIValidation::writeView()
 {
     const QVariant typed = typedText(txtKPIBadnessCheck);
     const KpiFields fields = {{"badness_check", typed.isValid() ? QVariant(trimSpaces(typed.toString())) : QVariant()}};
-    return saveFields([&] { KpiDetailStore::saveKpiFields(kpiName(), fields, windowTitle()); });
+    return saveFields([&] { KpiDetailStore::saveKpiFields(kpiName(), fields, windowTitle(), shownRow()); });
 }
 
 // Score guide ----------------------------------------------------------------------------------
@@ -392,7 +413,7 @@ QList<std::pair<QCheckBox *, QString>> KpiScoreGuide::flags() const
             {chkCustomer, "customer"}, {chkPeople, "people"}, {chkSociety, "society"}};
 }
 
-void KpiScoreGuide::showKpi(qint64 rowId)
+void KpiScoreGuide::showKpi(const std::optional<KpiRecord> &kpi)
 {
     const QString department = recordContext();
     m_weighting = !department.isEmpty() && department != QLatin1String("?") && department != kpiName();
@@ -401,7 +422,6 @@ void KpiScoreGuide::showKpi(qint64 rowId)
     pvnWeighting->setEnabled(m_weighting);
     if (m_weighting)
         pvnWeighting->setValue(KpiDetailStore::weighting(kpiName(), department));
-    const std::optional<KpiRecord> kpi = KpiStore::readKpi(rowId);
     if (!kpi) {
         if (session().database().scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM kpis LIMIT 1)")).toInt() == 0)
             txtKPITitle->setText(kpiName());
@@ -446,13 +466,17 @@ bool KpiScoreGuide::writeView()
                         {"lower_tolerance", cut10(txtKPILower)},
                         {"anticipatedminimum", cut10(txtAnticipatedMinimum)},
                         {"anticipatedmaximum", cut10(txtAnticipatedMaximum)},
-                        {"recordasscore", chkRecordScore->isChecked()}};
+                        {"recordasscore", boxChanged(chkRecordScore) || boxChanged(chkRecordInstance)
+                                              ? QVariant(chkRecordScore->isChecked())
+                                              : QVariant()}};
     for (const auto &[box, column] : flags())
-        fields.append({column, box->isChecked()});
+        fields.append({column, boxChanged(box) ? QVariant(box->isChecked()) : QVariant()});
     WeightingSave weighting = WeightingSave::Saved;
+    const std::optional<double> typedWeighting =
+        boxChanged(pvnWeighting) ? std::optional<double>(pvnWeighting->value()) : std::nullopt;
     const bool saved = saveFields([&] {
-        KpiDetailStore::saveScoreGuide(kpiName(), fields, windowTitle(), recordContext(), pvnWeighting->value(),
-                                       m_weighting ? &weighting : nullptr);
+        KpiDetailStore::saveScoreGuide(kpiName(), fields, windowTitle(), recordContext(), typedWeighting,
+                                       m_weighting ? &weighting : nullptr, shownRow());
     });
     if (saved && weighting == WeightingSave::NoScorecards)
         ShowInfo(QStringLiteral("Plese save scorecard details before trying to amend KPI Data!"), this);
@@ -491,11 +515,12 @@ void frmKPIDataStatus::SetData(const QString &dept, const QString &parent, const
     setRecord(kpi, m_parent);
 }
 
-void frmKPIDataStatus::showKpi(qint64 rowId)
+void frmKPIDataStatus::showKpi(const std::optional<KpiRecord> &kpi)
 {
-    Q_UNUSED(rowId);
+    Q_UNUSED(kpi);
     txtKPITitle->setText(kpiName());
     const std::optional<DataStatus> status = KpiDetailStore::readDataStatus(m_dept, m_parent, kpiName());
+    m_status = status ? std::make_shared<const DataStatus>(*status) : nullptr;
     if (!status)
         return;
     if (kpivalue::isNull(status->remarks))
@@ -521,15 +546,13 @@ bool frmKPIDataStatus::writeView()
         remarks = QStringLiteral("No Supporting comments on record!");
         txtKPIDesc->setText(remarks.toString());
     }
-    const bool delivery = cboCollectDeliver->currentText() != QLatin1String("Data Collection Point");
-    try {
-        KpiDetailStore::saveDataStatus(m_dept, m_parent, kpiName(), remarks, delivery, windowTitle());
-    } catch (const DbError &e) {
-        setDefaultMousePointer();
-        ShowInfo(e.message(), this);
-        return false;
-    }
-    return true;
+    std::optional<bool> delivery;
+    if (!m_status || boxChanged(cboCollectDeliver))
+        delivery = cboCollectDeliver->currentText() != QLatin1String("Data Collection Point");
+    return saveFields([&] {
+        KpiDetailStore::saveDataStatus(m_dept, m_parent, kpiName(), remarks, delivery, windowTitle(),
+                                       m_status ? std::optional<DataStatus>(*m_status) : std::nullopt);
+    });
 }
 
 // Supported objectives -------------------------------------------------------------------------
@@ -567,10 +590,9 @@ frmKPIObj::frmKPIObj(QWidget *parent)
     });
 }
 
-void frmKPIObj::showKpi(qint64 rowId)
+void frmKPIObj::showKpi(const std::optional<KpiRecord> &kpi)
 {
     grdObjective->clearRows();
-    const std::optional<KpiRecord> kpi = KpiStore::readKpi(rowId);
     if (!kpi)
         return;
     txtKPITitle->setText(kpi->isNull("Name") ? QStringLiteral(" ") : kpi->name());

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordview.h"
+#include "kpi/kpistore.h"
 
 #include <QHash>
+
+#include <memory>
 #include <QSize>
 #include <QString>
 
@@ -18,6 +22,7 @@ class EnhancedButton;
 class Grid;
 class MemoBox;
 class NumberBox;
+struct DataStatus;
 
 // The frame of the small windows that show one aspect of one KPI. The opener creates a new window,
 // hands it the KPI's name (and a second text) and shows it; the window finds its KPI on load and
@@ -57,14 +62,20 @@ protected:
     // The description box gets the text editor and the F7 spell check.
     void useDescriptionBox(QWidget *box);
 
-    // The window's own display after the frame's load; the KPI's row, 0 when none has the name.
-    virtual void showKpi(qint64 rowId) = 0;
+    // The window's own display after the frame's load: the KPI as read, none when no KPI has the name.
+    virtual void showKpi(const std::optional<KpiRecord> &kpi) = 0;
+    // Reads the window's KPI and shows it; what the boxes then hold is what a save compares with.
+    void showStoredKpi();
+    // The KPI's row as the window showed it (none when there was none).
+    const std::optional<RecordValues> &shownRow() const { return m_shownRow; }
 
     // Shows a field in a text box; a Null field shows the placeholder, which a save leaves out.
     void showText(QWidget *box, const QVariant &value, const QString &nullText);
     void showPlaceholder(QWidget *box, const QString &text);
-    // The box's text to store, invalid while it still shows its placeholder.
+    // The box's text to store, invalid while it still shows what it was shown with (or its placeholder).
     QVariant typedText(QWidget *box) const;
+    // Whether the user changed the box since the record was shown.
+    bool boxChanged(const QWidget *box) const { return m_boxes.changed(box); }
 
     // Saves through the store and reports a refusal; false keeps the edit.
     bool saveFields(const std::function<void()> &save);
@@ -86,6 +97,8 @@ private:
     void openPrint();
 
     QHash<QWidget *, QString> m_placeholders;
+    ShownBoxes m_boxes;
+    std::optional<RecordValues> m_shownRow;
 };
 
 // How one KPI is measured: method, expressed as, period, technique and the recording mode.
@@ -103,7 +116,7 @@ public:
     QCheckBox *chkRecordInstance = nullptr;
 
 protected:
-    void showKpi(qint64 rowId) override;
+    void showKpi(const std::optional<KpiRecord> &kpi) override;
     bool writeView() override;
 };
 
@@ -119,7 +132,7 @@ public:
     QComboBox *cboKPIList = nullptr;
 
 protected:
-    void showKpi(qint64 rowId) override;
+    void showKpi(const std::optional<KpiRecord> &kpi) override;
     bool writeView() override;
 };
 
@@ -154,7 +167,7 @@ public:
     NumberBox *pvnWeighting = nullptr;
 
 protected:
-    void showKpi(qint64 rowId) override;
+    void showKpi(const std::optional<KpiRecord> &kpi) override;
     bool writeView() override;
 
 private:
@@ -177,7 +190,7 @@ public:
     QLineEdit *txtKPIQuadrant = nullptr;
 
 protected:
-    void showKpi(qint64 rowId) override;
+    void showKpi(const std::optional<KpiRecord> &kpi) override;
     bool writeView() override;
     // Report, Docs and Quit stay while editing.
     void showEditButtons() override;
@@ -185,6 +198,7 @@ protected:
 private:
     QString m_dept;
     QString m_parent;
+    std::shared_ptr<const DataStatus> m_status; // as shown; none when there was none
 };
 
 // The objectives one KPI supports through the departments whose score cards hold it.
@@ -197,7 +211,7 @@ public:
     Grid *grdObjective = nullptr;
 
 protected:
-    void showKpi(qint64 rowId) override;
+    void showKpi(const std::optional<KpiRecord> &kpi) override;
     bool writeView() override { return true; }
 
 private:

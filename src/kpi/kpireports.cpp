@@ -10,20 +10,12 @@ namespace zerv {
 
 namespace {
 
-QString shown(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("-");
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd MMM yyyy"));
-    return value.toString();
-}
-
 QString fields(const KpiRecord &kpi, const QList<std::pair<const char *, const char *>> &labels)
 {
     QString out;
     for (const auto &[label, column] : labels)
-        out += QStringLiteral("  %1: %2\n").arg(QLatin1String(label), shown(kpi.value(QLatin1String(column))));
+        out += reportLine(QString::fromLatin1(label), reportField(QStringLiteral("kpis"), QString::fromLatin1(column),
+                                                                  kpi.value(QString::fromLatin1(column))));
     return out;
 }
 
@@ -48,7 +40,7 @@ const QList<std::pair<QString, Body>> &sections()
          }},
         {"KPI Data Delivery", [](const KpiRecord &k) { return catalogueList(KpiStore::scorecardDepartments(k.name())); }},
         {"KPI Monitored Resources", [](const KpiRecord &k) { return catalogueList(KpiStore::resourceScorecards(k.name())); }},
-        {"KPI Information Definition",
+        {"KPI Information Specification",
          [](const KpiRecord &k) {
              return fields(k, {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
                                {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"},

@@ -2,6 +2,7 @@
 
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
@@ -199,11 +200,6 @@ QStringList listOf(const QString &sql, const QString &none, const std::function<
 
 } // namespace
 
-bool KpiRecord::isDeleted() const
-{
-    return isDeletedMark(value(QStringLiteral("recstate")));
-}
-
 QString KpiOrphans::noRowsAtAll(Tab tab)
 {
     switch (tab) {
@@ -297,31 +293,14 @@ QString KpiStore::titleRefusal(qint64 rowId, const QString &title)
     const QString stored = db.scalar(QStringLiteral("SELECT Name FROM kpis WHERE _rowid_ = ?"), {rowId}).toString();
     if (trimSpaces(stored) == wanted)
         return {};
-    const QList<QVariantList> holders = db.rows(
-        QStringLiteral("SELECT recstate FROM kpis WHERE trim(Name) = ? COLLATE NOCASE AND _rowid_ <> ? "
-                       "ORDER BY CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END LIMIT 1"),
-        {wanted, rowId});
-    if (holders.isEmpty())
-        return {};
-    return isDeletedMark(holders.first().at(0)) ? wanted + QStringLiteral(" already exists in your model as a deleted record!")
-                                                : wanted + QStringLiteral(" already exists in your model!");
+    if (const QString why = keyRefusal(wanted); !why.isEmpty())
+        return why;
+    return heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), wanted, rowId);
 }
 
 std::optional<KpiRecord> KpiStore::readKpi(qint64 rowId)
 {
-    RecordHandle &rs = session().rsKPIs;
-    if (!session().isOpen() || !rs.isOpen() || rowId <= 0)
-        return std::nullopt;
-    rs.setIndex(QStringLiteral("name"));
-    if (!rs.goToRow(rowId))
-        return std::nullopt;
-    KpiRecord record;
-    record.rowId = rowId;
-    for (const FieldDef &f : rs.table()->fields) {
-        if (rs.hasField(f.name))
-            record.fields.insert(f.name.toLower(), rs.value(f.name));
-    }
-    return record;
+    return readStoredRecord<KpiRecord>(session().rsKPIs, QStringLiteral("name"), rowId);
 }
 
 qint64 KpiStore::findKpi(const QString &name)
@@ -350,10 +329,11 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
 {
     Database &db = session().writableDatabase();
     const QString name = storedName(title, true);
-    // A namesake marked deleted was offered for restoring by the caller's re-add check.
-    const QVariantList live = Lookup(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("_rowid_")).find(name);
-    if (!live.isEmpty() && !isDeletedMark(live.at(1)))
-        throw DbError(name + QStringLiteral(" already exists in your model!"));
+    // One record per name: a namesake marked deleted keeps it until it is restored or purged.
+    if (const QString why = keyRefusal(name); !why.isEmpty())
+        throw DbError(why);
+    if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), name, 0); !why.isEmpty())
+        throw DbError(why);
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
     qint64 row = 0;
@@ -377,19 +357,21 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
         rs.cancelUpdate();
         throw;
     }
-    WriteAuditTrail(form, kKpis, title, QStringLiteral("Add"));
+    WriteAuditTrail(form, kKpis, name, QStringLiteral("Add"));
     transaction.commit();
     rs.goToRow(row);
     return row;
 }
 
-void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form)
+void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form,
+                       const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
     try {
         goToRowForChange(rs, QStringLiteral("name"), rowId, QStringLiteral("KPI"));
+        refuseChangedSinceShown(rs, shown);
         if (const QString why = titleRefusal(rowId, title); !why.isEmpty())
             throw DbError(why);
         const QString oldName = rs.text(QStringLiteral("Name"));

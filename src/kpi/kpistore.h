@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "model/recordstate.h"
 
 #include <QDate>
@@ -35,16 +36,11 @@ inline bool isLive(const QVariant &recstate)
 } // namespace kpivalue
 
 // A KPI as the store reads it: its row and every column as stored (a Null column reads invalid).
-struct KpiRecord
+struct KpiRecord : StoredRecord
 {
-    qint64 rowId = 0;
-    QHash<QString, QVariant> fields; // by lower-case column name
-
-    QVariant value(const QString &column) const { return fields.value(column.toLower()); }
-    bool isNull(const QString &column) const { return !value(column).isValid() || value(column).isNull(); }
+    bool isNull(const QString &column) const { return fields.isNull(column); }
     // The name as stored; empty when it is Null.
     QString name() const { return value(QStringLiteral("Name")).toString(); }
-    bool isDeleted() const;
 };
 
 // What the window's boxes hold, by column, in writing order: text for a text or combo box, bool
@@ -122,12 +118,15 @@ public:
     static qint64 firstLiveKpi();
 
     // Adds a KPI under the title (cut to 100) with the values, recstate "A" and the audit row
-    // "Add". The caller has run the re-add check; a live KPI of that name is refused. Returns the row.
+    // "Add". The caller has run the re-add check: a placeholder name and one another KPI holds
+    // (live, or marked deleted after a declined restore) are refused. Returns the row.
     static qint64 addKpi(const QString &title, const KpiValues &values, const QString &form);
     // Saves the KPI at rowId: a changed title (trimmed, letter case counting) goes through
     // RenameKPI after the checks of titleRefusal, every value is written by its column's rule,
-    // recstate becomes "E" and the audit row "Edit" is written. A row marked deleted is refused.
-    static void saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form);
+    // recstate becomes "E" and the audit row "Edit" is written. A row marked deleted is refused;
+    // so is a row another user changed since it was shown.
+    static void saveKpi(qint64 rowId, const QString &title, const KpiValues &values, const QString &form,
+                        const std::optional<RecordValues> &shown = std::nullopt);
     // Flags the KPI at rowId and its links deleted through DeleteKPI and writes the audit row
     // "FlagDel"; false (nothing written) when the cascade did not run to its end.
     static bool deleteKpi(qint64 rowId, const QString &form);

@@ -1,6 +1,8 @@
 #include "kpi/kpisupportstore.h"
 
+#include "forms/fieldbinding.h"
 #include "kpi/kpistore.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
@@ -32,6 +34,20 @@ const TableInfo &info(SupportTable table)
 }
 
 using kpivalue::isDeletedMark;
+
+// The KPI column that names an entry of the table.
+QString kpiColumn(SupportTable table)
+{
+    return table == SupportTable::Techniques ? QStringLiteral("technique") : QStringLiteral("series");
+}
+
+// Puts `to` into the column of every row of the table (rows marked "D" too) that names `from`:
+// trimmed, letter case ignored, as the titles' index matches them.
+void carryTitle(Database &db, const QString &table, const QString &column, const QString &from, const QString &to)
+{
+    db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE trim(\"%2\") = ? COLLATE NOCASE").arg(table, column),
+            {to, from});
+}
 // Name, recstate, perspective rows as a list shows them: named, neither "?" nor blank, with a
 // record state other than "D".
 QList<ListedRecord> listed(const QList<QVariantList> &rows, bool trimName, const std::function<bool(const QVariant &)> &take)
@@ -135,6 +151,9 @@ QString KpiSupportStore::titleRefusal(SupportTable table, qint64 rowId, const QS
 {
     const TableInfo &t = info(table);
     const QString wanted = storedTitle(table, box);
+    // "?" and "." stand for a title a delete took away; blanks name nothing.
+    if (const QString why = keyRefusal(wanted); !why.isEmpty())
+        return why;
     const QVariant other = session().database().scalar(
         QStringLiteral("SELECT 1 FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ? LIMIT 1")
             .arg(t.table, t.title),
@@ -143,11 +162,13 @@ QString KpiSupportStore::titleRefusal(SupportTable table, qint64 rowId, const QS
 }
 
 void KpiSupportStore::savePerspective(qint64 rowId, const QString &titleBox, const QString &descriptionBox,
-                                      const QString &bitmapPath)
+                                      const QString &bitmapPath, const std::optional<SupportEntry> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const SupportEntry entry = requireEntry(SupportTable::Perspectives, rowId);
+    if (shown && entry != *shown)
+        throwChangedSinceShown();
     if (const QString why = titleRefusal(SupportTable::Perspectives, rowId, titleBox); !why.isEmpty())
         throw DbError(why);
     const QString title = storedTitle(SupportTable::Perspectives, titleBox);
@@ -156,8 +177,7 @@ void KpiSupportStore::savePerspective(qint64 rowId, const QString &titleBox, con
         const QString old = trimSpaces(entry.title.toString());
         if (!old.isEmpty()) {
             for (const char *table : {"objectives", "kpis"})
-                db.exec(QStringLiteral("UPDATE %1 SET quadrant = ? WHERE trim(quadrant) = ?").arg(QLatin1String(table)),
-                        {title, old});
+                carryTitle(db, QLatin1String(table), QStringLiteral("quadrant"), old, title);
         }
     }
     db.exec(QStringLiteral("UPDATE zervquads SET quadrant_name = ?, quadrant_desc = ?, bitmappath = ? WHERE _rowid_ = ?"),
@@ -165,7 +185,8 @@ void KpiSupportStore::savePerspective(qint64 rowId, const QString &titleBox, con
     transaction.commit();
 }
 
-qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox)
+qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox,
+                                  const std::optional<SupportEntry> &shown)
 {
     Q_ASSERT(table != SupportTable::Perspectives);
     const TableInfo &t = info(table);
@@ -173,13 +194,22 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QStrin
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     if (rowId != 0) {
-        requireEntry(table, rowId);
+        const SupportEntry entry = requireEntry(table, rowId);
+        if (shown && entry != *shown)
+            throwChangedSinceShown();
         if (periods && isDeletedMark(db.scalar(QStringLiteral("SELECT recstate FROM series WHERE _rowid_ = ?"), {rowId})))
             throw DbError(QStringLiteral("This period is marked as deleted. Restore it before you change it."));
     }
     if (const QString why = titleRefusal(table, rowId, titleBox); !why.isEmpty())
         throw DbError(why);
     const QVariantList values = {storedTitle(table, titleBox), storedDescription(descriptionBox)};
+    if (rowId != 0) {
+        // The KPIs name the entry by its title: a new title goes with it.
+        const QVariant old = db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table),
+                                       {rowId});
+        if (!kpivalue::isNull(old) && old.toString() != values.first().toString() && !trimSpaces(old.toString()).isEmpty())
+            carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(old.toString()), values.first().toString());
+    }
     if (rowId == 0) {
         db.exec(periods ? QStringLiteral("INSERT INTO series (series_name, series_desc, recstate) VALUES (?, ?, 'A')")
                         : QStringLiteral("INSERT INTO techniques (technique, \"Desc\") VALUES (?, ?)"),
@@ -201,11 +231,8 @@ void KpiSupportStore::deleteEntry(SupportTable table, qint64 rowId)
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const SupportEntry entry = requireEntry(table, rowId);
-    if (!kpivalue::isNull(entry.title)) {
-        const QString column = table == SupportTable::Techniques ? QStringLiteral("technique") : QStringLiteral("series");
-        db.exec(QStringLiteral("UPDATE kpis SET \"%1\" = '?' WHERE trim(\"%1\") = ?").arg(column),
-                {trimSpaces(entry.title.toString())});
-    }
+    if (!kpivalue::isNull(entry.title))
+        carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(entry.title.toString()), QStringLiteral("?"));
     db.exec(QStringLiteral("DELETE FROM \"%1\" WHERE _rowid_ = ?").arg(t.table), {rowId});
     transaction.commit();
 }
@@ -222,10 +249,11 @@ QList<ListedRecord> KpiSupportStore::perspectiveObjectives(const QString &title)
 
 QList<ListedRecord> KpiSupportStore::entryKpis(SupportTable table, const QString &title)
 {
-    const QString column = table == SupportTable::Techniques ? QStringLiteral("technique") : QStringLiteral("series");
+    // Letter case ignored, as the titles' index compares them; blanks count.
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT Name, recstate, quadrant FROM kpis WHERE \"%1\" = ? ORDER BY Name COLLATE NOCASE, _rowid_")
-            .arg(column),
+        QStringLiteral("SELECT Name, recstate, quadrant FROM kpis WHERE \"%1\" = ? COLLATE NOCASE "
+                       "ORDER BY Name COLLATE NOCASE, _rowid_")
+            .arg(kpiColumn(table)),
         {title});
     QList<ListedRecord> out = listed(rows, false, [](const QVariant &) { return true; });
     for (ListedRecord &r : out) {

@@ -21,6 +21,7 @@ struct SupportEntry
     QVariant title;
     QVariant description;
     QVariant bitmap; // perspectives only
+    bool operator==(const SupportEntry &) const = default;
 };
 
 // A KPI or objective listed under a reference entry, with its perspective as stored.
@@ -55,22 +56,26 @@ public:
     static QString titleRefusal(SupportTable table, qint64 rowId, const QString &box);
 
     // Saves the perspective at rowId. A changed title is carried, exactly as stored, into the
-    // KPIs and objectives whose trimmed perspective equals the old title (rows marked "D" too).
+    // KPIs and objectives whose trimmed perspective equals the old title (letter case ignored, rows
+    // marked "D" too). A placeholder title is refused, so is an entry another user changed since
+    // it was shown (`shown`).
     static void savePerspective(qint64 rowId, const QString &titleBox, const QString &descriptionBox,
-                                const QString &bitmapPath);
+                                const QString &bitmapPath, const std::optional<SupportEntry> &shown = std::nullopt);
     // Adds (rowId 0) or rewrites a technique or period and returns its row. A period added gets the
-    // record state "A", an edited one "E". A changed title renames that row alone.
-    static qint64 saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox);
-    // Sets "?" in the KPIs that name the technique or period by its stored title (trimmed, rows
-    // marked "D" too; a KPI without one keeps it), then removes the row.
+    // record state "A", an edited one "E". A changed title is carried into the KPIs that name the
+    // old one, as for a perspective. Placeholder titles and a change since shown are refused.
+    static qint64 saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox,
+                            const std::optional<SupportEntry> &shown = std::nullopt);
+    // Sets "?" in the KPIs that name the technique or period by its stored title (trimmed, letter
+    // case ignored, rows marked "D" too; a KPI without one keeps it), then removes the row.
     static void deleteEntry(SupportTable table, qint64 rowId);
 
     // The live KPIs (and objectives) of a perspective title: those whose trimmed perspective is the
     // trimmed title, leaving out unnamed, "?" and blank names and rows marked "D" or without a state.
     static QList<ListedRecord> perspectiveKpis(const QString &title);
     static QList<ListedRecord> perspectiveObjectives(const QString &title);
-    // The live KPIs whose technique (period) is exactly the title shown, by the same rules; the
-    // perspective "?" when the KPI has none.
+    // The live KPIs whose technique (period) is the title shown (letter case ignored, blanks
+    // counting), by the same rules; the perspective "?" when the KPI has none.
     static QList<ListedRecord> entryKpis(SupportTable table, const QString &title);
 };
 

@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -98,8 +103,9 @@ QString rowFilter(ExportStep::Rows rows, bool includeHead)
     case R::ChangedTrimmed:
         return "trim(\"recstate\") <> '.'";
     case R::ChangedBelowHead:
+        // The head is the row whose Parent is the marker; a department added on the chart has none.
         return includeHead ? QString("\"recstate\" <> '.'")
-                           : QString("\"recstate\" <> '.' AND \"Parent\" <> '%1'").arg(kHeadMarker);
+                           : QString("\"recstate\" <> '.' AND \"Parent\" IS NOT '%1'").arg(kHeadMarker);
     case R::NamedCustomer:
         return "trim(\"customer\") NOT IN ('.', '?')";
     }
@@ -181,6 +187,47 @@ void removeFile(const QString &path)
     QFile::remove(path);
 }
 
+// The private name an export builds its file under.
+QString buildingName(const QString &fileName, int n)
+{
+    return QString(".%1.exporting%2").arg(fileName).arg(n);
+}
+
+// Whether another copy of the program is still writing the partial file: it holds the file's lock.
+bool isBeingWritten(const QString &path)
+{
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("BEGIN EXCLUSIVE");
+        db.exec("ROLLBACK");
+        return false;
+    } catch (const SQLite::Exception &e) {
+        const int code = e.getErrorCode() & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+}
+
+// Removes what an export killed part-way left in the folder: its partial files and their
+// journals. A file another copy is still writing (locked, or touched within the last minute) stays.
+void removeAbandonedExports(const QDir &dir)
+{
+    static const QRegularExpression partial(QStringLiteral(R"(^\..+\.exporting\d+(-journal)?$)"));
+    const QDateTime recent = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (!partial.match(name).hasMatch() || entry.lastModified() > recent)
+            continue;
+        const bool journal = name.endsWith(QLatin1String("-journal"));
+        const QString file = journal ? entry.absoluteFilePath().chopped(8) : entry.absoluteFilePath();
+        if (journal && QFileInfo::exists(file))
+            continue; // goes with its file
+        if (!journal && isBeingWritten(file))
+            continue;
+        removeFile(file);
+    }
+}
+
 } // namespace
 
 QString ModelExport::exportFolder()
@@ -235,10 +282,11 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     if (!dir.exists() && !QDir().mkpath(folder))
         throw ExportError({}, QString("The folder \"%1\" could not be created.").arg(folder));
 
+    removeAbandonedExports(dir);
     // Built under a private name: a file carries an export's name only once it is complete.
     QString building;
     for (int n = 1;; ++n) {
-        building = dir.filePath(QString(".%1.exporting%2").arg(fileName).arg(n));
+        building = dir.filePath(buildingName(fileName, n));
         if (!QFileInfo::exists(building))
             break;
     }

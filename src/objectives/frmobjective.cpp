@@ -3,6 +3,7 @@
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
+#include "forms/spellingdialog.h"
 #include "forms/formtext.h"
 #include "forms/popupmenus.h"
 #include "forms/menucommands.h"
@@ -64,6 +65,7 @@ frmObjective::frmObjective(QWidget *parent)
     setIndexName(QStringLiteral("objective_name"));
 
     txtObjectiveName = makeLineEdit(QStringLiteral("txtObjectiveName"));
+    setCancelAudit(kObjective, txtObjectiveName);
     for (int i = 2; i <= 7; ++i) {
         QLineEdit *copy = makeLineEdit(QStringLiteral("txtObjectiveName%1").arg(i));
         keepReadOnly(copy);
@@ -148,8 +150,11 @@ frmObjective::frmObjective(QWidget *parent)
     connect(movie, &QAbstractButton::clicked, this, [this] { runTrapped([this] { showDemonstration(); }); });
     connect(tabObjective, &QTabWidget::currentChanged, this, [this](int index) { runTrapped([=, this] { tabChanged(index); }); });
     connect(txtObjectiveName, &QLineEdit::textChanged, this, [this] { titleTyped(); });
+    // The editor takes its text back only while editing; F7 checks while adding too, not the target.
     for (MemoBox *box : {txtObjectiveDesc, txtActionPlan, txtTarget, txtCSF})
-        InstallLongTextBox(box, [this] { return state() == State::Edit; });
+        InstallTextEditor(box, [this] { return state() == State::Edit; });
+    for (MemoBox *box : {txtObjectiveDesc, txtActionPlan, txtCSF})
+        InstallSpellCheckKey(box, [this] { return isEditing(); });
     wireGrids();
 }
 
@@ -494,7 +499,7 @@ qint64 frmObjective::storeRecord(bool adding)
     const ObjectiveValues values = boxValues();
     if (adding)
         return ObjectiveStore::SaveNewObjective(values, {m_sentObjective, m_sentDept}, m_offers, windowTitle());
-    ObjectiveStore::SaveEditedObjective(shownRowId(), values, windowTitle());
+    ObjectiveStore::SaveEditedObjective(shownRowId(), values, windowTitle(), shownRecord());
     return shownRowId();
 }
 
@@ -612,6 +617,8 @@ void frmObjective::wireGrids()
             });
         });
     };
+    // Also below the rows and in an empty grid: a new CSF.
+    grdCSF->setDoubleClickBelowRows(true);
     connect(grdCSF, &Grid::gridDoubleClick, this, [this](int row, int) { runTrapped([=, this] { openCSF(row); }); });
     sortable(grdKPI, [this](int row) { kpiMenu(row); });
     sortable(grdDept, [this](int row) { departmentMenu(row); });
@@ -712,11 +719,14 @@ void frmObjective::withdrawDepartment(int row)
 
 void frmObjective::keyDates(Grid *grid, int row, bool modal)
 {
-    Q_UNUSED(modal);
     if (row < 0 || row >= grid->rows())
         return;
     // The key-dates window of the process, opened to rename it (the third value 1).
-    openDetailWindow(QStringLiteral("frmProcessKeyDates"), {grid->cellText(row, 0), QString(), QStringLiteral("1")});
+    const QStringList keys{grid->cellText(row, 0), QString(), QStringLiteral("1")};
+    if (modal)
+        openDetailWindowModal(QStringLiteral("frmProcessKeyDates"), keys);
+    else
+        openDetailWindow(QStringLiteral("frmProcessKeyDates"), keys);
 }
 
 void frmObjective::setToolTips()

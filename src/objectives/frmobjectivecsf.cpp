@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/expandtext.h"
+#include "forms/spellingdialog.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -108,8 +109,11 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     connect(button("cmdCancel"), &QAbstractButton::clicked, this, trapped([this] { cancelCSF(); }));
     connect(button("cmdDelete"), &QAbstractButton::clicked, this, trapped([this] { deleteCSF(); }));
     connect(button("cmdQuit"), &QAbstractButton::clicked, this, [this] { close(); });
-    for (MemoBox *box : {txtCSFNotes, txtFinancialImpact, txtEfficientImpact, txtEffectiveImpact, txtEvolveImpact})
-        InstallLongTextBox(box, [this] { return m_state == State::Edit; });
+    // The editor takes its text back only while editing; F7 checks while adding too.
+    for (MemoBox *box : {txtCSFNotes, txtFinancialImpact, txtEfficientImpact, txtEffectiveImpact, txtEvolveImpact}) {
+        InstallTextEditor(box, [this] { return m_state == State::Edit; });
+        InstallSpellCheckKey(box, [this] { return m_state != State::Browse; });
+    }
 }
 
 QAbstractButton *frmObjectiveCSF::button(const char *name) const
@@ -174,6 +178,8 @@ void frmObjectiveCSF::clearBoxes(const QString &impactText)
 void frmObjectiveCSF::ShowCSFRecord()
 {
     const auto csf = ObjectiveStore::findCsf(m_objective, m_title);
+    m_shownCsf = csf;
+    m_boxes.forget();
     if (!csf)
         return;
     txtCSFTitle->setText(trimSpaces(csf->title));
@@ -188,6 +194,7 @@ void frmObjectiveCSF::ShowCSFRecord()
     // A date never set stays "not set".
     dtPlannedIn->setDateOrNull(csf->plannedIn);
     dtActualIn->setDateOrNull(csf->actualIn);
+    forEachControl(this, [this](QWidget *box) { m_boxes.remember(box); });
 }
 
 bool frmObjectiveCSF::addCSF()
@@ -211,18 +218,27 @@ bool frmObjectiveCSF::editCSF()
 
 CsfValues frmObjectiveCSF::boxValues() const
 {
+    // An edit hands back only the boxes the user changed; an add every box.
+    const bool all = m_state == State::Add;
+    const auto typed = [&](const MemoBox *box) {
+        return all || m_boxes.changed(box) ? std::optional<QString>(box->text()) : std::nullopt;
+    };
     CsfValues v;
     v.title = txtCSFTitle->text();
-    v.notes = txtCSFNotes->text();
-    v.financial = txtFinancialImpact->text();
-    v.efficient = txtEfficientImpact->text();
-    v.effective = txtEffectiveImpact->text();
-    v.evolve = txtEvolveImpact->text();
+    v.notes = typed(txtCSFNotes);
+    v.financial = typed(txtFinancialImpact);
+    v.efficient = typed(txtEfficientImpact);
+    v.effective = typed(txtEffectiveImpact);
+    v.evolve = typed(txtEvolveImpact);
     const NumberBox *scores[] = {pvnfin, pvnEfficienty, pvnEffective, pvnEvolve};
-    for (int i = 0; i < 4; ++i)
-        v.scores[i] = scores[i]->value();
-    v.plannedIn = dtPlannedIn->dateOrNull();
-    v.actualIn = dtActualIn->dateOrNull();
+    for (int i = 0; i < 4; ++i) {
+        if (all || m_boxes.changed(scores[i]))
+            v.scores[i] = scores[i]->value();
+    }
+    if (all || m_boxes.changed(dtPlannedIn))
+        v.plannedIn = dtPlannedIn->dateOrNull();
+    if (all || m_boxes.changed(dtActualIn))
+        v.actualIn = dtActualIn->dateOrNull();
     return v;
 }
 
@@ -235,11 +251,10 @@ bool frmObjectiveCSF::saveCSF()
         if (m_state == State::Add) {
             ObjectiveStore::addCsf(m_objective, values);
         } else {
-            const auto csf = ObjectiveStore::findCsf(m_objective, m_title);
-            if (!csf)
+            if (!m_shownCsf)
                 throw DbError(QStringLiteral("The critical success factor is no longer in the model: another user "
                                              "has removed it."));
-            ObjectiveStore::updateCsf(csf->rowId, values);
+            ObjectiveStore::updateCsf(m_shownCsf->rowId, values, m_shownCsf);
         }
     } catch (const DbError &e) {
         // Nothing was stored; the typed text stays for another try.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
 #include "objectives/objectivestore.h"
 
@@ -65,6 +66,9 @@ private:
 
     QString m_objective;
     QString m_title;
+    // The CSF as last shown, and what its boxes showed: a save hands back only what was changed.
+    std::optional<CsfRecord> m_shownCsf;
+    ShownBoxes m_boxes;
     State m_state = State::Browse;
     bool m_loaded = false;
 };

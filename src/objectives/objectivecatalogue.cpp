@@ -17,18 +17,13 @@ QString caption(const char *text)
     return TranslateReportText(kAppKey, QString::fromLatin1(text));
 }
 
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 QString entry(const ObjectiveRecord &o)
 {
     const auto part = [](const QString &heading, const QVariant &value) {
-        return heading + QLatin1Char('\n') + trimSpaces(value.toString()) + QStringLiteral("\n\n");
+        return heading + QLatin1Char('\n') + reportText(value) + QStringLiteral("\n\n");
     };
     return part(caption("Objective Description"), o.description)
-           + part(caption("Start Date"), dateText(o.plannedStart)) + part(caption("End Date"), dateText(o.plannedEnd))
+           + part(caption("Start Date"), reportDate(o.plannedStart)) + part(caption("End Date"), reportDate(o.plannedEnd))
            + part(caption("Action Plan"), o.actionPlan) + part(caption("Critical Success Factors"), o.csf)
            + part(caption("Objective Targets"), o.target);
 }
@@ -79,7 +74,7 @@ TextPrinter ObjectiveTaskListReport(const QString &objective)
     report.setTitle(QStringLiteral("Objective Task List ") + trimSpaces(objective));
     QString text;
     for (const ObjectiveProcessRow &p : ObjectiveStore::primaryProcesses(objective))
-        text += p.name + QStringLiteral("  ") + dateText(p.start) + QStringLiteral(" - ") + dateText(p.end) + '\n';
+        text += p.name + QStringLiteral("  ") + reportDate(p.start) + QStringLiteral(" - ") + reportDate(p.end) + '\n';
     report.addSection(QString(), text);
     return report;
 }

@@ -303,6 +303,8 @@ QString ObjectiveStore::nameRefusal(qint64 rowId, const QString &typed)
     const QString name = storedName(typed);
     if (name.isEmpty() || name == QLatin1String("?"))
         return QStringLiteral("You MUST enter an objective name!");
+    if (const QString why = keyRefusal(name); !why.isEmpty())
+        return why;
     if (!session().isOpen())
         return {};
     return heldKeyRefusal(QStringLiteral("objectives"), QStringLiteral("objective_name"), name, rowId);
@@ -508,7 +510,8 @@ qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const Obj
     return row;
 }
 
-void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form)
+void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form,
+                                         const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsObjectives;
@@ -517,6 +520,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
     };
     Database::Transaction transaction(db);
     goToObjective();
+    refuseChangedSinceShown(rs, shown);
     const QString stored = rs.text("objective_name");
     QString name = stored;
     // Letter case counts; blanks around the name do not, and an unchanged name is never rewritten
@@ -834,24 +838,16 @@ qint64 csfScore(double value)
     return qint64(std::nearbyint(value));
 }
 
-QVariantList csfParams(const CsfValues &v)
-{
-    QVariantList p{csfKey(v.title), v.notes, v.financial, v.efficient, v.effective, v.evolve};
-    for (double score : v.scores)
-        p.append(csfScore(score));
-    return p;
-}
+const char *const kCsfColumns = "_rowid_, objective_name, CSFTitle, CSFdescription, financialimpact, "
+                                "efficientimpact, effectiveimpact, evolveimpact, economicscore, efficientscore, "
+                                "effectivescore, evolvescore, planneddatein, actualdatein";
 
-} // namespace
+const char *const kCsfTexts[] = {"CSFdescription", "financialimpact", "efficientimpact", "effectiveimpact",
+                                 "evolveimpact"};
+const char *const kCsfScores[] = {"economicscore", "efficientscore", "effectivescore", "evolvescore"};
 
-std::optional<CsfRecord> ObjectiveStore::findCsf(const QString &objective, const QString &title)
+std::optional<CsfRecord> csfFrom(const QList<QVariantList> &rows)
 {
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT _rowid_, objective_name, CSFTitle, CSFdescription, financialimpact, efficientimpact, "
-                       "effectiveimpact, evolveimpact, economicscore, efficientscore, effectivescore, evolvescore, "
-                       "planneddatein, actualdatein FROM objectivecsf WHERE objective_name = ? COLLATE NOCASE "
-                       "AND CSFTitle = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
-        {csfKey(objective), csfKey(title)});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -871,10 +867,48 @@ std::optional<CsfRecord> ObjectiveStore::findCsf(const QString &objective, const
     return c;
 }
 
+QVariant csfDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+}
+
+// The CSF's texts and scores (the title apart), as given: (column, value).
+QList<QPair<QString, QVariant>> csfFields(const CsfValues &v)
+{
+    QList<QPair<QString, QVariant>> out;
+    const std::optional<QString> *texts[] = {&v.notes, &v.financial, &v.efficient, &v.effective, &v.evolve};
+    for (int i = 0; i < 5; ++i) {
+        if (*texts[i])
+            out.append({QString::fromLatin1(kCsfTexts[i]), **texts[i]});
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (v.scores[i])
+            out.append({QString::fromLatin1(kCsfScores[i]), csfScore(*v.scores[i])});
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<CsfRecord> ObjectiveStore::findCsf(const QString &objective, const QString &title)
+{
+    return csfFrom(session().database().rows(
+        QStringLiteral("SELECT %1 FROM objectivecsf WHERE objective_name = ? COLLATE NOCASE "
+                       "AND CSFTitle = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1")
+            .arg(QLatin1String(kCsfColumns)),
+        {csfKey(objective), csfKey(title)}));
+}
+
+std::optional<CsfRecord> ObjectiveStore::readCsf(qint64 rowId)
+{
+    return csfFrom(session().database().rows(
+        QStringLiteral("SELECT %1 FROM objectivecsf WHERE _rowid_ = ?").arg(QLatin1String(kCsfColumns)), {rowId}));
+}
+
 QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString &title, qint64 exceptRow)
 {
     const QString t = csfKey(title);
-    if (t.isEmpty() || t == QLatin1String("?"))
+    if (isPlaceholderKey(t))
         return QStringLiteral("You MUST enter a critical success factor title!");
     const bool held = session().database().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE objective_name = ? "
                                                     "COLLATE NOCASE AND CSFTitle = ? COLLATE NOCASE AND _rowid_ <> ?)"),
@@ -889,36 +923,51 @@ qint64 ObjectiveStore::addCsf(const QString &objective, const CsfValues &values)
     if (const QString why = csfTitleRefusal(objective, values.title, 0); !why.isEmpty())
         throw DbError(why);
     Database::Transaction transaction(db);
+    QVariantList params{csfKey(objective), csfKey(values.title)};
+    for (const std::optional<QString> *text : {&values.notes, &values.financial, &values.efficient, &values.effective,
+                                               &values.evolve})
+        params.append(text->value_or(QString()));
+    for (const std::optional<double> &score : values.scores)
+        params.append(csfScore(score.value_or(0)));
     db.exec(QStringLiteral("INSERT INTO objectivecsf (objective_name, CSFTitle, CSFdescription, financialimpact, "
                            "efficientimpact, effectiveimpact, evolveimpact, economicscore, efficientscore, "
                            "effectivescore, evolvescore) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            QVariantList{csfKey(objective)} + csfParams(values));
+            params);
     const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     transaction.commit();
     return row;
 }
 
-void ObjectiveStore::updateCsf(qint64 rowId, const CsfValues &values)
+void ObjectiveStore::updateCsf(qint64 rowId, const CsfValues &values, const std::optional<CsfRecord> &shown)
 {
     Database &db = session().writableDatabase();
-    const QVariant objective = db.scalar(QStringLiteral("SELECT objective_name FROM objectivecsf WHERE _rowid_ = ?"),
-                                         {rowId});
-    if (!objective.isValid()
-        && !db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE _rowid_ = ?)"), {rowId}).toBool())
+    Database::Transaction transaction(db);
+    const std::optional<CsfRecord> now = readCsf(rowId);
+    if (!now)
         throw DbError(QStringLiteral("The critical success factor is no longer in the model: another user has "
                                      "removed it."),
                       DbError::NoCurrentRow);
-    if (const QString why = csfTitleRefusal(objective.toString(), values.title, rowId); !why.isEmpty())
+    if (shown && *now != *shown)
+        throwChangedSinceShown();
+    if (const QString why = csfTitleRefusal(now->objective, values.title, rowId); !why.isEmpty())
         throw DbError(why);
-    Database::Transaction transaction(db);
-    db.exec(QStringLiteral("UPDATE objectivecsf SET CSFTitle = ?, CSFdescription = ?, financialimpact = ?, "
-                           "efficientimpact = ?, effectiveimpact = ?, evolveimpact = ?, economicscore = ?, "
-                           "efficientscore = ?, effectivescore = ?, evolvescore = ?, planneddatein = ?, "
-                           "actualdatein = ? WHERE _rowid_ = ?"),
-            csfParams(values)
-                + QVariantList{values.plannedIn.isValid() ? QVariant(values.plannedIn.toString(Qt::ISODate)) : QVariant(),
-                               values.actualIn.isValid() ? QVariant(values.actualIn.toString(Qt::ISODate)) : QVariant(),
-                               rowId});
+    QList<QPair<QString, QVariant>> fields = csfFields(values);
+    if (csfKey(values.title) != now->title)
+        fields.prepend({QStringLiteral("CSFTitle"), csfKey(values.title)});
+    if (values.plannedIn)
+        fields.append({QStringLiteral("planneddatein"), csfDate(*values.plannedIn)});
+    if (values.actualIn)
+        fields.append({QStringLiteral("actualdatein"), csfDate(*values.actualIn)});
+    if (!fields.isEmpty()) {
+        QStringList sets;
+        QVariantList params;
+        for (const auto &[column, value] : fields) {
+            sets << QStringLiteral("\"%1\" = ?").arg(column);
+            params << value;
+        }
+        db.exec(QStringLiteral("UPDATE objectivecsf SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
+                params + QVariantList{rowId});
+    }
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "model/cascaderesult.h"
 
 #include <QDate>
@@ -90,20 +91,22 @@ struct CsfRecord
     QVariant scores[4];  // economicscore, efficientscore, effectivescore, evolvescore
     QDate plannedIn;     // invalid when not set
     QDate actualIn;
+    bool operator==(const CsfRecord &) const = default;
 };
 
-// What the CSF editor hands over to be saved.
+// What the CSF editor hands over to be saved: a value left unset keeps the stored one (an added
+// CSF: an empty text, a score of 0, no date).
 struct CsfValues
 {
     QString title;
-    QString notes;
-    QString financial;
-    QString efficient;
-    QString effective;
-    QString evolve;
-    double scores[4] = {0, 0, 0, 0};
-    QDate plannedIn; // invalid: not set
-    QDate actualIn;
+    std::optional<QString> notes;
+    std::optional<QString> financial;
+    std::optional<QString> efficient;
+    std::optional<QString> effective;
+    std::optional<QString> evolve;
+    std::optional<double> scores[4];
+    std::optional<QDate> plannedIn; // an invalid date: not set
+    std::optional<QDate> actualIn;
 };
 
 // The writes and reads of the objective windows on the open model of session(). Every write runs
@@ -117,8 +120,9 @@ public:
 
     // A typed name as the row stores it: trimmed, its first 70 characters.
     static QString storedName(const QString &typed);
-    // Why the objective at rowId (0: one still to be added) cannot take the name: it is empty or
-    // "?", or another objective holds it (letter case ignored, also one marked deleted). Empty when it can.
+    // Why the objective at rowId (0: one still to be added) cannot take the name: it is empty or a
+    // placeholder, or another objective holds it (letter case ignored, also one marked deleted).
+    // Empty when it can.
     static QString nameRefusal(qint64 rowId, const QString &typed);
 
     // The row of the objective of that name (trimmed; letter case ignored), a live one before one
@@ -148,8 +152,10 @@ public:
     // Saves the objective at rowId: a changed name (trimmed, letter case counting) is carried
     // through RenameObjective after the checks of nameRefusal; an unchanged one is not rewritten.
     // recstate "E", audit "Objective"/"Edit"; the live process of the name takes the four dates
-    // (recstate "E", audit "Process"/"Edit Dates"). Refuses a row marked deleted.
-    static void SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form);
+    // (recstate "E", audit "Process"/"Edit Dates"). Refuses a row marked deleted, and a row another
+    // user changed since it was shown (`shown`: the row as the window read it).
+    static void SaveEditedObjective(qint64 rowId, const ObjectiveValues &values, const QString &form,
+                                    const std::optional<RecordValues> &shown = std::nullopt);
 
     // Rebuild the action plan or the targets of the objective of that name from its processes
     // after asking whether to overwrite them; the text is composed first and written once.
@@ -186,12 +192,14 @@ public:
     static bool withdrawDepartment(const QString &department, const QString &objective);
 
     // Critical success factors, one row per objective and title (trimmed, cut to 200). A title that
-    // is empty or "?", or that another CSF of the objective holds (letter case ignored), is refused
-    // with the reason; the CSF rows keep no record state and write no audit rows.
+    // is empty or a placeholder, or that another CSF of the objective holds (letter case ignored), is
+    // refused with the reason; the CSF rows keep no record state and write no audit rows. An update
+    // given the CSF as shown refuses a change another user made since.
     static std::optional<CsfRecord> findCsf(const QString &objective, const QString &title);
+    static std::optional<CsfRecord> readCsf(qint64 rowId);
     static QString csfTitleRefusal(const QString &objective, const QString &title, qint64 exceptRow);
     static qint64 addCsf(const QString &objective, const CsfValues &values);
-    static void updateCsf(qint64 rowId, const CsfValues &values);
+    static void updateCsf(qint64 rowId, const CsfValues &values, const std::optional<CsfRecord> &shown = std::nullopt);
     static void deleteCsf(qint64 rowId);
 
     // The live objectives (in name order, trimmed) that no department adopted, and that no process serves.

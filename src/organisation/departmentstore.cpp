@@ -99,11 +99,6 @@ const QVariant *valueOf(const DeptValues &values, const QString &name)
     return nullptr;
 }
 
-QString cutText(const QString &text, int width)
-{
-    return text.left(width);
-}
-
 } // namespace
 
 const QList<FieldSpec> &DepartmentStore::columns()
@@ -124,7 +119,7 @@ QVariant DepartmentStore::storedValue(const QString &name, const QVariant &box)
 
 QString DepartmentStore::storedTitle(const QString &title)
 {
-    return trimSpaces(cutText(title, kTitleWidth));
+    return trimSpaces(cutTo(title, kTitleWidth));
 }
 
 QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
@@ -157,7 +152,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     bool renamed = false;
     try {
         goToDepartment(rs, rowId);
-        refuseChangedSinceShown(rs, edit.shown, QStringLiteral("department"));
+        refuseChangedSinceShown(rs, edit.shown);
         oldTitle = trimSpaces(rs.text("dept_title"));
         QString title = oldTitle;
         if (edit.title) {
@@ -291,7 +286,7 @@ ContactCopyResult DepartmentStore::CopyContactToMember(const ContactCopy &copy, 
 {
     if (isPlaceholderText(copy.contact))
         return ContactCopyResult::NoContact;
-    const auto member = [](const QString &text, int width) { return cutText(trimSpaces(text), width); };
+    const auto member = [](const QString &text, int width) { return cutTo(trimSpaces(text), width); };
     const QString surname = member(copy.contact, 30);
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsMember;

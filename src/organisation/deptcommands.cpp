@@ -8,10 +8,10 @@
 #include "model/financedb.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "organisation/deptlinks.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
-#include "platform/secondcopy.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
@@ -329,7 +329,7 @@ void viewModel()
                      "'//Server/Models/zerv_Department.mdb'!!",
                      MessageIcon::Warning);
         else if (trimmed != QLatin1String("?"))
-            StartSecondCopy(trimmed);
+            DeptLinks::startDepartmentModel(trimmed, activeChildWindow());
     }
     setDefaultMousePointer();
 }

@@ -8,6 +8,7 @@
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowregistry.h"
+#include "platform/networkpath.h"
 #include "platform/secondcopy.h"
 #include "platform/texttools.h"
 
@@ -27,11 +28,18 @@ void viewDepartmentModel(const QVariant &path, QWidget *parent)
     }
     if (trimmed == QLatin1String("?"))
         return;
-    if (!FileExists(trimmed)) {
-        ShowInfo(QStringLiteral("The model file ") + trimmed + QStringLiteral(" cannot be found!"), parent);
+    startDepartmentModel(trimmed, parent);
+}
+
+void startDepartmentModel(const QString &path, QWidget *parent)
+{
+    const QString local = localModelPath(path);
+    if (!FileExists(local)) {
+        setDefaultMousePointer();
+        ShowInfo(QStringLiteral("The model file ") + path + QStringLiteral(" cannot be found!"), parent);
         return;
     }
-    StartSecondCopy(trimmed);
+    StartSecondCopy(local);
     setDefaultMousePointer();
 }
 

@@ -15,6 +15,9 @@ namespace DeptLinks {
 // The department's own model in a second copy of the program. Null or empty: "There is no model
 // file for the selected Department!"; "?": nothing; a file that is not there is announced.
 void viewDepartmentModel(const QVariant &path, QWidget *parent);
+// A model path as stored (trimmed, not empty): made local (a network form too), then started in a
+// second copy; a file that cannot be found here is announced.
+void startDepartmentModel(const QString &path, QWidget *parent);
 
 // Finance (budget), soft measures (dashboard) and process reports for the department.
 void openBudget(const QString &title, QWidget *parent);

@@ -181,7 +181,7 @@ bool DeptRelationsStore::adoptObjective(const QString &department, const QString
         d.exec(QStringLiteral("UPDATE dept_objective SET recstate = 'A' WHERE _rowid_ = ?"), {link->rowId});
     } else {
         d.exec(QStringLiteral("INSERT INTO dept_objective (dept_title, objective_name, recstate) VALUES (?, ?, 'A')"),
-               {trimSpaces(department), objective.left(kNameWidth)});
+               {trimSpaces(department), cutTo(objective, kNameWidth)});
     }
     transaction.commit();
     return true;
@@ -227,7 +227,7 @@ void DeptRelationsStore::saveDeptObjectives(const QString &department, const QLi
         } else {
             d.exec(QStringLiteral("INSERT INTO dept_objective (dept_title, objective_name, objective_status, recstate) "
                                   "VALUES (?, ?, ?, 'A')"),
-                   {dept, title.left(kNameWidth), status});
+                   {dept, cutTo(title, kNameWidth), status});
         }
         markObjectiveShared(title);
     }
@@ -375,7 +375,7 @@ void DeptRelationsStore::saveDeptProcessNotes(const QString &department, const Q
         d.exec(QStringLiteral("UPDATE dept_process SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"), {notes, link->rowId});
     else
         d.exec(QStringLiteral("INSERT INTO dept_process (dept_title, process_name, Notes, recstate) VALUES (?, ?, ?, 'A')"),
-               {trimSpaces(department).left(kNameWidth), trimSpaces(process).left(kNameWidth), notes});
+               {cutTo(trimSpaces(department), kNameWidth), cutTo(trimSpaces(process), kNameWidth), notes});
     transaction.commit();
 }
 

@@ -17,16 +17,14 @@ QString label(const QString &text)
     return TranslateReportText(kAppKey, text);
 }
 
-QString shown(const QVariant &value)
+QString line(const QString &text, const QString &value)
 {
-    if (!value.isValid() || value.isNull() || trimSpaces(value.toString()).isEmpty())
-        return QStringLiteral("-");
-    return trimSpaces(value.toString());
+    return reportLine(label(text), value);
 }
 
 QString line(const QString &text, const QVariant &value)
 {
-    return QStringLiteral("  %1: %2\n").arg(label(text), shown(value));
+    return line(text, reportText(value));
 }
 
 // The departments a request covers: every live one for a catalogue, else the subject's own.
@@ -39,24 +37,6 @@ QStringList departments(const CatalogueRequest &r)
     QStringList out;
     for (const QVariantList &row : DeptRelationsStore::leagueRows(League::Swot))
         out.append(row.at(0).toString());
-    return out;
-}
-
-QVariantMap departmentRow(const QString &title, const QStringList &columns)
-{
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << '"' + c + '"';
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT %1 FROM departments WHERE dept_title = ? COLLATE NOCASE "
-                       "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
-            .arg(quoted.join(',')),
-        {title});
-    QVariantMap out;
-    if (!rows.isEmpty()) {
-        for (int i = 0; i < columns.size(); ++i)
-            out.insert(columns.at(i), rows.first().at(i));
-    }
     return out;
 }
 
@@ -87,16 +67,13 @@ QStringList column(const QString &sql, const QVariantList &params)
     return out;
 }
 
-QString assessment(const QString &title, const QList<std::pair<const char *, const char *>> &parts)
+// The department's fields under their translated labels.
+QString labelledFields(const QString &title, const QList<std::pair<const char *, const char *>> &parts)
 {
-    QStringList columns;
-    for (const auto &[text, field] : parts)
-        columns << QString::fromLatin1(field);
-    const QVariantMap row = departmentRow(title, columns);
-    QString out;
-    for (const auto &[text, field] : parts)
-        out += line(QString::fromLatin1(text), row.value(QString::fromLatin1(field)));
-    return out;
+    QList<std::pair<QString, QString>> fields;
+    for (const auto &[text, column] : parts)
+        fields.append({QString::fromLatin1(column), label(QString::fromLatin1(text))});
+    return reportFields(QStringLiteral("departments"), QStringLiteral("dept_title"), title, fields);
 }
 
 QString staffProfiles(bool byDepartment)
@@ -111,19 +88,21 @@ QString staffProfiles(bool byDepartment)
         const QString state = trimSpaces(m.at(5).toString());
         if (m.at(5).isNull() || state == QLatin1String("D"))
             continue;
-        if (byDepartment && shown(m.at(3)) != lastDept) {
-            lastDept = shown(m.at(3));
+        if (byDepartment && reportText(m.at(3)) != lastDept) {
+            lastDept = reportText(m.at(3));
             out += label(QStringLiteral("Department")) + QStringLiteral(": ") + lastDept + QLatin1Char('\n');
         }
         QStringList name;
         for (int c = 0; c < 3; ++c) {
-            if (!trimSpaces(m.at(c).toString()).isEmpty())
-                name << trimSpaces(m.at(c).toString());
+            if (!reportText(m.at(c)).isEmpty())
+                name << reportText(m.at(c));
         }
         out += QStringLiteral("  ") + name.join(QLatin1Char(' '));
-        if (!byDepartment)
-            out += QStringLiteral(", ") + shown(m.at(3));
-        out += QStringLiteral(", ") + label(QStringLiteral("Telephone")) + QStringLiteral(" ") + shown(m.at(4)) + QLatin1Char('\n');
+        if (!byDepartment && !reportText(m.at(3)).isEmpty())
+            out += QStringLiteral(", ") + reportText(m.at(3));
+        if (!reportText(m.at(4)).isEmpty())
+            out += QStringLiteral(", ") + label(QStringLiteral("Telephone")) + QStringLiteral(" ") + reportText(m.at(4));
+        out += QLatin1Char('\n');
     }
     return out;
 }
@@ -134,12 +113,11 @@ void RegisterDeptReportSections()
 {
     const QString org = QStringLiteral("Organisation");
     CatalogueReport::addWriter(org, "Header", perDepartment([](const QString &title) {
-        const QVariantMap d = departmentRow(title, {"Parent", "Contact", "telephone", "fax", "e_mail", "objective_id",
-                                                    "purpose", "budget", "dept_desc"});
-        return line("Parent Department (if applicable)", d.value("Parent")) + line("Contact", d.value("Contact"))
-               + line("Telephone", d.value("telephone")) + line("FAX", d.value("fax")) + line("E Mail", d.value("e_mail"))
-               + line("Mission Statement", d.value("objective_id")) + line("Vision", d.value("purpose"))
-               + line("Budget", d.value("budget")) + line("Supporting Notes", d.value("dept_desc"));
+        const QList<std::pair<const char *, const char *>> parts = {
+            {"Parent Department (if applicable)", "Parent"}, {"Contact", "Contact"}, {"Telephone", "telephone"},
+            {"FAX", "fax"}, {"E Mail", "e_mail"}, {"Mission Statement", "objective_id"}, {"Vision", "purpose"},
+            {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}};
+        return labelledFields(title, parts);
     }));
     CatalogueReport::addWriter(org, "Objective", perDepartment([](const QString &title) {
         QStringList items;
@@ -165,11 +143,11 @@ void RegisterDeptReportSections()
                                     {title}));
     }));
     CatalogueReport::addWriter("PEST", "PEST", perDepartment([](const QString &title) {
-        return assessment(title, {{"Political Assessment", "political"}, {"Economic Assessment", "environment"},
+        return labelledFields(title, {{"Political Assessment", "political"}, {"Economic Assessment", "environment"},
                                   {"Social Assessment", "social"}, {"Technological Assessment", "technological"}});
     }));
     CatalogueReport::addWriter("SWOT", "SWOT", perDepartment([](const QString &title) {
-        return assessment(title, {{"Strengths", "strengths"}, {"Weaknesses", "weaknesses"},
+        return labelledFields(title, {{"Strengths", "strengths"}, {"Weaknesses", "weaknesses"},
                                   {"Opportunites", "opportunities"}, {"Threats", "threats"}});
     }));
     CatalogueReport::addWriter("Objective", "Objective", [](const CatalogueRequest &) {

@@ -6,6 +6,7 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace zerv {
@@ -117,6 +118,11 @@ frmDeptCatalogue::frmDeptCatalogue(QWidget *parent)
 frmKeyPersonnelCatalogue::frmKeyPersonnelCatalogue(QWidget *parent)
     : ReportOptionsWindow(keyPersonnelSetup(), parent)
 {
+}
+
+void frmKeyPersonnelCatalogue::reset()
+{
+    box(QStringLiteral("chkHeader"))->setChecked(false);
 }
 
 } // namespace zerv

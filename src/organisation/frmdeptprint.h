@@ -31,6 +31,8 @@ class frmKeyPersonnelCatalogue : public ReportOptionsWindow
     Q_OBJECT
 public:
     explicit frmKeyPersonnelCatalogue(QWidget *parent = nullptr);
+    // Clears "Profile by Surname" only; the department profile keeps its tick.
+    void reset() override;
 };
 
 } // namespace zerv

@@ -140,8 +140,24 @@ int DeptView::failureStyle() const
     return m_kind == Kind::Address ? StyleQuestion : StyleInformation;
 }
 
+void DeptView::installTextBox(MemoBox *box, bool editorWaits)
+{
+    InstallLongTextBox(box, [this] { return isEditing(); }, nullptr, editorWaits);
+    // Installed after the editor's filter, so it sees the double-click first.
+    box->viewport()->installEventFilter(this);
+    m_textViewports.append(box->viewport());
+}
+
+bool DeptView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && m_textViewports.contains(watched))
+        m_textExpanded = true;
+    return RecordView::eventFilter(watched, event);
+}
+
 void DeptView::loadView()
 {
+    m_textExpanded = false;
     m_title = recordKey();
     const QSize twips = m_kind == Kind::Swot          ? QSize(7485, 6000)
                         : m_kind == Kind::Pest        ? QSize(7485, 6200)
@@ -290,6 +306,7 @@ bool DeptView::writeView()
     m_department = DepartmentStore::readDepartment(m_rowId);
     m_title = m_department ? m_department->title() : QString();
     keepReadOnly(txtfrmDeptShowTitle);
+    m_textExpanded = false;
     return true;
 }
 
@@ -332,7 +349,7 @@ frmDeptShow::frmDeptShow(QWidget *parent)
     bindCheck(chkAssignBenefit, "assignbenefit", CheckRule::AnyButFalse);
     bindCheck(chkDeclareBenefit, "declarebenefit", CheckRule::AnyButFalse);
     for (MemoBox *box : {txtfrmDeptShowMission, txtDeptDesc})
-        InstallLongTextBox(box, [this] { return isEditing(); });
+        installTextBox(box, true);
     txtDeptModelPath->installEventFilter(this);
 
     using namespace DeptLinks;
@@ -385,7 +402,8 @@ DeptAnalysisView::DeptAnalysisView(Kind kind, const QList<Topic> &topics, QWidge
         scores.append(score);
         bindColumn(text, QString::fromLatin1(t.column), QString::fromLatin1(t.nullText));
         bindColumn(score, QString::fromLatin1(t.scoreColumn), {});
-        InstallLongTextBox(text, [this] { return isEditing(); });
+        // The threats hold the view up; the other SWOT texts and the PEST texts do not.
+        installTextBox(text, qstrcmp(t.box, "txtThreats") == 0);
     }
     using namespace DeptLinks;
     using namespace RecordLinks;

@@ -63,13 +63,18 @@ protected:
     // The view's failure text and the ShowMessage style it is shown with.
     QString failureText() const;
     int failureStyle() const;
+    // A long-text box: the text editor on a double-click (holding the view up or not), F7. Any
+    // double-click silences the question on leaving the view until its next save or load.
+    void installTextBox(MemoBox *box, bool editorWaits);
 
     void loadView() override;
     bool beginEdit() override;
     bool writeView() override;
     void showEditButtons() override;
     QString leaveQuestion() const override;
+    bool asksWhenLeft() const override { return !m_textExpanded; }
     void activated() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Kind m_kind;
     FieldBindings m_fields;
@@ -80,6 +85,8 @@ private:
     QString m_title;
     qint64 m_rowId = 0;
     std::optional<DepartmentRecord> m_department;
+    QList<QWidget *> m_textViewports;
+    bool m_textExpanded = false;
 };
 
 // The description view: title, type, mission, description, model path and three flags.

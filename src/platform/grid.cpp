@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/prompt.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDrag>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QTimer>
 
 namespace zerv {
@@ -61,6 +64,17 @@ QString &printOutputFile()
 {
     static QString path;
     return path;
+}
+
+// Why the printer cannot take a print; empty when it can.
+QString unusablePrinter(const QPrinter &printer)
+{
+    // With no printer set up, the print would silently go to a PDF file without a name.
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return QStringLiteral("no printer is set up on this computer, or none is chosen as the default printer.");
+    if (!printer.isValid())
+        return QStringLiteral("the printer ") + printer.printerName() + QStringLiteral(" cannot be used.");
+    return QString();
 }
 
 // The editors of the editable cells: a choice list that opens at once, a date box, plain text.
@@ -439,8 +453,59 @@ bool Grid::printWithoutDialog(const QString &title)
     if (rowCount() == 0)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    return printTo(printer, title);
+    // Without a dialog the user sees no printer at all: say why nothing came out.
+    const QString why = printOutputFile().isEmpty() ? unusablePrinter(printer) : QString();
+    if (!why.isEmpty() || !printTo(printer, title)) {
+        Prompt::current().tell(QStringLiteral("The Travonel"),
+                               QStringLiteral("Nothing was printed: ")
+                                   + (why.isEmpty() ? QStringLiteral("the printer could not be used.") : why),
+                               Prompt::Icon::Warning);
+        return false;
+    }
+    return true;
 }
+
+namespace {
+
+// The page's width shared out over the columns by their content: when all fit, each column takes
+// the room in proportion to its widest text; when not, the narrow ones keep their width and the
+// wide ones share what is left alike (their texts wrap).
+QList<double> columnWidths(const QList<double> &natural, double pageWidth)
+{
+    QList<double> widths = natural;
+    double total = 0;
+    for (double w : natural)
+        total += w;
+    if (natural.isEmpty() || total <= 0)
+        return widths;
+    if (total <= pageWidth) {
+        for (double &w : widths)
+            w = w / total * pageWidth;
+        return widths;
+    }
+    QList<bool> open(natural.size(), true);
+    double room = pageWidth;
+    int openCount = int(natural.size());
+    for (bool settled = false; !settled && openCount > 0;) {
+        settled = true;
+        const double share = room / openCount;
+        for (int c = 0; c < natural.size(); ++c) {
+            if (open[c] && natural[c] <= share) {
+                open[c] = false;
+                room -= natural[c];
+                --openCount;
+                settled = false;
+            }
+        }
+    }
+    for (int c = 0; c < natural.size(); ++c) {
+        if (open[c])
+            widths[c] = room / openCount;
+    }
+    return widths;
+}
+
+} // namespace
 
 bool Grid::print(QPrinter *printer, const QString &title) const
 {
@@ -462,37 +527,71 @@ bool Grid::print(QPrinter *printer, const QString &title) const
     titleFont.setBold(true);
     titleFont.setPointSizeF(bodyFont.pointSizeF() * 1.4);
 
-    // Column widths in proportion to the widths on screen, over the page's width.
-    double total = 0;
-    QList<double> widths;
+    // The printed columns: those the user sees.
+    QList<int> columns;
     for (int c = 0; c < columnCount(); ++c) {
-        const double w = qMax(20, columnWidth(c));
-        widths.append(w);
-        total += w;
+        if (!isColumnHidden(c))
+            columns.append(c);
     }
-    for (double &w : widths)
-        w = w / total * area.width();
+    if (columns.isEmpty()) {
+        painter.end();
+        return false;
+    }
+    QList<QStringList> texts; // the heading row, then the rows
+    texts.append(QStringList());
+    for (int c : std::as_const(columns))
+        texts.first().append(heading(c));
+    for (int r = 0; r < rowCount(); ++r) {
+        QStringList row;
+        for (int c : std::as_const(columns))
+            row.append(cellText(r, c));
+        texts.append(row);
+    }
 
     painter.setFont(bodyFont);
     const double lineHeight = painter.fontMetrics().height() * 1.3;
     const double pad = lineHeight * 0.2;
+    // A cell's text wraps at word boundaries, and inside a word too long for its column.
+    QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    auto drawRow = [&](double y, const QStringList &texts, const QFont &f) {
+    QList<double> natural(columns.size(), 0.0);
+    for (int i = 0; i < texts.size(); ++i) {
+        const QFontMetricsF metrics(i == 0 ? headFont : bodyFont, printer);
+        for (int k = 0; k < columns.size(); ++k) {
+            for (const QString &line : texts.at(i).at(k).split(QLatin1Char('\n')))
+                natural[k] = qMax(natural[k], metrics.horizontalAdvance(line) + 2 * pad + 1);
+        }
+    }
+    for (double &w : natural)
+        w = qMax(w, 4 * pad);
+    const QList<double> widths = columnWidths(natural, area.width());
+
+    // The height of a row whose cells wrap in their columns.
+    auto rowHeight = [&](const QStringList &row, const QFont &f) {
+        painter.setFont(f);
+        double height = lineHeight;
+        for (int k = 0; k < row.size(); ++k) {
+            const QRectF box(0, 0, qMax(1.0, widths.at(k) - 2 * pad), 1e6);
+            height = qMax(height, painter.boundingRect(box, row.at(k), wrap).height() + 2 * pad);
+        }
+        return qMin(height, area.height() / 2);
+    };
+    auto drawRow = [&](double y, const QStringList &row, const QFont &f, double height) {
         painter.setFont(f);
         double x = area.left();
-        for (int c = 0; c < texts.size(); ++c) {
-            const QRectF cellRect(x + pad, y, widths.at(c) - 2 * pad, lineHeight);
-            painter.drawText(cellRect, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(texts.at(c), Qt::ElideRight, int(cellRect.width())));
-            x += widths.at(c);
+        for (int k = 0; k < row.size(); ++k) {
+            const QRectF cellRect(x + pad, y + pad, widths.at(k) - 2 * pad, height - 2 * pad);
+            painter.save();
+            painter.setClipRect(cellRect);
+            painter.drawText(cellRect, row.at(k), wrap);
+            painter.restore();
+            x += widths.at(k);
         }
-        painter.drawLine(QPointF(area.left(), y + lineHeight), QPointF(area.right(), y + lineHeight));
+        painter.drawLine(QPointF(area.left(), y + height), QPointF(area.right(), y + height));
     };
 
-    QStringList headTexts;
-    for (int c = 0; c < columnCount(); ++c)
-        headTexts.append(heading(c));
-
+    const double headHeight = rowHeight(texts.first(), headFont);
     int pageNumber = 1;
     auto startPage = [&]() -> double {
         double y = area.top();
@@ -503,22 +602,22 @@ bool Grid::print(QPrinter *printer, const QString &title) const
         painter.drawText(QRectF(area.left(), y, area.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(pageNumber));
         y += titleHeight;
-        drawRow(y, headTexts, headFont);
-        return y + lineHeight;
+        drawRow(y, texts.first(), headFont, headHeight);
+        return y + headHeight;
     };
 
     double y = startPage();
-    for (int r = 0; r < rowCount(); ++r) {
-        if (y + lineHeight > area.bottom()) {
+    bool rowOnPage = false;
+    for (int i = 1; i < texts.size(); ++i) {
+        const double height = rowHeight(texts.at(i), bodyFont);
+        if (rowOnPage && y + height > area.bottom()) {
             printer->newPage();
             ++pageNumber;
             y = startPage();
         }
-        QStringList texts;
-        for (int c = 0; c < columnCount(); ++c)
-            texts.append(cellText(r, c));
-        drawRow(y, texts, bodyFont);
-        y += lineHeight;
+        drawRow(y, texts.at(i), bodyFont, height);
+        y += height;
+        rowOnPage = true;
     }
     painter.end();
     return true;

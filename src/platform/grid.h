@@ -80,11 +80,13 @@ public:
     void setPrintName(const QString &name) { m_printName = name; }
     QString printName() const { return m_printName; }
 
-    // Prints the rows under the title, headings on every page; false (nothing printed) for an empty grid.
+    // Prints the rows under the title, headings on every page; the columns share the page's width by
+    // their content and long texts wrap. False (nothing printed) for an empty grid.
     bool print(QPrinter *printer, const QString &title) const;
     // Shows the printer dialog and prints; false when the user cancels or the grid is empty.
     bool printWithDialog(const QString &title, QWidget *dialogParent = nullptr);
-    // Prints on the default printer without a dialog; false for an empty grid or a failed print.
+    // Prints on the default printer without a dialog; false for an empty grid or a failed print. With
+    // no printer to print on, or a print that fails, tells the user that nothing was printed and why.
     bool printWithoutDialog(const QString &title);
     // Where grid prints go instead of a printer (a PDF file; empty: the printer). For tests and
     // for printing to a file.

@@ -1,6 +1,7 @@
 #include "platform/recordhandle.h"
 
 #include "platform/database.h"
+#include "platform/fieldvalue.h"
 #include "platform/tabledef.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -236,24 +237,7 @@ QVariant RecordHandle::toStorage(int col, const QVariant &value) const
 QVariant RecordHandle::fromStorage(int col, const QVariant &value) const
 {
     const FieldDef *f = m_fieldDefs.at(col);
-    if (!f || !value.isValid())
-        return value;
-    switch (f->type) {
-    case FieldType::Currency:
-        return value.toLongLong() / 10000.0;
-    case FieldType::Date:
-    case FieldType::DateTime: {
-        const QString t = value.toString();
-        if (t.size() <= 10) {
-            const QDate d = QDate::fromString(t, Qt::ISODate);
-            return d.isValid() ? QVariant(d) : value;
-        }
-        const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-        return dt.isValid() ? QVariant(dt) : value;
-    }
-    default:
-        return value;
-    }
+    return f ? valueFromStorage(*f, value) : value;
 }
 
 QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool withRowId, bool forward,

@@ -56,18 +56,24 @@ QTextDocument *TextPrinter::buildDocument() const
         newBlock(spaced);
         cursor.insertText(m_title, titleFormat);
     }
-    for (const Section &section : m_sections) {
-        if (!section.heading.isEmpty()) {
+    for (int i = 0; i < m_sections.size(); ++i) {
+        const Section &section = m_sections.at(i);
+        // A report of one section is titled by it already.
+        if (!section.heading.isEmpty() && section.heading.trimmed() != m_title.trimmed()) {
             newBlock(spaced);
             cursor.insertText(section.heading, headingFormat);
         }
-        // Line breaks in the text are kept as paragraphs of their own.
-        const QStringList lines = QString(section.text).replace("\r\n", "\n").split('\n');
-        for (const QString &line : lines) {
+        // Line breaks in the text are kept as paragraphs of their own; blank lines at its end are
+        // dropped, so that they never start a page of their own.
+        QStringList lines = QString(section.text).replace("\r\n", "\n").split('\n');
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        for (const QString &line : std::as_const(lines)) {
             newBlock(plain);
             cursor.insertText(line, bodyFormat);
         }
-        newBlock(spaced);
+        if (i + 1 < m_sections.size())
+            newBlock(spaced);
     }
     return doc;
 }

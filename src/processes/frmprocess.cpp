@@ -1,12 +1,13 @@
 #include "processes/frmprocess.h"
-
 #include "processes/inventorypicklist.h"
 
 #include "forms/controls.h"
 #include "forms/duration.h"
 #include "forms/expandtext.h"
+#include "forms/spellingdialog.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
+#include "forms/money.h"
 #include "forms/modules.h"
 #include "forms/navigation.h"
 #include "forms/popupmenus.h"
@@ -50,6 +51,7 @@ namespace {
 const QString kNotHeld = QStringLiteral("Not Held");
 const QString kNoComments = QStringLiteral("No comments made");
 const QString kNoSeries = QStringLiteral("No Series!");
+const QString kNoTimeSeries = QStringLiteral("No Time Series!");
 const QString kNoStatus = QStringLiteral("No Status!");
 const QString kSelect = QStringLiteral("Select");
 const QString kProcess = QStringLiteral("Process");
@@ -107,6 +109,7 @@ frmProcess::frmProcess(QWidget *parent)
             keepReadOnly(box);
         txtProcessNames.append(box);
     }
+    setCancelAudit(kProcess, txtProcessNames.first());
     shpDelete = makeDeletedMarker();
 
     tabProcess = new QTabWidget;
@@ -184,8 +187,11 @@ frmProcess::frmProcess(QWidget *parent)
                                                          pvnSigMaScore, pvnUsedCapacity, PVCCycleCost, chkDecomposed})
         keepReadOnly(box);
 
-    for (MemoBox *box : {txtNotes, txtDrivers, txtCostOfDoing, txtCostOfNotDoing, txtControls, txtInputs, txtOutputs})
-        InstallLongTextBox(box, [this] { return state() == State::Edit; });
+    // The editor takes its text back only while editing; F7 checks while adding too.
+    for (MemoBox *box : {txtNotes, txtDrivers, txtCostOfDoing, txtCostOfNotDoing, txtControls, txtInputs, txtOutputs}) {
+        InstallTextEditor(box, [this] { return state() == State::Edit; });
+        InstallSpellCheckKey(box, [this] { return isEditing(); });
+    }
 
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("Process Name")));
@@ -214,14 +220,17 @@ frmProcess::frmProcess(QWidget *parent)
             showModuleButtons();
     });
 
+    // A defect row opens that defect; below the rows (or in an empty grid) a new one is added.
+    grdDefects->setDoubleClickBelowRows(true);
     connect(grdDefects, &Grid::gridDoubleClick, this, [this](int row, int) {
         runTrapped([this, row] {
-            if (row < 0 || !hasShownRecord())
+            if (row == Grid::HeadingRow || !hasShownRecord())
                 return;
             const QString name = shownValue("process_name").toString();
-            const QString title = grdDefects->cellText(row, 0);
-            if (QWidget *w = openDetailWindow(QStringLiteral("frmEditDefect"), {name, title}))
-                WindowRegistry::showWindow(w);
+            if (row < 0)
+                openDetailWindow(QStringLiteral("frmAddDefect"), {name});
+            else
+                openDetailWindow(QStringLiteral("frmEditDefect"), {name, grdDefects->cellText(row, 0)});
         });
     });
     connect(grdResource, &Grid::gridDoubleClick, this, [this](int row, int) {
@@ -585,8 +594,10 @@ void frmProcess::displayRecord()
     const QString name = stored.isNull() ? kNotHeld : stored.toString();
     setNameBoxes(name, stored.isNull() ? QStringLiteral("not Held") : name);
 
-    // "." stands for no period and no status; the period shown is the one Save stores.
-    if (trimSpaces(row.value("productexitrateperiod").toString()) == QLatin1String("."))
+    // No reporting series, or "." for no period; the period shown is the one Save stores.
+    if (row.isNull("series"))
+        cboSeries->setEditText(kNoTimeSeries);
+    else if (trimSpaces(row.value("productexitrateperiod").toString()) == QLatin1String("."))
         cboSeries->setEditText(kNoSeries);
     if (trimSpaces(row.value("leanstatus").toString()) == QLatin1String("."))
         cboStatus->setEditText(kNoStatus);
@@ -703,7 +714,7 @@ void frmProcess::FillResourceGrid()
 {
     grdResource->clearRows();
     for (const ResourceTaskRow &t : ProcessStore::resourceTasks(shownName()))
-        grdResource->addRow({t.resource, t.task, t.parent, t.cost, t.days, t.hours, t.minutes});
+        grdResource->addRow({t.resource, t.task, t.parent, moneyText(t.cost), t.days, t.hours, t.minutes});
 }
 
 void frmProcess::CheckProcessAuditModule()
@@ -720,14 +731,15 @@ void frmProcess::FillInventoryGrids()
 {
     grdInventory->clearRows();
     for (const ProcessInventoryRow &l : ProcessStore::inventory(shownName()))
-        grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, l.value});
+        grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, moneyText(l.value)});
     FillInventoryPickList(grdInventory);
     if (grdInventory->rows() > 0)
         grdInventory->setCurrentCell(0, 0);
     grdInventoryStore->clearRows();
     for (const StoreDeliveryRow &d : ProcessStore::storeDeliveries(shownValue("parent_process").toString()))
         grdInventoryStore->addRow(
-            {d.source, d.dest, d.resource, d.route, d.lineValue, d.good, d.inRepair, d.bad, d.status, d.lineTotal});
+            {d.source, d.dest, d.resource, d.route, moneyText(d.lineValue), d.good, d.inRepair, d.bad, d.status,
+             moneyText(d.lineTotal)});
     if (grdInventoryStore->rows() > 0)
         grdInventoryStore->setCurrentCell(0, 0);
     setDefaultMousePointer();
@@ -742,9 +754,9 @@ void frmProcess::clearRecord()
 
 void frmProcess::noRecordToShow()
 {
-    // No process to show: the placeholders of an empty table.
-    for (int i = 0; i < 9; ++i)
-        txtProcessNames.at(i)->setText(QStringLiteral("No Processes On Record"));
+    // No process to show: the placeholders of an empty table (the Review tab's name box is left alone).
+    for (int i = 0; i < 8; ++i)
+        txtProcessNames.at(i)->setText(kNotHeld);
     cboDeptTitle->setEditText(QStringLiteral("No Department Allocated"));
     chkDecomposed->setChecked(false);
     cboProcessType->setEditText(QStringLiteral("No process type allocated!"));
@@ -867,8 +879,9 @@ qint64 frmProcess::storeRecord(bool adding)
     ProcessEdit edit;
     edit.name = txtProcessNames.first()->text();
     for (const auto &[field, value] : fields().boxValues()) {
-        // A period or status shown for "." keeps it.
-        if ((field == QLatin1String("productexitrateperiod") && value.toString() == kNoSeries)
+        // A period or status shown for "." (or for no series) keeps what is stored.
+        if ((field == QLatin1String("productexitrateperiod")
+             && (value.toString() == kNoSeries || value.toString() == kNoTimeSeries))
             || (field == QLatin1String("leanstatus") && value.toString() == kNoStatus))
             continue;
         edit.values.append({field, value});

@@ -53,6 +53,7 @@ void frmProcessAudit::loadView()
 
 bool frmProcessAudit::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }

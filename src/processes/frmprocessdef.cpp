@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/money.h"
 #include "forms/screensettings.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
@@ -116,10 +117,9 @@ void frmProcessDef::FillInventoryGrid()
     grdInventory->clearRows();
     try {
         if (shownProcess()) {
-            const QLocale english(QLocale::English);
             for (const StockLine &l : ProcessInventoryStore::stock(processName()))
                 grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal,
-                                      english.toString(l.lineValue, 'f', 2)});
+                                      moneyText(l.lineValue)});
         }
         FillInventoryPickList(grdInventory, ResDesc);
         if (grdInventory->rows() > 0)
@@ -209,7 +209,9 @@ bool frmProcessDef::writeView()
     try {
         const std::optional<ProcessRecord> current = ProcessStore::readProcess(row);
         if (current && trimSpaces(current->value(QStringLiteral("recstate")).toString()) != QLatin1String("D")) {
-            ProcessInventoryStore::saveImpact(row, m_fields.storedValues(), entries, caption);
+            const std::optional<ProcessRecord> &shown = shownProcess();
+            ProcessInventoryStore::saveImpact(row, m_fields.changedStoredValues(), entries, caption,
+                                              shown ? std::optional<RecordValues>(shown->fields) : std::nullopt);
         } else {
             session().requireWritable();
             const std::optional<qint64> restored = checkReAdd(processName());

@@ -94,6 +94,7 @@ void frmProcessInput::fillLists()
 
 bool frmProcessInput::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/money.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
@@ -15,7 +16,6 @@
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/grid.h"
-#include "platform/settings.h"
 #include "platform/texttools.h"
 #include "processes/processlookupstore.h"
 
@@ -170,19 +170,13 @@ void frmProcessRelShow::showRecord()
     }
 }
 
-QString frmProcessRelShow::money(double amount) const
-{
-    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
-    return symbol + QLocale().toString(amount, 'f', 2);
-}
-
 void frmProcessRelShow::fillInTransitGrid()
 {
     grdIntransit->clearRows();
     try {
         for (const TransitLine &line : ProcessLookupStore::transitLines(sourceEntity(), destEntity()))
             grdIntransit->addRow({line.resource, line.partNo, number(line.good), number(line.inRepair),
-                                  number(line.scrap), number(line.lineTotal), money(line.lineValue)});
+                                  number(line.scrap), number(line.lineTotal), moneyText(line.lineValue)});
         fillResourceList();
         if (grdIntransit->rows() > 0)
             grdIntransit->setCurrentCell(0, 0);

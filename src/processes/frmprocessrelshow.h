@@ -65,7 +65,6 @@ protected:
 
 private:
     void fillResourceList();
-    QString money(double amount) const;
 
     // What a Null notes or status field was shown as: saved untouched, the field keeps its value.
     QString m_notesShown;

@@ -215,7 +215,7 @@ qint64 frmProcessReportingFrequecy::storeRecord(bool adding)
         edit.period = shownRecord().value(QStringLiteral("repeatperiod"));
     if (adding)
         return ProcessLookupStore::addSeries(edit);
-    ProcessLookupStore::saveSeries(shownRowId(), edit);
+    ProcessLookupStore::saveSeries(shownRowId(), edit, shownRecord());
     return shownRowId();
 }
 

@@ -163,8 +163,22 @@ void frmProcessShow::fillLists()
     refill(cboDeptTitle, ProcessLookupStore::descriptionDepartments());
 }
 
+void frmProcessShow::setToolTips()
+{
+    AttachBalloonTips({
+        {cmdSave, "Click here to save amended data."},
+        {cmdQuit, "Click here to close this screen."},
+        {txtProcessName, "Process catalogue name."},
+        {txtProcessDesc, "Process description. \nDouble click to show expanded screen."},
+        {PVCCycleCost, "Calaculated cycle cost (if you have ABC module)."},
+        {txtMapPath, "URL for one line process map (if you have site Vorrel)."},
+        {txtContextMapPath, "URL for one line process context map (if you have site Vorrel)."},
+    });
+}
+
 void frmProcessShow::loadView()
 {
+    setToolTips();
     ProcessView::loadView();
     const QVariant decomposed = processValue(QStringLiteral("decomposed"));
     chkDecomposed->setChecked(decomposed.isValid() && !decomposed.isNull() && decomposed.toBool());
@@ -172,6 +186,7 @@ void frmProcessShow::loadView()
 
 bool frmProcessShow::beginEdit()
 {
+    showAgainIfChanged();
     txtProcessName->setEnabled(false);
     return true;
 }

@@ -18,6 +18,9 @@ protected:
     qint64 storeRecord(bool adding) override;
     void removeRecord() override;
     QString saveFailedMessage(const DbError &error) const override;
+
+private:
+    void setToolTips();
 };
 
 } // namespace zerv

@@ -77,11 +77,12 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
 }
 
 void ProcessInventoryStore::saveImpact(qint64 rowId, const QList<QPair<QString, QVariant>> &fields,
-                                       const QList<StockEntry> &entries, const QString &caption)
+                                       const QList<StockEntry> &entries, const QString &caption,
+                                       const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    ProcessMeasureStore::saveProcessFields(rowId, fields, caption);
+    ProcessMeasureStore::saveProcessFields(rowId, fields, caption, shown);
     saveEntries(db, rowId, entries);
     transaction.commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -38,9 +40,11 @@ public:
     static QList<StockLine> stock(const QString &process);
     // Writes the fields into the process row (recstate "E", an "Edit" audit row), then each entry:
     // the row of the pair (process, resource) edited, or added when there is none, with the
-    // process's parent copied. Entries without a resource are skipped.
+    // process's parent copied. Entries without a resource are skipped. A process row another user
+    // changed since it was shown is refused.
     static void saveImpact(qint64 rowId, const QList<QPair<QString, QVariant>> &fields,
-                           const QList<StockEntry> &entries, const QString &caption);
+                           const QList<StockEntry> &entries, const QString &caption,
+                           const std::optional<RecordValues> &shown = std::nullopt);
     // Adds the process under the name (recstate "A", an "Add" audit row), then its entries.
     static qint64 addImpact(const QString &name, const QList<QPair<QString, QVariant>> &fields,
                             const QList<StockEntry> &entries, const QString &caption);

@@ -1,5 +1,6 @@
 #include "processes/processlookupstore.h"
 
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -338,7 +339,7 @@ QString ProcessLookupStore::seriesNameToStore(qint64 rowId, const QString &typed
 QString ProcessLookupStore::seriesRefusal(qint64 rowId, const QString &typed)
 {
     const QString name = trimSpaces(seriesNameToStore(rowId, typed));
-    if (name.isEmpty() || name == QLatin1String("?"))
+    if (isPlaceholderKey(name))
         return QStringLiteral("Please enter a name for the frequency!");
     const bool taken = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM series WHERE trim(series_name) = ? "
                                                   "COLLATE NOCASE AND _rowid_ <> ?)"),
@@ -379,13 +380,14 @@ qint64 ProcessLookupStore::addSeries(const SeriesEdit &edit)
     return row;
 }
 
-void ProcessLookupStore::saveSeries(qint64 rowId, const SeriesEdit &edit)
+void ProcessLookupStore::saveSeries(qint64 rowId, const SeriesEdit &edit, const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
     const QList<QVariantList> rows = d.rows(QStringLiteral("SELECT series_name FROM series WHERE _rowid_ = ?"), {rowId});
     if (rows.isEmpty())
         throw DbError(QStringLiteral("The frequency shown is no longer on file."));
+    refuseRowChangedSinceShown(QStringLiteral("series"), rowId, shown);
     refuse(seriesRefusal(rowId, edit.name));
     const QString oldName = trimSpaces(rows.first().at(0).toString());
     const QString newName = seriesNameToStore(rowId, edit.name);
@@ -442,7 +444,7 @@ QString ProcessLookupStore::storedStatus(const QString &typed)
 QString ProcessLookupStore::statusRefusal(qint64 rowId, const QString &typed)
 {
     const QString code = storedStatus(typed);
-    if (code.isEmpty() || code == QLatin1String("?"))
+    if (isPlaceholderKey(code))
         return QStringLiteral("Please enter a status code!");
     const bool taken = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblProcessStatus WHERE trim(Status) = ? "
                                                   "COLLATE NOCASE AND _rowid_ <> ?)"),
@@ -475,11 +477,13 @@ qint64 ProcessLookupStore::addStatus(const QString &code, const QString &desc)
     return row;
 }
 
-void ProcessLookupStore::updateStatus(qint64 rowId, const QString &code, const QString &desc)
+void ProcessLookupStore::updateStatus(qint64 rowId, const QString &code, const QString &desc,
+                                      const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
     refuse(statusRefusal(rowId, code));
+    refuseRowChangedSinceShown(QStringLiteral("tblProcessStatus"), rowId, shown);
     if (d.exec(QStringLiteral("UPDATE tblProcessStatus SET Status = ?, \"Desc\" = ?, recstate = 'E' WHERE _rowid_ = ?"),
                {storedStatus(code), description(desc), rowId})
         != 1)

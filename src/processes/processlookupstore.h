@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/duration.h"
+#include "forms/fieldbinding.h"
 
 #include <QList>
 #include <QString>
@@ -138,7 +139,8 @@ public:
     static qint64 addSeries(const SeriesEdit &edit);
     // Saves the series, recstate "E"; a changed name is carried into every process naming the old
     // one (trimmed), whatever its state; live processes are marked "E".
-    static void saveSeries(qint64 rowId, const SeriesEdit &edit);
+    // A row another user changed since it was shown (`shown`) is refused.
+    static void saveSeries(qint64 rowId, const SeriesEdit &edit, const std::optional<RecordValues> &shown = std::nullopt);
     // Deletes the series; every process naming it gets ".".
     static void deleteSeries(qint64 rowId);
     // The live processes (trimmed) operating at the series, in process-name order.
@@ -153,7 +155,8 @@ public:
     // Adds a code with its description (trimmed), recstate "A".
     static qint64 addStatus(const QString &code, const QString &description);
     // Changes the row's code and description, recstate "E"; processes keep the old code.
-    static void updateStatus(qint64 rowId, const QString &code, const QString &description);
+    static void updateStatus(qint64 rowId, const QString &code, const QString &description,
+                             const std::optional<RecordValues> &shown = std::nullopt);
     static void deleteStatus(qint64 rowId);
     // The live processes whose Status (trimmed) is the code, names trimmed, "." left out.
     static QStringList statusProcesses(const QString &code);

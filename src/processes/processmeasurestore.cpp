@@ -3,6 +3,7 @@
 #include "processes/processstore.h"
 
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
@@ -49,6 +50,8 @@ QString titleRefusal(const QString &table, const QString &titleColumn, qint64 ro
 {
     if (stored.isEmpty())
         return QStringLiteral("Please enter a title!");
+    if (const QString why = keyRefusal(stored); !why.isEmpty())
+        return why;
     const QVariant held = session().database().scalar(
         QStringLiteral("SELECT count(*) FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
             .arg(table, titleColumn),
@@ -62,6 +65,12 @@ void refuseTitle(const QString &refusal)
 {
     if (!refusal.isEmpty())
         throw DbError(refusal);
+}
+
+// A defect is kept by its title within its process: "?", "." and blanks name none.
+void refuseDefectTitle(const QString &title)
+{
+    refuseTitle(keyRefusal(trimSpaces(title)));
 }
 
 QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowId)
@@ -125,7 +134,7 @@ void writeDefect(Database &db, qint64 rowId, const QString &process, const QVari
 } // namespace
 
 void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values,
-                                            const QString &form)
+                                            const QString &form, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -133,6 +142,7 @@ void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QStr
         db.rows(QStringLiteral("SELECT process_name, recstate FROM process WHERE _rowid_ = ?"), {rowId});
     if (rows.isEmpty() || trimSpaces(rows.first().at(1).toString()) == QLatin1String("D"))
         throw DbError(QStringLiteral("The process is no longer on file."));
+    refuseRowChangedSinceShown(QStringLiteral("process"), rowId, shown);
     QStringList sets;
     QVariantList params;
     for (const auto &[field, value] : values) {
@@ -150,6 +160,12 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
                                        const QString &form)
 {
     Database &db = session().writableDatabase();
+    const QString key = trimSpaces(name);
+    if (const QString why = keyRefusal(key); !why.isEmpty())
+        throw DbError(why);
+    if (const QString why = heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), key, 0);
+        !why.isEmpty())
+        throw DbError(why);
     Database::Transaction transaction(db);
     QStringList fields = {QStringLiteral("process_name"), QStringLiteral("recstate")};
     QVariantList params = {trimSpaces(name), QStringLiteral("A")};
@@ -183,6 +199,7 @@ std::optional<DefectEntry> ProcessMeasureStore::readDefect(const QString &proces
 DefectResult ProcessMeasureStore::addDefect(const QString &process, const DefectEntry &entry)
 {
     Database &db = session().writableDatabase();
+    refuseDefectTitle(entry.title);
     Database::Transaction transaction(db);
     if (defectRow(process, entry.title) > 0)
         return DefectResult::TitleHeld;
@@ -199,6 +216,7 @@ DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QStri
                                              const DefectEntry &entry)
 {
     Database &db = session().writableDatabase();
+    refuseDefectTitle(entry.title);
     Database::Transaction transaction(db);
     const std::optional<ProcessRef> found = findProcess(process);
     if (!found)

@@ -84,10 +84,13 @@ class ProcessMeasureStore
 {
 public:
     // Writes the fields into the process row with recstate "E" and an "Edit" audit row under the
-    // caller's caption. A row marked "D" or gone is refused.
-    static void saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values, const QString &form);
+    // caller's caption. A row marked "D" or gone is refused; so is one another user changed since
+    // it was shown (`shown`: the row as the window read it).
+    static void saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values, const QString &form,
+                                  const std::optional<RecordValues> &shown = std::nullopt);
     // Adds a process of that name with the fields, recstate "A" and an "Add" audit row. The caller
-    // has run the re-add check.
+    // has run the re-add check; a placeholder name and one another process holds (live or marked
+    // deleted) are refused.
     static qint64 addProcess(const QString &name, const QList<QPair<QString, QVariant>> &values, const QString &form);
 
     // The days between first and last (both included) on which a review date falls. A review

@@ -1,12 +1,11 @@
 #include "processes/processreports.h"
 
 #include "forms/catalogreport.h"
+#include "forms/money.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
 #include "processes/processlookupstore.h"
-
-#include <QLocale>
 
 #include <functional>
 
@@ -19,41 +18,7 @@ Database &db()
     return session().database();
 }
 
-QString shown(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull() || trimSpaces(value.toString()).isEmpty())
-        return QStringLiteral("-");
-    return value.toString();
-}
-
 using Field = std::pair<const char *, const char *>; // column, label
-
-QString fieldLines(const QVariantList &row, const QList<Field> &fields)
-{
-    QString out;
-    for (int i = 0; i < fields.size(); ++i)
-        out += QStringLiteral("  %1: %2\n").arg(QString::fromLatin1(fields.at(i).second), shown(row.value(i)));
-    return out;
-}
-
-QString columnList(const QList<Field> &fields)
-{
-    QStringList columns;
-    for (const Field &f : fields)
-        columns << QLatin1Char('"') + QString::fromLatin1(f.first) + QLatin1Char('"');
-    return columns.join(QStringLiteral(", "));
-}
-
-// The process's row (a live one before one marked "D") as the fields' columns; empty when none.
-QVariantList processRow(const QString &name, const QList<Field> &fields)
-{
-    const QList<QVariantList> rows = db().rows(
-        QStringLiteral("SELECT %1 FROM process WHERE process_name = ? COLLATE NOCASE "
-                       "ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1")
-            .arg(columnList(fields)),
-        {name});
-    return rows.isEmpty() ? QVariantList() : rows.first();
-}
 
 const QList<Field> kEntry = {{"catalogueid", "Catalogue ID"},   {"dept_title", "Carried Out By"},
                              {"Notes", "Description"},          {"objective_name", "Supported Objective"},
@@ -72,8 +37,10 @@ const QList<Field> kComplex = kEntry + QList<Field>{{"parent_process", "Parent P
 
 QString fieldsSection(const QString &name, const QList<Field> &fields)
 {
-    const QVariantList row = processRow(name, fields);
-    return row.isEmpty() ? QString() : fieldLines(row, fields);
+    QList<std::pair<QString, QString>> labelled;
+    for (const auto &[column, label] : fields)
+        labelled.append({QString::fromLatin1(column), QString::fromLatin1(label)});
+    return reportFields(QStringLiteral("process"), QStringLiteral("process_name"), name, labelled);
 }
 
 // One line per link row of the process: the columns joined by " - ", in the order stored.
@@ -88,8 +55,8 @@ QString linkSection(const QString &name, const QString &table, const QStringList
     for (const QVariantList &row : rows) {
         QStringList parts;
         for (const QVariant &v : row) {
-            if (!trimSpaces(v.toString()).isEmpty())
-                parts << trimSpaces(v.toString());
+            if (!reportText(v).isEmpty())
+                parts << reportText(v);
         }
         if (!parts.isEmpty())
             lines << parts.join(QStringLiteral(" - "));
@@ -141,11 +108,6 @@ QStringList processesOf(const CatalogueRequest &request)
     return out;
 }
 
-QString number(double value)
-{
-    return QLocale().toString(value, 'f', 2);
-}
-
 // A pad link's notes, status, transit time and stock; a department link's notes.
 QString relationship(const CatalogueRequest &request)
 {
@@ -157,7 +119,8 @@ QString relationship(const CatalogueRequest &request)
     QString out;
     if (const std::optional<LinkNotes> link = ProcessLookupStore::readLink(source, dest)) {
         out += source + QStringLiteral(" to ") + dest + QLatin1Char('\n');
-        out += QStringLiteral("  Notes: %1\n  Status: %2\n").arg(shown(link->notes), shown(link->status));
+        out += reportLine(QStringLiteral("Notes"), reportText(link->notes))
+               + reportLine(QStringLiteral("Status"), reportText(link->status));
         out += QStringLiteral("  Transit Time: %1 days, %2 hours, %3 minutes (%4 minutes in all)\n")
                    .arg(link->days.toDouble())
                    .arg(link->hours.toDouble())
@@ -170,7 +133,7 @@ QString relationship(const CatalogueRequest &request)
                          .arg(line.good)
                          .arg(line.inRepair)
                          .arg(line.scrap)
-                         .arg(number(line.lineValue));
+                         .arg(moneyText(line.lineValue));
         out += QStringLiteral("  Stock in Transit:\n") + catalogueList(stock);
         return out;
     }
@@ -179,8 +142,8 @@ QString relationship(const CatalogueRequest &request)
                        "COLLATE NOCASE ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1"),
         {source, dest});
     if (!comms.isEmpty())
-        out = source + QStringLiteral(" to ") + dest + QStringLiteral("\n  Notes: ") + shown(comms.first().at(0))
-              + QLatin1Char('\n');
+        out = source + QStringLiteral(" to ") + dest + QLatin1Char('\n')
+              + reportLine(QStringLiteral("Notes"), reportText(comms.first().at(0)));
     return out;
 }
 

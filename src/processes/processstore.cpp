@@ -321,7 +321,7 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
     bool datesCarried = false;
     try {
         goToProcess(rs, rowId);
-        refuseChangedSinceShown(rs, edit.shown, QStringLiteral("process"));
+        refuseChangedSinceShown(rs, edit.shown);
         const QString oldName = trimSpaces(rs.text("process_name"));
         name = oldName;
         const QString wanted = storedName(edit.name);

@@ -81,7 +81,10 @@ bool ProcessView::writeView()
     const QString caption = windowTitle();
     try {
         if (m_rowId && ProcessStore::findProcess(m_name) == m_rowId) {
-            ProcessMeasureStore::saveProcessFields(m_rowId, m_fields.storedValues(), caption);
+            // Only what the user changed, and only over the process as it was shown.
+            ProcessMeasureStore::saveProcessFields(m_rowId, m_fields.changedStoredValues(), caption,
+                                                   m_process ? std::optional<RecordValues>(m_process->fields)
+                                                             : std::nullopt);
         } else {
             // The process is not (or no longer) on file: it is added under the view's name.
             session().requireWritable();
@@ -173,6 +176,16 @@ void ProcessView::showProcessRow(qint64 rowId)
     m_process = ProcessStore::readProcess(m_rowId);
     if (m_process)
         m_fields.show(m_process->fields);
+}
+
+void ProcessView::showAgainIfChanged()
+{
+    try {
+        const std::optional<ProcessRecord> now = ProcessStore::readProcess(m_rowId);
+        if (m_rowId && now && (!m_process || now->fields != m_process->fields))
+            showProcessRow(m_rowId);
+    } catch (const DbError &) {
+    }
 }
 
 void ProcessView::activated()

@@ -47,6 +47,8 @@ protected:
     void bindColumn(QWidget *box, const FieldSpec &spec, const QString &nullText);
     // Makes the row the view's process (after an add or a rename) and shows it again from the model.
     void showProcessRow(qint64 rowId);
+    // Before an edit: a process another user changed since it was shown is shown as it is now.
+    void showAgainIfChanged();
     const std::optional<ProcessRecord> &shownProcess() const { return m_process; }
     // The re-add check for a process not (or no longer) on file, under that name: the restored
     // row, 0 when the name is free, none when it may not be added (the user was told why).

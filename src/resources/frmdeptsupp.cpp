@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
+#include "forms/spellingdialog.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,20 +66,53 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
 
     txtResTypeResType->installEventFilter(this);
     connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] { runTrapped([this] { fillMembers(); }); });
-    // A double-click on a listed resource pops up the resource menu.
-    connect(grdResource, &Grid::gridDoubleClick, this, [this](int row, int) {
-        const QTableWidgetItem *cell = row >= 0 ? grdResource->item(row, 0) : nullptr;
-        if (!cell)
-            return;
-        try {
-            ShowResourcePopup(cell->text(), this);
-        } catch (const std::exception &) {
-        }
+    // A double-click on a listed resource, or a right click on the list's rows (for the current
+    // row), pops up the resource menu.
+    connect(grdResource, &Grid::gridDoubleClick, this, [this](int row, int) { popupMember(row); });
+    connect(grdResource, &Grid::gridRightClick, this, [this](int row, int) {
+        if (row >= 0)
+            popupMember(grdResource->currentRow());
     });
+    InstallSpellCheckKey(txtResTypeTypeDesc, [this] { return isEditing(); });
     connect(grdResource, &Grid::printRequest, this, [this](int, int) {
         if (grdResource->rows() > 0)
             grdResource->printWithDialog(trimSpaces(txtResTypeResType->text()), this);
     });
+}
+
+void frmDeptSupp::popupMember(int row)
+{
+    const QTableWidgetItem *cell = row >= 0 ? grdResource->item(row, 0) : nullptr;
+    if (!cell)
+        return;
+    try {
+        ShowResourcePopup(cell->text(), this);
+    } catch (const std::exception &) {
+    }
+}
+
+void frmDeptSupp::showEvent(QShowEvent *event)
+{
+    RecordWindow::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (m_watchingActivation || !sub || !sub->mdiArea())
+        return;
+    m_watchingActivation = true;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+        if (active && active != sub)
+            leftWhileEditing();
+    });
+}
+
+void frmDeptSupp::leftWhileEditing()
+{
+    if (!isEditing() || m_asking)
+        return;
+    m_asking = true;
+    const bool yes = AskYesNo(QStringLiteral("Do you want to save amended data?"), this);
+    m_asking = false;
+    if (yes)
+        runTrapped([this] { saveRecord(); });
 }
 
 void frmDeptSupp::displayRecord()

@@ -36,9 +36,16 @@ protected:
     QString deletePrompt() const override;
     void locateRecord() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fillMembers();
+    void popupMember(int row);
+    // Another child window became active while adding or editing: Yes saves.
+    void leftWhileEditing();
+
+    bool m_watchingActivation = false;
+    bool m_asking = false;
 };
 
 } // namespace zerv

@@ -6,16 +6,16 @@
 #include "forms/messageseam.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/money.h"
 #include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
-#include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
-#include "platform/settings.h"
 #include "platform/texttools.h"
+#include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
 #include <QCheckBox>
@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +69,7 @@ frmResource::frmResource(QWidget *parent)
     setPositionPolicy(PositionPolicy::None);
 
     txtResResDesc = makeLineEdit(QStringLiteral("txtResResDesc"), 200);
+    setCancelAudit(QStringLiteral("Resource"), txtResResDesc, true);
     tabfrmDeptSupp = new QTabWidget;
     tabfrmDeptSupp->setObjectName(QStringLiteral("tabfrmDeptSupp"));
     tabfrmDeptSupp->addTab(buildDescriptionTab(), QStringLiteral("Description"));
@@ -197,18 +197,23 @@ frmResource::frmResource(QWidget *parent)
 
     connectListGrids();
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {
-        if (state == State::Browse)
+        if (state == State::Browse) {
             setListTabsEnabled(true);
+            txtResResDesc->setEnabled(true);
+        }
     });
-    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] {
-        if (!isEditing())
+    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this](int tab) {
+        // While adding or editing the title is typed on the Description tab only.
+        if (isEditing())
+            txtResResDesc->setEnabled(tab == 0);
+        else
             runTrapped([this] { fillSelectedList(); });
     });
 
     // The editor takes typing back into the box only while a resource is edited; F7 checks the
-    // spelling while adding too (the key filter installed last answers F7 first, and alone).
+    // spelling while adding too.
     for (QWidget *box : {static_cast<QWidget *>(txtQualifications), static_cast<QWidget *>(txtResResNotes)}) {
-        InstallLongTextBox(box, [this] { return state() == State::Edit; }, [] { return QString(); });
+        InstallTextEditor(box, [this] { return state() == State::Edit; }, [] { return QString(); });
         InstallSpellCheckKey(box, [this] { return isEditing(); });
     }
     txtResResDesc->installEventFilter(this);
@@ -257,10 +262,8 @@ void frmResource::offerRestore()
         return;
     if (!ResourceStore::restoreResource(row))
         return;
-    // The add ends without an audit row, on the restored resource.
-    m_restoring = true;
+    // The add ends on the restored resource.
     cancelEdit();
-    m_restoring = false;
     if (handle().goToRow(row))
         showCurrentRecord();
 }
@@ -383,10 +386,10 @@ void frmResource::fillLists()
         box->addItems(items);
         box->setEditText(text);
     };
-    const QStringList suppliers = ResourceStore::supplierTitles();
+    const QStringList suppliers = ResourceDetailStore::supplierTitles();
     refill(cboSupplier, suppliers);
     refill(cboAlternateSupplier, suppliers);
-    refill(cboParentResource, ResourceStore::resourceTitles());
+    refill(cboParentResource, ResourceStore::parentResourceTitles());
     refill(cmbResType, ResourceStore::resourceTypes());
 }
 
@@ -434,14 +437,6 @@ void frmResource::clearRecord()
     pvcWorkLoad->setValue(0);
 }
 
-QString frmResource::money(const QVariant &amount) const
-{
-    if (!amount.isValid() || amount.isNull())
-        return QString();
-    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
-    return symbol + QLocale().toString(amount.toDouble(), 'f', 2);
-}
-
 void frmResource::fillSelectedList()
 {
     if (!hasShownRecord())
@@ -456,7 +451,7 @@ void frmResource::fillSelectedList()
         const TaskList tasks = ResourceStore::tasks(resource);
         for (const TaskRow &t : tasks.rows)
             grdResourceTaskList->addRow({t.department, t.parentProcess, t.process, t.effectiveDate, t.days, t.hours,
-                                         t.minutes, money(t.cost)});
+                                         t.minutes, moneyText(t.cost)});
         pvcWorkLoad->setValue(tasks.totalCost);
         pvnWorkLoad->setValue(tasks.workload);
         setCurrentCell(grdResourceTaskList, 0);
@@ -492,7 +487,7 @@ void frmResource::fillSelectedList()
             QVariantList cells;
             for (const QString &holder : r.holders)
                 cells << holder;
-            cells << r.good << r.inRepair << r.scrap << r.lineTotal << money(r.lineValue);
+            cells << r.good << r.inRepair << r.scrap << r.lineTotal << moneyText(r.lineValue);
             grid->addRow(cells);
         }
         setCurrentCell(grid, 0);
@@ -573,6 +568,14 @@ void frmResource::connectListGrids()
             quietly([&] { openProcessModel(row); });
         else if (column == 2)
             quietly([&] { openTask(row); });
+        else if (column == 3 && ModulePresent(ModuleId::TimePlanning))
+            quietly([&] {
+                tryRunModule(ModuleId::TimePlanning,
+                             {{"DataPath", RefreshDataPath()},
+                              {"SubjectDate", grdResourceTaskList->cell(row, 3)},
+                              {"SubjectKind", QStringLiteral("Process")}},
+                             QStringLiteral("ShowChart"));
+            });
     });
     connect(grdResourceIndicator, &Grid::printRequest, this, [this, quietly](int, int) {
         if (grdResourceIndicator->rows() > 0)
@@ -606,13 +609,6 @@ void frmResource::openTask(int row)
         return;
     }
     openDetailWindow(QStringLiteral("frmResourceTask"), {trimSpaces(parent), process, resource});
-}
-
-void frmResource::editCancelled()
-{
-    RecordHandle &rs = handle();
-    if (!m_restoring && rs.isOpen() && rs.recordCount() > 0)
-        WriteAuditTrail(windowTitle(), QStringLiteral("Resource"), txtResResDesc->text(), QStringLiteral("OpCancel"));
 }
 
 void frmResource::setListTabsEnabled(bool enabled)
@@ -685,7 +681,7 @@ qint64 frmResource::storeRecord(bool adding)
 {
     if (adding)
         return addedRow();
-    ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle());
+    ResourceStore::saveResource(shownRowId(), txtResResDesc->text(), valuesToSave(), windowTitle(), shownRecord());
     return shownRowId();
 }
 

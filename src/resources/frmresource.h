@@ -77,7 +77,6 @@ protected:
     void clearRecord() override;
     void beginAdd() override;
     void beginEdit() override;
-    void editCancelled() override;
     bool validateRecord(bool adding) override;
     qint64 storeRecord(bool adding) override;
     void removeRecord() override;
@@ -104,12 +103,10 @@ private:
     // The score card of the resource shown, when it is flagged as measurable.
     void openScoreCard();
     QList<QPair<QString, QVariant>> valuesToSave() const;
-    QString money(const QVariant &amount) const;
     void SetToolTips();
     // Leaving the title box while adding: the title of a resource marked deleted offers to restore it.
     void offerRestore();
 
-    bool m_restoring = false;
 };
 
 } // namespace zerv

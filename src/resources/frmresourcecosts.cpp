@@ -1,7 +1,7 @@
 #include "resources/frmresourcecosts.h"
 
 #include "forms/controls.h"
-#include "platform/settings.h"
+#include "forms/money.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
@@ -112,7 +112,7 @@ void frmResourceCosts::setToolTips()
 void frmResourceCosts::loadView()
 {
     setToolTips();
-    const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
+    const QString symbol = currencySymbol();
     for (CurrencyBox *box : {curValueEach, curCapitation, curResidualValue, curMaintenance, curDepreciation})
         box->setSymbol(symbol);
     ResourceRowView::loadView();

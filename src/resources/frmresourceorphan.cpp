@@ -11,7 +11,6 @@ frmResourceOrphan::frmResourceOrphan(QWidget *parent)
                        QStringLiteral("tabResource"), 7575, 6165, parent)
 {
     tabResource = tabWidget();
-    setClosedByDoubleClick(false);
     const QStringList columns{QStringLiteral("Resource Title"), QString()};
     grdNoResourceProcess = addList(QStringLiteral("grdNoResourceProcess"), QStringLiteral("No Processes"),
                                    QStringLiteral("Resource Orphans No Processes"), columns, {}, false);

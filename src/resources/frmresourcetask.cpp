@@ -5,9 +5,9 @@
 #include "forms/expandtext.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
+#include "forms/money.h"
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
-#include "platform/settings.h"
 #include "platform/texttools.h"
 
 #include <QFormLayout>
@@ -159,7 +159,7 @@ void frmResourceTask::loadView()
     placeWindow();
     setToolTips();
     try {
-        const QString symbol = trimSpaces(Settings::value("Data", "CurrencySymbol", QStringLiteral("£")));
+        const QString symbol = currencySymbol();
         for (CurrencyBox *box : {pvcEmploymentCost, PVCTotalResourceCost})
             box->setSymbol(symbol);
         if (!ResourceStore::hasTaskRows())

@@ -87,7 +87,8 @@ void writeAll(RecordHandle &rs, const ResourceValues &values)
 }
 
 // The save of the resource row inside the caller's transaction.
-DetailSave writeResource(const QString &title, const DetailValues &values, const QString &form)
+DetailSave writeResource(const QString &title, const DetailValues &values, const QString &form,
+                         const std::optional<RecordValues> &shown = std::nullopt)
 {
     RecordHandle &rs = resources();
     if (!rs.isOpen() || rs.recordCount() == 0)
@@ -96,10 +97,16 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
     if (const QString why = keyRefusal(t); !why.isEmpty())
         throw DbError(why);
     const qint64 row = ResourceStore::findResource(t);
+    // The resource shown is no longer the one of that title (removed or renamed meanwhile).
+    if (shown && row != shown->rowId())
+        throwChangedSinceShown();
     rs.setIndex(QStringLiteral("description"));
     rs.setLockEdits(false);
     try {
         if (row == 0) {
+            if (const QString why = heldKeyRefusal(QStringLiteral("resources"), QStringLiteral("res_desc"), t, 0);
+                !why.isEmpty())
+                throw DbError(why);
             rs.addNew();
             rs.setValue("res_desc", t);
             writeAll(rs, values.both);
@@ -107,6 +114,7 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
             rs.setValue("recstate", "A");
         } else {
             goToRowForChange(rs, QStringLiteral("description"), row, QStringLiteral("resource"));
+            refuseChangedSinceShown(rs, shown);
             rs.edit();
             writeAll(rs, values.both);
             writeAll(rs, values.editOnly);
@@ -196,11 +204,12 @@ std::optional<ResourceRecord> ResourceDetailStore::findResource(const QString &t
     return ResourceStore::readResource(ResourceStore::findResource(title));
 }
 
-DetailSave ResourceDetailStore::saveResource(const QString &title, const DetailValues &values, const QString &form)
+DetailSave ResourceDetailStore::saveResource(const QString &title, const DetailValues &values, const QString &form,
+                                             const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    const DetailSave done = writeResource(title, values, form);
+    const DetailSave done = writeResource(title, values, form, shown);
     transaction.commit();
     resources().idle();
     return done;

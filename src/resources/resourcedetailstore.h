@@ -80,8 +80,10 @@ public:
 
     // Saves the resource row of the title in one transaction: nothing when the model holds no
     // resource; a title not held is added ("A", audit "Add"); a held one is written ("E", audit
-    // "Edit"). A resource marked deleted is refused, so is a placeholder title ("?", ".").
-    static DetailSave saveResource(const QString &title, const DetailValues &values, const QString &form);
+    // "Edit"). A resource marked deleted is refused, so is a placeholder title ("?", "."). Given
+    // the row as the window showed it, a row another user changed (or removed) since is refused.
+    static DetailSave saveResource(const QString &title, const DetailValues &values, const QString &form,
+                                   const std::optional<RecordValues> &shown = std::nullopt);
 
     // Pick lists: resource types (every record state, index order) with the window's text for
     // none; the titles of the supplier departments (every record state, "." left out) or "No

@@ -10,40 +10,73 @@ namespace zerv {
 
 namespace {
 
-QString shown(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("-");
-    return value.toString();
-}
+using Labelled = QList<std::pair<const char *, const char *>>; // column, the window's caption
 
-QString fields(const ResourceRecord &resource, const QStringList &columns)
+// The values under the captions the resource window gives them, printed by their kind.
+QString fields(const ResourceRecord &resource, const Labelled &labelled)
 {
     QString out;
-    for (const QString &column : columns)
-        out += QStringLiteral("  %1: %2\n").arg(column, shown(resource.value(column)));
+    for (const auto &[column, caption] : labelled)
+        out += reportLine(QString::fromLatin1(caption),
+                          reportField(QStringLiteral("resources"), QString::fromLatin1(column),
+                                      resource.value(QString::fromLatin1(column))));
     return out;
 }
+
+// The resource window's fields, tab by tab as it shows them.
+const Labelled kDescription = {{"res_notes", "Description"}, {"res_type", "Resource Type"}};
+const Labelled kComplex = {
+    {"res_notes", "Description"},
+    {"qualifications", "Qualifications/Skill Requirement/Special Attributes"},
+    {"parentresource", "Parent Resource (is a component part of)"},
+    {"res_type", "Resource Type"},
+    {"dofq", "Desc of Qty"},
+    {"valueeach", "Value (Ea)"},
+    {"residualvalue", "Residual Value"},
+    {"depreciation", "Straight Line Depreciation"},
+    {"servicelife", "Expected In Service Life (years)"},
+    {"usagecapitation", "Capitation or Up Front Cost"},
+    {"maintenance", "Yearly Maint Cost"},
+    {"daysperweek", "Days Per Week"},
+    {"weeksperyear", "Weeks Per Year"},
+    {"HoursPerDay", "Hours Per Day"},
+    {"costperhour", "Hourly Rate"},
+    {"costperminute", "Cost Per Minute"},
+    {"israwmaterial", "This Resource is material, not person"},
+    {"isfixedasset", "Is Fixed Asset"},
+    {"res_partno", "Catalogue No"},
+    {"res_supplierno", "Supplier No"},
+    {"res_lotno", "Lot No"},
+    {"supplier", "Supplier"},
+    {"alternatesupplier", "Alternate Supplier"},
+    {"binlocationmajor", "Bin Loc Major"},
+    {"binlocationminor", "Bin Loc (Minor)"},
+    {"currentstocklevel", "Current Stock Level"},
+    {"reorderqty", "Re Order Qty"},
+    {"reorderweeks", "Re Order Lead Time (weeks)"},
+    {"lglength", "Length"},
+    {"lgWidth", "Width"},
+    {"lgHeight", "Height"},
+};
 
 using Body = std::function<QString(const ResourceRecord &resource)>;
 
 const QList<std::pair<QString, Body>> &sections()
 {
     static const QList<std::pair<QString, Body>> all = {
-        {"Resource Description", [](const ResourceRecord &r) { return fields(r, {"res_type"}); }},
-        {"Complex Resource Description",
-         [](const ResourceRecord &r) {
-             QStringList columns;
-             for (const FieldSpec &spec : ResourceStore::columns())
-                 if (spec.field != QLatin1String("res_desc"))
-                     columns << spec.field;
-             return fields(r, columns);
-         }},
+        {"Resource Description", [](const ResourceRecord &r) { return fields(r, kDescription); }},
+        {"Complex Resource Description", [](const ResourceRecord &r) { return fields(r, kComplex); }},
         {"Resource Task Descriptions",
          [](const ResourceRecord &r) {
              QStringList tasks;
-             for (const TaskRow &t : ResourceStore::tasks(r).rows)
-                 tasks << t.department + QStringLiteral(" / ") + t.process;
+             for (const TaskRow &t : ResourceStore::tasks(r).rows) {
+                 QString item = t.department + QStringLiteral(" / ") + t.process;
+                 const QString text = reportText(t.taskText);
+                 if (!text.isEmpty())
+                     item += QStringLiteral("\n    Resource Task Description: ")
+                             + text.split(QLatin1Char('\n')).join(QStringLiteral("\n    "));
+                 tasks << item;
+             }
              return catalogueList(tasks);
          }},
         {"Resource Monitoring Indicators Descriptions",

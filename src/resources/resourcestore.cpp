@@ -206,13 +206,14 @@ AddOutcome ResourceStore::addResource(const QString &title, const ResourceValues
 }
 
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
-                                 const QString &form)
+                                 const QString &form, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsResources;
     Database::Transaction transaction(db);
     try {
         goToResource(rs, rowId);
+        refuseChangedSinceShown(rs, shown);
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
         const QString wanted = storedTitle(title);
         if (wanted != oldTitle) {
@@ -278,18 +279,6 @@ bool ResourceStore::restoreResource(qint64 rowId)
     return changed == 1;
 }
 
-QStringList ResourceStore::supplierTitles()
-{
-    QStringList out;
-    for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT dept_title FROM departments WHERE trim(layer_desc) = 'Supplier' COLLATE NOCASE "
-                            "AND (recstate IS NULL OR trim(recstate) <> 'D') ORDER BY dept_title COLLATE NOCASE")))
-        out << trimmedText(r.at(0));
-    if (out.isEmpty())
-        out << QStringLiteral("No Suppliers on file!");
-    return out;
-}
-
 QStringList ResourceStore::resourceTitles()
 {
     QStringList out;
@@ -302,12 +291,24 @@ QStringList ResourceStore::resourceTitles()
     return out;
 }
 
+QStringList ResourceStore::parentResourceTitles()
+{
+    Database &db = *session().dbModel;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM resources")).toLongLong() == 0)
+        return {QStringLiteral("No Resources on file!")};
+    QStringList out;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT res_desc FROM resources WHERE trim(res_desc) <> '' "
+                                                        "ORDER BY res_desc COLLATE NOCASE, _rowid_")))
+        out << trimmedText(r.at(0));
+    return out;
+}
+
 QStringList ResourceStore::resourceTypes()
 {
     QStringList out;
-    for (const QVariantList &r : session().dbModel->rows(
-             QStringLiteral("SELECT res_type FROM res_type WHERE res_type IS NOT NULL ORDER BY res_type COLLATE NOCASE")))
-        out << trimmedText(r.at(0));
+    for (const QVariantList &r : session().dbModel->rows(QStringLiteral(
+             "SELECT res_type FROM res_type WHERE res_type IS NOT NULL ORDER BY res_type COLLATE NOCASE, _rowid_")))
+        out << r.at(0).toString();
     if (out.isEmpty())
         out << QStringLiteral("No Res Type on Record");
     return out;
@@ -323,7 +324,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
     const QList<QVariantList> rows = db.rows(
         // The task's process (its first row of that name) is found once and read by its row key.
         QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, p.StartDate, "
-                       "p._rowid_ IS NOT NULL "
+                       "p._rowid_ IS NOT NULL, pr.role_detail "
                        "FROM process_resource pr LEFT JOIN process p ON p._rowid_ = (SELECT q._rowid_ FROM process q "
                        "WHERE q.process_name = pr.process_name COLLATE NOCASE ORDER BY q._rowid_ LIMIT 1) "
                        "WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
@@ -336,6 +337,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
         row.department = orQuery(r.at(0));
         row.parentProcess = orQuery(r.at(1));
         row.process = orQuery(r.at(2));
+        row.taskText = r.at(6);
         if (r.at(5).toBool())
             row.effectiveDate = r.at(4).isNull() ? QVariant(QDateTime::currentDateTime()) : r.at(4);
         if (r.at(3).isNull()) {

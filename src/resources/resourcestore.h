@@ -42,6 +42,7 @@ struct TaskRow
     QString department;
     QString parentProcess;
     QString process;
+    QVariant taskText; // what the resource does in the process (role_detail)
     QVariant effectiveDate;
     long long days = 0;
     int hours = 0;
@@ -164,8 +165,10 @@ public:
     // free title is added, with recstate "A", the derived costs and the audit row "Add".
     static AddOutcome addResource(const QString &title, const ResourceValues &values, const QString &form);
     // Saves the resource at rowId: a changed title (letter case counts) is renamed through the
-    // rename cascade, the values are written, recstate becomes "E", audit row "Edit".
-    static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form);
+    // rename cascade, the values are written, recstate becomes "E", audit row "Edit". A row another
+    // user changed since it was shown (`shown`: the row as the window read it) is refused.
+    static void saveResource(qint64 rowId, const QString &title, const ResourceValues &values, const QString &form,
+                             const std::optional<RecordValues> &shown = std::nullopt);
     // Purges the resource at rowId and writes the audit row "FlagDel" when the purge was done.
     static bool purgeResource(qint64 rowId, const QString &form);
     // The row of a resource marked "D" that holds the title while no live one does (letter case
@@ -174,9 +177,12 @@ public:
     // Marks a resource marked "D" live ("A") again; no audit row. False when the row is not marked.
     static bool restoreResource(qint64 rowId);
 
-    // Pick lists.
-    static QStringList supplierTitles();
+    // The live resources' titles, trimmed, in title order ("No Resources on file!" for none).
     static QStringList resourceTitles();
+    // The resource window's pick lists: every resource, those marked "D" too, its title trimmed
+    // and blank titles left out; every resource type as stored. Each gives its placeholder
+    // entry for an empty table.
+    static QStringList parentResourceTitles();
     static QStringList resourceTypes();
 
     // The lists of the resource's tabs (by its trimmed title, letter case counting). Card rows and

@@ -179,7 +179,8 @@ void ResourceRowView::showResource(const ResourceRecord &resource)
 
 DetailValues ResourceRowView::saveValues()
 {
-    return {ResourceDetailStore::storedValues(m_window, m_fields.boxValues()), {}, {}};
+    // A box left as it was shown keeps its stored value.
+    return {ResourceDetailStore::storedValues(m_window, m_fields.changedBoxValues()), {}, {}};
 }
 
 void ResourceRowView::showText(QWidget *box, const QVariant &value)
@@ -211,7 +212,12 @@ QVariant ResourceRowView::textToStore(QWidget *box) const
 bool ResourceRowView::beginEdit()
 {
     try {
-        m_resource = ResourceDetailStore::findResource(resourceKey());
+        const std::optional<ResourceRecord> now = ResourceDetailStore::findResource(resourceKey());
+        // Another user changed the resource since it was shown: edit what is there now.
+        const bool changed = now && (!m_resource || now->fields != m_resource->fields);
+        m_resource = now;
+        if (changed)
+            showResource(*m_resource);
     } catch (const std::exception &) {
         showFailure();
         return false;
@@ -226,7 +232,8 @@ bool ResourceRowView::beginEdit()
 bool ResourceRowView::writeView()
 {
     try {
-        ResourceDetailStore::saveResource(resourceKey(), saveValues(), windowTitle());
+        ResourceDetailStore::saveResource(resourceKey(), saveValues(), windowTitle(),
+                                          m_resource ? std::optional<RecordValues>(m_resource->fields) : std::nullopt);
         // The boxes show what was stored, so a further save starts from it.
         m_resource = ResourceDetailStore::findResource(resourceKey());
         if (m_resource)

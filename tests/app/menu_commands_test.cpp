@@ -508,7 +508,11 @@ TEST_F(MenuCommandFixture, ViewModelStartsASecondCopyOnTheDepartmentsModel)
         {QVariant(), {}, {warning}},
         {"  ", {}, {warning}},
         {"  " + model + " ", {"zerv " + model}, {}},
-        {folder.filePath("zerv_None.mdb"), {}, {}},
+        // A file not found here, also in the network form the warning recommends: said so.
+        {folder.filePath("zerv_None.mdb"), {}, {"The Travonel: The model file " + folder.filePath("zerv_None.mdb")
+                                                + " cannot be found!"}},
+        {"//Server/Models/zerv_Department.mdb", {},
+         {"The Travonel: The model file //Server/Models/zerv_Department.mdb cannot be found!"}},
     };
     for (const Case &c : cases) {
         session().dbModel->exec("UPDATE departments SET deptmodelpath = ? WHERE dept_title = 'Sales'", {c.modelPath});

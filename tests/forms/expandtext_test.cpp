@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -159,4 +160,49 @@ TEST(ExpandText, DoubleClickOnALongTextBoxOpensTheEditorOnIt)
     QTest::mouseDClick(box.viewport(), Qt::LeftButton);
     EXPECT_EQ(caption, "Dept Description");
     EXPECT_EQ(box.toPlainText(), "Short\nLonger");
+}
+
+TEST(ExpandText, ANonWaitingEditorWritesBackAndClosesWhenTheUserGoesBackToTheWindow)
+{
+    test::TestFolder folder;
+    QWidget view;
+    auto *box = new QPlainTextEdit("Strengths", &view);
+    InstallLongTextBox(box, [] { return true; }, nullptr, false);
+    view.show();
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton);
+    // The double-click returns at once, the editor open beside the window.
+    frmExpandText *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *e = qobject_cast<frmExpandText *>(w); e && e->isVisible())
+            editor = e;
+    }
+    ASSERT_TRUE(editor);
+    QPointer<frmExpandText> alive(editor);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->txtSentText->setPlainText("Strengths, skilled staff");
+    EXPECT_EQ(box->toPlainText(), "Strengths");
+
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTRY_VERIFY(alive.isNull()); // closed (and gone)
+    EXPECT_EQ(box->toPlainText(), "Strengths, skilled staff");
+}
+
+TEST(ExpandText, F7ChecksTheEditorsTextInBrowseStateTooWithoutTouchingTheBox)
+{
+    test::ScriptedMessages messages;
+    QLineEdit box("Goods recieved");
+    frmExpandText editor;
+    editor.SetData(false, &box);
+    editor.show();
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<SpellingDialog *>(QApplication::activeModalWidget()))
+            dialog->cmdReplace->click();
+    });
+    QTest::keyClick(editor.txtSentText, Qt::Key_F7);
+    EXPECT_EQ(editor.txtSentText->toPlainText(), "Goods received");
+    EXPECT_EQ(messages.lastText(), "Spell check complete! 1 errors were corrected!");
+    editor.cmdQuit->click();
+    EXPECT_EQ(box.text(), "Goods recieved");
 }

@@ -39,7 +39,8 @@ TEST_F(ModulesFixture, PresentOnlyWhenTheLibraryLiesInTheProgramFolder)
     for (const char *file : {"halvernTNFinance.dll", "tnimportdata.dll", "halvernKeyPersonnel.dll",
                              "halvernSoftMeasures.dll", "halvernTNUserConfig.dll", "TNGroups.dll", "halvernABC.dll",
                              "halvernTNISIT.dll", "halvernTNStakeholder.dll", "halvernTNStores.dll", "ideasdesk.dll",
-                             "HALVERNPDFReader.dll", "TNCreateModel.dll", "halvernTNProcessAudit.dll"})
+                             "HALVERNPDFReader.dll", "TNCreateModel.dll", "halvernTNProcessAudit.dll",
+                             "halvernTNTime.dll"})
         EXPECT_TRUE(libraries.contains(file)) << file;
 }
 

@@ -148,6 +148,24 @@ TEST_F(FrmIndTest, AddSavesWhatWasTypedAndADuplicateTitleKeepsTheAdd)
     EXPECT_EQ(audit(), QStringList{"Add Stock Turns"});
 }
 
+// The one KPI of a name keeps it while marked deleted: a declined restore adds nothing and the add
+// stays with what was typed.
+TEST_F(FrmIndTest, ADeclinedRestoreAddsNothingAndKeepsTheAdd)
+{
+    db().exec("UPDATE kpis SET recstate = 'D' WHERE Name = 'Debtor Days'");
+    ASSERT_TRUE(w->addRecord());
+    w->txtfrmIndKPIName1->setText("debtor days");
+    w->txtfrmIndAim->setText("Typed aim");
+    msgs.answer(AnswerNo);
+    EXPECT_FALSE(w->saveRecord());
+    EXPECT_EQ(msgs.lastText(),
+              "debtor days already exists in your model as a deleted record! Restore it, or choose another name.");
+    EXPECT_EQ(w->state(), RecordWindow::State::Add);
+    EXPECT_EQ(w->txtfrmIndAim->text(), "Typed aim");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM kpis WHERE Name = 'Debtor Days' COLLATE NOCASE").toInt(), 1);
+    EXPECT_EQ(kpi("Debtor Days", "recstate").toString(), "D");
+}
+
 TEST_F(FrmIndTest, AnEditAcrossAllTabsIsSavedWholeAndARenameCarriesThrough)
 {
     show("Debtor Days");

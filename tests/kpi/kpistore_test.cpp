@@ -94,11 +94,12 @@ TEST_F(KpiStoreTest, AddWritesEveryFieldWithFalseFlagsAndItsAuditRow)
     EXPECT_EQ(audit(), QStringList{"Add Stock Turns"});
     EXPECT_EQ(session().rsKPIs.rowId(), row);
 
-    // A live KPI of the name is refused; one marked deleted whose restore was declined is not.
+    // A live KPI of the name is refused, and so is one marked deleted whose restore was declined:
+    // it keeps the name.
     EXPECT_THROW(KpiStore::addKpi("margin", {}, "f"), DbError);
-    const qint64 again = KpiStore::addKpi("Old Measure", {}, "f");
-    EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Old Measure'"), 2);
-    EXPECT_EQ(kpiValue(again, "recstate").toString(), "A");
+    EXPECT_THROW(KpiStore::addKpi("Old Measure", {}, "f"), DbError);
+    EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Old Measure'"), 1);
+    EXPECT_EQ(audit(), QStringList{"Add Stock Turns"});
 }
 
 TEST_F(KpiStoreTest, AnEditStoresEveryValueHandedOverAndRenamesTheLinks)

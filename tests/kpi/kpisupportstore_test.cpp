@@ -47,8 +47,9 @@ TEST_F(SupportStoreTest, RetitleCarriesTheStoredTitleIntoKpisAndObjectives)
 
     KpiSupportStore::savePerspective(perspective("Spare 1"), "  Growth ", "", " /pics/g.bmp ");
 
+    // Titles match as their index compares them: letter case ignored.
     EXPECT_EQ(column("SELECT quadrant FROM objectives ORDER BY _rowid_"),
-              QStringList({"Growth", "Growth", "Spare 10", "spare 1", "Growth", "<null>"}));
+              QStringList({"Growth", "Growth", "Spare 10", "Growth", "Growth", "<null>"}));
     EXPECT_EQ(column("SELECT quadrant FROM kpis WHERE Name LIKE 'Spare _' ORDER BY _rowid_"),
               QStringList({"Growth", "Growth", "Spare 12"}));
     EXPECT_EQ(column("SELECT quadrant_name || '|' || quadrant_desc || '|' || bitmappath FROM zervquads WHERE tnname = 'Spare 1'"),
@@ -64,7 +65,7 @@ TEST_F(SupportStoreTest, RetitleCarriesTheStoredTitleIntoKpisAndObjectives)
     // An empty box stores "No Title!", and so do the rows that named the perspective.
     KpiSupportStore::savePerspective(perspective("Spare 1"), "", "Text", ".");
     EXPECT_EQ(column("SELECT quadrant FROM kpis WHERE Name = 'Spare A'"), QStringList({"No Title!"}));
-    EXPECT_EQ(column("SELECT count(*) FROM objectives WHERE quadrant = 'No Title!'"), QStringList({"3"}));
+    EXPECT_EQ(column("SELECT count(*) FROM objectives WHERE quadrant = 'No Title!'"), QStringList({"4"}));
 }
 
 TEST_F(SupportStoreTest, RetitleOntoATitleInUseIsRefused)
@@ -147,16 +148,60 @@ TEST_F(SupportStoreTest, TechniquesAndPeriodsAddEditRefuseDuplicatesAndDelete)
         for (int i = 0; i < held.size(); ++i)
             rows << add("kpis", {{"Name", QString("K%1 %2").arg(i).arg(c.name)}, {col, held.at(i)},
                                  {"recstate", i == 1 ? "D" : "."}});
+        // Titles match as their index compares them: letter case ignored, blanks counting.
         EXPECT_EQ(names(KpiSupportStore::entryKpis(c.table, "Survey")),
-                  QStringList({QString("K0 %1|?").arg(c.name)}));
+                  QStringList({QString("K0 %1|?").arg(c.name), QString("K4 %1|?").arg(c.name)}));
         KpiSupportStore::deleteEntry(c.table, survey);
         QStringList after;
         for (qint64 row : rows)
             after << (kpiValue(row, col).isNull() ? QString("<null>") : kpiValue(row, col).toString());
-        EXPECT_EQ(after, QStringList({"?", "?", "Surveys", "<null>", "survey", "Count"}));
+        EXPECT_EQ(after, QStringList({"?", "?", "Surveys", "<null>", "?", "Count"}));
         EXPECT_EQ(column("SELECT " + title + " FROM " + table), QStringList({"Count"}));
         db().exec("DELETE FROM " + table);
     }
+}
+
+// A retitle and a delete reach every KPI that names the entry as the titles' index matches it:
+// letter case ignored, blanks around it too; a KPI naming another entry keeps it.
+TEST_F(SupportStoreTest, RetitlesAndDeletesReachTheKpisInAnyLetterCase)
+{
+    for (const EntryCase &c : entryCases) {
+        SCOPED_TRACE(c.name);
+        const QString col = c.column;
+        const qint64 entry = KpiSupportStore::saveEntry(c.table, 0, "Survey", "");
+        QList<qint64> rows;
+        const QList<QVariant> held = {"Survey", "survey", " SURVEY ", "Surveys", QVariant()};
+        for (int i = 0; i < held.size(); ++i)
+            rows << add("kpis", {{"Name", QString("R%1 %2").arg(i).arg(c.name)}, {col, held.at(i)},
+                                 {"recstate", i == 2 ? "D" : "E"}});
+        const auto values = [&] {
+            QStringList out;
+            for (qint64 row : rows)
+                out << (kpiValue(row, col).isNull() ? QString("<null>") : kpiValue(row, col).toString());
+            return out;
+        };
+        KpiSupportStore::saveEntry(c.table, entry, "Poll", "");
+        EXPECT_EQ(values(), QStringList({"Poll", "Poll", "Poll", "Surveys", "<null>"}));
+        // A change of letter case alone is a retitle too.
+        KpiSupportStore::saveEntry(c.table, entry, "POLL", "");
+        EXPECT_EQ(values(), QStringList({"POLL", "POLL", "POLL", "Surveys", "<null>"}));
+        db().exec("UPDATE kpis SET \"" + col + "\" = 'poll' WHERE _rowid_ = ?", {rows.at(1)});
+        KpiSupportStore::deleteEntry(c.table, entry);
+        EXPECT_EQ(values(), QStringList({"?", "?", "?", "Surveys", "<null>"}));
+        db().exec("DELETE FROM kpis WHERE Name LIKE 'R_ %'");
+    }
+}
+
+TEST_F(SupportStoreTest, PlaceholderTitlesAreRefused)
+{
+    const qint64 spare = perspective("Spare 1");
+    for (const QString &title : {QString("?"), QString(" . "), QString("   ")}) {
+        EXPECT_THROW(KpiSupportStore::savePerspective(spare, title, "", ""), DbError) << title.toStdString();
+        for (const EntryCase &c : entryCases)
+            EXPECT_THROW(KpiSupportStore::saveEntry(c.table, 0, title, ""), DbError) << title.toStdString();
+    }
+    EXPECT_EQ(column("SELECT quadrant_name FROM zervquads WHERE tnname = 'Spare 1'"), QStringList({"Spare 1"}));
+    EXPECT_EQ(column("SELECT count(*) FROM techniques"), QStringList({"0"}));
 }
 
 TEST_F(SupportStoreTest, EntryListsSkipDeletedStatelessAndUnnamedKpis)
@@ -200,11 +245,11 @@ using DetailStoreTest = SupportStoreTest;
 TEST_F(DetailStoreTest, FieldsGoToTheNamedKpiAddingOnlyAMissingOne)
 {
     EXPECT_EQ(KpiDetailStore::saveKpiFields("margin", {{"Formula", "a/b"}, {"series", QVariant()}}, "frmKPIMethod"),
-              DetailSave::Edited);
+              KpiDetailSave::Edited);
     EXPECT_EQ(kpiValue(margin, "Formula").toString(), "a/b");
     EXPECT_EQ(kpiValue(margin, "series").toString(), "Monthly"); // invalid: left as stored
     EXPECT_EQ(kpiValue(margin, "recstate").toString(), "E");
-    EXPECT_EQ(KpiDetailStore::saveKpiFields(" Fresh ", {{"badness_check", "Risky"}}, "frmKPIValidation"), DetailSave::Added);
+    EXPECT_EQ(KpiDetailStore::saveKpiFields(" Fresh ", {{"badness_check", "Risky"}}, "frmKPIValidation"), KpiDetailSave::Added);
     EXPECT_EQ(column("SELECT Name || '|' || badness_check || '|' || recstate FROM kpis WHERE Name = 'Fresh'"),
               QStringList({"Fresh|Risky|A"}));
     try {
@@ -245,7 +290,7 @@ TEST_F(DetailStoreTest, DataStatusEditsTheRowFoundWhateverItsLetterCase)
     add("process_kpi", {{"dept_title", "Sales"}, {"parent_process", "Order"}, {"Name", "Margin"},
                         {"remarks", "Kept"}, {"collect_deliver", false}, {"recstate", "."}});
     EXPECT_EQ(KpiDetailStore::saveDataStatus("SALES", "order", "MARGIN", "Now", true, "frmKPIDataStatus"),
-              DetailSave::Edited);
+              KpiDetailSave::Edited);
     EXPECT_EQ(column("SELECT dept_title || '|' || remarks || '|' || collect_deliver || '|' || recstate FROM process_kpi "
                      "WHERE parent_process = 'Order'"),
               QStringList({"Sales|Now|-1|E"}));
@@ -254,10 +299,10 @@ TEST_F(DetailStoreTest, DataStatusEditsTheRowFoundWhateverItsLetterCase)
     EXPECT_EQ(status->remarks.toString(), "Now");
     // Untouched remarks stay; a new key adds a row.
     EXPECT_EQ(KpiDetailStore::saveDataStatus("Sales", "Order", "Margin", QVariant(), false, "frmKPIDataStatus"),
-              DetailSave::Edited);
+              KpiDetailSave::Edited);
     EXPECT_EQ(column("SELECT remarks FROM process_kpi WHERE parent_process = 'Order'"), QStringList({"Now"}));
     EXPECT_EQ(KpiDetailStore::saveDataStatus("Sales", "Ship", "Margin", "New", false, "frmKPIDataStatus"),
-              DetailSave::Added);
+              KpiDetailSave::Added);
     EXPECT_EQ(column("SELECT recstate FROM process_kpi WHERE parent_process = 'Ship'"), QStringList({"A"}));
     EXPECT_EQ(audit(), QStringList({"Edit SALES MARGIN", "Edit Sales Margin", "Add Sales Margin"}));
 }

@@ -186,8 +186,8 @@ TEST_F(SupportWindowTest, TechniquesAddEditAndDeleteShowingTheRowSaved)
     ASSERT_TRUE(w->saveEntry());
     EXPECT_EQ(w->txtTechnique->text(), "Polling");
     EXPECT_EQ(values("SELECT technique FROM techniques ORDER BY _rowid_"), QStringList({"Polling", "Survey", "Audit"}));
-    // The rename leaves the KPIs as they were.
-    EXPECT_EQ(kpiValue(margin, "technique").toString(), "Poll");
+    // The KPIs that named the technique name it by its new title.
+    EXPECT_EQ(kpiValue(margin, "technique").toString(), "Polling");
 
     // Delete asks; No keeps everything.
     msgs.clear();

@@ -239,11 +239,63 @@ TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
     department({{"dept_title", "No Parent"}, {"recstate", "A"}});
     department({{"dept_title", "Placed"}, {"Parent", "Head"}, {"intent_loc_y", 250}, {"intent_loc_x", 250},
                 {"recstate", "D"}});
+    // Only the head waits for the box: a department added on the chart (no Parent) is exported.
     EXPECT_EQ(rowsOf(exportNow(false, "a.mdb"), "departments", fields),
-              (QStringList{"Lower Case|1000.0|1000.0", "Placed|1250.0|250.0"}));
+              (QStringList{"Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0", "Placed|1250.0|250.0"}));
     EXPECT_EQ(rowsOf(exportNow(true, "b.mdb"), "departments", fields),
               (QStringList{"Head|1000.0|1000.0", "Lower Case|1000.0|1000.0", "No Parent|1000.0|1000.0",
                            "Placed|1250.0|250.0"}));
+}
+
+// A department added on the organisation chart has no Parent: it is a changed department like any
+// other, exported without "Include Organisation Head".
+TEST_F(ExportTest, ADepartmentAddedOnTheChartIsExported)
+{
+    add("departments", {{"dept_title", "Sample and Sons"}, {"Parent", "ORGANISATIONAL HEAD"}, {"recstate", "A"}});
+    add("departments", {{"dept_title", "Logistics"}, {"layer_desc", "Department"}, {"intent_loc_x", 400},
+                        {"intent_loc_y", 300}, {"recstate", "A"}});
+    EXPECT_EQ(rowsOf(exportNow(false), "departments", {"dept_title", "Parent", "recstate"}),
+              QStringList{"Logistics|~|A"});
+}
+
+// An export killed part-way leaves its partial file and journal: the next export takes away those
+// no copy is still writing, and leaves every other file.
+TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
+{
+    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    const QDir dir(ModelExport::exportFolder());
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    const auto makeFile = [&](const QString &name, bool old) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+        file.flush();
+        if (old)
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    };
+    makeFile(".zerv_1712202614.mdb.exporting1", true);
+    makeFile(".zerv_1712202614.mdb.exporting1-journal", true);
+    makeFile(".zerv_9912202614.mdb.exporting3-journal", true); // its file gone already
+    makeFile(".zerv_5512202614.mdb.exporting1", false);        // still being written: fresh
+    makeFile("zerv_1112202614.mdb", true);                    // a finished export
+    makeFile(".keep.exporting", true);                        // not of the export's naming
+    // One another copy holds open in a transaction stays, however old.
+    const QString held = dir.filePath(".zerv_7712202614.mdb.exporting2");
+    {
+        Database writer(held, Database::OpenMode::Create);
+        writer.exec("CREATE TABLE t (x)");
+    }
+    QFile(held).setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    Database writer(held, Database::OpenMode::ReadWrite);
+    writer.exec("BEGIN IMMEDIATE");
+    writer.exec("INSERT INTO t VALUES (1)");
+
+    const QString exported = exportNow(false, "zerv_2012202614.mdb");
+    writer.exec("ROLLBACK");
+    EXPECT_EQ(exportFolderFiles(), (QStringList{".keep.exporting", ".zerv_5512202614.mdb.exporting1",
+                                                ".zerv_7712202614.mdb.exporting2", "zerv_1112202614.mdb",
+                                                "zerv_2012202614.mdb"}));
+    EXPECT_EQ(rowsOf(exported, "departments", {"dept_title"}), QStringList{"Sales"});
 }
 
 TEST_F(ExportTest, KpisWalkInNameOrderAndStayOnIt)

@@ -4,7 +4,10 @@
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "forms/spellingdialog.h"
 #include "objectives/frmobjective.h"
+#include "objectives/frmobjectivecsf.h"
+#include "processes/frmprocess.h"
 #include "processes/frmprocesskeydates.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -14,14 +17,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +217,120 @@ TEST_F(ObjectiveWindowTest, TabsStayOnTheEditablePagesWhileEditingAndGridsPopUpT
     w->keyDates(w->grdProcess, 0, false);
     EXPECT_TRUE(msgs.seen().isEmpty());
     EXPECT_NE(child<frmProcessKeyDates>(), nullptr);
+}
+
+// F7 checks the spelling while adding and while editing, never while browsing: on the objective
+// window's description, action plan and CSF texts (not its target), on every text of the CSF window
+// and on the process window's seven texts.
+TEST_F(ObjectiveWindowTest, F7ChecksWhileAddingAndEditingButNotTheTarget)
+{
+    const auto checks = [](QPlainTextEdit *box) {
+        box->setPlainText("Goods recieved");
+        bool asked = false;
+        QTimer::singleShot(0, [&asked] {
+            if (auto *dialog = qobject_cast<SpellingDialog *>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(box, Qt::Key_F7);
+        QCoreApplication::processEvents();
+        return asked;
+    };
+    enum Phase { Browse, Adding, Editing };
+    struct Window
+    {
+        QString name;
+        std::function<void(Phase)> enter;
+        QList<QPlainTextEdit *> checked;
+        QList<QPlainTextEdit *> unchecked;
+    };
+
+    frmObjective *objective = menuWindow();
+    auto *csf = qobject_cast<frmObjectiveCSF *>(WindowRegistry::newWindow("frmObjectiveCSF"));
+    csf->setRecord("Delight Every Customer", objective->grdCSF->cellText(0, 0));
+    WindowRegistry::showWindow(csf);
+    WindowRegistry::runMenuCommand("mnuProcessDesc");
+    auto *process = qobject_cast<frmProcess *>(WindowRegistry::openInstance("frmProcess"));
+    ASSERT_TRUE(objective && csf && process);
+
+    const auto recordWindow = [](RecordWindow *w) {
+        return [w](Phase phase) {
+            w->cancelEdit();
+            if (phase == Adding)
+                w->addRecord();
+            else if (phase == Editing)
+                w->editRecord();
+        };
+    };
+    const QList<Window> windows = {
+        {"objective", recordWindow(objective),
+         {objective->txtObjectiveDesc, objective->txtActionPlan, objective->txtCSF}, {objective->txtTarget}},
+        {"CSF",
+         [csf](Phase phase) {
+             csf->cancelCSF();
+             if (phase == Adding)
+                 csf->addCSF();
+             else if (phase == Editing)
+                 csf->editCSF();
+         },
+         {csf->txtCSFNotes, csf->txtFinancialImpact, csf->txtEfficientImpact, csf->txtEffectiveImpact,
+          csf->txtEvolveImpact},
+         {}},
+        {"process", recordWindow(process),
+         {process->txtNotes, process->txtDrivers, process->txtCostOfDoing, process->txtCostOfNotDoing,
+          process->txtControls, process->txtInputs, process->txtOutputs},
+         {}},
+    };
+    for (const Window &window : windows) {
+        for (Phase phase : {Browse, Adding, Editing}) {
+            window.enter(phase);
+            for (QPlainTextEdit *box : window.checked)
+                EXPECT_EQ(checks(box), phase != Browse) << qPrintable(window.name) << " " << qPrintable(box->objectName())
+                                                        << " phase " << phase;
+            for (QPlainTextEdit *box : window.unchecked)
+                EXPECT_FALSE(checks(box)) << qPrintable(window.name) << " " << qPrintable(box->objectName());
+        }
+        window.enter(Browse);
+    }
+}
+
+// A double-click below the CSF rows, or in an empty CSF grid, opens the CSF window for a new CSF of
+// the objective shown; Ctrl+Page Down on a process holds the window up with its key dates.
+TEST_F(ObjectiveWindowTest, EmptyCsfSpaceAddsACsfAndCtrlPageDownShowsKeyDatesModally)
+{
+    frmObjective *w = menuWindow();
+    w->tabObjective->setCurrentIndex(frmObjective::CSFs);
+    const auto newCsfWindows = [this] {
+        QStringList held;
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (auto *csf = qobject_cast<frmObjectiveCSF *>(sub->widget()))
+                held << csf->heldTitle() + " " + QString::number(int(csf->state()));
+        }
+        return held;
+    };
+    const QString add = "? " + QString::number(int(frmObjectiveCSF::State::Add));
+    ASSERT_EQ(w->grdCSF->rows(), 2);
+    const QPoint below(5, w->grdCSF->rowViewportPosition(1) + w->grdCSF->rowHeight(1) + 5);
+    ASSERT_LT(below.y(), w->grdCSF->viewport()->height());
+    QTest::mouseDClick(w->grdCSF->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(newCsfWindows(), QStringList{add});
+    w->grdCSF->clearRows();
+    QTest::mouseDClick(w->grdCSF->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(newCsfWindows(), (QStringList{add, add}));
+
+    QString modal;
+    QTimer::singleShot(0, [&modal] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            modal = m->objectName();
+            m->close();
+        }
+    });
+    w->tabObjective->setCurrentIndex(frmObjective::Processes);
+    w->grdProcess->setCurrentCell(0, 0);
+    QTest::keyClick(w->grdProcess, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(modal, "frmProcessKeyDates");
+    EXPECT_EQ(child<frmProcessKeyDates>(), nullptr); // not left behind as a child window
 }
 
 TEST_F(ObjectiveWindowTest, ReadOnlyModelOffersNoWrites)

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QTabWidget>
 #include <QTest>
 
@@ -189,6 +190,25 @@ TEST_F(DeptWindowsTest, StaffCommandsTestThePersonnelRightBeforeActing)
     EXPECT_EQ(msgs.lastText(), "You do not appear to have the key personnel management DLL loaded");
 }
 
+TEST_F(DeptWindowsTest, StaffListPrintedWithoutADialogSaysWhenNothingCameOut)
+{
+    frmDeptKeyPeopleShow staff;
+    staff.SetData("Sales");
+    staff.show();
+    // A printer that cannot take the print.
+    Grid::setOutputFile(folder.filePath("no such folder/staff.pdf"));
+    EXPECT_FALSE(staff.print());
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the printer could not be used."}));
+    Grid::setOutputFile({});
+
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    msgs.clear();
+    EXPECT_FALSE(staff.print());
+    EXPECT_EQ(msgs.lastText(), "Nothing was printed: no printer is set up on this computer, or none is chosen as the "
+                               "default printer.");
+}
+
 TEST_F(DeptWindowsTest, NotesWindowsKeepTheirPlaceholdersOutOfTheModel)
 {
     frmDeptProcessDescription link;
@@ -271,7 +291,8 @@ TEST_F(DeptWindowsTest, ReportOptionsAskTheCatalogueForTheTickedSections)
     people.show();
     for (QCheckBox *box : people.boxes())
         box->setChecked(true);
-    people.cmdReset->click(); // every box
-    EXPECT_TRUE(people.tickedSections().isEmpty());
+    people.cmdReset->click(); // "Profile by Surname" only
+    EXPECT_FALSE(people.box("chkHeader")->isChecked());
+    EXPECT_TRUE(people.box("chkDeptPerson")->isChecked());
     CatalogueReportJob::setOutputFile({});
 }

@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/colourchooser.h"
+#include "forms/expandtext.h"
 #include "forms/recordlinks.h"
 #include "model/modelsession.h"
 #include "organisation/deptlinks.h"
@@ -12,6 +13,7 @@
 #include "platform/shell.h"
 #include "platform/supportline.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -282,6 +285,75 @@ TEST_F(ViewTest, EscapeClosesTheChildWindowNotOnlyTheView)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull() || !sub->isVisible());
     EXPECT_TRUE(area.subWindowList().isEmpty() || !area.subWindowList().first()->isVisible());
+}
+
+// The threats text holds the SWOT view up while its editor is open; the other SWOT texts and the
+// PEST texts open the editor beside the view.
+TEST_F(ViewTest, SwotAndPestTextsOpenTheEditorBesideTheViewButThreatsHoldItUp)
+{
+    auto swot = openView<frmDeptSWOT>("Sales");
+    auto pest = openView<frmDeptPest>("Sales");
+    const QList<std::pair<DeptAnalysisView *, QList<bool>>> cases = {
+        {swot.get(), {false, false, false, true}},
+        {pest.get(), {false, false, false, false}},
+    };
+    for (const auto &[view, waits] : cases) {
+        for (int i = 0; i < view->texts.size(); ++i) {
+            SCOPED_TRACE(view->texts[i]->objectName().toStdString());
+            bool heldUp = false;
+            QTimer::singleShot(0, [&heldUp] {
+                if (auto *editor = qobject_cast<frmExpandText *>(QApplication::activeModalWidget())) {
+                    heldUp = true;
+                    editor->cmdQuit->click();
+                }
+            });
+            QTest::mouseDClick(view->texts[i]->viewport(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(heldUp, waits[i]);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<frmExpandText *>(w))
+                    w->close();
+            }
+        }
+    }
+}
+
+// Leaving a view while editing asks to save, except after a double-click has opened the text editor
+// from one of its texts; its next save brings the question back.
+TEST_F(ViewTest, TheTextEditorSilencesTheLeavingQuestionUntilTheNextSave)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    auto *view = new frmDeptSWOT;
+    view->setRecord("Sales", "Sales");
+    QMdiSubWindow *sub = area.addSubWindow(view);
+    QMdiSubWindow *other = area.addSubWindow(new QWidget);
+    area.show();
+    sub->show();
+    other->show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    const auto leave = [&] {
+        msgs.clear();
+        area.setActiveSubWindow(sub);
+        area.setActiveSubWindow(other);
+        return msgs.seen().size();
+    };
+    msgs.setDefaultAnswer(AnswerNo);
+    area.setActiveSubWindow(sub);
+    ASSERT_TRUE(view->editView());
+    EXPECT_EQ(leave(), 1);
+    EXPECT_EQ(msgs.lastText(), "Do you want to save amended data?");
+
+    area.setActiveSubWindow(sub);
+    QTest::mouseDClick(view->texts[0]->viewport(), Qt::LeftButton);
+    area.activateWindow(); // back to the view: the editor closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    EXPECT_EQ(leave(), 0);
+    ASSERT_TRUE(view->saveView());
+    ASSERT_TRUE(view->editView());
+    EXPECT_EQ(leave(), 1);
+    area.closeAllSubWindows();
 }
 
 TEST_F(ViewTest, ViewBoxesTakeTypingOnlyWhileEditing)

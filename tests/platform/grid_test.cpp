@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -182,6 +183,33 @@ TEST(Grid, CellsTakeTypingOnlyWhereAndWhileTheWindowEdits)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 2)).center());
     QApplication::processEvents();
     EXPECT_FALSE(grid.isCellEditorOpen());
+}
+
+TEST(Grid, PrintedColumnsShareThePageByTheirContentAndLongTextsWrap)
+{
+    test::TestFolder folder;
+    // Columns far too narrow on screen, as a window may leave them.
+    Grid grid({"Resource Title", "Strengths", ""}, {300, 300, 300});
+    const QStringList names = {
+        "Finance and Administration of the Northern Region Distribution Warehouse Number Seven and its Annexe",
+        QString(150, QChar('W')), // one word wider than the page
+        "Van"};
+    for (const QString &name : names)
+        grid.addRow({name, 12, " "});
+    grid.hideColumn(2);
+    const QString path = folder.filePath("wide.pdf");
+    Grid::setOutputFile(path);
+    EXPECT_TRUE(grid.printWithDialog("Resource Orphans No Scorecard"));
+    Grid::setOutputFile({});
+
+    const QStringList pages = test::pdfPages(path);
+    ASSERT_EQ(pages.size(), 1);
+    // Every text whole, wrapped or not; nothing elided.
+    QString flat = pages.first();
+    flat.remove(QRegularExpression("\\s"));
+    for (const QString &text : names + QStringList{"Resource Orphans No Scorecard", "Resource Title", "Strengths"})
+        EXPECT_TRUE(flat.contains(QString(text).remove(' '))) << qPrintable(text);
+    EXPECT_FALSE(pages.first().contains("...")); // no elided text
 }
 
 TEST(Grid, PrintsWithoutADialogUnderItsJobName)

@@ -41,3 +41,13 @@ TEST(TextPrinter, WritesAPdfFileOverSeveralPagesForALongText)
     EXPECT_FALSE(TextPrinter("x", "y").printToPdf(folder.path())); // a folder is no file
     EXPECT_FALSE(TextPrinter("x", "y").printToPdf(QString()));
 }
+
+TEST(TextPrinter, AReportOfOneSectionIsTitledOnceAndEndsOnItsLastLine)
+{
+    TextPrinter printer;
+    printer.setTitle("Main Objective");
+    printer.addSection("Main Objective", "Objective Title: Grow\n\nStart Date\n\n\n");
+    std::unique_ptr<QTextDocument> doc(printer.buildDocument());
+    // No heading repeating the title, no blank lines left to spill onto a page of their own.
+    EXPECT_EQ(doc->toPlainText(), "Main Objective\nObjective Title: Grow\n\nStart Date");
+}

@@ -2,6 +2,7 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "processes/frmdefectentry.h"
 #include "processes/frmprocess.h"
 #include "processes/processstore.h"
 #include "support/samplewindowfixture.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -203,3 +206,54 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+// A point of the grid's viewport below its last row.
+QPoint belowRows(Grid *grid)
+{
+    const int last = grid->rows() - 1;
+    const int y = last < 0 ? 5 : grid->rowViewportPosition(last) + grid->rowHeight(last) + 5;
+    return QPoint(5, y);
+}
+
+} // namespace
+
+TEST_F(ProcessWindowTest, DefectGridOpensTheDefectOfARowAndAddsOneBelowTheRows)
+{
+    frmProcess *w = menuWindow();
+    w->tabProcess->setCurrentIndex(2); // "Defect Perf"
+    const QString process = name(w);
+    w->grdDefects->clearRows();
+    w->grdDefects->addRow({"Scratched top", 1, 0});
+    QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {}, belowRows(w->grdDefects));
+    QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {},
+                       w->grdDefects->visualItemRect(w->grdDefects->item(0, 0)).center());
+    QStringList opened;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *d = qobject_cast<DefectEntryWindow *>(sub->widget()))
+            opened << d->objectName() + " " + d->processName();
+    }
+    EXPECT_EQ(opened, (QStringList{"frmAddDefect " + process, "frmEditDefect " + process}));
+}
+
+TEST_F(ProcessWindowTest, EmptyTableShowsNotHeldAndAProcessWithoutSeriesSaysSo)
+{
+    // A process without a reporting series: "No Time Series!", and Save keeps its exit period.
+    frmProcess *w = menuWindow();
+    const QString process = name(w);
+    db().exec("UPDATE process SET series = NULL, productexitrateperiod = 'Weekly' WHERE process_name = ?", {process});
+    w->moveFirst();
+    EXPECT_EQ(w->cboSeries->currentText(), "No Time Series!");
+    ASSERT_TRUE(w->editRecord());
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field(process, "productexitrateperiod"), "Weekly");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    db().exec("DELETE FROM process");
+    w = menuWindow();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w->txtProcessNames.at(i)->text(), "Not Held") << i + 1;
+    EXPECT_NE(w->txtProcessNames.at(8)->text(), "Not Held");
+}

@@ -69,6 +69,7 @@ struct FrmProcessDefTest : OpenModelFixture
 
 TEST_F(FrmProcessDefTest, ShowsTheTextsAndTheLiveStockWithLineValuesAndOffersTheOtherRawMaterials)
 {
+    Settings::setValue("Data", "CurrencySymbol", "$");
     auto w = open();
     EXPECT_EQ(w->windowTitle(), "Travonel, Process Impact:- Make");
     EXPECT_EQ(w->txtControls->text(), "No Control Information held!");
@@ -76,7 +77,7 @@ TEST_F(FrmProcessDefTest, ShowsTheTextsAndTheLiveStockWithLineValuesAndOffersThe
     EXPECT_EQ(w->txtCostOfNotDoing->text(), "No Cost Information held!");
     ASSERT_EQ(w->grdInventory->rows(), 1); // Ash is marked deleted, Gone is not on file
     EXPECT_EQ(w->grdInventory->rowValues(0),
-              QVariantList({"Oak", "Oak-1", 2, 1, 3, 6, "75.00"}));
+              QVariantList({"Oak", "Oak-1", 2, 1, 3, 6, "$75.00"})); // money as the money boxes show it
     EXPECT_EQ(w->grdInventory->columnChoices(frmProcessDef::ResDesc), QStringList({"Ash", "Beech"}));
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessInventory"), 3); // showing deletes nothing
 }

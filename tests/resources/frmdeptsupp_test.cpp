@@ -2,12 +2,20 @@
 
 #include "forms/controls.h"
 #include "platform/grid.h"
+#include "forms/popupmenus.h"
+#include "model/modelsession.h"
+#include "platform/recordhandle.h"
 #include "resources/frmdeptsupp.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -113,3 +121,77 @@ TEST_F(FrmDeptSuppTest, AFullTitleSaysSoAndMakesRoomForTheKey)
 }
 
 } // namespace
+
+namespace {
+
+// The listed resources' menu: a double-click on a row or a right click on the rows (for the current
+// row); a right click below the rows opens nothing.
+TEST_F(FrmDeptSuppTest, RightClickOrDoubleClickOnAListedResourcePopsUpItsMenu)
+{
+    QMenu resource;
+    resource.setObjectName("mnuResourcePop");
+    setMainMenuFinder([&](const QString &name) { return name == "mnuResourcePop" ? &resource : nullptr; });
+    QStringList popped;
+    setPopupHandler([&popped](QMenu *, QWidget *) { popped << session().rsResources.text("res_desc"); });
+    w->tabfrmDeptSupp->setCurrentIndex(1);
+    ASSERT_EQ(w->grdResource->rows(), 3);
+    w->grdResource->setCurrentCell(1, 0);
+    emit w->grdResource->gridRightClick(1, 0);
+    emit w->grdResource->gridRightClick(-1, -1);
+    emit w->grdResource->gridDoubleClick(0, 0);
+    EXPECT_EQ(popped, (QStringList{"Lathe", "Joiner"}));
+    setPopupHandler({});
+    setMainMenuFinder({});
+}
+
+TEST_F(FrmDeptSuppTest, F7ChecksTheDescriptionWhileAddingOrEditing)
+{
+    const auto checks = [this] {
+        w->txtResTypeTypeDesc->setText("Machine tols");
+        bool asked = false;
+        QTimer::singleShot(0, [&asked] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                asked = true;
+                dialog->close();
+            }
+        });
+        QTest::keyClick(w->txtResTypeTypeDesc, Qt::Key_F7);
+        QCoreApplication::processEvents();
+        return asked;
+    };
+    EXPECT_FALSE(checks());
+    ASSERT_TRUE(w->editRecord());
+    EXPECT_TRUE(checks());
+    w->cancelEdit();
+    ASSERT_TRUE(w->addRecord());
+    EXPECT_TRUE(checks());
+    w->cancelEdit();
+}
+
+// Another child window becoming active while a group is added or edited asks to save; Yes saves.
+TEST_F(FrmDeptSuppTest, LeavingTheWindowWhileEditingAsksToSave)
+{
+    w.reset();
+    QMdiArea area;
+    auto *groups = new frmDeptSupp;
+    QMdiSubWindow *sub = area.addSubWindow(groups);
+    QMdiSubWindow *other = area.addSubWindow(new QWidget);
+    groups->load();
+    area.show();
+    sub->show();
+    other->show();
+    area.setActiveSubWindow(sub);
+    area.setActiveSubWindow(other); // browsing: nothing asked
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    area.setActiveSubWindow(sub);
+    ASSERT_TRUE(groups->editRecord());
+    groups->txtResTypeTypeDesc->setText("Lathes and saws");
+    msgs.answer(AnswerYes);
+    area.setActiveSubWindow(other);
+    EXPECT_EQ(msgs.lastText(), "Do you want to save amended data?");
+    EXPECT_FALSE(groups->isEditing());
+    EXPECT_EQ(db().scalar("SELECT type_desc FROM res_type WHERE res_type = 'Machines'").toString(), "Lathes and saws");
+}
+
+} // namespace
+

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -249,7 +250,7 @@ TEST_F(FrmResourceTest, CancelWritesItsAuditRow)
     show("Master Joiner");
     ASSERT_TRUE(w->editRecord());
     w->txtResResDesc->setText("Typed Over");
-    w->cancelEdit();
+    w->button("cmdCancel")->click();
     EXPECT_EQ(w->txtResResDesc->text(), "Master Joiner");
     EXPECT_EQ(audit(), QStringList{"OpCancel Typed Over"});
 }
@@ -278,6 +279,45 @@ TEST_F(FrmResourceTest, TaskGridOpensTheTaskOrSaysItIsMissing)
     emit w->grdResourceTaskList->gridClick(row, 2);
     EXPECT_EQ(openedWindow<frmResourceTask>(), nullptr);
     EXPECT_EQ(msgs.lastText(), "No data matches search criteria!");
+}
+
+// "Effective Date" runs the time planning module for the task's date, only when its library is in
+// the program folder; the module the program cannot create ends the click quietly.
+TEST_F(FrmResourceTest, EffectiveDateRunsTheTimePlanningModuleOnlyWhenInstalled)
+{
+    RecordingModules modules;
+    modules.installed = {ModuleId::TimePlanning};
+    TestProgramFolder program(folder.filePath("program"));
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    ASSERT_GT(w->grdResourceTaskList->rows(), 0);
+    const QString date = w->grdResourceTaskList->cell(0, 3).toString();
+    msgs.clear();
+    emit w->grdResourceTaskList->gridClick(0, 3);
+    EXPECT_TRUE(modules.calls.isEmpty());
+    program.addFile("halvernTNTime.dll");
+    emit w->grdResourceTaskList->gridClick(0, 3);
+    ASSERT_EQ(modules.calls.size(), 4);
+    EXPECT_EQ(modules.calls.at(1), "time planning.SubjectDate=" + date);
+    EXPECT_EQ(modules.calls.at(2), "time planning.SubjectKind=Process");
+    EXPECT_EQ(modules.calls.at(3), "time planning.ShowChart");
+    modules.installed.clear();
+    emit w->grdResourceTaskList->gridClick(0, 3);
+    EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+// While adding or editing the title is typed on the Description tab only.
+TEST_F(FrmResourceTest, TitleBoxIsDisabledOnTheCostsAndCatalogueTabsWhileEditing)
+{
+    show("Master Joiner");
+    ASSERT_TRUE(w->editRecord());
+    for (int tab : {1, 2, 0}) {
+        w->tabfrmDeptSupp->setCurrentIndex(tab);
+        EXPECT_EQ(w->txtResResDesc->isEnabled(), tab == 0) << tab;
+    }
+    w->tabfrmDeptSupp->setCurrentIndex(2);
+    w->cancelEdit();
+    EXPECT_TRUE(w->txtResResDesc->isEnabled());
 }
 
 TEST_F(FrmResourceTest, CtrlPageDownOnTheDepartmentsPopsUpTheirMenu)

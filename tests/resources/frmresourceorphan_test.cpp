@@ -5,6 +5,8 @@
 #include "resources/frmresourceorphan.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -40,6 +42,22 @@ TEST_F(OrphanWindowTest, ListsOnOpeningAndPopsUpTheResourceMenuForATitle)
     EXPECT_EQ(session().rsResources.text("res_desc"), "Lathe Tool");
     setPopupHandler({});
     setMainMenuFinder({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrphanWindowTest, ADoubleClickOnTheWindowItselfClosesIt)
+{
+    auto *w = new frmResourceOrphan;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmResourceOrphan> alive(w);
+    w->show();
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(1, 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    delete alive.data();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "resourcefixture.h"
 
+#include "resources/frmresource.h"
 #include "resources/resourcestore.h"
+
+#include <QComboBox>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -212,6 +215,38 @@ TEST_F(StoreTest, OrphansListLiveResourcesNothingUses)
     // Lathe has tasks and a card; Lathe Tool has a task; Old Drill, Stateless and "." are not examined.
     EXPECT_EQ(orphans.noProcess, (QStringList{"Joiner", "Spare"}));
     EXPECT_EQ(orphans.noScorecard, (QStringList{"Joiner", "Lathe Tool"}));
+}
+
+} // namespace
+
+namespace {
+
+QStringList items(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+// The resource window's four pick lists hold rows marked "D" too; suppliers come in the order of
+// the layer index (not by title), without "." or untitled ones; blank resource titles are left out;
+// resource types are shown as stored.
+TEST_F(StoreTest, ResourceWindowPickListsShowEveryRowAsTheirIndexesOrderThem)
+{
+    add("departments", {{"dept_title", "Old Supplier"}, {"layer_desc", "Supplier"}, {"recstate", "D"}});
+    add("departments", {{"dept_title", " . "}, {"layer_desc", "Supplier"}, {"recstate", "."}});
+    add("departments", {{"dept_title", QVariant()}, {"layer_desc", "Supplier"}, {"recstate", "."}});
+    add("departments", {{"dept_title", " Acme "}, {"layer_desc", "Supplier"}, {"recstate", "."}});
+    add("resources", {{"res_desc", "   "}, {"recstate", "A"}});
+    add("res_type", {{"res_type", " Spaced "}, {"type_desc", "x"}});
+    frmResource w;
+    w.load();
+    const QStringList suppliers{"Timber Co", "Old Supplier", "Acme"};
+    EXPECT_EQ(items(w.cboSupplier), suppliers);
+    EXPECT_EQ(items(w.cboAlternateSupplier), suppliers);
+    EXPECT_EQ(items(w.cboParentResource), (QStringList{"Joiner", "Lathe", "Lathe Tool", "Old Drill"}));
+    EXPECT_EQ(items(w.cmbResType), (QStringList{" Spaced ", "Machines"}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QProcess>
 #include <QWidget>
 
 void PrintTo(const QString &text, std::ostream *os)
@@ -156,6 +157,22 @@ std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path)
         printer.setOutputFileName(path);
         return true;
     };
+}
+
+QStringList pdfPages(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                              path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return {};
+    // Ligatures the fonts draw ("ﬀ") read as their letters.
+    QStringList pages =
+        QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\f'));
+    // Every page ends with a form feed, the last one too.
+    if (!pages.isEmpty() && pages.last().isEmpty())
+        pages.removeLast();
+    return pages;
 }
 
 } // namespace zerv::test

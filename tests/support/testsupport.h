@@ -118,4 +118,8 @@ QString programFolder();
 std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path);
 QString sampleModelPath();
 
+// The text of a PDF file page by page, in the order it was drawn (poppler's pdftotext); empty when
+// it cannot be read.
+QStringList pdfPages(const QString &path);
+
 } // namespace zerv::test

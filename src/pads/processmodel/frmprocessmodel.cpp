@@ -170,6 +170,7 @@ frmProcessModel::frmProcessModel(QWidget *parent) : QWidget(parent), m_drawing(n
     setFormTag(this, QStringLiteral("ProcessModel"));
     setWindowTitle(QStringLiteral("Travonel, Process Modelling Pad"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFocusPolicy(Qt::ClickFocus);
     buildControls();
     m_drawing = ProcessModelDrawing(idoProcess, pvtOrg);
 }
@@ -465,6 +466,7 @@ void frmProcessModel::Load()
     cboHappensBefore->clear();
     cboComesAfter->clear();
     boolFillingLists = false;
+    centreWindow(this);
     if (strLoadOnOpen == QLatin1String("YES"))
         ShowModel();
     // In the main window the frame becomes active, not the pad: its caption and current process
@@ -531,6 +533,18 @@ bool frmProcessModel::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         onActivated();
     return QWidget::event(event);
+}
+
+void frmProcessModel::focusInEvent(QFocusEvent *event)
+{
+    setMenuSwimLaneShown(true);
+    QWidget::focusInEvent(event);
+}
+
+void frmProcessModel::focusOutEvent(QFocusEvent *event)
+{
+    setMenuSwimLaneShown(true);
+    QWidget::focusOutEvent(event);
 }
 
 bool frmProcessModel::eventFilter(QObject *watched, QEvent *event)

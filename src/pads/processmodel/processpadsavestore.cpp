@@ -462,10 +462,22 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
 {
     const QString s = source->className();
     const QString d = destination->className();
-    if (s == ProcessClass::TopProcess || d == ProcessClass::TopProcess) {
-        const QString other = s == ProcessClass::TopProcess ? d : s;
-        if (other != ProcessClass::Department)
+    // Links from the Top Process are refused (but for the department box's); links to it are kept
+    // from the elements (their own link row, no relation row), left alone from stores, owned
+    // processes and decisions, and refused from anything else.
+    if (s == ProcessClass::TopProcess) {
+        if (d != ProcessClass::Department)
             warn = true;
+        return;
+    }
+    if (d == ProcessClass::TopProcess) {
+        if (isElementClass(s) && s != ProcessClass::Store) {
+            if (!isPlaceholder(endName(source)) && !isPlaceholder(endName(destination)))
+                elementLink(source, destination);
+        } else if (s != ProcessClass::Store && s != ProcessClass::OwnedProcess && s != ProcessClass::Decision
+                   && s != ProcessClass::Department) {
+            warn = true;
+        }
         return;
     }
     if (s == ProcessClass::LaneStart && d == ProcessClass::LaneEnd) {
@@ -510,7 +522,8 @@ void ProcessPadSaveStore::elementLink(DiagramSymbol *element, DiagramSymbol *oth
     const QString otherName = endName(other);
     const int left = element->left();
     const int topEdge = element->top();
-    const bool towardsProcess = isProcessClass(other->className());
+    const bool towardsTop = other->className() == ProcessClass::TopProcess;
+    const bool towardsProcess = isProcessClass(other->className()) || towardsTop;
     if (cls == ProcessClass::Document) {
         // Documents may be attached to anything on the model.
         SaveProcessDocument(otherName, name, left, topEdge);
@@ -527,7 +540,7 @@ void ProcessPadSaveStore::elementLink(DiagramSymbol *element, DiagramSymbol *oth
     } else if (cls == ProcessClass::ISIT) {
         SaveProcessIT(otherName, name, left, topEdge);
     }
-    if (towardsProcess)
+    if (towardsProcess && !towardsTop)
         SaveProcessRelation(name, otherName);
 }
 

@@ -102,15 +102,15 @@ QString DecisionStore::reportText(const QString &process, const QString &decisio
     if (!record.found)
         return {};
     const auto shown = [](const QVariant &v, const char *none) {
-        const QString t = trimSpaces(textOf(v));
+        const QString t = zerv::reportText(textOf(v));
         return t.isEmpty() ? QString::fromLatin1(none) : t;
     };
     QString text = "Process Decision: " + shown(record.title, "Decision") + "\nProcess: " + trimSpaces(process)
                    + "\n\nDecision Drivers\n" + catalogueList(drivers(process, decision))
                    + "\nPossible Outcomes\n" + catalogueList(outcomes(process, decision))
                    + "\nPreferred Outcome: " + shown(record.preferredOption, "Select Option")
-                   + "\n\nDecision Description\n" + shown(record.description, ".")
-                   + "\n\nInfluencing Factors\n" + shown(record.influencingFactors, ".") + "\n";
+                   + "\n\nDecision Description\n" + shown(record.description, "")
+                   + "\n\nInfluencing Factors\n" + shown(record.influencingFactors, "") + "\n";
     return text;
 }
 

@@ -25,7 +25,7 @@
 namespace zerv {
 
 frmKPILink::frmKPILink(QWidget *parent)
-    : LinkNotesWindow(QStringLiteral("frmKPILink"), QStringLiteral("KPI Relationship"), parent)
+    : LinkNotesWindow(QStringLiteral("frmKPILink"), QStringLiteral("Travonel KPI Relationship"), parent)
 {
     txtKPIParent = makeLineEdit("txtKPIParent");
     txtKPIChild = makeLineEdit("txtKPIChild");

@@ -64,8 +64,9 @@ void frmProcessKPI::writeLink()
 
 void frmProcessKPI::showDocuments()
 {
+    // Only for a KPI on file.
     const QString key = trimSpaces(strKPI);
-    if (key.isEmpty() || key == QLatin1String("?"))
+    if (key.isEmpty() || key == QLatin1String("?") || !StrategyMapStore::hasKpi(key))
         return;
     RecordLinks::openDocuments(key, "KPI",
                                "There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777",

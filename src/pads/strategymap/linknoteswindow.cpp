@@ -7,6 +7,7 @@
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "platform/dberror.h"
 
 #include <QFormLayout>
@@ -90,6 +91,7 @@ void LinkNotesWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
+        centreWindow(this);
         loadLink();
     }
 }

@@ -10,7 +10,7 @@ namespace zerv {
 class EnhancedButton;
 
 // A link's notes window: the link's ends and notes above the Print, Docs, Edit, Save and Quit
-// buttons. It reads the link when first shown; Quit closes it (or its frame).
+// buttons. It is centred and reads the link when first shown; Quit closes it (or its frame).
 class LinkNotesWindow : public QWidget
 {
     Q_OBJECT

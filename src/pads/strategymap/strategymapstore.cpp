@@ -489,6 +489,11 @@ bool StrategyMapStore::hasObjective(const QString &name)
     return findRecord(model(), "objectives", "objective_name", "rowid", trimSpaces(name)).has_value();
 }
 
+bool StrategyMapStore::hasKpi(const QString &name)
+{
+    return findRecord(model(), "kpis", "Name", "rowid", trimSpaces(name)).has_value();
+}
+
 QString StrategyMapStore::perspectivePicture(const QString &keyWord)
 {
     return textOf(model().scalar("SELECT bitmappath FROM zervquads WHERE tnname = ?1 COLLATE NOCASE "

@@ -115,6 +115,7 @@ public:
     // whether it is live; false when there is none.
     static bool findProcess(const QString &name, QString *parentProcess, bool *live);
     static bool hasObjective(const QString &name);
+    static bool hasKpi(const QString &name);
     // The picture file of a perspective (by key word); empty when none.
     static QString perspectivePicture(const QString &keyWord);
 

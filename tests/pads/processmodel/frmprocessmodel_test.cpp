@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -262,6 +263,22 @@ TEST_F(ProcessPadWindow, TwoPadsPutTheirOwnModelBackOnActivation)
     EXPECT_EQ(session().strParentProcess, "Global");
     first->onActivated();
     EXPECT_EQ(session().strCurrentDept, "Works");
+}
+
+// Activation hides the main window's Swim Lane Notes item; the pad's own focus events show it.
+TEST_F(ProcessPadWindow, FocusOnThePadOffersTheSwimLaneNotesItem)
+{
+    QWidget mainWindow;
+    auto *item = new QAction(&mainWindow);
+    item->setObjectName("mnuDeptSwimLane");
+    auto pad = open();
+    for (QEvent::Type focus : {QEvent::FocusIn, QEvent::FocusOut}) {
+        pad->onActivated();
+        EXPECT_FALSE(item->isVisible() || item->isEnabled());
+        QFocusEvent event(focus);
+        QCoreApplication::sendEvent(pad.get(), &event);
+        EXPECT_TRUE(item->isVisible() && item->isEnabled()) << focus;
+    }
 }
 
 TEST_F(ProcessPadWindow, BeforeAndAfterLists)

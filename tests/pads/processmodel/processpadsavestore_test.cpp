@@ -163,6 +163,51 @@ TEST_F(PadSave, TopProcessLinksWarnOnceAndWriteNothing)
                                    "element.  These links WILL NOT be saved!");
 }
 
+// A KPI, customer, supplier, resource, IS/IT system or document drawn to the Top Process gets its
+// own link row on the Top Process, no relation row and no warning; stores, owned processes and
+// decisions drawn to it are left alone as quietly; the same links drawn from the Top Process warn.
+TEST_F(PadSave, ElementsDrawnToTheTopProcessKeepTheirLinkRowWithoutAWarning)
+{
+    struct Case
+    {
+        QString cls, text, check;
+    };
+    const QList<Case> cases = {
+        {"KPI Economic", "Margin", "SELECT process_name FROM process_kpi WHERE Name = 'Margin'"},
+        {"Customer", "Shop", "SELECT process_name FROM process_customer WHERE customer = 'Shop'"},
+        {"Supplier", "Mill", "SELECT process_name FROM processsupplier WHERE supplier = 'Mill'"},
+        {"Resource", "Lathe", "SELECT process_name FROM process_resource WHERE res_desc = 'Lathe'"},
+        {"isitsystem", "SAP", "SELECT process_name FROM tblProcessIT WHERE Title = 'SAP'"},
+        {"document", "Manual",
+         "SELECT LinkedTo FROM tblDocumentRegister WHERE DocumentName = 'Manual' AND parent_process = 'Build'"},
+        {"storeage", "Yard", {}},
+        {"ownedprocess", "Cut", {}},
+    };
+    const auto warnings = [this] {
+        return messages.titledTexts().filter("You have tried to connect the top process symbol").size();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cls.toStdString());
+        messages.clear();
+        control.clear();
+        startSymbols();
+        DiagramSymbol *element = put(c.cls, c.text, 100, 300);
+        link(element, drawing.topProcessSymbol());
+        save();
+        EXPECT_TRUE(relations().isEmpty());
+        EXPECT_EQ(warnings(), 0);
+        if (!c.check.isEmpty())
+            EXPECT_EQ(rows(c.check), QStringList{"Build"});
+
+        messages.clear();
+        control.clear();
+        startSymbols();
+        link(drawing.topProcessSymbol(), put(c.cls, c.text + " 2", 100, 300));
+        save();
+        EXPECT_EQ(warnings(), 1);
+    }
+}
+
 TEST_F(PadSave, DeleteSymbolRelationsKeepsOtherModels)
 {
     relation("Cut", "Paint");

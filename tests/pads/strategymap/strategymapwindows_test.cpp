@@ -10,11 +10,14 @@
 #include "forms/windowregistry.h"
 #include "pads/strategymap/frmprocesskpi.h"
 #include "pads/strategymap/frmprocesssupplier.h"
+#include "support/modulesfake.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,33 @@ TEST_F(MapWindowsTest, ProcessKpiWindowAddsTrimmedThenEditsAsTyped)
     EXPECT_FALSE(unkeyed.saveLink());
     EXPECT_EQ(count("SELECT count(*) FROM process_kpi"), 1);
     session().strCurrentDept = "Global";
+}
+
+TEST_F(MapWindowsTest, KpiRelationshipWindowIsCaptionedAndOpensCentred)
+{
+    frmKPILink window;
+    window.resize(300, 200);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Travonel KPI Relationship");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(window.geometry().center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(window.geometry().center().y(), screen.center().y(), 2);
+}
+
+// Docs of the process KPI window: only for a KPI on file, never for "?" or an empty name.
+TEST_F(MapWindowsTest, ProcessKpiDocumentsOnlyForAKpiOnFile)
+{
+    RecordingModules modules;
+    modules.installed = {ModuleId::DocumentLibrary};
+    add("kpis", {{"Name", "Margin"}, {"recstate", "A"}});
+    for (const char *kpi : {"Margin", "Lost KPI", "?", ""}) {
+        frmProcessKPI window;
+        window.SetData("Make", "Cut", kpi);
+        window.show();
+        window.cmdDocument->click();
+    }
+    EXPECT_EQ(modules.created, 1);
+    EXPECT_TRUE(modules.calls.contains("document library.RecordName=Margin"));
 }
 
 TEST_F(MapWindowsTest, NewDocumentRegistersOnceAndRefusesPlaceholderNames)

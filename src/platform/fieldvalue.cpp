@@ -1,0 +1,32 @@
+#include "platform/fieldvalue.h"
+
+#include "platform/tabledef.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace zerv {
+
+QVariant valueFromStorage(const FieldDef &field, const QVariant &stored)
+{
+    if (!stored.isValid())
+        return stored;
+    switch (field.type) {
+    case FieldType::Currency:
+        return stored.toLongLong() / 10000.0;
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const QString t = stored.toString();
+        if (t.size() <= 10) {
+            const QDate d = QDate::fromString(t, Qt::ISODate);
+            return d.isValid() ? QVariant(d) : stored;
+        }
+        const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+        return dt.isValid() ? QVariant(dt) : stored;
+    }
+    default:
+        return stored;
+    }
+}
+
+} // namespace zerv

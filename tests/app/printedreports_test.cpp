@@ -1,0 +1,261 @@
+// The reports and printed lists of the sample model as a user prints them, read back from the PDF.
+
+#include "committees/frmcommitteeprint.h"
+#include "customers/frmcustomerprint.h"
+#include "forms/catalogreport.h"
+#include "forms/windowregistry.h"
+#include "kpi/frmkpiprint.h"
+#include "objectives/frmobjcatalogue.h"
+#include "organisation/frmdeptprint.h"
+#include "platform/grid.h"
+#include "processes/frmprocessprint.h"
+#include "resources/frmresourceprint.h"
+#include "support/samplewindowfixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+struct PrintedReports : SampleWindowFixture
+{
+    void SetUp() override
+    {
+        SampleWindowFixture::SetUp();
+        // A user whose short date is day/month/year.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        // The symbol of the setting, not the one the program starts with.
+        Settings::setValue("Data", "CurrencySymbol", "€");
+        pdf = folder.filePath("report.pdf");
+        CatalogueReportJob::setOutputFile(pdf);
+        Grid::setOutputFile(pdf);
+    }
+    void TearDown() override
+    {
+        CatalogueReportJob::setOutputFile({});
+        Grid::setOutputFile({});
+        QLocale::setDefault(QLocale::system());
+        SampleWindowFixture::TearDown();
+    }
+
+    // The pages of what print() sent to the printer.
+    QStringList printed(const std::function<void()> &print)
+    {
+        QFile::remove(pdf);
+        print();
+        return pdfPages(pdf);
+    }
+    QStringList section(const QString &group, const QString &name, const QString &subject, bool allRecords)
+    {
+        return printed([&] {
+            CatalogueReportJob job(name);
+            CatalogueReport report;
+            report.setSubject(subject);
+            report.setReportGroup(group);
+            report.setSectionTitle(name);
+            report.setScope(allRecords);
+            report.run();
+            job.finish(nullptr);
+        });
+    }
+    static void ticked(ReportOptionsWindow &w)
+    {
+        w.show();
+        for (QCheckBox *box : w.boxes())
+            box->setChecked(true);
+    }
+    // A stored amount as the money boxes show it under the symbol of the setting.
+    static QString money(const QVariant &stored)
+    {
+        return "€" + QLocale().toString(stored.toLongLong() / 10000.0, 'f', 2);
+    }
+    Database &db() { return *session().dbModel; }
+
+    QString pdf;
+};
+
+// What every printed report must read like: no empty page, no placeholder for a value, one date
+// format, no field names for labels.
+void expectReadable(const QStringList &pages, const QString &what)
+{
+    ASSERT_FALSE(pages.isEmpty()) << qPrintable(what);
+    static const QRegularExpression otherDates(
+        "\\b\\d{4}-\\d{2}-\\d{2}\\b|\\b\\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{4}\\b");
+    static const QRegularExpression placeholderValue(":\\s*[?.]\\s*$|^\\s*\\?\\s*$");
+    static const QRegularExpression fieldName("\\b(res_type|binlocationmajor|lgHeight|dept_title|budget|cyclecost):");
+    for (int p = 0; p < pages.size(); ++p) {
+        QString words = pages.at(p);
+        words.remove(QRegularExpression("[\\s\\d]"));
+        EXPECT_FALSE(words.isEmpty()) << qPrintable(what) << ": page " << p + 1 << " is empty";
+        for (const QString &line : pages.at(p).split('\n')) {
+            EXPECT_FALSE(line.contains(otherDates)) << qPrintable(what) << ": " << qPrintable(line);
+            EXPECT_FALSE(line.contains(placeholderValue)) << qPrintable(what) << ": " << qPrintable(line);
+            EXPECT_FALSE(line.contains(fieldName)) << qPrintable(what) << ": " << qPrintable(line);
+        }
+    }
+}
+
+TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSetting)
+{
+    struct Case
+    {
+        const char *group;
+        const char *section;
+        const char *table;
+        const char *key;
+        const char *column;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"Organisation", "Header", "departments", "dept_title", "budget", "Budget"},
+        {"Main Process Simple", "Complex Process Catalogue Entry", "process", "process_name", "cyclecost", "Cycle Cost"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "valueeach", "Value (Ea)"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "residualvalue", "Residual Value"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "depreciation", "Straight Line Depreciation"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "usagecapitation", "Capitation or Up Front Cost"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "maintenance", "Yearly Maint Cost"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "costperhour", "Hourly Rate"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "costperminute", "Cost Per Minute"},
+    };
+    for (const Case &c : cases) {
+        const QString what = QString("%1 / %2").arg(c.section, c.column);
+        const QList<QVariantList> rows = db().rows(QString("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%2\" > 0 AND "
+                                                           "trim(coalesce(recstate, '')) <> 'D' ORDER BY \"%2\" DESC LIMIT 1")
+                                                       .arg(c.key, c.column, c.table));
+        ASSERT_EQ(rows.size(), 1) << qPrintable(what); // the sample holds such an amount
+        const QString subject = rows.first().at(0).toString().trimmed();
+        const QVariant stored = rows.first().at(1);
+
+        const QString one = section(c.group, c.section, subject, false).join('\n');
+        EXPECT_TRUE(one.contains(QString("%1: %2").arg(c.label, money(stored)))) << qPrintable(what + "\n" + one);
+        // The catalogue of all records prints it alike.
+        const QString all = section(c.group, c.section, subject, true).join('\n');
+        EXPECT_TRUE(all.contains(QString("%1: %2").arg(c.label, money(stored)))) << qPrintable(what);
+    }
+
+    // Production's budget, as the issue saw it.
+    const QString header = section("Organisation", "Header", "Production", false).join('\n');
+    EXPECT_TRUE(header.contains("Budget: €" + QLocale().toString(1250000.0, 'f', 2))) << qPrintable(header);
+    EXPECT_FALSE(header.contains("12500000000"));
+
+    // Stock in transit on a process link carries its value as money.
+    const QList<QVariantList> transit = db().rows(
+        "SELECT t.Source, t.Dest FROM tblProcessInTransitInventory t JOIN resources r ON r.res_desc = t.res_desc "
+        "WHERE r.valueeach > 0 LIMIT 1");
+    ASSERT_EQ(transit.size(), 1);
+    const QString link = section("Organisation Structure", "Organisation Relationship",
+                                 transit.first().at(0).toString().trimmed() + "~" + transit.first().at(1).toString().trimmed(),
+                                 false)
+                             .join('\n');
+    EXPECT_TRUE(link.contains(QRegularExpression("value €[\\d,]+\\.\\d\\d"))) << qPrintable(link);
+}
+
+TEST_F(PrintedReports, EveryCatalogueReadsRightPageByPage)
+{
+    frmDeptCatalogue departments;
+    ticked(departments);
+    const QStringList organisation = printed([&] { departments.print(); });
+    expectReadable(organisation, "Organisation Catalogue");
+    // The SWOT of a department without one prints its labels with nothing after them.
+    EXPECT_TRUE(organisation.join('\n').contains(QRegularExpression("Strengths:\\s*\\n\\s*Weaknesses:")));
+
+    frmKPICatalogue kpis;
+    kpis.show();
+    for (QCheckBox *box : kpis.findChildren<QCheckBox *>())
+        box->setChecked(true);
+    expectReadable(printed([&] { kpis.print(); }), "KPI Catalogue");
+
+    frmObjCatalogue objectives;
+    objectives.show();
+    objectives.chkCurrentCatalogue->setChecked(true);
+    const QStringList objectivePages = printed([&] { objectives.print(); });
+    expectReadable(objectivePages, "Objective Catalogue");
+    EXPECT_EQ(objectivePages.join('\n').count("Main Objective"), 1);
+
+    frmResCatalogue resources;
+    ticked(resources);
+    const QStringList resourcePages = printed([&] { resources.report(); });
+    expectReadable(resourcePages, "Resource Catalogue");
+    const QString resourceText = resourcePages.join('\n');
+    EXPECT_TRUE(resourceText.contains(QRegularExpression("Is Fixed Asset: (Yes|No)\\n")));
+    EXPECT_TRUE(resourceText.contains(QRegularExpression("This Resource is material, not person: (Yes|No)\\n")));
+    // A task lists what the resource does there.
+    const QString task = db().scalar("SELECT trim(role_detail) FROM process_resource WHERE trim(role_detail) <> '' "
+                                     "AND trim(role_detail) NOT IN ('?', '.') LIMIT 1").toString();
+    ASSERT_FALSE(task.isEmpty());
+    EXPECT_TRUE(resourceText.simplified().contains(task.simplified())) << qPrintable(task);
+
+    frmCustomerCatalogue customers;
+    ticked(customers);
+    expectReadable(printed([&] { customers.print(); }), "Customer Catalogue");
+
+    frmKeyPersonnelCatalogue people;
+    ticked(people);
+    expectReadable(printed([&] { people.print(); }), "Key Personnel Catalogue");
+}
+
+TEST_F(PrintedReports, EverySingleRecordReportReadsRight)
+{
+    const auto one = [&](ReportOptionsWindow &w, const QString &subject) {
+        w.setRecord(subject);
+        ticked(w);
+        expectReadable(printed([&] { w.print(); }), w.windowTitle() + " " + subject);
+    };
+    frmProcessPrint process;
+    one(process, db().scalar("SELECT process_name FROM process WHERE cyclecost > 0 LIMIT 1").toString());
+    frmCommitteePrint committee;
+    one(committee, db().scalar("SELECT committee_title FROM committeemember WHERE appointmentdate IS NOT NULL LIMIT 1")
+                       .toString());
+    frmCustomerPrint customer;
+    one(customer, db().scalar("SELECT customer FROM process_customer LIMIT 1").toString());
+    // The department options print one section at a time.
+    for (const QString &box : {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources",
+                               "chkIndicators", "chkSWOT"}) {
+        frmDeptPrint department;
+        department.setRecord("Production");
+        department.show();
+        department.box(box)->setChecked(true);
+        expectReadable(printed([&] { department.print(); }), "Department Report " + box);
+    }
+}
+
+// Every orphan list and league prints each name whole, however wide, with its headings.
+TEST_F(PrintedReports, OrphanListsAndLeaguesPrintWideNamesWhole)
+{
+    const QString wide = "Finance and Administration of the Northern Region Distribution Warehouse Number Seven "
+                         "and its Annexe " + QString(60, QChar('W'));
+    db().exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES (?, '', 'A')", {wide});
+    db().exec("INSERT INTO kpis (Name, recstate) VALUES (?, 'A')", {wide});
+    db().exec("INSERT INTO process (process_name, recstate) VALUES (?, 'A')", {wide});
+    db().exec("INSERT INTO resources (res_desc, recstate) VALUES (?, 'A')", {wide});
+    db().exec("INSERT INTO objectives (objective_name, recstate) VALUES (?, 'A')", {wide});
+
+    const QRegularExpression blanks("\\s");
+    for (const char *form : {"frmKPIOrphan", "frmProcessOrphan", "frmResourceOrphan", "frmObjectiveOrphan",
+                             "frmDeptOrphan", "frmSWOTLeague", "frmPESTLeague"}) {
+        QWidget *w = WindowRegistry::openWindow(form);
+        ASSERT_NE(w, nullptr) << form;
+        int withWide = 0;
+        for (Grid *grid : w->findChildren<Grid *>()) {
+            if (grid->rows() == 0)
+                continue;
+            const QString title = QString(form) + " " + grid->objectName();
+            QString text = printed([&] { grid->printWithDialog(title, w); }).join(' ');
+            text.remove(blanks);
+            for (int c = 0; c < grid->columnCount(); ++c)
+                EXPECT_TRUE(text.contains(QString(grid->heading(c)).remove(blanks))) << qPrintable(title) << c;
+            for (int r = 0; r < grid->rows(); ++r)
+                EXPECT_TRUE(text.contains(grid->cellText(r, 0).remove(blanks))) << qPrintable(title) << r;
+            for (int r = 0; r < grid->rows(); ++r)
+                withWide += grid->cellText(r, 0).trimmed() == wide;
+        }
+        EXPECT_GT(withWide, 0) << form; // the wide name went through this window's lists
+    }
+}
+
+} // namespace

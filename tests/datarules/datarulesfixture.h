@@ -1,0 +1,59 @@
+#pragma once
+
+#include "support/modelfixture.h"
+
+namespace zerv::test {
+
+// One live record of each kind the record windows and stores write, and a second copy of the
+// program: a connection of its own on the same model file.
+//   KPI Margin (technique Survey, series Monthly) with its data status on Sales' Order model;
+//   objective Grow with its CSF Speed; process Pack; resource Drill; customer Greenacre; committee
+//   Board; department Sales; techniques Survey, periods Monthly; analysis group Results.
+struct DataRulesFixture : OpenModelFixture
+{
+    void SetUp() override
+    {
+        OpenModelFixture::SetUp();
+        for (const char *q : {"Economic", "Efficient", "Effective", "Evolve", "Spare 1", "Spare 2"})
+            add("zervquads", {{"quadrant_name", q}, {"tnname", q}, {"bitmappath", "."}});
+        add("techniques", {{"technique", "Survey"}, {"Desc", "Asked"}});
+        add("series", {{"series_name", "Monthly"}, {"series_desc", "Each month"}, {"recstate", "."}});
+        add("kpis", {{"Name", "Margin"}, {"Formula", "Sales less costs"}, {"aim", "Earn"}, {"technique", "Survey"},
+                     {"series", "Monthly"}, {"recordasscore", false}, {"people", false}, {"recstate", "."}});
+        add("process_kpi", {{"dept_title", "Sales"}, {"parent_process", "Order"}, {"Name", "Margin"},
+                            {"remarks", "Kept"}, {"collect_deliver", true}, {"recstate", "."}});
+        add("objectives", {{"objective_name", "Grow"}, {"descriptionn", "More"}, {"recstate", "."}});
+        add("objectivecsf", {{"objective_name", "Grow"}, {"CSFTitle", "Speed"}, {"CSFdescription", "Fast"},
+                             {"financialimpact", "Less cost"}, {"economicscore", 1}});
+        add("process", {{"process_name", "Pack"}, {"catalogueid", "C1"}, {"Status", "LIVE"}, {"Controls", "Checked"},
+                        {"cost_of_doing", "Some"}, {"recstate", "."}});
+        add("resources", {{"res_desc", "Drill"}, {"res_partno", "P1"}, {"res_type", "Tool"}, {"res_lotno", "L1"},
+                          {"recstate", "."}});
+        add("customer", {{"customer", "Greenacre"}, {"telno", "1"}, {"postcode", "AB1"}, {"Description", "Good"},
+                         {"Status", "GOLD"}, {"recstate", "."}});
+        add("committee", {{"committee_title", "Board"}, {"committee_remit", "Rules"}, {"ismainboard", 0},
+                          {"committee_desc", "Meets"}, {"forecolour", 0}, {"recstate", "."}});
+        add("departments", {{"dept_title", "Sales"}, {"dept_desc", "Sells"}, {"recstate", "."}});
+        add("analysisgroup", {{"AnalysisGroup", "Results"}, {"AnalysisKey", "RES"}, {"recstate", "."}});
+        add("tblCustomerStatus", {{"Status", "GOLD"}, {"Desc", "Best"}, {"recstate", "."}});
+        add("tblProcessStatus", {{"Status", "LIVE"}, {"Desc", "Running"}, {"recstate", "."}});
+    }
+
+    // The row of the table whose key column holds the key.
+    qint64 rowOf(const QString &table, const QString &keyColumn, const QString &key)
+    {
+        return db().scalar("SELECT _rowid_ FROM \"" + table + "\" WHERE \"" + keyColumn + "\" = ?", {key}).toLongLong();
+    }
+    QVariant valueOf(const QString &table, qint64 row, const QString &column)
+    {
+        return db().scalar("SELECT \"" + column + "\" FROM \"" + table + "\" WHERE _rowid_ = ?", {row});
+    }
+    // What another copy of the program commits meanwhile.
+    void otherCopyWrites(const QString &table, qint64 row, const QString &column, const QVariant &value)
+    {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE \"" + table + "\" SET \"" + column + "\" = ? WHERE _rowid_ = ?", {value, row});
+    }
+};
+
+} // namespace zerv::test

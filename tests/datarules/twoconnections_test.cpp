@@ -1,0 +1,380 @@
+// Two copies of the program on one model: what the other copy commits after a window showed the
+// record is never overwritten, and a save writes back only the fields the user changed.
+
+#include "datarulesfixture.h"
+
+#include "committees/committeestore.h"
+#include "committees/frmcommitteeshow.h"
+#include "customers/analysisgroupstore.h"
+#include "customers/customerstore.h"
+#include "customers/frmcustviews.h"
+#include "forms/controls.h"
+#include "forms/expandtext.h"
+#include "kpi/kpidetailstore.h"
+#include "kpi/kpidetailwindows.h"
+#include "kpi/kpistore.h"
+#include "kpi/kpisupportstore.h"
+#include "objectives/frmobjectivecsf.h"
+#include "objectives/objectivestore.h"
+#include "organisation/departmentstore.h"
+#include "processes/frmprocessdef.h"
+#include "processes/frmprocessshow.h"
+#include "processes/processinventorystore.h"
+#include "processes/processlookupstore.h"
+#include "processes/processmeasurestore.h"
+#include "processes/processstore.h"
+#include "resources/frmresourceshow.h"
+#include "resources/resourcedetailstore.h"
+#include "resources/resourcestore.h"
+
+#include <QLineEdit>
+
+#include <functional>
+#include <memory>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+// The detail windows ---------------------------------------------------------------------------
+
+// One detail window: the record it is opened for, the box the user types into and the column that
+// box writes, and a shown column the user leaves alone, which the other copy sets to a value a
+// write-back would alter (a tick stored as 1, blanks a box trims, text longer than the box).
+struct WindowCase
+{
+    std::string name;
+    QString table, keyColumn, key;
+    QString typedColumn, typed;
+    QString untouchedColumn;
+    QVariant otherValue;
+    std::function<QWidget *()> open; // made, handed its record and loaded
+    std::function<bool(QWidget *)> edit;
+    std::function<QWidget *(QWidget *)> box;
+    std::function<bool(QWidget *)> save;
+    std::function<bool(QWidget *)> editing;
+};
+
+void PrintTo(const WindowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+template <typename W>
+W *view(const QString &key, const QString &context = {})
+{
+    auto *w = new W;
+    w->setRecord(key, context);
+    w->load();
+    return w;
+}
+
+template <typename W>
+WindowCase recordView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
+                      QString untouchedColumn, QVariant otherValue, std::function<QWidget *()> open,
+                      std::function<QWidget *(W *)> box)
+{
+    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
+            untouchedColumn, otherValue, std::move(open),
+            [](QWidget *w) { return static_cast<W *>(w)->editView(); },
+            [box](QWidget *w) { return box(static_cast<W *>(w)); },
+            [](QWidget *w) { return static_cast<W *>(w)->saveView(); },
+            [](QWidget *w) { return static_cast<W *>(w)->isEditing(); }};
+}
+
+std::vector<WindowCase> windowCases()
+{
+    std::vector<WindowCase> cases;
+    cases.push_back(recordView<frmKPIMethod>(
+        "KpiMethod", "kpis", "Name", "Margin", "Formula", "recordasscore", 1,
+        [] { return view<frmKPIMethod>("Margin", "Margin"); }, [](frmKPIMethod *w) { return w->txtKPIMethod; }));
+    cases.push_back(recordView<KpiScoreGuide>(
+        "KpiScoreGuide", "kpis", "Name", "Margin", "aim", "people", 1,
+        [] {
+            auto *w = new KpiScoreGuide(QStringLiteral("frmKPIScoreGuide"));
+            w->setRecord("Margin", "Margin");
+            w->load();
+            return w;
+        },
+        [](KpiScoreGuide *w) { return w->txtKPIDesc; }));
+    cases.push_back(recordView<frmKPIDataStatus>(
+        "KpiDataStatus", "process_kpi", "Name", "Margin", "remarks", "collect_deliver", 1,
+        [] {
+            auto *w = new frmKPIDataStatus;
+            w->SetData("Sales", "Order", "Margin");
+            w->load();
+            return w;
+        },
+        [](frmKPIDataStatus *w) { return w->txtKPIDesc; }));
+    cases.push_back({"ObjectiveCsf", "objectivecsf", "CSFTitle", "Speed", "CSFdescription", "Typed by this user",
+                     "financialimpact", "  Costs rise  ",
+                     [] {
+                         auto *w = new frmObjectiveCSF;
+                         w->setRecord("Grow", "Speed");
+                         w->show();
+                         return w;
+                     },
+                     [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->editCSF(); },
+                     [](QWidget *w) -> QWidget * { return static_cast<frmObjectiveCSF *>(w)->txtCSFNotes; },
+                     [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->saveCSF(); },
+                     [](QWidget *w) { return static_cast<frmObjectiveCSF *>(w)->state() == frmObjectiveCSF::State::Edit; }});
+    cases.push_back(recordView<frmProcessShow>(
+        "ProcessShow", "process", "process_name", "Pack", "catalogueid", "Status", " live ",
+        [] { return view<frmProcessShow>("Pack"); }, [](frmProcessShow *w) { return w->txtCatalogueID; }));
+    cases.back().typed = QStringLiteral("C-9"); // the catalogue number holds 20
+    cases.push_back(recordView<frmProcessDef>(
+        "ProcessDef", "process", "process_name", "Pack", "cost_of_doing", "Controls", QString(""),
+        [] { return view<frmProcessDef>("Pack"); }, [](frmProcessDef *w) { return w->txtCostOfDoing; }));
+    cases.push_back(recordView<frmResourceShow>(
+        "ResourceShow", "resources", "res_desc", "Drill", "res_partno", "res_lotno", " L7 ",
+        [] { return view<frmResourceShow>("Drill"); }, [](frmResourceShow *w) { return w->txtPartNo; }));
+    cases.push_back(recordView<frmCustShow>(
+        "CustShow", "customer", "customer", "Greenacre", "telno", "postcode", "AB12 3CDXYZ",
+        [] { return view<frmCustShow>("Greenacre"); }, [](frmCustShow *w) { return w->txtTelNo; }));
+    cases.push_back(recordView<frmCustDescription>(
+        "CustDescription", "customer", "customer", "Greenacre", "Description", "Status", " silver ",
+        [] { return view<frmCustDescription>("Greenacre"); }, [](frmCustDescription *w) { return w->txtCustDesc; }));
+    cases.push_back(recordView<frmCommitteeShow>(
+        "CommitteeShow", "committee", "committee_title", "Board", "committee_remit", "ismainboard", 1,
+        [] { return view<frmCommitteeShow>("Board"); },
+        [](frmCommitteeShow *w) -> QWidget * { return w->textBox(); }));
+    cases.push_back(recordView<frmCommitteeDescShow>(
+        "CommitteeDescShow", "committee", "committee_title", "Board", "committee_desc", "forecolour", 255,
+        [] { return view<frmCommitteeDescShow>("Board"); },
+        [](frmCommitteeDescShow *w) -> QWidget * { return w->textBox(); }));
+    return cases;
+}
+
+struct DetailWindows : DataRulesFixture, ::testing::WithParamInterface<WindowCase>
+{
+    std::unique_ptr<QWidget> window;
+    void TearDown() override
+    {
+        window.reset();
+        DataRulesFixture::TearDown();
+    }
+};
+
+TEST_P(DetailWindows, AnotherCopysChangeIsRefusedAndAnUntouchedFieldIsNeverWrittenBack)
+{
+    const WindowCase &c = GetParam();
+    const qint64 row = rowOf(c.table, c.keyColumn, c.key);
+    ASSERT_GT(row, 0);
+    const QVariant typedBefore = valueOf(c.table, row, c.typedColumn);
+    const int rowsBefore = count("SELECT count(*) FROM \"" + c.table + "\"");
+
+    // The window shows the record, the user edits it, the other copy commits a change meanwhile.
+    window.reset(c.open());
+    ASSERT_TRUE(c.edit(window.get()));
+    setControlText(c.box(window.get()), c.typed);
+    otherCopyWrites(c.table, row, c.untouchedColumn, c.otherValue);
+    msgs.clear();
+    EXPECT_FALSE(c.save(window.get()));
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+    EXPECT_TRUE(c.editing(window.get()));
+    EXPECT_EQ(controlText(c.box(window.get())), c.typed); // the typed text is kept
+    EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), c.otherValue);
+    EXPECT_EQ(valueOf(c.table, row, c.typedColumn), typedBefore);
+
+    // Shown again, the record saves; the field left alone keeps exactly what the other copy wrote.
+    window.reset(c.open());
+    ASSERT_TRUE(c.edit(window.get()));
+    setControlText(c.box(window.get()), c.typed);
+    msgs.clear();
+    EXPECT_TRUE(c.save(window.get())) << msgs.lastText().toStdString();
+    EXPECT_EQ(valueOf(c.table, row, c.typedColumn).toString(), c.typed);
+    EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), c.otherValue);
+    EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rowsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DetailWindows, ::testing::ValuesIn(windowCases()),
+                         [](const ::testing::TestParamInfo<WindowCase> &info) { return info.param.name; });
+
+// The store saves ------------------------------------------------------------------------------
+
+// One store save: the record it is given, read as a window would show it (prepare returns the
+// save to run with what it read), and the column the other copy changes before the save runs.
+struct StoreCase
+{
+    std::string name;
+    QString table, keyColumn, key, otherColumn;
+    QVariant otherValue;
+    std::function<std::function<void()>(qint64 row)> prepare;
+};
+
+void PrintTo(const StoreCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::optional<RecordValues> rowAsShown(const QString &table, qint64 row)
+{
+    RecordHandle *rs = session().byTable(table);
+    if (!rs || !rs->goToRow(row))
+        return std::nullopt;
+    return RecordValues::fromHandle(*rs);
+}
+
+std::vector<StoreCase> storeCases()
+{
+    using Run = std::function<void()>;
+    const auto shownOf = [](const QString &table) {
+        return [table](qint64 row) { return rowAsShown(table, row); };
+    };
+    const auto kpiShown = shownOf("kpis");
+    const auto processShown = shownOf("process");
+    const auto resourceShown = shownOf("resources");
+    const auto customerShown = shownOf("customer");
+    const auto committeeShown = shownOf("committee");
+    return {
+        {"KpiSave", "kpis", "Name", "Margin", "aim", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = kpiShown(row);
+             return [=] { KpiStore::saveKpi(row, "Margin", {{"Formula", "Mine"}}, "f", shown); };
+         }},
+        {"KpiDetailFields", "kpis", "Name", "Margin", "aim", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = kpiShown(row);
+             return [=] { KpiDetailStore::saveKpiFields("Margin", {{"Formula", "Mine"}}, "f", shown); };
+         }},
+        {"KpiDataStatus", "process_kpi", "Name", "Margin", "remarks", "Theirs",
+         [](qint64) -> Run {
+             const auto shown = KpiDetailStore::readDataStatus("Sales", "Order", "Margin");
+             return [=] { KpiDetailStore::saveDataStatus("Sales", "Order", "Margin", "Mine", true, "f", shown); };
+         }},
+        {"Technique", "techniques", "technique", "Survey", "Desc", "Theirs",
+         [](qint64 row) -> Run {
+             const auto shown = KpiSupportStore::read(SupportTable::Techniques, row);
+             return [=] { KpiSupportStore::saveEntry(SupportTable::Techniques, row, "Survey", "Mine", shown); };
+         }},
+        {"Perspective", "zervquads", "tnname", "Spare 1", "quadrant_desc", "Theirs",
+         [](qint64 row) -> Run {
+             const auto shown = KpiSupportStore::read(SupportTable::Perspectives, row);
+             return [=] { KpiSupportStore::savePerspective(row, "Spare 1", "Mine", ".", shown); };
+         }},
+        {"Objective", "objectives", "objective_name", "Grow", "descriptionn", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = rowAsShown("objectives", row);
+             ObjectiveValues values;
+             values.name = "Grow";
+             values.actionPlan = "Mine";
+             return [=] { ObjectiveStore::SaveEditedObjective(row, values, "f", shown); };
+         }},
+        {"ObjectiveCsf", "objectivecsf", "CSFTitle", "Speed", "financialimpact", "Theirs",
+         [](qint64 row) -> Run {
+             const auto shown = ObjectiveStore::readCsf(row);
+             CsfValues values;
+             values.title = "Speed";
+             values.notes = "Mine";
+             return [=] { ObjectiveStore::updateCsf(row, values, shown); };
+         }},
+        {"Process", "process", "process_name", "Pack", "Status", "Theirs",
+         [=](qint64 row) -> Run {
+             ProcessEdit edit;
+             edit.name = "Pack";
+             edit.shown = processShown(row);
+             return [=] { ProcessStore::saveProcess(row, edit, "f"); };
+         }},
+        {"ProcessFields", "process", "process_name", "Pack", "Status", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = processShown(row);
+             return [=] { ProcessMeasureStore::saveProcessFields(row, {{"catalogueid", "Mine"}}, "f", shown); };
+         }},
+        {"ProcessImpact", "process", "process_name", "Pack", "Controls", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = processShown(row);
+             return [=] { ProcessInventoryStore::saveImpact(row, {{"cost_of_doing", "Mine"}}, {}, "f", shown); };
+         }},
+        {"ProcessStatusWord", "tblProcessStatus", "Status", "LIVE", "Desc", "Theirs",
+         [](qint64 row) -> Run {
+             const auto shown = rowAsShown("tblProcessStatus", row);
+             return [=] { ProcessLookupStore::updateStatus(row, "LIVE", "Mine", shown); };
+         }},
+        {"Resource", "resources", "res_desc", "Drill", "res_type", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = resourceShown(row);
+             return [=] { ResourceStore::saveResource(row, "Drill", {{"res_partno", "Mine"}}, "f", shown); };
+         }},
+        {"ResourceDetail", "resources", "res_desc", "Drill", "res_type", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = resourceShown(row);
+             return [=] { ResourceDetailStore::saveResource("Drill", {{{"res_partno", "Mine"}}, {}, {}}, "f", shown); };
+         }},
+        {"Customer", "customer", "customer", "Greenacre", "postcode", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = customerShown(row);
+             return [=] { CustomerStore::saveCustomer(row, "Greenacre", {{"telno", "Mine"}}, "f", shown); };
+         }},
+        {"CustomerOwnWindow", "customer", "customer", "Greenacre", "postcode", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = customerShown(row);
+             return [=] { CustomerStore::saveOwnCustomer(row, "Greenacre", {{"telno", "Mine"}}, "f", shown); };
+         }},
+        {"CustomerStatusWord", "tblCustomerStatus", "Status", "GOLD", "Desc", "Theirs",
+         [](qint64 row) -> Run {
+             const auto shown = rowAsShown("tblCustomerStatus", row);
+             return [=] { CustomerStore::updateStatus(row, "GOLD", "Mine", shown); };
+         }},
+        {"AnalysisGroup", "analysisgroup", "AnalysisGroup", "Results", "groupdesc", "Theirs",
+         [](qint64 row) -> Run {
+             const auto shown = rowAsShown("analysisgroup", row);
+             AnalysisGroupEdit edit;
+             edit.title = "Results";
+             edit.key = "RES";
+             edit.description = "Mine";
+             return [=] { AnalysisGroupStore::saveGroup(row, edit, shown); };
+         }},
+        {"Committee", "committee", "committee_title", "Board", "committee_desc", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = committeeShown(row);
+             return [=] { CommitteeStore::saveCommittee(row, "Board", {{"committee_remit", "Mine"}}, "f", shown); };
+         }},
+        {"CommitteeRemit", "committee", "committee_title", "Board", "committee_desc", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = committeeShown(row);
+             return [=] { CommitteeStore::saveRemit("Board", QString("Mine"), std::nullopt, "f", shown); };
+         }},
+        {"CommitteeDescription", "committee", "committee_title", "Board", "committee_remit", "Theirs",
+         [=](qint64 row) -> Run {
+             const auto shown = committeeShown(row);
+             return [=] {
+                 CommitteeStore::saveDescription("Board", QString("Mine"), std::nullopt, std::nullopt, "f", shown);
+             };
+         }},
+        {"Department", "departments", "dept_title", "Sales", "dept_desc", "Theirs",
+         [](qint64 row) -> Run {
+             DepartmentEdit edit;
+             edit.values = {{"Contact", "Mine"}};
+             edit.shown = rowAsShown("departments", row);
+             return [=] { DepartmentStore::saveDepartment(row, edit, "f"); };
+         }},
+    };
+}
+
+struct StoreSaves : DataRulesFixture, ::testing::WithParamInterface<StoreCase>
+{
+};
+
+TEST_P(StoreSaves, AChangeAnotherCopyCommittedSinceTheRecordWasShownIsRefused)
+{
+    const StoreCase &c = GetParam();
+    const qint64 row = rowOf(c.table, c.keyColumn, c.key);
+    ASSERT_GT(row, 0);
+    const std::function<void()> save = c.prepare(row);
+    otherCopyWrites(c.table, row, c.otherColumn, c.otherValue);
+    const QStringList before = dumpModel(db());
+    try {
+        save();
+        ADD_FAILURE() << "saved over the other copy's change";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Conflict) << e.message().toStdString();
+    }
+    EXPECT_EQ(dumpModel(db()), before); // nothing written, the other copy's change kept
+    EXPECT_EQ(valueOf(c.table, row, c.otherColumn), c.otherValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreSaves, ::testing::ValuesIn(storeCases()),
+                         [](const ::testing::TestParamInfo<StoreCase> &info) { return info.param.name; });
+
+} // namespace
