@@ -35,7 +35,7 @@ QSize EnhancedButton::minimumSizeHint() const
     caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     int width = fontMetrics().horizontalAdvance(caption);
     if (!icon().isNull())
-        width += iconSize().width() + (caption.isEmpty() ? 0 : 4);
+        width += icon().actualSize(iconSize()).width() + (caption.isEmpty() ? 0 : 4);
     width += style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this)
              + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     return QSize(qMin(width, sizeHint().width()), sizeHint().height());

@@ -3,7 +3,6 @@
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "model/modelsession.h"
-#include "platform/settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,7 +18,7 @@ namespace zerv {
 namespace {
 
 const char kOpeningSizeProperty[] = "zervOpeningSize";
-const char kOpensCentredProperty[] = "zervOpensCentred";
+const char kOpeningPlaceProperty[] = "zervOpeningPlace";
 
 } // namespace
 
@@ -65,16 +64,30 @@ QSize openingSize(const QWidget *window)
     return window->property(kOpeningSizeProperty).toSize();
 }
 
-void setOpensCentred(QWidget *window)
+void setOpeningPlace(QWidget *window, OpeningPlace place)
 {
-    window->setProperty(kOpensCentredProperty, true);
+    window->setProperty(kOpeningPlaceProperty, int(place));
 }
 
 void openChildFrame(QMdiSubWindow *frame)
 {
     fitChildFrame(frame);
-    if (QWidget *window = frame->widget(); window && window->property(kOpensCentredProperty).toBool())
-        centreUnlessStored(window);
+    QWidget *window = frame->widget();
+    if (!window)
+        return;
+    switch (OpeningPlace(window->property(kOpeningPlaceProperty).toInt())) {
+    case OpeningPlace::AsPlaced:
+        break;
+    case OpeningPlace::Centred:
+        centreWindow(window);
+        break;
+    case OpeningPlace::StoredPlace:
+        RestoreFormPosition(window);
+        break;
+    case OpeningPlace::TopLeft:
+        frame->move(0, 0);
+        break;
+    }
 }
 
 void fitChildFrame(QMdiSubWindow *frame)
@@ -160,15 +173,6 @@ void centreOnScreenUnlessChild(QWidget *window)
         window->move(area.x() + (area.width() - window->width()) / 2,
                      area.y() + (area.height() - window->height()) / 2);
     }
-}
-
-void centreUnlessStored(QWidget *window)
-{
-    const QString tag = formTag(window);
-    if (!tag.isEmpty() && !Settings::positionValue(tag).trimmed().isEmpty())
-        RestoreFormPosition(window);
-    else
-        centreWindow(window);
 }
 
 void centreWindow(QWidget *window)

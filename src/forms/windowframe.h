@@ -28,9 +28,6 @@ void whenChildWindowActivates(QWidget *window, const std::function<void()> &acti
 
 // Centres a child window in the main window's client area, a window of its own on the screen.
 void centreWindow(QWidget *window);
-// Moves the window to its stored place (RestoreFormPosition) when one is stored under its tag, else
-// centres it.
-void centreUnlessStored(QWidget *window);
 // Centres a window of its own on the screen; a child window of the main window keeps its place.
 void centreOnScreenUnlessChild(QWidget *window);
 
@@ -43,11 +40,13 @@ int titleBarWidth(const QWidget *window);
 void setOpeningSize(QWidget *window, int widthTwips, int heightTwips);
 // The opening size in pixels; invalid when the window states none.
 QSize openingSize(const QWidget *window);
-// The window opens centred in the main window (a window of its own on the screen) unless a stored
-// position says otherwise (centreUnlessStored), wherever its opener put it.
-void setOpensCentred(QWidget *window);
-// A child window's frame as it first shows, the window's load done: fitted (fitChildFrame) and, for
-// a window that opens centred, placed.
+// Where a child window's frame stands when it first shows, wherever its opener put it: centred in
+// the main window's client area, at the place stored under its tag (RestoreFormPosition), or at the
+// area's top left corner.
+enum class OpeningPlace { AsPlaced, Centred, StoredPlace, TopLeft };
+void setOpeningPlace(QWidget *window, OpeningPlace place);
+// A child window's frame as it first shows, the window's load done: fitted (fitChildFrame) and
+// placed as its window asks (setOpeningPlace).
 void openChildFrame(QMdiSubWindow *frame);
 // Sizes a child window's frame to what its window needs: the opening size (else the frame's size),
 // at least what its controls need and its whole caption. A frame centred in the main window stays centred; a frame that

@@ -242,7 +242,7 @@ void frmResourceScoreCard::load()
     m_lastId = 1;
     m_chosen = false;
     setOpeningSize(this, 11400, 7600);
-    setOpensCentred(this);
+    setOpeningPlace(this, OpeningPlace::Centred);
     setChartDisplayOptions(idoResourceCard, 0);
     loadChartPalette(idoResourceCard, DiagramPalette::MapFileName);
     grdIndicatorByProcess->clearRows();

@@ -125,6 +125,7 @@ struct PadCase
 {
     const char *form;
     QSize twips;
+    bool centred; // else at the area's top left (the map: with no place stored)
     std::function<QWidget *()> open;
     std::function<void(QWidget *pad, DiagramControl *drawing)> add;
 };
@@ -167,30 +168,30 @@ QRectF seen(DiagramControl *drawing)
 
 } // namespace
 
-// Each pad opens at its designed size, centred in the main window, with nothing cut; a symbol its
+// Each pad opens at its designed size, centred in the main window or at its top left, with nothing cut; a symbol its
 // own command adds shows in the drawing although the user had scrolled far away from where it
 // lands.
 TEST_F(WindowSizes, EveryPadOpensAtItsSizeCentredAndShowsWhatItsCommandsAdd)
 {
     const PadCase pads[] = {
-        {"frmZervOrg", {11400, 7600}, [] { return WindowRegistry::openWindow("frmZervOrg"); },
+        {"frmZervOrg", {11400, 7600}, false, [] { return WindowRegistry::openWindow("frmZervOrg"); },
          [](QWidget *pad, DiagramControl *drawing) {
              selectFirst(drawing, "Org Head");
              click(pad, "cmdAddInt");
          }},
-        {"frmProcessModel", {11400, 8000},
+        {"frmProcessModel", {11400, 8000}, true,
          [] { return openPad("frmProcessModel", "Production", "Make and Deliver Garden Furniture"); },
          [](QWidget *pad, DiagramControl *drawing) {
              selectFirst(drawing, "Top Process");
              click(pad, "cmdProcess2");
          }},
-        {"frmBuildOrgFromKPIs", {11400, 7600}, [] { return WindowRegistry::openWindow("frmBuildOrgFromKPIs"); },
+        {"frmBuildOrgFromKPIs", {11400, 7600}, false, [] { return WindowRegistry::openWindow("frmBuildOrgFromKPIs"); },
          [](QWidget *, DiagramControl *) { WindowRegistry::runMenuCommand("mnuStrategyAddEconomic"); }},
-        {"frmIndOrg", {11400, 7600}, [] { return openPad("frmIndOrg"); },
+        {"frmIndOrg", {11400, 7600}, true, [] { return openPad("frmIndOrg"); },
          [](QWidget *pad, DiagramControl *) { click(pad, "cmdDept"); }},
-        {"frmKPIRel", {11400, 7600}, [] { return openPad("frmKPIRel"); },
+        {"frmKPIRel", {11400, 7600}, true, [] { return openPad("frmKPIRel"); },
          [](QWidget *pad, DiagramControl *) { click(pad, "cmdKPIFin"); }},
-        {"frmResourceScoreCard", {11400, 7600}, [] { return openPad("frmResourceScoreCard", "CNC Router"); },
+        {"frmResourceScoreCard", {11400, 7600}, true, [] { return openPad("frmResourceScoreCard", "CNC Router"); },
          [](QWidget *pad, DiagramControl *) { click(pad, "cmdKPIFin"); }},
     };
     for (const PadCase &c : pads) {
@@ -201,7 +202,7 @@ TEST_F(WindowSizes, EveryPadOpensAtItsSizeCentredAndShowsWhatItsCommandsAdd)
         QMdiSubWindow *frame = frameOf(pad);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->size(), fromTwips(c.twips.width(), c.twips.height()));
-        EXPECT_EQ(frame->pos(), centred(frame));
+        EXPECT_EQ(frame->pos(), c.centred ? centred(frame) : QPoint(0, 0));
         test::expectNothingCut(pad);
 
         auto *drawing = pad->findChild<DiagramControl *>();
@@ -262,4 +263,27 @@ TEST_F(WindowSizes, TheModelButtonOpensAPadCaptionedWithItsProcess)
     QCoreApplication::processEvents();
     EXPECT_EQ(departmentBox(), before);
     EXPECT_EQ(pad->windowTitle(), "Process Model : " + make);
+}
+
+// The map keeps its place: closed where the user moved it, it opens there again at its size.
+TEST_F(WindowSizes, TheMapOpensWhereItWasLastClosed)
+{
+    QPointer<QWidget> map = WindowRegistry::openWindow("frmBuildOrgFromKPIs");
+    ASSERT_TRUE(map);
+    QCoreApplication::processEvents();
+    QMdiSubWindow *frame = frameOf(map);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    frame->move(300, 150);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(map);
+
+    map = WindowRegistry::openWindow("frmBuildOrgFromKPIs");
+    ASSERT_TRUE(map);
+    QCoreApplication::processEvents();
+    frame = frameOf(map);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(300, 150));
+    EXPECT_EQ(frame->size(), fromTwips(11400, 7600));
 }

@@ -44,7 +44,8 @@ void checkButton(const QAbstractButton *button, QStringList &out)
     if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
         needed = button->sizeHint().width();
     else
-        needed = button->fontMetrics().horizontalAdvance(text) + 4;
+        needed = button->fontMetrics().horizontalAdvance(text) + 4
+                 + (button->icon().isNull() ? 0 : button->icon().actualSize(button->iconSize()).width() + 4);
     if (button->width() < needed)
         out.append(QStringLiteral("button: ") + text);
 }

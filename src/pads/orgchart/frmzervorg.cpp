@@ -162,7 +162,7 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     session().strParentProcess = QStringLiteral("Global");
     setMenuSwimLaneShown(false);
     setOpeningSize(this, 11400, 7600);
-    setOpensCentred(this);
+    setOpeningPlace(this, OpeningPlace::TopLeft);
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);
@@ -172,6 +172,9 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     idoOrg->setReadOnly(!session().isWritable());
     m_drawing.boolLayerRemoval = 0;
     LoadLayerSwitches();
+    // A layer button's caption shows whole beside its state colour, in the user's screen font.
+    for (EnhancedButton *show : std::as_const(m_showButtons))
+        show->setFixedWidth(qMax(show->width(), show->minimumSizeHint().width()));
     DrawOrgChart();
     m_drawing.DeselectAllEntities();
     if (!session().isWritable())

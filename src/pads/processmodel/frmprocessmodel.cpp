@@ -458,7 +458,7 @@ void frmProcessModel::Load()
     setMenuSwimLaneShown(false);
     m_drawing.SetProcessBitmaps();
     setOpeningSize(this, 11400, 8000);
-    setOpensCentred(this);
+    setOpeningPlace(this, OpeningPlace::Centred);
     LoadLayerSettings();
     SetPerspectiveCaptions();
     loadChartPalette(idoProcess, DiagramPalette::MainFileName);

@@ -71,7 +71,7 @@ frmIndOrg::frmIndOrg(QWidget *parent)
     session().strCurrentDept = QStringLiteral("Global");
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
-    setOpensCentred(this);
+    setOpeningPlace(this, OpeningPlace::Centred);
     m_runningId = 1;
     chkParent->setChecked(false);
     labelbtns();

@@ -69,7 +69,7 @@ frmKPIRel::frmKPIRel(QWidget *parent)
     ApplyScreenSettings(this);
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
-    setOpensCentred(this);
+    setOpeningPlace(this, OpeningPlace::Centred);
     labelbtns();
     ShowStartButtons();
     applyScoreCardPadOptions(idoKPIRel);

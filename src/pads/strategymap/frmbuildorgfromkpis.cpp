@@ -80,7 +80,7 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     buildControls();
     m_drawing = StrategyMapDrawing(idoKPIRel, this);
 
-    // The load. The stored place, or the centre, is taken once the map stands in the main window.
+    // The load. Its stored place is taken once the map stands in the main window.
     ApplyScreenSettings(this);
     SetToolTips();
     m_drawing.boolClearingLinks = false;
@@ -90,7 +90,7 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     StrategyMapDrawing::globals().intKPIPadY = 280;
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
-    setOpensCentred(this);
+    setOpeningPlace(this, OpeningPlace::StoredPlace);
     m_drawing.lgEntCtr = 1;
     setChartDisplayOptions(idoKPIRel, 1);
     loadChartPalette(idoKPIRel, DiagramPalette::MapFileName);
