@@ -6,7 +6,18 @@
 
 namespace zerv {
 
-int Duration::dayHours(const QString &kind)
+namespace {
+
+// One day in whole seconds; a day that is not above 0 counts 24 hours.
+long long daySeconds(double dayHours)
+{
+    const long long seconds = std::llround(dayHours * 3600.0);
+    return seconds > 0 ? seconds : 24 * 3600;
+}
+
+} // namespace
+
+double Duration::dayHours(const QString &kind)
 {
     try {
         RecordHandle &rs = session().rsSysConf;
@@ -16,42 +27,40 @@ int Duration::dayHours(const QString &kind)
         if (rs.eof())
             return 24;
         // The working day decides whether days are working days at all; "Transit" then takes its own length.
-        const auto hoursOf = [&rs](const char *field) -> long long {
+        const auto hoursOf = [&rs](const char *field) -> double {
             const QVariant value = rs.value(QString::fromLatin1(field));
             bool ok = false;
             const double hours = value.toDouble(&ok);
             if (!value.isValid() || !ok || !std::isfinite(hours))
                 return 0;
-            return std::llround(std::nearbyint(hours));
+            return hours;
         };
-        const long long working = hoursOf("standardworkingdayhours");
-        if (working <= 0)
+        // A day shorter than a second counts as none.
+        const double working = hoursOf("standardworkingdayhours");
+        if (working * 3600.0 < 0.5)
             return 24;
-        const long long hours = kind == "Transit" ? hoursOf("standardtransitdayhours") : working;
-        return hours > 0 && hours < 100000 ? int(hours) : 24;
+        const double hours = kind == "Transit" ? hoursOf("standardtransitdayhours") : working;
+        return hours * 3600.0 >= 0.5 && hours < 100000 ? hours : 24;
     } catch (const DbError &) {
         return 24;
     }
 }
 
-DurationParts Duration::split(long long seconds, int dayHours)
+DurationParts Duration::split(long long seconds, double dayHours)
 {
-    if (dayHours <= 0)
-        dayHours = 24;
+    const long long day = daySeconds(dayHours);
     DurationParts p;
-    const long long hoursTotal = seconds / 3600;
-    p.days = hoursTotal / dayHours;
-    p.hours = int(hoursTotal % dayHours);
-    p.minutes = int((seconds / 60) % 60);
-    p.seconds = int(seconds % 60);
+    p.days = seconds / day;
+    const long long rest = seconds % day;
+    p.hours = int(rest / 3600);
+    p.minutes = int((rest / 60) % 60);
+    p.seconds = int(rest % 60);
     return p;
 }
 
-long long Duration::toSeconds(const DurationParts &p, int dayHours)
+long long Duration::toSeconds(const DurationParts &p, double dayHours)
 {
-    if (dayHours <= 0)
-        dayHours = 24;
-    return ((p.days * dayHours + p.hours) * 60 + p.minutes) * 60 + p.seconds;
+    return p.days * daySeconds(dayHours) + (p.hours * 60LL + p.minutes) * 60 + p.seconds;
 }
 
 DurationParts Duration::fromMinutes(double minutes, const QString &kind)

@@ -21,13 +21,14 @@ class Duration
 {
 public:
     // The hours of one day for the kind, read from the first row of sysconf: the working (or, for
-    // "Transit", the transit) day length rounded to a whole number; 24 when the model holds none,
-    // or none above 0.
-    static int dayHours(const QString &kind = QStringLiteral("Standard"));
+    // "Transit", the transit) day length as stored, so that a 7.5-hour day is 7 hours 30 minutes
+    // both when a time is shown and when it is saved; 24 when the model holds none, or none above 0.
+    static double dayHours(const QString &kind = QStringLiteral("Standard"));
 
-    // Splits seconds into days of dayHours hours (24 when dayHours is not above 0).
-    static DurationParts split(long long seconds, int dayHours);
-    static long long toSeconds(const DurationParts &parts, int dayHours);
+    // Splits seconds into days of dayHours hours (24 when dayHours is not above 0); what is left
+    // of a day is given in hours, minutes and seconds.
+    static DurationParts split(long long seconds, double dayHours);
+    static long long toSeconds(const DurationParts &parts, double dayHours);
 
     // Stored minutes as days, hours, minutes (and the seconds of a fractional minute).
     static DurationParts fromMinutes(double minutes, const QString &kind = QStringLiteral("Standard"));

@@ -3,6 +3,7 @@
 #include "forms/colourchooser.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/numberornone.h"
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "model/schema.h"
@@ -163,8 +164,10 @@ QVariant boxContent(const QWidget *box)
     case ControlKind::CheckBox:
         return static_cast<QCheckBox *>(w)->isChecked();
     case ControlKind::CurrencyBox:
-    case ControlKind::NumberBox:
-        return static_cast<QDoubleSpinBox *>(w)->value();
+    case ControlKind::NumberBox: {
+        const std::optional<double> number = numberOrNone(static_cast<QDoubleSpinBox *>(w));
+        return number ? QVariant(*number) : QVariant();
+    }
     case ControlKind::DateCombo:
         return static_cast<DateCombo *>(w)->hasDate() ? QVariant(static_cast<DateCombo *>(w)->date()) : QVariant();
     default:

@@ -269,6 +269,7 @@ void RecordWindow::cancelEdit()
 {
     if (!isEditing())
         return;
+    const bool wasAdding = state() == State::Add;
     editCancelled();
     try {
         m_rs.cancelUpdate();
@@ -276,7 +277,9 @@ void RecordWindow::cancelEdit()
     }
     setState(State::Browse);
     setBrowseButtons();
-    if (seekShownRecord())
+    if (wasAdding && m_cancelledAddShowsFirst)
+        showFirstRecord(FirstRecord::FirstRow);
+    else if (seekShownRecord())
         showCurrentRecord();
     else
         showFirstRecord(FirstRecord::AsTop);

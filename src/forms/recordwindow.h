@@ -205,6 +205,8 @@ protected:
     // The audit row of the user's Cancel while adding or editing: the caption, the amendment type,
     // the key box's text and "OpCancel"; onlyWithRows: not while the table is empty.
     void setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows = false);
+    // A cancelled Add shows the first row of the index instead of the record shown before it.
+    void setCancelledAddShowsFirst(bool first) { m_cancelledAddShowsFirst = first; }
     // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
     // cmdEscape; the layout ends with a stretch.
     QHBoxLayout *createButtonRow(const QStringList &names);
@@ -300,6 +302,7 @@ private:
     QString m_cancelAuditType;
     QWidget *m_cancelAuditKey = nullptr;
     bool m_cancelAuditWithRowsOnly = false;
+    bool m_cancelledAddShowsFirst = false;
     RecordValues m_shown; // the shown row as it was read, also to notice another user's change
     bool m_lookup = false;
     bool m_askOnLeave = true;

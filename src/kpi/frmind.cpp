@@ -98,6 +98,7 @@ frmInd::frmInd(QWidget *parent)
 
     txtfrmIndKPIName1 = makeLineEdit(QStringLiteral("txtfrmIndKPIName1"), TitleLimit);
     setCancelAudit(QStringLiteral("KPIs"), txtfrmIndKPIName1);
+    setCancelledAddShowsFirst(true);
     for (auto [box, name] : {std::pair{&txtfrmIndKPIName2, "txtfrmIndKPIName2"}, {&txtfrmIndKPIName3, "txtfrmIndKPIName3"},
                              {&txtfrmIndKPIName4, "txtfrmIndKPIName4"}, {&txtfrmIndKPIName5, "txtfrmIndKPIName5"},
                              {&txtfrmIndKPIName6, "txtfrmIndKPIName6"}}) {

@@ -9,6 +9,8 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <algorithm>
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -412,6 +414,53 @@ bool KpiStore::deleteKpi(qint64 rowId, const QString &form)
     return true;
 }
 
+namespace {
+
+// One reporting period: whole months, or days.
+struct ReportPeriod
+{
+    int months = 0;
+    int days = 0;
+    QDate after(const QDate &from, qint64 periods) const
+    {
+        return months > 0 ? from.addMonths(int(periods * months)) : from.addDays(periods * days);
+    }
+};
+
+// The period a word names ("Week", "Monthly", "ANNUAL" ...); none for any other text.
+std::optional<ReportPeriod> periodOfWord(const QString &text)
+{
+    static const QList<std::pair<QStringList, ReportPeriod>> words = {
+        {{"hour", "hours", "hourly", "day", "days", "daily"}, {0, 1}},
+        {{"week", "weeks", "weekly"}, {0, 7}},
+        {{"month", "months", "monthly"}, {1, 0}},
+        {{"quarter", "quarters", "quarterly"}, {3, 0}},
+        {{"year", "years", "yearly", "annual", "annually"}, {12, 0}},
+    };
+    const QString word = trimSpaces(text).toLower();
+    for (const auto &[names, period] : words) {
+        if (names.contains(word))
+            return period;
+    }
+    return std::nullopt;
+}
+
+// The period of the series of that name: its own repeat period, else what its name says, else a week.
+ReportPeriod seriesPeriod(const QString &series)
+{
+    const QVariant period = session().isOpen()
+                                ? session().database().scalar(
+                                      QStringLiteral("SELECT repeatperiod FROM series WHERE trim(series_name) = ? "
+                                                     "COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
+                                      {trimSpaces(series)})
+                                : QVariant();
+    if (const auto own = periodOfWord(period.toString()))
+        return *own;
+    return periodOfWord(series).value_or(ReportPeriod{0, 7});
+}
+
+} // namespace
+
 QDate KpiStore::nextReportDate(const QVariant &stored, const QVariant &series, const QDateTime &now)
 {
     if (!stored.isValid() || stored.isNull())
@@ -422,19 +471,18 @@ QDate KpiStore::nextReportDate(const QVariant &stored, const QVariant &series, c
     const QString s = series.toString();
     if (now <= date.startOfDay() || series.isNull() || s.isEmpty())
         return date;
-    return date.addDays(seriesPeriodDays(s));
-}
-
-int KpiStore::seriesPeriodDays(const QString &series)
-{
-    const QString s = series.toUpper();
-    if (s == QLatin1String("ANNUAL"))
-        return 365;
-    if (s == QLatin1String("MONTHLY"))
-        return 30;
-    if (s == QLatin1String("DAILY"))
-        return 1;
-    return 7; // "WEEKLY" and any other text
+    // Whole periods on from the stored date, until one falls after today.
+    const ReportPeriod period = seriesPeriod(s);
+    const QDate today = now.date();
+    qint64 periods = 1;
+    if (period.days > 0)
+        periods = std::max<qint64>(1, date.daysTo(today) / period.days);
+    else
+        periods = std::max(1, ((today.year() - date.year()) * 12 + today.month() - date.month()) / period.months - 1);
+    QDate next = period.after(date, periods);
+    while (next.isValid() && next <= today)
+        next = period.after(date, ++periods);
+    return next.isValid() ? next : date;
 }
 
 QString KpiStore::perspectiveKeyWord(const QString &title)

@@ -132,11 +132,10 @@ public:
     static bool deleteKpi(qint64 rowId, const QString &form);
 
     // The next reporting date shown for a stored one: none stored gives today; one that has
-    // passed moves on by one period of the series; otherwise it stays.
+    // passed moves on by whole periods of the series until it falls after today; otherwise (or
+    // without a series) it stays. The period is the series' own repeat period (hour and day a
+    // day, week, month, quarter, year), else what the series' name says, else a week.
     static QDate nextReportDate(const QVariant &stored, const QVariant &series, const QDateTime &now);
-    // Days in one period of a series: "ANNUAL" 365, "MONTHLY" 30, "WEEKLY" 7, "DAILY" 1 (letter
-    // case ignored, blanks counting), anything else 7.
-    static int seriesPeriodDays(const QString &series);
 
     // The fixed key word of the perspective of that title (trimmed); "None" when no perspective
     // has it; empty when there are no perspectives. A stored key word is found too.

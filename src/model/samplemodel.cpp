@@ -2,6 +2,7 @@
 
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
+#include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
 
@@ -971,6 +972,12 @@ double timeBase(const Resource &r)
     return r.daysPerWeek * kDayHours * 60;
 }
 
+// The minutes a year the resource is available.
+double minutesPerYear(const Resource &r)
+{
+    return r.daysPerWeek * r.weeksPerYear * r.hoursPerDay * 60;
+}
+
 void writeResources(Writer &w)
 {
     for (const Resource &r : kResources) {
@@ -1004,7 +1011,7 @@ void writeResources(Writer &w)
             {"daysperweek", r.daysPerWeek},
             {"weeksperyear", r.weeksPerYear},
             {"HoursPerDay", r.hoursPerDay},
-            {"availabletime", r.daysPerWeek * r.weeksPerYear * r.hoursPerDay * 60},
+            {"availabletime", minutesPerYear(r)},
             {"res_rate", r.rate},
             {"recstate", kClean},
         };
@@ -1018,7 +1025,7 @@ void writeResources(Writer &w)
         if (hours > 0) {
             const double base = roundEven(r.maintenance) + roundEven(r.capitation);
             f.append(Field("costperhour", roundEven(base / hours, 2)));
-            f.append(Field("costperminute", roundEven(base / hours / 60, 2)));
+            f.append(Field("costperminute", *ResourceCost::perMinute(r.maintenance, r.capitation, minutesPerYear(r))));
             f.append(Field("originaltime", timeBase(r)));
         }
         w.add("resources", f);
@@ -1399,10 +1406,9 @@ void writeProcessModels(Writer &w, const QHash<QString, qint64> &processRows)
         if (r.material) {
             row.append(Field("qtypercycle", t.quantity));
         } else {
-            // The task cost as the tasking window computes it from the resource's capitation and time base.
-            const double rate = roundEven(r.capitation / timeBase(r), 2);
-            const double single = roundEven(t.minutes * rate / 100, 2);
-            const double total = roundEven(t.count * single, 2);
+            // The task cost as the tasking window works it out from the resource's cost per minute.
+            const double perMinute = *ResourceCost::perMinute(r.maintenance, r.capitation, minutesPerYear(r));
+            const double total = ResourceCost::forMinutes(perMinute, t.minutes, t.count).total;
             row += Fields{{"AllocatedTime", t.minutes}, {"numberthisprocess", t.count},
                           {"processresourcecost", total}, {"allocatedhours", t.minutes / 60},
                           {"allocatedminutes", t.minutes % 60}, {"cyclesperworkingday", 1}};

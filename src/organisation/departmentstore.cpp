@@ -336,7 +336,7 @@ QList<ProcessTimeRow> DepartmentStore::processTimes(const QString &title)
         QStringLiteral("SELECT process_name, originaltime, originalbalance, recstate, decomposed FROM process "
                        "WHERE trim(dept_title) = ? ORDER BY _rowid_"),
         {trimSpaces(title)});
-    const int dayHours = Duration::dayHours(QStringLiteral("Standard"));
+    const double dayHours = Duration::dayHours(QStringLiteral("Standard"));
     const auto parts = [dayHours](const QVariant &minutes) {
         return Duration::split(std::llround(minutes.toDouble() * 60.0), dayHours);
     };

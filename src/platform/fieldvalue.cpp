@@ -13,7 +13,7 @@ QVariant valueFromStorage(const FieldDef &field, const QVariant &stored)
         return stored;
     switch (field.type) {
     case FieldType::Currency:
-        return stored.toLongLong() / 10000.0;
+        return moneyFromStorage(stored);
     case FieldType::Date:
     case FieldType::DateTime: {
         const QString t = stored.toString();
@@ -27,6 +27,11 @@ QVariant valueFromStorage(const FieldDef &field, const QVariant &stored)
     default:
         return stored;
     }
+}
+
+double moneyFromStorage(const QVariant &stored)
+{
+    return stored.isValid() && !stored.isNull() ? stored.toLongLong() / 10000.0 : 0.0;
 }
 
 } // namespace zerv

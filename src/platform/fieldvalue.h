@@ -10,4 +10,7 @@ struct FieldDef;
 // (the file keeps ten-thousandths), a date as a date or a date and time (the file keeps ISO text).
 QVariant valueFromStorage(const FieldDef &field, const QVariant &stored);
 
+// A stored money value as an amount (the file keeps ten-thousandths); Null gives 0.
+double moneyFromStorage(const QVariant &stored);
+
 } // namespace zerv

@@ -10,6 +10,7 @@
 #include "forms/money.h"
 #include "forms/modules.h"
 #include "forms/navigation.h"
+#include "forms/numberornone.h"
 #include "forms/popupmenus.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
@@ -377,6 +378,7 @@ QWidget *frmProcess::buildDefectTab()
     pvnDPO = measure("pvnDPO");
     pvnSigMaScore = measure("pvnSigMaScore");
     pvnSigMaScore->setDecimals(3);
+    allowNoNumber(pvnSigMaScore);
     pvnUsedCapacity = measure("pvnUsedCapacity");
     pvcGrandTotal = makeCurrencyBox(QStringLiteral("pvcGrandTotal"));
     pvcCostPerDefect = makeCurrencyBox(QStringLiteral("pvcCostPerDefect"));
@@ -618,8 +620,7 @@ void frmProcess::displayRecord()
     showParts(PVNDays, PVNHours, PVNMinutes, row.value("originaltime").toDouble());
 
     // The cycle cost is worked out from the resource costs for display; Save stores it.
-    if (const auto cost = ProcessStore::cycleCost(key))
-        PVCCycleCost->setValue(*cost);
+    PVCCycleCost->setValue(ProcessStore::cycleCost(key));
 
     fillTab(tabProcess->currentIndex());
 
@@ -694,7 +695,7 @@ void frmProcess::ComputeSigmaMetrics()
     pvnDefectsPerUnit->setValue(m.defectsPerUnit);
     pvnDPO->setValue(m.defectsPerOpportunity);
     pvnDefectsPerMillion->setValue(m.defectsPerMillion);
-    pvnSigMaScore->setValue(m.sigma);
+    setNumberOrNone(pvnSigMaScore, m.sigma);
     pvnUsedCapacity->setValue(m.runningPercent);
     if (grdDefects->rows() > 0)
         grdDefects->setCurrentCell(0, 0);
@@ -739,7 +740,7 @@ void frmProcess::FillInventoryGrids()
     for (const StoreDeliveryRow &d : ProcessStore::storeDeliveries(shownValue("parent_process").toString()))
         grdInventoryStore->addRow(
             {d.source, d.dest, d.resource, d.route, moneyText(d.lineValue), d.good, d.inRepair, d.bad, d.status,
-             moneyText(d.lineTotal)});
+             d.lineTotal});
     if (grdInventoryStore->rows() > 0)
         grdInventoryStore->setCurrentCell(0, 0);
     setDefaultMousePointer();

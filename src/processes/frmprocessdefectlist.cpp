@@ -4,6 +4,7 @@
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
+#include "forms/numberornone.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowframe.h"
@@ -84,6 +85,7 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     pvnDPO = measureBox("pvnDPO");
     pvnDefectsPerMillion = measureBox("pvnDefectsPerMillion");
     pvnSigMaScore = measureBox("pvnSigMaScore");
+    allowNoNumber(pvnSigMaScore);
     pvnUsedCapacity = measureBox("pvnUsedCapacity");
     cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);
     cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
@@ -215,6 +217,7 @@ void frmProcessDefectList::ShowDefectMeasures()
     for (NumberBox *box : {pvnDefectRate, pvnProcessYield, pvnDefectsPerUnit, pvnDPO, pvnDefectsPerMillion,
                            pvnSigMaScore, pvnUsedCapacity})
         box->setValue(0);
+    setNumberOrNone(pvnSigMaScore, std::nullopt);
     grdDefects->clearRows();
     grdChildDefects->clearRows();
     m_found = false;
@@ -261,7 +264,7 @@ void frmProcessDefectList::computeMeasures()
     pvnDefectsPerUnit->setValue(m.defectsPerUnit);
     pvnDPO->setValue(m.defectsPerOpportunity);
     pvnDefectsPerMillion->setValue(m.defectsPerMillion);
-    pvnSigMaScore->setValue(m.sigma);
+    setNumberOrNone(pvnSigMaScore, m.sigma);
     pvnUsedCapacity->setValue(m.runningPercent);
 }
 
@@ -307,7 +310,7 @@ void frmProcessDefectList::appendFacts()
     fact.achieved = pvnachievedProductionRate->value();
     fact.defectRate = pvnDefectRate->value();
     fact.runningPercent = pvnUsedCapacity->value();
-    fact.sigma = pvnSigMaScore->value();
+    fact.sigma = numberOrNone(pvnSigMaScore);
     fact.yield = pvnProcessYield->value();
     fact.defectCount = grdDefects->rows();
     fact.defectsPerOpportunity = pvnDPO->value();

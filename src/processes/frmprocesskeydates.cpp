@@ -43,16 +43,6 @@ void showParts(NumberBox *days, NumberBox *hours, NumberBox *minutes, double sto
     minutes->setValue(p.minutes);
 }
 
-// The upper limit of an own counter while editing: the default when the parent has none of that
-// unit, else what the parent has left to give on top of the own value, else the parent's value.
-double upperLimit(double parent, double parentBalance, double own, double fallback)
-{
-    if (parent <= 0)
-        return fallback;
-    const double rest = std::nearbyint(parent - parentBalance); // halves to even
-    return rest > 0 ? own + rest : parent;
-}
-
 QString tipLines(const QStringList &lines, bool lineBreak = false)
 {
     return lines.join(QStringLiteral("\r\n")) + (lineBreak ? QStringLiteral("\r\n") : QString());
@@ -97,6 +87,11 @@ frmProcessKeyDates::frmProcessKeyDates(QWidget *parent)
     layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave2));
     setOpeningSize(this, 8500, 8535);
 
+    for (NumberBox *box : {PVNMinutes, PVNHours, PVNDays})
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+            if (isEditing())
+                limitOwnTime();
+        });
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { processReports(); });
     connect(cmdDocument, &QAbstractButton::clicked, this, [this] { processDocuments(QStringLiteral("process")); });
     setToolTips();
@@ -307,11 +302,11 @@ bool frmProcessKeyDates::beginEdit()
 {
     txtProcessName->setEnabled(m_method != 0);
     txtProcessName->setReadOnly(m_method == 0);
-    PVNMinutes->setMaximum(qMax(PVNMinutes->value(), upperLimit(PVNParentMins->value(), pvnParentMinBalance->value(),
-                                                                PVNMinutes->value(), 59)));
-    PVNHours->setMaximum(qMax(PVNHours->value(), upperLimit(PVNParentHours->value(), pvnParentHoursBalance->value(),
-                                                            PVNHours->value(), 23)));
-    PVNDays->setMaximum(qMax(PVNDays->value(), 366.0));
+    // The parent is the process the pad shows; a process is not its own parent.
+    const QString name = shownProcess() ? shownProcess()->value(QStringLiteral("process_name")).toString() : QString();
+    const QString parent = session().strParentProcess;
+    m_budget = parent != name ? KeyDatesStore::timeBudget(name, parent) : std::nullopt;
+    limitOwnTime();
     for (NumberBox *box : {PVNParentMins, PVNParentHours, PVNParentDays, pvnParentMinBalance, pvnParentHoursBalance,
                            pvnParentDaysBalance, pvnBalanceDays, pvnBalanceHours, pvnBalanceMinutes})
         box->setEnabled(false);
@@ -375,6 +370,23 @@ bool frmProcessKeyDates::writeView()
     showSeries();
     showTimes();
     return true;
+}
+
+void frmProcessKeyDates::limitOwnTime()
+{
+    double minutesLeft = qInf();
+    if (m_budget) {
+        const double taken = PVNDays->value() * Duration::dayHours() * 60 + PVNHours->value() * 60 + PVNMinutes->value();
+        minutesLeft = *m_budget - taken;
+    }
+    // Each counter may grow by what is left, in its own unit, up to a day's worth of it.
+    const auto limit = [minutesLeft](NumberBox *box, double unitMinutes, double most) {
+        const double grow = std::isinf(minutesLeft) ? most : std::floor(minutesLeft / unitMinutes);
+        box->setMaximum(qMax(box->value(), qMin(most, box->value() + grow)));
+    };
+    limit(PVNMinutes, 1, 59);
+    limit(PVNHours, 60, 23);
+    limit(PVNDays, Duration::dayHours() * 60, 366);
 }
 
 void frmProcessKeyDates::afterSave()

@@ -79,8 +79,12 @@ private:
     void showSeries();
     void report();
     void documents();
+    // Upper limits of the own counters while editing, so that their total stays within the time
+    // budget (m_budget) or, without one, within a day's units.
+    void limitOwnTime();
 
     int m_method = 0;
+    std::optional<double> m_budget; // minutes the process may take within the parent, while editing
     QString m_shownPeriod; // what the period box showed for a placeholder; empty when it showed the period
 };
 

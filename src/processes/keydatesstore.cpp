@@ -127,6 +127,21 @@ std::optional<double> KeyDatesStore::processMinutes(const QString &process)
     return row->value(QStringLiteral("originaltime")).toDouble();
 }
 
+std::optional<double> KeyDatesStore::timeBudget(const QString &process, const QString &parent)
+{
+    const QString top = trimSpaces(parent);
+    const std::optional<double> parentTime = processMinutes(top);
+    if (!parentTime || !(*parentTime > 0))
+        return std::nullopt;
+    // The parent's other children, counted as the devolved total counts them.
+    const QVariant others = session().database().scalar(
+        QStringLiteral("SELECT total(originaltime) FROM process WHERE trim(parent_process) = ? "
+                       "AND trim(process_name) <> ? AND trim(process_name) <> ? "
+                       "AND ifnull(recstate, '') <> 'D' AND originaltime > 0"),
+        {top, top, trimSpaces(process)});
+    return *parentTime - others.toDouble();
+}
+
 QStringList KeyDatesStore::seriesList()
 {
     return ProcessStore::seriesList();

@@ -44,6 +44,9 @@ public:
     static double devolvedMinutes(const QString &process);
     // The stored time of the process of that name; none when there is no such process.
     static std::optional<double> processMinutes(const QString &process);
+    // The most time, in minutes, the process may take within the parent: the parent's time less
+    // the time of its other live children. None when the parent is not on file or has no time.
+    static std::optional<double> timeBudget(const QString &process, const QString &parent);
     // The series names, "." left out ("No Time Series On File!" for an empty table).
     static QStringList seriesList();
     // The statuses not marked "D", an empty state counting as live ("No Status!" for an empty table).

@@ -1,8 +1,10 @@
 #include "processes/processinventorystore.h"
 
 #include "model/modelsession.h"
+#include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/texttools.h"
 #include "processes/processmeasurestore.h"
 
@@ -68,9 +70,7 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
         line.inRepair = row.at(3).toLongLong();
         line.scrap = row.at(4).toLongLong();
         line.lineTotal = line.good + line.inRepair + line.scrap;
-        // Currency is kept in ten-thousandths.
-        const double each = row.at(5).isNull() ? 0.0 : row.at(5).toLongLong() / 10000.0;
-        line.lineValue = each > 0 ? each * double(line.lineTotal) : 0.0;
+        line.lineValue = ResourceCost::stockLineValue(moneyFromStorage(row.at(5)), double(line.good));
         out.append(line);
     }
     return out;

@@ -18,7 +18,7 @@ struct StockLine
     qint64 inRepair = 0;
     qint64 scrap = 0;
     qint64 lineTotal = 0;  // good + in repair + scrap
-    double lineValue = 0;  // valueeach x line total when valueeach is above 0
+    double lineValue = 0;  // the line's value (ResourceCost::stockLineValue)
 };
 
 // A stock line as the impact window saves it.

@@ -2,8 +2,10 @@
 
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/texttools.h"
 
 #include <QLocale>
@@ -183,8 +185,7 @@ QList<TransitLine> ProcessLookupStore::transitLines(const QString &source, const
         line.inRepair = row.at(2).toDouble();
         line.scrap = row.at(3).toDouble();
         line.lineTotal = line.good + line.inRepair + line.scrap;
-        const double each = resource.first().at(1).toDouble();
-        line.lineValue = each > 0 ? line.lineTotal * each : 0;
+        line.lineValue = ResourceCost::stockLineValue(moneyFromStorage(resource.first().at(1)), line.good);
         out << line;
     }
     return out;

@@ -40,7 +40,7 @@ struct TransitLine
     double inRepair = 0;
     double scrap = 0;
     double lineTotal = 0;
-    double lineValue = 0; // line total x valueeach when that is above 0
+    double lineValue = 0; // the line's value (ResourceCost::stockLineValue)
 };
 
 // A grid row handed to the save: the resource and the three quantity cells as typed.

@@ -307,7 +307,7 @@ void ProcessMeasureStore::appendProcessFact(const QString &path, const ProcessFa
                        "defectopprtunitycount, defectsperopportuniy, defectsperunit, usedcapacity, datestamp) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {fact.process, fact.parent, fact.exitRate, fact.defectsPerMillion, fact.achieved, fact.defectRate,
-         fact.runningPercent, fact.sigma, fact.yield, fact.defectCount, fact.defectsPerOpportunity,
+         fact.runningPercent, fact.sigma ? QVariant(*fact.sigma) : QVariant(), fact.yield, fact.defectCount, fact.defectsPerOpportunity,
          fact.defectsPerUnit, fact.runningPercent, QDateTime(QDate::currentDate(), QTime(0, 0))});
     if (written != 1)
         throw DbError(QStringLiteral("The facts row was not written."));

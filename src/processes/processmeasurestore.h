@@ -60,7 +60,7 @@ struct ProcessFact
     double achieved = 0;
     double defectRate = 0;
     double runningPercent = 0;
-    double sigma = 0;
+    std::optional<double> sigma; // none without a rating
     double yield = 0;
     int defectCount = 0;
     double defectsPerOpportunity = 0;

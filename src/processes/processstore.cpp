@@ -6,8 +6,10 @@
 #include "model/recordadd.h"
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
+#include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -15,6 +17,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zerv {
@@ -84,11 +87,6 @@ bool hasRows(const QString &table)
 double number(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
-}
-
-double money(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toLongLong() / 10000.0 : 0.0;
 }
 
 // Two values equal as the model keeps them: Null only equals Null; numbers, dates and texts compare
@@ -234,12 +232,6 @@ const double kSeedYield[] = {
     99.96,  99.977, 99.982, 99.987, 99.992, 99.997, 99.99767, 99.99833, 99.999, 99.99966,
 };
 static_assert(std::size(kSeed) == 49 && std::size(kSeedYield) == 49);
-
-// Rounds to two places, a half to the even neighbour.
-double round2(double value)
-{
-    return std::nearbyint(value * 100.0) / 100.0;
-}
 
 } // namespace
 
@@ -500,19 +492,9 @@ double ProcessStore::GetProcessOriginalTime(const QString &name)
     return minutes > 0 ? minutes : 0;
 }
 
-std::optional<double> ProcessStore::cycleCost(const QString &name)
+double ProcessStore::cycleCost(const QString &name)
 {
-    if (!session().isOpen())
-        return std::nullopt;
-    const QList<QVariantList> rows = db().rows(
-        QStringLiteral("SELECT processresourcecost FROM process_resource WHERE trim(parent_process) = ?"),
-        {trimSpaces(name)});
-    if (rows.isEmpty())
-        return std::nullopt;
-    double total = 0;
-    for (const QVariantList &row : rows)
-        total += money(row.at(0));
-    return total;
+    return ResourceCost::cycleCost(name);
 }
 
 QList<DefectRow> ProcessStore::defects(const QString &name)
@@ -561,7 +543,8 @@ QPair<double, double> ProcessStore::ComputeDefectRateAndYield(const QList<double
     double rate = 0;
     for (double score : scores)
         rate += score;
-    const double yield = rate > 0 ? achieved * (rate - 1) / 100.0 : 0.0;
+    // The yield is the good output: what the defect rate (a percentage) leaves of the achieved rate.
+    const double yield = scores.isEmpty() ? 0.0 : std::max(0.0, achieved * (100.0 - rate) / 100.0);
     return {rate, yield};
 }
 
@@ -574,15 +557,18 @@ SigmaMeasures ProcessStore::ComputeSigmaMetrics(const QList<double> &scores, dou
         m.defectRate = rate;
         m.yield = yield;
     }
-    // A division by zero leaves its measure at 0.
+    // A division by zero leaves its measure at 0. The figures are kept unrounded: the boxes show
+    // them to two places, and per million is worked out from the exact figure per opportunity.
     if (achieved != 0)
-        m.defectsPerUnit = round2(m.defectRate / achieved);
-    if (achieved != 0 && !scores.isEmpty())
-        m.defectsPerOpportunity = round2(m.defectRate / (achieved * scores.size()));
-    m.defectsPerMillion = m.defectsPerOpportunity * 1000000.0;
+        m.defectsPerUnit = m.defectRate / achieved;
+    if (achieved != 0 && !scores.isEmpty()) {
+        m.defectsPerOpportunity = m.defectRate / (achieved * scores.size());
+        m.defectsPerMillion = m.defectsPerOpportunity * 1000000.0;
+        // Without defect data there is nothing to rate.
+        m.sigma = sigmaRating(m.defectsPerMillion, conversion);
+    }
     if (planned != 0)
         m.runningPercent = achieved / planned * 100.0;
-    m.sigma = sigmaRating(m.defectsPerMillion, conversion);
     return m;
 }
 
@@ -612,7 +598,7 @@ QList<ResourceTaskRow> ProcessStore::resourceTasks(const QString &name)
     if (!session().isOpen())
         return result;
     for (const QVariantList &row : db().rows(
-             QStringLiteral("SELECT res_desc, process_name, parent_process, processresourcecost, AllocatedTime "
+             QStringLiteral("SELECT res_desc, process_name, parent_process, numberthisprocess, AllocatedTime "
                             "FROM process_resource WHERE trim(parent_process) = ? "
                             "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
              {trimSpaces(name)})) {
@@ -626,7 +612,12 @@ QList<ResourceTaskRow> ProcessStore::resourceTasks(const QString &name)
         task.resource = resource->at(0).toString();
         task.task = row.at(1).toString();
         task.parent = row.at(2).toString();
-        task.cost = row.at(3).isNull() ? QVariant() : QVariant(money(row.at(3)));
+        // The task's cost as the tasking window and the cycle cost work it out.
+        if (!row.at(4).isNull()) {
+            if (const std::optional<TaskCost> cost =
+                    ResourceCost::ofTask(task.resource, number(row.at(4)), number(row.at(3))))
+                task.cost = cost->total;
+        }
         durationTexts(row.at(4), task.days, task.hours, task.minutes);
         result.append(task);
     }
@@ -653,8 +644,8 @@ QList<ProcessInventoryRow> ProcessStore::inventory(const QString &name)
         line.inRepair = number(row.at(2));
         line.scrap = number(row.at(3));
         line.lineTotal = line.good + line.inRepair + line.scrap;
-        const double each = money(resource->at(2));
-        line.value = each > 0 ? each * line.lineTotal : 0.0;
+        const double each = moneyFromStorage(resource->at(2));
+        line.value = ResourceCost::stockLineValue(each, line.good);
         result.append(line);
     }
     return result;
@@ -688,13 +679,12 @@ QList<StoreDeliveryRow> ProcessStore::storeDeliveries(const QString &parentName)
         d.dest = dest;
         d.resource = row.at(2).toString();
         d.route = links.first().at(0);
-        const QVariant each = resource->at(2);
-        d.lineValue = each.isNull() ? QVariant() : QVariant(money(each));
         d.good = number(row.at(3));
         d.inRepair = number(row.at(4));
         d.bad = number(row.at(5));
         d.status = links.first().at(1);
-        d.lineTotal = each.isNull() ? 0.0 : money(each) * (d.good + d.inRepair + d.bad);
+        d.lineValue = ResourceCost::stockLineValue(moneyFromStorage(resource->at(2)), d.good);
+        d.lineTotal = d.good + d.inRepair + d.bad;
         result.append(d);
     }
     return result;

@@ -66,8 +66,8 @@ struct SigmaMeasures
     double defectsPerUnit = 0;
     double defectsPerOpportunity = 0;
     double defectsPerMillion = 0;
-    double sigma = 0;
-    double runningPercent = 0; // the used capacity
+    std::optional<double> sigma; // none without defect data (no defect, or an achieved rate of 0)
+    double runningPercent = 0;   // the used capacity
 };
 
 // A resource task of the process (the "HR Tasks" grid).
@@ -76,7 +76,7 @@ struct ResourceTaskRow
     QString resource; // res_desc of the resource's row
     QString task;     // process_name of the process_resource row
     QString parent;   // parent_process of the row
-    QVariant cost;    // processresourcecost
+    QVariant cost;    // the task's cost (ResourceCost::ofTask); empty when it has none
     QString days;     // AllocatedTime as days, hours and minutes (two digits); empty when not held
     QString hours;
     QString minutes;
@@ -90,8 +90,8 @@ struct ProcessInventoryRow
     double good = 0;
     double inRepair = 0;
     double scrap = 0;
-    double lineTotal = 0;
-    double value = 0; // valueeach x line total when valueeach is above 0
+    double lineTotal = 0; // good + in repair + scrap
+    double value = 0;     // the line's value (ResourceCost::stockLineValue)
 };
 
 // A delivery from a store drawn on the model of the process's parent.
@@ -100,13 +100,13 @@ struct StoreDeliveryRow
     QString source;
     QString dest;
     QString resource;
-    QVariant route;     // strandcolour of the link
-    QVariant lineValue; // valueeach
+    QVariant route;       // strandcolour of the link
+    double lineValue = 0; // the line's value (ResourceCost::stockLineValue)
     double good = 0;
     double inRepair = 0;
     double bad = 0;
-    QVariant status;    // leanstatus of the link
-    double lineTotal = 0;
+    QVariant status;      // leanstatus of the link
+    double lineTotal = 0; // good + in repair + bad
 };
 
 class ProcessStore
@@ -162,9 +162,9 @@ public:
     // The time budget the parent of the named process holds (its own for a top process), in
     // minutes; 0 when there is none above 0.
     static double GetProcessOriginalTime(const QString &name);
-    // The cost of one cycle: the resource costs of the process (Null costs skipped); none when the
-    // process uses no resource.
-    static std::optional<double> cycleCost(const QString &name);
+    // The cost of one cycle: the costs of the process's tasks not marked deleted, each as the
+    // tasking window works it out; 0 when there are none.
+    static double cycleCost(const QString &name);
 
     // Defects and six-sigma measures.
     static QList<DefectRow> defects(const QString &name);
@@ -172,8 +172,8 @@ public:
     // Seeds the conversion table when it holds no row (49 rows, one transaction); returns the
     // rows added. Adds nothing while the model is read-only.
     static int FillSigmaConversion();
-    // The defect rate (sum of the scores) and the yield: achieved x (rate - 1) / 100 when the rate is
-    // above 0, else 0.
+    // The defect rate (sum of the scores, a percentage) and the yield, the good output:
+    // achieved x (100 - rate) / 100, never below 0; 0 without scores.
     static QPair<double, double> ComputeDefectRateAndYield(const QList<double> &scores, double achieved);
     static SigmaMeasures ComputeSigmaMetrics(const QList<double> &scores, double achieved, double planned,
                                              const QList<SigmaRow> &conversion);

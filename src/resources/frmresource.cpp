@@ -7,6 +7,7 @@
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/money.h"
+#include "forms/numberornone.h"
 #include "forms/recordlinks.h"
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
@@ -303,6 +304,8 @@ QWidget *frmResource::buildCostsTab()
     curMaintenance = makeCurrencyBox(QStringLiteral("curMaintenance"));
     PVHour = makeCurrencyBox(QStringLiteral("PVHour"));
     PVminute = makeCurrencyBox(QStringLiteral("PVminute"));
+    PVminute->setDecimals(4); // a cheap resource's minute costs less than a hundredth
+    allowNoNumber(curDepreciation);
     pvnServiceLife = makeNumberBox(QStringLiteral("pvnServiceLife"), 0, 1e6, 2);
     pvnDaysPerWeek = makeNumberBox(QStringLiteral("pvnDaysPerWeek"), 0, 7, 2);
     PVNWeeksPerYear = makeNumberBox(QStringLiteral("PVNWeeksPerYear"), 0, 53, 2);
@@ -619,9 +622,8 @@ void frmResource::setListTabsEnabled(bool enabled)
 
 void frmResource::ComputeDepreciation()
 {
-    if (const auto d = ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
-                                                   pvnServiceLife->value()))
-        curDepreciation->setValue(*d);
+    setNumberOrNone(curDepreciation, ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
+                                                                 pvnServiceLife->value()));
 }
 
 void frmResource::beginAdd()
@@ -645,7 +647,7 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
         if (auto *check = qobject_cast<QCheckBox *>(b.control))
             box = check->isChecked();
         else if (auto *spin = qobject_cast<QDoubleSpinBox *>(b.control))
-            box = spin->value();
+            box = numberOrNone(spin) ? QVariant(spin->value()) : QVariant();
         else
             continue;
         bool found = false;

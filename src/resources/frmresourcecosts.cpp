@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/money.h"
+#include "forms/numberornone.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
@@ -33,9 +34,10 @@ frmResourceCosts::frmResourceCosts(QWidget *parent)
     curResidualValue = money("curResidualValue");
     curMaintenance = money("curMaintenance");
     curDepreciation = money("curDepreciation");
+    allowNoNumber(curDepreciation);
     pvnServiceLife = makeNumberBox(QStringLiteral("pvnServiceLife"), 0, 1000, 2);
     pvnHoursPerDay = makeNumberBox(QStringLiteral("pvnHoursPerDay"), 0, 1e9, 2);
-    pvnDaysPerYear = makeNumberBox(QStringLiteral("pvnDaysPerYear"), 0, 1e9, 0);
+    pvnDaysPerYear = makeNumberBox(QStringLiteral("pvnDaysPerYear"), 0, 1e9, 2);
     chkIsFixedAsset = makeCheckBox(QStringLiteral("chkIsFixedAsset"), QStringLiteral("Is Fixed Asset"));
     chkIsRawMaterial = makeCheckBox(QStringLiteral("chkIsRawMaterial"), QStringLiteral("Is Raw Material"));
 
@@ -128,8 +130,9 @@ void frmResourceCosts::fillLists()
 void frmResourceCosts::showResource(const ResourceRecord &resource)
 {
     ResourceRowView::showResource(resource);
-    m_storedMinutes = resource.value("originaltime");
-    const Availability shown = ResourceDetailStore::availability(m_storedMinutes);
+    m_availabilityHeld = !resource.fields.isNull(QStringLiteral("daysperweek"))
+                         || !resource.fields.isNull(QStringLiteral("HoursPerDay"));
+    const Availability shown = ResourceDetailStore::availability(resource);
     pvnDaysPerYear->setValue(shown.days);
     pvnHoursPerDay->setValue(shown.hours);
     ComputeDepreciation();
@@ -137,9 +140,8 @@ void frmResourceCosts::showResource(const ResourceRecord &resource)
 
 void frmResourceCosts::ComputeDepreciation()
 {
-    if (const auto d = ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
-                                                   pvnServiceLife->value()))
-        curDepreciation->setValue(*d);
+    setNumberOrNone(curDepreciation, ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
+                                                                 pvnServiceLife->value()));
 }
 
 Availability frmResourceCosts::shownAvailability() const
@@ -151,13 +153,12 @@ DetailValues frmResourceCosts::saveValues()
 {
     DetailValues values = ResourceRowView::saveValues();
     const Availability shown = shownAvailability();
-    values.addOnly = {{"daysperweek", shown.days},
-                      {"HoursPerDay", shown.hours},
-                      {"availabletime", ResourceDetailStore::availableTime(shown)}};
     // No stored availability and the boxes still at the 1 day and 1 hour it shows as: none stored.
-    const bool untouchedNull = m_storedMinutes.isNull() && shown.days == 1 && shown.hours == 1;
-    if (!untouchedNull)
-        values.editOnly = {{"originaltime", ResourceDetailStore::originalTime(shown, m_storedMinutes)}};
+    if (m_availabilityHeld || shown.days != 1 || shown.hours != 1) {
+        const DetailValues availability = ResourceDetailStore::availabilityValues(shown);
+        values.both += availability.both;
+        values.derivedCosts = availability.derivedCosts;
+    }
     return values;
 }
 

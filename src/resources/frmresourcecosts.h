@@ -31,8 +31,8 @@ public:
     QCheckBox *chkIsFixedAsset = nullptr;
     QCheckBox *chkIsRawMaterial = nullptr;
 
-    // The straight-line depreciation of the boxes' figures into its box; it keeps its value when
-    // there is none to work out.
+    // The straight-line depreciation of the boxes' figures into its box; empty when there is none
+    // to work out.
     void ComputeDepreciation();
 
 protected:
@@ -46,7 +46,7 @@ private:
     void setToolTips();
     Availability shownAvailability() const;
 
-    QVariant m_storedMinutes; // originaltime as the shown row holds it
+    bool m_availabilityHeld = false; // the shown row holds its days a week or hours a day
 };
 
 } // namespace zerv

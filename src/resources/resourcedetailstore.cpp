@@ -1,6 +1,5 @@
 #include "resources/resourcedetailstore.h"
 
-#include "forms/duration.h"
 #include "model/audittrail.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -120,6 +119,8 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
             writeAll(rs, values.editOnly);
             rs.setValue("recstate", "E");
         }
+        if (values.derivedCosts)
+            ResourceStore::writeDerivedCosts(rs);
         rs.update();
     } catch (...) {
         rs.cancelUpdate();
@@ -238,28 +239,21 @@ QStringList ResourceDetailStore::supplierTitles()
     return out;
 }
 
-Availability ResourceDetailStore::availability(const QVariant &originalTime)
+Availability ResourceDetailStore::availability(const ResourceRecord &resource)
 {
-    if (!originalTime.isValid() || originalTime.isNull())
-        return {};
-    const DurationParts parts = Duration::fromMinutes(originalTime.toDouble());
-    return {double(parts.days), double(parts.hours)};
+    const auto figure = [&resource](const char *column) {
+        const QVariant value = resource.value(QString::fromLatin1(column));
+        return value.isValid() && !value.isNull() ? value.toDouble() : 1.0;
+    };
+    return {figure("daysperweek"), figure("HoursPerDay")};
 }
 
-double ResourceDetailStore::originalTime(const Availability &shown, const QVariant &storedMinutes)
+DetailValues ResourceDetailStore::availabilityValues(const Availability &shown)
 {
-    const bool stored = storedMinutes.isValid() && !storedMinutes.isNull();
-    if (stored) {
-        const Availability was = availability(storedMinutes);
-        if (was.days == shown.days && was.hours == shown.hours)
-            return storedMinutes.toDouble();
-    }
-    return (shown.hours + shown.days * Duration::dayHours()) * 60;
-}
-
-double ResourceDetailStore::availableTime(const Availability &shown)
-{
-    return shown.days * shown.hours * 60;
+    DetailValues values;
+    values.both = {{"daysperweek", shown.days}, {"HoursPerDay", shown.hours}};
+    values.derivedCosts = true;
+    return values;
 }
 
 QString ResourceDetailStore::skillsRefusal(const SkillsKeys &keys)

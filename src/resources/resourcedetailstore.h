@@ -37,10 +37,12 @@ struct DetailValues
     ResourceValues both;
     ResourceValues addOnly;
     ResourceValues editOnly;
+    // The row's available minutes a year and its costs per hour and minute are worked out again
+    // from the figures it then holds.
+    bool derivedCosts = false;
 };
 
-// A resource's availability as whole days and hours of the model's working day; minutes and seconds
-// under an hour are not shown but kept by an unchanged save.
+// A resource's availability: the days it works a week and the hours a day.
 struct Availability
 {
     double days = 1;
@@ -91,13 +93,11 @@ public:
     static QStringList resourceTypes(const QString &noneText);
     static QStringList supplierTitles();
 
-    // The costs window's availability: stored minutes shown as days and hours of the working day
-    // (1 and 1 when none are stored), and the minutes saved from them (stored minutes back when the
-    // boxes still show them).
-    static Availability availability(const QVariant &originalTime);
-    static double originalTime(const Availability &shown, const QVariant &storedMinutes);
-    // An added resource's available minutes: days × hours × 60.
-    static double availableTime(const Availability &shown);
+    // The costs window's availability: the resource's days a week and hours a day (1 for one not
+    // stored), and what the window saves of it on either path: the two figures, with the available
+    // minutes a year and the costs that follow from them.
+    static Availability availability(const ResourceRecord &resource);
+    static DetailValues availabilityValues(const Availability &shown);
 
     // Special skills. Refused while no process model is open ("Global" keys): the why, else empty.
     static QString skillsRefusal(const SkillsKeys &keys);

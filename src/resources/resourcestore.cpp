@@ -77,8 +77,7 @@ double number(const QVariant &value)
     return value.isNull() ? 0.0 : value.toDouble();
 }
 
-// Writes the values and the costs derived from what the row then holds. With no hours per year the
-// costs keep what the row holds.
+// Writes the values and the costs derived from what the row then holds.
 void writeValues(RecordHandle &rs, const ResourceValues &values)
 {
     for (const auto &[name, box] : values) {
@@ -86,6 +85,13 @@ void writeValues(RecordHandle &rs, const ResourceValues &values)
             continue;
         rs.setValue(name, ResourceStore::storedValue(name, box));
     }
+    ResourceStore::writeDerivedCosts(rs);
+}
+
+} // namespace
+
+void ResourceStore::writeDerivedCosts(RecordHandle &rs)
+{
     const DerivedCosts costs = ResourceStore::derivedCosts(
         number(rs.value("weeksperyear")), number(rs.value("daysperweek")), number(rs.value("HoursPerDay")),
         number(rs.value("maintenance")), number(rs.value("usagecapitation")));
@@ -95,6 +101,8 @@ void writeValues(RecordHandle &rs, const ResourceValues &values)
         rs.setValue("costperminute", *costs.costPerMinute);
     rs.setValue("availabletime", costs.availableTime);
 }
+
+namespace {
 
 QString trimmedText(const QVariant &value)
 {
@@ -140,14 +148,6 @@ QString ResourceStore::titleRefusal(qint64 rowId, const QString &title)
     return heldKeyRefusal(QStringLiteral("resources"), QStringLiteral("res_desc"), t, rowId);
 }
 
-double ResourceStore::roundHalfEven(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    // Clear the binary noise of the product first, so that 0.125 stays a half.
-    const double scaled = std::round(value * scale * 1e6) / 1e6;
-    return std::nearbyint(scaled) / scale;
-}
-
 DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek, double hoursPerDay,
                                          double maintenance, double capitation)
 {
@@ -164,21 +164,17 @@ DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek
     double base = 0;
     if (m >= lo && m <= hi && c >= lo && c <= hi && m + c >= lo && m + c <= hi)
         base = m + c;
-    const double perHour = base / hours;
-    out.costPerHour = roundHalfEven(perHour, 2);
-    out.costPerMinute = roundHalfEven(perHour / 60, 2);
+    out.costPerHour = roundHalfEven(base / hours, 2);
+    out.costPerMinute = ResourceCost::perMinute(maintenance, capitation, out.availableTime);
     return out;
 }
 
 std::optional<double> ResourceStore::depreciation(double valueEach, double residual, double serviceLife)
 {
-    if (!(valueEach > 0 && residual > 0 && serviceLife > 0))
+    // Straight line: what the resource loses over its service life, a fractional life kept.
+    if (!(serviceLife > 0))
         return std::nullopt;
-    const double life = std::nearbyint(serviceLife);
-    if (life == 0)
-        return std::nullopt;
-    const double d = roundHalfEven((std::nearbyint(valueEach) - std::nearbyint(residual)) / life, 2);
-    return std::nearbyint(d);
+    return roundHalfEven((valueEach - residual) / serviceLife, 2);
 }
 
 std::optional<ResourceRecord> ResourceStore::readResource(qint64 rowId)
@@ -318,16 +314,21 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
 {
     TaskList out;
     Database &db = *session().dbModel;
-    const QVariant perMinute = resource.value("costperminute");
+    // The tasks' cost as the tasking window and the cycle cost work it out.
+    const std::optional<double> perMinute = ResourceCost::perMinute(
+        number(resource.value("maintenance")), number(resource.value("usagecapitation")),
+        number(resource.value("availabletime")));
     long long minutes = 0;
-    const int dayHours = Duration::dayHours(); // read once for the whole list
+    const double dayHours = Duration::dayHours(); // read once for the whole list
     const QList<QVariantList> rows = db.rows(
         // The task's process (its first row of that name) is found once and read by its row key.
+        // A task marked deleted (its resource taken off the process model) is neither listed nor counted.
         QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, p.StartDate, "
-                       "p._rowid_ IS NOT NULL, pr.role_detail "
+                       "p._rowid_ IS NOT NULL, pr.role_detail, pr.numberthisprocess "
                        "FROM process_resource pr LEFT JOIN process p ON p._rowid_ = (SELECT q._rowid_ FROM process q "
                        "WHERE q.process_name = pr.process_name COLLATE NOCASE ORDER BY q._rowid_ LIMIT 1) "
                        "WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
+                       "AND (pr.recstate IS NULL OR trim(pr.recstate) <> 'D') "
                        "AND EXISTS (SELECT 1 FROM departments d WHERE d.dept_title = pr.dept_title COLLATE NOCASE) "
                        "ORDER BY pr._rowid_"),
         {resource.title(), resource.title()});
@@ -351,8 +352,8 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
             row.hours = parts.hours;
             row.minutes = parts.minutes;
             minutes = static_cast<long long>(std::nearbyint(double(minutes) + allocated));
-            if (!perMinute.isNull()) {
-                const double cost = roundHalfEven(allocated * perMinute.toDouble(), 2);
+            if (perMinute) {
+                const double cost = ResourceCost::forMinutes(*perMinute, allocated, number(r.at(7))).total;
                 row.cost = cost;
                 out.totalCost = money(out.totalCost + cost);
             }
@@ -453,7 +454,8 @@ QList<InventoryRow> ResourceStore::inventory(InventoryKind kind, const ResourceR
         if (complete)
             row.lineTotal = row.good.toDouble() + row.scrap.toDouble() + row.inRepair.toDouble();
         if (valueEach > 0)
-            row.lineValue = complete ? QVariant(money(valueEach * row.lineTotal.toDouble())) : QVariant();
+            row.lineValue = row.good.isNull() ? QVariant()
+                                              : QVariant(money(ResourceCost::stockLineValue(valueEach, row.good.toDouble())));
         else
             row.lineValue = 0.0;
         out.append(row);

@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "model/recordadd.h"
+#include "model/resourcecost.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace zerv {
+
+class RecordHandle;
 
 // The reads and writes of the resource windows on the open model of session(): a resource's row
 // with its derived costs, its rename and purge, the lists of its tabs and the resource groups.
@@ -47,7 +50,7 @@ struct TaskRow
     long long days = 0;
     int hours = 0;
     int minutes = 0;
-    QVariant cost; // empty when the resource has no cost per minute
+    QVariant cost; // the task's cost (all its resources); empty when the resource has no cost per minute
 };
 
 struct TaskList
@@ -80,7 +83,7 @@ struct InventoryRow
     QVariant inRepair;
     QVariant scrap;
     QVariant lineTotal; // empty when a quantity is
-    QVariant lineValue;
+    QVariant lineValue; // the line's value (ResourceCost::stockLineValue); empty when Good is
 };
 
 // The live resources (titled, with a record state other than "D") that no process uses and that
@@ -108,13 +111,6 @@ struct TaskEdit
     QString sla;
     double allocatedMinutes = 0; // whole minutes as stored
     double count = 0;            // resources of this kind on the task
-};
-
-// The activity cost of a task: one resource's and all of them.
-struct TaskCost
-{
-    double single = 0;
-    double total = 0;
 };
 
 // A KPI placed on a resource's score card, as the card draws and saves it.
@@ -147,14 +143,17 @@ public:
     static QString titleRefusal(qint64 rowId, const QString &title);
 
     // Round to the decimals, halves to the even digit.
-    static double roundHalfEven(double value, int decimals);
-    // Hours per year H = weeks × days × hours rounded to two decimals; the costs are the yearly
-    // maintenance and capitation, each rounded to a whole unit, over H (per minute: the unrounded
-    // hourly quotient over 60).
+    static double roundHalfEven(double value, int decimals) { return zerv::roundHalfEven(value, decimals); }
+    // Hours per year H = weeks × days × hours rounded to two decimals; the hourly cost is the yearly
+    // maintenance and capitation, each rounded to a whole unit, over H. The cost per minute is the
+    // tasks' own (ResourceCost::perMinute over the available minutes), unrounded.
     static DerivedCosts derivedCosts(double weeksPerYear, double daysPerWeek, double hoursPerDay,
                                      double maintenance, double capitation);
-    // Straight-line depreciation as a whole amount; none when value, residual or life is not above 0
-    // or the life rounds to 0 years.
+    // Writes the derived costs and the available minutes of the row being edited or added, from the
+    // figures it then holds (Null counting 0). With no hours a year the costs keep what it holds.
+    static void writeDerivedCosts(RecordHandle &rs);
+    // Straight-line depreciation a year: (value - residual) / service life in years, to 0.01; none
+    // when the life is not above 0.
     static std::optional<double> depreciation(double valueEach, double residual, double serviceLife);
 
     static std::optional<ResourceRecord> readResource(qint64 rowId);
@@ -202,10 +201,11 @@ public:
     static std::optional<TaskRecord> readTask(qint64 rowId);
     // The process's longest duration in minutes, when the process is live and has one above 0.
     static std::optional<double> processDuration(const QString &process);
-    // The task's cost for the resource: its rate (capitation over available minutes, to two
-    // decimals) times the minutes over 100, then times the count. None when the resource is
-    // missing or deleted or either figure is not above 0.
-    static std::optional<TaskCost> taskCost(const QString &resource, double allocatedMinutes, double count);
+    // The task's cost for the resource (ResourceCost::ofTask).
+    static std::optional<TaskCost> taskCost(const QString &resource, double allocatedMinutes, double count)
+    {
+        return ResourceCost::ofTask(resource, allocatedMinutes, count);
+    }
     // Saves a task in one transaction: the resource row is marked edited (audit "Edit"), or added
     // under the key when there is none (audit "Add"; one marked deleted is left alone); then the
     // task row with its cost. An existing task keeps its department; a new one takes the current

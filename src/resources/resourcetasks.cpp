@@ -108,23 +108,6 @@ std::optional<double> ResourceStore::processDuration(const QString &process)
     return rows.first().at(0).toDouble();
 }
 
-std::optional<TaskCost> ResourceStore::taskCost(const QString &resource, double allocatedMinutes, double count)
-{
-    const std::optional<ResourceRecord> r = readResource(findResource(resource));
-    if (!r || isDeleted(r->value("recstate")))
-        return std::nullopt;
-    const double capitation = r->value("usagecapitation").toDouble();
-    const double available = r->value("originaltime").toDouble();
-    if (capitation <= 0 || available <= 0)
-        return std::nullopt;
-    // Stored costs divide by 100, not 60: kept so that they stay comparable.
-    const double rate = roundHalfEven(capitation / available, 2);
-    TaskCost cost;
-    cost.single = roundHalfEven(allocatedMinutes * rate / 100, 2);
-    cost.total = roundHalfEven(count * cost.single, 2);
-    return cost;
-}
-
 qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const QString &currentDept,
                                const QString &form)
 {

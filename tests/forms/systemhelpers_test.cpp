@@ -37,7 +37,8 @@ TEST_F(HelperFixture, FormatDurationCases)
         {8, {}, 108000, 3, "Standard", "3,6,00,00"},
         {{}, {}, 108000, 3, "Standard", "1,6,00,00"},     // no working day: 24 hours
         {0, {}, 108000, 3, "Standard", "1,6,00,00"},      // none above 0: 24 hours
-        {7.6, {}, 108000, 3, "Standard", "3,6,00,00"},    // rounded to 8
+        {7.6, {}, 108000, 3, "Standard", "3,7,12,00"},    // a day of 7 hours 36 minutes
+        {7.5, {}, 1095 * 60, 3, "Standard", "2,3,15,00"},
         {8, 10, 108000, 3, "Transit", "3,0,00,00"},       // the transit day
         {{}, 10, 108000, 3, "Transit", "1,6,00,00"},      // no working day: 24 hours whatever the kind
         {8, {}, 108000, 3, "Transit", "1,6,00,00"},       // no transit day: 24 hours
@@ -82,6 +83,15 @@ TEST_F(HelperFixture, DurationHelperKeepsStoredMinutesWhenNothingChanged)
     EXPECT_EQ(Duration::toMinutes(shown, "Standard", stored), stored);
     shown.hours += 1;
     EXPECT_DOUBLE_EQ(Duration::toMinutes(shown, "Standard", stored), 60.0 + 33.0 + 20.0 / 60.0);
+    // A working day that is not whole hours is shown and saved with the one length.
+    setDay(7.5);
+    const Case halfHours[] = {
+        {1095, {2, 3, 15, 0}}, {450, {1, 0, 0, 0}}, {449, {0, 7, 29, 0}}, {0, {0, 0, 0, 0}}, {465.5, {1, 0, 15, 30}},
+    };
+    for (const Case &c : halfHours) {
+        EXPECT_EQ(Duration::fromMinutes(c.minutes), c.parts) << c.minutes;
+        EXPECT_EQ(Duration::toMinutes(c.parts), c.minutes) << c.minutes;
+    }
     // Days follow the model's working day.
     setDay(QVariant());
     EXPECT_EQ(Duration::fromMinutes(1800), (DurationParts{1, 6, 0, 0}));

@@ -112,7 +112,12 @@ TEST_F(FrmIndTest, BrowsesTheSampleKpisWithColoursMetersAndLinks)
 
     // Showing writes nothing, also a passed reporting date: it is shown moved on.
     EXPECT_EQ(kpi("Customer Satisfaction Score", "nextreportdate").toString(), "2025-07-01");
-    EXPECT_GT(w->cboNextReportDate->date(), QDate(2025, 7, 1));
+    // Quarterly from 1 July 2025: the first quarter date after today.
+    const QDate next = w->cboNextReportDate->date();
+    EXPECT_GT(next, QDate::currentDate());
+    EXPECT_LE(next, QDate::currentDate().addMonths(3));
+    EXPECT_EQ(next.day(), 1);
+    EXPECT_EQ((next.month() - 1) % 3, 0);
     EXPECT_TRUE(audit().isEmpty());
 }
 

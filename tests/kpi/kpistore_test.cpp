@@ -187,8 +187,15 @@ TEST_F(KpiStoreTest, DeleteFlagsTheKpiOfTheRowWithItsLinks)
     EXPECT_EQ(audit(), QStringList{"FlagDel Margin"});
 }
 
-TEST_F(KpiStoreTest, NextReportingDateMovesOnOnePeriodOnceItHasPassed)
+// A date that has passed moves on by the series' own period until it falls after today.
+TEST_F(KpiStoreTest, NextReportingDateMovesOnByTheSeriesPeriodUntilAfterToday)
 {
+    const std::pair<const char *, const char *> series[] = {
+        {"Weekly", "Week"},       {"Monthly", "Month"}, {"Quarterly", "Quarter"}, {"Annually", "Year"},
+        {"Daily", "Day"},         {"Hourly", "Hour"},   {"Odd", "Fortnight"},
+    };
+    for (const auto &[name, period] : series)
+        add("series", {{"series_name", name}, {"repeatrate", 1}, {"repeatperiod", period}});
     const QDateTime now(QDate(2026, 6, 15), QTime(9, 30));
     const struct
     {
@@ -197,14 +204,17 @@ TEST_F(KpiStoreTest, NextReportingDateMovesOnOnePeriodOnceItHasPassed)
         QDate shown;
     } cases[] = {
         {QVariant(), "Monthly", QDate(2026, 6, 15)},
-        {QDate(2026, 6, 15), "Monthly", QDate(2026, 7, 15)}, // earlier today counts as passed
-        {QDate(2026, 3, 1), "monthly", QDate(2026, 3, 31)},  // one period only, still past
-        {QDate(2026, 3, 1), "MONTHLY", QDate(2026, 3, 31)},
-        {QDate(2026, 3, 1), "Annual", QDate(2027, 3, 1)},
-        {QDate(2026, 3, 1), "daily", QDate(2026, 3, 2)},
-        {QDate(2026, 3, 1), "Weekly", QDate(2026, 3, 8)},
-        {QDate(2026, 3, 1), " Monthly", QDate(2026, 3, 8)},
-        {QDate(2026, 3, 1), "Quarterly", QDate(2026, 3, 8)},
+        {QDate(2025, 7, 1), "Quarterly", QDate(2026, 7, 1)},   // the next quarter date after today
+        {QDate(2026, 6, 15), "Monthly", QDate(2026, 7, 15)},   // earlier today counts as passed
+        {QDate(2026, 3, 1), "monthly", QDate(2026, 7, 1)},     // as many periods as it takes
+        {QDate(2026, 1, 31), "Monthly", QDate(2026, 6, 30)},   // months counted from the stored day
+        {QDate(2026, 3, 1), "Annually", QDate(2027, 3, 1)},
+        {QDate(2026, 3, 1), "ANNUAL", QDate(2027, 3, 1)},      // no such series: its name says a year
+        {QDate(2026, 3, 1), "Daily", QDate(2026, 6, 16)},
+        {QDate(2016, 3, 1), "Hourly", QDate(2026, 6, 16)},
+        {QDate(2026, 3, 1), "Weekly", QDate(2026, 6, 21)},
+        {QDate(2026, 3, 1), " Weekly ", QDate(2026, 6, 21)},
+        {QDate(2026, 3, 1), "Odd", QDate(2026, 6, 21)},        // a period of its own making: a week
         {QDate(2026, 3, 1), QVariant(), QDate(2026, 3, 1)},
         {QDate(2026, 3, 1), "", QDate(2026, 3, 1)},
         {QDate(2026, 6, 16), "Monthly", QDate(2026, 6, 16)},

@@ -205,6 +205,47 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
         << "the review tab says the module is missing";
 }
 
+// The cycle cost is worked out for a process whose model holds tasks (the top process of a model);
+// a process without a model of its own has none. A store delivery shows its value and its total
+// under their own headings.
+TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
+{
+    db().exec("INSERT INTO tblStore (storetitle) VALUES ('Timber Store')");
+    db().exec("INSERT INTO process_relations (source_entity, dest_entity, parent_process, recstate) "
+              "VALUES ('Timber Store', 'Cut and Machine Timber', ?, '.')",
+              {kTop});
+    db().exec("UPDATE resources SET valueeach = 50000 WHERE res_desc = 'FSC Oak Boards'"); // 5.00
+    db().exec("INSERT INTO tblProcessInTransitInventory (parent_process, Source, Dest, res_desc, goodinventory, "
+              "inrepairinventory, baddinventory) VALUES (?, 'Timber Store', 'Cut and Machine Timber', "
+              "'FSC Oak Boards', 10, 0, 90)",
+              {kTop});
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    const struct { QString process; double cycleCost; } cases[] = {
+        {"Approve Design for Production", 0}, // no model of its own
+        {"Cut and Machine Timber", 0},        // its tasks count in its top process's cycle
+        {"Design New Product Range", 1669.57},
+        {kTop, 1484.68},                      // the ten tasks of its model
+        {"Manage Customer Accounts", 0},      // a model without tasks
+    };
+    for (const auto &c : cases) {
+        w->moveFirst();
+        for (int i = 0; i < 20 && name(w) != c.process; ++i)
+            w->moveNext();
+        ASSERT_EQ(name(w), c.process);
+        EXPECT_DOUBLE_EQ(w->PVCCycleCost->value(), c.cycleCost) << c.process.toStdString();
+        if (c.process == "Cut and Machine Timber") {
+            w->tabProcess->setCurrentIndex(frmProcess::Inventory);
+            ASSERT_EQ(w->grdInventoryStore->rows(), 1);
+            EXPECT_EQ(w->grdInventoryStore->heading(4), "Line Value");
+            EXPECT_EQ(w->grdInventoryStore->cellText(0, 4), "£50.00"); // the 10 good items, not the scrap
+            EXPECT_EQ(w->grdInventoryStore->heading(9), "Line Total");
+            EXPECT_EQ(w->grdInventoryStore->cellText(0, 9), "100");
+            w->tabProcess->setCurrentIndex(frmProcess::Description);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

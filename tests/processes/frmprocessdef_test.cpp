@@ -77,7 +77,7 @@ TEST_F(FrmProcessDefTest, ShowsTheTextsAndTheLiveStockWithLineValuesAndOffersThe
     EXPECT_EQ(w->txtCostOfNotDoing->text(), "No Cost Information held!");
     ASSERT_EQ(w->grdInventory->rows(), 1); // Ash is marked deleted, Gone is not on file
     EXPECT_EQ(w->grdInventory->rowValues(0),
-              QVariantList({"Oak", "Oak-1", 2, 1, 3, 6, "$75.00"})); // money as the money boxes show it
+              QVariantList({"Oak", "Oak-1", 2, 1, 3, 6, "$25.00"})); // the 2 good at 12.50, as the money boxes show money
     EXPECT_EQ(w->grdInventory->columnChoices(frmProcessDef::ResDesc), QStringList({"Ash", "Beech"}));
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessInventory"), 3); // showing deletes nothing
 }

@@ -1,6 +1,7 @@
 #include "processes/frmprocessdefectlist.h"
 
 #include "forms/controls.h"
+#include "forms/numberornone.h"
 #include "model/schema.h"
 #include "model/selection.h"
 #include "platform/database.h"
@@ -92,6 +93,32 @@ TEST_F(FrmProcessDefectListTest, TwoDefectsAddedAndMeasuresSavedWithFreshFigures
     EXPECT_DOUBLE_EQ(stored("defectspermillion"), w->pvnDefectsPerMillion->value());
     EXPECT_DOUBLE_EQ(stored("processdefectrate"), w->pvnDefectRate->value());
     EXPECT_DOUBLE_EQ(w->pvnUsedCapacity->value(), 80);
+    // The yield is what the defects leave of the achieved rate.
+    const double rate = w->pvnDefectRate->value();
+    ASSERT_GE(rate, 3);
+    EXPECT_DOUBLE_EQ(stored("processyield"), std::max(0.0, 100 * (100 - rate) / 100));
+    EXPECT_DOUBLE_EQ(w->pvnProcessYield->value(), stored("processyield"));
+}
+
+TEST_F(FrmProcessDefectListTest, WithoutDefectsThereIsNoRating)
+{
+    session().dbModel->exec("DELETE FROM tblProcessDefectList WHERE process_name = ?", {kMake});
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->grdDefects->rows(), 0);
+    EXPECT_EQ(numberOrNone(w->pvnSigMaScore), std::nullopt);
+    EXPECT_EQ(w->pvnSigMaScore->text().trimmed(), "");
+    makeFactsFile();
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    msgs.answer(AnswerYes);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    Database facts(folder.filePath("organisationfacts.mdb"), Database::OpenMode::ReadOnly);
+    EXPECT_EQ(facts.scalar("SELECT count(*) FROM tblProcessFacts WHERE sigmarate IS NULL").toInt(), 1);
+
+    // One defect: a rating again.
+    addDefect(w, "Scratched Finish", 1);
+    w->ShowDefectMeasures();
+    EXPECT_NE(numberOrNone(w->pvnSigMaScore), std::nullopt);
 }
 
 TEST_F(FrmProcessDefectListTest, NoFactsFileNoNote)

@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "platform/grid.h"
+#include "processes/keydatesstore.h"
 #include "processes/processfixture.h"
 
 #include <QComboBox>
@@ -68,30 +69,76 @@ TEST_F(KeyDatesTest, TimesSplitByTheWorkingDayAndChildrenAddUpToTheDevolvedTotal
     EXPECT_EQ(parts(w->PVNParentDays, w->PVNParentHours, w->PVNParentMins), QList<double>({0, 0, 0}));
 }
 
-TEST_F(KeyDatesTest, EditLimitsTheOwnTimeByWhatTheParentHasLeft)
+// The time budget: the parent's time less what its other live children take, in minutes.
+TEST_F(KeyDatesTest, TimeBudgetIsTheParentsTimeLessTheOtherChildren)
 {
     const struct
     {
-        int parentMinutes;
-        int siblingMinutes; // the window's process has 10 minutes
-        double limit;
-    } cases[] = {{0, 0, 59}, {45, 20, 25}, {45, 40, 45}};
+        QVariant parentMinutes;
+        QList<std::pair<double, const char *>> siblings; // minutes, recstate
+        std::optional<double> budget;                     // of Packing (60 minutes) under Despatch
+    } cases[] = {
+        {75, {{40, "A"}}, 35},                         // 1 h 15 min less 40 min
+        {480, {}, 480},                                // the child marked deleted does not count
+        {480, {{40, "A"}, {100, "D"}, {-5, "A"}}, 440},
+        {90.5, {{30.25, "."}}, 60.25},                 // fractional
+        {45, {{20, "A"}, {40, "E"}}, -15},             // already given away
+        {0, {{40, "A"}}, std::nullopt},                // the parent has no time
+        {QVariant(), {}, std::nullopt},
+    };
     for (const auto &c : cases) {
         db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.parentMinutes, despatch});
-        db().exec("UPDATE process SET originaltime = 10 WHERE _rowid_ = ?", {packing});
+        db().exec("DELETE FROM process WHERE process_name = 'Sibling'");
+        for (const auto &[minutes, state] : c.siblings)
+            add("process", {{"process_name", "Sibling"}, {"parent_process", "Despatch "}, {"recstate", state},
+                            {"originaltime", minutes}});
+        EXPECT_EQ(KeyDatesStore::timeBudget("Packing", " Despatch"), c.budget) << c.parentMinutes.toString().toStdString();
+    }
+    EXPECT_EQ(KeyDatesStore::timeBudget("Packing", "Global"), std::nullopt);
+}
+
+TEST_F(KeyDatesTest, EditLimitsTheOwnTimeToTheBudget)
+{
+    add("sysconf", {{"standardworkingdayhours", 8}});
+    const struct
+    {
+        int parentMinutes;
+        int siblingMinutes;
+        int ownMinutes;
+        QList<double> limits; // days, hours, minutes
+    } cases[] = {
+        {0, 0, 10, {366, 23, 59}},  // no budget
+        {75, 40, 0, {0, 0, 35}},    // this process may take up to 35 minutes
+        {45, 20, 10, {0, 0, 25}},
+        {45, 40, 10, {0, 0, 10}},   // over the budget already: no more
+        {600, 0, 10, {1, 9, 59}},   // 590 minutes left: a day, 9 hours or 59 minutes more
+    };
+    for (const auto &c : cases) {
+        db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.parentMinutes, despatch});
+        db().exec("UPDATE process SET originaltime = ? WHERE _rowid_ = ?", {c.ownMinutes, packing});
         db().exec("DELETE FROM process WHERE process_name = 'Sibling'");
         add("process", {{"process_name", "Sibling"}, {"parent_process", "Despatch"}, {"recstate", "A"},
                         {"originaltime", c.siblingMinutes}});
         session().strParentProcess = "Despatch";
         auto w = open("Packing");
         click(w->cmdEdit);
-        EXPECT_EQ(w->PVNMinutes->maximum(), c.limit) << c.parentMinutes << " " << c.siblingMinutes;
-        EXPECT_EQ(w->PVNHours->maximum(), 23);
-        EXPECT_EQ(w->PVNDays->maximum(), 366);
+        EXPECT_EQ(QList<double>({w->PVNDays->maximum(), w->PVNHours->maximum(), w->PVNMinutes->maximum()}), c.limits)
+            << c.parentMinutes << " " << c.siblingMinutes;
         EXPECT_FALSE(w->PVNParentMins->isEnabled());
         EXPECT_FALSE(w->pvnBalanceMinutes->isEnabled());
         EXPECT_TRUE(w->PVNMinutes->isEnabled());
         EXPECT_FALSE(w->txtProcessName->isEnabled()); // opened from the menu: no rename
+        if (c.parentMinutes == 600) {
+            // Hours taken leave less for the minutes and days: the limits follow the total.
+            w->PVNHours->setValue(9);
+            EXPECT_EQ(QList<double>({w->PVNDays->maximum(), w->PVNHours->maximum(), w->PVNMinutes->maximum()}),
+                      QList<double>({0, 9, 59}));
+            w->PVNMinutes->setValue(50);
+            EXPECT_EQ(w->PVNHours->maximum(), 9);
+            EXPECT_EQ(w->PVNMinutes->maximum(), 59);
+            w->PVNHours->setValue(1);
+            EXPECT_EQ(w->PVNDays->maximum(), 1);
+        }
     }
 }
 

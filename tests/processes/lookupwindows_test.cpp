@@ -129,8 +129,8 @@ TEST_F(LookupWindowTest, ReadOnlyModelsOfferNoEditInTheProcessWindows)
 TEST_F(LookupWindowTest, LinkNotesAddTheMissingRowWithTransitAndAStockLine)
 {
     add("sysconf", {{"standardworkingdayhours", 8}});
-    add("resources", {{"res_desc", "Oak"}, {"valueeach", 2.5}, {"recstate", "A"}, {"isfixedasset", false},
-                      {"israwmaterial", true}});
+    add("resources", {{"res_desc", "Oak"}, {"valueeach", 25000}, {"recstate", "A"}, {"isfixedasset", false},
+                      {"israwmaterial", true}}); // 2.50 in ten-thousandths
     session().strParentProcess = "Make";
     frmProcessRelShow w;
     w.SetData(" Cut ", "Pack ");
@@ -154,7 +154,7 @@ TEST_F(LookupWindowTest, LinkNotesAddTheMissingRowWithTransitAndAStockLine)
                     "relnotes = 'By van' AND recstate = 'A' AND durationtotalinminutes = 1155"),
               1);
     ASSERT_EQ(w.grdIntransit->rows(), 1);
-    EXPECT_EQ(w.grdIntransit->rowValues(0).mid(5), (QVariantList{"6", "£15.00"}));
+    EXPECT_EQ(w.grdIntransit->rowValues(0).mid(5), (QVariantList{"6", "£7.50"}));
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessInTransitInventory WHERE parent_process = 'Make'"), 1);
 }
 

@@ -103,6 +103,31 @@ TEST_F(LookupStoreTest, TransitTotalGoesThroughTheWorkingDayAndAnUnchangedTimeKe
     EXPECT_EQ(count("SELECT count(*) FROM process_relations"), 1);
 }
 
+// A working day that is not whole hours counts as stored, both for the total saved and for the
+// days, hours and minutes shown from it.
+TEST_F(LookupStoreTest, TransitTotalCountsTheWorkingDayAsStored)
+{
+    const struct { QVariant dayHours; DurationParts transit; double total; } cases[] = {
+        {7.5, {2, 3, 15, 0}, 1095},
+        {7.25, {2, 3, 15, 0}, 1065},
+        {8, {2, 3, 15, 0}, 1155},
+        {7.5, {0, 7, 29, 0}, 449},
+        {7.5, {0, 0, 0, 0}, 0},
+        {0, {2, 3, 15, 0}, 3075},        // no working day: 24 hours
+        {QVariant(), {1, 0, 0, 0}, 1440},
+    };
+    add("sysconf", {{"standardworkingdayhours", 8}});
+    for (const auto &c : cases) {
+        db().exec("UPDATE sysconf SET standardworkingdayhours = ?", {c.dayHours});
+        db().exec("DELETE FROM process_relations");
+        LinkSave save;
+        save.transit = c.transit;
+        Store::saveLink("Cut", "Pack", save);
+        EXPECT_DOUBLE_EQ(Store::readLink("Cut", "Pack")->total.toDouble(), c.total) << c.dayHours.toString().toStdString();
+        EXPECT_EQ(Duration::fromMinutes(c.total), c.transit) << c.total;
+    }
+}
+
 TEST_F(LookupStoreTest, UntouchedNotesAndStatusKeepTheirStoredValues)
 {
     add("process_relations", {{"source_entity", "Cut"}, {"dest_entity", "Pack"}, {"relnotes", "By van"},
@@ -115,8 +140,8 @@ TEST_F(LookupStoreTest, UntouchedNotesAndStatusKeepTheirStoredValues)
 
 TEST_F(LookupStoreTest, StockLinesShowLiveResourcesWithTheirValue)
 {
-    add("resources", {{"res_desc", "Oak"}, {"res_partno", "OK-1"}, {"valueeach", 2.5}, {"recstate", "A"},
-                      {"isfixedasset", false}, {"israwmaterial", true}});
+    add("resources", {{"res_desc", "Oak"}, {"res_partno", "OK-1"}, {"valueeach", 25000}, {"recstate", "A"},
+                      {"isfixedasset", false}, {"israwmaterial", true}}); // 2.50 in ten-thousandths
     add("resources", {{"res_desc", "Glue"}, {"recstate", "A"}, {"isfixedasset", false}, {"israwmaterial", true}});
     add("resources", {{"res_desc", "Ash"}, {"recstate", "D"}, {"isfixedasset", false}, {"israwmaterial", true}});
     add("resources", {{"res_desc", "Lathe"}, {"recstate", "A"}, {"isfixedasset", true}, {"israwmaterial", true}});
@@ -128,7 +153,7 @@ TEST_F(LookupStoreTest, StockLinesShowLiveResourcesWithTheirValue)
     ASSERT_EQ(lines.size(), 2); // the deleted resource's row stays unseen
     EXPECT_EQ(lines.at(0).partNo, "OK-1");
     EXPECT_DOUBLE_EQ(lines.at(0).lineTotal, 6);
-    EXPECT_DOUBLE_EQ(lines.at(0).lineValue, 15);
+    EXPECT_DOUBLE_EQ(lines.at(0).lineValue, 7.5); // the 3 good items
     EXPECT_EQ(lines.at(1).partNo, "NA");
     EXPECT_DOUBLE_EQ(lines.at(1).lineValue, 0);
     EXPECT_EQ(Store::transitResourceChoices({"Oak "}), QStringList{"Glue"});

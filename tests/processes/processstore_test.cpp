@@ -2,6 +2,8 @@
 
 #include "processes/processstore.h"
 
+#include <tuple>
+
 using namespace zerv;
 using namespace zerv::test;
 
@@ -202,20 +204,12 @@ TEST_F(StoreTest, SigmaMeasuresOfTheWorkedExample)
 
     const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics({1, 2, 0}, 100, 125, table);
     EXPECT_DOUBLE_EQ(m.defectRate, 3);
-    EXPECT_DOUBLE_EQ(m.yield, 2);
+    EXPECT_DOUBLE_EQ(m.yield, 97);
     EXPECT_DOUBLE_EQ(m.defectsPerUnit, 0.03);
     EXPECT_DOUBLE_EQ(m.defectsPerOpportunity, 0.01);
     EXPECT_DOUBLE_EQ(m.defectsPerMillion, 10000);
-    EXPECT_DOUBLE_EQ(m.sigma, 3.75);
+    EXPECT_EQ(m.sigma, 3.75);
     EXPECT_DOUBLE_EQ(m.runningPercent, 80);
-
-    EXPECT_DOUBLE_EQ(ProcessStore::ComputeDefectRateAndYield({0.5}, 200).second, -1);
-    const SigmaMeasures none = ProcessStore::ComputeSigmaMetrics({}, 50, 0, table);
-    EXPECT_EQ(none.defectRate + none.yield + none.defectsPerUnit + none.defectsPerMillion + none.runningPercent, 0);
-    EXPECT_EQ(none.sigma, 6);
-    const SigmaMeasures idle = ProcessStore::ComputeSigmaMetrics({4}, 0, 10, table);
-    EXPECT_EQ(idle.yield + idle.defectsPerUnit + idle.defectsPerMillion, 0);
-    EXPECT_EQ(idle.runningPercent, 0);
 
     const struct { double dpm; double sigma; } lookups[] = {
         {900000, 0.125}, {920000, 0}, {1e9, 0}, {800000, 0.625}, {10000, 3.75}, {0, 6},
@@ -225,6 +219,55 @@ TEST_F(StoreTest, SigmaMeasuresOfTheWorkedExample)
     EXPECT_EQ(ProcessStore::sigmaRating(10000, {}), 0);
 }
 
+// Per million from the unrounded figure per opportunity; no defect data, no rating.
+TEST_F(StoreTest, DefectsPerMillionAndTheRatingFollowTheExactFigures)
+{
+    ProcessStore::FillSigmaConversion();
+    const QList<SigmaRow> table = ProcessStore::sigmaConversion();
+    const struct
+    {
+        QList<double> scores;
+        double achieved;
+        double perOpportunity;
+        double perMillion;
+        std::optional<double> sigma;
+    } cases[] = {
+        {{20, 7}, 10000, 0.00135, 1350, 4.375}, // 27 defects, 2 opportunities: between 4.375 and 4.5
+        {{1, 2, 0}, 100, 0.01, 10000, 3.75},
+        {{0.5}, 400, 0.00125, 1250, 4.5},        // fractional
+        {{0, 0}, 50, 0, 0, 6},                   // defect rows without defects: the best rating
+        {{}, 50, 0, 0, std::nullopt},            // no defect rows
+        {{4}, 0, 0, 0, std::nullopt},            // nothing achieved
+    };
+    for (const auto &c : cases) {
+        const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics(c.scores, c.achieved, 0, table);
+        EXPECT_DOUBLE_EQ(m.defectsPerOpportunity, c.perOpportunity) << c.achieved;
+        EXPECT_NEAR(m.defectsPerMillion, c.perMillion, 1e-6) << c.achieved;
+        EXPECT_EQ(m.sigma, c.sigma) << c.achieved;
+    }
+}
+
+// The yield is the good output: achieved x (100 - defect rate) / 100, never below 0.
+TEST_F(StoreTest, YieldIsTheGoodOutput)
+{
+    const struct { QList<double> scores; double achieved; double rate; double yield; } cases[] = {
+        {{5}, 100, 5, 95},       // more defects, less yield
+        {{2, 3}, 100, 5, 95},
+        {{0}, 100, 0, 100},
+        {{0.5}, 200, 0.5, 199},  // fractional
+        {{60, 60}, 100, 120, 0}, // never below 0
+        {{5}, 0, 5, 0},
+        {{}, 100, 0, 0},         // no defect rows
+    };
+    for (const auto &c : cases) {
+        const auto [rate, yield] = ProcessStore::ComputeDefectRateAndYield(c.scores, c.achieved);
+        EXPECT_DOUBLE_EQ(rate, c.rate) << c.achieved;
+        EXPECT_DOUBLE_EQ(yield, c.yield) << c.rate << " " << c.achieved;
+        if (!c.scores.isEmpty())
+            EXPECT_DOUBLE_EQ(ProcessStore::ComputeSigmaMetrics(c.scores, c.achieved, 0, {}).yield, c.yield);
+    }
+}
+
 TEST_F(StoreTest, AConversionTableWithAnyRowIsLeftAlone)
 {
     add("tbl6SigmaConversion", {{"defectspermillion", 5}, {"sigma", 1}});
@@ -232,7 +275,39 @@ TEST_F(StoreTest, AConversionTableWithAnyRowIsLeftAlone)
     EXPECT_EQ(count("SELECT count(*) FROM tbl6SigmaConversion"), 1);
 }
 
-TEST_F(StoreTest, DefectsCycleCostAndGridsAreReadWithoutWriting)
+// The cycle cost adds the tasks' costs as the tasking window works them out; tasks marked "D" (a
+// resource taken off the pad) are left out, and no task left gives 0.
+TEST_F(StoreTest, CycleCostCountsTheLiveTasks)
+{
+    // A minute of Planer costs 0.105, of Sander 0.0425 (capitation over 60,000 minutes a year).
+    add("resources", {{"res_desc", "Planer"}, {"usagecapitation", 63000000}, {"availabletime", 60000}, {"recstate", "."}});
+    add("resources", {{"res_desc", "Sander"}, {"usagecapitation", 25500000}, {"maintenance", 0}, {"availabletime", 60000},
+                      {"recstate", "."}});
+    add("resources", {{"res_desc", "Scrapped"}, {"usagecapitation", 60000000}, {"availabletime", 60000}, {"recstate", "D"}});
+    const struct
+    {
+        const char *label;
+        QList<std::tuple<const char *, double, const char *>> tasks; // resource, minutes, recstate
+        double cycleCost;
+    } cases[] = {
+        {"both", {{"Planer", 100, "."}, {"Sander", 100, "E"}}, 14.75},
+        {"one marked D", {{"Planer", 100, "."}, {"Sander", 100, "D"}}, 10.50},
+        {"all marked D", {{"Planer", 100, "D"}, {"Sander", 100, "D"}}, 0},
+        {"none", {}, 0},
+        {"fractional minutes", {{"Planer", 100.5, "A"}}, 10.55},
+        {"no time, a deleted resource", {{"Planer", -1, "."}, {"Scrapped", 100, "."}}, 0},
+    };
+    for (const auto &c : cases) {
+        db().exec("DELETE FROM process_resource");
+        for (const auto &[resource, minutes, state] : c.tasks)
+            add("process_resource", {{"parent_process", " Despatch"}, {"process_name", "Packing"}, {"res_desc", resource},
+                                     {"AllocatedTime", minutes < 0 ? QVariant() : QVariant(minutes)},
+                                     {"numberthisprocess", 1}, {"processresourcecost", 999990000}, {"recstate", state}});
+        EXPECT_DOUBLE_EQ(ProcessStore::cycleCost("Despatch"), c.cycleCost) << c.label;
+    }
+}
+
+TEST_F(StoreTest, DefectsAndGridsAreReadWithoutWriting)
 {
     add("tblProcessDefectList", {{"process_name", "Despatch "}, {"anticipateddefectscore", 2}, {"defectscore", 1}});
     add("tblProcessDefectList", {{"process_name", "Despatch"}, {"defecttitle", "Late"}, {"defectscore", 2}});
@@ -241,14 +316,12 @@ TEST_F(StoreTest, DefectsCycleCostAndGridsAreReadWithoutWriting)
     EXPECT_EQ(defects.at(1).title, "NA");
     EXPECT_EQ(ProcessStore::scoresOf(defects), (QList<double>{2, 1}));
 
-    EXPECT_FALSE(ProcessStore::cycleCost("Despatch"));
     add("resources", {{"res_desc", "Clerk"}, {"israwmaterial", 0}, {"recstate", "."}, {"valueeach", 25000}});
     add("resources", {{"res_desc", "Tape"}, {"israwmaterial", 1}, {"recstate", "."}, {"res_partno", "T1"}});
     add("process_resource", {{"parent_process", "Despatch"}, {"process_name", "Pack"}, {"res_desc", "Clerk"},
                              {"processresourcecost", 105000}, {"AllocatedTime", 600}});
     add("process_resource", {{"parent_process", "Despatch"}, {"res_desc", "Tape"}});
     add("process_resource", {{"parent_process", "Despatch"}, {"res_desc", "Gone"}, {"processresourcecost", 42500}});
-    EXPECT_DOUBLE_EQ(*ProcessStore::cycleCost("Despatch"), 14.75);
 
     add("sysconf", {{"standardworkingdayhours", 8}});
     const QList<ResourceTaskRow> tasks = ProcessStore::resourceTasks("Despatch");
@@ -261,7 +334,7 @@ TEST_F(StoreTest, DefectsCycleCostAndGridsAreReadWithoutWriting)
     const QList<ProcessInventoryRow> lines = ProcessStore::inventory("Despatch");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().lineTotal, 6);
-    EXPECT_DOUBLE_EQ(lines.first().value, 15.0);
+    EXPECT_DOUBLE_EQ(lines.first().value, 7.5); // the good items only
     // A line whose resource is gone is not shown, and stays.
     EXPECT_EQ(count("SELECT count(*) FROM tblProcessInventory"), 2);
 }

@@ -5,6 +5,7 @@
 #include "forms/windowregistry.h"
 #include "model/samplemodel.h"
 #include "platform/grid.h"
+#include "processes/processstore.h"
 #include "resources/frmresource.h"
 #include "resources/frmresourceprint.h"
 #include "resources/frmresourcescorecard.h"
@@ -94,6 +95,31 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
     show("FSC Oak Boards");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Kpis);
     EXPECT_TRUE(column(w->grdResourceIndicator, 0).contains("Timber Yield per Cubic Metre"));
+}
+
+// One figure for a task of the sample: the tasking window, the resource's task list and the
+// cycle cost of its top process (with that task left alone on it) agree.
+TEST_F(FrmResourceTest, TaskCostAgreesInTheTaskingWindowTheTaskListAndTheCycleCost)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    const QString process = "Cut and Machine Timber";
+    show("Master Joiner");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    const int row = int(column(w->grdResourceTaskList, 2).indexOf(process));
+    ASSERT_GE(row, 0);
+    const QString listed = w->grdResourceTaskList->item(row, 7)->text();
+
+    frmResourceTask task;
+    task.setKeys({top, process, "Master Joiner"});
+    task.load();
+    // Two joiners for 960 minutes each, at 34,000 a year over 110,400 minutes a year.
+    EXPECT_DOUBLE_EQ(task.pvcEmploymentCost->value(), 295.65);
+    EXPECT_DOUBLE_EQ(task.PVCTotalResourceCost->value(), 591.30);
+    EXPECT_TRUE(listed.endsWith("591.30")) << listed.toStdString();
+
+    db().exec("UPDATE process_resource SET recstate = 'D' WHERE NOT (process_name = ? AND res_desc = 'Master Joiner')",
+              {process});
+    EXPECT_DOUBLE_EQ(ProcessStore::cycleCost(top), task.PVCTotalResourceCost->value());
 }
 
 TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)

@@ -50,18 +50,33 @@ struct DetailStoreTest : ResourceFixture
     }
 };
 
-TEST_F(DetailStoreTest, AvailabilityKeepsTheWorkingDay)
+// The costs window's days a week and hours a day are stored as the resource window stores them, on
+// an existing row and on an added one, with the minutes a year from the row's weeks a year.
+TEST_F(DetailStoreTest, AvailabilityIsMinutesAYearOnBothPaths)
 {
-    EXPECT_EQ(Store::originalTime({200, 4}, {}), 96240); // (4 + 200 × 8) × 60
-    const Availability shown = Store::availability(96240);
-    EXPECT_EQ(shown.days, 200);
-    EXPECT_EQ(shown.hours, 4);
-    // Minutes under an hour are not shown; an unchanged save keeps them.
-    EXPECT_EQ(Store::originalTime(Store::availability(96270), 96270), 96270);
-    EXPECT_EQ(Store::originalTime({1, 0}, 96270), 480);
-    EXPECT_EQ(Store::availability({}).days, 1);
-    EXPECT_EQ(Store::availability({}).hours, 1);
-    EXPECT_EQ(Store::availableTime({5, 7.5}), 2250);
+    db().exec("UPDATE resources SET weeksperyear = 46, maintenance = 5000000 WHERE res_desc = 'Lathe'");
+    const struct { const char *title; Availability shown; double minutes; double perMinute; } cases[] = {
+        {"Lathe", {5, 7.5}, 103500, 48500.0 / 103500},   // 46 weeks; capitation 48000 and maintenance 500
+        {"Lathe", {4.5, 7.25}, 90045, 48500.0 / 90045},  // fractional days and hours
+        {"Lathe", {0, 8}, 0, 48500.0 / 90045},           // not available: the cost per minute stays
+        {"Press", {5, 7.5}, 0, 0.0},                     // added: no weeks a year yet, so no cost
+    };
+    for (const auto &c : cases) {
+        Store::saveResource(c.title, Store::availabilityValues(c.shown), "f");
+        const std::optional<ResourceRecord> row = Store::findResource(c.title);
+        ASSERT_TRUE(row) << c.title;
+        EXPECT_DOUBLE_EQ(row->value("daysperweek").toDouble(), c.shown.days) << c.title;
+        EXPECT_DOUBLE_EQ(row->value("HoursPerDay").toDouble(), c.shown.hours) << c.title;
+        EXPECT_DOUBLE_EQ(row->value("availabletime").toDouble(), c.minutes) << c.title << " " << c.shown.days;
+        EXPECT_NEAR(row->value("costperminute").toDouble(), c.perMinute, 0.00005) << c.shown.days;
+        const Availability shown = Store::availability(*row);
+        EXPECT_EQ(shown.days, c.shown.days);
+        EXPECT_EQ(shown.hours, c.shown.hours);
+    }
+    db().exec("UPDATE resources SET daysperweek = NULL, HoursPerDay = NULL WHERE res_desc = 'Joiner'");
+    const Availability none = Store::availability(*Store::findResource("Joiner"));
+    EXPECT_EQ(none.days, 1);
+    EXPECT_EQ(none.hours, 1);
 }
 
 TEST_F(DetailStoreTest, SaveWritesTheRowOfTheTitleOrAddsIt)

@@ -6,7 +6,8 @@
 namespace zerv::test {
 
 // A small resource register opened as the program's session:
-//   Lathe (fixed asset, costperminute 0.5, availabletime 96000) with tasks, departments, a
+//   Lathe (fixed asset, capitation 48000 over availabletime 96000: 0.5 a minute) with tasks of one
+//   resource each, departments, a
 //   staff member, a score card and stock; Lathe Tool (a title that begins like it);
 //   Old Drill (marked "D"); Joiner (Null flags and figures). Money is stored in ten-thousandths.
 struct ResourceFixture : OpenModelFixture
@@ -15,7 +16,8 @@ struct ResourceFixture : OpenModelFixture
     {
         OpenModelFixture::SetUp();
         lathe = add("resources", {{"res_desc", "Lathe"}, {"isfixedasset", true}, {"israwmaterial", false},
-                                  {"costperminute", 5000}, {"availabletime", 96000}, {"valueeach", 45000},
+                                  {"costperminute", 5000}, {"usagecapitation", 480000000},
+                                  {"availabletime", 96000}, {"valueeach", 45000},
                                   {"recstate", "A"}});
         latheTool = add("resources", {{"res_desc", "Lathe Tool"}, {"recstate", "A"}});
         oldDrill = add("resources", {{"res_desc", "Old Drill"}, {"recstate", "D"}});
@@ -57,7 +59,8 @@ struct ResourceFixture : OpenModelFixture
     void task(const QString &dept, const QString &process, QVariant minutes, const QString &resource = "Lathe")
     {
         add("process_resource", {{"dept_title", dept}, {"parent_process", "Make"}, {"process_name", process},
-                                 {"res_desc", resource}, {"AllocatedTime", minutes}, {"recstate", "."}});
+                                 {"res_desc", resource}, {"AllocatedTime", minutes}, {"numberthisprocess", 1},
+                                 {"recstate", "."}});
     }
     void card(const QString &kpi, const QString &state)
     {

@@ -15,11 +15,11 @@ using StoreTest = ResourceFixture;
 const ResourceValues kCosts = {{"weeksperyear", 45.5}, {"daysperweek", 4.5}, {"HoursPerDay", 7.25},
                                {"maintenance", 100000}, {"usagecapitation", 0}};
 
-TEST(ResourceRules, DerivedCostsAndDepreciation)
+TEST(ResourceRules, DerivedCosts)
 {
     const DerivedCosts c = ResourceStore::derivedCosts(45.5, 4.5, 7.25, 100000, 0);
     EXPECT_DOUBLE_EQ(*c.costPerHour, 67.37);
-    EXPECT_DOUBLE_EQ(*c.costPerMinute, 1.12);
+    EXPECT_DOUBLE_EQ(*c.costPerMinute, 100000 / 89066.25);
     EXPECT_DOUBLE_EQ(c.availableTime, 89066.25);
     const DerivedCosts none = ResourceStore::derivedCosts(45.5, 4.5, 0, 100000, 0);
     EXPECT_FALSE(none.costPerHour);
@@ -28,13 +28,42 @@ TEST(ResourceRules, DerivedCostsAndDepreciation)
     // The cost base rounds each amount to a whole unit, halves to even: 1000 + 2000.
     EXPECT_DOUBLE_EQ(*ResourceStore::derivedCosts(1, 1, 1, 1000.50, 2000.50).costPerHour, 3000);
     EXPECT_DOUBLE_EQ(*ResourceStore::derivedCosts(1, 1, 1, 3e9, 1).costPerHour, 0);
+}
 
-    EXPECT_EQ(ResourceStore::depreciation(1000.40, 100.60, 3), 300.0);
-    EXPECT_EQ(ResourceStore::depreciation(10, 5, 2), 2.0);
-    EXPECT_EQ(ResourceStore::depreciation(10, 20, 2), -5.0);
-    EXPECT_FALSE(ResourceStore::depreciation(10, 5, 0.4));
-    EXPECT_FALSE(ResourceStore::depreciation(0, 5, 2));
-    EXPECT_FALSE(ResourceStore::depreciation(10, 0, 2));
+// Cost per minute: the yearly maintenance and capitation over the minutes a year, kept unrounded.
+TEST(ResourceRules, CostPerMinuteIsKeptUnrounded)
+{
+    const struct { double weeks, days, hours, maintenance, capitation; std::optional<double> perMinute; } cases[] = {
+        {46, 5, 8, 500, 0, 500.0 / 110400},     // 0.0045 a minute, not 0.00
+        {40, 5, 8, 0, 20000, 20000.0 / 96000},
+        {46, 5, 7.5, 250, 250, 500.0 / 103500}, // fractional hours
+        {46, 5, 8, 0, 0, 0.0},
+        {0, 5, 8, 500, 0, std::nullopt},        // not available: no cost per minute
+    };
+    for (const auto &c : cases) {
+        const std::optional<double> perMinute =
+            ResourceStore::derivedCosts(c.weeks, c.days, c.hours, c.maintenance, c.capitation).costPerMinute;
+        ASSERT_EQ(perMinute.has_value(), c.perMinute.has_value()) << c.weeks;
+        if (perMinute)
+            EXPECT_DOUBLE_EQ(*perMinute, *c.perMinute) << c.maintenance;
+    }
+}
+
+// Straight-line depreciation: (value - residual) / life in years, a fractional life kept.
+TEST(ResourceRules, DepreciationKeepsAFractionalLife)
+{
+    const struct { double value, residual, life; std::optional<double> depreciation; } cases[] = {
+        {10000, 1000, 2.5, 3600},
+        {10000, 0, 5, 2000},       // no residual value
+        {1000.40, 100.60, 3, 299.93},
+        {10, 5, 0.4, 12.5},        // under half a year
+        {10, 20, 2, -5},
+        {0, 0, 5, 0},
+        {10000, 1000, 0, std::nullopt},
+        {10000, 1000, -1, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ResourceStore::depreciation(c.value, c.residual, c.life), c.depreciation) << c.value << " " << c.life;
 }
 
 TEST(ResourceRules, CutsAndPlaceholders)
@@ -69,19 +98,24 @@ TEST_F(StoreTest, AddAndEditStoreTheSameDerivedCosts)
     EXPECT_EQ(value(added.rowId, "res_desc").toString(), "Press");
     EXPECT_EQ(value(added.rowId, "recstate").toString(), "A");
     EXPECT_DOUBLE_EQ(value(added.rowId, "costperhour").toDouble(), 67.37);
-    EXPECT_DOUBLE_EQ(value(added.rowId, "costperminute").toDouble(), 1.12);
+    EXPECT_DOUBLE_EQ(value(added.rowId, "costperminute").toDouble(), 1.1228); // to the currency's four places
     EXPECT_DOUBLE_EQ(value(added.rowId, "availabletime").toDouble(), 89066.25);
     EXPECT_DOUBLE_EQ(value(added.rowId, "weeksperyear").toDouble(), 45.5);
 
     ResourceStore::saveResource(lathe, "Lathe", kCosts, "f");
     EXPECT_DOUBLE_EQ(value(lathe, "costperhour").toDouble(), 67.37);
-    EXPECT_DOUBLE_EQ(value(lathe, "costperminute").toDouble(), 1.12);
+    EXPECT_DOUBLE_EQ(value(lathe, "costperminute").toDouble(), 1.1228);
     EXPECT_EQ(value(lathe, "recstate").toString(), "E");
     // No hours: the edit keeps the stored costs.
     ResourceStore::saveResource(lathe, "Lathe", {{"HoursPerDay", 0}}, "f");
     EXPECT_DOUBLE_EQ(value(lathe, "costperhour").toDouble(), 67.37);
     EXPECT_DOUBLE_EQ(value(lathe, "availabletime").toDouble(), 0);
-    EXPECT_EQ(audit(), (QStringList{"Add Press", "Edit Lathe", "Edit Lathe"}));
+    // A cheap resource's minute is stored as it comes to, not as 0.00.
+    ResourceStore::saveResource(lathe, "Lathe", {{"weeksperyear", 46}, {"daysperweek", 5}, {"HoursPerDay", 8},
+                                                 {"maintenance", 500}, {"usagecapitation", 0}}, "f");
+    EXPECT_DOUBLE_EQ(value(lathe, "costperminute").toDouble(), 0.0045);
+    EXPECT_DOUBLE_EQ(value(lathe, "availabletime").toDouble(), 110400);
+    EXPECT_EQ(audit(), (QStringList{"Add Press", "Edit Lathe", "Edit Lathe", "Edit Lathe"}));
 }
 
 TEST_F(StoreTest, ReAddRefusalsAddNothing)
@@ -177,7 +211,7 @@ TEST_F(StoreTest, TabFills)
     const QList<InventoryRow> process = ResourceStore::inventory(InventoryKind::InProcess, lathe);
     ASSERT_EQ(process.size(), 1);
     EXPECT_EQ(process[0].lineTotal.toDouble(), 13);
-    EXPECT_EQ(process[0].lineValue.toDouble(), 58.5);
+    EXPECT_EQ(process[0].lineValue.toDouble(), 45); // 10 good at 4.50; in repair and scrap count nothing
     const QList<InventoryRow> transit = ResourceStore::inventory(InventoryKind::InTransit, lathe);
     ASSERT_EQ(transit.size(), 1);
     EXPECT_EQ(transit[0].holders, (QStringList{"Turn", "Bore"}));
@@ -188,6 +222,31 @@ TEST_F(StoreTest, TabFills)
     EXPECT_EQ(ResourceStore::inventory(InventoryKind::InProcess, *ResourceStore::readResource(latheTool))[0]
                   .lineValue.toDouble(),
               0);
+}
+
+// A task marked "D" (its resource taken off the process pad) is neither listed nor counted in the
+// total cost and the workload.
+TEST_F(StoreTest, TaskListAndWorkloadLeaveOutDeletedTasks)
+{
+    const struct { QList<const char *> states; int rows; double totalCost; double workload; } cases[] = {
+        {{".", "E"}, 2, 60, 0.12},   // 30 and 90 minutes at 0.50 a minute, 120 of 96,000 minutes
+        {{".", "D"}, 1, 15, 0.03},   // the 90-minute task deleted
+        {{" D ", "D"}, 0, 0, 0},     // every task deleted
+        {{nullptr, "A"}, 2, 60, 0.12},     // no state counts as live
+    };
+    for (const auto &c : cases) {
+        db().exec("DELETE FROM process_resource");
+        const double minutes[] = {30, 90};
+        for (int i = 0; i < 2; ++i) {
+            task("Works", i == 0 ? "Turn" : "Bore", minutes[i]);
+            db().exec("UPDATE process_resource SET recstate = ? WHERE process_name = ?",
+                      {c.states[i] ? QVariant(c.states[i]) : QVariant(), i == 0 ? "Turn" : "Bore"});
+        }
+        const TaskList tasks = ResourceStore::tasks(*ResourceStore::readResource(lathe));
+        EXPECT_EQ(tasks.rows.size(), c.rows) << c.rows;
+        EXPECT_DOUBLE_EQ(tasks.totalCost, c.totalCost) << c.rows;
+        EXPECT_DOUBLE_EQ(tasks.workload, c.workload) << c.rows;
+    }
 }
 
 TEST_F(StoreTest, AllocatedHalvesRoundTheRunningTotalToEven)

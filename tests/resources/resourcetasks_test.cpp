@@ -14,14 +14,14 @@ using namespace zerv::test;
 namespace {
 
 // Lathe's task in Turn of the Make model: 600 minutes, 3 resources; Lathe's capitation 20000 over
-// 96000 minutes; an 8-hour working day.
+// 96000 minutes a year; an 8-hour working day.
 struct TaskTest : ResourceFixture
 {
     void SetUp() override
     {
         ResourceFixture::SetUp();
         add("sysconf", {{"standardworkingdayhours", 8}});
-        db().exec("UPDATE resources SET usagecapitation = 200000000, originaltime = 96000 WHERE res_desc = 'Lathe'");
+        db().exec("UPDATE resources SET usagecapitation = 200000000 WHERE res_desc = 'Lathe'");
         db().exec("UPDATE process_resource SET AllocatedTime = 600, numberthisprocess = 3, dept_title = 'Works' "
                   "WHERE process_name = 'Turn' AND res_desc = 'Lathe' AND dept_title = 'Works'");
         add("process", {{"process_name", "Make"}, {"dept_title", "Works"}, {"recstate", "."}});
@@ -42,14 +42,30 @@ struct TaskTest : ResourceFixture
     }
 };
 
-TEST_F(TaskTest, CostRoundsTheRateBeforeUse)
+// Minutes times the resource's cost per minute (maintenance and capitation over its minutes a
+// year), rounded to 0.01 only for the result.
+TEST_F(TaskTest, TaskCostIsTheMinutesAtTheCostPerMinute)
 {
-    const auto cost = ResourceStore::taskCost("Lathe", 600, 3);
-    ASSERT_TRUE(cost);
-    EXPECT_DOUBLE_EQ(cost->single, 1.26);
-    EXPECT_DOUBLE_EQ(cost->total, 3.78);
-    EXPECT_FALSE(ResourceStore::taskCost("Old Drill", 600, 3)); // deleted
-    EXPECT_FALSE(ResourceStore::taskCost("Lathe Tool", 600, 3)); // no figures
+    db().exec("UPDATE resources SET maintenance = 9600000, availabletime = 96000 WHERE res_desc = 'Lathe Tool'");
+    const struct { const char *resource; double minutes; double count; std::optional<TaskCost> cost; } cases[] = {
+        {"Lathe", 600, 3, TaskCost{125, 375}},     // 20000 over 96000 minutes: 0.2083 a minute
+        {"Lathe", 10, 3, TaskCost{2.08, 6.25}},    // 6.25, not 3 x 2.08
+        {"Lathe", 0.5, 1, TaskCost{0.10, 0.10}},
+        {"Lathe", 600, 0, TaskCost{125, 0}},
+        {"Lathe", 0, 3, TaskCost{0, 0}},
+        {"Lathe Tool", 600, 2, TaskCost{6, 12}},   // maintenance 960 a year counts too
+        {"Old Drill", 600, 3, std::nullopt},       // marked deleted
+        {"Joiner", 600, 3, std::nullopt},          // no minutes a year
+        {"Nobody", 600, 3, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<TaskCost> cost = ResourceStore::taskCost(c.resource, c.minutes, c.count);
+        ASSERT_EQ(cost.has_value(), c.cost.has_value()) << c.resource;
+        if (cost) {
+            EXPECT_DOUBLE_EQ(cost->single, c.cost->single) << c.resource << " " << c.minutes;
+            EXPECT_DOUBLE_EQ(cost->total, c.cost->total) << c.resource << " " << c.minutes;
+        }
+    }
 }
 
 TEST_F(TaskTest, WindowShowsTheTaskAndSavesItUnchanged)
@@ -62,8 +78,8 @@ TEST_F(TaskTest, WindowShowsTheTaskAndSavesItUnchanged)
     EXPECT_EQ(w->pvnBalanceHours->value(), 2);
     EXPECT_EQ(w->pvnBalanceMinutes->value(), 0);
     EXPECT_EQ(w->PVNDays->value(), 2); // 960 minutes of the process
-    EXPECT_DOUBLE_EQ(w->pvcEmploymentCost->value(), 1.26);
-    EXPECT_DOUBLE_EQ(w->PVCTotalResourceCost->value(), 3.78);
+    EXPECT_DOUBLE_EQ(w->pvcEmploymentCost->value(), 125);
+    EXPECT_DOUBLE_EQ(w->PVCTotalResourceCost->value(), 375);
     EXPECT_EQ(taskValue("Turn", "processresourcecost"), storedCost); // showing writes nothing
     EXPECT_TRUE(taskValue("Turn", "sla").isNull());
     EXPECT_EQ(w->txtSLA->text(), ""); // a Null text shows empty
@@ -77,7 +93,7 @@ TEST_F(TaskTest, WindowShowsTheTaskAndSavesItUnchanged)
     EXPECT_EQ(taskValue("Turn", "sla").toString(), "Same day");
     EXPECT_EQ(taskValue("Turn", "recstate").toString(), "E");
     EXPECT_EQ(taskValue("Turn", "dept_title").toString(), "Works"); // kept
-    EXPECT_EQ(taskValue("Turn", "processresourcecost").toLongLong(), 37800); // 3.78 in ten-thousandths
+    EXPECT_EQ(taskValue("Turn", "processresourcecost").toLongLong(), 3750000); // 375.00 in ten-thousandths
     EXPECT_EQ(value(lathe, "recstate").toString(), "E");
     EXPECT_EQ(audit(), QStringList{"Edit Lathe"});
 }
