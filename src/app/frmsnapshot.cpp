@@ -96,7 +96,8 @@ void frmSnapshot::Form_Load()
     const QString model = s.isOpen() ? s.strModelPath.trimmed()
                                      : Settings::value("Data", "datapath", "No Default File");
     lblModelPath->setText("Currrent Model: " + model);
-    lblModelFolder->setText("Currrent Model Folder: " + Settings::value("Data", "modelpath", "No Default File"));
+    const QString modelFolder = ModelFiles::modelFolder();
+    lblModelFolder->setText("Currrent Model Folder: " + (modelFolder.isEmpty() ? QString("No Default File") : modelFolder));
     lblSnapshotPath->setText("Current Snapshot Path: " + folder.trimmed());
     refreshFiles();
 }

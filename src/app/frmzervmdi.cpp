@@ -116,8 +116,10 @@ frmZervMDI::frmZervMDI(QWidget *parent)
 
 frmZervMDI::~frmZervMDI()
 {
-    if (session().view == this)
+    if (session().view == this) {
         session().view = nullptr;
+        session().remembersModelPath = true;
+    }
     if (&zerv::strDataPath() == &strDataPath)
         setDataPathHolder(nullptr);
     if (m_hostsWindows) {
@@ -174,6 +176,7 @@ void frmZervMDI::load(const QString &commandLine)
     const StartupChoice choice = chooseStartupPath(
         commandLine, Settings::value("Data", "datapath", kNoDefaultFileMarker), sampleModelPath());
     m_secondInstance = choice.secondInstance;
+    s.remembersModelPath = !choice.secondInstance;
     strDataPath = choice.dataPath;
     if (choice.secondInstance)
         resize(twipsToPixels(11025), twipsToPixels(7275));
@@ -328,6 +331,24 @@ void frmZervMDI::setMainCaption(const QString &caption)
 
 void frmZervMDI::setModelStatusText(const QString &text)
 {
+    m_modelStatus = text;
+    showModelPanel();
+}
+
+void frmZervMDI::setReadOnlyMark(bool readOnly)
+{
+    m_readOnlyMark = readOnly;
+    showModelPanel();
+}
+
+void frmZervMDI::showModelPanel()
+{
+    QString text = m_modelStatus;
+    if (m_readOnlyMark) {
+        if (!text.isEmpty() && !text.endsWith(' '))
+            text += ' ';
+        text += "(read-only)";
+    }
     setStatusPanelText(2, text);
 }
 

@@ -69,6 +69,8 @@ public:
     void setTableStatusText(const QString &text) override;
     void showLoadError() override;
     void restoreCursor() override;
+    // Panel 2 carries "(read-only)" after the model while the model cannot be changed.
+    void setReadOnlyMark(bool readOnly) override;
 
 signals:
     // After the model menus were shown (true) or hidden (false): the menu bar completes its items.
@@ -82,6 +84,7 @@ protected:
 private:
     void activated();
     void runExitRoutineOnce();
+    void showModelPanel();
 
     struct ModelMenu
     {
@@ -96,6 +99,8 @@ private:
     bool m_secondInstance = false;
     bool m_exitRan = false;
     bool m_hostsWindows = false;
+    QString m_modelStatus;
+    bool m_readOnlyMark = false;
 };
 
 } // namespace zerv

@@ -7,6 +7,7 @@
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
+#include "model/seeding.h"
 #include "platform/database.h"
 #include "platform/freefilename.h"
 #include "platform/recordhandle.h"
@@ -49,8 +50,7 @@ void backupDatabase(SQLite::Database &destination, SQLite::Database &source)
         if (rc == SQLITE_DONE)
             return;
         if (attempt >= kBusyRetries)
-            throw DbError("The model is in use by another copy of the program; please try again.",
-                          DbError::Conflict);
+            throw DbError(modelBusyText(), DbError::Busy);
         QThread::msleep(kBusyWaitMs);
     }
 }
@@ -138,6 +138,7 @@ void ModelFiles::createModelFile(const QString &path, const QString &organisatio
         ModelFactory::createModel(building);
         Database db(building, Database::OpenMode::ReadWrite);
         writeOrganisationHead(db, organisation);
+        writeStandardPerspectives(db);
     } catch (...) {
         removeBuilding();
         throw;
@@ -149,12 +150,20 @@ void ModelFiles::createModelFile(const QString &path, const QString &organisatio
     }
 }
 
+QString ModelFiles::modelFolder()
+{
+    const QString remembered = Settings::value("Data", "modelpath", "No Default File").trimmed();
+    if (!remembered.isEmpty() && remembered != "No Default File")
+        return remembered;
+    // A fresh install remembers no folder until a model is changed: the open model's own is the one.
+    const QString open = session().modelFilePath();
+    return open.isEmpty() ? QString() : QFileInfo(open).absolutePath();
+}
+
 QString ModelFiles::snapshotFolder()
 {
-    const QString modelFolder = Settings::value("Data", "modelpath", "No Default File").trimmed();
-    if (modelFolder.isEmpty() || modelFolder == "No Default File")
-        return {};
-    return QDir(modelFolder).filePath("snapshots");
+    const QString folder = modelFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath("snapshots");
 }
 
 QString ModelFiles::snapshotName(const QString &prefix, const QDateTime &when)
@@ -210,11 +219,14 @@ void ModelFiles::checkModelFile(const QString &path)
     bool model = false;
     try {
         Database db(path, Database::OpenMode::ReadOnly);
-        model = db.scalar("PRAGMA quick_check").toString() == "ok" && db.hasTable("departments");
-    } catch (const DbError &) {
+        model = db.scalar("PRAGMA quick_check").toString() == "ok" && ModelFactory::isModel(db);
+    } catch (const DbError &e) {
+        // A file another copy holds is busy, not damaged.
+        if (e.kind() == DbError::Busy)
+            throw;
     }
     if (!model)
-        throw DbError(QString("\"%1\" is not a model file or is damaged.").arg(path), DbError::NotADatabase);
+        throw DbError(notAModelFileText(path), DbError::NotADatabase);
 }
 
 void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
@@ -439,7 +451,9 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
     PrepareModelFile(result.path);
     OpenModel(result.path);
     SetMainCaption();
-    ShowModelMenus();
+    // A model that turned out busy after all leaves nothing open, and no model menus to show.
+    if (session().isOpen())
+        ShowModelMenus();
     writeLoggedOn(kChangeModelCaption);
     setDefaultMousePointer();
     result.status = ModelFileResult::Done;

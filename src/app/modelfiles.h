@@ -33,15 +33,18 @@ public:
     // The model files of a folder ("zerv_*.mdb", letter case ignored), sorted by name.
     static QStringList modelFiles(const QString &folder);
 
-    // Builds a new model file with every table and the organisation head as the only department.
+    // Builds a new model file with every table, the six perspectives and the organisation head as the
+    // only department.
     // The file appears under its name only when complete; an existing file is never touched.
     // Throws DbError.
     static void createModelFile(const QString &path, const QString &organisation);
     // Empties the departments table and writes the head row (trimmed name cut to 200 characters).
     static void writeOrganisationHead(Database &db, const QString &organisation);
 
-    // The folder "snapshots" under the remembered model folder (setting Data/modelpath); empty when
-    // no model folder is remembered.
+    // The remembered model folder (setting Data/modelpath); with none remembered, the folder of the
+    // open model; empty when there is neither.
+    static QString modelFolder();
+    // The folder "snapshots" under the model folder; empty when there is none.
     static QString snapshotFolder();
     // prefix + day + month + year + "_taken_at_" + hour + minute + ".mdb", no leading zeros.
     static QString snapshotName(const QString &prefix, const QDateTime &when);
@@ -57,7 +60,8 @@ public:
     // step: on failure the model is left as it was. The current-users list is live state, not
     // model content, and is kept. Throws DbError.
     static void restoreSnapshot(Database &model, const QString &snapshotPath);
-    // Throws DbError unless the file is an undamaged model file.
+    // Throws DbError unless the file is an undamaged model file: kind Busy when another copy holds
+    // it too long to tell, else NotADatabase naming the file.
     static void checkModelFile(const QString &path);
 
     // The users, other than this user on this computer, whom the model's current-users list shows

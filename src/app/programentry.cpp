@@ -11,6 +11,37 @@
 
 namespace zerv {
 
+SplashStepsBack::SplashStepsBack(QWidget *splash)
+    : m_splash(splash), m_next(&MessageSeam::current())
+{
+    MessageSeam::install(this);
+}
+
+SplashStepsBack::~SplashStepsBack()
+{
+    MessageSeam::install(m_next);
+}
+
+void SplashStepsBack::stepBack()
+{
+    if (m_splash)
+        m_splash->hide();
+}
+
+int SplashStepsBack::show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                          MessageIcon icon)
+{
+    stepBack();
+    return m_next->show(parent, title, text, buttons, icon);
+}
+
+int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QString &text,
+                               MessageButtons buttons, MessageIcon icon, int closeAfterMs)
+{
+    stepBack();
+    return m_next->showTimed(parent, title, text, buttons, icon, closeAfterMs);
+}
+
 int runProgram(QApplication &app)
 {
     MessagePrompt::installForProgram();
@@ -19,8 +50,11 @@ int runProgram(QApplication &app)
     app.processEvents();
 
     frmZervMDI window;
-    window.buildMenus();
-    window.load(QCoreApplication::arguments().mid(1).join(' '));
+    {
+        SplashStepsBack startUpMessages(splash);
+        window.buildMenus();
+        window.load(QCoreApplication::arguments().mid(1).join(' '));
+    }
     window.showAsLoaded();
     splash->close();
     delete splash;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "forms/messageseam.h"
+
+#include <QPointer>
+#include <QWidget>
+
 class QApplication;
 
 namespace zerv {
@@ -8,5 +13,28 @@ namespace zerv {
 // Whatever ends the run (the window closed, Exit, the desktop session ending, a quit signal),
 // the exit routine runs once before the program ends.
 int runProgram(QApplication &app);
+
+// While the start-up runs, the first message box takes the splash window away before it opens:
+// the splash stays on top of every window and would hide the box. Put back the seam it found when
+// it goes.
+class SplashStepsBack : public MessageSeam
+{
+public:
+    explicit SplashStepsBack(QWidget *splash);
+    ~SplashStepsBack() override;
+    SplashStepsBack(const SplashStepsBack &) = delete;
+    SplashStepsBack &operator=(const SplashStepsBack &) = delete;
+
+    int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+             MessageIcon icon) override;
+    int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                  MessageIcon icon, int closeAfterMs) override;
+
+private:
+    void stepBack();
+
+    QPointer<QWidget> m_splash;
+    MessageSeam *m_next;
+};
 
 } // namespace zerv

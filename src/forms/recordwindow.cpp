@@ -131,15 +131,22 @@ QMdiSubWindow *RecordWindow::openIn(QMdiArea *area)
 
 bool RecordWindow::seekShownRecord()
 {
+    m_seekBusy = false;
     if (m_shownRowId == 0)
         return false;
     try {
         if (!m_index.isEmpty() && m_rs.index() != m_index)
             m_rs.setIndex(m_index);
         return m_rs.goToRow(m_shownRowId);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        m_seekBusy = e.kind() == DbError::Busy;
         return false;
     }
+}
+
+DbError RecordWindow::shownRecordLost() const
+{
+    return m_seekBusy ? DbError(modelBusyText(), DbError::Busy) : DbError(kRemoved, DbError::NoCurrentRow);
 }
 
 bool RecordWindow::editAllowed() const
@@ -183,7 +190,7 @@ bool RecordWindow::editRecord()
     if (isEditing() || !editAllowed() || !hasShownRecord())
         return false;
     if (!seekShownRecord()) {
-        ShowInfo(kRemoved, this);
+        ShowInfo(shownRecordLost().message(), this);
         return false;
     }
     // Another user changed it since it was shown: edit what is there now.
@@ -215,7 +222,7 @@ bool RecordWindow::saveRecord()
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
         if (!adding) {
             if (!seekShownRecord())
-                throw DbError(kRemoved, DbError::NoCurrentRow);
+                throw shownRecordLost();
             refuseChangedSinceShown(m_rs, m_shown);
         }
         Database::Transaction transaction(*db);
@@ -252,7 +259,7 @@ qint64 RecordWindow::storeRecord(bool adding)
             m_rs.setValue("recstate", "A");
     } else {
         if (!seekShownRecord())
-            throw DbError(kRemoved, DbError::NoCurrentRow);
+            throw shownRecordLost();
         if (isDeletedRow(m_rs))
             throw DbError(QStringLiteral("This record is marked as deleted. Restore it before you change it."));
         m_rs.setLockEdits(false);
@@ -318,8 +325,7 @@ bool RecordWindow::deleteShownRecord()
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
         if (!seekShownRecord())
-            throw DbError(kRemoved,
-                          DbError::NoCurrentRow);
+            throw shownRecordLost();
         Database::Transaction transaction(*db);
         removeRecord();
         transaction.commit();

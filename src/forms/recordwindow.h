@@ -162,8 +162,11 @@ public:
     qint64 shownRowId() const { return m_shownRowId; }
     const RecordValues &shownRecord() const { return m_shown; }
     bool hasShownRecord() const { return m_shownRowId != 0; }
-    // Puts the handle back on the shown record (index as set); false when it no longer exists.
+    // Puts the handle back on the shown record (index as set); false when it no longer exists, or
+    // when the model was too busy to tell (shownRecordLost says which).
     bool seekShownRecord();
+    // Why the last seekShownRecord failed: the model busy, or the record removed by another user.
+    DbError shownRecordLost() const;
 
     // The commands behind the buttons (menus and tests may call them too). Each returns whether it acted.
     bool addRecord();
@@ -294,6 +297,7 @@ private:
     void showNoRecord();
 
     RecordHandle &m_rs;
+    bool m_seekBusy = false;
     QString m_index;
     State m_state = State::Browse;
     qint64 m_shownRowId = 0;

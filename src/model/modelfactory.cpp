@@ -36,7 +36,20 @@ bool ModelFactory::isModel(Database &db)
 void ModelFactory::requireModel(Database &db)
 {
     if (!isModel(db))
-        throw DbError(QString("\"%1\" is not a model database or is damaged.").arg(db.path()), DbError::NotADatabase);
+        throw DbError(notAModelFileText(db.path()), DbError::NotADatabase);
+}
+
+QStringList ModelFactory::missingTables(Database &db)
+{
+    QSet<QString> present;
+    for (const QVariantList &row : db.rows("SELECT name FROM sqlite_master WHERE type = 'table'"))
+        present.insert(row.value(0).toString().toLower());
+    QStringList missing;
+    for (const TableDef &table : modelSchema().tables) {
+        if (!present.contains(table.name.toLower()))
+            missing.append(table.name);
+    }
+    return missing;
 }
 
 void ModelFactory::upgrade(Database &db, const SchemaDef &schema)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zerv {
 
@@ -24,6 +25,8 @@ public:
     // Throws DbError::NotADatabase, naming the file, when it holds no model.
     static void requireModel(Database &db);
     static void upgrade(Database &db, const SchemaDef &schema);
+    // The model's tables that the file lacks, in the model's order.
+    static QStringList missingTables(Database &db);
 };
 
 } // namespace zerv

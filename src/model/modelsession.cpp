@@ -15,6 +15,7 @@
 #include "platform/texttools.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zerv {
 
@@ -27,7 +28,58 @@ constexpr int kWaitForCompactionMs = 15000;
 
 void rememberModelPath(const QString &path)
 {
-    Settings::setValue("Data", "datapath", trimSpaces(path));
+    if (session().remembersModelPath)
+        Settings::setValue("Data", "datapath", trimSpaces(path));
+}
+
+void tellUser(const QString &text)
+{
+    Prompt::current().tell("Travonel", text, Prompt::Icon::Warning);
+}
+
+QString quotedNames(const QStringList &names)
+{
+    return "\"" + names.join("\", \"") + "\"";
+}
+
+// A model file that lacks tables is told about on opening, and one that may be written gets them,
+// empty, so that every way of opening it leaves the same model behind.
+void completeMissingTables()
+{
+    ModelSession &s = session();
+    QStringList missing;
+    try {
+        missing = ModelFactory::missingTables(*s.dbModel);
+    } catch (...) {
+        return;
+    }
+    if (missing.isEmpty())
+        return;
+    const bool one = missing.size() == 1;
+    const QString model = trimSpaces(s.strModelPath);
+    const QString tables = QString(one ? "table " : "tables ") + quotedNames(missing);
+    if (!s.dbModel->isReadOnly()) {
+        try {
+            ModelFactory::upgrade(*s.dbModel, modelSchema());
+            s.openAll(s.dbModel.get(), modelSchema());
+            tellUser(QString("The model %1 had no %2: %3 been added, empty.")
+                         .arg(model, tables, one ? "it has" : "they have"));
+            return;
+        } catch (...) {
+        }
+    }
+    tellUser(QString("The model %1 has no %2: the windows that use %3 cannot work.")
+                 .arg(model, tables, one ? "it" : "them"));
+}
+
+// Said once when a model opens that may not be written; the main window keeps the mark in sight.
+void tellIfReadOnly()
+{
+    ModelSession &s = session();
+    if (s.dbModel && s.dbModel->isReadOnly())
+        tellUser("The model " + trimSpaces(s.strModelPath)
+                 + " is opened read-only: you may not write to its file or its folder, so nothing in it can be "
+                   "changed.");
 }
 
 void choosePathOfCurrentModel()
@@ -151,6 +203,18 @@ Database &ModelSession::writableDatabase() const
     return db;
 }
 
+void ModelSession::setEditAllowed(bool allowed)
+{
+    m_editAllowed = allowed;
+    showWriteState();
+}
+
+void ModelSession::showWriteState() const
+{
+    if (view)
+        view->setReadOnlyMark(isOpen() && !isWritable());
+}
+
 void ModelSession::openDatabase(const QString &path)
 {
     closeDatabase();
@@ -164,6 +228,7 @@ void ModelSession::openDatabase(const QString &path)
     // Announce this copy before reading; a compaction running elsewhere finishes first.
     m_fileLock.acquire(path, ModelFileLock::Mode::Shared, kWaitForCompactionMs);
     openAll(dbModel.get(), modelSchema());
+    showWriteState();
 }
 
 void ModelSession::closeDatabase()
@@ -171,6 +236,7 @@ void ModelSession::closeDatabase()
     closeAll();
     dbModel.reset();
     m_fileLock.release();
+    showWriteState();
 }
 
 QString sampleModelPath()
@@ -228,6 +294,7 @@ void OpenModel(const QString &path)
     s.boolModelOpen = 0;
 
     bool chosen = true;
+    QString refusal;
     try {
         s.strModelPath = trimSpaces(path).isEmpty() ? QString(kNoDefaultFileMarker) : path;
         if (trimSpaces(s.strModelPath) == kNoDefaultFileMarker) {
@@ -242,13 +309,16 @@ void OpenModel(const QString &path)
             s.strModelPath = GetUNCPath(s.strModelPath);
         } catch (...) {
         }
+        const QString file = localModelPath(trimSpaces(s.strModelPath));
         bool busy = false;
         try {
-            openWaitingWhileBusy(localModelPath(trimSpaces(s.strModelPath)));
+            openWaitingWhileBusy(file);
         } catch (const DbError &e) {
             busy = e.kind() == DbError::Busy;
+            refusal = e.message();
             chosen = false;
         } catch (...) {
+            refusal = QString("The model file \"%1\" could not be opened.").arg(file);
             chosen = false;
         }
         if (busy) {
@@ -257,17 +327,19 @@ void OpenModel(const QString &path)
             if (s.view)
                 s.view->restoreCursor();
             HideModelMenus();
-            Prompt::current().tell("Travonel", "The model " + trimSpaces(s.strModelPath)
-                                                   + " is busy: another copy of the program is writing to it. "
-                                                     "Please open it again in a moment.",
-                                   Prompt::Icon::Warning);
+            tellUser(modelBusyText());
             return;
         }
+        // The load error window reports a sample model that cannot be opened.
+        if (QFileInfo(file).absoluteFilePath() == QFileInfo(sampleModelPath()).absoluteFilePath())
+            refusal.clear();
     }
     if (!chosen) {
         // The chosen file cannot be opened: the sample model takes its place.
         if (s.view)
             s.view->restoreCursor();
+        if (!refusal.isEmpty())
+            tellUser(refusal + "\n\nThe sample model is opened in its place.");
         s.strModelPath = sampleModelPath();
         rememberModelPath(s.strModelPath);
         OpenCurrentModel();
@@ -275,9 +347,11 @@ void OpenModel(const QString &path)
         return;
     }
 
+    completeMissingTables();
     tidyAndCompleteModel();
     ShowModelMenus();
     logOn();
+    tellIfReadOnly();
     s.boolModelOpen = -1;
 }
 
@@ -307,6 +381,7 @@ void OpenCurrentModel()
         return;
     }
 
+    completeMissingTables();
     tidyAndCompleteModel();
     logOn();
 
@@ -321,7 +396,9 @@ void OpenCurrentModel()
         ShowModelMenus();
     } catch (...) {
         failedCurrentModel();
+        return;
     }
+    tellIfReadOnly();
 }
 
 void closeOpenModel()
@@ -387,12 +464,16 @@ void PrepareModelFile(const QString &path)
         const QString file = localModelPath(trimSpaces(path));
         if (!FileExists(file) || !Database::canWrite(file))
             return;
+        bool tablesMissing = false;
         {
             Database db(file, Database::OpenMode::ReadWrite);
             ModelFactory::requireModel(db);
             renameObjectiveDescription(db);
+            tablesMissing = !ModelFactory::missingTables(db).isEmpty();
         }
-        ModelFactory::upgradeModel(file);
+        // Missing tables are added by the open, which tells the user which they were.
+        if (!tablesMissing)
+            ModelFactory::upgradeModel(file);
     } catch (...) {
     }
     if (SessionView *v = session().view)

@@ -27,6 +27,8 @@ public:
     virtual void setTableStatusText(const QString &) {}
     // Shows a new load error window, modeless.
     virtual void showLoadError() = 0;
+    // Whether the open model can be changed at all; the main window keeps it in sight.
+    virtual void setReadOnlyMark(bool) {}
     virtual void restoreCursor() {}
 };
 
@@ -52,6 +54,9 @@ public:
     QString strSelectedSwimLane;
 
     SessionView *view = nullptr;
+    // False in a second copy: the model it was started on is not the one the user's next start
+    // opens, so the openers never remember a path for it.
+    bool remembersModelPath = true;
 
     // Opens the database and every table's handle, and joins the copies that hold the file.
     // Throws DbError; the session is then closed.
@@ -61,7 +66,7 @@ public:
     bool isOpen() const { return dbModel != nullptr; }
     // Whether the model may be changed: editing allowed and the file open for writing.
     bool isWritable() const;
-    void setEditAllowed(bool allowed) { m_editAllowed = allowed; }
+    void setEditAllowed(bool allowed);
     // Throws DbError (ReadOnly) when the model may not be changed.
     void requireWritable() const;
     // The open model's database; throws DbError (NotOpen) when no model is open.
@@ -74,6 +79,8 @@ public:
     bool sharedWithOtherCopies() const { return m_fileLock.othersHold(); }
 
 private:
+    void showWriteState() const;
+
     bool m_editAllowed = true;
     ModelFileLock m_fileLock;
 };

@@ -41,6 +41,17 @@ QString lookUpPerspective(const QString &keyWord, const QString &field)
 
 } // namespace
 
+void writeStandardPerspectives(Database &db)
+{
+    if (db.scalar("SELECT count(*) FROM zervquads").toInt() != 0)
+        return;
+    Database::Transaction t(db);
+    for (const QString &word : standardPerspectives() + QStringList{"Spare 1", "Spare 2"})
+        db.exec("INSERT INTO zervquads (quadrant_name, tnname, bitmappath) VALUES (?, ?, ?)",
+                {word, word, blankPicturePath()});
+    t.commit();
+}
+
 void AddSparePerspectives()
 {
     ModelSession &s = session();

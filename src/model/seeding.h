@@ -4,9 +4,16 @@
 
 namespace zerv {
 
+class Database;
+
 // Brings a perspectives table of exactly four rows up to six: the two spare perspectives are
 // added and the four standard rows get their key word and picture. Throws DbError.
 void AddSparePerspectives();
+
+// Writes the six perspectives a new model starts with into an empty perspectives table of that
+// file: titled by their key words ("Economic" ... "Spare 2") with the blank picture, as
+// AddSparePerspectives leaves an older model. A table that holds rows is left alone. Throws DbError.
+void writeStandardPerspectives(Database &db);
 
 // The perspective key word for a score card symbol class ("KPI Economic" gives "Economic"),
 // "No" when there is none, empty when the perspectives table is empty. Throws DbError.

@@ -122,9 +122,7 @@ DbError dbErrorFrom(const SQLite::Exception &e, const QString &context)
 {
     const int code = e.getErrorCode();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return DbError(QStringLiteral("The model is busy: another user is saving to it just now. Nothing was saved; "
-                                      "please try again in a moment."),
-                       DbError::Busy);
+        return DbError(modelBusyText(), DbError::Busy);
     return DbError(context.isEmpty() ? QString::fromUtf8(e.what()) : context + QString::fromUtf8(e.what()));
 }
 
@@ -210,12 +208,9 @@ Database::Database(const QString &path, OpenMode mode)
         m_db.reset();
         const int code = e.getErrorCode();
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-            throw DbError(QString("\"%1\" is not a model database or is damaged.").arg(path),
-                          DbError::NotADatabase);
+            throw DbError(notAModelFileText(path), DbError::NotADatabase);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            throw DbError(QString("The model file \"%1\" is busy: another copy of the program is writing to it.")
-                              .arg(path),
-                          DbError::Busy);
+            throw DbError(modelBusyText(), DbError::Busy);
         throw DbError(QString("The model file \"%1\" could not be opened: %2").arg(path, e.what()),
                       DbError::NotOpen);
     }

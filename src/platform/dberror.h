@@ -24,4 +24,17 @@ private:
     Kind m_kind;
 };
 
+// What the user is told, wherever it happens, when another copy holds the model file longer than
+// the busy timeout.
+inline QString modelBusyText()
+{
+    return QStringLiteral("The model is busy: another user is saving. Try again in a moment.");
+}
+
+// What the user is told of a file that holds no model or is damaged.
+inline QString notAModelFileText(const QString &path)
+{
+    return QStringLiteral("\"%1\" is not a model file or is damaged.").arg(path);
+}
+
 } // namespace zerv

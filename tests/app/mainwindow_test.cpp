@@ -124,6 +124,7 @@ TEST_F(MainWindowTest, TheSampleModelShowsItsHeadAndPathAndTheRunIsAudited)
 TEST_F(MainWindowTest, WithNothingToOpenTheLoadErrorWindowShowsAndTheProgramGoesOn)
 {
     Settings::setValue("Data", "datapath", folder.filePath("zerv_Missing.mdb"));
+    test::ScriptedMessages msgs;
     frmZervMDI w;
     w.buildMenus();
     QMenu *menu = addModelMenu(w);

@@ -74,9 +74,16 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedFallsBackToTheSample)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("this is no database at all, only text that fills a page");
     }
+    test::ScriptedMessages msgs;
     for (const QString &path : {folder.filePath("zerv_Missing.mdb"), garbage}) {
         view = {};
+        msgs.clear();
         OpenModel(path);
+        // Which file was refused and why, before the sample takes its place.
+        ASSERT_EQ(msgs.seen().size(), 1) << path.toStdString();
+        EXPECT_EQ(msgs.lastText(), (path == garbage ? notAModelFileText(garbage)
+                                                    : "The model file \"" + path + "\" does not exist.")
+                                       + "\n\nThe sample model is opened in its place.");
         EXPECT_EQ(session().boolModelOpen, 0) << path.toStdString(); // the flag reads False
         EXPECT_EQ(session().modelFilePath(), sample);
         EXPECT_EQ(storedDataPath(), sample);
@@ -90,6 +97,7 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedFallsBackToTheSample)
 
 TEST_F(SessionTest, WithTheSampleMissingTooTheLoadErrorWindowShows)
 {
+    test::ScriptedMessages msgs;
     OpenModel(folder.filePath("zerv_Missing.mdb"));
     EXPECT_EQ(session().boolModelOpen, 0);
     EXPECT_FALSE(session().isOpen());
@@ -135,20 +143,31 @@ TEST_F(SessionTest, OpenCurrentModelSetsTheCaptionSeedsAndRemembersThePath)
     EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM charter").toInt(), 1); // seeded
 }
 
-TEST_F(SessionTest, OpenCurrentModelWithoutInternalCommsEndsInTheLoadErrorWindow)
+// A model without internalcomms gets it back, empty, when it may be written; one that may not be
+// written cannot be opened by OpenCurrentModel and ends in the load error window.
+TEST_F(SessionTest, OpenCurrentModelWithoutInternalCommsAddsItOrEndsInTheLoadErrorWindow)
 {
+    test::ScriptedMessages msgs;
     const QString path = newModel("zerv_NoComms.mdb");
     {
         Database db(path, Database::OpenMode::ReadWrite);
         db.exec("DROP TABLE internalcomms");
     }
+    const QString locked = folder.filePath("zerv_NoCommsLocked.mdb");
+    QFile::copy(path, locked);
     session().strModelPath = path;
+    OpenCurrentModel();
+    EXPECT_EQ(session().boolModelOpen, -1);
+    EXPECT_TRUE(session().rsInternalComms.isOpen());
+    EXPECT_EQ(msgs.lastText(), "The model " + path + " had no table \"internalcomms\": it has been added, empty.");
+
+    QFile(locked).setPermissions(QFile::ReadOwner);
+    session().strModelPath = locked;
     OpenCurrentModel();
     EXPECT_EQ(session().boolModelOpen, 0);
     EXPECT_EQ(view.loadErrors, 1);
     EXPECT_FALSE(view.menus);
-    // The steps before the failure ran: the user was logged on.
-    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblCurrentUsers").toInt(), 1);
+    QFile(locked).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(SessionTest, PrepareModelFileKeepsAnOldObjectiveDescription)
@@ -342,9 +361,11 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
         db.exec("CREATE TABLE notes (x TEXT)");
         db.exec("INSERT INTO notes VALUES ('kept')");
     }
+    test::ScriptedMessages msgs;
     for (const QString &path : {empty, other}) {
         SCOPED_TRACE(path.toStdString());
         const QByteArray before = fileBytes(path);
+        msgs.clear();
         try {
             session().openDatabase(path);
             ADD_FAILURE() << "opened";
@@ -355,6 +376,7 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
         // As a damaged file: the sample takes its place.
         OpenModel(path);
         EXPECT_EQ(session().modelFilePath(), sample);
+        EXPECT_EQ(msgs.lastText(), notAModelFileText(path) + "\n\nThe sample model is opened in its place.");
         closeOpenModel();
         PrepareModelFile(path);
         session().strModelPath = path;
@@ -411,10 +433,13 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile(path).setPermissions(readOnly));
     const QByteArray before = fileBytes(path);
+    test::ScriptedMessages msgs;
     OpenModel(path);
     EXPECT_EQ(session().boolModelOpen, -1);
     EXPECT_EQ(session().modelFilePath(), path);
     EXPECT_FALSE(session().isWritable());
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"Travonel: The model " + path + " is opened read-only: you may not "
+                                              "write to its file or its folder, so nothing in it can be changed."});
     EXPECT_THROW(session().requireWritable(), DbError);
     closeOpenModel();
     EXPECT_EQ(fileBytes(path), before);

@@ -54,6 +54,7 @@ protected:
         ModelSession &s = session();
         s.boolModelOpen = 0;
         s.setEditAllowed(true);
+        s.remembersModelPath = true;
         s.strModelPath = kNoDefaultFileMarker;
     }
 
