@@ -199,6 +199,8 @@ void frmCommittee::showEvent(QShowEvent *event)
         tabCommittee->setCurrentIndex(DetailsTab);
         load();
         wireTabButtons();
+        // Back from another child window (the member selection): what it changed shows.
+        whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
     }
     RecordWindow::showEvent(event);
 }

@@ -136,6 +136,9 @@ qint64 AnalysisGroupStore::addGroup(const AnalysisGroupEdit &edit)
             rs.setValue("AnalysisGroup", title + QLatin1Char(' ') + *key + letter);
             writeCommon(rs, edit, *key);
             rs.setValue("analysisgroupparent", title);
+            // No weight and no offset of their own: shown as 1 and 0.15, never as 0.
+            rs.setValue("Weight", QVariant());
+            rs.setValue("scoreoffset", QVariant());
             rs.setValue("recstate", "A");
             rs.update();
         }

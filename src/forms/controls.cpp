@@ -124,11 +124,8 @@ NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *pare
 }
 
 DateCombo::DateCombo(QWidget *parent)
-    : QDateEdit(parent)
+    : DateEdit(parent)
 {
-    setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    setDateRange(firstDate(), lastDate());
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_settingDefault)
             m_dateGiven = true;
@@ -136,42 +133,9 @@ DateCombo::DateCombo(QWidget *parent)
     setDefaultDate(QDate::currentDate());
 }
 
-void DateCombo::allowNoDate(const QString &text)
-{
-    m_allowsNoDate = true;
-    setSpecialValueText(text);
-    resetRange();
-    clearDate();
-}
-
-void DateCombo::clearDate()
-{
-    if (m_allowsNoDate)
-        setDate(minimumDate());
-}
-
-bool DateCombo::hasDate() const
-{
-    return !m_allowsNoDate || date() != minimumDate();
-}
-
-void DateCombo::setDateOrNull(const QDate &date)
-{
-    if (date.isValid())
-        setDate(date);
-    else
-        clearDate();
-}
-
-void DateCombo::resetRange()
-{
-    // "No date" is the day before the first accepted date, shown as the box's text.
-    setDateRange(m_allowsNoDate ? firstDate().addDays(-1) : firstDate(), lastDate());
-}
-
 void DateCombo::setDefaultDate(const QDate &date)
 {
-    if (m_dateGiven || m_allowsNoDate)
+    if (m_dateGiven || allowsNoDate())
         return;
     m_settingDefault = true;
     setDate(date);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/dateedit.h"
+
 #include <QDate>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QList>
 #include <QPlainTextEdit>
@@ -90,33 +91,19 @@ public:
     NumberBox(double minimum, double maximum, int decimals, QWidget *parent = nullptr);
 };
 
-// A date box with a drop-down calendar, accepting 1 Jan 1900 to 31 Dec 2099 and showing the century.
-class DateCombo : public QDateEdit
+// The date box of the windows (the shared date control, platform/dateedit.h). Unless the box may
+// hold no date, it shows today until the window gives it a date of its own.
+class DateCombo : public DateEdit
 {
     Q_OBJECT
 public:
     explicit DateCombo(QWidget *parent = nullptr);
-    static QDate firstDate() { return QDate(1900, 1, 1); }
-    static QDate lastDate() { return QDate(2099, 12, 31); }
     // Shows the date unless the window has already given the box a date of its own.
     void setDefaultDate(const QDate &date);
-    // Lets the box hold no date: it then shows the text instead of a date (until the user picks
-    // one) and hands back no date, so that a field without a date stays without one.
-    void allowNoDate(const QString &text);
-    bool allowsNoDate() const { return m_allowsNoDate; }
-    void clearDate();
-    bool hasDate() const;
-    // The date shown; invalid when the box holds none.
-    QDate dateOrNull() const { return hasDate() ? date() : QDate(); }
-    // The date, or no date for an invalid one (in a box that allows none).
-    void setDateOrNull(const QDate &date);
-    // The accepted range, with the place of "no date" below it when the box allows none.
-    void resetRange();
 
 private:
     bool m_dateGiven = false;
     bool m_settingDefault = false;
-    bool m_allowsNoDate = false;
 };
 
 enum class ControlKind {

@@ -170,14 +170,16 @@ void ClearForm(QWidget *window)
             break;
         case ControlKind::ComboBox: {
             auto *combo = static_cast<QComboBox *>(w);
+            // One "?" in the list, however often the window is cleared, and the list stands on it:
+            // a new record never starts on the first entry of a list, which a hurried user saves.
+            int unset = combo->findText(QStringLiteral("?"), Qt::MatchExactly);
+            if (unset < 0) {
+                combo->addItem(QStringLiteral("?"));
+                unset = combo->count() - 1;
+            }
+            combo->setCurrentIndex(unset);
             if (combo->isEditable())
                 combo->setEditText(QStringLiteral("?"));
-            // One "?" in the list, however often the window is cleared.
-            if (combo->findText(QStringLiteral("?"), Qt::MatchExactly) < 0)
-                combo->addItem(QStringLiteral("?"));
-            combo->setCurrentIndex(0);
-            if (combo->isEditable())
-                combo->setEditText(combo->itemText(0));
             break;
         }
         case ControlKind::Grid:

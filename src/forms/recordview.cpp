@@ -162,6 +162,8 @@ void RecordView::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Answered No: the edit ends with the window, so its frame going away asks nothing again.
+    m_editing = false;
     event->accept();
 }
 

@@ -149,7 +149,7 @@ void closeWhenDeactivated(QWidget *window)
     });
 }
 
-void whenChildWindowActivates(QWidget *window, const std::function<void()> &activated)
+void whenChildWindowActivated(QWidget *window, const std::function<void()> &activated)
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
     if (!sub)
@@ -159,9 +159,6 @@ void whenChildWindowActivates(QWidget *window, const std::function<void()> &acti
                          if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
                              activated();
                      });
-    // The area may have made it active while it was being shown, before the window's load.
-    if (sub->windowState() & Qt::WindowActive)
-        activated();
 }
 
 void centreOnScreenUnlessChild(QWidget *window)

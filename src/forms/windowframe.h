@@ -21,10 +21,10 @@ void keepAboveMainWindow(QWidget *window);
 // window; nothing for a window outside the main window). Its own dialogs do not close it.
 void closeWhenDeactivated(QWidget *window);
 
-// Runs activated each time the child window's frame becomes the active child window of the main
-// window (the window itself hears no activation then), and at once when it is active already.
-// Nothing for a window outside the main window.
-void whenChildWindowActivates(QWidget *window, const std::function<void()> &activated);
+// Runs activated each time the window's child-window frame becomes the active child window of
+// the main window (coming back from another child window); nothing for a window outside the main
+// window. Call once the window is in its frame (on its first show).
+void whenChildWindowActivated(QWidget *window, const std::function<void()> &activated);
 
 // Centres a child window in the main window's client area, a window of its own on the screen.
 void centreWindow(QWidget *window);

@@ -45,6 +45,8 @@ public:
     ChildWindowFrame(QMdiSubWindow *frame, QWidget *window)
         : QObject(frame)
         , m_frame(frame)
+        , m_area(frame->mdiArea())
+        , m_opener(m_area ? m_area->currentSubWindow() : nullptr)
     {
         window->installEventFilter(this);
         frame->installEventFilter(this);
@@ -84,13 +86,30 @@ private:
     {
         // The window has closed already: the frame goes without asking it again.
         if (m_frame && !m_frame->property("zervClosing").toBool()) {
+            const bool wasActive = m_area && m_area->currentSubWindow() == m_frame;
             m_frame->setProperty("zervClosing", true);
             m_frame->hide();
             m_frame->deleteLater();
+            if (wasActive)
+                returnToOpener();
         }
     }
 
+    // The user goes back to the window this one was opened from, not to whichever the area
+    // would pick next; after the area has made its own choice.
+    void returnToOpener()
+    {
+        if (!m_opener || m_opener == m_frame)
+            return;
+        QTimer::singleShot(0, m_area, [area = m_area, opener = m_opener] {
+            if (area && opener && opener->isVisible() && !opener->property("zervClosing").toBool())
+                area->setActiveSubWindow(opener);
+        });
+    }
+
     QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiArea> m_area;
+    QPointer<QMdiSubWindow> m_opener;
     bool m_closing = false;
     bool m_opened = false;
 };

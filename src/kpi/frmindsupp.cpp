@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +151,7 @@ QWidget *frmIndSupp::buildPerspectives()
 {
     auto *stack = pages[PerspectivesTab] = new QStackedWidget;
     txtQuadrantName = makeLineEdit(QStringLiteral("txtQuadrantName"), KpiSupportStore::PerspectiveTitleWidth);
+    txtQuadrantName->installEventFilter(this);
     txtQuadrantDesc = makeMemo(QStringLiteral("txtQuadrantDesc"));
     pvBitMap = new QLabel;
     pvBitMap->setObjectName(QStringLiteral("pvBitMap"));
@@ -343,7 +347,32 @@ bool frmIndSupp::eventFilter(QObject *watched, QEvent *event)
             pickBitmap();
         return true;
     }
+    if (watched == txtQuadrantName && event->type() == QEvent::KeyPress && isEditing())
+        return titleKeyPressed(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmIndSupp::titleKeyPressed(QKeyEvent *event)
+{
+    // A title is at most 10 characters: typing or pasting beyond that is told, not dropped silently.
+    if (event->key() == Qt::Key_Delete)
+        return false;
+    const bool paste = event->matches(QKeySequence::Paste);
+    const QString typed = paste ? QGuiApplication::clipboard()->text() : event->text();
+    if (typed.isEmpty() || (!paste && (!typed.at(0).isPrint() || (event->modifiers() & ~Qt::ShiftModifier))))
+        return false;
+    QString text = txtQuadrantName->text();
+    if (txtQuadrantName->hasSelectedText())
+        text.remove(txtQuadrantName->selectionStart(), txtQuadrantName->selectedText().size());
+    text.insert(txtQuadrantName->hasSelectedText() ? txtQuadrantName->selectionStart() : txtQuadrantName->cursorPosition(),
+                typed);
+    const QString trimmed = trimSpaces(text);
+    if (trimmed.size() <= KpiSupportStore::PerspectiveTitleWidth)
+        return false;
+    ShowMessage(kAppKey, kAppTitle, QStringLiteral("Perspective titles can be a maximum of 10 characters!"),
+                StyleInformation, this);
+    txtQuadrantName->setText(trimmed.left(KpiSupportStore::PerspectiveTitleWidth));
+    return true;
 }
 
 void frmIndSupp::closeEvent(QCloseEvent *event)

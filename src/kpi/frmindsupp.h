@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -91,6 +92,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The title box's key press while editing: true when it was handled (a title too long).
+    bool titleKeyPressed(QKeyEvent *event);
     QWidget *buildPerspectives();
     QWidget *buildTechniques();
     QWidget *buildPeriods();

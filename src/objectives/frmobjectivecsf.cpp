@@ -52,7 +52,8 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     const auto impact = [this](const char *text, const char *score, MemoBox *&box, NumberBox *&number,
                                const QString &caption) {
         box = makeMemo(QString::fromLatin1(text));
-        number = makeNumberBox(QString::fromLatin1(score), -32768, 32767, 2);
+        // Whole numbers: the box shows the score as it is stored.
+        number = makeNumberBox(QString::fromLatin1(score), -32768, 32767);
         auto *page = new QWidget;
         auto *l = new QVBoxLayout(page);
         l->addWidget(box);

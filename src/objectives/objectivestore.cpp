@@ -435,6 +435,7 @@ qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const Obj
     const QString name = storedName(values.name);
     const auto [ownProcess, ownProcessLive] = ownProcessOf(name);
     const bool addProcess = offers.addProcess && ownProcess == 0;
+    const bool processesOnFile = session().rsProcess.recordCount() > 0;
     const QString dept = openerDepartment(opener);
     const auto [linkLive, deletedLink] = dept.isEmpty() ? std::pair<bool, qint64>{true, 0} : deptLinks(dept, name);
     const bool addLink = offers.addDeptLink && !linkLive;
@@ -482,8 +483,11 @@ qint64 ObjectiveStore::SaveNewObjective(const ObjectiveValues &values, const Obj
             throw;
         }
         rp.idle();
-        WriteAuditTrail(form, kProcess, name, QStringLiteral("Add"));
     }
+    // No process of the name: the "Process"/"Add" row stands whatever the answer to the offer,
+    // as it does for a process added (also into an empty process table).
+    if (ownProcess == 0 && (processesOnFile || addProcess))
+        WriteAuditTrail(form, kProcess, name, QStringLiteral("Add"));
 
     if (addLink) {
         if (deletedLink) {

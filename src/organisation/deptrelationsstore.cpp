@@ -180,7 +180,9 @@ bool DeptRelationsStore::adoptObjective(const QString &department, const QString
         // Adopting again an objective removed earlier takes its link up again.
         d.exec(QStringLiteral("UPDATE dept_objective SET recstate = 'A' WHERE _rowid_ = ?"), {link->rowId});
     } else {
-        d.exec(QStringLiteral("INSERT INTO dept_objective (dept_title, objective_name, recstate) VALUES (?, ?, 'A')"),
+        // Type and order stay empty until the department gives them, whatever the file's defaults.
+        d.exec(QStringLiteral("INSERT INTO dept_objective (dept_title, objective_name, objective_status, status_order, "
+                              "recstate) VALUES (?, ?, NULL, NULL, 'A')"),
                {trimSpaces(department), cutTo(objective, kNameWidth)});
     }
     transaction.commit();

@@ -1,9 +1,9 @@
 #include "platform/grid.h"
 
+#include "platform/dateedit.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -99,13 +99,8 @@ public:
             QTimer::singleShot(0, box, [box] { box->showPopup(); });
             return box;
         }
-        case Grid::Editor::Date: {
-            auto *box = new QDateEdit(parent);
-            box->setCalendarPopup(true);
-            box->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
-            box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            return box;
-        }
+        case Grid::Editor::Date:
+            return new DateEdit(parent);
         default:
             return QStyledItemDelegate::createEditor(parent, option, index);
         }
@@ -118,7 +113,7 @@ public:
             box->setCurrentIndex(box->findText(value.toString()));
             return;
         }
-        if (auto *box = qobject_cast<QDateEdit *>(editor)) {
+        if (auto *box = qobject_cast<DateEdit *>(editor)) {
             const QDate date = value.toDate();
             box->setDate(date.isValid() ? date : QDate::currentDate());
             return;
@@ -132,7 +127,9 @@ public:
             if (box->currentIndex() < 0)
                 return;
             model->setData(index, box->currentText());
-        } else if (auto *box = qobject_cast<QDateEdit *>(editor)) {
+        } else if (auto *box = qobject_cast<DateEdit *>(editor)) {
+            // A typed date not yet taken (the cell was left at once) is taken, or refused, now.
+            box->commitTyping();
             model->setData(index, box->date());
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);

@@ -568,10 +568,9 @@ void RecordHandle::addNew()
         throw DbError("The model is open read-only.", DbError::ReadOnly);
     cancelUpdate();
     m_editValues.clear();
-    for (const FieldDef *f : m_fieldDefs) {
-        const bool zero = f && f->isNumeric() && f->type != FieldType::Counter;
-        m_editValues.append(zero ? QVariant(0) : QVariant());
-    }
+    // Fields the caller does not set stay empty, as the table gives them; a yes/no field is No.
+    for (const FieldDef *f : m_fieldDefs)
+        m_editValues.append(f && f->type == FieldType::YesNo ? QVariant(0) : QVariant());
     // A new row is an added row unless the caller says otherwise.
     if (const auto it = m_columnByName.constFind("recstate"); it != m_columnByName.constEnd())
         m_editValues[*it] = QString("A");

@@ -30,14 +30,17 @@ QString FieldDef::sqlType() const
     switch (type) {
     case FieldType::Text: return QString("TEXT(%1)").arg(size > 0 ? size : 255);
     case FieldType::Memo: return "TEXT";
+    // A number nobody gave stays empty (Null): the windows show their own text or value for it,
+    // never a 0 nobody typed.
     case FieldType::Byte:
     case FieldType::Int:
-    case FieldType::Long: return "INTEGER DEFAULT 0";
+    case FieldType::Long: return "INTEGER";
     case FieldType::Counter: return "INTEGER PRIMARY KEY";
     case FieldType::Single:
-    case FieldType::Double: return "REAL DEFAULT 0";
+    case FieldType::Double: return "REAL";
     // Money is kept exact: ten-thousandths in an integer.
-    case FieldType::Currency: return "INTEGER DEFAULT 0";
+    case FieldType::Currency: return "INTEGER";
+    // A yes/no field is never empty: No until set.
     case FieldType::YesNo: return "INTEGER NOT NULL DEFAULT 0";
     case FieldType::Date: return "DATE";
     case FieldType::DateTime: return "DATETIME";

@@ -84,6 +84,7 @@ void DefectEntryWindow::showEntry(const DefectEntry &entry)
 
 void DefectEntryWindow::setEntering(bool entering)
 {
+    m_entering = entering;
     cmdAdd->setVisible(!entering);
     cmdSave->setVisible(entering);
     cmdCancel->setVisible(entering);
@@ -183,7 +184,10 @@ frmEditDefect::frmEditDefect(QWidget *parent)
     buildLayout({cmdFMEA, cmdElevate, cmdSave, cmdAdd, cmdCancel, cmdDelete, cmdQuit});
     connect(cmdAdd, &QAbstractButton::clicked, this, [this] { edit(); });
     connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
-    connect(cmdCancel, &QAbstractButton::clicked, this, [this] { browse(); });
+    connect(cmdCancel, &QAbstractButton::clicked, this, [this] {
+        browse();
+        showStored(); // what another user saved meanwhile shows now
+    });
     connect(cmdDelete, &QAbstractButton::clicked, this, [this] { remove(); });
     connect(cmdElevate, &QAbstractButton::clicked, this, [this] { elevate(); });
     connect(cmdFMEA, &QAbstractButton::clicked, this, [this] { fmea(); });
@@ -200,9 +204,19 @@ void frmEditDefect::load()
     m_loaded = true;
     setWindowTitle("Edit Defect: " + m_process);
     browse();
+    showStored();
+}
+
+void frmEditDefect::showStored()
+{
     try {
-        if (const std::optional<DefectEntry> entry = ProcessMeasureStore::readDefect(m_process, m_defect))
-            showEntry(*entry);
+        m_shown = ProcessMeasureStore::readDefect(m_process, m_defect);
+        if (m_shown)
+            showEntry(*m_shown);
+        m_shownBoxes.forget();
+        for (QWidget *box : {static_cast<QWidget *>(txtDefectTitle), static_cast<QWidget *>(txtDefectNotes),
+                             static_cast<QWidget *>(pvnAnticipatedDefects), static_cast<QWidget *>(pvnActualDefects)})
+            m_shownBoxes.remember(box);
     } catch (const std::exception &) {
         ShowInfo(Support::contactFault(), this);
     }
@@ -226,6 +240,8 @@ void frmEditDefect::browse()
 
 void frmEditDefect::edit()
 {
+    // The edit starts from the row as it stands, should another user have changed it.
+    showStored();
     m_entering = true;
     setEntering(true);
     cmdDelete->setVisible(false);
@@ -233,17 +249,30 @@ void frmEditDefect::edit()
 
 void frmEditDefect::save()
 {
-    const DefectEntry entry = typed();
+    DefectEntry entry = typed();
+    // A box left alone hands back the row's own value (a figure the box rounds is not rewritten).
+    if (m_shown) {
+        if (!m_shownBoxes.changed(txtDefectTitle))
+            entry.title = m_shown->title;
+        if (!m_shownBoxes.changed(txtDefectNotes))
+            entry.notes = m_shown->notes;
+        if (!m_shownBoxes.changed(pvnAnticipatedDefects))
+            entry.anticipated = m_shown->anticipated;
+        if (!m_shownBoxes.changed(pvnActualDefects))
+            entry.actual = m_shown->actual;
+    }
     DefectResult result = DefectResult::Done;
-    if (!tryWrite([&] { result = ProcessMeasureStore::saveDefect(m_process, m_defect, entry); }))
+    if (!tryWrite([&] { result = ProcessMeasureStore::saveDefect(m_process, m_defect, entry, m_shown); }))
         return;
     if (result == DefectResult::TitleHeld) {
         note(this, trimSpaces(entry.title) + " is already onffile as a defect for " + m_process + "!");
         return; // stays in entry with the typed text
     }
-    if (result == DefectResult::Done)
-        m_defect = trimSpaces(entry.title);
     browse();
+    if (result == DefectResult::Done) {
+        m_defect = trimSpaces(entry.title);
+        showStored();
+    }
 }
 
 void frmEditDefect::remove()

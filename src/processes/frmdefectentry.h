@@ -92,7 +92,12 @@ private:
     void elevate();
     void fmea();
 
+    // The row as it stands shown again, and remembered as shown.
+    void showStored();
+
     QString m_defect; // the title of the row shown; follows a saved rename
+    std::optional<DefectEntry> m_shown; // that row as it was shown
+    ShownBoxes m_shownBoxes;
 };
 
 } // namespace zerv

@@ -57,6 +57,7 @@ const QString kNoStatus = QStringLiteral("No Status!");
 const QString kSelect = QStringLiteral("Select");
 const QString kProcess = QStringLiteral("Process");
 const QString kCaption = QStringLiteral("Travonel, Process Descriptions");
+const QString kRecordCaption = QStringLiteral("Process Description ");
 
 void fillCombo(QComboBox *box, const QStringList &items)
 {
@@ -622,10 +623,10 @@ void frmProcess::displayRecord()
     // The cycle cost is worked out from the resource costs for display; Save stores it.
     PVCCycleCost->setValue(ProcessStore::cycleCost(key));
 
-    fillTab(tabProcess->currentIndex());
+    fillTab(tabProcess->currentIndex(), false);
 
     const bool deleted = trimSpaces(row.value("recstate").toString()) == QLatin1String("D");
-    setWindowTitle(QStringLiteral("Process Description ") + key
+    setWindowTitle(kRecordCaption + key
                    + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
     paintDeletedMarker(shpDelete, deleted);
     showModuleButtons();
@@ -647,7 +648,7 @@ void frmProcess::showModuleButtons()
     dash->setEnabled(dashboard);
 }
 
-void frmProcess::fillTab(int index)
+void frmProcess::fillTab(int index, bool tabSelected)
 {
     switch (index) {
     case DefectPerf:
@@ -657,7 +658,12 @@ void frmProcess::fillTab(int index)
         FillResourceGrid();
         break;
     case Review:
-        CheckProcessAuditModule();
+        // The missing module is told once per visit to the tab: showing the record again (after
+        // the message box itself, on activation or a move) says nothing more.
+        if (tabSelected)
+            CheckProcessAuditModule();
+        else
+            grdProcessAudit->clearRows();
         break;
     case Inventory:
         FillInventoryGrids();
@@ -676,7 +682,7 @@ void frmProcess::tabChanged(int index)
     } else if (hasShownRecord()) {
         if (index != Inventory)
             setBrowseButtons();
-        fillTab(index);
+        fillTab(index, true);
     }
     showModuleButtons();
 }
@@ -779,6 +785,8 @@ void frmProcess::beginAdd()
         tabProcess->setCurrentIndex(Description);
     }
     setNameBoxes(QStringLiteral("?"), txtProcessNames.at(8)->text());
+    // The window stands for the new record now, not for the one shown before.
+    setWindowTitle(kCaption);
     txtProcessNames.first()->setFocus();
     txtProcessNames.first()->selectAll();
 }
@@ -890,7 +898,8 @@ qint64 frmProcess::storeRecord(bool adding)
     edit.budget = partsOf(PVNDays, PVNHours, PVNMinutes);
     if (adding) {
         edit.balance = partsOf(pvnBalanceDays, pvnBalanceHours, pvnBalanceMinutes);
-        return ProcessStore::addProcess(edit, windowTitle());
+        // The audit rows name the window as it shows the new process once saved.
+        return ProcessStore::addProcess(edit, kRecordCaption + trimSpaces(ProcessStore::storedName(edit.name)));
     }
     edit.shown = shownRecord();
     ProcessStore::saveProcess(shownRowId(), edit, windowTitle());

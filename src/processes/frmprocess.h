@@ -147,8 +147,8 @@ private:
     void buildButtons(QVBoxLayout *layout);
     void setToolTips();
     void tabChanged(int index);
-    // The filler of the tab on view.
-    void fillTab(int index);
+    // The filler of the tab on view; tabSelected: the user has just chosen the tab.
+    void fillTab(int index, bool tabSelected);
     void ComputeSigmaMetrics();
     void ComputeDefectRateAndYield();
     void FillResourceGrid();

@@ -70,6 +70,8 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
                            QStringLiteral("Actual Rate")},
                           {4200, 1800, 1800});
     grdDefects->setObjectName(QStringLiteral("grdDefects"));
+    // Below the last defect (all of an empty grid) a double click adds one.
+    grdDefects->setDoubleClickBelowRows(true);
     grdChildDefects = new Grid({QStringLiteral("Defect Opportunities"), QStringLiteral("Anticipated Rate"),
                                 QStringLiteral("Actual Rate"), QStringLiteral("Process")},
                                {3600, 1500, 1500, 3000});
@@ -175,19 +177,27 @@ void frmProcessDefectList::load()
 
 void frmProcessDefectList::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
+    if (!m_loaded) {
         load();
+        whenChildWindowActivated(this, [this] { activated(); });
+    }
     QWidget::showEvent(event);
 }
 
-// Coming back from a defect window shows the defects again; an edit in progress keeps its figures.
 bool frmProcessDefectList::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_loaded && !m_editing) {
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(event);
+}
+
+// Coming back from a defect window shows the defects again; an edit in progress keeps its figures.
+void frmProcessDefectList::activated()
+{
+    if (m_loaded && !m_editing) {
         FillSeries();
         ShowDefectMeasures();
     }
-    return QWidget::event(event);
 }
 
 void frmProcessDefectList::setEditing(bool editing)
@@ -331,13 +341,13 @@ void frmProcessDefectList::appendFacts()
 
 void frmProcessDefectList::defectDoubleClicked(int row, int column)
 {
-    if (row == Grid::HeadingRow) {
-        if (grdDefects->rows() > 0)
-            grdDefects->sortBy(column);
+    if (row == Grid::HeadingRow && grdDefects->rows() > 0) {
+        grdDefects->sortBy(column);
         return;
     }
     if (!m_found)
         return;
+    // The heading of an empty grid has nothing to sort: it adds, as the empty rows below it do.
     try {
         if (row < 0 || row >= grdDefects->rows()) {
             openDetailWindow(QStringLiteral("frmAddDefect"), {m_process});

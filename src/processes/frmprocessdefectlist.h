@@ -55,6 +55,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Back on the window: the defects and measures again, unless an edit is in progress.
+    void activated();
     void FillSeries();
     void setEditing(bool editing);
     void computeMeasures();

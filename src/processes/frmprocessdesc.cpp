@@ -219,6 +219,8 @@ void frmProcessDesc::displayRecord()
                             ? (processPage ? QStringLiteral("No Process Type Title") : QStringLiteral("?"))
                             : trimSpaces(entry.title.toString()));
     descriptionBox()->setText(shownText(entry.description, QStringLiteral("No Descriptive Notes On Record")));
+    m_shownTitle = titleBox()->text();
+    m_shownDescription = descriptionBox()->text();
     browseButtons();
 }
 
@@ -252,10 +254,15 @@ void frmProcessDesc::edit()
 {
     if (!session().isWritable() || rows().isEmpty())
         return;
+    // The edit starts from the row as it stands now, should another user have changed it.
+    refreshRows();
     displayRecord();
+    if (rows().isEmpty())
+        return;
     m_editing = true;
     m_adding = false;
-    m_editRow = rows().at(position()).rowId;
+    m_editShown = rows().at(position());
+    m_editRow = m_editShown->rowId;
     SetEditMode(this);
     titleBox()->setReadOnly(false);
     descriptionBox()->setReadOnly(false);
@@ -280,26 +287,53 @@ void frmProcessDesc::save()
     const QString title = titleBox()->text();
     const QString description = descriptionBox()->text();
     QString shown;
+    // An edit writes only what the user changed, over the row as it was shown.
+    TypeChange change;
+    if (m_adding || title != m_shownTitle)
+        change.title = title;
+    if (m_adding || description != m_shownDescription)
+        change.description = description;
+    if (!m_adding)
+        change.shown = m_editShown;
     if (page() == 0) {
         if (m_adding)
             ProcessMeasureStore::addProcessType(title, description);
         else
-            ProcessMeasureStore::updateProcessType(m_editRow, title, description);
+            ProcessMeasureStore::updateProcessType(m_editRow, change);
         shown = trimSpaces(title);
         frmProcess::refillTypeLists();
     } else {
-        ProcessMeasureStore::saveObjectiveType(m_adding ? 0 : m_editRow, title, description);
+        ProcessMeasureStore::saveObjectiveType(m_adding ? 0 : m_editRow, change);
         shown = cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
     }
+    if (m_adding)
+        showTitle(shown);
+    else
+        refreshRows(m_editRow);
     m_adding = m_editing = false;
-    showTitle(shown);
     displayRecord();
 }
 
 void frmProcessDesc::cancel()
 {
     m_adding = m_editing = false;
+    // What another user saved meanwhile shows now.
+    refreshRows();
     displayRecord();
+}
+
+void frmProcessDesc::refreshRows(qint64 rowId)
+{
+    const qint64 shownRow = rowId > 0 || rows().isEmpty()
+                                ? rowId
+                                : rows().at(qBound(0, position(), int(rows().size()) - 1)).rowId;
+    reload();
+    for (int i = 0; i < rows().size(); ++i) {
+        if (rows().at(i).rowId == shownRow) {
+            position() = i;
+            return;
+        }
+    }
 }
 
 void frmProcessDesc::remove()

@@ -71,6 +71,8 @@ private:
     void report();
     void quit();
     void showTitle(const QString &title);
+    // The page's rows read again, the page staying on the row it showed (on rowId when given).
+    void refreshRows(qint64 rowId = 0);
     void run(const std::function<void()> &action);
 
     QList<TypeEntry> m_processTypes;
@@ -78,6 +80,9 @@ private:
     int m_processPos = 0;
     int m_objectivePos = 0;
     qint64 m_editRow = 0; // the row being edited; 0 while adding
+    std::optional<TypeEntry> m_editShown; // that row as Edit showed it
+    QString m_shownTitle;                 // what the boxes showed when the row was displayed
+    QString m_shownDescription;
     bool m_adding = false;
     bool m_editing = false;
     bool m_loaded = false;

@@ -102,14 +102,12 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     txtProcessDesc = makeMemo(QStringLiteral("txtProcessDesc"));
-    cboStartDate = new DateCombo;
-    cboStartDate->setObjectName(QStringLiteral("cboStartDate"));
-    cboEndDate = new DateCombo;
-    cboEndDate->setObjectName(QStringLiteral("cboEndDate"));
-    cboActualStart = new DateCombo;
-    cboActualStart->setObjectName(QStringLiteral("cboActualStart"));
-    cboActualEnd = new DateCombo;
-    cboActualEnd->setObjectName(QStringLiteral("cboActualEnd"));
+    // A date not on file shows as none (not as today), and is saved as none unless one is given.
+    const auto date = [](const char *name) { return makeOptionalDate(QString::fromLatin1(name), QStringLiteral("not set")); };
+    cboStartDate = date("cboStartDate");
+    cboEndDate = date("cboEndDate");
+    cboActualStart = date("cboActualStart");
+    cboActualEnd = date("cboActualEnd");
     cboSeries = new QComboBox;
     cboSeries->setObjectName(QStringLiteral("cboSeries"));
     cboSeries->setEditable(true);
@@ -151,12 +149,20 @@ QWidget *frmProcessKeyDates::buildTimingsTab()
         {QStringLiteral("Maximum Duration This Process"), {PVNMinutes, PVNHours, PVNDays}},
         {QStringLiteral("Parent Time Allocated"), {pvnParentMinBalance, pvnParentHoursBalance, pvnParentDaysBalance}},
         {QStringLiteral("Devolved Processes Allocated Time "), {pvnBalanceMinutes, pvnBalanceHours, pvnBalanceDays}}};
+    // Each counter under its unit: they read minutes, hours, days from left to right.
+    const QStringList units = {QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days")};
     for (int g = 0; g < groups.size(); ++g) {
-        const int r = row + (g / 2) * 2;
+        const int r = row + (g / 2) * 3;
         const int c = (g % 2) * 3;
         grid->addWidget(new QLabel(groups.at(g).first), r, c, 1, 3);
-        for (int i = 0; i < 3; ++i)
-            grid->addWidget(groups.at(g).second.at(i), r + 1, c + i);
+        for (int i = 0; i < 3; ++i) {
+            NumberBox *counter = groups.at(g).second.at(i);
+            auto *unit = new QLabel(units.at(i));
+            unit->setObjectName(counter->objectName() + QStringLiteral("Unit"));
+            unit->setBuddy(counter);
+            grid->addWidget(unit, r + 1, c + i);
+            grid->addWidget(counter, r + 2, c + i);
+        }
     }
     grid->setRowStretch(1, 1);
     return page;
@@ -266,6 +272,7 @@ void frmProcessKeyDates::showSeries()
     else if (period.isNull() || trimSpaces(period.toString()) == QLatin1String("."))
         m_shownPeriod = kNoSeries;
     cboSeries->setEditText(m_shownPeriod.isEmpty() ? trimSpaces(period.toString()) : m_shownPeriod);
+    m_shownPeriodText = cboSeries->currentText();
 }
 
 void frmProcessKeyDates::showTimes()
@@ -275,6 +282,9 @@ void frmProcessKeyDates::showTimes()
         return;
     const QString name = row->value(QStringLiteral("process_name")).toString();
     showParts(PVNDays, PVNHours, PVNMinutes, row->value(QStringLiteral("originaltime")).toDouble());
+    m_shownTime.forget();
+    for (NumberBox *box : {PVNDays, PVNHours, PVNMinutes})
+        m_shownTime.remember(box);
     showParts(pvnBalanceDays, pvnBalanceHours, pvnBalanceMinutes, KeyDatesStore::devolvedMinutes(name));
 
     // The parent is the process the pad shows; its own process is not its parent.
@@ -300,6 +310,10 @@ void frmProcessKeyDates::showTimes()
 
 bool frmProcessKeyDates::beginEdit()
 {
+    // The edit starts from the process as it stands, should another user have changed it.
+    showAgainIfChanged();
+    showSeries();
+    showTimes();
     txtProcessName->setEnabled(m_method != 0);
     txtProcessName->setReadOnly(m_method == 0);
     // The parent is the process the pad shows; a process is not its own parent.
@@ -324,14 +338,16 @@ bool frmProcessKeyDates::writeView()
     const QString caption = windowTitle();
     KeyDatesSave save;
     save.name = m_method != 0 ? txtProcessName->text() : key;
-    save.fields = m_fields.storedValues();
-    if (m_shownPeriod.isEmpty() || cboSeries->currentText() != m_shownPeriod)
-        save.period = cboSeries->currentText();
+    // The objective of the name takes the four dates as the window shows them.
+    for (const FieldBinding &b : m_fields.all()) {
+        if (b.spec.rule == FieldRule::Date)
+            save.dates.append({b.spec.field, storedValue(b.spec, boxContent(b.control))});
+    }
     save.allocated.days = static_cast<long long>(PVNDays->value());
     save.allocated.hours = static_cast<int>(PVNHours->value());
     save.allocated.minutes = static_cast<int>(PVNMinutes->value());
     const QVariant stored = shown ? shown->value(QStringLiteral("originaltime")) : QVariant();
-    save.allocatedMinutes =
+    const double allocatedMinutes =
         Duration::toMinutes(save.allocated, QStringLiteral("Standard"), stored.isNull() ? qQNaN() : stored.toDouble());
     qint64 row = processRow();
     try {
@@ -339,12 +355,25 @@ bool frmProcessKeyDates::writeView()
         const bool live = current
                           && trimSpaces(current->value(QStringLiteral("recstate")).toString()) != QLatin1String("D");
         if (live) {
+            // Over the process as it was shown, and only what the user changed.
+            save.fields = m_fields.changedStoredValues();
+            if (m_shownTime.changed(PVNDays) || m_shownTime.changed(PVNHours) || m_shownTime.changed(PVNMinutes))
+                save.allocatedMinutes = allocatedMinutes;
+            if (cboSeries->currentText() != m_shownPeriodText)
+                save.period = cboSeries->currentText();
+            if (shown)
+                save.shown = shown->fields;
             save.devolvedMinutes = KeyDatesStore::devolvedMinutes(key);
             const std::optional<QString> renameFrom = m_method != 0 ? std::optional<QString>(key) : std::nullopt;
             if (!KeyDatesStore::saveProcess(row, save, caption, renameFrom))
                 return false; // the rename was refused or failed: the user was told; the edit stays
         } else {
-            // The process is gone: it is added under the name after the re-add check.
+            // The process is gone: it is added under the name after the re-add check, with all
+            // the window shows.
+            save.fields = m_fields.storedValues();
+            save.allocatedMinutes = allocatedMinutes;
+            if (m_shownPeriod.isEmpty() || cboSeries->currentText() != m_shownPeriod)
+                save.period = cboSeries->currentText();
             session().requireWritable();
             const std::optional<qint64> restored = checkReAdd(save.name);
             if (!restored)

@@ -23,7 +23,8 @@ Values processValues(const KeyDatesSave &save)
         const QString period = trimSpaces(*save.period);
         values.append({QStringLiteral("productexitrateperiod"), period.isEmpty() ? QStringLiteral("No Series!") : period});
     }
-    values.append({QStringLiteral("originaltime"), save.allocatedMinutes});
+    if (save.allocatedMinutes)
+        values.append({QStringLiteral("originaltime"), *save.allocatedMinutes});
     return values;
 }
 
@@ -50,7 +51,8 @@ void saveObjectiveDates(const QString &name, const Values &fields, const QString
     QVariantList params;
     for (const auto &[processField, objectiveField] : map) {
         for (const auto &[field, value] : fields) {
-            if (field.compare(processField, Qt::CaseInsensitive) == 0 && value.isValid() && !value.isNull()) {
+            // A date the user emptied goes too: the objective keeps the process's dates as shown.
+            if (field.compare(processField, Qt::CaseInsensitive) == 0) {
                 sets << QStringLiteral("\"%1\" = ?").arg(objectiveField);
                 params << value;
             }
@@ -78,6 +80,8 @@ bool KeyDatesStore::saveProcess(qint64 rowId, const KeyDatesSave &save, const QS
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
+    // Checked first: the rename below changes the row itself.
+    refuseRowChangedSinceShown(QStringLiteral("process"), rowId, save.shown);
     if (renameFrom && !IsSameName(*renameFrom, save.name)) {
         const QString oldName = trimSpaces(*renameFrom);
         const CascadeResult result =
@@ -90,7 +94,7 @@ bool KeyDatesStore::saveProcess(qint64 rowId, const KeyDatesSave &save, const QS
     Values values = processValues(save);
     values.append({QStringLiteral("originalbalance"), save.devolvedMinutes});
     ProcessMeasureStore::saveProcessFields(rowId, values, caption);
-    saveObjectiveDates(storedName(rowId), save.fields, caption);
+    saveObjectiveDates(storedName(rowId), save.dates, caption);
     transaction.commit();
     return true;
 }
@@ -100,12 +104,12 @@ qint64 KeyDatesStore::addProcess(const KeyDatesSave &save, const QString &captio
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     Values values = processValues(save);
-    values.append({QStringLiteral("originalbalance"), save.allocatedMinutes});
+    values.append({QStringLiteral("originalbalance"), save.allocatedMinutes.value_or(0)});
     values.append({QStringLiteral("allocateddays"), double(save.allocated.days)});
     values.append({QStringLiteral("allocatedhours"), save.allocated.hours});
     values.append({QStringLiteral("allocatedminutes"), save.allocated.minutes});
     const qint64 row = ProcessMeasureStore::addProcess(save.name, values, caption);
-    saveObjectiveDates(storedName(row), save.fields, caption);
+    saveObjectiveDates(storedName(row), save.dates, caption);
     transaction.commit();
     return row;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/duration.h"
+#include "forms/fieldbinding.h"
 
 #include <QList>
 #include <QPair>
@@ -16,11 +17,13 @@ namespace zerv {
 struct KeyDatesSave
 {
     QString name;                              // the name box: the process's (new) name
-    QList<QPair<QString, QVariant>> fields;    // the bound boxes as stored (description, dates, status, exit rate)
+    QList<QPair<QString, QVariant>> fields;    // the bound boxes to write (description, dates, status, exit rate)
+    QList<QPair<QString, QVariant>> dates;     // the four date boxes as shown, for the objective of the name
     std::optional<QString> period;             // productexitrateperiod; none: the stored period stays
     DurationParts allocated;                   // the time allocated to the process as entered
-    double allocatedMinutes = 0;               // originaltime
+    std::optional<double> allocatedMinutes;    // originaltime; none: the stored time stays
     double devolvedMinutes = 0;                // originalbalance: the time devolved to the children
+    std::optional<RecordValues> shown;         // the process row as the window showed it
 };
 
 // The key dates and time budget of one process. Every save runs in one transaction and throws
@@ -29,7 +32,8 @@ class KeyDatesStore
 {
 public:
     // Writes the process row (recstate "E", an "Edit" audit row); parent_process and dept_title
-    // are left as they are. With renameFrom (the rename path) the process first takes the name box's
+    // are left as they are. A row another user changed since save.shown is refused (DbError
+    // Conflict) before anything is written, the rename included. With renameFrom (the rename path) the process first takes the name box's
     // name through the process rename cascade, or the objective's when an objective bears the old
     // name (it renames its process with it). Then the dates go into the objective of the process's
     // name (an "Amend dates" audit row). False when the cascade declined or failed (it has told the

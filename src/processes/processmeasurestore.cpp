@@ -82,6 +82,42 @@ QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowI
     return rows.first().at(0);
 }
 
+// A type row another user changed or removed since the window showed it is not written over.
+void refuseTypeChangedSinceShown(const QString &table, const QString &titleColumn, qint64 rowId,
+                                 const std::optional<TypeEntry> &shown)
+{
+    if (!shown)
+        return;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT \"%2\", type_desc FROM \"%1\" WHERE _rowid_ = ?").arg(table, titleColumn), {rowId});
+    if (rows.isEmpty() || shown->rowId != rowId || rows.first().at(0) != shown->title
+        || rows.first().at(1) != shown->description)
+        throwChangedSinceShown();
+}
+
+// Writes the title and the description given (none: left as stored) into the type row.
+void writeTypeRow(Database &db, const QString &table, const QString &titleColumn, qint64 rowId,
+                  const std::optional<QString> &title, const std::optional<QString> &description)
+{
+    QStringList sets;
+    QVariantList params;
+    if (title) {
+        sets << QStringLiteral("\"%1\" = ?").arg(titleColumn);
+        params << *title;
+    }
+    if (description) {
+        sets << QStringLiteral("type_desc = ?");
+        params << *description;
+    }
+    if (sets.isEmpty())
+        return;
+    params << rowId;
+    if (db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(table, sets.join(QStringLiteral(", "))),
+                params)
+        != 1)
+        throw DbError(QStringLiteral("The type shown is no longer on file."));
+}
+
 QString storedObjectiveType(const QString &title)
 {
     return cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
@@ -213,7 +249,7 @@ DefectResult ProcessMeasureStore::addDefect(const QString &process, const Defect
 }
 
 DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QString &loadedTitle,
-                                             const DefectEntry &entry)
+                                             const DefectEntry &entry, const std::optional<DefectEntry> &shown)
 {
     Database &db = session().writableDatabase();
     refuseDefectTitle(entry.title);
@@ -222,10 +258,32 @@ DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QStri
     if (!found)
         return DefectResult::ProcessMissing;
     const qint64 loaded = defectRow(process, loadedTitle);
+    if (shown && loaded > 0 && readDefect(process, loadedTitle) != shown)
+        throwChangedSinceShown();
     const qint64 holder = defectRow(process, entry.title);
     if (holder > 0 && holder != loaded)
         return DefectResult::TitleHeld;
-    writeDefect(db, loaded, trimSpaces(found->name), found->parent, entry);
+    if (!shown || loaded <= 0) {
+        writeDefect(db, loaded, trimSpaces(found->name), found->parent, entry);
+        transaction.commit();
+        return DefectResult::Done;
+    }
+    // Over the row shown: its process, and the boxes the user changed.
+    QStringList sets = {QStringLiteral("process_name = ?"), QStringLiteral("parent_process = ?")};
+    QVariantList params = {trimSpaces(found->name), found->parent};
+    const auto set = [&](bool changed, const char *field, const QVariant &value) {
+        if (changed) {
+            sets << QStringLiteral("%1 = ?").arg(QLatin1String(field));
+            params << value;
+        }
+    };
+    set(trimSpaces(entry.title) != shown->title, "defecttitle", trimSpaces(entry.title));
+    set(trimSpaces(entry.notes) != shown->notes, "defectnotes", trimSpaces(entry.notes));
+    set(entry.anticipated != shown->anticipated, "anticipateddefectscore", entry.anticipated);
+    set(entry.actual != shown->actual, "defectscore", entry.actual);
+    params << loaded;
+    db.exec(QStringLiteral("UPDATE tblProcessDefectList SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
+            params);
     transaction.commit();
     return DefectResult::Done;
 }
@@ -425,15 +483,17 @@ qint64 ProcessMeasureStore::addProcessType(const QString &title, const QString &
     return row;
 }
 
-void ProcessMeasureStore::updateProcessType(qint64 rowId, const QString &title, const QString &description)
+void ProcessMeasureStore::updateProcessType(qint64 rowId, const TypeChange &change)
 {
     Database &db = session().writableDatabase();
-    refuseTitle(processTypeRefusal(rowId, title));
     Database::Transaction transaction(db);
-    if (db.exec(QStringLiteral("UPDATE process_type SET process_type = ?, type_desc = ? WHERE _rowid_ = ?"),
-                {trimSpaces(title), description, rowId})
-        != 1)
-        throw DbError(QStringLiteral("The type shown is no longer on file."));
+    refuseTypeChangedSinceShown(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, change.shown);
+    std::optional<QString> title;
+    if (change.title) {
+        refuseTitle(processTypeRefusal(rowId, *change.title));
+        title = trimSpaces(*change.title);
+    }
+    writeTypeRow(db, QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, title, change.description);
     transaction.commit();
 }
 
@@ -449,28 +509,33 @@ void ProcessMeasureStore::deleteProcessType(qint64 rowId)
     transaction.commit();
 }
 
-qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const QString &title, const QString &description)
+qint64 ProcessMeasureStore::saveObjectiveType(qint64 rowId, const TypeChange &change)
 {
     Database &db = session().writableDatabase();
-    refuseTitle(objectiveTypeRefusal(rowId, title));
-    const QString stored = storedObjectiveType(title);
     Database::Transaction transaction(db);
-    qint64 row = rowId;
-    if (rowId > 0) {
+    if (rowId <= 0) {
+        const QString title = change.title.value_or(QString());
+        refuseTitle(objectiveTypeRefusal(0, title));
+        db.exec(QStringLiteral("INSERT INTO objectivetype (objectivetype, type_desc) VALUES (?, ?)"),
+                {storedObjectiveType(title), change.description.value_or(QString())});
+        const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        transaction.commit();
+        return row;
+    }
+    refuseTypeChangedSinceShown(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId, change.shown);
+    std::optional<QString> title;
+    if (change.title) {
+        refuseTitle(objectiveTypeRefusal(rowId, *change.title));
+        title = storedObjectiveType(*change.title);
         const QVariant old = typeTitle(QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId);
         const QString oldTitle = old.isNull() ? QStringLiteral("?") : trimSpaces(old.toString());
-        if (oldTitle != stored)
+        if (oldTitle != *title)
             db.exec(QStringLiteral("UPDATE dept_objective SET objective_status = ? WHERE trim(objective_status) = ?"),
-                    {stored, oldTitle});
-        db.exec(QStringLiteral("UPDATE objectivetype SET objectivetype = ?, type_desc = ? WHERE _rowid_ = ?"),
-                {stored, description, rowId});
-    } else {
-        db.exec(QStringLiteral("INSERT INTO objectivetype (objectivetype, type_desc) VALUES (?, ?)"),
-                {stored, description});
-        row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+                    {*title, oldTitle});
     }
+    writeTypeRow(db, QStringLiteral("objectivetype"), QStringLiteral("objectivetype"), rowId, title, change.description);
     transaction.commit();
-    return row;
+    return rowId;
 }
 
 void ProcessMeasureStore::deleteObjectiveType(qint64 rowId)

@@ -28,6 +28,7 @@ struct DefectEntry
     QString notes;
     double anticipated = 0;
     double actual = 0;
+    bool operator==(const DefectEntry &other) const = default;
 };
 
 // A defect opportunity of a child process, as the child-defect grid lists it.
@@ -78,6 +79,15 @@ struct TypeEntry
     QVariant description; // as stored (may be Null)
 };
 
+// A change to a row of a type look-up: what to write (none: the field is left as stored), over
+// the row as the window showed it (none: not checked).
+struct TypeChange
+{
+    std::optional<QString> title;
+    std::optional<QString> description;
+    std::optional<TypeEntry> shown;
+};
+
 // The process review dates and the process and objective type look-ups. Reads return plain values;
 // every write runs in one transaction and throws DbError leaving the model as it was.
 class ProcessMeasureStore
@@ -107,8 +117,11 @@ public:
     // for a top process ("." or itself as parent). A title the process holds is refused.
     static DefectResult addDefect(const QString &process, const DefectEntry &entry);
     // Saves the row loaded under loadedTitle (renamed when the title changed; a new row when it is
-    // gone). A changed title that the process already holds is refused.
-    static DefectResult saveDefect(const QString &process, const QString &loadedTitle, const DefectEntry &entry);
+    // gone). A changed title that the process already holds is refused. With shown (the row as the
+    // window read it): a row another user changed since is refused (DbError Conflict), and only the
+    // boxes that differ from it are written.
+    static DefectResult saveDefect(const QString &process, const QString &loadedTitle, const DefectEntry &entry,
+                                   const std::optional<DefectEntry> &shown = std::nullopt);
     // Removes the process's defect opportunity of that title; false when there was none.
     static bool deleteDefect(const QString &process, const QString &title);
     // Moves the process's defect opportunity of the entry's title to the parent process. A top
@@ -140,14 +153,24 @@ public:
 
     // Adds a process type: the title trimmed, a blank description stored as blankDescription().
     static qint64 addProcessType(const QString &title, const QString &description);
-    // Changes the row's title and description; processes keep the old title.
-    static void updateProcessType(qint64 rowId, const QString &title, const QString &description);
+    // Changes the row's title and description; processes keep the old title. A row another user
+    // changed or removed since it was shown is refused (DbError Conflict), nothing written.
+    static void updateProcessType(qint64 rowId, const TypeChange &change);
+    static void updateProcessType(qint64 rowId, const QString &title, const QString &description)
+    {
+        updateProcessType(rowId, TypeChange{title, description, std::nullopt});
+    }
     // Deletes the type; processes that held its title get "?".
     static void deleteProcessType(qint64 rowId);
 
     // Adds (rowId 0) or changes an objective type: the title trimmed and cut to 50. A changed title
-    // is carried, as stored, into the department objectives that held the old one.
-    static qint64 saveObjectiveType(qint64 rowId, const QString &title, const QString &description);
+    // is carried, as stored, into the department objectives that held the old one. A change over a
+    // row another user changed or removed since it was shown is refused (DbError Conflict).
+    static qint64 saveObjectiveType(qint64 rowId, const TypeChange &change);
+    static qint64 saveObjectiveType(qint64 rowId, const QString &title, const QString &description)
+    {
+        return saveObjectiveType(rowId, TypeChange{title, description, std::nullopt});
+    }
     // Deletes the type; department objectives that held its title get "?".
     static void deleteObjectiveType(qint64 rowId);
 };

@@ -1,4 +1,5 @@
 #include "committees/frmcommittee.h"
+#include "committees/frmcommitteemember.h"
 #include "forms/recordselect.h"
 #include "platform/grid.h"
 #include "support/samplewindowfixture.h"
@@ -8,6 +9,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -221,6 +224,46 @@ TEST_F(FrmCommitteeTest, DepartmentRowPopsUpTheDepartmentMenu)
     w->deptDoubleClicked(1, 0);
     EXPECT_EQ(popped, "mnuEntity");
     EXPECT_EQ(session().strCurrentDept, "Human Resources");
+}
+
+TEST_F(FrmCommitteeTest, MembersAddedInTheSelectionShowOnReturnToTheCommittee)
+{
+    // The main window is the active window throughout: only the child windows take turns.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The organisation chart opened before the committees: the area would bring it back when the
+    // selection closes.
+    w->parentWidget()->close();
+    QApplication::processEvents();
+    menus->action("mnuHeirarchy")->trigger();
+    menus->action("mnuCommittees")->trigger();
+    w = child<frmCommittee>();
+    ASSERT_NE(w, nullptr);
+    auto *committeeFrame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(committeeFrame, nullptr);
+    area->setActiveSubWindow(committeeFrame);
+    w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
+    const int members = w->grdCommitteeMember->rows();
+    click("cmdAdd");
+    auto *selection = child<frmCommitteeMember>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), selection);
+    ASSERT_GT(selection->lisAvailable->count(), 0);
+    QListWidgetItem *person = nullptr;
+    for (int i = 0; i < selection->lisAvailable->count() && !person; ++i) {
+        if (selection->lisMembers->findItems(selection->lisAvailable->item(i)->text(), Qt::MatchExactly).isEmpty())
+            person = selection->lisAvailable->item(i);
+    }
+    ASSERT_NE(person, nullptr);
+    const QString surname = person->text().section(' ', 0, 0);
+    emit selection->lisAvailable->itemDoubleClicked(person);
+    selection->cmdQuit->click();
+    QApplication::processEvents();
+    // Back on the committee it was opened from, its members tab lists the new member.
+    EXPECT_EQ(area->activeSubWindow(), committeeFrame);
+    EXPECT_EQ(w->tabCommittee->currentIndex(), frmCommittee::MembersTab);
+    EXPECT_EQ(w->grdCommitteeMember->rows(), members + 1);
+    EXPECT_TRUE(column(w->grdCommitteeMember, frmCommittee::ColSurname).contains(surname));
 }
 
 } // namespace

@@ -80,6 +80,25 @@ TEST_F(FrmAnalysisGroupTest, ANewEnablerGroupIsStoredWithItsFiveSubGroups)
     EXPECT_EQ(w->windowTitle(), "Analysis Group Record 3");
 }
 
+TEST_F(FrmAnalysisGroupTest, SubGroupsHoldNoWeightOrOffsetOfTheirOwnAndShowOneAndFifteenHundredths)
+{
+    ASSERT_TRUE(w->addRecord());
+    w->txtAnalysisGroup->setText("Leadership");
+    w->cboAnalysisGroupType->setEditText("ENABLER");
+    w->pvnWeight->setValue(4);
+    ASSERT_TRUE(w->saveRecord());
+    ASSERT_EQ(rows("3").size(), 6);
+    EXPECT_EQ(count("SELECT count(*) FROM analysisgroup WHERE analysisgroupparent = 'Leadership' "
+                    "AND Weight IS NULL AND scoreoffset IS NULL"),
+              5);
+    EXPECT_EQ(db().scalar("SELECT Weight FROM analysisgroup WHERE AnalysisGroup = 'Leadership'").toInt(), 4);
+    for (int i = 0; i < 10 && w->txtAnalysisGroup->text() != "Leadership 3c"; ++i)
+        w->moveNext();
+    ASSERT_EQ(w->txtAnalysisGroup->text(), "Leadership 3c");
+    EXPECT_DOUBLE_EQ(w->pvnWeight->value(), 1);
+    EXPECT_DOUBLE_EQ(w->pvnScoreOffset->value(), 0.15);
+}
+
 TEST_F(FrmAnalysisGroupTest, LeavingTheTitleBoxWithAHeldTitleShowsThatGroup)
 {
     ASSERT_TRUE(w->addRecord());

@@ -8,7 +8,8 @@ namespace zerv::test {
 // program: a connection of its own on the same model file.
 //   KPI Margin (technique Survey, series Monthly) with its data status on Sales' Order model;
 //   objective Grow with its CSF Speed; process Pack; resource Drill; customer Greenacre; committee
-//   Board; department Sales; techniques Survey, periods Monthly; analysis group Results.
+//   Board; department Sales; techniques Survey, periods Monthly; analysis group Results; process
+//   type Assembly; objective type Expansion.
 struct DataRulesFixture : OpenModelFixture
 {
     void SetUp() override
@@ -37,6 +38,8 @@ struct DataRulesFixture : OpenModelFixture
         add("analysisgroup", {{"AnalysisGroup", "Results"}, {"AnalysisKey", "RES"}, {"recstate", "."}});
         add("tblCustomerStatus", {{"Status", "GOLD"}, {"Desc", "Best"}, {"recstate", "."}});
         add("tblProcessStatus", {{"Status", "LIVE"}, {"Desc", "Running"}, {"recstate", "."}});
+        add("process_type", {{"process_type", "Assembly"}, {"type_desc", "Put together"}});
+        add("objectivetype", {{"objectivetype", "Expansion"}, {"type_desc", "Grow the business"}});
     }
 
     // The row of the table whose key column holds the key.

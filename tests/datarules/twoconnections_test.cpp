@@ -18,7 +18,10 @@
 #include "objectives/objectivestore.h"
 #include "organisation/departmentstore.h"
 #include "processes/frmprocessdef.h"
+#include "processes/frmprocessdesc.h"
+#include "processes/frmprocesskeydates.h"
 #include "processes/frmprocessshow.h"
+#include "processes/keydatesstore.h"
 #include "processes/processinventorystore.h"
 #include "processes/processlookupstore.h"
 #include "processes/processmeasurestore.h"
@@ -28,6 +31,7 @@
 #include "resources/resourcestore.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -126,6 +130,10 @@ std::vector<WindowCase> windowCases()
     cases.push_back(recordView<frmProcessDef>(
         "ProcessDef", "process", "process_name", "Pack", "cost_of_doing", "Controls", QString(""),
         [] { return view<frmProcessDef>("Pack"); }, [](frmProcessDef *w) { return w->txtCostOfDoing; }));
+    // The exit rate box shows whole numbers: 2.5 written back would be changed.
+    cases.push_back(recordView<frmProcessKeyDates>(
+        "ProcessKeyDates", "process", "process_name", "Pack", "Notes", "productexitrate", 2.5,
+        [] { return view<frmProcessKeyDates>("Pack"); }, [](frmProcessKeyDates *w) { return w->txtProcessDesc; }));
     cases.push_back(recordView<frmResourceShow>(
         "ResourceShow", "resources", "res_desc", "Drill", "res_partno", "res_lotno", " L7 ",
         [] { return view<frmResourceShow>("Drill"); }, [](frmResourceShow *w) { return w->txtPartNo; }));
@@ -227,6 +235,17 @@ std::vector<StoreCase> storeCases()
     const auto resourceShown = shownOf("resources");
     const auto customerShown = shownOf("customer");
     const auto committeeShown = shownOf("committee");
+    // The key dates of Pack, renamed when a new name is given.
+    const auto keyDates = [=](const std::optional<QString> &newName) {
+        return [=](qint64 row) -> Run {
+            KeyDatesSave save;
+            save.name = newName.value_or("Pack");
+            save.fields = {{"Notes", "Mine"}};
+            save.shown = processShown(row);
+            const std::optional<QString> renameFrom = newName ? std::optional<QString>("Pack") : std::nullopt;
+            return [=] { KeyDatesStore::saveProcess(row, save, "f", renameFrom); };
+        };
+    };
     return {
         {"KpiSave", "kpis", "Name", "Margin", "aim", "Theirs",
          [=](qint64 row) -> Run {
@@ -285,6 +304,19 @@ std::vector<StoreCase> storeCases()
          [=](qint64 row) -> Run {
              const auto shown = processShown(row);
              return [=] { ProcessInventoryStore::saveImpact(row, {{"cost_of_doing", "Mine"}}, {}, "f", shown); };
+         }},
+        {"ProcessKeyDates", "process", "process_name", "Pack", "Status", "Theirs", keyDates(std::nullopt)},
+        // Refused before the new name reaches the process, its links or its objective.
+        {"ProcessKeyDatesRename", "process", "process_name", "Pack", "Status", "Theirs", keyDates("Packed")},
+        {"ProcessType", "process_type", "process_type", "Assembly", "type_desc", "Theirs",
+         [](qint64 row) -> Run {
+             const TypeEntry shown = ProcessMeasureStore::processTypes().constFirst();
+             return [=] { ProcessMeasureStore::updateProcessType(row, TypeChange{"Assembled", std::nullopt, shown}); };
+         }},
+        {"ObjectiveType", "objectivetype", "objectivetype", "Expansion", "type_desc", "Theirs",
+         [](qint64 row) -> Run {
+             const TypeEntry shown = ProcessMeasureStore::objectiveTypes().constFirst();
+             return [=] { ProcessMeasureStore::saveObjectiveType(row, TypeChange{"Growth", std::nullopt, shown}); };
          }},
         {"ProcessStatusWord", "tblProcessStatus", "Status", "LIVE", "Desc", "Theirs",
          [](qint64 row) -> Run {
@@ -376,5 +408,95 @@ TEST_P(StoreSaves, AChangeAnotherCopyCommittedSinceTheRecordWasShownIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreSaves, ::testing::ValuesIn(storeCases()),
                          [](const ::testing::TestParamInfo<StoreCase> &info) { return info.param.name; });
+
+// The type look-ups ----------------------------------------------------------------------------
+
+// One page of the type look-ups: the box the user types into and its column, and the column the
+// other copy changes meanwhile, to a value a write-back would alter (blanks the title box trims,
+// a Null the description box shows as a placeholder).
+struct TypeCase
+{
+    std::string name;
+    int page;
+    QString table, titleColumn;
+    bool typesTitle;
+    QVariant otherValue;
+};
+
+void PrintTo(const TypeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+struct TypeLookups : DataRulesFixture, ::testing::WithParamInterface<TypeCase>
+{
+    std::unique_ptr<frmProcessDesc> window;
+    void TearDown() override
+    {
+        window.reset();
+        DataRulesFixture::TearDown();
+    }
+    QWidget *typedBox() const
+    {
+        const bool process = GetParam().page == 0;
+        if (GetParam().typesTitle)
+            return process ? window->txtProcessType : window->txtObjectiveType;
+        return process ? static_cast<QWidget *>(window->txtProcessDesc) : window->txtTypeDesc;
+    }
+    QString typedColumn() const { return GetParam().typesTitle ? GetParam().titleColumn : QString("type_desc"); }
+    QString otherColumn() const { return GetParam().typesTitle ? QString("type_desc") : GetParam().titleColumn; }
+    // The other copy's value is still there, exactly (a Null as Null).
+    bool keepsOtherValue(qint64 row)
+    {
+        const QVariant now = valueOf(GetParam().table, row, otherColumn());
+        return GetParam().otherValue.isValid() ? now == GetParam().otherValue : now.isNull();
+    }
+    void openAndEdit(const QString &typed)
+    {
+        window->TabProcess->setCurrentIndex(GetParam().page);
+        window->cmdEdit->click();
+        ASSERT_TRUE(window->isEditing());
+        setControlText(typedBox(), typed);
+    }
+};
+
+TEST_P(TypeLookups, AnotherCopysChangeIsRefusedAndAnUntouchedFieldIsNeverWrittenBack)
+{
+    const TypeCase &c = GetParam();
+    const qint64 row = db().scalar("SELECT _rowid_ FROM \"" + c.table + "\"").toLongLong();
+    const QString typed = "Typed by me";
+    const QVariant typedBefore = valueOf(c.table, row, typedColumn());
+    window = std::make_unique<frmProcessDesc>();
+    window->show();
+
+    openAndEdit(typed);
+    otherCopyWrites(c.table, row, otherColumn(), c.otherValue);
+    msgs.clear();
+    window->cmdSave->click();
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+    EXPECT_TRUE(window->isEditing());
+    EXPECT_EQ(controlText(typedBox()), typed); // the typed text is kept
+    EXPECT_EQ(valueOf(c.table, row, typedColumn()), typedBefore);
+    EXPECT_TRUE(keepsOtherValue(row));
+
+    // Cancel shows the other copy's change; made again, the edit saves and leaves that field alone.
+    window->cmdCancel->click();
+    EXPECT_FALSE(window->isEditing());
+    openAndEdit(typed);
+    msgs.clear();
+    window->cmdSave->click();
+    EXPECT_FALSE(window->isEditing()) << msgs.lastText().toStdString();
+    EXPECT_EQ(valueOf(c.table, row, typedColumn()).toString(), typed);
+    EXPECT_TRUE(keepsOtherValue(row));
+    EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TypeLookups,
+    ::testing::Values(TypeCase{"ProcessTypeDescription", 0, "process_type", "process_type", false, "  Bought in  "},
+                      TypeCase{"ProcessTypeTitle", 0, "process_type", "process_type", true, QVariant()},
+                      TypeCase{"ObjectiveTypeDescription", 1, "objectivetype", "objectivetype", false, "  Bigger  "},
+                      TypeCase{"ObjectiveTypeTitle", 1, "objectivetype", "objectivetype", true, QVariant()}),
+    [](const ::testing::TestParamInfo<TypeCase> &info) { return info.param.name; });
 
 } // namespace

@@ -191,7 +191,7 @@ TEST(ClearForm, BlanksEveryDataControlAndAddsTheQuestionMarkOnce)
     EXPECT_FALSE(check->isChecked());
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->findText("?"), 2);
-    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(list->currentIndex(), 2) << "a cleared list stands on its \"?\", not on its first entry";
     EXPECT_EQ(editable->count(), 1);
     EXPECT_EQ(editable->currentText(), "?");
     EXPECT_EQ(grid->rows(), 0);

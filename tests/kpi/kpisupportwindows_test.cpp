@@ -15,12 +15,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,31 @@ TEST_F(SupportWindowTest, ARetitledSpareComesIntoTheKpiWindowsList)
     EXPECT_EQ(w->txtQuadrantName->text(), "EVOLVE");
     w->cancelEntry();
     EXPECT_EQ(w->txtQuadrantName->text(), "Growth");
+}
+
+TEST_F(SupportWindowTest, APerspectiveTitleBeyondTenCharactersIsToldAndCut)
+{
+    ASSERT_TRUE(w->editEntry());
+    w->txtQuadrantName->selectAll();
+    QTest::keyClicks(w->txtQuadrantName, "Shareholders");
+    EXPECT_EQ(w->txtQuadrantName->text(), "Shareholde");
+    EXPECT_EQ(msgs.titledTexts().filter("Perspective titles can be a maximum of 10 characters!").size(), 2)
+        << "once for each key past the tenth";
+    // A paste beyond the limit too; within it, and the Delete key, nothing is said.
+    msgs.clear();
+    QGuiApplication::clipboard()->setText("  Stakeholder Value ");
+    w->txtQuadrantName->selectAll();
+    QTest::keySequence(w->txtQuadrantName, QKeySequence::Paste);
+    EXPECT_EQ(w->txtQuadrantName->text(), "Stakeholde");
+    EXPECT_EQ(msgs.lastText(), "Perspective titles can be a maximum of 10 characters!");
+    msgs.clear();
+    QTest::keyClick(w->txtQuadrantName, Qt::Key_Home);
+    QTest::keyClick(w->txtQuadrantName, Qt::Key_Delete);
+    QTest::keyClicks(w->txtQuadrantName, "s");
+    EXPECT_EQ(w->txtQuadrantName->text(), "stakeholde");
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    ASSERT_TRUE(w->saveEntry());
+    EXPECT_EQ(w->txtQuadrantName->text(), "stakeholde");
 }
 
 TEST_F(SupportWindowTest, PerspectivesRefuseAddDeleteAndLocate)

@@ -2,6 +2,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/recordhandle.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,42 @@ TEST(ModelFactory, UpgradeAddsWhatIsMissingAndKeepsEveryRow)
     EXPECT_TRUE(db.columns("departments").contains("recstate"));
     for (const TableDef &t : modelSchema().tables)
         EXPECT_TRUE(db.hasTable(t.name)) << t.name.toStdString();
+}
+
+TEST(ModelFactory, ANumberNobodyGaveStaysEmptyInEveryTableAndAYesNoIsNo)
+{
+    // The windows show their own value for a number that is not on file ("?" for an order, 1 and
+    // 0.15 for a weight and offset, 24-hour days, an unplaced symbol): no table may give 0 instead.
+    // Rows come with no field set (the seeding, a plain insert) and through the record handles.
+    test::TestFolder folder;
+    const QString path = folder.filePath("zerv_Defaults.mdb");
+    ModelFactory::createModel(path);
+    ModelSession s;
+    s.openDatabase(path);
+    s.setEditAllowed(true);
+    const auto check = [&](const TableDef &t, qint64 row, const char *how) {
+        for (const FieldDef &f : t.fields) {
+            if (!f.isNumeric() || f.type == FieldType::Counter)
+                continue;
+            const QVariant v = s.dbModel->scalar(
+                QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(f.name, t.name), {row});
+            if (f.type == FieldType::YesNo)
+                EXPECT_EQ(v.toInt(), 0) << how << ' ' << t.name.toStdString() << '.' << f.name.toStdString();
+            else
+                EXPECT_TRUE(v.isNull()) << how << ' ' << t.name.toStdString() << '.' << f.name.toStdString() << " = "
+                                        << v.toString().toStdString();
+        }
+    };
+    for (RecordHandle *h : s.all()) {
+        const TableDef *t = modelSchema().table(h->tableName());
+        ASSERT_NE(t, nullptr);
+        s.dbModel->exec(QString("INSERT INTO \"%1\" DEFAULT VALUES").arg(t->name));
+        check(*t, s.dbModel->scalar("SELECT last_insert_rowid()").toLongLong(), "insert");
+        h->addNew();
+        h->update();
+        check(*t, h->lastModified(), "handle");
+    }
+    s.closeDatabase();
 }
 
 TEST(ModelFactory, MissingTableLeavesOnlyItsHandleUnusable)

@@ -96,7 +96,8 @@ TEST_F(ObjectiveWindowTest, AddEditCancelAndDelete)
     EXPECT_EQ(field("Open a Second Yard", "descriptionn"), "A yard in the north");
     EXPECT_FALSE(field("Open a Second Yard", "plannedstart").isValid()) << "an untouched date stays empty";
     EXPECT_FALSE(field("Open a Second Yard", "Target").isValid()) << "the cleared window's ? is no value";
-    EXPECT_EQ(audited("Add", "Open a Second Yard"), 2);
+    // Two "Objective" rows and the "Process" row of a process not on file, answered No or not.
+    EXPECT_EQ(audited("Add", "Open a Second Yard"), 3);
 
     // Edit, then Cancel: the stored row shows again.
     ASSERT_TRUE(w->editRecord());

@@ -63,10 +63,13 @@ TEST_F(CsfWindowTest, AnEmptyDateStaysEmptyThroughAnEditAndCancelShowsTheStoredR
     w->txtCSFNotes->setText("Sales course");
     w->pvnfin->setValue(2.5);
     w->dtActualIn->setDate(QDate(2025, 3, 4));
+    // The score boxes hold whole numbers: what a box shows is what is stored.
+    const QString shown = w->pvnfin->text();
+    EXPECT_EQ(w->pvnfin->decimals(), 0);
     ASSERT_TRUE(w->saveCSF());
     EXPECT_FALSE(csf("Trained staff", "planneddatein").isValid());
     EXPECT_EQ(csf("Trained staff", "actualdatein"), "2025-03-04");
-    EXPECT_EQ(csf("Trained staff", "economicscore"), 2) << "a half goes to the even neighbour";
+    EXPECT_EQ(csf("Trained staff", "economicscore").toString(), shown);
     EXPECT_FALSE(w->dtPlannedIn->hasDate());
 
     ASSERT_TRUE(w->editCSF());

@@ -63,10 +63,8 @@ TEST_P(AddOffers, RowsAndAuditFollowTheAnswers)
     EXPECT_EQ(count("SELECT count(*) FROM dept_objective WHERE dept_title = 'Sales' AND objective_name = 'Win South' "
                     "AND recstate = 'A'"),
               link ? 1 : 0);
-    QStringList expected{"Objective/Win South/Add"};
-    if (process)
-        expected << "Process/Win South/Add";
-    EXPECT_EQ(auditTrail(), expected);
+    // No process of the name among the processes on file: its "Add" row stands whatever the answer.
+    EXPECT_EQ(auditTrail(), (QStringList{"Objective/Win South/Add", "Process/Win South/Add"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AddOffers,
@@ -87,6 +85,21 @@ TEST_F(ObjectiveFixture, AddBesideAnExistingProcessTakesItsPlannedDatesWithoutAs
     EXPECT_FALSE(value("process", audit, "enddate").isValid()) << "no date of the objective wipes none of the process";
     EXPECT_EQ(value("process", audit, "recstate"), "A");
     EXPECT_EQ(auditTrail(), (QStringList{"Objective/Audit/Add", "Process/Audit/Editdates"}));
+}
+
+TEST_F(ObjectiveFixture, WithNoProcessesOnFileOnlyAProcessAddedIsAudited)
+{
+    db().exec("DELETE FROM process");
+    for (const int answer : {AnswerNo, AnswerYes}) {
+        db().exec("DELETE FROM tblAuditTrail");
+        const QString name = answer == AnswerYes ? "North" : "South";
+        msgs.answer(answer);
+        ObjectiveStore::SaveNewObjective(newValues(name), {"", ""}, "F");
+        QStringList expected{"Objective/" + name + "/Add"};
+        if (answer == AnswerYes)
+            expected << "Process/" + name + "/Add";
+        EXPECT_EQ(auditTrail(), expected);
+    }
 }
 
 TEST_F(ObjectiveFixture, AddRefusesAPlaceholderOrAHeldNameAndWritesNothingWhileReadOnly)

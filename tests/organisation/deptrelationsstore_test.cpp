@@ -88,8 +88,9 @@ TEST_F(RelationsStoreTest, SharedWhenTwoDepartmentsHoldTheObjective)
 TEST_F(RelationsStoreTest, ListsStopAtTheDepartmentAndLeaveOutRemovedRows)
 {
     using S = DeptRelationsStore;
-    EXPECT_EQ(titles(S::deptObjectives("Sales")), QStringList({"Grow|Economic|Strategic|0"})); // Old is deleted
-    EXPECT_EQ(titles(S::deptObjectives("Stores")), QStringList({"Keep||N/K|0"}));
+    // Old is deleted; an order nobody gave shows as "?".
+    EXPECT_EQ(titles(S::deptObjectives("Sales")), QStringList({"Grow|Economic|Strategic|?"}));
+    EXPECT_EQ(titles(S::deptObjectives("Stores")), QStringList({"Keep||N/K|?"}));
     QStringList available;
     for (const AvailableObjective &o : S::availableObjectives())
         available << o.objective + "|" + o.quadrant;

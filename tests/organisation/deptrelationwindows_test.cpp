@@ -2,6 +2,7 @@
 
 #include "forms/catalogreport.h"
 #include "forms/controls.h"
+#include "model/schema.h"
 #include "organisation/deptreports.h"
 #include "organisation/frmdeptleague.h"
 #include "organisation/frmdeptlists.h"
@@ -295,4 +296,26 @@ TEST_F(DeptWindowsTest, ReportOptionsAskTheCatalogueForTheTickedSections)
     EXPECT_FALSE(people.box("chkHeader")->isChecked());
     EXPECT_TRUE(people.box("chkDeptPerson")->isChecked());
     CatalogueReportJob::setOutputFile({});
+}
+
+TEST_F(DeptWindowsTest, AnAdoptedObjectiveHasNoOrderUntilOneIsGiven)
+{
+    // A file whose table still gives every number 0 when nobody sets one.
+    const TableDef *table = modelSchema().table("dept_objective");
+    db().exec("DROP TABLE dept_objective");
+    db().exec(table->createTableSql().replace("\"status_order\" INTEGER", "\"status_order\" INTEGER DEFAULT 0"));
+    for (const IndexDef &index : table->indexes)
+        db().exec(table->createIndexSql(index));
+    ASSERT_EQ(db().scalar("SELECT count(*) FROM pragma_table_info('dept_objective') WHERE name = 'status_order' "
+                          "AND dflt_value = '0'").toInt(), 1);
+    frmDeptObjShow w;
+    w.SetData("Sales", "Sales");
+    w.show();
+    w.cmdAdd->click();
+    ASSERT_TRUE(w.adopt(rowOf(w.grdAvailableObjective, "Keep")));
+    EXPECT_TRUE(db().scalar("SELECT status_order FROM dept_objective WHERE objective_name = 'Keep'").isNull());
+    EXPECT_TRUE(db().scalar("SELECT objective_status FROM dept_objective WHERE objective_name = 'Keep'").isNull());
+    const int row = rowOf(w.grdDeptObjective, "Keep");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.grdDeptObjective->cellText(row, 4), "?");
 }

@@ -1,6 +1,7 @@
 #include "processes/frmdefectentry.h"
 
 #include "forms/controls.h"
+#include "platform/database.h"
 #include "support/modelfixture.h"
 
 #include <QLineEdit>
@@ -82,6 +83,52 @@ TEST_F(FrmDefectEntryTest, EditRenamesElevatesAndDeletesAfterAsking)
     EXPECT_EQ(titles("Cut"), QStringList{});
     EXPECT_EQ(titles("Make"), QStringList{"Twist"});
     delete w;
+}
+
+} // namespace zerv::test
+
+namespace zerv::test {
+
+TEST_F(FrmDefectEntryTest, AnEditOverAnotherCopysChangeIsRefusedAndBoxesLeftAloneAreNotWrittenBack)
+{
+    const qint64 row = add("tblProcessDefectList", {{"process_name", "Cut"}, {"parent_process", "Make"},
+                                                    {"defecttitle", "Warp"}, {"defectnotes", "bent"},
+                                                    {"anticipateddefectscore", 1}, {"defectscore", 2}});
+    const auto otherCopyWrites = [&](const QString &set) {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE tblProcessDefectList SET " + set + " WHERE _rowid_ = ?", {row});
+    };
+    const auto value = [&](const char *field) {
+        return db().scalar(QString("SELECT %1 FROM tblProcessDefectList WHERE _rowid_ = ?").arg(field), {row});
+    };
+    auto w = std::make_unique<frmEditDefect>();
+    w->SetData("Cut", "Warp");
+    w->show();
+    click(w->cmdAdd);
+    w->txtDefectNotes->setText("typed");
+    otherCopyWrites("defectscore = 7");
+    msgs.clear();
+    click(w->cmdSave);
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+    EXPECT_TRUE(w->isEntering());
+    EXPECT_EQ(w->txtDefectNotes->text(), "typed");
+    EXPECT_EQ(value("defectnotes").toString(), "bent");
+    EXPECT_EQ(value("defectscore").toDouble(), 7);
+
+    // Cancel shows the change; the edit made again saves the notes alone. The other copy's
+    // anticipated figure, which the box shows rounded, stays as written.
+    click(w->cmdCancel);
+    EXPECT_EQ(w->pvnActualDefects->value(), 7);
+    otherCopyWrites("anticipateddefectscore = 2.4, defecttitle = 'Warp '");
+    click(w->cmdAdd);
+    w->txtDefectNotes->setText("typed");
+    msgs.clear();
+    click(w->cmdSave);
+    EXPECT_FALSE(w->isEntering()) << msgs.lastText().toStdString();
+    EXPECT_EQ(value("defectnotes").toString(), "typed");
+    EXPECT_EQ(value("anticipateddefectscore").toDouble(), 2.4);
+    EXPECT_EQ(value("defecttitle").toString(), "Warp ");
+    EXPECT_EQ(value("defectscore").toDouble(), 7);
 }
 
 } // namespace zerv::test

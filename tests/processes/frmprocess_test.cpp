@@ -205,6 +205,61 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
         << "the review tab says the module is missing";
 }
 
+TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabNeverOnActivation)
+{
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    const auto told = [this] {
+        return int(msgs.titledTexts().filter("Process Audit library").size());
+    };
+    msgs.clear();
+    w->tabProcess->setCurrentIndex(frmProcess::Review);
+    EXPECT_EQ(told(), 1);
+    // Closing the box activates the window again, which shows the record again: nothing more is
+    // told, nor on a move while the tab stays open.
+    for (int i = 0; i < 3; ++i) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+    }
+    w->moveNext();
+    w->movePrevious();
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::Review);
+    // Another tab gets through; coming back is a new visit.
+    w->tabProcess->setCurrentIndex(frmProcess::Description);
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::Description);
+    w->tabProcess->setCurrentIndex(frmProcess::Review);
+    EXPECT_EQ(told(), 2);
+}
+
+TEST_F(ProcessWindowTest, AddStartsEveryListOnItsPlaceholderAndAuditsUnderTheNewRecordsCaption)
+{
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->windowTitle(), "Travonel, Process Descriptions");
+    ASSERT_TRUE(w->addRecord());
+    for (QComboBox *box : {w->cboDeptTitle, w->cboProcessType, w->cboProcessLevel, w->cboParent, w->cboObjectives,
+                           w->cboSeries, w->cboStatus, w->cboInventoryRefreshPeriod})
+        EXPECT_EQ(box->currentText(), "?") << qPrintable(box->objectName());
+    EXPECT_EQ(w->windowTitle(), "Travonel, Process Descriptions") << "no longer the process shown before";
+    // Twice: clearing again does not move a list onto its first entry either.
+    w->cancelEdit();
+    ASSERT_TRUE(w->addRecord());
+    EXPECT_EQ(w->cboDeptTitle->currentText(), "?");
+    EXPECT_EQ(w->cboDeptTitle->findText("?"), w->cboDeptTitle->currentIndex());
+
+    w->txtProcessNames.first()->setText("Sand Table Tops");
+    ASSERT_TRUE(w->saveRecord());
+    for (const char *column : {"dept_title", "parent_process", "objective_name"})
+        EXPECT_EQ(field("Sand Table Tops", column).toString(), "?") << column;
+    const QList<QVariantList> forms = db().rows("SELECT Form FROM tblAuditTrail WHERE recordkey = 'Sand Table Tops' "
+                                                "AND operation = 'Add'");
+    ASSERT_EQ(forms.size(), 2);
+    for (const QVariantList &form : forms)
+        EXPECT_EQ(form.at(0).toString(), "Process Description Sand Table Tops");
+    EXPECT_EQ(w->windowTitle(), "Process Description Sand Table Tops");
+}
+
 // The cycle cost is worked out for a process whose model holds tasks (the top process of a model);
 // a process without a model of its own has none. A store delivery shows its value and its total
 // under their own headings.

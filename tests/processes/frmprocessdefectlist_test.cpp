@@ -11,7 +11,10 @@
 #include "processes/frmdefectentry.h"
 #include "support/samplewindowfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QTest>
 
@@ -144,6 +147,37 @@ TEST_F(FrmProcessDefectListTest, AnUnstoredPeriodKeepsTheStoredOne)
     EXPECT_EQ(session().dbModel->scalar("SELECT productexitrateperiod FROM process WHERE process_name = ?", {kMake})
                   .toString(),
               "Weekly");
+}
+
+TEST_F(FrmProcessDefectListTest, DoubleClicksInAnEmptyGridOrOnItsHeadingOpenTheAddWindow)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->grdDefects->rows(), 0);
+    const auto addWindows = [this] {
+        int n = 0;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            n += qobject_cast<frmAddDefect *>(sub->widget()) != nullptr;
+        return n;
+    };
+    QWidget *rows = w->grdDefects->viewport();
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->height() / 2));
+    EXPECT_EQ(addWindows(), 1);
+    QHeaderView *heading = w->grdDefects->horizontalHeader();
+    QTest::mouseDClick(heading->viewport(), Qt::LeftButton, {}, QPoint(heading->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(addWindows(), 2);
+
+    // With a defect listed, the heading sorts and the space below the last row still adds.
+    addDefect(w, "Loose joint", 2);
+    QApplication::processEvents();
+    ASSERT_EQ(w->grdDefects->rows(), 1) << "the list shows the new defect on return";
+    const int before = addWindows();
+    QTest::mouseDClick(heading->viewport(), Qt::LeftButton, {}, QPoint(heading->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(addWindows(), before);
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->height() - 3));
+    EXPECT_EQ(addWindows(), before + 1);
 }
 
 } // namespace zerv::test

@@ -1,11 +1,13 @@
 #include "processes/frmprocesskeydates.h"
 
 #include "forms/controls.h"
+#include "platform/database.h"
 #include "platform/grid.h"
 #include "processes/keydatesstore.h"
 #include "processes/processfixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -233,6 +235,47 @@ TEST_F(KeyDatesTest, ARefusedOrFailedRenameWritesNothingAndStaysInEdit)
     EXPECT_EQ(processValue(packing, "parent_process").toString(), "Despatch");
 }
 
+TEST_F(KeyDatesTest, AnotherCopysChangeIsRefusedBeforeTheRenameAndTheFieldsLeftAloneStayAsTheyAre)
+{
+    // Despatch's objective and its children carry its name; the other copy writes values the
+    // boxes show otherwise (a period with blanks, a time of part of a minute, an untrimmed status).
+    const auto otherCopyWrites = [this](const QString &sql) {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec(sql, {despatch});
+    };
+    const QString before = dump();
+    {
+        auto w = open("Despatch", 1);
+        click(w->cmdEdit);
+        w->txtProcessName->setText("Shipping");
+        w->txtProcessDesc->setPlainText("Typed notes");
+        otherCopyWrites("UPDATE process SET Status = 'Theirs' WHERE _rowid_ = ?");
+        const QString changed = dump();
+        msgs.clear();
+        click(w->cmdSave2);
+        EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+        EXPECT_TRUE(w->isEditing());
+        EXPECT_EQ(w->txtProcessName->text(), "Shipping");
+        EXPECT_EQ(w->txtProcessDesc->toPlainText(), "Typed notes");
+        EXPECT_EQ(dump(), changed); // no rename, no dates, no audit row
+        EXPECT_EQ(processValue(packing, "parent_process").toString(), "Despatch");
+    }
+    EXPECT_NE(dump(), before);
+
+    otherCopyWrites("UPDATE process SET series = 'Weekly', productexitrateperiod = ' Weekly ', originaltime = 500.5, "
+                    "leanstatus = ' lean ' WHERE _rowid_ = ?");
+    auto w = open("Despatch");
+    click(w->cmdEdit);
+    w->txtProcessDesc->setPlainText("Typed notes");
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing()) << msgs.lastText().toStdString();
+    EXPECT_EQ(processValue(despatch, "Notes").toString(), "Typed notes");
+    EXPECT_EQ(processValue(despatch, "productexitrateperiod").toString(), " Weekly ");
+    EXPECT_EQ(processValue(despatch, "originaltime").toDouble(), 500.5);
+    EXPECT_EQ(processValue(despatch, "leanstatus").toString(), " lean ");
+    EXPECT_EQ(processValue(despatch, "Status").toString(), "Theirs");
+}
+
 TEST_F(KeyDatesTest, AProcessGoneMeanwhileIsAddedAgain)
 {
     auto w = open("Invoicing");
@@ -248,6 +291,42 @@ TEST_F(KeyDatesTest, AProcessGoneMeanwhileIsAddedAgain)
     EXPECT_EQ(processValue(row, "originalbalance").toDouble(), 120);
     EXPECT_EQ(processValue(row, "allocatedhours").toDouble(), 2);
     EXPECT_EQ(audit(), QStringList({"Add Invoicing"}));
+}
+
+TEST_F(KeyDatesTest, DatesShowAsStoredAndSaveAsShownAndEachCounterNamesItsUnit)
+{
+    // Despatch has its planned dates on file and no actual dates.
+    auto w = open("Despatch");
+    EXPECT_EQ(w->cboStartDate->dateOrNull(), QDate(2024, 1, 10));
+    EXPECT_EQ(w->cboEndDate->dateOrNull(), QDate(2024, 2, 10));
+    EXPECT_FALSE(w->cboActualStart->hasDate()) << "an empty date shows empty, not today";
+    EXPECT_FALSE(w->cboActualEnd->hasDate());
+    click(w->cmdEdit);
+    w->cboActualStart->setDate(QDate(2024, 1, 12));
+    w->cboEndDate->clearDate();
+    click(w->cmdSave2);
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_EQ(processValue(despatch, "StartDate").toDate(), QDate(2024, 1, 10));
+    EXPECT_TRUE(processValue(despatch, "enddate").isNull()) << "the emptied date is saved empty";
+    EXPECT_EQ(processValue(despatch, "actualstartdate").toDate(), QDate(2024, 1, 12));
+    EXPECT_TRUE(processValue(despatch, "actualenddate").isNull());
+    EXPECT_TRUE(db().scalar("SELECT PlannedEnd FROM objectives WHERE _rowid_ = ?", {objective}).isNull());
+    EXPECT_EQ(db().scalar("SELECT ActualStart FROM objectives WHERE _rowid_ = ?", {objective}).toDate(),
+              QDate(2024, 1, 12));
+    EXPECT_FALSE(w->cboEndDate->hasDate());
+    EXPECT_EQ(w->cboActualStart->dateOrNull(), QDate(2024, 1, 12));
+
+    const QList<QPair<NumberBox *, QString>> units = {
+        {w->PVNParentMins, "Minutes"}, {w->PVNParentHours, "Hours"}, {w->PVNParentDays, "Days"},
+        {w->PVNMinutes, "Minutes"}, {w->PVNHours, "Hours"}, {w->PVNDays, "Days"},
+        {w->pvnParentMinBalance, "Minutes"}, {w->pvnParentHoursBalance, "Hours"}, {w->pvnParentDaysBalance, "Days"},
+        {w->pvnBalanceMinutes, "Minutes"}, {w->pvnBalanceHours, "Hours"}, {w->pvnBalanceDays, "Days"}};
+    for (const auto &[counter, unit] : units) {
+        auto *label = w->findChild<QLabel *>(counter->objectName() + "Unit");
+        ASSERT_TRUE(label) << qPrintable(counter->objectName());
+        EXPECT_EQ(label->text(), unit);
+        EXPECT_EQ(label->buddy(), counter);
+    }
 }
 
 } // namespace zerv::test

@@ -7,7 +7,10 @@
 #include "processes/frmprocesskeydates.h"
 #include "support/samplewindowfixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace zerv::test {
@@ -85,6 +88,39 @@ TEST_F(ProcessDetailSampleTest, KeyDatesImpactWithAStockLineAndInputsAreKeptFrom
     EXPECT_EQ(audited("Edit", kMake), 3);
     EXPECT_EQ(field("recstate").toString(), "E");
     EXPECT_TRUE(msgs.seen().isEmpty());
+}
+
+TEST_F(ProcessDetailSampleTest, KeyDatesAskOnceToSaveWhenLeftWhileEditing)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    WindowRegistry::runMenuCommand("mnuProcessDesc"); // another child window to go to
+    QMdiSubWindow *other = area->activeSubWindow();
+    auto *dates = openFromPopUp<frmProcessKeyDates>("mnuKeyDates");
+    ASSERT_TRUE(dates);
+    auto *frame = qobject_cast<QMdiSubWindow *>(dates->parentWidget());
+    ASSERT_TRUE(frame);
+    const auto asked = [this] {
+        return int(msgs.titledTexts().filter("Do you want to save amended data?").size());
+    };
+    click(dates->cmdEdit);
+    dates->pvnNoOfTimesInSeries->setValue(99);
+    msgs.clear();
+    msgs.setDefaultAnswer(AnswerNo);
+    // Going to another window: asked once; No keeps the edit without saving.
+    area->setActiveSubWindow(other);
+    QApplication::processEvents();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_TRUE(dates->isEditing());
+    // Closing it: asked once more for that leave, and No closes it without asking again.
+    area->setActiveSubWindow(frame);
+    QApplication::processEvents();
+    msgs.clear();
+    click(dates->cmdQuit);
+    QApplication::processEvents();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(child<frmProcessKeyDates>(), nullptr);
+    EXPECT_NE(field("productexitrate").toDouble(), 99);
 }
 
 } // namespace zerv::test

@@ -46,6 +46,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QStyle>
 #include <QTreeWidget>
@@ -470,8 +471,10 @@ void frmProcessModel::Load()
     if (strLoadOnOpen == QLatin1String("YES"))
         ShowModel();
     // In the main window the frame becomes active, not the pad: its caption and current process
-    // follow it all the same.
-    whenChildWindowActivates(this, [this] { onActivated(); });
+    // follow it all the same, also where the area made it active while it was being shown.
+    whenChildWindowActivated(this, [this] { onActivated(); });
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->windowState() & Qt::WindowActive)
+        onActivated();
 }
 
 void frmProcessModel::showEvent(QShowEvent *event)
