@@ -191,18 +191,17 @@ QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, 
     return tab;
 }
 
-void frmCommittee::showEvent(QShowEvent *event)
+void frmCommittee::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        SetTableStatus(QStringLiteral("Current Table:  Committees "));
-        tabCommittee->setCurrentIndex(DetailsTab);
-        load();
-        wireTabButtons();
-        // Back from another child window (the member selection): what it changed shows.
-        whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
-    }
-    RecordWindow::showEvent(event);
+    SetTableStatus(QStringLiteral("Current Table:  Committees "));
+    tabCommittee->setCurrentIndex(DetailsTab);
+}
+
+void frmCommittee::afterLoad()
+{
+    wireTabButtons();
+    // Back from another child window (the member selection): what it changed shows.
+    whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
 }
 
 void frmCommittee::wireTabButtons()
@@ -229,7 +228,7 @@ void frmCommittee::wireTabButtons()
 
 bool frmCommittee::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_ready) {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
         SetTableStatus(QStringLiteral("Current Table:  Committees "));
         runTrapped([this] { refreshAfterActivation(); });
     }

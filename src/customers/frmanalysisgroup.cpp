@@ -139,16 +139,8 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
     txtAnalysisKey->installEventFilter(this);
 }
 
-void frmAnalysisGroup::showEvent(QShowEvent *event)
-{
-    if (!m_ready)
-        load();
-    RecordWindow::showEvent(event);
-}
-
 void frmAnalysisGroup::fillLists()
 {
-    m_ready = true;
     cboAnalysisGroupType->clear();
     cboAnalysisGroupType->addItems({QStringLiteral("ENABLER"), QStringLiteral("RESULT")});
     tabAnalysisGroup->setCurrentIndex(GroupTab);

@@ -21,11 +21,25 @@
 
 namespace zerv {
 
+namespace {
+
+// A button keeps its place when a neighbour hides, as on a form laid out by position: the rest of
+// its row never slides under the user's click.
+void keepPlaceWhenHidden(QWidget *button)
+{
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+}
+
+} // namespace
+
 EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    keepPlaceWhenHidden(this);
 }
 
 QSize EnhancedButton::minimumSizeHint() const
@@ -58,6 +72,7 @@ CommandButton3D::CommandButton3D(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
+    keepPlaceWhenHidden(this);
 }
 
 MemoBox::MemoBox(QWidget *parent)
@@ -346,6 +361,15 @@ DateCombo *makeOptionalDate(const QString &name, const QString &noDateText)
     box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
     box->allowNoDate(noDateText);
     return box;
+}
+
+void letHiddenButtonsGiveWay(QWidget *pad)
+{
+    for (QPushButton *button : pad->findChildren<QPushButton *>()) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        button->setSizePolicy(policy);
+    }
 }
 
 } // namespace zerv

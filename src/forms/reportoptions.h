@@ -60,7 +60,7 @@ public:
 
     // The subject's title as the opener gives it (trimmed); shown in the title box.
     void setRecord(const QString &key, const QString &context = {}) override;
-    Q_INVOKABLE void SetData(const QString &title) { setRecord(title); }
+    void SetData(const QString &title) { setRecord(title); }
     QString keptTitle() const { return m_title; }
 
     QCheckBox *box(const QString &name) const;

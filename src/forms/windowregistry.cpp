@@ -4,6 +4,7 @@
 #include "forms/systemhelpers.h"
 #include "forms/windowframe.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QHash>
 #include <QMdiArea>
@@ -37,29 +38,34 @@ Registry &registry()
 
 // Keeps a child window's frame with the window inside. It closes when the window closes itself: a
 // close that the window accepts hides it at once, so a hide right after a close event is the window
-// gone. It opens at least at the window's opening size, and grows when the window outgrows it (a
-// layout of fixed size showing a larger page), so no control is cut off.
+// gone. It closes when the window is deleted on its own: the frame loses its child then, which it
+// is told while it is whole (a frame that deletes its children is not told, and is left alone). It
+// opens at least at the window's opening size, and grows when the window outgrows it (a layout of
+// fixed size showing a larger page), so no control is cut off.
 class ChildWindowFrame : public QObject
 {
 public:
     ChildWindowFrame(QMdiSubWindow *frame, QWidget *window)
         : QObject(frame)
         , m_frame(frame)
+        , m_frameObject(frame)
+        , m_window(window)
         , m_area(frame->mdiArea())
         , m_opener(m_area ? m_area->currentSubWindow() : nullptr)
     {
         window->installEventFilter(this);
         frame->installEventFilter(this);
-        connect(window, &QObject::destroyed, this, [this] { closeFrame(); });
         fitChildFrame(frame);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_frame) {
-            // The window's load has run: its caption and controls are set.
-            if (event->type() == QEvent::Show && !m_opened) {
+        if (watched == m_frameObject) {
+            if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent *>(event)->child() == m_window) {
+                closeFrame();
+            } else if (event->type() == QEvent::Show && !m_opened) {
+                // The window's load has run: its caption and controls are set.
                 m_opened = true;
                 openChildFrame(m_frame);
             }
@@ -108,6 +114,9 @@ private:
     }
 
     QPointer<QMdiSubWindow> m_frame;
+    // For telling the frame's events and its lost child by address only, never used as objects.
+    const QObject *m_frameObject;
+    const QObject *m_window;
     QPointer<QMdiArea> m_area;
     QPointer<QMdiSubWindow> m_opener;
     bool m_closing = false;

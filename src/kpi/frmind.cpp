@@ -478,7 +478,6 @@ void frmInd::wireCommands()
 
 void frmInd::fillLists()
 {
-    m_ready = true;
     SetTableStatus(kTableStatus);
     ShowScreenTips();
     for (Grid *grid : {grdObjective, grdChildKPI, grdKPIParent, grdInformationDelivery, grdInformationCollection})
@@ -1013,8 +1012,6 @@ void frmInd::ShowScreenTips()
 
 void frmInd::showEvent(QShowEvent *event)
 {
-    if (!m_ready)
-        load();
     if (!m_subWindowWatched) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
             m_subWindowWatched = true;

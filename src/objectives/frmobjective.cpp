@@ -232,30 +232,29 @@ bool frmObjective::isNarrow() const
     return !m_sentObjective.isEmpty() && m_sentObjective != QLatin1String("?");
 }
 
-void frmObjective::showEvent(QShowEvent *event)
+void frmObjective::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        SetTableStatus(QStringLiteral("Current Table: Objectives "));
-        grdRisks->clearRows();
-        tabObjective->setCurrentIndex(Description);
-        load();
-        setToolTips();
-        if (isNarrow()) {
-            setNarrow();
-            if (ObjectiveStore::findObjective(m_sentObjective))
-                showCurrentRecord();
-        } else if (m_sentObjective == QLatin1String("?")) {
-            // A new objective for the opener's department: Save and Close only.
-            addRecord();
-            for (const char *name : {"cmdCancel"}) {
-                if (QAbstractButton *b = button(QString::fromLatin1(name)))
-                    b->setVisible(false);
-            }
+    SetTableStatus(QStringLiteral("Current Table: Objectives "));
+    grdRisks->clearRows();
+    tabObjective->setCurrentIndex(Description);
+}
+
+void frmObjective::afterLoad()
+{
+    setToolTips();
+    if (isNarrow()) {
+        setNarrow();
+        if (ObjectiveStore::findObjective(m_sentObjective))
+            showCurrentRecord();
+    } else if (m_sentObjective == QLatin1String("?")) {
+        // A new objective for the opener's department: Save and Close only.
+        addRecord();
+        for (const char *name : {"cmdCancel"}) {
+            if (QAbstractButton *b = button(QString::fromLatin1(name)))
+                b->setVisible(false);
         }
-        updateRisksTab();
     }
-    RecordWindow::showEvent(event);
+    updateRisksTab();
 }
 
 void frmObjective::setNarrow()
@@ -277,7 +276,7 @@ void frmObjective::setNarrow()
 
 bool frmObjective::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_ready) {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
         // Back on this window: its own objective again, unless an add or edit is in progress.
         runTrapped([this] {
             SetTableStatus(QStringLiteral("Current Table: Objectives "));

@@ -358,7 +358,6 @@ void frmDept::bindColumn(QWidget *box, const QString &column, const QString &nul
 
 void frmDept::fillLists()
 {
-    m_ready = true;
     // FillOrgLayer: the four kinds of element; any other text may be typed.
     cboOrgLayer->clear();
     cboOrgLayer->addItems({"ORGANISATIONAL HEAD", "Internal Dept", "Internal Sub Branch", "Supplier"});
@@ -366,13 +365,6 @@ void frmDept::fillLists()
     tabDept->setCurrentIndex(0);
     SetToolTips();
     updateCostingTab();
-}
-
-void frmDept::showEvent(QShowEvent *event)
-{
-    if (!m_ready)
-        load();
-    RecordWindow::showEvent(event);
 }
 
 bool frmDept::event(QEvent *event)

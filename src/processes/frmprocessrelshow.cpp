@@ -151,7 +151,7 @@ void frmProcessRelShow::loadView()
 void frmProcessRelShow::showRecord()
 {
     try {
-        const std::optional<LinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
+        const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
         if (!link)
             return; // the boxes keep what they show
         const auto text = [](const QVariant &v, const QString &empty) {

@@ -243,6 +243,7 @@ void frmResourceScoreCard::load()
     m_chosen = false;
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     setChartDisplayOptions(idoResourceCard, 0);
     loadChartPalette(idoResourceCard, DiagramPalette::MapFileName);
     grdIndicatorByProcess->clearRows();

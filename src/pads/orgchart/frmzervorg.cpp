@@ -163,6 +163,7 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     setMenuSwimLaneShown(false);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::TopLeft);
+    letHiddenButtonsGiveWay(this);
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);

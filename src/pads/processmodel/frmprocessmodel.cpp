@@ -460,6 +460,7 @@ void frmProcessModel::Load()
     m_drawing.SetProcessBitmaps();
     setOpeningSize(this, 11400, 8000);
     setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     LoadLayerSettings();
     SetPerspectiveCaptions();
     loadChartPalette(idoProcess, DiagramPalette::MainFileName);
@@ -1281,16 +1282,7 @@ void frmProcessModel::customerClick(const QString &text)
 
 void frmProcessModel::openLinkWindow(const QString &formName, const QString &process, const QString &element)
 {
-    QWidget *window = WindowRegistry::newWindow(formName);
-    if (!window)
-        return;
-    const QString top = session().strParentProcess;
-    if (auto *target = dynamic_cast<KeysTarget *>(window))
-        target->setKeys({top, process, element});
-    else if (!QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, top), Q_ARG(QString, process),
-                                        Q_ARG(QString, element)))
-        handRecord(window, process, element);
-    WindowRegistry::showWindow(window);
+    openDetailWindow(formName, {session().strParentProcess, process, element});
 }
 
 void frmProcessModel::showLinkMenu(DiagramLink *link)

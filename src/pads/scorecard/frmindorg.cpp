@@ -72,6 +72,7 @@ frmIndOrg::frmIndOrg(QWidget *parent)
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     m_runningId = 1;
     chkParent->setChecked(false);
     labelbtns();

@@ -70,6 +70,7 @@ frmKPIRel::frmKPIRel(QWidget *parent)
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     labelbtns();
     ShowStartButtons();
     applyScoreCardPadOptions(idoKPIRel);
@@ -576,11 +577,7 @@ void frmKPIRel::linkClick(DiagramLink *, int button)
         if (link->source()->className().left(3) == QLatin1String("KPI")) {
             if (link->destination()->className().left(3) != QLatin1String("KPI"))
                 return;
-            QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmKPILink"));
-            if (!window)
-                return;
-            QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, source), Q_ARG(QString, destination));
-            WindowRegistry::showWindow(window);
+            openDetailWindow(QStringLiteral("frmKPILink"), {source, destination});
         } else {
             openDetailWindow(QStringLiteral("frmDeptRelShow"), {source, destination});
         }

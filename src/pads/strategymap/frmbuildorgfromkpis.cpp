@@ -91,6 +91,7 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::StoredPlace);
+    letHiddenButtonsGiveWay(this);
     m_drawing.lgEntCtr = 1;
     setChartDisplayOptions(idoKPIRel, 1);
     loadChartPalette(idoKPIRel, DiagramPalette::MapFileName);
