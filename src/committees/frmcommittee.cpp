@@ -63,6 +63,7 @@ frmCommittee::frmCommittee(QWidget *parent)
     : RecordWindow(session().rsCommittee, QStringLiteral("frmCommittee"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Committees"));
+    setOpeningSize(this, 8940, 5820);
     setIndexName(QStringLiteral("committee_title"));
     setRecordKind(QStringLiteral("committee"));
     strCommitteeStore = kNotHeld;
@@ -190,18 +191,17 @@ QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, 
     return tab;
 }
 
-void frmCommittee::showEvent(QShowEvent *event)
+void frmCommittee::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        SetTableStatus(QStringLiteral("Current Table:  Committees "));
-        tabCommittee->setCurrentIndex(DetailsTab);
-        load();
-        wireTabButtons();
-        // Back from another child window (the member selection): what it changed shows.
-        whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
-    }
-    RecordWindow::showEvent(event);
+    SetTableStatus(QStringLiteral("Current Table:  Committees "));
+    tabCommittee->setCurrentIndex(DetailsTab);
+}
+
+void frmCommittee::afterLoad()
+{
+    wireTabButtons();
+    // Back from another child window (the member selection): what it changed shows.
+    whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
 }
 
 void frmCommittee::wireTabButtons()
@@ -228,7 +228,7 @@ void frmCommittee::wireTabButtons()
 
 bool frmCommittee::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_ready) {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
         SetTableStatus(QStringLiteral("Current Table:  Committees "));
         runTrapped([this] { refreshAfterActivation(); });
     }

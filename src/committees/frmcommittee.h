@@ -73,7 +73,8 @@ protected:
     void locateRecord() override;
     QString unexpectedErrorMessage() const override;
 
-    void showEvent(QShowEvent *event) override;
+    void beforeLoad() override;
+    void afterLoad() override;
     bool event(QEvent *event) override;
 
 private:
@@ -97,7 +98,6 @@ private:
     bool detailsChanged() const;
     void refreshAfterActivation();
 
-    bool m_ready = false;
     bool m_gridDelete = false;
     // The members as the grid was filled, to tell what the user changed.
     QList<CommitteeMemberRow> m_shownMembers;

@@ -25,7 +25,7 @@ public:
     explicit frmCommitteeMember(const QString &closeCaption = QStringLiteral("Close"), QWidget *parent = nullptr);
 
     // Cttee: the committee title (trimmed).
-    Q_INVOKABLE void SetData(const QString &Cttee);
+    void SetData(const QString &Cttee);
     void setRecord(const QString &key, const QString &context = {}) override;
     QString committeeTitle() const { return m_title; }
 

@@ -58,12 +58,10 @@ protected:
     bool deleteOwnWay() override;
     void locateRecord() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void fillParentList();
     void showRow(qint64 rowId);
-    bool m_ready = false;
     bool m_checking = false;
 };
 

@@ -158,13 +158,6 @@ QWidget *frmCustomer::buildProcessPage()
     return page;
 }
 
-void frmCustomer::showEvent(QShowEvent *event)
-{
-    if (!m_ready)
-        load();
-    RecordWindow::showEvent(event);
-}
-
 void frmCustomer::FillCustomerStatus()
 {
     CustomerTools::fillStatusBox(cboCustomerStatus);
@@ -172,7 +165,6 @@ void frmCustomer::FillCustomerStatus()
 
 void frmCustomer::fillLists()
 {
-    m_ready = true;
     SetTableStatus(kTable);
     FillCustomerStatus();
 }

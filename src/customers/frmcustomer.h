@@ -59,14 +59,11 @@ protected:
     QString deletePrompt() const override;
     void locateRecord() override;
     QString unexpectedErrorMessage() const override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildDescriptionPage();
     QWidget *buildContactPage();
     QWidget *buildProcessPage();
-
-    bool m_ready = false;
 };
 
 } // namespace zerv

@@ -110,17 +110,18 @@ protected:
     void display() override;
 };
 
-// The link between a process and a customer as a process model draws it: what the process
-// delivers and what losing the customer would cost, with the customer's status. The pads open it
-// with the process as key and the customer as context (openDetailWindow("frmCustStatus",
-// {process, customer})); the top process is the pad's, strParentProcess, unless SetData names one.
-class frmCustStatus : public CustomerView
+// The link between a process and a customer as a diagram draws it: what the process delivers and
+// what losing the customer would cost, with the customer's status. The pads hand it the keys (top
+// process, process, customer); a record handed alone (process, customer) takes the process pad's
+// top process, strParentProcess.
+class frmCustStatus : public CustomerView, public KeysTarget
 {
     Q_OBJECT
 public:
     explicit frmCustStatus(QWidget *parent = nullptr);
 
     void setRecord(const QString &process, const QString &customer = {}) override;
+    void setKeys(const QStringList &keys) override { SetData(keys.value(0), keys.value(1), keys.value(2)); }
     void SetData(const QString &topProcess, const QString &process, const QString &customer);
 
     QLineEdit *txtProcess = nullptr;

@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/recordtarget.h"
+#include "forms/showmessage.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
@@ -85,6 +86,16 @@ bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString
     }
 }
 
+bool runModuleOrSayMissing(ModuleId id, const ModuleProperties &properties, const QString &method,
+                           QWidget *window)
+{
+    if (tryRunModule(id, properties, method))
+        return true;
+    if (!ModulePresent(id))
+        ShowInfo(QStringLiteral("The %1 module is not installed.").arg(QString::fromLatin1(moduleInfo(id).name)), window);
+    return false;
+}
+
 namespace {
 
 // A new instance of the window with its record handed; nullptr when the window is not coded yet.
@@ -93,11 +104,14 @@ QWidget *newDetailWindow(const QString &formName, const QStringList &arguments)
     QWidget *window = WindowRegistry::newWindow(formName);
     if (!window)
         return nullptr;
+    // More keys than a record and its context need a window that takes them all; handing it two
+    // of them would show the wrong record.
     if (auto *target = dynamic_cast<KeysTarget *>(window))
         target->setKeys(arguments);
-    else if (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1))) {
+    else if (arguments.size() > 2
+             || (!arguments.isEmpty() && !handRecord(window, arguments.at(0), arguments.value(1)))) {
         delete window;
-        throw std::runtime_error("The window takes no record: " + formName.toStdString());
+        throw std::runtime_error("The window does not take these keys: " + formName.toStdString());
     }
     return window;
 }

@@ -47,6 +47,11 @@ void tellUser(const QString &title, const QString &text, MessageIcon icon);
 // The "run module" pattern for a command that takes the module's absence as its error path: true
 // when the module ran; false, with the mouse pointer reset, when it is not installed or failed.
 bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
+// The same for a button offered whether its module is installed or not: a module that is not
+// installed says so to the user ("The process report module is not installed."); any other
+// failure ends quietly.
+bool runModuleOrSayMissing(ModuleId id, const ModuleProperties &properties, const QString &method,
+                           QWidget *window);
 
 // Wires the item to the "open window" pattern for the form, with a box titled "Travonel" of its
 // own when the window fails to load.

@@ -60,7 +60,9 @@ bool deletedRecordsHidden()
     return Settings::value("Data", "SeeDeletedRecords", "False") == "False";
 }
 
-bool MoveToFirstRecord(const QString &appKey, QWidget *window, RecordHandle &rs, const QString &)
+namespace {
+
+bool moveToFirst(const QString &appKey, QWidget *window, RecordHandle &rs, bool withNote)
 {
     try {
         const bool hide = deletedRecordsHidden();
@@ -72,12 +74,25 @@ bool MoveToFirstRecord(const QString &appKey, QWidget *window, RecordHandle &rs,
             rs.moveFirst();
             return false;
         }
-        note(appKey, window, kFirstNote);
+        if (withNote)
+            note(appKey, window, kFirstNote);
         showButtons(window, false, false, true, true);
         return true;
     } catch (const DbError &) {
         return false;
     }
+}
+
+} // namespace
+
+bool MoveToFirstRecord(const QString &appKey, QWidget *window, RecordHandle &rs, const QString &)
+{
+    return moveToFirst(appKey, window, rs, true);
+}
+
+bool MoveToFirstRecordQuietly(QWidget *window, RecordHandle &rs)
+{
+    return moveToFirst(QString(), window, rs, false);
 }
 
 bool MoveToLastRecord(const QString &, QWidget *window, RecordHandle &rs, const QString &)

@@ -19,6 +19,8 @@ class RecordHandle;
 // True when the table has a row to show; the handle then stands on the first one (with its note).
 bool MoveToFirstRecord(const QString &appKey, QWidget *window, RecordHandle &rs,
                        const QString &title = QStringLiteral("System Message"));
+// The same without the note: how a window shows its first record when it opens.
+bool MoveToFirstRecordQuietly(QWidget *window, RecordHandle &rs);
 // True when the table has a row to show; the handle then stands on the last one (no note).
 bool MoveToLastRecord(const QString &appKey, QWidget *window, RecordHandle &rs,
                       const QString &title = QStringLiteral("System Message"));

@@ -33,7 +33,7 @@ class OneTextWindow : public RecordView
     Q_OBJECT
 public:
     // The opener's keys: the first and second name (both trimmed).
-    Q_INVOKABLE void SetData(const QString &first, const QString &second = {}) { setRecord(first, second); }
+    void SetData(const QString &first, const QString &second = {}) { setRecord(first, second); }
 
     QLineEdit *nameBox(int index) const { return m_names.value(index); }
     MemoBox *textBox() const { return m_text; }

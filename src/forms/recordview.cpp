@@ -40,6 +40,8 @@ void RecordView::setRecord(const QString &key, const QString &context)
 
 void RecordView::load()
 {
+    if (m_loaded)
+        return;
     m_loaded = true;
     loadView();
     if (m_readOnlyOutsideEdit)

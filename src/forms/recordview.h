@@ -29,7 +29,8 @@ public:
     QString recordKey() const { return m_key; }
     QString recordContext() const { return m_context; }
 
-    // The load (loadView, boxes read-only, access keys). The first show loads a view not yet loaded.
+    // The load (loadView, boxes read-only, access keys). The first show loads a view not yet loaded;
+    // it runs once.
     void load();
     bool isEditing() const { return m_editing; }
     // Edit (while the model may be changed), Save (false when the view stays in edit: refused or

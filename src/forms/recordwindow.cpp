@@ -65,7 +65,10 @@ RecordWindow::RecordWindow(RecordHandle &rs, const QString &tag, QWidget *parent
 
 void RecordWindow::load()
 {
+    if (m_loaded)
+        return;
     m_loaded = true;
+    beforeLoad();
     setState(State::Browse);
     if (m_positionPolicy != PositionPolicy::None)
         RestoreFormPosition(this);
@@ -84,7 +87,15 @@ void RecordWindow::load()
             m_rs.setIndex(m_index);
     } catch (const DbError &) {
     }
-    showFirstRecord(m_firstRecord);
+    // Opening shows the first record without the note Top gives.
+    showFirstRecord(m_firstRecord == FirstRecord::AsTop ? FirstRecord::AsTopQuietly : m_firstRecord);
+    afterLoad();
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    load();
+    QWidget::showEvent(event);
 }
 
 bool RecordWindow::showFirstRecord(FirstRecord how)
@@ -92,6 +103,8 @@ bool RecordWindow::showFirstRecord(FirstRecord how)
     bool found = false;
     if (how == FirstRecord::AsTop) {
         found = MoveToFirstRecord(kAppKey, this, m_rs);
+    } else if (how == FirstRecord::AsTopQuietly) {
+        found = MoveToFirstRecordQuietly(this, m_rs);
     } else {
         try {
             found = m_rs.isOpen() && m_rs.recordCount() > 0;

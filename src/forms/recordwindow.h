@@ -71,7 +71,7 @@
 //       bool validateRecord(bool adding) override;   // messages, checked rename (keyTakenByOther)
 //       qint64 storeRecord(bool adding) override;    // CommitteeStore::save...(shownRowId(), ...)
 //   };
-//   (new frmCommittee)->openIn(mdiArea);     // or: w->load(); w->show();
+//   (new frmCommittee)->openIn(mdiArea);     // or just show it: the first show loads it
 //
 // A window without a store binds with bindField(box, field, nullText, emptyValue, cut) and leaves
 // storeRecord to the base (AddNew/Edit on the handle, recstate, the bound fields, Update); afterWrite
@@ -80,12 +80,14 @@
 // Buttons are found by objectName, exactly: cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdQuit,
 // cmdEscape (hidden; Esc closes the child window in browse state), cmdTop, cmdPrevious, cmdNext,
 // cmdBottom, cmdLocate. Make them with createButtonRow() or makeButton() (EnhancedButton: the button
-// modes act on that kind). Any other EnhancedButton follows the button-mode table.
+// modes act on that kind). Any other EnhancedButton follows the button-mode table. A button keeps
+// its place in its row when a neighbour hides, so a click never lands on the wrong one.
 // Set-up calls: setIndexName (navigation order), setLookupWindow (look-up browse mode),
 // setPositionPolicy (default: restore on load, store on close under the tag), setAskToSaveOnLeave,
 // setFirstRecord (how load and the return after a delete show the first record; default as Top).
 //
-// Hooks (all optional): fillLists, displayRecord (default: the bound fields from shownRecord()),
+// Hooks (all optional): beforeLoad and afterLoad (the window's own steps of the load; a window never
+// starts the load itself), fillLists, displayRecord (default: the bound fields from shownRecord()),
 // clearRecord (default: ClearForm), noRecordToShow, beginAdd, beginEdit, editCancelled, validateRecord, storeRecord,
 // writeRecord (default store: the bound fields; the handle is in AddNew/Edit), afterWrite,
 // removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
@@ -136,9 +138,9 @@ class RecordWindow : public QWidget
 public:
     enum class State { Browse, Add, Edit };
     // How load (and the return after a delete) shows the first record: as Top does (rows marked "D"
-    // stepped over, the first-record note, Top and Previous hidden), or the first row by the index
-    // whatever its state, without a note, in browse mode.
-    enum class FirstRecord { AsTop, FirstRow };
+    // stepped over, the first-record note, Top and Previous hidden; the load gives no note), or the
+    // first row by the index whatever its state, without a note, in browse mode.
+    enum class FirstRecord { AsTop, AsTopQuietly, FirstRow };
     // The navigation commands, for recordMoved().
     enum class Move { First, Previous, Next, Last };
     // Whether the window takes its stored position on load, and stores it on close.
@@ -147,9 +149,11 @@ public:
     // tag: the key of the stored position (and the window's object name when it has none yet).
     RecordWindow(RecordHandle &rs, const QString &tag, QWidget *parent = nullptr);
 
-    // The load: position, screen settings, buttons wired, lists filled, browse mode, first record.
-    // Call once the controls exist; openIn() calls it.
+    // The load: position, screen settings, buttons wired, lists filled, browse mode, first record
+    // (shown without the first-record note). The first show runs it; it runs once, so a caller that
+    // loads before showing (a test, openIn()) does not load again at the show.
     void load();
+    bool isLoaded() const { return m_loaded; }
     // Adds the window to the MDI area (deleted on close), loads and shows it.
     QMdiSubWindow *openIn(QMdiArea *area);
 
@@ -251,6 +255,10 @@ protected:
     QString pickRecordToLocate(const QString &list, const QString &start, int minRows = 1);
 
     // Hooks.
+    // The window's own steps of the load: beforeLoad first (the table panel, the first tab),
+    // afterLoad once the first record is shown (what the opener sent).
+    virtual void beforeLoad() {}
+    virtual void afterLoad() {}
     virtual void fillLists() {}
     // Shows shownRecord(); default: the bound fields.
     virtual void displayRecord() { m_fields.show(m_shown); }
@@ -287,6 +295,7 @@ protected:
     void showCurrentRecord();
     void setBrowseButtons();
 
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool editAllowed() const;
 

@@ -53,14 +53,14 @@ public:
         bool allRecords = false;
         std::function<bool()> hasRows;     // the subject table holds rows; nothing prints otherwise
         std::function<QString()> subject; // without a title box: the subject handed over
-        QSize size;                        // inner size in pixels; empty: as laid out
+        QSize sizeTwips;                   // designed size in twips; empty: as laid out
     };
 
     explicit ReportOptionsWindow(const Setup &setup, QWidget *parent = nullptr);
 
     // The subject's title as the opener gives it (trimmed); shown in the title box.
     void setRecord(const QString &key, const QString &context = {}) override;
-    Q_INVOKABLE void SetData(const QString &title) { setRecord(title); }
+    void SetData(const QString &title) { setRecord(title); }
     QString keptTitle() const { return m_title; }
 
     QCheckBox *box(const QString &name) const;

@@ -75,15 +75,10 @@ void StatusLookupWindow::openRowsOn(bool doubleClick, const std::function<void(c
         connect(grdStatus, &Grid::gridClick, this, handler);
 }
 
-void StatusLookupWindow::showEvent(QShowEvent *event)
+void StatusLookupWindow::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        prepareFirstShow();
-        tabStatus->setCurrentIndex(0);
-        load();
-    }
-    RecordWindow::showEvent(event);
+    prepareFirstShow();
+    tabStatus->setCurrentIndex(0);
 }
 
 void StatusLookupWindow::displayRecord()

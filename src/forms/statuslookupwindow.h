@@ -33,7 +33,7 @@ protected:
     void openRowsOn(bool doubleClick, const std::function<void(const QString &)> &open);
     // Lists the records bearing the shown word; a failed read leaves the grid empty.
     void fillBearers();
-    // Runs once, before the first load.
+    // Runs once, at the start of the load.
     virtual void prepareFirstShow() {}
 
     void displayRecord() override;
@@ -41,11 +41,10 @@ protected:
     void beginAdd() override;
     void beginEdit() override;
     QString deletePrompt() const override;
-    void showEvent(QShowEvent *event) override;
+    void beforeLoad() override;
 
 private:
     std::function<QStringList(const QString &)> m_bearers;
-    bool m_ready = false;
 };
 
 } // namespace zerv

@@ -2,7 +2,9 @@
 
 #include "forms/formtext.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QHash>
 #include <QMdiArea>
@@ -36,24 +38,39 @@ Registry &registry()
 
 // Keeps a child window's frame with the window inside. It closes when the window closes itself: a
 // close that the window accepts hides it at once, so a hide right after a close event is the window
-// gone. It grows when the window outgrows it (a layout of fixed size showing a larger page), so
-// no control is cut off.
+// gone. It closes when the window is deleted on its own: the frame loses its child then, which it
+// is told while it is whole (a frame that deletes its children is not told, and is left alone). It
+// opens at least at the window's opening size, and grows when the window outgrows it (a layout of
+// fixed size showing a larger page), so no control is cut off.
 class ChildWindowFrame : public QObject
 {
 public:
     ChildWindowFrame(QMdiSubWindow *frame, QWidget *window)
         : QObject(frame)
         , m_frame(frame)
+        , m_frameObject(frame)
+        , m_window(window)
         , m_area(frame->mdiArea())
         , m_opener(m_area ? m_area->currentSubWindow() : nullptr)
     {
         window->installEventFilter(this);
-        connect(window, &QObject::destroyed, this, [this] { closeFrame(); });
+        frame->installEventFilter(this);
+        fitChildFrame(frame);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_frameObject) {
+            if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent *>(event)->child() == m_window) {
+                closeFrame();
+            } else if (event->type() == QEvent::Show && !m_opened) {
+                // The window's load has run: its caption and controls are set.
+                m_opened = true;
+                openChildFrame(m_frame);
+            }
+            return QObject::eventFilter(watched, event);
+        }
         if (event->type() == QEvent::Close) {
             m_closing = true;
             // A close the window refused leaves no hide behind it.
@@ -97,9 +114,13 @@ private:
     }
 
     QPointer<QMdiSubWindow> m_frame;
+    // For telling the frame's events and its lost child by address only, never used as objects.
+    const QObject *m_frameObject;
+    const QObject *m_window;
     QPointer<QMdiArea> m_area;
     QPointer<QMdiSubWindow> m_opener;
     bool m_closing = false;
+    bool m_opened = false;
 };
 
 QWidget *create(const QString &formName)
@@ -122,6 +143,13 @@ void WindowRegistry::registerWindow(const QString &formName, Factory factory)
 bool WindowRegistry::isRegistered(const QString &formName)
 {
     return registry().factories.contains(formName);
+}
+
+QStringList WindowRegistry::registeredWindows()
+{
+    QStringList names = registry().factories.keys();
+    names.sort();
+    return names;
 }
 
 QWidget *WindowRegistry::openWindow(const QString &formName)

@@ -14,6 +14,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpistatusimage.h"
 #include "model/modelsession.h"
@@ -141,7 +142,7 @@ frmInd::frmInd(QWidget *parent)
     bindBoxes();
     wireGrids();
     wireCommands();
-    resize(twipsToPixels(11400), twipsToPixels(8400));
+    setOpeningSize(this, 11400, 8400);
 }
 
 QWidget *frmInd::buildDescriptionTab()
@@ -477,7 +478,6 @@ void frmInd::wireCommands()
 
 void frmInd::fillLists()
 {
-    m_ready = true;
     SetTableStatus(kTableStatus);
     ShowScreenTips();
     for (Grid *grid : {grdObjective, grdChildKPI, grdKPIParent, grdInformationDelivery, grdInformationCollection})
@@ -1012,8 +1012,6 @@ void frmInd::ShowScreenTips()
 
 void frmInd::showEvent(QShowEvent *event)
 {
-    if (!m_ready)
-        load();
     if (!m_subWindowWatched) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
             m_subWindowWatched = true;

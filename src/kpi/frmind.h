@@ -187,7 +187,6 @@ private:
 
     QString strKPIStore;
     QList<Shown> m_shown;
-    bool m_ready = false;
     bool m_asking = false;
     bool m_subWindowWatched = false;
 };

@@ -12,6 +12,7 @@
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
@@ -141,7 +142,7 @@ frmObjective::frmObjective(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(m_bottomRow);
-    resize(kFullWidthTwips / kTwipsPerPixel, 6285 / kTwipsPerPixel);
+    setOpeningSize(this, kFullWidthTwips, 6285);
 
     connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { runTrapped([this] { printTab(); }); });
     connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this,
@@ -231,35 +232,34 @@ bool frmObjective::isNarrow() const
     return !m_sentObjective.isEmpty() && m_sentObjective != QLatin1String("?");
 }
 
-void frmObjective::showEvent(QShowEvent *event)
+void frmObjective::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        SetTableStatus(QStringLiteral("Current Table: Objectives "));
-        grdRisks->clearRows();
-        tabObjective->setCurrentIndex(Description);
-        load();
-        setToolTips();
-        if (isNarrow()) {
-            setNarrow();
-            if (ObjectiveStore::findObjective(m_sentObjective))
-                showCurrentRecord();
-        } else if (m_sentObjective == QLatin1String("?")) {
-            // A new objective for the opener's department: Save and Close only.
-            addRecord();
-            for (const char *name : {"cmdCancel"}) {
-                if (QAbstractButton *b = button(QString::fromLatin1(name)))
-                    b->setVisible(false);
-            }
+    SetTableStatus(QStringLiteral("Current Table: Objectives "));
+    grdRisks->clearRows();
+    tabObjective->setCurrentIndex(Description);
+}
+
+void frmObjective::afterLoad()
+{
+    setToolTips();
+    if (isNarrow()) {
+        setNarrow();
+        if (ObjectiveStore::findObjective(m_sentObjective))
+            showCurrentRecord();
+    } else if (m_sentObjective == QLatin1String("?")) {
+        // A new objective for the opener's department: Save and Close only.
+        addRecord();
+        for (const char *name : {"cmdCancel"}) {
+            if (QAbstractButton *b = button(QString::fromLatin1(name)))
+                b->setVisible(false);
         }
-        updateRisksTab();
     }
-    RecordWindow::showEvent(event);
+    updateRisksTab();
 }
 
 void frmObjective::setNarrow()
 {
-    resize(kNarrowWidthTwips / kTwipsPerPixel, height());
+    setOpeningSize(this, kNarrowWidthTwips, 6285);
     // Report, Docs and Close join the bottom row; the navigation column stays out of the frame.
     const bool shown[] = {button(QStringLiteral("cmdPrint"))->isVisibleTo(this),
                           button(QStringLiteral("cmdDocument"))->isVisibleTo(this),
@@ -276,7 +276,7 @@ void frmObjective::setNarrow()
 
 bool frmObjective::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_ready) {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
         // Back on this window: its own objective again, unless an add or edit is in progress.
         runTrapped([this] {
             SetTableStatus(QStringLiteral("Current Table: Objectives "));

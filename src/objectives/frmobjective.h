@@ -89,7 +89,8 @@ protected:
     QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
 
-    void showEvent(QShowEvent *event) override;
+    void beforeLoad() override;
+    void afterLoad() override;
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -115,7 +116,6 @@ private:
     ObjectiveStore::Offers m_offers;
     QWidget *m_rightColumn = nullptr;
     QHBoxLayout *m_bottomRow = nullptr;
-    bool m_ready = false;
 };
 
 } // namespace zerv

@@ -9,6 +9,7 @@
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "organisation/deptlinks.h"
+#include "organisation/orgpadoverlays.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
@@ -146,19 +147,19 @@ void onOrganisationPad(const std::function<void(QWidget *pad, const QString &tex
     calls(pad, text);
 }
 
-void callPad(QWidget *pad, const char *method, const QString &text = QString(), bool withText = false)
+OrgPadOverlays &overlaysOf(QWidget *pad)
 {
-    const bool called = withText ? QMetaObject::invokeMethod(pad, method, Q_ARG(QString, text))
-                                 : QMetaObject::invokeMethod(pad, method);
-    if (!called)
-        throw std::runtime_error(std::string("The organisation pad has no ") + method);
+    auto *overlays = dynamic_cast<OrgPadOverlays *>(pad);
+    if (!overlays)
+        throw std::runtime_error("The organisation pad draws no overlays");
+    return *overlays;
 }
 
 void informalLinks()
 {
     onOrganisationPad([](QWidget *pad, const QString &text) {
-        callPad(pad, "DeleteInformal");
-        callPad(pad, "DrawInternalCommsLinks", text, true);
+        overlaysOf(pad).DeleteInformal();
+        overlaysOf(pad).DrawInternalCommsLinks(text);
     });
 }
 
@@ -168,8 +169,8 @@ void budgetOverlay()
         return;
     OpenFinanceDatabase();
     onOrganisationPad([](QWidget *pad, const QString &text) {
-        callPad(pad, "DeleteMoney");
-        callPad(pad, "DrawMoneyFlowLinks", text, true);
+        overlaysOf(pad).DeleteMoney();
+        overlaysOf(pad).DrawMoneyFlowLinks(text);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
@@ -175,7 +176,7 @@ frmDept::frmDept(QWidget *parent)
     for (Grid *grid : {grdabc, grdReportsTo, grdReporttedTo})
         connect(grid, &Grid::gridDoubleClick, this,
                 [this, grid](int row, int column) { runTrapped([=, this] { gridDoubleClicked(grid, row, column); }); });
-    resize(twipsToPixels(11000), twipsToPixels(8200));
+    setOpeningSize(this, 11000, 8200);
 }
 
 QWidget *frmDept::buildMissionTab()
@@ -357,7 +358,6 @@ void frmDept::bindColumn(QWidget *box, const QString &column, const QString &nul
 
 void frmDept::fillLists()
 {
-    m_ready = true;
     // FillOrgLayer: the four kinds of element; any other text may be typed.
     cboOrgLayer->clear();
     cboOrgLayer->addItems({"ORGANISATIONAL HEAD", "Internal Dept", "Internal Sub Branch", "Supplier"});
@@ -365,13 +365,6 @@ void frmDept::fillLists()
     tabDept->setCurrentIndex(0);
     SetToolTips();
     updateCostingTab();
-}
-
-void frmDept::showEvent(QShowEvent *event)
-{
-    if (!m_ready)
-        load();
-    RecordWindow::showEvent(event);
 }
 
 bool frmDept::event(QEvent *event)

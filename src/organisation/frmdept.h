@@ -111,7 +111,6 @@ protected:
     QString unexpectedErrorMessage() const override;
 
     bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -135,7 +134,6 @@ private:
     void bindColumn(QWidget *box, const QString &column, const QString &nullText);
     void link(const char *name, const std::function<void()> &handler);
 
-    bool m_ready = false;
 };
 
 } // namespace zerv

@@ -22,7 +22,7 @@ class DeptListWindow : public QWidget, public RecordTarget
     Q_OBJECT
 public:
     void setRecord(const QString &key, const QString &context = {}) override;
-    Q_INVOKABLE void SetData(const QString &department, const QString &second = {}) { setRecord(department, second); }
+    void SetData(const QString &department, const QString &second = {}) { setRecord(department, second); }
     QString department() const { return m_department; }
 
     // Builds the list again from the model.

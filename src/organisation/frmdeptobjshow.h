@@ -28,7 +28,7 @@ public:
 
     explicit frmDeptObjShow(QWidget *parent = nullptr);
     void setRecord(const QString &key, const QString &context = {}) override;
-    Q_INVOKABLE void SetData(const QString &department, const QString &second = {}) { setRecord(department, second); }
+    void SetData(const QString &department, const QString &second = {}) { setRecord(department, second); }
     QString department() const { return m_department; }
     State state() const { return m_state; }
 

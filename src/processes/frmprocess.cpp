@@ -461,10 +461,11 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     };
     on("cmdModel", [this] { openModel(); });
     on("cmdSupportedObjectives", [this] { openObjectives(); });
-    // The optional modules: Report ends quietly without its module.
+    // The optional modules. Report is always offered, so without its module it says so.
     on("cmdReport", [this] {
-        tryRunModule(ModuleId::ProcessReport, {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
-                     QStringLiteral("ShowProcessReports"));
+        runModuleOrSayMissing(ModuleId::ProcessReport,
+                              {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
+                              QStringLiteral("ShowProcessReports"), this);
         setDefaultMousePointer();
     });
     on("cmdDocument", [this] { runDocumentModule(false); });
@@ -488,29 +489,24 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     });
 }
 
-void frmProcess::showEvent(QShowEvent *event)
+void frmProcess::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        SetTableStatus(QStringLiteral("Current Table: Process "));
-        // The conversion table the six-sigma measures look up.
-        if (session().isWritable())
-            ProcessStore::FillSigmaConversion();
-        setToolTips();
-        {
-            const QSignalBlocker block(tabProcess);
-            tabProcess->setCurrentIndex(Description);
-        }
-        grdDefects->clearRows();
-        grdResource->clearRows();
-        load();
+    SetTableStatus(QStringLiteral("Current Table: Process "));
+    // The conversion table the six-sigma measures look up.
+    if (session().isWritable())
+        ProcessStore::FillSigmaConversion();
+    setToolTips();
+    {
+        const QSignalBlocker block(tabProcess);
+        tabProcess->setCurrentIndex(Description);
     }
-    RecordWindow::showEvent(event);
+    grdDefects->clearRows();
+    grdResource->clearRows();
 }
 
 bool frmProcess::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_ready) {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
         // Back on this window: its own process again, unless an add or edit is in progress.
         runTrapped([this] {
             SetTableStatus(QStringLiteral("Current Table: Process "));

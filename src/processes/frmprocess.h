@@ -134,7 +134,7 @@ protected:
     QString unexpectedErrorMessage() const override;
 
     bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void beforeLoad() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -172,7 +172,6 @@ private:
     void resourceMenu(int row);
     QVariant shownValue(const QString &column) const;
 
-    bool m_ready = false;
     bool m_checkingName = false;
 };
 

@@ -35,7 +35,7 @@ void frmProcessOrphan::fillLists()
     for (Grid *g : grids)
         g->clearRows();
     try {
-        const OrphanLists lists = ProcessLookupStore::orphans();
+        const ProcessOrphanLists lists = ProcessLookupStore::orphans();
         const QList<const QStringList *> names = {&lists.noOwningDept, &lists.noOperatingDept, &lists.noKpi,
                                                   &lists.noResource};
         for (int i = 0; i < grids.size(); ++i) {

@@ -110,7 +110,7 @@ frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabtransit);
     layout->addLayout(buttons);
-    resize(twipsToPixels(6825), twipsToPixels(6405));
+    setOpeningSize(this, 6825, 6405);
 
     InstallLongTextBox(txtNotes, [this] { return isEditing(); }, [] { return QString(); });
     grdIntransit->viewport()->installEventFilter(this);
@@ -151,7 +151,7 @@ void frmProcessRelShow::loadView()
 void frmProcessRelShow::showRecord()
 {
     try {
-        const std::optional<LinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
+        const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
         if (!link)
             return; // the boxes keep what they show
         const auto text = [](const QVariant &v, const QString &empty) {

@@ -103,16 +103,15 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
     });
 }
 
-void frmProcessReportingFrequecy::showEvent(QShowEvent *event)
+void frmProcessReportingFrequecy::beforeLoad()
 {
-    if (!m_ready) {
-        m_ready = true;
-        tabseries->setCurrentIndex(0);
-        load();
-        if (!hasShownRecord())
-            noRecordToShow(); // the load's browse buttons are not those of an empty table
-    }
-    RecordWindow::showEvent(event);
+    tabseries->setCurrentIndex(0);
+}
+
+void frmProcessReportingFrequecy::afterLoad()
+{
+    if (!hasShownRecord())
+        noRecordToShow(); // the load's browse buttons are not those of an empty table
 }
 
 QString frmProcessReportingFrequecy::shownName() const

@@ -45,11 +45,11 @@ protected:
     void removeRecord() override;
     void locateRecord() override;
     QString deletePrompt() const override;
-    void showEvent(QShowEvent *event) override;
+    void beforeLoad() override;
+    void afterLoad() override;
 
 private:
     QString shownName() const;
-    bool m_ready = false;
 };
 
 } // namespace zerv

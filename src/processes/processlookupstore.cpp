@@ -133,7 +133,7 @@ void ProcessLookupStore::addDeptObjective(const QString &department, const QStri
 
 // Link notes
 
-std::optional<LinkNotes> ProcessLookupStore::readLink(const QString &source, const QString &dest)
+std::optional<ProcessLinkNotes> ProcessLookupStore::readLink(const QString &source, const QString &dest)
 {
     const QList<QVariantList> rows = db().rows(
         QStringLiteral("SELECT _rowid_, relnotes, leanstatus, durationdays, durationhours, durationminutes, "
@@ -144,7 +144,7 @@ std::optional<LinkNotes> ProcessLookupStore::readLink(const QString &source, con
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
-    return LinkNotes{r.at(0).toLongLong(), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6),
+    return ProcessLinkNotes{r.at(0).toLongLong(), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6),
                      trimSpaces(r.at(7).toString()) == QLatin1String("D")};
 }
 
@@ -248,7 +248,7 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     const QString from = trimSpaces(source);
     const QString to = trimSpaces(dest);
     Database::Transaction transaction(d);
-    const std::optional<LinkNotes> link = readLink(from, to);
+    const std::optional<ProcessLinkNotes> link = readLink(from, to);
     if (link && link->deleted)
         throw DbError(QStringLiteral("The link from %1 to %2 has been deleted from the model.").arg(from, to));
 
@@ -611,9 +611,9 @@ QList<SupplierRow> ProcessLookupStore::suppliers()
     return out;
 }
 
-OrphanLists ProcessLookupStore::orphans()
+ProcessOrphanLists ProcessLookupStore::orphans()
 {
-    OrphanLists out;
+    ProcessOrphanLists out;
     // One walk over the processes; each link test is one indexed lookup.
     const QString sql = QStringLiteral(
         "SELECT p.process_name, p.dept_title, "

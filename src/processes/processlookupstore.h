@@ -19,7 +19,7 @@ namespace zerv {
 // the model as it was.
 
 // A link's row of process_relations, as stored.
-struct LinkNotes
+struct ProcessLinkNotes
 {
     qint64 rowId = 0;
     QVariant notes;   // relnotes
@@ -79,7 +79,7 @@ struct SupplierRow
 };
 
 // The four orphan lists: trimmed process names in process-name order.
-struct OrphanLists
+struct ProcessOrphanLists
 {
     QStringList noOwningDept;
     QStringList noOperatingDept;
@@ -105,7 +105,7 @@ public:
 
     // Link notes. The link's row by its two names (trimmed; letter case ignored), a live one before
     // one marked "D"; none when the link has no row.
-    static std::optional<LinkNotes> readLink(const QString &source, const QString &dest);
+    static std::optional<ProcessLinkNotes> readLink(const QString &source, const QString &dest);
     // The link status list: every trimmed status code but "." and empty, in code order.
     static QStringList linkStatuses();
     // The link's stock lines whose resource is live, in the order the rows were stored.
@@ -177,7 +177,7 @@ public:
     // Every department on the layer "Supplier" ("D" included) with a title, in layer order.
     static QList<SupplierRow> suppliers();
     // The live processes lacking an owning department, an operating department, a KPI or a resource.
-    static OrphanLists orphans();
+    static ProcessOrphanLists orphans();
 };
 
 } // namespace zerv

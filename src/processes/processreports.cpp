@@ -117,7 +117,7 @@ QString relationship(const CatalogueRequest &request)
     const QString source = trimSpaces(request.subject.left(tilde));
     const QString dest = trimSpaces(request.subject.mid(tilde + 1));
     QString out;
-    if (const std::optional<LinkNotes> link = ProcessLookupStore::readLink(source, dest)) {
+    if (const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(source, dest)) {
         out += source + QStringLiteral(" to ") + dest + QLatin1Char('\n');
         out += reportLine(QStringLiteral("Notes"), reportText(link->notes))
                + reportLine(QStringLiteral("Status"), reportText(link->status));

@@ -86,6 +86,31 @@ TEST_F(ChildWindows, QuitAndCloseCloseTheChildWindow)
     }
 }
 
+// A child window's frame goes with the window: when the window closes itself or is deleted on its
+// own; and a frame deleted with the window inside takes the window along.
+TEST_F(ChildWindows, TheFrameGoesWithItsWindow)
+{
+    QMdiArea *area = main->mdiArea();
+    const auto open = [area] {
+        auto *window = new QWidget;
+        QMdiSubWindow *frame = WindowRegistry::addChildWindow(area, window);
+        frame->show();
+        return std::pair<QPointer<QWidget>, QPointer<QMdiSubWindow>>(window, frame);
+    };
+    auto [closed, closedFrame] = open();
+    closed->close();
+    auto [deleted, deletedFrame] = open();
+    delete deleted;
+    auto [inside, deletedWith] = open();
+    delete deletedWith;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closedFrame.isNull());
+    EXPECT_TRUE(deletedFrame.isNull());
+    EXPECT_TRUE(inside.isNull());
+    EXPECT_TRUE(children().isEmpty());
+    delete closed;
+}
+
 TEST_F(ChildWindows, EveryControlShowsAtTheSizeTheWindowOpensAt)
 {
     for (const char *item : {"mnuSnapshot", "mnuCreateModel", "mnuChangeModel"}) {

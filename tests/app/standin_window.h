@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/recordtarget.h"
+#include "organisation/orgpadoverlays.h"
 #include "platform/diagram/diagramcontrol.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ private:
 
 // Stands in for a pad: its diagram control and "Int Comms" box by their names, and the drawing
 // calls the department pop-up makes, noted in the log.
-class StandInPad : public StandInWindow
+class StandInPad : public StandInWindow, public OrgPadOverlays
 {
     Q_OBJECT
 
@@ -55,10 +56,10 @@ public:
         layout->addWidget(intComms);
     }
 
-    Q_INVOKABLE void DeleteInformal() { m_log->append("DeleteInformal"); }
-    Q_INVOKABLE void DrawInternalCommsLinks(const QString &text) { m_log->append("DrawInternalCommsLinks(" + text + ")"); }
-    Q_INVOKABLE void DeleteMoney() { m_log->append("DeleteMoney"); }
-    Q_INVOKABLE void DrawMoneyFlowLinks(const QString &text) { m_log->append("DrawMoneyFlowLinks(" + text + ")"); }
+    void DeleteInformal() override { m_log->append("DeleteInformal"); }
+    void DrawInternalCommsLinks(const QString &text) override { m_log->append("DrawInternalCommsLinks(" + text + ")"); }
+    void DeleteMoney() override { m_log->append("DeleteMoney"); }
+    void DrawMoneyFlowLinks(const QString &text) override { m_log->append("DrawMoneyFlowLinks(" + text + ")"); }
 
     DiagramControl *chart = nullptr;
     QCheckBox *intComms = nullptr;

@@ -44,8 +44,11 @@ public:
     MemoBox *txtRemit;
     QCheckBox *chkMainBoard;
     NumberBox *pvnLeft;
+    QStringList steps; // the window's own load steps, in order
 
 protected:
+    void beforeLoad() override { steps << "before " + txtTitle->text(); }
+    void afterLoad() override { steps << "after " + txtTitle->text(); }
     bool validateRecord(bool) override
     {
         const QString title = trimSpaces(txtTitle->text());
@@ -101,7 +104,8 @@ TEST_F(WindowFixture, OpensOnTheFirstLiveRecordInBrowseMode)
     EXPECT_EQ(w->txtTitle->text(), "Board");
     EXPECT_EQ(w->txtRemit->text(), "Runs it");
     EXPECT_TRUE(w->chkMainBoard->isChecked());
-    EXPECT_EQ(msgs.lastText(), "At the first record in the selected table");
+    // Opening shows the first record without the note that Top gives.
+    EXPECT_TRUE(msgs.seen().isEmpty());
     EXPECT_EQ(w->state(), RecordWindow::State::Browse);
     EXPECT_TRUE(offered(*w, "cmdAdd") && offered(*w, "cmdEdit") && offered(*w, "cmdQuit"));
     EXPECT_FALSE(offered(*w, "cmdSave") || offered(*w, "cmdCancel"));
@@ -308,6 +312,36 @@ TEST_F(WindowFixture, EmptyTableClearsTheWindow)
     w->txtTitle->setText("First");
     EXPECT_TRUE(w->saveRecord());
     EXPECT_EQ(w->txtTitle->text(), "First");
+}
+
+// Whoever opens a window, its first show loads it, once: a window loaded before the show, or shown
+// again, keeps the record it shows.
+TEST_F(WindowFixture, TheFirstShowLoadsTheWindowOnce)
+{
+    for (bool loadFirst : {false, true}) {
+        SCOPED_TRACE(loadFirst);
+        frmTestCommittee w;
+        if (loadFirst)
+            w.load();
+        else
+            EXPECT_FALSE(w.isLoaded());
+        w.show();
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_EQ(w.txtTitle->text(), "Board");
+        EXPECT_EQ(w.steps, QStringList({"before ", "after Board"}));
+        click(w, "cmdNext");
+        w.hide();
+        w.show();
+        w.load();
+        EXPECT_EQ(w.txtTitle->text(), "Finance");
+        EXPECT_EQ(w.steps.size(), 2);
+    }
+    // Top still says where it stands.
+    msgs.clear();
+    auto w = open();
+    click(*w, "cmdNext");
+    click(*w, "cmdTop");
+    EXPECT_EQ(msgs.lastText(), "At the first record in the selected table");
 }
 
 TEST_F(WindowFixture, LivesInTheMdiAreaAndRestoresItsPosition)

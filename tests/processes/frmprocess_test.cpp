@@ -5,6 +5,7 @@
 #include "processes/frmdefectentry.h"
 #include "processes/frmprocess.h"
 #include "processes/processstore.h"
+#include "support/modulesfake.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
@@ -75,6 +76,25 @@ TEST_F(ProcessWindowTest, MenuOpensTheFirstProcessAndNavigationStepsOverDeletedR
     EXPECT_EQ(name(w), "Take Customer Order");
     EXPECT_EQ(w->cboProcessLevel->count(), 4);
     EXPECT_EQ(w->cboParent->findText("Assemble and Finish Furniture"), -1) << "a deleted process is no parent";
+}
+
+// Report is offered whatever is installed: without the process report module it says so; with it
+// the module gets the model and the process shown.
+TEST_F(ProcessWindowTest, ReportSaysWhenItsModuleIsMissing)
+{
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    msgs.clear();
+    w->button("cmdReport")->click();
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: The process report module is not installed."}));
+
+    RecordingModules modules;
+    modules.installed = {ModuleId::ProcessReport};
+    msgs.clear();
+    w->button("cmdReport")->click();
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(modules.calls.value(1), "process report.ProcessName=" + w->txtProcessName->text());
+    EXPECT_EQ(modules.calls.value(2), "process report.ShowProcessReports");
 }
 
 TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)

@@ -387,7 +387,7 @@ TEST_F(LookupStoreTest, OrphanListsFollowTheirRules)
             add("dept_process", {{"process_name", QString(c.name).toUpper()}});
     }
     add("process", {{"process_name", "Beta"}, {"recstate", "D"}, {"dept_title", "."}});
-    const OrphanLists lists = Store::orphans();
+    const ProcessOrphanLists lists = Store::orphans();
     for (const Case &c : cases) {
         const QString name = QString(c.name).trimmed();
         const QString lists_ = c.lists;

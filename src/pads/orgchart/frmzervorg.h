@@ -1,5 +1,6 @@
 #pragma once
 
+#include "organisation/orgpadoverlays.h"
 #include "pads/orgchart/orgchartdrawing.h"
 #include "pads/padshared.h"
 
@@ -26,7 +27,7 @@ class EnhancedButton;
 // tree, the layer switches (remembered in the settings), zoom, scrolling, print and screen shot.
 // While the model may be edited the user adds, links, renames and moves symbols and saves the
 // chart into the model in one go; deletes reach the model at once, after their question.
-class frmZervOrg : public QWidget
+class frmZervOrg : public QWidget, public OrgPadOverlays
 {
     Q_OBJECT
 public:
@@ -39,12 +40,12 @@ public:
     QString savedDeptIndex() const { return strSavedDeptIndex; }
 
     // The overlays, as the department menu calls them.
-    Q_INVOKABLE void AddInformal() { m_drawing.AddInformal(); }
-    Q_INVOKABLE void DeleteInformal() { m_drawing.DeleteInformal(); }
-    Q_INVOKABLE void DeleteMoney() { m_drawing.DeleteMoney(); }
-    Q_INVOKABLE void DrawInternalCommsLinks(const QString &title) { m_drawing.DrawInternalCommsLinks(title); }
-    Q_INVOKABLE void DrawMoneyFlowLinks(const QString &title) { m_drawing.DrawMoneyFlowLinks(title); }
-    Q_INVOKABLE void OnHelp();
+    void AddInformal() { m_drawing.AddInformal(); }
+    void DeleteInformal() override { m_drawing.DeleteInformal(); }
+    void DeleteMoney() override { m_drawing.DeleteMoney(); }
+    void DrawInternalCommsLinks(const QString &title) override { m_drawing.DrawInternalCommsLinks(title); }
+    void DrawMoneyFlowLinks(const QString &title) override { m_drawing.DrawMoneyFlowLinks(title); }
+    void OnHelp();
 
     // The commands behind the buttons.
     void DrawOrgChart();

@@ -88,7 +88,7 @@ public:
     void cmdDashboard();
     void cmdLeanAnalysis();
     void viewDemonstration();
-    Q_INVOKABLE void OnHelp();
+    void OnHelp();
 
     // The pad's click: a right click on the one selected symbol names a placeholder through its
     // picker, or opens what a named symbol stands for (its pop-up menu, window or module); a left

@@ -70,8 +70,7 @@ void frmKPILink::printLink()
         QWidget *window = WindowRegistry::newWindow("frmKPIPrint");
         if (!window)
             return;
-        if (!QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, strParent), Q_ARG(QString, QString())))
-            handRecord(window, strParent);
+        handRecord(window, strParent);
         WindowRegistry::showWindow(window);
     } catch (const std::exception &) {
     }

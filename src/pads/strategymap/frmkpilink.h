@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/recordtarget.h"
 #include "pads/strategymap/linknoteswindow.h"
 
 #include <QString>
@@ -11,16 +12,17 @@ namespace zerv {
 class MemoBox;
 
 // The KPI relationship window: the notes of one link between a parent and a child KPI.
-class frmKPILink : public LinkNotesWindow
+class frmKPILink : public LinkNotesWindow, public KeysTarget
 {
     Q_OBJECT
 public:
     explicit frmKPILink(QWidget *parent = nullptr);
 
     // The link's keys; a missing one is "?", a given one trimmed. Called before the window shows.
-    Q_INVOKABLE void SetData(const QString &parentKpi = QStringLiteral("?"),
-                             const QString &childKpi = QStringLiteral("?"));
-    Q_INVOKABLE void OnHelp() {}
+    void SetData(const QString &parentKpi = QStringLiteral("?"), const QString &childKpi = QStringLiteral("?"));
+    // The openers' handover: (parent KPI, child KPI).
+    void setKeys(const QStringList &keys) override { SetData(keys.value(0, "?"), keys.value(1, "?")); }
+    void OnHelp() {}
 
     void loadLink() override;
     void printLink() override;

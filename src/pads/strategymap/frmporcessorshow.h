@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/recordtarget.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,16 +16,18 @@ class MemoBox;
 // The decision window: one decision of a process model with the symbols that drive it, its
 // possible outcomes, the preferred one and its notes. Saving marks the link to the preferred
 // outcome "Pref" and the decision's other outgoing links "standard".
-class frmPorcessorShow : public QWidget
+class frmPorcessorShow : public QWidget, public KeysTarget
 {
     Q_OBJECT
 public:
     explicit frmPorcessorShow(QWidget *parent = nullptr);
 
     // The decision's process model and name, trimmed; "?" until set. Called before the window shows.
-    Q_INVOKABLE void SetData(const QString &process, const QString &decision);
-    Q_INVOKABLE void GetData(const QString &) {}
-    Q_INVOKABLE void OnHelp() {}
+    void SetData(const QString &process, const QString &decision);
+    // The process pad's handover: (top process, decision).
+    void setKeys(const QStringList &keys) override { SetData(keys.value(0), keys.value(1)); }
+    void GetData(const QString &) {}
+    void OnHelp() {}
 
     void loadDecision();
     void editDecision();

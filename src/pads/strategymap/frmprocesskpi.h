@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/recordtarget.h"
 #include "pads/strategymap/linknoteswindow.h"
 
 #include <QString>
@@ -11,17 +12,17 @@ namespace zerv {
 class MemoBox;
 
 // The process KPI relationship: the notes of one link from a KPI to a process of a process model.
-class frmProcessKPI : public LinkNotesWindow
+class frmProcessKPI : public LinkNotesWindow, public KeysTarget
 {
     Q_OBJECT
 public:
     explicit frmProcessKPI(QWidget *parent = nullptr);
 
     // The link's keys (parent process, process, KPI); missing ones are "?", given ones trimmed.
-    Q_INVOKABLE void SetData(const QString &topProcess = QStringLiteral("?"),
-                             const QString &process = QStringLiteral("?"),
-                             const QString &kpi = QStringLiteral("?"));
-    Q_INVOKABLE void OnHelp() {}
+    void SetData(const QString &topProcess = QStringLiteral("?"), const QString &process = QStringLiteral("?"),
+                 const QString &kpi = QStringLiteral("?"));
+    void setKeys(const QStringList &keys) override { SetData(keys.value(0, "?"), keys.value(1, "?"), keys.value(2, "?")); }
+    void OnHelp() {}
 
     void loadLink() override;
     void showDocuments() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/recordtarget.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -14,17 +16,17 @@ class EnhancedButton;
 class MemoBox;
 
 // The process supplier relationship: what a supplier gives a process, how, how often and where.
-class frmProcessSupplier : public QWidget
+class frmProcessSupplier : public QWidget, public KeysTarget
 {
     Q_OBJECT
 public:
     explicit frmProcessSupplier(QWidget *parent = nullptr);
 
     // The link's keys (parent process, process, supplier); missing ones are "?", given ones trimmed.
-    Q_INVOKABLE void SetData(const QString &topProcess = QStringLiteral("?"),
-                             const QString &process = QStringLiteral("?"),
-                             const QString &supplier = QStringLiteral("?"));
-    Q_INVOKABLE void OnHelp() {}
+    void SetData(const QString &topProcess = QStringLiteral("?"), const QString &process = QStringLiteral("?"),
+                 const QString &supplier = QStringLiteral("?"));
+    void setKeys(const QStringList &keys) override { SetData(keys.value(0, "?"), keys.value(1, "?"), keys.value(2, "?")); }
+    void OnHelp() {}
 
     void loadLink();
     void editLink();

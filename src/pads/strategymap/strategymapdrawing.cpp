@@ -1,6 +1,7 @@
 #include "pads/strategymap/strategymapdrawing.h"
 
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
@@ -373,7 +374,7 @@ void StrategyMapDrawing::addSymbol(const QString &className, int width, int heig
     spec.top = int(top);
     spec.width = width;
     spec.height = height;
-    m_control->addSymbol(spec);
+    m_control->bringIntoView(m_control->addSymbol(spec));
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -478,20 +479,7 @@ void StrategyMapDrawing::DiagramClick(int code)
 
 void StrategyMapDrawing::openLinkWindow(const QString &formName, const QStringList &arguments)
 {
-    QWidget *window = WindowRegistry::newWindow(formName);
-    if (!window)
-        return;
-    bool handed = false;
-    if (arguments.size() == 2)
-        handed = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)),
-                                           Q_ARG(QString, arguments.at(1)));
-    else if (arguments.size() == 3)
-        handed = QMetaObject::invokeMethod(window, "SetData", Q_ARG(QString, arguments.at(0)),
-                                           Q_ARG(QString, arguments.at(1)), Q_ARG(QString, arguments.at(2)));
-    // Windows without an invokable SetData take the link's ends as their record.
-    if (!handed && arguments.size() >= 2)
-        handRecord(window, arguments.at(arguments.size() - 2), arguments.at(arguments.size() - 1));
-    WindowRegistry::showWindow(window);
+    openDetailWindow(formName, arguments);
 }
 
 QString StrategyMapDrawing::processParent(const QString &process, bool requireLive, bool *found) const

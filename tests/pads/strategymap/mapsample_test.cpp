@@ -1,14 +1,18 @@
 // The cause-and-effect map on the sample model, as a user walks it from the main window's menu.
 
+#include "customers/frmcustviews.h"
+#include "forms/controls.h"
 #include "pads/strategymap/frmbuildorgfromkpis.h"
 #include "pads/strategymap/frmkpilink.h"
 #include "pads/strategymap/frmprocesssupplier.h"
+#include "resources/frmresourcetask.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "support/samplewindowfixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace zerv::test {
 
@@ -64,6 +68,32 @@ struct MapSampleTest : SampleWindowFixture
     QString model(const QString &sql)
     {
         return session().dbModel->scalar(sql).toString();
+    }
+    // Every row of the table, one text per row, to see what a save changed.
+    QStringList rows(const QString &table)
+    {
+        QStringList out;
+        for (const QVariantList &row : session().dbModel->rows("SELECT * FROM " + table + " ORDER BY zrowid")) {
+            QStringList cells;
+            for (const QVariant &cell : row)
+                cells << cell.toString();
+            out << '|' + cells.join('|') + '|';
+        }
+        return out;
+    }
+    // The table against its rows before a save: the one row holding `mark` now also holds `written`
+    // (empty: anything), every other row is as it was, and no row came or went.
+    void expectOnlyRowChanged(const QString &table, const QStringList &before, const QString &mark,
+                              const QString &written)
+    {
+        const QStringList after = rows(table);
+        ASSERT_EQ(after.size(), before.size()) << qPrintable(table);
+        for (int i = 0; i < before.size(); ++i) {
+            if (!before.at(i).contains(mark))
+                EXPECT_EQ(after.at(i), before.at(i)) << qPrintable(table);
+            else if (!written.isEmpty())
+                EXPECT_TRUE(after.at(i).contains(written)) << qPrintable(after.at(i));
+        }
     }
 
     frmBuildOrgFromKPIs *map = nullptr;
@@ -121,6 +151,61 @@ TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
     map->map()->removeLink(linkBetween(kMargin, "Debtor Days"), DiagramNotify::Events);
     EXPECT_EQ(model("SELECT recstate FROM kpi_link WHERE parent_kpi = '" + kMargin + "' AND child_kpi = 'Debtor Days'"),
               "D");
+}
+
+// The map's two link windows that take three keys, opened by the map's own link click: each shows
+// the link it was opened on, and its Save writes that link's row and no other.
+TEST_F(MapSampleTest, ResourceAndCustomerLinksOpenTheirOwnRowAndSaveOnlyIt)
+{
+    QString picked;
+    StrategyMapDrawing::setPicker([&picked](const QString &, const QString &) { return picked; });
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    const QString top = QStringLiteral("Make and Deliver Garden Furniture");
+
+    picked = kCut;
+    DiagramSymbol *cut = place("Process", 800, 1400);
+    show(cut, MapGenerator::ProcessResources);
+    DiagramLink *router = linkBetween("CNC Router", kCut);
+    ASSERT_TRUE(router);
+    const QStringList tasks = rows("process_resource");
+    const QStringList resources = rows("resources");
+    clickLink(router);
+    auto *task = child<frmResourceTask>();
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->keys().topProcess, top);
+    EXPECT_EQ(task->keys().process, kCut);
+    EXPECT_EQ(task->keys().resource, "CNC Router");
+    EXPECT_EQ(task->txtResTitle->text(), "CNC Router");
+    EXPECT_EQ(task->txtMasterProcess->text(), top);
+    EXPECT_EQ(task->txtProcess->text(), kCut);
+    EXPECT_EQ(task->txtResourceTask->text(), "Cuts the curved and repeated parts.");
+    ASSERT_TRUE(task->editView());
+    task->txtSLA->setText("Booked a day ahead.");
+    ASSERT_TRUE(task->saveView());
+    expectOnlyRowChanged("process_resource", tasks, "|CNC Router|", "|Booked a day ahead.|");
+    // The save marks its own resource edited, as every task save does; no other resource changes.
+    expectOnlyRowChanged("resources", resources, "|CNC Router|", {});
+
+    picked = "Take Customer Order";
+    DiagramSymbol *order = place("Process", 800, 2400);
+    show(order, MapGenerator::ProcessCustomers);
+    DiagramLink *greenacre = linkBetween("Greenacre Garden Centres", "Take Customer Order");
+    ASSERT_TRUE(greenacre);
+    const QStringList links = rows("process_customer");
+    clickLink(greenacre);
+    auto *status = child<frmCustStatus>();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->topProcess(), top);
+    EXPECT_EQ(status->processName(), "Take Customer Order");
+    EXPECT_EQ(status->txtProcess->text(), "Take Customer Order");
+    EXPECT_EQ(status->txtServiceDelivered->text(), "Weekly order schedule confirmed by e-mail.");
+    ASSERT_TRUE(status->editView());
+    status->txtServiceDelivered->setText("Orders confirmed by telephone.");
+    ASSERT_TRUE(status->saveView());
+    expectOnlyRowChanged("process_customer", links, "|Take Customer Order|Greenacre Garden Centres|",
+                         "|Orders confirmed by telephone.|");
 }
 
 } // namespace zerv::test

@@ -133,14 +133,29 @@ TEST_F(MapDrawingTest, ANamedKpiShowsItsPerspectivesPictureWhenTheSettingAsks)
     Settings::setValue("Data", "UseKPIBitMaps", "False");
 }
 
+// A link window that notes the keys it is handed.
+class KeysNoted : public QWidget, public KeysTarget
+{
+public:
+    KeysNoted(const QString &name, QStringList *log)
+        : m_name(name)
+        , m_log(log)
+    {
+    }
+    void setKeys(const QStringList &keys) override { *m_log << m_name + "(" + keys.join(", ") + ")"; }
+
+private:
+    QString m_name;
+    QStringList *m_log;
+};
+
 TEST_F(MapDrawingTest, LinkClickOpensTheLinksWindowByName)
 {
     QStringList opened;
     std::vector<std::unique_ptr<QWidget>> windows;
     for (const char *name : {"frmKPILink", "frmProcessSupplier", "frmDeptRelShow", "frmCustStatus"}) {
         WindowRegistry::registerWindow(name, [&opened, &windows, name] {
-            opened << QString::fromLatin1(name);
-            windows.push_back(std::make_unique<QWidget>());
+            windows.push_back(std::make_unique<KeysNoted>(QString::fromLatin1(name), &opened));
             return windows.back().get();
         });
     }
@@ -156,7 +171,8 @@ TEST_F(MapDrawingTest, LinkClickOpensTheLinksWindowByName)
         l->setSelected(true);
         drawing->RelationClick(DiagramRightButton);
     }
-    EXPECT_EQ(opened, QStringList({"frmKPILink", "frmProcessSupplier", "frmDeptRelShow"}))
+    EXPECT_EQ(opened, QStringList({"frmKPILink(Margin, Sales)", "frmProcessSupplier(Make, Cut, Acme)",
+                                   "frmDeptRelShow(Acme, Finance)"}))
         << "a spare KPI and a customer without a process open nothing";
     WindowRegistry::reset();
 }
