@@ -1,8 +1,12 @@
 #pragma once
 
+#include "callgrindsection.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -36,13 +40,26 @@ public:
         return sum / double(it->second.size());
     }
 
-    // One line: the operation's mean time against its floor's, and their ratio.
+    // The median over the repetitions of the named benchmark, 0 when it did not run: steadier
+    // than the mean on a busy machine.
+    double median(const std::string &name) const
+    {
+        const auto it = m_times.find(name);
+        if (it == m_times.end() || it->second.empty())
+            return 0;
+        std::vector<double> times = it->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    // The summary line of one action: its time against its floor's, and their ratio (medians).
     void printRatio(const char *what, const std::string &name, const std::string &floor) const
     {
-        const double a = mean(name);
-        const double f = mean(floor);
+        const double a = median(name);
+        const double f = median(floor);
         if (a > 0 && f > 0)
-            std::printf("%-28s %9.1f ms, floor %9.1f ms, ratio %.2f\n", what, a, f, a / f);
+            printSummaryLine(what, a, f);
     }
 
 private:
@@ -69,14 +86,33 @@ inline void runWithRatios(int *argc, char **argv, std::initializer_list<RatioLin
     benchmark::Shutdown();
 }
 
-// Times each iteration's call by hand (for UseManualTime), running `before` untimed first.
-inline void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call)
+// Times each iteration's call by hand (for UseManualTime), running `before` untimed first. With
+// a label, each call is also a callgrind section of that name (see callgrindsection.h).
+inline void timed(benchmark::State &state, const std::function<void()> &before, const std::function<void()> &call,
+                  const char *label = nullptr)
 {
     for (auto _ : state) {
         before();
         const auto start = std::chrono::steady_clock::now();
-        call();
+        if (label)
+            callgrindSection(label, call);
+        else
+            call();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
+
+// The iterations of a benchmark: its own number, or BENCH_ITERATIONS from the environment (1 for
+// a run under callgrind).
+inline benchmark::IterationCount iterationsOr(benchmark::IterationCount own)
+{
+    const char *set = std::getenv("BENCH_ITERATIONS");
+    const int n = set ? std::atoi(set) : 0;
+    return n > 0 ? n : own;
+}
+
+// An action and its floor, each timed by hand (see timed) over the same number of iterations.
+#define TIMED_PAIR(action, floor, iterations)                                                              \
+    BENCHMARK(action)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond); \
+    BENCHMARK(floor)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond)

@@ -1,40 +1,48 @@
-// The organisation chart drawn from a large model (2,000 unplaced departments, about 3,000
-// structure links), and one layer switched off and on, each against its floor measured in the
-// same run: the diagram control's own build of the same symbols and links plus one indexed read
-// per row the drawing reads; and Save with nothing changed against one indexed statement per row
-// it writes, in one transaction (the redraw after a save is the drawing above, timed apart).
-// Prints the medians and the ratios.
+// The organisation chart on a large model (2,000 unplaced departments whose titles hold "," and
+// "&", about 3,000 structure links), each action against its floor measured in the same run:
+//   Draw:        DrawOrgChart with every layer; floor: the diagram control's bare build of the same
+//                symbols and links plus one indexed read per row of the tables the drawing reads
+//   Layer:       the sub-branch layer off and on; floor: the same symbols removed and built again,
+//                reading each department and structure link once
+//   First save:  the first Save after drawing a fresh copy of the model, which cleans every title
+//                and so renames nearly every department; floor: the same renames, one cascade each,
+//                in one transaction, plus one indexed UPDATE per further row the save writes
+//   Moved save:  Save after moving every symbol; floor: one indexed UPDATE per row the save writes
+//   Save:        Save with nothing changed; floor: one indexed UPDATE per row the save writes
+// The redraw after a save is the drawing above, timed apart. Prints the medians and one summary
+// line per action; run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
+// on a busy machine, and through bench/callgrind_ratios.py for instruction counts.
 //
-//   build-<you>/bench/orgchart_bench [runs]
+//   build-<you>/bench/orgchart_bench [benchmark options]
 #include "../tools/largemodel.h"
+#include "drawncapture.h"
+#include "meantimereporter.h"
+#include "printedmessages.h"
 
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
+#include "model/namecharacters.h"
+#include "model/renamecascades.h"
 #include "pads/orgchart/orgchartdrawing.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
-#include "drawncapture.h"
-#include "printedmessages.h"
-#include "mediantime.h"
 
 #include <SQLiteCpp/Statement.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace zerv;
 
 namespace {
-
 
 OrgLayers everyLayer()
 {
@@ -42,6 +50,14 @@ OrgLayers everyLayer()
     l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal = true;
     return l;
 }
+
+bool subBranch(const QString &className)
+{
+    return className == OrgClass::SubBranch;
+}
+
+const QStringList kDrawnTables{"departments", "tblorganisationstructure", "internalcomms", "stakeholder",
+                               "committee",   "deptcommittee",            "diagramnotes"};
 
 // One indexed read per row of the tables the drawing reads.
 void readEveryRow(const QStringList &tables)
@@ -58,22 +74,109 @@ void readEveryRow(const QStringList &tables)
     }
 }
 
-
-
-
-} // namespace
-
-int main(int argc, char **argv)
+qint64 changedRows()
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    QTemporaryDir settings;
-    Settings::useFolder(settings.path()); // never the user's settings
-    PrintedMessages boxes;
-    MessageSeam::install(&boxes);
+    return session().dbModel->scalar("SELECT total_changes()").toLongLong();
+}
 
+struct Bench
+{
     QTemporaryDir dir;
-    const QString path = dir.filePath("large.mdb");
+    PrintedMessages boxes;
+    QString pristine; // the model as written, never opened by the pad
+    QString work;     // the copy the actions run on
+    std::unique_ptr<DiagramControl> control;
+    std::unique_ptr<QTreeWidget> tree;
+    std::unique_ptr<OrgChartDrawing> drawing;
+    Drawn all;
+    Drawn layer;
+    // The model as the benchmark left it: saved once by the pad and drawn from that, or not.
+    bool saved = false;
+    // The renames the first save makes (drawn name, cleaned text), and the rows it writes beside
+    // the cascades.
+    std::vector<std::pair<QString, QString>> renames;
+    qint64 firstSaveRows = 0;
+    qint64 cascadeRows = 0;
+    // The structure links of the saved chart, for the floors' indexed statements.
+    std::vector<std::pair<QString, QString>> pairs;
+};
+
+std::unique_ptr<Bench> g_bench;
+
+void save(Bench &b)
+{
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(*b.control, symbols, links);
+    OrgChartSave::save(symbols, links, "bench", false);
+}
+
+void draw(Bench &b)
+{
+    b.drawing->DrawOrgChart(everyLayer());
+}
+
+// A fresh copy of the model, as the pad's user first meets it, drawn.
+void freshModel(Bench &b, bool drawn = true)
+{
+    session().closeDatabase();
+    QFile::remove(b.work);
+    QFile::copy(b.pristine, b.work);
+    session().openDatabase(b.work);
+    session().setEditAllowed(true);
+    b.saved = false;
+    if (drawn)
+        draw(b);
+}
+
+// The model saved once by the pad and the chart drawn again from it, as after the first Save.
+void savedModel(Bench &b)
+{
+    if (!b.saved) {
+        freshModel(b);
+        save(b);
+        b.saved = true;
+    }
+    draw(b);
+}
+
+// As many statements as rows written, each seeking the structure link table's key index.
+void indexedUpdates(Bench &b, qint64 rows)
+{
+    Database &db = *session().dbModel;
+    for (qint64 n = 0; n < rows; ++n) {
+        const auto &[source, dest] = b.pairs.at(size_t(n) % b.pairs.size());
+        db.exec("UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ? COLLATE NOCASE AND "
+                "dest_entity = ? COLLATE NOCASE",
+                {source, dest});
+    }
+}
+
+void renameAlone(Bench &b)
+{
+    for (const auto &[from, to] : b.renames)
+        RenameDepartment(from, to);
+}
+
+// Rows one save writes on the model as it stands.
+qint64 rowsWritten(const std::function<void()> &work)
+{
+    const qint64 before = changedRows();
+    work();
+    return changedRows() - before;
+}
+
+Bench &bench()
+{
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<Bench>();
+    Bench &b = *g_bench;
+    Settings::useFolder(b.dir.path()); // never the user's settings
+    Settings::setValue("Data", "UseAudit", "False");
+    MessageSeam::install(&b.boxes);
+    b.pristine = b.dir.filePath("large.mdb");
+    b.work = b.dir.filePath("work.mdb");
     std::fprintf(stderr, "Writing the large model ...\n");
     largemodel::Spec spec;
     spec.departments = 2000;
@@ -82,106 +185,209 @@ int main(int argc, char **argv)
     spec.resources = 50;
     spec.customers = 20;
     spec.links = 120000; // 3,000 structure links
-    largemodel::makeLargeModel(path, spec);
+    largemodel::makeLargeModel(b.pristine, spec);
     {
         // Every department unplaced; the layers shared out among them.
-        Database db(path, Database::OpenMode::ReadWrite);
+        Database db(b.pristine, Database::OpenMode::ReadWrite);
         db.exec("UPDATE departments SET intent_loc_x = NULL, intent_loc_y = NULL, intentwide = NULL, "
                 "intentheight = NULL");
         db.exec("UPDATE departments SET layer_desc = CASE layer_desc WHEN 'Layer 4' THEN 'Internal Sub Branch' "
                 "WHEN 'Layer 5' THEN 'Supplier' WHEN 'Layer 6' THEN 'Purpose' ELSE 'Internal Dept' END "
                 "WHERE layer_desc LIKE 'Layer %'");
     }
-    session().openDatabase(path);
-    const QStringList tables{"departments", "tblorganisationstructure", "internalcomms", "stakeholder", "committee",
-                             "deptcommittee", "diagramnotes"};
-    std::printf("departments %d, structure links %d\n",
+    b.control = std::make_unique<DiagramControl>();
+    b.tree = std::make_unique<QTreeWidget>();
+    b.drawing = std::make_unique<OrgChartDrawing>(b.control.get(), b.tree.get());
+
+    freshModel(b);
+    b.all = capture(*b.control, 1);
+    b.layer = capture(*b.control, 1, subBranch);
+    for (DiagramSymbol *s : b.control->symbols()) {
+        QString text = s->text();
+        ReplaceSpecialChars(text);
+        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty() && text != s->userName()
+            && (s->className() == OrgClass::Head || s->className() == OrgClass::Department
+                || s->className() == OrgClass::SubBranch || s->className() == OrgClass::Supplier
+                || s->className() == OrgClass::Purpose))
+            b.renames.push_back({s->userName(), text});
+    }
+    std::printf("departments %d, structure links %d; drawn: %d symbols, %d links; sub-branch layer %zu symbols, "
+                "%zu links\n",
                 session().dbModel->scalar("SELECT count(*) FROM departments").toInt(),
-                session().dbModel->scalar("SELECT count(*) FROM tblorganisationstructure").toInt());
-
-    DiagramControl control;
-    QTreeWidget tree;
-    OrgChartDrawing drawing(&control, &tree);
-    drawing.DrawOrgChart(everyLayer());
-    const Drawn all = capture(control, 1);
-    const auto subBranch = [](const QString &c) { return c == OrgClass::SubBranch; };
-    const Drawn layer = capture(control, 1, subBranch);
-    std::printf("drawn: %d symbols, %d links; sub-branch layer %zu symbols, %zu links\n", control.symbolCount(),
-                control.linkCount(), layer.symbols.size(), layer.links.size());
-
-    std::vector<double> draw, drawFloor, toggle, toggleFloor;
-    for (int i = 0; i < runs; ++i) {
-        draw.push_back(timeIt([&] { drawing.DrawOrgChart(everyLayer()); }));
-        drawFloor.push_back(timeIt([&] {
-            DiagramControl floor;
-            readEveryRow(tables);
-            build(floor, all);
-        }));
-        toggle.push_back(timeIt([&] {
-            drawing.switchLayer(OrgLayer::SubDepts, false);
-            drawing.switchLayer(OrgLayer::SubDepts, true);
-        }));
-        toggleFloor.push_back(timeIt([&] {
-            // The same symbols removed and built again, reading each department and structure link once.
-            for (DiagramSymbol *s : control.symbols()) {
-                if (subBranch(s->className()) && s->userId() < DiagramTitleKeyUserId)
-                    control.removeSymbol(s);
-            }
-            readEveryRow({"departments", "tblorganisationstructure"});
-            build(control, layer);
-        }));
+                session().dbModel->scalar("SELECT count(*) FROM tblorganisationstructure").toInt(),
+                b.control->symbolCount(), b.control->linkCount(), b.layer.symbols.size(), b.layer.links.size());
+    b.firstSaveRows = rowsWritten([&] { save(b); });
+    for (DiagramLink *l : b.control->links()) {
+        if (l->className() == OrgClass::Structure || l->className() == OrgClass::SubBranchLink
+            || l->className() == OrgClass::RedLine) {
+            QString source = l->source()->text();
+            QString dest = l->destination()->text();
+            b.pairs.push_back({ReplaceSpecialChars(source), ReplaceSpecialChars(dest)});
+        }
     }
-    // Save with nothing changed: a first save stores what the drawing placed by the cursor, then
-    // every save rewrites the same rows. The floor writes each row the save writes (the links it
-    // re-marks) with one statement seeking its index, in one transaction.
-    drawing.DrawOrgChart(everyLayer());
-    QList<ChartSymbol> symbols;
-    QList<ChartLink> links;
-    OrgChartSave::readChart(control, symbols, links);
-    OrgChartSave::save(symbols, links, "bench", false);
-    // As the pad does after a save: the chart drawn again from what was saved.
-    drawing.DrawOrgChart(everyLayer());
-    OrgChartSave::readChart(control, symbols, links);
-    const auto changedRows = [] { return session().dbModel->scalar("SELECT total_changes()").toLongLong(); };
-    const qint64 before = changedRows();
-    OrgChartSave::save(symbols, links, "bench", false);
-    const qint64 written = changedRows() - before;
-    std::vector<QPair<QString, QString>> pairs;
-    for (const ChartLink &l : links) {
-        if (l.className == OrgClass::Structure || l.className == OrgClass::SubBranchLink
-            || l.className == OrgClass::RedLine)
-            pairs.push_back({symbols.at(l.source).text, symbols.at(l.destination).text});
-    }
-    std::printf("save writes %lld rows\n", static_cast<long long>(written));
-    std::vector<double> saving, saveFloor;
-    for (int i = 0; i < runs; ++i) {
-        saving.push_back(timeIt([&] {
-            QList<ChartSymbol> s;
-            QList<ChartLink> l;
-            OrgChartSave::readChart(control, s, l);
-            OrgChartSave::save(s, l, "bench", false);
-        }));
-        saveFloor.push_back(timeIt([&] {
-            Database &db = *session().dbModel;
-            Database::Transaction transaction(db);
-            // As many statements as the save writes rows, each seeking the link table's key index.
-            for (qint64 n = 0; n < written; ++n) {
-                const auto &[source, dest] = pairs.at(size_t(n) % pairs.size());
-                db.exec("UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ? COLLATE "
-                        "NOCASE AND dest_entity = ? COLLATE NOCASE",
-                        {source, dest});
-            }
-            transaction.commit();
-        }));
-    }
+    freshModel(b, false);
+    b.cascadeRows = rowsWritten([&] {
+        Database::Transaction t(*session().dbModel);
+        renameAlone(b);
+        t.commit();
+    });
+    std::printf("first save: %zu renames writing %lld rows, %lld rows in all\n", b.renames.size(),
+                static_cast<long long>(b.cascadeRows), static_cast<long long>(b.firstSaveRows));
+    return b;
+}
 
-    const double d = median(draw), df = median(drawFloor), t = median(toggle), tf = median(toggleFloor);
-    const double sv = median(saving), sf = median(saveFloor);
-    std::printf("\nmedian of %d runs (ms)%13s %10s %10s %7s\n", runs, "", "drawing", "floor", "ratio");
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", "DrawOrgChart, every layer", d, df, d / df);
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Sub Dept layer off and on", t, tf, t / tf);
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Save, nothing changed", sv, sf, sv / sf);
+void BM_Draw(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { draw(b); }, "Draw, every layer");
+}
+
+void BM_DrawFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    DiagramControl floor;
+    timed(state, [&] { floor.clear(); QCoreApplication::processEvents(); }, [&] {
+        readEveryRow(kDrawnTables);
+        build(floor, b.all);
+    }, "Draw, every layer floor");
+}
+
+void BM_Layer(benchmark::State &state)
+{
+    Bench &b = bench();
+    draw(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        b.drawing->switchLayer(OrgLayer::SubDepts, false);
+        b.drawing->switchLayer(OrgLayer::SubDepts, true);
+    }, "Sub Dept layer off and on");
+}
+
+void BM_LayerFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    draw(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        for (DiagramSymbol *s : b.control->symbols()) {
+            if (subBranch(s->className()) && s->userId() < DiagramTitleKeyUserId)
+                b.control->removeSymbol(s);
+        }
+        readEveryRow({"departments", "tblorganisationstructure"});
+        build(*b.control, b.layer);
+    }, "Sub Dept layer off and on floor");
+}
+
+void BM_FirstSave(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [&] { freshModel(b); QCoreApplication::processEvents(); }, [&] { save(b); },
+          "First save after drawing");
+}
+
+void BM_FirstSaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [&] { freshModel(b, false); QCoreApplication::processEvents(); }, [&] {
+        Database::Transaction t(*session().dbModel);
+        renameAlone(b);
+        indexedUpdates(b, std::max<qint64>(b.firstSaveRows - b.cascadeRows, 0));
+        t.commit();
+    }, "First save after drawing floor");
+}
+
+// Every symbol moved, by turns there and back, so that each save writes every place.
+void moveEverySymbol(Bench &b, int &turn)
+{
+    const int by = turn++ % 2 ? -40 : 40;
+    for (DiagramSymbol *s : b.control->symbols()) {
+        if (s->userId() < DiagramTitleKeyUserId)
+            s->moveTo(s->left() + by, s->top() + by);
+    }
+    QCoreApplication::processEvents();
+}
+
+qint64 movedSaveRows(Bench &b)
+{
+    static qint64 rows = -1;
+    if (rows < 0) {
+        savedModel(b);
+        int turn = 0;
+        moveEverySymbol(b, turn);
+        rows = rowsWritten([&] { save(b); });
+        std::printf("a save after moving every symbol writes %lld rows\n", static_cast<long long>(rows));
+    }
+    return rows;
+}
+
+void BM_MovedSave(benchmark::State &state)
+{
+    Bench &b = bench();
+    savedModel(b);
+    int turn = 0;
+    timed(state, [&] { moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
+}
+
+void BM_MovedSaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    const qint64 rows = movedSaveRows(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        Database::Transaction t(*session().dbModel);
+        indexedUpdates(b, rows);
+        t.commit();
+    }, "Save after moving every symbol floor");
+}
+
+qint64 unchangedSaveRows(Bench &b)
+{
+    static qint64 rows = -1;
+    if (rows < 0) {
+        savedModel(b);
+        rows = rowsWritten([&] { save(b); });
+        std::printf("a save with nothing changed writes %lld rows\n", static_cast<long long>(rows));
+    }
+    return rows;
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Bench &b = bench();
+    savedModel(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
+}
+
+void BM_SaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    const qint64 rows = unchangedSaveRows(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        Database::Transaction t(*session().dbModel);
+        indexedUpdates(b, rows);
+        t.commit();
+    }, "Save, nothing changed floor");
+}
+
+} // namespace
+
+TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
+TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
+TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 2);
+TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    runWithRatios(&argc, argv,
+                  {{"DrawOrgChart, every layer", "BM_Draw", "BM_DrawFloor"},
+                   {"Sub Dept layer off and on", "BM_Layer", "BM_LayerFloor"},
+                   {"First save after drawing (renames)", "BM_FirstSave", "BM_FirstSaveFloor"},
+                   {"Save after moving every symbol", "BM_MovedSave", "BM_MovedSaveFloor"},
+                   {"Save, nothing changed", "BM_Save", "BM_SaveFloor"}});
     MessageSeam::install(nullptr);
-    session().closeDatabase();
+    if (g_bench) {
+        g_bench->drawing.reset();
+        session().closeDatabase();
+        g_bench.reset(); // the large model's folder goes with it
+    }
     return 0;
 }

@@ -1,15 +1,23 @@
 // The process modelling pad on one department's model of one Top Process (about 2,000 symbols of
-// every kind, 3,000 relations): ShowModel on a cleared pad, and the indicators layer off and on,
-// each against its floor measured in the same run: the diagram control's bare build of the same
-// symbols and links plus one indexed read per table the drawing reads; and Save with nothing
-// changed (auditing off: the save walks over the symbols and links in one transaction) against
-// one indexed statement per row it writes, in one transaction (the redraw after a save is the
-// ShowModel above, timed apart). Prints medians and ratios.
+// every kind, 3,000 relations) in a large model, each action against its floor measured in the
+// same run:
+//   ShowModel:   ShowModel on a cleared pad; floor: the diagram control's bare build of the same
+//                symbols and links plus one indexed read per table the drawing reads
+//   Layer:       the indicators layer off and on; floor: the same symbols removed and built again
+//                after one indexed read of each table the layer reads
+//   First save:  the first Save after drawing a fresh copy of the model (auditing off: the walks
+//                over the symbols and links in one transaction); floor: one indexed UPDATE per row
+//                the save writes, in one transaction
+//   Moved save:  Save after moving every symbol; floor as above
+//   Save:        Save with nothing changed; floor as above
+// The redraw after a save is the ShowModel above, timed apart. Prints the medians and one summary
+// line per action; run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
+// on a busy machine, and through bench/callgrind_ratios.py for instruction counts.
 //
-//   build-<you>/bench/processmodel_bench [runs]
+//   build-<you>/bench/processmodel_bench [benchmark options]
 #include "../tools/largemodel.h"
 #include "drawncapture.h"
-#include "mediantime.h"
+#include "meantimereporter.h"
 #include "printedmessages.h"
 
 #include "forms/messageseam.h"
@@ -22,16 +30,29 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 using namespace zerv;
 
 namespace {
 
+const QStringList kDrawnTables{"dept_process", "process", "process_kpi", "kpis", "zervquads", "process_customer",
+                               "customer", "processsupplier", "departments", "tblProcessStakeholder", "stakeholder",
+                               "tblProcessIT", "tblISIT", "tblDocumentRegister", "tblDocumentList",
+                               "process_resource", "resources", "tblSwimLaneOwner", "tblprocess_or", "tblSwimLane",
+                               "diagramnotes", "process_relations"};
+
+bool indicator(const QString &c)
+{
+    return c.startsWith("KPI ") || c == "Spare1" || c == "Spare2" || c == "dashboard";
+}
+
 // One indexed read of each table: the model's rows by their key, a master table whole.
-int readTables(const QString &dept, const QString &top, const QStringList &tables)
+void readTables(const QString &top, const QStringList &tables)
 {
     static const QHash<QString, QString> keys = {
         {"dept_process", "parent_process"}, {"process", "parent_process"}, {"process_kpi", "parent_process"},
@@ -41,31 +62,134 @@ int readTables(const QString &dept, const QString &top, const QStringList &table
         {"tblSwimLaneOwner", "parent_process"}, {"tblprocess_or", "process_name"}, {"tblSwimLane", "parent_process"},
         {"diagramnotes", "diagram"}, {"process_relations", "parent_process"}};
     Database &db = *session().dbModel;
-    int rows = 0;
     for (const QString &table : tables) {
         const QString key = keys.value(table);
-        rows += key.isEmpty() ? db.rows(QString("SELECT * FROM \"%1\"").arg(table)).size()
-                              : db.rows(QString("SELECT * FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE").arg(table, key),
-                                        {top}).size();
+        if (key.isEmpty())
+            db.rows(QString("SELECT * FROM \"%1\"").arg(table));
+        else
+            db.rows(QString("SELECT * FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE").arg(table, key), {top});
     }
-    (void)dept;
-    return rows;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+struct Bench
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    QTemporaryDir settings;
-    Settings::useFolder(settings.path());
-    Settings::setValue("Data", "UseAudit", "False");
-    PrintedMessages boxes{AnswerNo};
-    MessageSeam::install(&boxes);
-
     QTemporaryDir dir;
-    const QString path = dir.filePath("large.mdb");
+    PrintedMessages boxes{AnswerNo};
+    QString pristine; // the model as written, never saved by the pad
+    QString work;     // the copy the actions run on
+    QString dept;
+    QString top;
+    std::unique_ptr<frmProcessModel> pad;
+    ProcessPadSaveStore walks;
+    Drawn all;
+    Drawn layer;
+    bool saved = false; // the work copy saved once by the pad and drawn from that
+    std::vector<std::pair<QString, QString>> pairs; // the model's links, for the floors' statements
+};
+
+std::unique_ptr<Bench> g_bench;
+
+DiagramControl &control(Bench &b)
+{
+    return *b.pad->pad();
+}
+
+void clearPad(Bench &b)
+{
+    control(b).clear();
+    QCoreApplication::processEvents();
+    b.pad->drawing().lngUserID = 1;
+    b.pad->strStartDept = b.dept;
+    b.pad->strStartProcess = b.top;
+}
+
+// The pad drawn again, as after a save.
+void redraw(Bench &b)
+{
+    clearPad(b);
+    b.pad->ShowModel();
+    session().strCurrentDept = b.dept;
+    session().strParentProcess = b.top;
+}
+
+void save(Bench &b)
+{
+    Database &db = *session().dbModel;
+    Database::Transaction transaction(db);
+    b.walks.SaveModelSymbols(control(b), QStringLiteral("Process"));
+    b.walks.SaveModelRelations(control(b));
+    b.walks.OfferProcessOwnership();
+    transaction.commit();
+}
+
+void freshModel(Bench &b)
+{
+    b.pad.reset();
+    session().closeDatabase();
+    QFile::remove(b.work);
+    QFile::copy(b.pristine, b.work);
+    session().openDatabase(b.work);
+    session().setEditAllowed(true);
+    b.pad = std::make_unique<frmProcessModel>();
+    b.pad->Load();
+    b.saved = false;
+    redraw(b);
+}
+
+void savedModel(Bench &b)
+{
+    if (!b.saved) {
+        freshModel(b);
+        save(b);
+        b.saved = true;
+    }
+    redraw(b);
+}
+
+qint64 rowsWritten(const std::function<void()> &work)
+{
+    const auto changed = [] { return session().dbModel->scalar("SELECT total_changes()").toLongLong(); };
+    const qint64 before = changed();
+    work();
+    return changed() - before;
+}
+
+// As many statements as rows written, each seeking the link table's key index.
+void indexedUpdates(Bench &b, qint64 rows)
+{
+    Database &db = *session().dbModel;
+    Database::Transaction transaction(db);
+    for (qint64 n = 0; n < rows; ++n) {
+        const auto &[source, dest] = b.pairs.at(size_t(n) % b.pairs.size());
+        db.exec("UPDATE process_relations SET recstate = 'E' WHERE parent_process = ? COLLATE NOCASE AND "
+                "dest_entity = ? COLLATE NOCASE AND source_entity = ? COLLATE NOCASE",
+                {b.top, dest, source});
+    }
+    transaction.commit();
+}
+
+// Every symbol moved, by turns there and back, so that each save writes every place.
+void moveEverySymbol(Bench &b, int &turn)
+{
+    const int by = turn++ % 2 ? -40 : 40;
+    for (DiagramSymbol *s : control(b).symbols()) {
+        if (s->userId() < ProcessPadKeyUserId && s->left() > 0)
+            s->moveTo(s->left() + by, s->top() + by);
+    }
+    QCoreApplication::processEvents();
+}
+
+Bench &bench()
+{
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<Bench>();
+    Bench &b = *g_bench;
+    Settings::useFolder(b.dir.path());
+    Settings::setValue("Data", "UseAudit", "False");
+    MessageSeam::install(&b.boxes);
+    b.pristine = b.dir.filePath("large.mdb");
+    b.work = b.dir.filePath("work.mdb");
     std::fprintf(stderr, "Writing the large model ...\n");
     largemodel::Spec spec;
     spec.departments = 500;
@@ -74,111 +198,144 @@ int main(int argc, char **argv)
     spec.resources = 200;
     spec.customers = 100;
     spec.links = 20000;
-    largemodel::makeLargeModel(path, spec);
-    const auto [dept, top] = largemodel::addProcessModel(path);
-    session().openDatabase(path);
-    session().setEditAllowed(true);
+    largemodel::makeLargeModel(b.pristine, spec);
+    std::tie(b.dept, b.top) = largemodel::addProcessModel(b.pristine);
+    freshModel(b);
+    b.all = capture(control(b), 0);
+    b.layer = capture(control(b), 0, indicator);
+    std::printf("drawn: %d symbols, %d links; indicators layer %zu symbols, %zu links\n", control(b).symbolCount(),
+                control(b).linkCount(), b.layer.symbols.size(), b.layer.links.size());
+    for (const QVariantList &r : session().dbModel->rows("SELECT source_entity, dest_entity FROM process_relations "
+                                                         "WHERE parent_process = ? COLLATE NOCASE",
+                                                         {b.top}))
+        b.pairs.push_back({r.at(0).toString(), r.at(1).toString()});
+    return b;
+}
 
-    frmProcessModel pad;
-    pad.Load();
-    const auto clearPad = [&](int) {
-        pad.pad()->clear();
-        QCoreApplication::processEvents();
-        pad.drawing().lngUserID = 1;
-        pad.strStartDept = dept;
-        pad.strStartProcess = top;
-    };
-    const auto show = [&](int) { pad.ShowModel(); };
-    clearPad(0);
-    show(0);
-    DiagramControl &control = *pad.pad();
-    const Drawn all = capture(control, 0);
-    const auto indicator = [](const QString &c) {
-        return c.startsWith("KPI ") || c == "Spare1" || c == "Spare2" || c == "dashboard";
-    };
-    const Drawn layer = capture(control, 0, indicator);
-    std::printf("drawn: %d symbols, %d links; indicators layer %zu symbols, %zu links\n", control.symbolCount(),
-                control.linkCount(), layer.symbols.size(), layer.links.size());
+void BM_ShowModel(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [&] { clearPad(b); }, [&] { b.pad->ShowModel(); }, "ShowModel on a cleared pad");
+}
 
-    const QStringList tables{"dept_process", "process", "process_kpi", "kpis", "zervquads", "process_customer",
-                             "customer", "processsupplier", "departments", "tblProcessStakeholder", "stakeholder",
-                             "tblProcessIT", "tblISIT", "tblDocumentRegister", "tblDocumentList", "process_resource",
-                             "resources", "tblSwimLaneOwner", "tblprocess_or", "tblSwimLane", "diagramnotes",
-                             "process_relations"};
-    QCheckBox *box = pad.layerBox(ProcessLayer::Indicators);
-    const double draw = medianMs(runs, clearPad, show);
+void BM_ShowModelFloor(benchmark::State &state)
+{
+    Bench &b = bench();
     DiagramControl floor;
-    const double drawFloor = medianMs(
-        runs,
-        [&](int) {
-            floor.clear();
-            QCoreApplication::processEvents();
-        },
-        [&](int) {
-            readTables(dept, top, tables);
-            build(floor, all);
-        });
-    const double toggle = medianMs(runs, [&] {
+    timed(state, [&] { floor.clear(); QCoreApplication::processEvents(); }, [&] {
+        readTables(b.top, kDrawnTables);
+        build(floor, b.all);
+    }, "ShowModel on a cleared pad floor");
+}
+
+void BM_Layer(benchmark::State &state)
+{
+    Bench &b = bench();
+    redraw(b);
+    QCheckBox *box = b.pad->layerBox(ProcessLayer::Indicators);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         box->setChecked(false);
         box->setChecked(true);
-    });
-    const double toggleFloor = medianMs(runs, [&] {
-        for (DiagramSymbol *s : control.symbols()) {
-            if (indicator(s->className()))
-                control.removeSymbol(s);
-        }
-        readTables(dept, top, {"process_kpi", "kpis", "zervquads", "process_relations"});
-        build(control, layer);
-    });
-    // Save with nothing changed: a first save stores what the drawing placed, the pad is drawn
-    // again from it, and then every save rewrites the same rows. The floor writes as many rows as
-    // the save, each with one statement seeking the link table's key index, in one transaction.
-    ProcessPadSaveStore walks;
-    Database &db = *session().dbModel;
-    const auto redraw = [&] {
-        clearPad(0);
-        show(0);
-        session().strCurrentDept = dept;
-        session().strParentProcess = top;
-    };
-    const auto save = [&] {
-        Database::Transaction transaction(db);
-        walks.SaveModelSymbols(control, QStringLiteral("Process"));
-        walks.SaveModelRelations(control);
-        walks.OfferProcessOwnership();
-        transaction.commit();
-    };
-    redraw();
-    save();
-    redraw();
-    const auto changedRows = [&] { return db.scalar("SELECT total_changes()").toLongLong(); };
-    const qint64 before = changedRows();
-    save();
-    const qint64 written = changedRows() - before;
-    std::vector<std::pair<QString, QString>> pairs;
-    for (const QVariantList &r : db.rows("SELECT source_entity, dest_entity FROM process_relations WHERE "
-                                         "parent_process = ? COLLATE NOCASE",
-                                         {top}))
-        pairs.push_back({r.at(0).toString(), r.at(1).toString()});
-    std::printf("a save with nothing changed writes %lld rows\n", static_cast<long long>(written));
-    const double saving = medianMs(runs, save);
-    const double saveFloor = medianMs(runs, [&] {
-        Database::Transaction transaction(db);
-        for (qint64 n = 0; n < written; ++n) {
-            const auto &[source, dest] = pairs.at(size_t(n) % pairs.size());
-            db.exec("UPDATE process_relations SET recstate = 'E' WHERE parent_process = ? COLLATE NOCASE AND "
-                    "dest_entity = ? COLLATE NOCASE AND source_entity = ? COLLATE NOCASE",
-                    {top, dest, source});
-        }
-        transaction.commit();
-    });
+    }, "Indicators layer off and on");
+}
 
-    std::printf("\nmedian of %d runs (ms)%13s %10s %10s %7s\n", runs, "", "pad", "floor", "ratio");
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", "ShowModel on a cleared pad", draw, drawFloor, draw / drawFloor);
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Indicators layer off and on", toggle, toggleFloor,
-                toggle / toggleFloor);
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", "Save, nothing changed", saving, saveFloor, saving / saveFloor);
+void BM_LayerFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    redraw(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        for (DiagramSymbol *s : control(b).symbols()) {
+            if (indicator(s->className()))
+                control(b).removeSymbol(s);
+        }
+        readTables(b.top, {"process_kpi", "kpis", "zervquads", "process_relations"});
+        build(control(b), b.layer);
+    }, "Indicators layer off and on floor");
+}
+
+void BM_FirstSave(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [&] { freshModel(b); }, [&] { save(b); }, "First save after drawing");
+}
+
+// The rows a save writes, found once on the model as that action meets it.
+qint64 rowsOf(Bench &b, const char *what, const std::function<void()> &prepare)
+{
+    static QHash<QString, qint64> rows;
+    if (!rows.contains(what)) {
+        prepare();
+        rows.insert(what, rowsWritten([&] { save(b); }));
+        std::printf("%s writes %lld rows\n", what, static_cast<long long>(rows.value(what)));
+    }
+    return rows.value(what);
+}
+
+void BM_FirstSaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    const qint64 rows = rowsOf(b, "the first save after drawing", [&] { freshModel(b); });
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
+          "First save after drawing floor");
+}
+
+void BM_MovedSave(benchmark::State &state)
+{
+    Bench &b = bench();
+    savedModel(b);
+    int turn = 0;
+    timed(state, [&] { moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
+}
+
+void BM_MovedSaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    const qint64 rows = rowsOf(b, "a save after moving every symbol", [&] {
+        savedModel(b);
+        int turn = 0;
+        moveEverySymbol(b, turn);
+    });
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
+          "Save after moving every symbol floor");
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Bench &b = bench();
+    savedModel(b);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
+}
+
+void BM_SaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    const qint64 rows = rowsOf(b, "a save with nothing changed", [&] { savedModel(b); });
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { indexedUpdates(b, rows); },
+          "Save, nothing changed floor");
+}
+
+} // namespace
+
+TIMED_PAIR(BM_ShowModel, BM_ShowModelFloor, 5);
+TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
+TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 3);
+TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    runWithRatios(&argc, argv,
+                  {{"ShowModel on a cleared pad", "BM_ShowModel", "BM_ShowModelFloor"},
+                   {"Indicators layer off and on", "BM_Layer", "BM_LayerFloor"},
+                   {"First save after drawing", "BM_FirstSave", "BM_FirstSaveFloor"},
+                   {"Save after moving every symbol", "BM_MovedSave", "BM_MovedSaveFloor"},
+                   {"Save, nothing changed", "BM_Save", "BM_SaveFloor"}});
     MessageSeam::install(nullptr);
-    session().closeDatabase();
+    if (g_bench) {
+        g_bench->pad.reset();
+        session().closeDatabase();
+        g_bench.reset(); // the large model's folder goes with it
+    }
     return 0;
 }

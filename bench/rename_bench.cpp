@@ -11,6 +11,7 @@
 #include "processes/processstore.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "callgrindsection.h"
 #include "printedmessages.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,17 @@ Fixture &fixture()
 
 enum Kind { Department, Process, KPI, Objective, ProcessSave };
 
+// The callgrind section of a kind's rename, and of its floor.
+const char *sectionOf(Kind kind, bool floor)
+{
+    static const char *const names[][2] = {{"Department rename", "Department rename floor"},
+                                           {"Process rename", "Process rename floor"},
+                                           {"KPI rename", "KPI rename floor"},
+                                           {"Objective rename save", "Objective rename save floor"},
+                                           {"Process rename save", "Process rename save floor"}};
+    return names[kind][floor ? 1 : 0];
+}
+
 QString hubName(Kind kind)
 {
     const largemodel::Hubs &h = fixture().hubs;
@@ -153,7 +165,9 @@ void BM_Cascade(benchmark::State &state, Kind kind)
     QString from = hubName(kind);
     QString to = "Renamed & \"Moved\", O'Neil's Unit";
     for (auto _ : state) {
-        if (cascade(kind, from, to) != CascadeResult::Done) {
+        CascadeResult result = CascadeResult::Failed;
+        callgrindSection(sectionOf(kind, false), [&] { result = cascade(kind, from, to); });
+        if (result != CascadeResult::Done) {
             state.SkipWithError("the rename was not done");
             break;
         }
@@ -172,10 +186,12 @@ void BM_Floor(benchmark::State &state, Kind kind)
     QString from = hubName(kind);
     QString to = "Renamed & \"Moved\", O'Neil's Unit";
     for (auto _ : state) {
-        Database::Transaction transaction(db);
-        for (const QString &sql : statements)
-            db.exec(sql, {to, from});
-        transaction.commit();
+        callgrindSection(sectionOf(kind, true), [&] {
+            Database::Transaction transaction(db);
+            for (const QString &sql : statements)
+                db.exec(sql, {to, from});
+            transaction.commit();
+        });
         std::swap(from, to);
     }
     session().closeDatabase();

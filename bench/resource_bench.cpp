@@ -1,6 +1,8 @@
 // The resource window's Tasks tab for a resource with 2,000 tasks and the save that renames that
 // resource, on a large model, each against its floor, measured in one run: prints the median times
-// and their ratios.
+// and their ratios (medians, one summary line per action); run with --benchmark_repetitions=6
+// --benchmark_enable_random_interleaving=true on a busy machine, and through
+// bench/callgrind_ratios.py for instruction counts.
 //   tasks:  the indexed reads its walk needs (the resource's task rows, then per row its process
 //           and its department)
 //   rename: one indexed UPDATE per field that names a resource, in one transaction
@@ -12,6 +14,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "resources/resourcestore.h"
+#include "meantimereporter.h"
 #include "printedmessages.h"
 
 #include <QCoreApplication>
@@ -24,25 +27,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 using namespace zerv;
 
 namespace {
 
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 int sink = 0;
 
@@ -111,44 +103,84 @@ void renameFloor(Database &db, const QString &from, const QString &to)
     transaction.commit();
 }
 
+struct Bench
+{
+    QTemporaryDir dir;
+    PrintedMessages boxes;
+    QString title;
+    QString other = QStringLiteral("Renamed \"Lead\" Welder & Fabricator, O'Neil's Yard");
+    qint64 row = 0;
+    std::optional<ResourceRecord> record;
+};
+
+std::unique_ptr<Bench> g_bench;
+
+Bench &bench()
+{
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<Bench>();
+    Bench &b = *g_bench;
+    Settings::useFolder(b.dir.path()); // never the user's settings
+    MessageSeam::install(&b.boxes);
+    MessagePrompt::installForProgram();
+    std::fprintf(stderr, "Writing the large model ...\n");
+    largemodel::makeLargeModel(b.dir.filePath("large.mdb"));
+    session().openDatabase(b.dir.filePath("large.mdb"));
+    session().setEditAllowed(true);
+    b.title = addBusyResource(*session().dbModel);
+    b.row = ResourceStore::findResource(b.title);
+    b.record = ResourceStore::readResource(b.row);
+    std::printf("Resource with %lld tasks shown\n", static_cast<long long>(ResourceStore::tasks(*b.record).rows.size()));
+    return b;
+}
+
+void BM_Tasks(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] {}, [&] { sink += int(ResourceStore::tasks(*b.record).rows.size()); }, "Tasks tab");
+}
+
+void BM_TasksFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] {}, [&] { tasksFloor(*session().dbModel, b.title); }, "Tasks tab floor");
+}
+
+// Each run renames the resource back and forth.
+void BM_Rename(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] {}, [&] {
+        ResourceStore::saveResource(b.row, b.other, {}, QStringLiteral("Bench"));
+        std::swap(b.title, b.other);
+    }, "Renaming save");
+}
+
+void BM_RenameFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] {}, [&] {
+        renameFloor(*session().dbModel, b.title, b.other);
+        std::swap(b.title, b.other);
+    }, "Renaming save floor");
+}
+
 } // namespace
+
+TIMED_PAIR(BM_Tasks, BM_TasksFloor, 9);
+TIMED_PAIR(BM_Rename, BM_RenameFloor, 10);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Settings::useFolder(dir.path()); // never the user's settings
-    PrintedMessages boxes;
-    MessageSeam::install(&boxes);
-    MessagePrompt::installForProgram();
-    std::fprintf(stderr, "Writing the large model ...\n");
-    largemodel::makeLargeModel(dir.filePath("large.mdb"));
-    session().openDatabase(dir.filePath("large.mdb"));
-    session().setEditAllowed(true);
-    Database &db = *session().dbModel;
-    const int runs = 9;
-
-    QString title = addBusyResource(db);
-    const qint64 row = ResourceStore::findResource(title);
-    const ResourceRecord record = *ResourceStore::readResource(row);
-    const int taskCount = int(ResourceStore::tasks(record).rows.size());
-    const double tasks = medianMs(runs, [&] { sink += int(ResourceStore::tasks(record).rows.size()); });
-    const double tasksBase = medianMs(runs, [&] { tasksFloor(db, title); });
-
-    QString other = QStringLiteral("Renamed \"Lead\" Welder & Fabricator, O'Neil's Yard");
-    const double rename = medianMs(runs, [&] {
-        ResourceStore::saveResource(row, other, {}, QStringLiteral("Bench"));
-        std::swap(title, other);
-    });
-    const double renameBase = medianMs(runs, [&] {
-        renameFloor(db, title, other);
-        std::swap(title, other);
-    });
-
-    std::printf("Resource with %d tasks shown\n", taskCount);
-    std::printf("  Tasks tab       %8.3f ms, floor %8.3f ms, ratio %.2f\n", tasks, tasksBase, tasks / tasksBase);
-    std::printf("  renaming save   %8.3f ms, floor %8.3f ms, ratio %.2f\n", rename, renameBase, rename / renameBase);
-    session().closeDatabase();
-    MessageSeam::install(nullptr);
+    runWithRatios(&argc, argv,
+                  {{"Tasks tab (2,000 tasks)", "BM_Tasks", "BM_TasksFloor"},
+                   {"Renaming save", "BM_Rename", "BM_RenameFloor"}});
+    if (g_bench) {
+        session().closeDatabase();
+        MessageSeam::install(nullptr);
+        g_bench.reset(); // the large model's folder goes with it
+    }
     return sink == -1;
 }

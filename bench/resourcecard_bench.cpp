@@ -1,9 +1,11 @@
 // A resource's score card with 2,000 KPIs placed on it, on a large model: drawn, and saved with
 // nothing changed, each against its floor measured in the same run: the diagram control's own
 // build of the same symbols plus one indexed read per card row; and one indexed statement per
-// card row, in one transaction. Prints the medians and the ratios.
+// card row, in one transaction. Prints the medians and one summary line per action; run with
+// --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true on a busy machine, and
+// through bench/callgrind_ratios.py for instruction counts.
 //
-//   build-<you>/bench/resourcecard_bench [runs]
+//   build-<you>/bench/resourcecard_bench [benchmark options]
 #include "../tools/largemodel.h"
 
 #include "forms/messageprompt.h"
@@ -14,7 +16,7 @@
 #include "platform/settings.h"
 #include "resources/frmresourcescorecard.h"
 #include "printedmessages.h"
-#include "mediantime.h"
+#include "meantimereporter.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace zerv;
@@ -95,20 +98,27 @@ void writeCardRows(Database &db, const QString &resource, const std::vector<Diag
     transaction.commit();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+struct Bench
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    QTemporaryDir settings;
-    Settings::useFolder(settings.path()); // never the user's settings
-    PrintedMessages boxes;
-    MessageSeam::install(&boxes);
-    MessagePrompt::installForProgram();
-
     QTemporaryDir dir;
-    const QString path = dir.filePath("large.mdb");
+    PrintedMessages boxes;
+    QString resource;
+    std::unique_ptr<frmResourceScoreCard> card;
+    std::vector<DiagramSymbolSpec> drawn;
+};
+
+std::unique_ptr<Bench> g_bench;
+
+Bench &bench()
+{
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<Bench>();
+    Bench &b = *g_bench;
+    Settings::useFolder(b.dir.path()); // never the user's settings
+    MessageSeam::install(&b.boxes);
+    MessagePrompt::installForProgram();
+    const QString path = b.dir.filePath("large.mdb");
     std::fprintf(stderr, "Writing the large model ...\n");
     largemodel::Spec spec;
     spec.departments = 1000;
@@ -120,31 +130,65 @@ int main(int argc, char **argv)
     session().openDatabase(path);
     session().setEditAllowed(true);
     Database &db = *session().dbModel;
-    const QString resource = addCard(db);
-
-    frmResourceScoreCard card;
-    card.load();
-    card.chooseResource(resource);
-    const std::vector<DiagramSymbolSpec> drawn = capture(*card.idoResourceCard);
+    b.resource = addCard(db);
+    b.card = std::make_unique<frmResourceScoreCard>();
+    b.card->load();
+    b.card->chooseResource(b.resource);
+    b.drawn = capture(*b.card->idoResourceCard);
     std::printf("Score card of one resource: %d card rows, %zu symbols drawn\n",
-                db.scalar("SELECT count(*) FROM tblResourceCard WHERE res_desc = ?", {resource}).toInt(), drawn.size());
+                db.scalar("SELECT count(*) FROM tblResourceCard WHERE res_desc = ?", {b.resource}).toInt(),
+                b.drawn.size());
+    return b;
+}
 
-    std::vector<double> draw, drawFloor, save, saveFloor;
-    for (int i = 0; i < runs; ++i) {
-        draw.push_back(timeIt([&] { card.chooseResource(resource); }));
-        drawFloor.push_back(timeIt([&] {
-            DiagramControl floor;
-            readCardRows(db, resource);
-            for (const DiagramSymbolSpec &s : drawn)
-                floor.addSymbol(s);
-        }));
-        save.push_back(timeIt([&] { card.saveCard(); }));
-        saveFloor.push_back(timeIt([&] { writeCardRows(db, resource, drawn); }));
+void BM_Draw(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.card->chooseResource(b.resource); },
+          "Resource score card drawn");
+}
+
+void BM_DrawFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        DiagramControl floor;
+        readCardRows(*session().dbModel, b.resource);
+        for (const DiagramSymbolSpec &s : b.drawn)
+            floor.addSymbol(s);
+    }, "Resource score card drawn floor");
+}
+
+void BM_Save(benchmark::State &state)
+{
+    Bench &b = bench();
+    b.card->chooseResource(b.resource);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.card->saveCard(); }, "Resource score card save");
+}
+
+void BM_SaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    timed(state, [] { QCoreApplication::processEvents(); },
+          [&] { writeCardRows(*session().dbModel, b.resource, b.drawn); }, "Resource score card save floor");
+}
+
+} // namespace
+
+TIMED_PAIR(BM_Draw, BM_DrawFloor, 7);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 7);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    runWithRatios(&argc, argv,
+                  {{"Resource score card drawn", "BM_Draw", "BM_DrawFloor"},
+                   {"Resource score card save", "BM_Save", "BM_SaveFloor"}});
+    if (g_bench) {
+        g_bench->card.reset();
+        session().closeDatabase();
+        MessageSeam::install(nullptr);
+        g_bench.reset(); // the large model's folder goes with it
     }
-    const double d = median(draw), df = median(drawFloor), s = median(save), sf = median(saveFloor);
-    std::printf("  drawing   %8.3f ms, floor %8.3f ms, ratio %.2f\n", d, df, d / df);
-    std::printf("  saving    %8.3f ms, floor %8.3f ms, ratio %.2f\n", s, sf, s / sf);
-    session().closeDatabase();
-    MessageSeam::install(nullptr);
     return 0;
 }

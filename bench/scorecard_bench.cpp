@@ -114,7 +114,7 @@ void capture(Bench &b)
 void BM_Draw(benchmark::State &state)
 {
     Bench &b = bench();
-    timed(state, [&] { b.window->clearCard(); }, [&] { b.window->DrawScoreCard(kDept); });
+    timed(state, [&] { b.window->clearCard(); }, [&] { b.window->DrawScoreCard(kDept); }, "Draw (2,000 KPIs)");
     capture(b);
 }
 
@@ -137,14 +137,14 @@ void BM_DrawFloor(benchmark::State &state)
                 s->setStretchBitmap(true);
             }
         }
-    });
+    }, "Draw (2,000 KPIs) floor");
 }
 
 void BM_Save(benchmark::State &state)
 {
     Bench &b = bench();
     draw(b);
-    timed(state, [] {}, [&] { b.window->SaveScoreCard(); });
+    timed(state, [] {}, [&] { b.window->SaveScoreCard(); }, "Save unchanged");
 }
 
 void BM_SaveFloor(benchmark::State &state)
@@ -157,15 +157,13 @@ void BM_SaveFloor(benchmark::State &state)
             db.exec("UPDATE zerv SET recstate = 'E' WHERE Name = ? COLLATE NOCASE AND dept_title = ? COLLATE NOCASE",
                     {name, kDept});
         t.commit();
-    });
+    }, "Save unchanged floor");
 }
 
 } // namespace
 
-BENCHMARK(BM_Draw)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 
 int main(int argc, char **argv)
 {

@@ -145,7 +145,7 @@ void BM_ShowMy(benchmark::State &state)
 {
     Bench &b = bench();
     // Each command starts from an idle event loop, as a user's does; so does the floor's build.
-    timed(state, [&] { b.drawing->clear(); QCoreApplication::processEvents(); }, [&] { showMy(b); });
+    timed(state, [&] { b.drawing->clear(); QCoreApplication::processEvents(); }, [&] { showMy(b); }, "Show My (four commands)");
     capture(b);
 }
 
@@ -169,7 +169,7 @@ void BM_ShowMyFloor(benchmark::State &state)
             spec.destination.symbol = made[to];
             b.control->addLink(spec);
         }
-    });
+    }, "Show My (four commands) floor");
 }
 
 void BM_Save(benchmark::State &state)
@@ -177,7 +177,7 @@ void BM_Save(benchmark::State &state)
     Bench &b = bench();
     showMy(b);
     // Save is pressed from an idle event loop, as the floor's statements start from one.
-    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.drawing->save(); });
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] { b.drawing->save(); }, "Save");
 }
 
 // One indexed statement for each record and link row the save writes or finds.
@@ -208,15 +208,13 @@ void BM_SaveFloor(benchmark::State &state)
                           {l->source()->text(), l->destination()->text()});
         }
         t.commit();
-    });
+    }, "Save floor");
 }
 
 } // namespace
 
-BENCHMARK(BM_ShowMy)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowMyFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_ShowMy, BM_ShowMyFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 
 int main(int argc, char **argv)
 {

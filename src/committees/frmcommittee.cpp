@@ -63,6 +63,7 @@ frmCommittee::frmCommittee(QWidget *parent)
     : RecordWindow(session().rsCommittee, QStringLiteral("frmCommittee"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Committees"));
+    setOpeningSize(this, 8940, 5820);
     setIndexName(QStringLiteral("committee_title"));
     setRecordKind(QStringLiteral("committee"));
     strCommitteeStore = kNotHeld;

@@ -59,6 +59,7 @@ frmCommitteeMember::frmCommitteeMember(const QString &closeCaption, QWidget *par
     setObjectName(QStringLiteral("frmCommitteeMember"));
     setFormTag(this, QStringLiteral("frmCommitteeMember"));
     setWindowTitle(QStringLiteral("Travonel, Committee Member Selection"));
+    setOpeningSize(this, 9195, 3795);
     // The window writes to the committee it was opened for only.
     txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"));
     txtCommitteeTitle->setReadOnly(true);

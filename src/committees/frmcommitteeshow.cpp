@@ -5,6 +5,7 @@
 #include "forms/controls.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
+#include "forms/windowframe.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@ CommitteeTextWindow::CommitteeTextWindow(const QString &tag, const QString &text
                     parent, quitCaption)
 {
     setTableWords(QStringLiteral("tblCommittee "));
+    setOpeningSize(this, 6480, 6405);
     setLeaveQuestion(QStringLiteral("Do you want to save amended data?"));
     button(QStringLiteral("cmdPrint"))->setText(QStringLiteral("&Report"));
     button(QStringLiteral("cmdDocument"))->setText(QStringLiteral("Docs"));

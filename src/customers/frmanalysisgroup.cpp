@@ -6,6 +6,7 @@
 #include "forms/messageseam.h"
 #include "forms/recordselect.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
@@ -47,6 +48,7 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
     : RecordWindow(session().rsAnalysisGroup, QStringLiteral("frmAnalysisGroup"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel Review, Analysis Group"));
+    setOpeningSize(this, 9885, 6495);
     setIndexName(QStringLiteral("analysiskey"));
     setRecordKind(QStringLiteral("analysis group"));
     setAskToSaveOnLeave(false);

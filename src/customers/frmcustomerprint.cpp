@@ -3,7 +3,6 @@
 #include "customers/customerstore.h"
 #include "customers/customertools.h"
 #include "forms/catalogreport.h"
-#include "forms/screensettings.h"
 #include "model/modelsession.h"
 #include "platform/texttools.h"
 
@@ -101,7 +100,7 @@ ReportOptionsWindow::Setup customerSetup(const QString &tag, const QString &capt
     s.titleLabel = heading;
     s.titleLabelName = QStringLiteral("Label3");
     s.hasRows = [] { return CustomerTools::customersHeld(); };
-    s.size = QSize(twipsToPixels(5085), twipsToPixels(3990));
+    s.sizeTwips = QSize(5085, 3990);
     return s;
 }
 

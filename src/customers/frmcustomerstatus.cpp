@@ -3,6 +3,7 @@
 #include "customers/customerstore.h"
 #include "forms/formtext.h"
 #include "forms/popupmenus.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/texttools.h"
 
@@ -16,6 +17,7 @@ frmCustomerStatus::frmCustomerStatus(QWidget *parent)
                          &CustomerStore::customersWithStatus, parent)
 {
     setWindowTitle(QStringLiteral("Customer Status Look Up"));
+    setOpeningSize(this, 7530, 5385);
     setLookupWindow(true);
     openRowsOn(false, [this](const QString &customer) { ShowCustomerPopup(customer, this); });
 }

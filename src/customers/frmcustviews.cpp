@@ -27,7 +27,7 @@ namespace {
 
 void centre(QWidget *window, int widthTwips, int heightTwips)
 {
-    window->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    setOpeningSize(window, widthTwips, heightTwips);
     centreOnScreenUnlessChild(window);
 }
 

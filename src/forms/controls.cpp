@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -36,7 +38,21 @@ EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setAutoDefault(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     keepPlaceWhenHidden(this);
+}
+
+QSize EnhancedButton::minimumSizeHint() const
+{
+    // The caption, icon, margins and frame, without the style's least button width.
+    QString caption = text();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    int width = fontMetrics().horizontalAdvance(caption);
+    if (!icon().isNull())
+        width += icon().actualSize(iconSize()).width() + (caption.isEmpty() ? 0 : 4);
+    width += style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this)
+             + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return QSize(qMin(width, sizeHint().width()), sizeHint().height());
 }
 
 void EnhancedButton::setStateColour(int colour)
@@ -345,6 +361,15 @@ DateCombo *makeOptionalDate(const QString &name, const QString &noDateText)
     box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
     box->allowNoDate(noDateText);
     return box;
+}
+
+void letHiddenButtonsGiveWay(QWidget *pad)
+{
+    for (QPushButton *button : pad->findChildren<QPushButton *>()) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        button->setSizePolicy(policy);
+    }
 }
 
 } // namespace zerv

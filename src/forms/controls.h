@@ -39,6 +39,9 @@ public:
     int stateColour() const { return m_stateColour; }
     void setStateColour(int colour);
 
+    // A row short of room narrows the button down to its caption, never below it.
+    QSize minimumSizeHint() const override;
+
 private:
     int m_stateColour = -1;
 };
@@ -157,5 +160,7 @@ DateCombo *makeOptionalDate(const QString &name, const QString &noDateText);
 QFrame *makeDeletedMarker();
 // Red for a record marked deleted, grey otherwise.
 void paintDeletedMarker(QWidget *marker, bool deleted);
+// A pad swaps whole tool sets by mode: the tools it hides give up their room, so the pad keeps its size.
+void letHiddenButtonsGiveWay(QWidget *pad);
 
 } // namespace zerv

@@ -31,7 +31,7 @@ OrphanListWindow::OrphanListWindow(const QString &formName, const QString &capti
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
     if (width > 0 && height > 0)
-        resize(twipsToPixels(width), twipsToPixels(height));
+        setOpeningSize(this, width, height);
 }
 
 Grid *OrphanListWindow::addList(const QString &name, const QString &tabCaption, const QString &printTitle,

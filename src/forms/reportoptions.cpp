@@ -93,8 +93,8 @@ ReportOptionsWindow::ReportOptionsWindow(const Setup &setup, QWidget *parent)
     connect(cmdReset, &QAbstractButton::clicked, this, [this] { reset(); });
     connect(cmdReport, &QAbstractButton::clicked, this, [this] { print(); });
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
-    if (setup.size.isValid())
-        resize(setup.size);
+    if (setup.sizeTwips.isValid())
+        setOpeningSize(this, setup.sizeTwips.width(), setup.sizeTwips.height());
 }
 
 void ReportOptionsWindow::setRecord(const QString &key, const QString &)

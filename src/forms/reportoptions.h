@@ -53,7 +53,7 @@ public:
         bool allRecords = false;
         std::function<bool()> hasRows;     // the subject table holds rows; nothing prints otherwise
         std::function<QString()> subject; // without a title box: the subject handed over
-        QSize size;                        // inner size in pixels; empty: as laid out
+        QSize sizeTwips;                   // designed size in twips; empty: as laid out
     };
 
     explicit ReportOptionsWindow(const Setup &setup, QWidget *parent = nullptr);

@@ -121,9 +121,12 @@ void ApplyScreenSettings(QWidget *window)
             setFamilyAndSize(w, family, size);
             break;
         case ControlKind::TabControl: {
-            // The tab strip only: the pages keep their own fonts.
+            // The tab strip only: the pages keep their own fonts. Every caption shows whole: the
+            // strip neither shortens nor scrolls its tabs, so the window makes room for them.
             auto *tabs = static_cast<QTabWidget *>(w);
             setFamilyAndSize(tabs->tabBar(), family, size);
+            tabs->setElideMode(Qt::ElideNone);
+            tabs->setUsesScrollButtons(false);
             for (int i = 0; i < tabs->count(); ++i)
                 tabs->setTabText(i, TranslateCaption(tabs->tabText(i)));
             break;

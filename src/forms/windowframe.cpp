@@ -1,9 +1,11 @@
 #include "forms/windowframe.h"
 
 #include "forms/recordtarget.h"
+#include "forms/screensettings.h"
 #include "model/modelsession.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFontMetrics>
@@ -12,6 +14,13 @@
 #include <QWidget>
 
 namespace zerv {
+
+namespace {
+
+const char kOpeningSizeProperty[] = "zervOpeningSize";
+const char kOpeningPlaceProperty[] = "zervOpeningPlace";
+
+} // namespace
 
 bool closeChildWindow(QWidget *window)
 {
@@ -38,6 +47,82 @@ int titleBarWidth(const QWidget *window)
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFrame;
+}
+
+void setOpeningSize(QWidget *window, int widthTwips, int heightTwips)
+{
+    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    window->setProperty(kOpeningSizeProperty, size);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        fitChildFrame(frame);
+    else
+        window->resize(size);
+}
+
+QSize openingSize(const QWidget *window)
+{
+    return window->property(kOpeningSizeProperty).toSize();
+}
+
+void setOpeningPlace(QWidget *window, OpeningPlace place)
+{
+    window->setProperty(kOpeningPlaceProperty, int(place));
+}
+
+void openChildFrame(QMdiSubWindow *frame)
+{
+    fitChildFrame(frame);
+    QWidget *window = frame->widget();
+    if (!window)
+        return;
+    switch (OpeningPlace(window->property(kOpeningPlaceProperty).toInt())) {
+    case OpeningPlace::AsPlaced:
+        break;
+    case OpeningPlace::Centred:
+        centreWindow(window);
+        break;
+    case OpeningPlace::StoredPlace:
+        RestoreFormPosition(window);
+        break;
+    case OpeningPlace::TopLeft:
+        frame->move(0, 0);
+        break;
+    }
+}
+
+void fitChildFrame(QMdiSubWindow *frame)
+{
+    QWidget *window = frame->widget();
+    if (!window || frame->isMaximized() || frame->isMinimized())
+        return;
+    // The opening size where the window states one, else the size the area gave the frame; never
+    // below what the window's controls need, as their latest changes ask.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QSize wanted = openingSize(window);
+    if (!wanted.isValid())
+        wanted = frame->size();
+    wanted = wanted.expandedTo(frame->minimumSizeHint());
+    wanted.setWidth(qMax(wanted.width(), titleBarWidth(window)));
+    if (wanted == frame->size())
+        return;
+    const QRect room = frame->parentWidget() ? frame->parentWidget()->rect() : QRect();
+    const QPoint centred((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2);
+    const bool wasCentred = room.isValid() && (frame->pos() - centred).manhattanLength() <= 2;
+    const QRect before = frame->geometry();
+    frame->resize(wanted);
+    if (!room.isValid())
+        return;
+    QPoint place = frame->pos();
+    if (wasCentred) {
+        place = QPoint((room.width() - wanted.width()) / 2, (room.height() - wanted.height()) / 2);
+    } else {
+        // Only the growth is taken back: a frame already past the edge stays where it was put.
+        if (before.right() <= room.right() && frame->geometry().right() > room.right())
+            place.rx() -= frame->geometry().right() - room.right();
+        if (before.bottom() <= room.bottom() && frame->geometry().bottom() > room.bottom())
+            place.ry() -= frame->geometry().bottom() - room.bottom();
+    }
+    frame->move(qMax(place.x(), qMin(frame->x(), 0)), qMax(place.y(), qMin(frame->y(), 0)));
 }
 
 bool handRecord(QWidget *window, const QString &key, const QString &context)

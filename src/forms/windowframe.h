@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSize>
+
 #include <functional>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace zerv {
@@ -30,5 +33,24 @@ void centreOnScreenUnlessChild(QWidget *window);
 
 // The width a window needs to show its whole title in its title bar beside the frame's buttons.
 int titleBarWidth(const QWidget *window);
+
+// The size a window opens at, from its designed size in twips (title bar and borders included): a
+// window of its own takes it at once; a child window's frame opens at least that big. A window
+// states it once, where it sizes itself.
+void setOpeningSize(QWidget *window, int widthTwips, int heightTwips);
+// The opening size in pixels; invalid when the window states none.
+QSize openingSize(const QWidget *window);
+// Where a child window's frame stands when it first shows, wherever its opener put it: centred in
+// the main window's client area, at the place stored under its tag (RestoreFormPosition), or at the
+// area's top left corner.
+enum class OpeningPlace { AsPlaced, Centred, StoredPlace, TopLeft };
+void setOpeningPlace(QWidget *window, OpeningPlace place);
+// A child window's frame as it first shows, the window's load done: fitted (fitChildFrame) and
+// placed as its window asks (setOpeningPlace).
+void openChildFrame(QMdiSubWindow *frame);
+// Sizes a child window's frame to what its window needs: the opening size (else the frame's size),
+// at least what its controls need and its whole caption. A frame centred in the main window stays centred; a frame that
+// grows past the area's edge moves back inside it where it fits.
+void fitChildFrame(QMdiSubWindow *frame);
 
 } // namespace zerv

@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -39,8 +40,8 @@ Registry &registry()
 // close that the window accepts hides it at once, so a hide right after a close event is the window
 // gone. It closes when the window is deleted on its own: the frame loses its child then, which it
 // is told while it is whole (a frame that deletes its children is not told, and is left alone). It
-// grows when the window outgrows it (a layout of fixed size showing a larger page), so no control
-// is cut off.
+// opens at least at the window's opening size, and grows when the window outgrows it (a layout of
+// fixed size showing a larger page), so no control is cut off.
 class ChildWindowFrame : public QObject
 {
 public:
@@ -54,15 +55,23 @@ public:
     {
         window->installEventFilter(this);
         frame->installEventFilter(this);
+        fitChildFrame(frame);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_frameObject) {
-            if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent *>(event)->child() == m_window)
+            if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent *>(event)->child() == m_window) {
                 closeFrame();
-        } else if (event->type() == QEvent::Close) {
+            } else if (event->type() == QEvent::Show && !m_opened) {
+                // The window's load has run: its caption and controls are set.
+                m_opened = true;
+                openChildFrame(m_frame);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::Close) {
             m_closing = true;
             // A close the window refused leaves no hide behind it.
             QTimer::singleShot(0, this, [this] { m_closing = false; });
@@ -111,6 +120,7 @@ private:
     QPointer<QMdiArea> m_area;
     QPointer<QMdiSubWindow> m_opener;
     bool m_closing = false;
+    bool m_opened = false;
 };
 
 QWidget *create(const QString &formName)
@@ -133,6 +143,13 @@ void WindowRegistry::registerWindow(const QString &formName, Factory factory)
 bool WindowRegistry::isRegistered(const QString &formName)
 {
     return registry().factories.contains(formName);
+}
+
+QStringList WindowRegistry::registeredWindows()
+{
+    QStringList names = registry().factories.keys();
+    names.sort();
+    return names;
 }
 
 QWidget *WindowRegistry::openWindow(const QString &formName)

@@ -66,6 +66,8 @@ public:
 
     static void registerWindow(const QString &formName, Factory factory);
     static bool isRegistered(const QString &formName);
+    // The form names of every registered window, sorted.
+    static QStringList registeredWindows();
 
     // The "open window" pattern: the window's one shared instance, created on first use, shown
     // non-modally and brought to the front. An unregistered window shows the "not coded" message

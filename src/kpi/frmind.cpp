@@ -14,6 +14,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpistatusimage.h"
 #include "model/modelsession.h"
@@ -141,7 +142,7 @@ frmInd::frmInd(QWidget *parent)
     bindBoxes();
     wireGrids();
     wireCommands();
-    resize(twipsToPixels(11400), twipsToPixels(8400));
+    setOpeningSize(this, 11400, 8400);
 }
 
 QWidget *frmInd::buildDescriptionTab()

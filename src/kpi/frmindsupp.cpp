@@ -104,7 +104,7 @@ frmIndSupp::frmIndSupp(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabfrmIndSupp, 1);
     layout->addLayout(buttons);
-    resize(twipsToPixels(9000), twipsToPixels(6000));
+    setOpeningSize(this, 9000, 6000);
 
     auto wire = [this](const char *name, std::function<void()> handler) {
         auto *b = findChild<QAbstractButton *>(QString::fromLatin1(name));

@@ -9,11 +9,9 @@
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -108,10 +106,7 @@ void KpiReportOptions::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         ApplyScreenSettings(this);
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move((area.width() - width()) / 2, (area.height() - height()) / 2);
-        }
+        centreWindow(this);
         loaded();
     }
     // Another window becoming active closes the options unprinted.

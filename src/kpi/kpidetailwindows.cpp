@@ -86,7 +86,7 @@ void KpiDetailWindow::useDescriptionBox(QWidget *box)
 void KpiDetailWindow::loadView()
 {
     if (m_frame.twips.isValid())
-        resize(twipsToPixels(m_frame.twips.width()), twipsToPixels(m_frame.twips.height()));
+        setOpeningSize(this, m_frame.twips.width(), m_frame.twips.height());
     ApplyScreenSettings(this);
     showBrowseButtons();
     SetTableStatus(QStringLiteral("Current Table: KPIs "));

@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
+#include "forms/windowframe.h"
 #include "maintenance/maintainmodelrun.h"
 #include "model/modelsession.h"
 #include "platform/shell.h"
@@ -121,7 +122,7 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    setMinimumSize(twipsToPixels(8445), twipsToPixels(3615));
+    setOpeningSize(this, 8445, 3615);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });

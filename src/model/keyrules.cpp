@@ -34,9 +34,8 @@ QString heldKeyRefusal(const QString &table, const QString &field, const QString
     if (!session().isOpen())
         return {};
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT recstate FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
-            .arg(table, field),
-        {key, exceptRow});
+        QStringLiteral("SELECT recstate FROM \"%1\" WHERE %2 AND _rowid_ <> ?3").arg(table, trimmedKeyCondition(field)),
+        trimmedKeyParams(key) << exceptRow);
     if (rows.isEmpty())
         return {};
     for (const QVariantList &row : rows) {
@@ -44,6 +43,21 @@ QString heldKeyRefusal(const QString &table, const QString &field, const QString
             return key + QStringLiteral(" already exists in your model!");
     }
     return key + QStringLiteral(" already exists in your model as a deleted record!");
+}
+
+QString trimmedKeyCondition(const QString &field)
+{
+    // Its rows are those that begin with the key (then only blanks may follow, and a blank sorts
+    // before "!") and those that begin with a blank; the trim picks them.
+    const QString f = QLatin1Char('"') + field + QLatin1Char('"');
+    return QStringLiteral("((%1 >= ?1 COLLATE NOCASE AND %1 < ?2 COLLATE NOCASE) OR (%1 >= ' ' COLLATE NOCASE AND "
+                          "%1 < '!' COLLATE NOCASE)) AND trim(%1) = ?1 COLLATE NOCASE")
+        .arg(f);
+}
+
+QVariantList trimmedKeyParams(const QString &trimmedKey)
+{
+    return {trimmedKey, trimmedKey + QLatin1Char('!')};
 }
 
 } // namespace zerv

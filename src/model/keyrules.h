@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace zerv {
 
@@ -19,5 +20,11 @@ QString keyRefusal(const QString &name);
 // deleted: the message that refuses the key, or empty (also while no model is open). Table and
 // field are the program's own names, never typed ones.
 QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow);
+
+// The SQL condition that field holds a key trimmed, in any letter case (trim(field) = key COLLATE
+// NOCASE), written so that the field's index finds the rows rather than a walk over the table. It
+// takes two parameters, ?1 and ?2: trimmedKeyParams(key).
+QString trimmedKeyCondition(const QString &field);
+QVariantList trimmedKeyParams(const QString &trimmedKey);
 
 } // namespace zerv

@@ -583,8 +583,12 @@ void writeCommittees(Writer &w, const QHash<QString, QString> &memberIds)
                             {"ismainboard", yesNo(c.mainBoard)}, {"coord_x", c.x}, {"coord_y", c.y},
                             {"intWidth", 160}, {"intHeight", 40}, {"forecolour", kNavy},
                             {"backcolour", colour(255, 240, 200)}, {"recstate", kClean}});
-        for (const char *dept : c.departments)
+        // The chart stores a committee's link to a department as a structure link as well.
+        for (const char *dept : c.departments) {
             w.add("deptcommittee", {{"committee_title", title}, {"dept_title", name(dept)}, {"recstate", kClean}});
+            w.add("tblorganisationstructure",
+                  {{"source_entity", title}, {"dest_entity", name(dept)}, {"recstate", kClean}});
+        }
         for (const auto &[person, role] : c.members) {
             w.add("committeemember", {{"committee_title", title}, {"memberid", memberIds.value(person)},
                                       {"appointment", role}, {"appointmentdate", QDateTime(appointed, QTime(10, 0))},
@@ -1205,7 +1209,7 @@ QHash<QString, qint64> writeProcesses(Writer &w)
             {"parent_process", name(p.parent)},   // a top process is its own parent
             {"processlevel", cut(p.level, 20)},
             {"decomposed", yesNo(top)},
-            {"printorder", printOrder},
+            {"printorder", top ? 1 : printOrder}, // the pad's first symbol after the department
             {"catalogueid", cut(QString("P%1").arg(&p - kProcesses + 1, 3, 10, QChar('0')), 20)},
             {"dept_title", name(p.dept)},
             {"objective_name", name(p.objective)},
@@ -1289,23 +1293,18 @@ void writeProcessModels(Writer &w, const QHash<QString, qint64> &processRows)
          "Oil must dry overnight before packing.", 1, 0},
         {kMakeAndDeliver, "Inspect and Pack", "Deliver to Customer", "Red", "NVA",
          "Packed pieces wait for the van: the bottleneck in spring.", 2, 0},
+        // A customer's, supplier's or KPI's link holds the element first, as the pad saves it.
         {kMakeAndDeliver, "Greenacre Garden Centres", "Take Customer Order", "standard", "VA", "Weekly trade schedule.", 0, 0},
-        {kMakeAndDeliver, "Deliver to Customer", "Greenacre Garden Centres", "standard", "VA", "Pallet delivery.", 0, 4},
-        {kMakeAndDeliver, "Deliver to Customer", "Hollybank Hotels Group", "standard", "VA", "Placed on site.", 0, 6},
+        {kMakeAndDeliver, "Greenacre Garden Centres", "Deliver to Customer", "standard", "VA", "Pallet delivery.", 0, 4},
+        {kMakeAndDeliver, "Hollybank Hotels Group", "Deliver to Customer", "standard", "VA", "Placed on site.", 0, 6},
         {kMakeAndDeliver, "Oakwood Timber Merchants", "Cut and Machine Timber", "standard", "VA",
          "Boards delivered weekly to the timber yard.", 5, 0},
         {kMakeAndDeliver, "Brightfix Hardware Supplies", "Assemble and Finish Furniture", "standard", "VA",
          "Next-day delivery of fixings and oil.", 1, 0},
-        {kMakeAndDeliver, "Take Customer Order", "Customer Satisfaction Score", "standard", "", "", 0, 0},
-        {kMakeAndDeliver, "Cut and Machine Timber", "Timber Yield per Cubic Metre", "standard", "", "", 0, 0},
-        {kMakeAndDeliver, "Inspect and Pack", "Warranty Returns Rate", "standard", "", "", 0, 0},
-        {kMakeAndDeliver, "Deliver to Customer", "Orders Despatched on Time", "standard", "", "", 0, 0},
         {kDesignRange, "Research Market Trends", "Prototype New Design", "standard", "NNVA", "Design brief handed over.", 1, 0},
         {kDesignRange, "Prototype New Design", "Approve Design for Production", "Pref", "VA",
          "Prototype shown to the board.", 5, 0},
-        {kDesignRange, "Approve Design for Production", "New Designs Launched per Year", "standard", "", "", 0, 0},
         {kCustomerAccounts, "Raise Invoice", "Chase Overdue Payments", "standard", "NVA", "Invoices fall due at 30 days.", 30, 0},
-        {kCustomerAccounts, "Chase Overdue Payments", "Debtor Days", "standard", "", "", 0, 0},
     };
     for (const Flow &f : flows) {
         const int total = minutes(f.days, f.hours);
@@ -1440,11 +1439,33 @@ void writeKpiCollectionPoints(Writer &w)
         {kMakeAndDeliver, "Warranty Returns Rate", "Inspect and Pack"},
         {kMakeAndDeliver, "Orders Despatched on Time", "Deliver to Customer"},
         {kDesignRange, "New Designs Launched per Year", "Approve Design for Production"},
+        {kCustomerAccounts, "Debtor Days", "Chase Overdue Payments"},
     };
     for (const Point &p : points)
         w.add("process_relations", {{"parent_process", name(p.top)}, {"dept_title", modelDepartment(p.top)},
                                     {"source_entity", p.kpi}, {"dest_entity", p.process},
                                     {"strandcolour", "standard"}, {"recstate", kClean}});
+}
+
+// What a save of each department's model writes beside its links: the resources and customers
+// drawn on the model (those of the whole Top Process) allocated to the department, and the
+// department's suppliers linked to it in the organisation. Written here so that saving a model
+// of the sample unchanged adds nothing.
+void writeModelAllocations(ModelSession &session)
+{
+    Database &db = *session.dbModel;
+    const QString models = "(SELECT DISTINCT dept_title, parent_process FROM dept_process)";
+    db.exec("INSERT INTO dept_resource (dept_title, res_desc, recstate) SELECT DISTINCT m.dept_title, r.res_desc, "
+            "'.' FROM " + models + " m JOIN process_resource r ON r.parent_process = m.parent_process "
+            "WHERE NOT EXISTS (SELECT 1 FROM dept_resource d WHERE d.dept_title = m.dept_title "
+            "AND d.res_desc = r.res_desc) ORDER BY m.dept_title, r.res_desc");
+    db.exec("INSERT INTO dept_customer (dept_title, customer, recstate) SELECT DISTINCT m.dept_title, c.customer, "
+            "'.' FROM " + models + " m JOIN process_customer c ON c.parent_process = m.parent_process "
+            "WHERE NOT EXISTS (SELECT 1 FROM dept_customer d WHERE d.dept_title = m.dept_title "
+            "AND d.customer = c.customer) ORDER BY m.dept_title, c.customer");
+    db.exec("INSERT INTO tblorganisationstructure (source_entity, dest_entity, recstate) SELECT DISTINCT s.supplier, "
+            "s.dept_title, '.' FROM processsupplier s WHERE NOT EXISTS (SELECT 1 FROM tblorganisationstructure o "
+            "WHERE o.source_entity = s.supplier AND o.dest_entity = s.dept_title) ORDER BY s.dept_title, s.supplier");
 }
 
 } // namespace
@@ -1488,6 +1509,7 @@ void writeSampleModel(const QString &path)
             writeCustomers(w);
             writeProcessModels(w, writeProcesses(w));
             writeKpiCollectionPoints(w);
+            writeModelAllocations(session);
             writeTransitStock(w);
             transaction.commit();
         }

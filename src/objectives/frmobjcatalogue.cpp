@@ -4,14 +4,13 @@
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "objectives/objectivecatalogue.h"
 #include "platform/database.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -39,17 +38,14 @@ frmObjCatalogue::frmObjCatalogue(QWidget *parent)
     layout->addWidget(chkCurrentCatalogue);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(4950 / 15, 3930 / 15);
+    setOpeningSize(this, 4950, 3930);
 }
 
 void frmObjCatalogue::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         m_loaded = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move((area.width() - width()) / 2, (area.height() - height()) / 2);
-        }
+        centreWindow(this);
         ApplyScreenSettings(this);
         chkCurrentCatalogue->setChecked(false);
         LoadReportCaptions();

@@ -12,6 +12,7 @@
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
@@ -141,7 +142,7 @@ frmObjective::frmObjective(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(m_bottomRow);
-    resize(kFullWidthTwips / kTwipsPerPixel, 6285 / kTwipsPerPixel);
+    setOpeningSize(this, kFullWidthTwips, 6285);
 
     connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { runTrapped([this] { printTab(); }); });
     connect(button(QStringLiteral("cmdDocument")), &QAbstractButton::clicked, this,
@@ -258,7 +259,7 @@ void frmObjective::afterLoad()
 
 void frmObjective::setNarrow()
 {
-    resize(kNarrowWidthTwips / kTwipsPerPixel, height());
+    setOpeningSize(this, kNarrowWidthTwips, 6285);
     // Report, Docs and Close join the bottom row; the navigation column stays out of the frame.
     const bool shown[] = {button(QStringLiteral("cmdPrint"))->isVisibleTo(this),
                           button(QStringLiteral("cmdDocument"))->isVisibleTo(this),

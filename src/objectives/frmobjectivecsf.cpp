@@ -8,6 +8,7 @@
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/dberror.h"
 #include "platform/texttools.h"
@@ -91,7 +92,7 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(tabCSF, 1);
     layout->addLayout(buttons);
-    resize(6675 / 15, 5880 / 15);
+    setOpeningSize(this, 6675, 5880);
 
     const auto trapped = [this](const std::function<void()> &f) {
         return [this, f] {

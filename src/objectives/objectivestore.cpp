@@ -75,10 +75,9 @@ bool settingOn(const QString &key)
 qint64 preferredRow(const QString &table, const QString &field, const QString &key, bool liveOnly = false)
 {
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE "
-                       "ORDER BY _rowid_")
-            .arg(table, field),
-        {trimSpaces(key)});
+        QStringLiteral("SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE %3 ORDER BY _rowid_")
+            .arg(table, field, trimmedKeyCondition(field)),
+        trimmedKeyParams(trimSpaces(key)));
     qint64 best = 0;
     int bestRank = 4;
     for (const QVariantList &row : rows) {

@@ -17,6 +17,7 @@
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
@@ -175,7 +176,7 @@ frmDept::frmDept(QWidget *parent)
     for (Grid *grid : {grdabc, grdReportsTo, grdReporttedTo})
         connect(grid, &Grid::gridDoubleClick, this,
                 [this, grid](int row, int column) { runTrapped([=, this] { gridDoubleClicked(grid, row, column); }); });
-    resize(twipsToPixels(11000), twipsToPixels(8200));
+    setOpeningSize(this, 11000, 8200);
 }
 
 QWidget *frmDept::buildMissionTab()

@@ -13,11 +13,9 @@
 #include "platform/texttools.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zerv {
@@ -83,10 +81,7 @@ void frmDeptColour::loadView()
     SetTableStatus(QStringLiteral("Current Table: Departments "));
     adjustSize();
     setFixedSize(size());
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    centreWindow(this);
     txtDeptTitle->setText(title);
     showBrowseButtons();
     ShowDeptColours();

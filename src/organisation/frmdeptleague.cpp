@@ -23,7 +23,6 @@ namespace zerv {
 
 namespace {
 
-constexpr int kTwips = 15;
 
 struct LeagueText
 {
@@ -65,7 +64,7 @@ LeagueWindow::LeagueWindow(League league, QWidget *parent)
     // Each league keeps its place under its own name.
     setFormTag(this, QString::fromLatin1(text.form));
     setWindowTitle(QString::fromLatin1(text.caption));
-    resize(8010 / kTwips, 4680 / kTwips);
+    setOpeningSize(this, 8010, 4680);
     auto *layout = new QVBoxLayout(this);
     grdLinks = new Grid(text.headings, {4980, 1500, 1500, 1500, 1500}, this);
     grdLinks->setObjectName(QStringLiteral("grdLinks"));
@@ -165,7 +164,7 @@ frmDeptOrphan::frmDeptOrphan(QWidget *parent)
     setObjectName(QStringLiteral("frmDeptOrphan"));
     setFormTag(this, QStringLiteral("frmDeptOrphan"));
     setWindowTitle(QStringLiteral("Organisation Orphan Status"));
-    resize(7605 / kTwips, 6180 / kTwips);
+    setOpeningSize(this, 7605, 6180);
     auto *layout = new QVBoxLayout(this);
     tabDept = new QTabWidget(this);
     tabDept->setObjectName(QStringLiteral("tabDept"));

@@ -27,7 +27,6 @@ namespace zerv {
 
 namespace {
 
-constexpr int kTwips = 15;
 
 bool isCtrlPageDown(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -169,7 +168,7 @@ frmDeptProcess::frmDeptProcess(QWidget *parent)
     : DeptListWindow(QStringLiteral("frmDeptProcess"), QStringLiteral("txtfrmDeptShowTitle"), QStringLiteral("grdProcess"),
                      parent)
 {
-    resize(13380 / kTwips, 4230 / kTwips);
+    setOpeningSize(this, 13380, 4230);
     setTableWords(QStringLiteral("Department "));
     grid()->setColumns({"Processes", "Parent Process", "Start date"}, {5000, 5000, 2500});
     printOnRequest(QStringLiteral("process"));
@@ -236,7 +235,7 @@ void frmDeptProcess::cellClicked(int row, int column)
 frmDeptResShow::frmDeptResShow(QWidget *parent)
     : DeptListWindow(QStringLiteral("frmDeptResShow"), QStringLiteral("txtFinShowTitle"), QStringLiteral("grdResource"), parent)
 {
-    resize(7890 / kTwips, 3930 / kTwips);
+    setOpeningSize(this, 7890, 3930);
     setTableWords(QStringLiteral("Departments (Resources) "));
     grid()->setColumns({"Resource Name", "Process"}, {3000, 4200});
     printOnRequest(QStringLiteral("objective"));
@@ -302,7 +301,7 @@ frmDeptStakeholder::frmDeptStakeholder(QWidget *parent)
     : DeptListWindow(QStringLiteral("frmDeptStakeholder"), QStringLiteral("txtObjShowTitle"), QStringLiteral("grdStakeHolder"),
                      parent)
 {
-    resize(8000 / kTwips, 3535 / kTwips);
+    setOpeningSize(this, 8000, 3535);
     setTableWords(QStringLiteral("Departments (Stakeholders) "));
     grid()->setColumns({"Stake Holder Title"});
     m_ascending = {false};
@@ -356,7 +355,7 @@ frmDeptKeyPeopleShow::frmDeptKeyPeopleShow(QWidget *parent)
     : DeptListWindow(QStringLiteral("frmDeptKeyPeopleShow"), QStringLiteral("txtFinShowTitle"),
                      QStringLiteral("grdKeyPersonnel"), parent)
 {
-    resize(7650 / kTwips, 5205 / kTwips);
+    setOpeningSize(this, 7650, 5205);
     setTableWords(QStringLiteral("Departments (Key Personnel) "));
     setRefreshOnActivation(true);
     grid()->setColumns({"MemberID", "Title", "Forename", "Surname", "Tel", "Seniority"});

@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/translation.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "organisation/deptrelationsstore.h"
 #include "platform/texttools.h"
@@ -14,7 +15,6 @@ namespace zerv {
 
 namespace {
 
-constexpr int kTwips = 15;
 
 // What the box holds, as the field stores it: a placeholder left untouched stands for no text.
 QVariant storedNotes(const QString &text, const QString &placeholder)
@@ -31,7 +31,7 @@ frmDeptProcessDescription::frmDeptProcessDescription(QWidget *parent)
                     {{"txtSourceEntity", "Department"}, {"txtDestEntity", "Process"}}, QStringLiteral("txtNotes"),
                     QStringLiteral("Description"), {"cmdPrint", "cmdEdit", "cmdQuit"}, parent)
 {
-    resize(6480 / kTwips, 5070 / kTwips);
+    setOpeningSize(this, 6480, 5070);
     setTableWords(QStringLiteral("Dept Process "));
     connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { print(); });
 }
@@ -90,7 +90,7 @@ frmDeptSwimLaneNotes::frmDeptSwimLaneNotes(QWidget *parent)
                     {{"txtProcess", "Process"}, {"txtDept", "Lane Owner"}}, QStringLiteral("txtNotes"), QString(),
                     {"cmdEdit", "cmdQuit"}, parent, QStringLiteral("Close"))
 {
-    resize(6345 / kTwips, 4995 / kTwips);
+    setOpeningSize(this, 6345, 4995);
     setEditorWaits(false);
 }
 

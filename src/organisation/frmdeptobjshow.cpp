@@ -27,7 +27,6 @@ namespace zerv {
 
 namespace {
 
-constexpr int kTwips = 15;
 const QColor kPlain(255, 255, 192);
 const QColor kPicked(15, 252, 15);
 const QString kTableWords = QStringLiteral("Current Table: Department (Objectives) ");
@@ -60,7 +59,7 @@ frmDeptObjShow::frmDeptObjShow(QWidget *parent)
     setObjectName(QStringLiteral("frmDeptObjShow"));
     setFormTag(this, QStringLiteral("frmDeptObjShow"));
     setWindowTitle(QStringLiteral("Travonel, Departmental Objective List"));
-    resize(9855 / kTwips, 5580 / kTwips);
+    setOpeningSize(this, 9855, 5580);
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("Department Title"));
     label->setObjectName(QStringLiteral("Label1"));

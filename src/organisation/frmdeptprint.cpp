@@ -13,8 +13,6 @@ namespace zerv {
 
 namespace {
 
-constexpr int kTwips = 15;
-
 ReportOptionsWindow::Setup deptPrintSetup()
 {
     ReportOptionsWindow::Setup s;
@@ -32,7 +30,7 @@ ReportOptionsWindow::Setup deptPrintSetup()
     s.titleBox = QStringLiteral("txtDeptTitle1");
     s.exclusive = true;
     s.hasRows = [] { return tableHoldsRows(session().rsDepartments); };
-    s.size = QSize(5130 / kTwips, 3600 / kTwips);
+    s.sizeTwips = QSize(5130, 3600);
     return s;
 }
 
@@ -56,7 +54,7 @@ ReportOptionsWindow::Setup catalogueSetup()
         RecordHandle &rs = session().rsDepartments;
         return rs.isOpen() && rs.hasCurrentRow() ? trimSpaces(rs.text("dept_title")) : QString();
     };
-    s.size = QSize(5310 / kTwips, 2565 / kTwips);
+    s.sizeTwips = QSize(5310, 2565);
     return s;
 }
 
@@ -70,7 +68,7 @@ ReportOptionsWindow::Setup keyPersonnelSetup()
     s.allRecords = true;
     s.hasRows = [] { return tableHoldsRows(session().rsMember); };
     s.subject = [] { return QStringLiteral("no one"); };
-    s.size = QSize(5040 / kTwips, 3750 / kTwips);
+    s.sizeTwips = QSize(5040, 3750);
     return s;
 }
 

@@ -163,7 +163,7 @@ void DeptView::loadView()
                         : m_kind == Kind::Pest        ? QSize(7485, 6200)
                         : m_kind == Kind::Description ? QSize(7455, 7305)
                                                       : QSize(7530, 7590);
-    resize(twipsToPixels(twips.width()), twipsToPixels(twips.height()));
+    setOpeningSize(this, twips.width(), twips.height());
     if (m_kind == Kind::Address) {
         ApplyScreenSettings(this);
         SetBrowseMode(this);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -209,6 +210,9 @@ PadTree::PadTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setExpandsOnDoubleClick(false);
+    // A long name shows whole and the tree scrolls sideways, rather than cutting it short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void PadTree::mouseDoubleClickEvent(QMouseEvent *event)

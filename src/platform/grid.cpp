@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <QTimer>
@@ -173,7 +175,8 @@ void Grid::setUp()
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setStretchLastSection(true);
+    // The last column takes the room that is left (fitColumns), without being cut below its text.
+    horizontalHeader()->setStretchLastSection(false);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setItemPrototype(new GridItem(QVariant()));
@@ -187,6 +190,13 @@ void Grid::setUp()
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit gridClick(HeadingRow, column); });
+    // Rows come one at a time: the columns fit once the window has added them.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted})
+        connect(model(), signal, this, &Grid::scheduleFit);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &Grid::scheduleFit);
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, &Grid::scheduleFit);
+    connect(model(), &QAbstractItemModel::modelReset, this, &Grid::scheduleFit);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int column) { emit gridDoubleClick(HeadingRow, column); });
 }
@@ -195,8 +205,98 @@ void Grid::setColumns(const QStringList &headings, const QList<int> &widthsTwips
 {
     setColumnCount(int(headings.size()));
     setHorizontalHeaderLabels(headings);
-    for (int c = 0; c < widthsTwips.size() && c < columnCount(); ++c)
-        setColumnWidth(c, widthsTwips.at(c) / kTwipsPerPixel);
+    m_designedWidths.clear();
+    m_contentWidth = -1;
+    for (int c = 0; c < widthsTwips.size() && c < columnCount(); ++c) {
+        m_designedWidths.append(widthsTwips.at(c) / kTwipsPerPixel);
+        setColumnWidth(c, m_designedWidths.last());
+    }
+    scheduleFit();
+}
+
+void Grid::scheduleFit()
+{
+    if (m_contentWidth >= 0) {
+        m_contentWidth = -1;
+        updateGeometry();
+    }
+    if (m_fitPending || !isVisible())
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_fitPending)
+            fitColumns();
+    });
+}
+
+QList<int> Grid::contentWidths() const
+{
+    const QHeaderView *header = horizontalHeader();
+    QList<int> widths(columnCount(), 0);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        int width = qMax(header->sectionSizeHint(c), sizeHintForColumn(c));
+        if (columnEditor(c) != Editor::None || (c == 0 && m_entryRow >= 0))
+            width = qMax(width, m_designedWidths.value(c));
+        widths[c] = width;
+    }
+    return widths;
+}
+
+QSize Grid::minimumSizeHint() const
+{
+    QSize size = QTableWidget::minimumSizeHint();
+    if (m_contentWidth < 0) {
+        m_contentWidth = 0;
+        for (int width : contentWidths())
+            m_contentWidth += width;
+    }
+    const QScreen *shown = screen();
+    const int most = shown ? shown->availableGeometry().width() * 3 / 4 : 1024;
+    const int wanted = m_contentWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    size.setWidth(qMax(size.width(), qMin(wanted, most)));
+    return size;
+}
+
+void Grid::fitColumns()
+{
+    m_fitPending = false;
+    const QHeaderView *header = horizontalHeader();
+    QList<int> widths = contentWidths();
+    int last = -1;
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        total += widths.at(c);
+        last = c;
+    }
+    if (last < 0)
+        return;
+    // The room beside a vertical scroll bar that the rows will need.
+    int room = viewport()->width();
+    if (!verticalScrollBar()->isVisible() && verticalHeader()->length() > viewport()->height())
+        room -= verticalScrollBar()->sizeHint().width();
+    if (total < room)
+        widths[last] += room - total;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!header->isSectionHidden(c) && columnWidth(c) != widths.at(c))
+            setColumnWidth(c, widths.at(c));
+    }
+}
+
+void Grid::showEvent(QShowEvent *event)
+{
+    QTableWidget::showEvent(event);
+    fitColumns();
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    if (isVisible())
+        fitColumns();
 }
 
 QString Grid::heading(int column) const
@@ -291,6 +391,7 @@ void Grid::setColumnEditor(int column, Editor editor, const QStringList &choices
     else
         m_editors.insert(column, editor);
     m_choices.insert(column, choices);
+    scheduleFit();
 }
 
 void Grid::setEditing(bool editing)

@@ -14,6 +14,10 @@ namespace zerv {
 // click, double-click, right-click, key and drag events, sorting on request and printing.
 // Rows count from 0; an event on the heading row reports the row HeadingRow.
 //
+// While shown, columns fit their headings and cells and the last one takes the room that is left,
+// so nothing is cut while there is room; the widths the window gives are kept for columns that
+// take typing (a typed text has room) and until the grid shows.
+//
 // Cells are read-only unless the window edits: columns given an editor (a choice list that opens on
 // one click, a date box, plain text) and the entry row's column 0 take typing only while
 // setEditing(true); each change the user makes reports cellEdited.
@@ -29,6 +33,12 @@ public:
     Grid(const QStringList &headings, const QList<int> &widthsTwips = {}, QWidget *parent = nullptr);
 
     void setColumns(const QStringList &headings, const QList<int> &widthsTwips = {});
+    // Fits the columns to their headings and cells now (the grid does it itself once its rows or
+    // size change).
+    void fitColumns();
+    // Wide enough for every column's heading and cells (up to three quarters of the screen), so a
+    // window opens showing its columns.
+    QSize minimumSizeHint() const override;
     QString heading(int column) const;
     void setHeading(int column, const QString &text);
 
@@ -97,6 +107,8 @@ signals:
     void dragStart(int row, int column);
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -105,8 +117,14 @@ protected:
 
 private:
     void setUp();
+    void scheduleFit();
+    // The width each column's heading and cells need (0 for a hidden column).
+    QList<int> contentWidths() const;
     bool printTo(QPrinter &printer, const QString &title) const;
 
+    QList<int> m_designedWidths; // pixels, by column
+    bool m_fitPending = false;
+    mutable int m_contentWidth = -1; // the columns' total; -1 until measured again
     QHash<int, Editor> m_editors;
     QHash<int, QStringList> m_choices;
     int m_entryRow = -1;

@@ -1,5 +1,7 @@
 #include "platform/texttools.h"
 
+#include <cstring>
+
 namespace zerv {
 
 QString trimSpaces(const QString &text)
@@ -41,6 +43,8 @@ QString cutTo(const QString &text, qsizetype length)
 {
     if (length <= 0)
         return QString();
+    if (text.size() <= length)
+        return text; // fewer code units than the limit: fewer characters too
     return text.left(unitsOf(text, length));
 }
 
@@ -54,11 +58,29 @@ QString noCaseKey(const QString &text)
 void appendNoCaseKey(QString &out, QStringView text)
 {
     const qsizetype start = out.size();
-    out.resize(start + text.size());
-    QChar *to = out.data() + start;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        *to++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+    const qsizetype n = text.size();
+    out.resize(start + n);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
+    const char16_t *from = text.utf16();
+    // Keys are made by the thousand: four code units at a time in one 64-bit word, each lane
+    // testing 'A' <= u <= 'Z' (the high bit of each lane cleared first, so no carry crosses lanes)
+    // and setting the lower-case bit.
+    constexpr quint64 ones = 0x0001000100010001ULL;
+    constexpr quint64 high = 0x8000 * ones;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, from + i, sizeof x);
+        const quint64 v = x & ~high;
+        const quint64 atLeastA = (v + (0x8000 - u'A') * ones) & high;
+        const quint64 pastZ = (v + (0x8000 - u'Z' - 1) * ones) & high;
+        const quint64 upper = atLeastA & ~pastZ & ~x & high;
+        x |= upper >> 10; // 0x8000 >> 10 is the 0x20 between 'A' and 'a'
+        std::memcpy(to + i, &x, sizeof x);
+    }
+    for (; i < n; ++i) {
+        const char16_t u = from[i];
+        to[i] = char16_t(u - u'A') < 26 ? char16_t(u + (u'a' - u'A')) : u;
     }
 }
 

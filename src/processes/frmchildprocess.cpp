@@ -52,7 +52,7 @@ frmChildProcess::frmChildProcess(QWidget *parent)
     layout->addWidget(heading(QStringLiteral("Label2"), QStringLiteral("Children")));
     layout->addWidget(grdProcess, 1);
     layout->addLayout(buttons);
-    resize(twipsToPixels(6960), twipsToPixels(5700));
+    setOpeningSize(this, 6960, 5700);
 
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
     connect(grdProcess, &Grid::gridDoubleClick, this, [this](int row, int) { childDoubleClicked(row); });

@@ -4,6 +4,7 @@
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/menucommands.h"
+#include "forms/windowframe.h"
 #include "platform/grid.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ frmProcessAudit::frmProcessAudit(QWidget *parent)
     layout->addWidget(gridLabel);
     layout->addWidget(grdProcessAudit, 1);
     layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave));
-    resize(twipsToPixels(6495), twipsToPixels(6255));
+    setOpeningSize(this, 6495, 6255);
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { print(); });
     connect(cmdDocument, &QAbstractButton::clicked, this, [this] { processDocuments(QStringLiteral("Process")); });

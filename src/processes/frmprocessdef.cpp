@@ -10,6 +10,7 @@
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/dberror.h"
 #include "platform/grid.h"
@@ -86,7 +87,7 @@ frmProcessDef::frmProcessDef(QWidget *parent)
     layout->addLayout(name);
     layout->addWidget(tabImpact, 1);
     layout->addLayout(editButtonRow({cmdPrint, cmdDocument, cmdLeanAnalysis}, cmdSave));
-    resize(twipsToPixels(8000), twipsToPixels(7000));
+    setOpeningSize(this, 8000, 7000);
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { print(); });
     connect(cmdDocument, &QAbstractButton::clicked, this, [this] { processDocuments(QStringLiteral("Process")); });

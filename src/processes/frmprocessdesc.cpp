@@ -104,7 +104,7 @@ frmProcessDesc::frmProcessDesc(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(record);
-    resize(twipsToPixels(9315), twipsToPixels(6285));
+    setOpeningSize(this, 9315, 6285);
 
     connect(cmdAdd, &QAbstractButton::clicked, this, [this] { run([this] { add(); }); });
     connect(cmdEdit, &QAbstractButton::clicked, this, [this] { run([this] { edit(); }); });

@@ -7,6 +7,7 @@
 #include "forms/modules.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "platform/recordhandle.h"
@@ -70,7 +71,7 @@ frmProcessInput::frmProcessInput(QWidget *parent)
     layout->addWidget(caption(QStringLiteral("Outputs")));
     layout->addWidget(txtOutputs, 1);
     layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave));
-    resize(twipsToPixels(7365), twipsToPixels(6255));
+    setOpeningSize(this, 7365, 6255);
 
     connect(cmdPrint, &QAbstractButton::clicked, this, [this] { processReports(); });
     connect(cmdDocument, &QAbstractButton::clicked, this, [this] { processDocuments(QStringLiteral("Process")); });

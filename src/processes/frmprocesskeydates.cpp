@@ -6,6 +6,7 @@
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/dberror.h"
 #include "platform/grid.h"
@@ -84,7 +85,7 @@ frmProcessKeyDates::frmProcessKeyDates(QWidget *parent)
     layout->addLayout(name);
     layout->addWidget(tabTiming, 1);
     layout->addLayout(editButtonRow({cmdPrint, cmdDocument}, cmdSave2));
-    resize(twipsToPixels(8500), twipsToPixels(8535));
+    setOpeningSize(this, 8500, 8535);
 
     for (NumberBox *box : {PVNMinutes, PVNHours, PVNDays})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] {

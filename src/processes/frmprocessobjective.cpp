@@ -8,6 +8,7 @@
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/selection.h"
 #include "platform/dberror.h"
@@ -46,7 +47,7 @@ frmProcessObjective::frmProcessObjective(QWidget *parent)
     layout->addWidget(cboObjectives);
     layout->addWidget(grdObjective, 1);
     layout->addLayout(editButtonRow({cmdPrint}, cmdSave));
-    resize(twipsToPixels(7000), twipsToPixels(5500));
+    setOpeningSize(this, 7000, 5500);
 
     grdObjective->viewport()->installEventFilter(this);
     connect(grdObjective, &Grid::gridDoubleClick, this, [this](int row, int) { rowEvent(row); });

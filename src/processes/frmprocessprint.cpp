@@ -1,6 +1,5 @@
 #include "processes/frmprocessprint.h"
 
-#include "forms/screensettings.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
 
@@ -33,7 +32,7 @@ ReportOptionsWindow::Setup processPrintSetup()
     setup.titleLabel = QStringLiteral("Process Title");
     setup.titleBox = QStringLiteral("txtProcess");
     setup.hasRows = [] { return tableHoldsRows(session().rsProcess); };
-    setup.size = QSize(twipsToPixels(4890), twipsToPixels(3885));
+    setup.sizeTwips = QSize(4890, 3885);
     return setup;
 }
 

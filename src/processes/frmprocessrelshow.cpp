@@ -111,7 +111,7 @@ frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabtransit);
     layout->addLayout(buttons);
-    resize(twipsToPixels(6825), twipsToPixels(6405));
+    setOpeningSize(this, 6825, 6405);
 
     InstallLongTextBox(txtNotes, [this] { return isEditing(); }, [] { return QString(); });
     grdIntransit->viewport()->installEventFilter(this);

@@ -76,7 +76,7 @@ frmProcessReview::frmProcessReview(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ssmProcessCalendar, 1);
     layout->addLayout(buttons);
-    resize(twipsToPixels(11730), twipsToPixels(7320));
+    setOpeningSize(this, 11730, 7320);
 
     connect(cmdEdit, &QAbstractButton::clicked, this, [this] { setEditing(true); });
     connect(cmdCancel, &QAbstractButton::clicked, this, [this] { setEditing(false); });
@@ -228,7 +228,7 @@ frmProcessReviewList::frmProcessReviewList(QWidget *parent)
     layout->addWidget(label);
     layout->addWidget(grdProcess, 1);
     layout->addLayout(buttons);
-    resize(twipsToPixels(13380), twipsToPixels(4230));
+    setOpeningSize(this, 13380, 4230);
 
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] {
         SetTableStatus(QStringLiteral("Current Table: "));

@@ -10,6 +10,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "platform/recordhandle.h"
@@ -145,7 +146,7 @@ frmProcessShow::frmProcessShow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(twipsToPixels(7460), twipsToPixels(8415));
+    setOpeningSize(this, 7460, 8415);
 
     InstallLongTextBox(txtProcessDesc, [this] { return isEditing(); });
     for (MemoBox *box : {txtMapPath, txtContextMapPath})

@@ -35,7 +35,7 @@ frmSupplierList::frmSupplierList(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grdSupplier, 1);
     layout->addLayout(buttons);
-    resize(twipsToPixels(8500), twipsToPixels(5000));
+    setOpeningSize(this, 8500, 5000);
 
     connect(grdSupplier, &Grid::gridDoubleClick, this, [this](int row, int) { departmentMenu(row); });
     connect(grdSupplier, &Grid::printRequest, this, [this](int, int) {

@@ -4,6 +4,7 @@
 #include "forms/popupmenus.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -25,6 +26,7 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
     : RecordWindow(session().rsResType, QStringLiteral("frmDeptSupp"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Resource  Group Definitions"));
+    setOpeningSize(this, 9105, 5505);
     setIndexName(QStringLiteral("res_type"));
     setLookupWindow(true);
     setFirstRecord(FirstRecord::FirstRow);

@@ -8,7 +8,7 @@ namespace zerv {
 
 frmResourceOrphan::frmResourceOrphan(QWidget *parent)
     : OrphanListWindow(QStringLiteral("frmResourceOrphan"), QStringLiteral("Resource Orphans"),
-                       QStringLiteral("tabResource"), 0, 0, parent)
+                       QStringLiteral("tabResource"), 7575, 6165, parent)
 {
     tabResource = tabWidget();
     const QStringList columns{QStringLiteral("Resource Title"), QString()};

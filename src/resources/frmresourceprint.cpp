@@ -26,7 +26,7 @@ bool resourcesHeld()
     return tableHoldsRows(session().rsResources);
 }
 
-ReportOptionsWindow::Setup resourceSetup(const QString &tag, const QString &titleBox, QSize size)
+ReportOptionsWindow::Setup resourceSetup(const QString &tag, const QString &titleBox, QSize sizeTwips)
 {
     ReportOptionsWindow::Setup s;
     s.tag = tag;
@@ -45,15 +45,15 @@ ReportOptionsWindow::Setup resourceSetup(const QString &tag, const QString &titl
     }
     s.allRecords = titleBox.isEmpty();
     s.hasRows = resourcesHeld;
-    s.size = size;
+    s.sizeTwips = sizeTwips;
     return s;
 }
 
 } // namespace
 
-ResourceReportOptions::ResourceReportOptions(const QString &tag, const QString &titleBox, QSize size,
+ResourceReportOptions::ResourceReportOptions(const QString &tag, const QString &titleBox, QSize sizeTwips,
                                              QWidget *parent)
-    : ReportOptionsWindow(resourceSetup(tag, titleBox, size), parent)
+    : ReportOptionsWindow(resourceSetup(tag, titleBox, sizeTwips), parent)
 {
     chkHeader = box(QStringLiteral("chkHeader"));
     chkResourceProfileComplex = box(QStringLiteral("chkResourceProfileComplex"));
@@ -70,7 +70,7 @@ void ResourceReportOptions::reset()
 }
 
 frmResCatalogue::frmResCatalogue(QWidget *parent)
-    : ResourceReportOptions(QStringLiteral("frmResCatalogue"), {}, QSize(343, 164), parent)
+    : ResourceReportOptions(QStringLiteral("frmResCatalogue"), {}, QSize(5145, 2460), parent)
 {
 }
 
@@ -84,7 +84,7 @@ QString frmResCatalogue::sectionSubject(const ReportBox &box) const
 }
 
 frmResourcePrint::frmResourcePrint(QWidget *parent)
-    : ResourceReportOptions(QStringLiteral("frmResourcePrint"), QStringLiteral("txtDeptTitle1"), QSize(349, 240),
+    : ResourceReportOptions(QStringLiteral("frmResourcePrint"), QStringLiteral("txtDeptTitle1"), QSize(5235, 3600),
                             parent)
 {
     lblTitle = titleLabel();

@@ -22,7 +22,7 @@ public:
     void reset() override;
 
 protected:
-    ResourceReportOptions(const QString &tag, const QString &titleBox, QSize size, QWidget *parent);
+    ResourceReportOptions(const QString &tag, const QString &titleBox, QSize sizeTwips, QWidget *parent);
 };
 
 class frmResCatalogue : public ResourceReportOptions

@@ -241,7 +241,9 @@ void frmResourceScoreCard::load()
     setSwimLaneNotesShown(false);
     m_lastId = 1;
     m_chosen = false;
-    resize(twipsToPixels(11400), twipsToPixels(7600));
+    setOpeningSize(this, 11400, 7600);
+    setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     setChartDisplayOptions(idoResourceCard, 0);
     loadChartPalette(idoResourceCard, DiagramPalette::MapFileName);
     grdIndicatorByProcess->clearRows();
@@ -452,7 +454,8 @@ void frmResourceScoreCard::AddKPISymbol(const QString &kpi, const QString &keyWo
     ++m_lastId;
     const QString label = trimSpaces(QStringLiteral("New ") + perspectiveButton(keyWord)->text()) + ' '
                           + QString::number(m_lastId);
-    idoResourceCard->addSymbol({symbolClass, name, label, m_lastId, place.x(), place.y(), 80, 80});
+    idoResourceCard->bringIntoView(
+        idoResourceCard->addSymbol({symbolClass, name, label, m_lastId, place.x(), place.y(), 80, 80}));
     ApplyPerspectivePicture(m_lastId, label, keyWord, picturesOn());
 }
 
@@ -486,7 +489,8 @@ void frmResourceScoreCard::addEmptySymbol(const QString &keyWord)
         ++m_lastId;
         const QString label = trimSpaces(QStringLiteral("New ") + perspectiveButton(keyWord)->text()) + ' '
                               + QString::number(m_lastId);
-        idoResourceCard->addSymbol({perspectiveSymbolClass(keyWord), QString(), label, m_lastId, place.x(), place.y(), 80, 80});
+        idoResourceCard->bringIntoView(idoResourceCard->addSymbol(
+            {perspectiveSymbolClass(keyWord), QString(), label, m_lastId, place.x(), place.y(), 80, 80}));
     }
     setDefaultMousePointer();
 }

@@ -81,7 +81,7 @@ void ResourceView::buildFrame(QWidget *body)
 void ResourceView::placeWindow()
 {
     setWindowTitle(m_caption);
-    resize(twipsToPixels(m_twips.width()), twipsToPixels(m_twips.height()));
+    setOpeningSize(this, m_twips.width(), m_twips.height());
     centreOnScreenUnlessChild(this);
 }
 

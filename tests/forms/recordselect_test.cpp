@@ -325,8 +325,10 @@ TEST(RecordSelectSample, EveryKindListsTheSampleModelsRows)
         {"org_layer", "", "org_layers", "layer_title", {}},
         {"Member", "", "member", nullptr, {}},
         {"resources", "", "resources", "res_desc", {}},
+        // Its own resources, then those its model of the Top Process draws (saved by the pad).
         {"resources2", "Finishing and Assembly", nullptr, "res_desc",
-         {"Finishing Operative", "Spray Finishing Booth", "Stainless Steel Fixings", "Teak Oil Finish"}},
+         {"Finishing Operative", "Spray Finishing Booth", "Stainless Steel Fixings", "Teak Oil Finish", "CNC Router",
+          "Delivery Driver", "Delivery Van", "FSC Oak Boards", "Master Joiner", "Sales Adviser"}},
         {"res_type", "", "res_type", "res_type", {}},
         {"technique", "", "techniques", "technique", {}},
         {"series", "", "series", "series_name", {}},

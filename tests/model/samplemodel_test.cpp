@@ -83,7 +83,8 @@ TEST_F(SampleModel, EveryLinkNamesRecordsThatExist)
 {
     // table.field of the link, then the tables.fields that may hold what it names.
     const QList<std::pair<QString, QStringList>> links = {
-        {"tblorganisationstructure.source_entity", {"departments.dept_title", "stakeholder.stakeholder_name"}},
+        {"tblorganisationstructure.source_entity",
+         {"departments.dept_title", "stakeholder.stakeholder_name", "committee.committee_title"}},
         {"tblorganisationstructure.dest_entity", {"departments.dept_title"}},
         {"internalcomms.source_entity", {"departments.dept_title"}},
         {"internalcomms.dest_entity", {"departments.dept_title"}},

@@ -228,3 +228,29 @@ TEST(Grid, PrintsWithoutADialogUnderItsJobName)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
+
+// Shown, the columns fit their headings and cells whatever widths the window gave, and the last one
+// takes the room that is left; the grid asks for room for all of them.
+TEST(Grid, ColumnsFitTheirTextAndTheLastTakesTheRest)
+{
+    Grid grid({"Parent Process", "Start date", "Note"}, {600, 6000, 300});
+    grid.addRow({"Make and Deliver Garden Furniture", "1 April 2025", "x"});
+    grid.resize(900, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QFontMetrics fm = grid.fontMetrics();
+    QTRY_VERIFY(grid.columnWidth(0) > fm.horizontalAdvance("Make and Deliver Garden Furniture"));
+    // The designed 400 pixels of the second column give way to its text.
+    EXPECT_LT(grid.columnWidth(1), 200);
+    EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance("1 April 2025"));
+    const int all = grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
+    EXPECT_EQ(all, grid.viewport()->width());
+    EXPECT_GE(grid.minimumSizeHint().width(), grid.columnWidth(0) + grid.columnWidth(1)
+                                                  + grid.horizontalHeader()->sectionSizeHint(2));
+
+    // A longer text widens its column once it is in.
+    const int before = grid.columnWidth(1);
+    grid.setCell(0, 1, "Wednesday, 1 April 2025 at the works");
+    QTRY_VERIFY(grid.columnWidth(1) > before);
+    EXPECT_GE(grid.columnWidth(1), fm.horizontalAdvance("Wednesday, 1 April 2025 at the works"));
+}

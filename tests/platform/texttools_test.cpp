@@ -65,4 +65,18 @@ TEST(TextTools, NoCaseKeyAgreesWithSqlite)
         EXPECT_EQ(noCaseKey(a) == noCaseKey(b), sqliteEqual) << a.toStdString() << " / " << b.toStdString();
     }
     EXPECT_EQ(noCaseKey("Map BENCH Département"), "map bench département");
+    // Every code unit in every place of the words folded four at a time: only A to Z change.
+    QString all;
+    for (int u = 0; u <= 0xFFFF; ++u)
+        all.append(QChar(char16_t(u)));
+    for (int shift = 0; shift < 4; ++shift) {
+        const QString text = all.mid(shift) + all.left(shift);
+        const QString key = noCaseKey(text);
+        ASSERT_EQ(key.size(), text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text.at(i).unicode();
+            const char16_t expected = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+            ASSERT_EQ(key.at(i).unicode(), expected) << "code unit " << int(u) << " at " << i;
+        }
+    }
 }

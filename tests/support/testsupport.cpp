@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -99,12 +101,24 @@ void TestProgramFolder::addFile(const QString &name, const QByteArray &content) 
 
 QStringList dumpModel(Database &db, const QStringList &skip)
 {
+    return dumpModel(db, skip, {});
+}
+
+QStringList dumpModel(Database &db, const QStringList &skip, const QStringList &leaveOut)
+{
     QStringList out;
     for (const QVariantList &t : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
         const QString table = t.value(0).toString();
         if (skip.contains(table, Qt::CaseInsensitive))
             continue;
-        for (const QVariantList &row : db.rows(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+        // With fields left out the row key tells the rows apart.
+        QStringList columns{leaveOut.isEmpty() ? "*" : "rowid"};
+        for (const QVariantList &c : db.rows(QString("PRAGMA table_info(\"%1\")").arg(table))) {
+            if (!leaveOut.isEmpty() && !leaveOut.contains(c.at(1).toString(), Qt::CaseInsensitive))
+                columns << '"' + c.at(1).toString() + '"';
+        }
+        for (const QVariantList &row :
+             db.rows(QString("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(','), table))) {
             QStringList cells;
             for (const QVariant &v : row)
                 cells.append(v.isValid() ? v.toString() : "<null>");
@@ -112,6 +126,28 @@ QStringList dumpModel(Database &db, const QStringList &skip)
         }
     }
     return out;
+}
+
+QStringList dumpChanges(const QStringList &before, const QStringList &after)
+{
+    const QSet<QString> was(before.cbegin(), before.cend());
+    const QSet<QString> is(after.cbegin(), after.cend());
+    QStringList out;
+    for (const QString &row : before) {
+        if (!is.contains(row))
+            out << "- " + row;
+    }
+    for (const QString &row : after) {
+        if (!was.contains(row))
+            out << "+ " + row;
+    }
+    return out;
+}
+
+QString modelDigest(Database &db)
+{
+    const QStringList rows = dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"}, {"StartDate", "enddate"});
+    return QString::fromLatin1(QCryptographicHash::hash(rows.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 QStringList controlsOutOfSight(QWidget *window)

@@ -105,6 +105,13 @@ private:
 
 // Every row of every table but those skipped, in a comparable form.
 QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"});
+// The same without the fields left out (any table's, compared without regard to letter case).
+QStringList dumpModel(Database &db, const QStringList &skip, const QStringList &leaveOut);
+// What differs between two dumps: "- row" for a row gone or changed, "+ row" for its new form.
+QStringList dumpChanges(const QStringList &before, const QStringList &after);
+// A digest of every table's rows but the audit trail and the stamps of the day (dates a save
+// writes), to pin what a sequence of saves writes.
+QString modelDigest(Database &db);
 
 // The controls of a shown window that cannot be seen whole: each named widget shown in it whose
 // rectangle its parents cut, up to the window's frame and the area that holds it. Empty when every

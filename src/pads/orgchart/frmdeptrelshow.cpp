@@ -9,6 +9,7 @@
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/translation.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
@@ -84,7 +85,7 @@ frmDeptRelShow::frmDeptRelShow(QWidget *parent) : QWidget(parent)
     ApplyScreenSettings(this);
     for (const char *caption : {"Parent Entity", "Child Entity", "Comments", "Communication Link Notes"})
         TranslateReportText(QStringLiteral("ZERV"), QString::fromLatin1(caption));
-    resize(twipsToPixels(6480), twipsToPixels(5070));
+    setOpeningSize(this, 6480, 5070);
     SetTableStatus(kStatus);
     setBrowse();
     loadNotes();

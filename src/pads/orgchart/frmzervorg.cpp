@@ -13,6 +13,7 @@
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
 #include "pads/orgchart/orgchartdelete.h"
@@ -35,8 +36,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -160,7 +164,9 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     HideEditTools();
     session().strParentProcess = QStringLiteral("Global");
     setMenuSwimLaneShown(false);
-    resize(twipsToPixels(11400), twipsToPixels(7600));
+    setOpeningSize(this, 11400, 7600);
+    setOpeningPlace(this, OpeningPlace::TopLeft);
+    letHiddenButtonsGiveWay(this);
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);
@@ -170,6 +176,9 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     idoOrg->setReadOnly(!session().isWritable());
     m_drawing.boolLayerRemoval = 0;
     LoadLayerSwitches();
+    // A layer button's caption shows whole beside its state colour, in the user's screen font.
+    for (EnhancedButton *show : std::as_const(m_showButtons))
+        show->setFixedWidth(qMax(show->width(), show->minimumSizeHint().width()));
     DrawOrgChart();
     m_drawing.DeselectAllEntities();
     if (!session().isWritable())
@@ -225,7 +234,7 @@ void frmZervOrg::buildControls()
     bold.setBold(true);
     Label2->setFont(bold);
     Label2->setAlignment(Qt::AlignCenter);
-    layers->addWidget(Label2, 0, 0, 1, 8);
+    layers->addWidget(Label2, 0, 0, 1, 3);
     int column = 0;
     for (const LayerSwitch &s : kSwitches) {
         auto *box = new QCheckBox(QString::fromLatin1(s.caption), this);
@@ -237,7 +246,7 @@ void frmZervOrg::buildControls()
         auto *cell = new QHBoxLayout;
         cell->addWidget(show);
         cell->addWidget(box);
-        layers->addLayout(cell, 1 + column / 4, column % 4);
+        layers->addLayout(cell, 1 + column / 3, column % 3);
         ++column;
         connect(box, &QCheckBox::toggled, this, [this, layer = s.layer](bool on) { onLayerBox(layer, on); });
         connect(show, &QPushButton::clicked, this, [this, layer = s.layer] { toggleLayer(layer); });
@@ -250,9 +259,15 @@ void frmZervOrg::buildControls()
     bottom->addWidget(movie);
     bottom->addLayout(layers);
     bottom->addStretch();
+    // The commands in two rows of three, so the switches and the commands share the pad's width.
+    auto *commands = new QGridLayout;
+    int place = 0;
     for (const auto &[name, caption] : {std::pair{"cmdDraw", "Draw"}, {"cmdClear", "Clear"}, {"cmdSave", "&Save"},
-                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}, {"cmdQuit", "Close"}})
-        bottom->addWidget(button(name, caption));
+                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}, {"cmdQuit", "Close"}}) {
+        commands->addWidget(button(name, caption), place / 3, place % 3);
+        ++place;
+    }
+    bottom->addLayout(commands);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);
@@ -594,6 +609,7 @@ void frmZervOrg::addBelow(const QString &buttonName)
     if (!added)
         return;
     m_changed = true;
+    idoOrg->bringIntoView(added);
     if (m->className == OrgClass::ISIT) {
         added->setGraphic(QDir(programFolder()).filePath(QStringLiteral("images/comp02.bmp")));
         added->setStretchBitmap(true);
@@ -623,8 +639,10 @@ void frmZervOrg::addTextNote()
     spec.top = top;
     spec.width = 240;
     spec.height = 120;
-    if (idoOrg->addSymbol(spec))
+    if (DiagramSymbol *added = idoOrg->addSymbol(spec)) {
         m_changed = true;
+        idoOrg->bringIntoView(added);
+    }
 }
 
 void frmZervOrg::setLinkMode(const QString &className)
@@ -640,13 +658,23 @@ bool frmZervOrg::saveChart()
     QList<ChartLink> links;
     OrgChartSave::readChart(*idoOrg, symbols, links);
     ChartSaveResult result;
+    // A long save (a first save renames every title holding "," or "&") says how far it got.
+    ChartSaveProgress progress;
+    progress.report = [this](int done, int total) {
+        SetTableStatus(QStringLiteral("Saving the chart: %1%").arg(qint64(done) * 100 / std::max(total, 1)));
+        if (QStatusBar *bar = window()->findChild<QStatusBar *>())
+            bar->repaint();
+    };
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = OrgChartSave::save(symbols, links, windowTitle(), LibraryPresent(QString::fromLatin1(kISITLibrary)));
+        result = OrgChartSave::save(symbols, links, windowTitle(), LibraryPresent(QString::fromLatin1(kISITLibrary)),
+                                    progress);
         QApplication::restoreOverrideCursor();
+        SetTableStatus(kTableStatus);
     } catch (const std::exception &) {
         // Nothing was written: the chart stays as the user drew it.
         QApplication::restoreOverrideCursor();
+        SetTableStatus(kTableStatus);
         setDefaultMousePointer();
         ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
                  this);

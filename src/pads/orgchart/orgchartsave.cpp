@@ -14,12 +14,15 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace zerv {
 
@@ -30,19 +33,47 @@ const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
 const QString kNoteDiagram = QStringLiteral("Organisation");
 
 // Keys match as the tables' indexes do: trimmed, letter case ignored.
-QString keyOf(const QString &name)
+// The name without the blanks at either end, as trimSpaces() cuts them, without a copy.
+QStringView blanksCut(const QString &name)
 {
-    return trimSpaces(name).toLower();
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name.at(begin) == u' ')
+        ++begin;
+    while (end > begin && name.at(end - 1) == u' ')
+        --end;
+    return QStringView(name).sliced(begin, end - begin);
 }
 
+QString keyOf(const QString &name)
+{
+    QString key;
+    appendNoCaseKey(key, blanksCut(name));
+    return key;
+}
+
+// Two names in one key, made in one string.
 QString pairKey(const QString &a, const QString &b)
 {
-    return keyOf(a) + QChar(0x1f) + keyOf(b);
+    QString key;
+    key.reserve(a.size() + b.size() + 1);
+    appendNoCaseKey(key, blanksCut(a));
+    key += QChar(0x1f);
+    appendNoCaseKey(key, blanksCut(b));
+    return key;
 }
 
 QString cut200(const QString &text)
 {
     return cutTo(trimSpaces(text), 200);
+}
+
+// A record state as stored: most are one plain letter, read without decoding.
+QString stateText(QByteArrayView bytes)
+{
+    if (bytes.size() == 1 && uchar(bytes.front()) < 0x80)
+        return QString(QLatin1Char(bytes.front()));
+    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
 }
 
 bool isDeleted(const QString &recstate)
@@ -119,8 +150,10 @@ struct PlacedRow
 class SaveRun
 {
 public:
-    SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit)
-        : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit)
+    SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit,
+            const ChartSaveProgress &progress)
+        : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit),
+          m_progress(progress)
     {
         m_result.texts.reserve(symbols.size());
         for (const ChartSymbol &s : symbols) {
@@ -132,8 +165,11 @@ public:
 
     ChartSaveResult run()
     {
-        for (int i = 0; i < m_symbols.size(); ++i)
+        m_clock.start();
+        for (int i = 0; i < m_symbols.size(); ++i) {
             saveSymbol(i);
+            step();
+        }
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
@@ -141,6 +177,17 @@ public:
     }
 
 private:
+    // One symbol or link walked: told to the caller once the save has run for a while.
+    void step()
+    {
+        ++m_done;
+        if (!m_progress.report || m_clock.elapsed() < m_progress.afterMs
+            || (m_lastReport >= 0 && m_clock.elapsed() - m_lastReport < 200))
+            return;
+        m_lastReport = m_clock.elapsed();
+        m_progress.report(m_done, int(m_symbols.size() + m_links.size()));
+    }
+
     const ChartSymbol &sym(int i) const { return m_symbols.at(i); }
     QString text(int i) const { return m_result.texts.at(i); }
     void audit(const QString &type, const QString &key, const QString &operation)
@@ -184,45 +231,100 @@ private:
             saveNote(i);
     }
 
-    // Departments of every kind, by title: a live row wins over one marked deleted.
+    // Departments of every kind, by title: a live row wins over one marked deleted. Read once per
+    // save; a rename re-reads only the rows it rewrote.
+    static constexpr const char *kDepartmentColumns =
+        "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
+        "intentheight FROM departments";
+    void cacheDepartment(const QVariantList &r)
+    {
+        if (r.at(1).isNull())
+            return;
+        cacheDepartment(DeptRow{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                                r.at(4).toString(),
+                                {number(r.at(5)), number(r.at(6)), number(r.at(7)), number(r.at(8))}});
+    }
+    void cacheDepartment(DeptRow &&row)
+    {
+        m_byTitle.insert(keyOf(row.title), row.rowId);
+        m_departments.insert_or_assign(row.rowId, std::move(row));
+    }
+    void uncacheDepartment(qint64 rowId)
+    {
+        const auto it = m_departments.find(rowId);
+        if (it == m_departments.end())
+            return;
+        const QString key = keyOf(it->second.title);
+        m_byTitle.remove(key, rowId);
+        m_departments.erase(it);
+    }
     void loadDepartments()
     {
-        if (m_departments && !m_departmentsStale)
+        if (m_departmentsLoaded && !m_departmentsStale)
             return;
-        m_departments.emplace();
+        m_departments.clear();
+        m_byTitle.clear();
         m_headRow = 0;
-        const QList<QVariantList> rows = m_db.rows(QStringLiteral(
-            "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
-            "intentheight FROM departments ORDER BY _rowid_"));
-        for (const QVariantList &r : rows) {
-            DeptRow row{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                        r.at(4).toString(), {number(r.at(5)), number(r.at(6)), number(r.at(7)), number(r.at(8))}};
-            if (row.title.isNull())
+        // Read straight from the statement: every department of the model.
+        RawQuery q(m_db, QLatin1String(kDepartmentColumns) + QStringLiteral(" ORDER BY _rowid_"));
+        m_departments.reserve(size_t(m_db.scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong()));
+        const auto numberAt = [&q](int column) {
+            return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
+        };
+        while (q.step()) {
+            if (q.isNull(1))
                 continue;
-            const QString key = keyOf(row.title);
-            auto it = m_departments->find(key);
-            if (it == m_departments->end() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
-                m_departments->insert(key, row);
+            // The parent as stored (an empty one stays empty when the row is written back).
+            const QByteArrayView parent = q.bytes(2);
+            DeptRow row{q.integer(0), q.text(1),
+                        parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), q.text(3),
+                        stateText(q.bytes(4)),
+                        {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
             const QString state = trimSpaces(row.recstate);
-            if (!m_headRow && keyOf(row.parent) == keyOf(kHead) && !state.isEmpty() && state != QLatin1String("D"))
+            if (!m_headRow && trimSpaces(row.parent).compare(kHead, Qt::CaseInsensitive) == 0 && !state.isEmpty()
+                && state != QLatin1String("D"))
                 m_headRow = row.rowId;
+            cacheDepartment(std::move(row));
         }
+        m_departmentsLoaded = true;
         m_departmentsStale = false;
+    }
+    // After a department rename: the rows holding either title and those whose parent it renamed.
+    void departmentRenamed(const QString &oldTitle, const QString &newTitle)
+    {
+        if (m_departmentsStale || !m_departmentsLoaded)
+            return;
+        const QList<QVariantList> rows = m_db.rows(
+            QLatin1String(kDepartmentColumns)
+                + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE NOCASE "
+                                 "OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"),
+            {trimSpaces(oldTitle), trimSpaces(newTitle)});
+        for (const QVariantList &r : rows)
+            uncacheDepartment(r.at(0).toLongLong());
+        for (const QVariantList &r : rows)
+            cacheDepartment(r);
     }
     DeptRow *department(const QString &title)
     {
         loadDepartments();
-        auto it = m_departments->find(keyOf(title));
-        return it == m_departments->end() ? nullptr : &*it;
+        // The first live row in row order, else the first.
+        DeptRow *live = nullptr;
+        DeptRow *any = nullptr;
+        const QString key = keyOf(title);
+        for (auto it = m_byTitle.constFind(key); it != m_byTitle.cend() && it.key() == key; ++it) {
+            DeptRow &row = m_departments.at(it.value());
+            if (!isDeleted(row.recstate) && (!live || row.rowId < live->rowId))
+                live = &row;
+            if (!any || row.rowId < any->rowId)
+                any = &row;
+        }
+        return live ? live : any;
     }
     DeptRow *headRow()
     {
         loadDepartments();
-        for (auto it = m_departments->begin(); it != m_departments->end(); ++it) {
-            if (it->rowId == m_headRow)
-                return &*it;
-        }
-        return nullptr;
+        const auto it = m_departments.find(m_headRow);
+        return it == m_departments.end() ? nullptr : &it->second;
     }
 
     // Writes the place, size and layer of a department when they changed; true when written.
@@ -231,9 +333,26 @@ private:
         const bool sameParent = !parent || trimSpaces(row.parent) == *parent;
         if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
             return false;
-        m_db.exec(QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, "
-                                 "intentheight = ?, layer_desc = ?, Parent = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                  {s.left, s.top, s.width, s.height, layer, parent ? *parent : QVariant(row.parent), row.rowId});
+        // Only the fields that change: each indexed one assigned rewrites its index.
+        QString sets;
+        QVariantList params;
+        if (!row.box.sameAs(s)) {
+            sets = QStringLiteral("intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, intentheight = ?");
+            params = {s.left, s.top, s.width, s.height};
+        }
+        const auto set = [&](const char *field, const QVariant &value) {
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(field) + QStringLiteral(" = ?");
+            params << value;
+        };
+        if (row.layer != layer)
+            set("layer_desc", layer);
+        if (parent && row.parent != *parent)
+            set("Parent", *parent);
+        if (row.recstate != QLatin1String("E"))
+            set("recstate", QStringLiteral("E"));
+        params << row.rowId;
+        if (!sets.isEmpty())
+            m_db.exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
         row.box = {s.left, s.top, s.width, s.height};
         row.layer = layer;
         if (parent)
@@ -250,8 +369,8 @@ private:
                                  {title, parent.isEmpty() ? QVariant() : QVariant(parent), s.left, s.top, s.width,
                                   s.height, layer});
         loadDepartments();
-        m_departments->insert(keyOf(title), {id, title, parent, layer, QStringLiteral("A"),
-                                             {s.left, s.top, s.width, s.height}});
+        cacheDepartment({id, title, parent.isEmpty() ? QVariant() : QVariant(parent), layer, QStringLiteral("A"),
+                         s.left, s.top, s.width, s.height});
         return id;
     }
 
@@ -305,7 +424,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    m_departmentsStale = true;
+                    departmentRenamed(s.userName, t);
                 }
             }
             if (changed)
@@ -343,7 +462,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    m_departmentsStale = true;
+                    departmentRenamed(oldName, t);
                 }
             }
             if (changed)
@@ -621,26 +740,41 @@ private:
     };
     using Pairs = QHash<QString, PairRow>;
 
+    // The stored pairs by their trimmed key, the first row of each key; read straight from the
+    // statement, once per save.
     Pairs loadPairs(const QString &sql)
     {
         Pairs out;
-        for (const QVariantList &r : m_db.rows(sql)) {
-            const QString first = r.at(1).toString();
-            const QString second = r.at(2).toString();
+        RawQuery q(m_db, sql);
+        while (q.step()) {
+            QString first = q.text(1);
+            QString second = q.text(2);
             const QString key = pairKey(first, second);
             if (!out.contains(key))
-                out.insert(key, {r.at(0).toLongLong(), first, second});
+                out.insert(key, {q.integer(0), std::move(first), std::move(second)});
         }
         return out;
+    }
+    // Re-marks a stored link by its row key.
+    void remark(const QString &sql, qint64 rowId)
+    {
+        SQLite::Statement &st = m_db.prepare(sql);
+        StatementScope scope(st);
+        st.bind(1, static_cast<int64_t>(rowId));
+        st.exec();
+    }
+    void remarkStructureLink(qint64 rowId)
+    {
+        static const QString sql = QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?");
+        remark(sql, rowId);
     }
 
     void saveRelations()
     {
         if (m_links.isEmpty())
             return;
-        m_structure = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
-                                               "tblorganisationstructure ORDER BY _rowid_"));
         for (const ChartLink &link : m_links) {
+            step();
             const QString s = endName(link.source);
             const QString d = endName(link.destination);
             if (s.isEmpty() || d.isEmpty())
@@ -680,38 +814,55 @@ private:
         }
     }
 
+    // The stored links, read once: every link drawn is then found by its key and written by its
+    // row key.
+    Pairs &structure()
+    {
+        if (!m_structure)
+            m_structure = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
+                                                   "tblorganisationstructure ORDER BY _rowid_"));
+        return *m_structure;
+    }
+    void addStructureLink(const QString &u, const QString &l, const QString &key, const QString &auditType)
+    {
+        const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
+                                                "recstate) VALUES (?, ?, 'A')"),
+                                 {cut200(u), cut200(l)});
+        structure().insert(key, {id, cut200(u), cut200(l)});
+        audit(auditType, u, QStringLiteral("Add"));
+    }
+
+    // An informal link that exists is left as it is: only the keys of the stored ones are read,
+    // once, straight from the statement.
     void saveInformalLink(const QString &s, const QString &d)
     {
-        if (!m_informal)
-            m_informal = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM internalcomms "
-                                                  "ORDER BY _rowid_"));
+        if (!m_informal) {
+            m_informal.emplace();
+            RawQuery q(m_db, QStringLiteral("SELECT source_entity, dest_entity FROM internalcomms"));
+            while (q.step())
+                m_informal->insert(pairKey(q.text(0), q.text(1)));
+        }
         const QString key = pairKey(s, d);
         if (m_informal->contains(key))
             return;
-        const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
-                                                "VALUES (?, ?, 'A')"),
-                                 {cut200(s), cut200(d)});
-        m_informal->insert(key, {id, cut200(s), cut200(d)});
+        insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) VALUES (?, ?, 'A')"),
+               {cut200(s), cut200(d)});
+        m_informal->insert(key);
         audit(QStringLiteral("InternalComms"), s, QStringLiteral("Add"));
     }
 
     void saveStructureLink(const QString &u, const QString &l)
     {
         const QString key = pairKey(u, l);
-        const auto it = m_structure.constFind(key);
-        if (it == m_structure.cend()) {
-            const bool empty = m_structure.isEmpty();
-            const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, "
-                                                    "dest_entity, recstate) VALUES (?, ?, 'A')"),
-                                     {cut200(u), cut200(l)});
-            m_structure.insert(key, {id, cut200(u), cut200(l)});
-            audit(empty ? QStringLiteral("OrganisationStructure") : QStringLiteral("Organisation Structure"), u,
-                  QStringLiteral("Add"));
+        const auto it = structure().constFind(key);
+        if (it == structure().cend()) {
+            addStructureLink(u, l, key,
+                             structure().isEmpty() ? QStringLiteral("OrganisationStructure")
+                                                   : QStringLiteral("Organisation Structure"));
             return;
         }
         if (it->sameEnds(cut200(u), cut200(l)))
-            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
-                      {it->rowId});
+            remarkStructureLink(it->rowId);
         else
             m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
                                      "recstate = 'E' WHERE _rowid_ = ?"),
@@ -722,19 +873,14 @@ private:
     // A link that ends at a sub-branch: one stored either way round is kept.
     void saveSubBranchLink(const QString &a, const QString &b)
     {
-        auto it = m_structure.constFind(pairKey(a, b));
-        if (it == m_structure.cend())
-            it = m_structure.constFind(pairKey(b, a));
-        if (it != m_structure.cend()) {
-            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?"),
-                      {it->rowId});
+        auto it = structure().constFind(pairKey(a, b));
+        if (it == structure().cend())
+            it = structure().constFind(pairKey(b, a));
+        if (it != structure().cend()) {
+            remarkStructureLink(it->rowId);
             return;
         }
-        const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
-                                                "recstate) VALUES (?, ?, 'A')"),
-                                 {cut200(a), cut200(b)});
-        m_structure.insert(pairKey(a, b), {id, cut200(a), cut200(b)});
-        audit(QStringLiteral("Organisation Structure"), a, QStringLiteral("Add"));
+        addStructureLink(a, b, pairKey(a, b), QStringLiteral("Organisation Structure"));
     }
 
     void saveISITLink(const QString &system, const QString &other)
@@ -751,7 +897,7 @@ private:
             return;
         }
         if (it->sameEnds(trimSpaces(system), trimSpaces(other)))
-            m_db.exec(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), {it->rowId});
+            remark(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), it->rowId);
         else
             m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
                       {trimSpaces(system), trimSpaces(other), it->rowId});
@@ -773,11 +919,21 @@ private:
             const QString newParent = keyOf(row->parent) == keyOf(kHead) ? trimSpaces(row->parent) : cut200(parent);
             if (trimSpaces(row->parent) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
-            m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
-                                     "WHERE _rowid_ = ?"),
-                      {newParent, kSubBranchLayer, row->rowId});
+            // Only the fields that change: each one assigned rewrites its index.
+            if (row->layer == kSubBranchLayer && row->recstate == QLatin1String("E")) {
+                static const QString sql = QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?");
+                SQLite::Statement &st = m_db.prepare(sql);
+                StatementScope scope(st);
+                bindVariant(st, 1, newParent);
+                st.bind(2, static_cast<int64_t>(row->rowId));
+                st.exec();
+            } else
+                m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
+                                         "WHERE _rowid_ = ?"),
+                          {newParent, kSubBranchLayer, row->rowId});
             row->parent = newParent;
             row->layer = kSubBranchLayer;
+            row->recstate = QStringLiteral("E");
             audit(QStringLiteral("Department"), branch, QStringLiteral("Edit"));
         }
     }
@@ -845,7 +1001,9 @@ private:
     bool m_isit;
     ChartSaveResult m_result;
 
-    std::optional<QHash<QString, DeptRow>> m_departments;
+    std::unordered_map<qint64, DeptRow> m_departments; // by row key: a row stays put while others come and go
+    QMultiHash<QString, qint64> m_byTitle;             // row keys by title
+    bool m_departmentsLoaded = false;
     bool m_departmentsStale = false;
     qint64 m_headRow = 0;
     bool m_purposeLayer = false;
@@ -853,10 +1011,14 @@ private:
     std::optional<QHash<QString, PlacedRow>> m_committees;
     std::optional<QHash<QString, PlacedRow>> m_systems;
     std::optional<QList<NoteRow>> m_notes;
-    Pairs m_structure;
-    std::optional<Pairs> m_informal;
+    std::optional<Pairs> m_structure;
+    std::optional<QSet<QString>> m_informal;
     std::optional<Pairs> m_isitLinks;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
+    ChartSaveProgress m_progress;
+    QElapsedTimer m_clock;
+    int m_done = 0;
+    qint64 m_lastReport = -1;
 };
 
 } // namespace
@@ -867,13 +1029,16 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
     links.clear();
     QHash<const DiagramSymbol *, int> index;
     const QList<DiagramSymbol *> all = control.symbols();
+    index.reserve(all.size());
     symbols.reserve(all.size());
     for (DiagramSymbol *s : all) {
         index.insert(s, int(symbols.size()));
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
                         s->height()});
     }
-    for (DiagramLink *l : control.links()) {
+    const QList<DiagramLink *> drawnLinks = control.links();
+    links.reserve(drawnLinks.size());
+    for (DiagramLink *l : drawnLinks) {
         const int source = index.value(l->source(), -1);
         const int destination = index.value(l->destination(), -1);
         if (source >= 0 && destination >= 0)
@@ -913,11 +1078,11 @@ bool OrgChartSave::isPlaceholder(const QString &className, const QString &text)
 }
 
 ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
-                                   const QString &form, bool isitLibrary)
+                                   const QString &form, bool isitLibrary, const ChartSaveProgress &progress)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    SaveRun run(symbols, links, form, isitLibrary);
+    SaveRun run(symbols, links, form, isitLibrary, progress);
     ChartSaveResult result = run.run();
     transaction.commit();
     return result;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zerv {
 
 class DiagramControl;
@@ -40,6 +42,14 @@ struct ChartSaveResult
     QString headName;
 };
 
+// How a long save tells how far it got: report(symbols and links walked, all of them), first
+// once the save has run afterMs, then now and then.
+struct ChartSaveProgress
+{
+    std::function<void(int done, int total)> report;
+    int afterMs = 1000;
+};
+
 // Writes what the organisation chart shows back into the model of session(): every symbol
 // (departments, sub-branches, suppliers, purposes, the head, stakeholders, committees, IS/IT
 // systems and text notes with their places), then the structure, informal, sub-branch, IS/IT and
@@ -52,7 +62,7 @@ class OrgChartSave
 {
 public:
     static ChartSaveResult save(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
-                                const QString &form, bool isitLibrary);
+                                const QString &form, bool isitLibrary, const ChartSaveProgress &progress = {});
 
     // What the control shows, in its order: every symbol, and every link whose ends are both
     // among them.

@@ -17,6 +17,7 @@
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
+#include "model/namecharacters.h"
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
 #include "model/selection.h"
@@ -46,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QStyle>
 #include <QTreeWidget>
@@ -228,12 +230,11 @@ void frmProcessModel::buildControls()
     topRow->addWidget(cboHappensBefore);
     topRow->addWidget(after);
     topRow->addWidget(cboComesAfter);
-    topRow->addWidget(level);
-    topRow->addWidget(cboProcessLevel);
     topRow->addStretch();
 
-    // Right-hand column: the scroll pad and the symbol buttons.
+    // Right-hand column, the pad's whole height: the scroll pad, the symbol buttons and Close.
     auto *right = new QVBoxLayout;
+    right->setSpacing(3);
     PVMultiBtn1 = makeScrollPad(idoProcess, this);
     for (QWidget *arrow : PVMultiBtn1->findChildren<QWidget *>())
         arrow->installEventFilter(this);
@@ -252,7 +253,6 @@ void frmProcessModel::buildControls()
     auto *middle = new QHBoxLayout;
     middle->addWidget(pvtOrg);
     middle->addWidget(idoProcess, 1);
-    middle->addLayout(right);
 
     // Bottom: the drawing buttons, the layers and the commands.
     auto *drawingButtons = new QGridLayout;
@@ -296,17 +296,34 @@ void frmProcessModel::buildControls()
     lblOwner = new QLabel(QStringLiteral("This Process is Owned By:"), this);
     lblOwner->setObjectName(QStringLiteral("lblOwner"));
 
+    // The drawing buttons over the layers at the left; the owner and level over the commands, so
+    // the pad's designed width holds them all.
+    auto *tools = new QVBoxLayout;
+    tools->addLayout(drawingButtons);
+    tools->addLayout(layers);
+    auto *owner = new QHBoxLayout;
+    owner->addWidget(lblOwner);
+    owner->addStretch();
+    owner->addWidget(level);
+    owner->addWidget(cboProcessLevel);
+    auto *ownerAndCommands = new QVBoxLayout;
+    ownerAndCommands->addLayout(owner);
+    ownerAndCommands->addStretch();
+    ownerAndCommands->addLayout(commands);
     auto *bottom = new QHBoxLayout;
-    bottom->addLayout(drawingButtons);
-    bottom->addLayout(layers);
-    bottom->addLayout(commands);
-    bottom->addWidget(lblOwner);
-    bottom->addStretch();
+    bottom->addLayout(tools);
+    bottom->addLayout(ownerAndCommands, 1);
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(middle, 1);
+    left->addLayout(bottom);
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(right);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(topRow);
-    layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(body, 1);
 
     for (const SymbolButton &b : symbolButtons()) {
         const QString name = QString::fromLatin1(b.name);
@@ -442,7 +459,9 @@ void frmProcessModel::Load()
         SetToolTips();
     setMenuSwimLaneShown(false);
     m_drawing.SetProcessBitmaps();
-    resize(twipsToPixels(11400), twipsToPixels(8000));
+    setOpeningSize(this, 11400, 8000);
+    setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     LoadLayerSettings();
     SetPerspectiveCaptions();
     loadChartPalette(idoProcess, DiagramPalette::MainFileName);
@@ -453,6 +472,11 @@ void frmProcessModel::Load()
     centreWindow(this);
     if (strLoadOnOpen == QLatin1String("YES"))
         ShowModel();
+    // In the main window the frame becomes active, not the pad: its caption and current process
+    // follow it all the same, also where the area made it active while it was being shown.
+    whenChildWindowActivated(this, [this] { onActivated(); });
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->windowState() & Qt::WindowActive)
+        onActivated();
 }
 
 void frmProcessModel::showEvent(QShowEvent *event)
@@ -913,6 +937,7 @@ void frmProcessModel::placeSymbol(const QString &buttonName)
         if (!symbol)
             return;
         m_changed = true;
+        idoProcess->bringIntoView(symbol);
         const QString &cls = button->className;
         if (cls == ProcessClass::Store)
             m_drawing.applyFixedPicture(symbol, QStringLiteral("images/store.bmp"), std::nullopt);
@@ -1015,6 +1040,7 @@ void frmProcessModel::cmdSwimLane()
     link.destination.symbol = end;
     idoProcess->addLink(link);
     m_changed = true;
+    idoProcess->bringIntoView(end);
     m_buttons.value("cmdSwimLane")->setEnabled(false);
     setDefaultMousePointer();
     messageBox(kAppTitle,
@@ -1496,7 +1522,7 @@ bool frmProcessModel::saveModel()
         for (DiagramSymbol *symbol : idoProcess->symbols()) {
             if (symbol->userId() >= ProcessPadKeyUserId)
                 continue;
-            const QString text = trimSpaces(symbol->text());
+            QString text = trimSpaces(symbol->text());
             const QString old = trimSpaces(symbol->userName());
             if (symbol->className() == ProcessClass::Department) {
                 departmentRename.clear();
@@ -1504,6 +1530,9 @@ bool frmProcessModel::saveModel()
                     departmentRename.append({old, text});
                 s.strCurrentDept = text;
             } else if (symbol->className() == ProcessClass::TopProcess && symbol->text() != QLatin1String("Top Process")) {
+                // Saved as the walk cleans it, so that a name holding "," or "&" is carried as a
+                // rename, as it is for every other process.
+                text = trimSpaces(ReplaceSpecialChars(text));
                 processRename.clear();
                 if (realOld(old) && old != text)
                     processRename.append({old, text});

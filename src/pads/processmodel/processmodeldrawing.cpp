@@ -9,6 +9,8 @@
 #include "platform/texttools.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QTreeWidget>
 
 namespace zerv {
@@ -435,17 +437,11 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         return;
     const bool checked = ProcessPadStore::hasMaster(kind);
     const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
-    const bool writable = session().isWritable();
     for (const PadElementRow &row : rows) {
         QString text = row.name;
         if (kind == PadElement::Decision) {
+            // A decision never named on the pad is drawn as it is: showing never writes.
             const QString title = trimSpaces(row.name);
-            // A decision never named on the pad is tidied away while the model may be written.
-            if (title == QLatin1String("Decision")) {
-                if (writable)
-                    ProcessPadStore::deleteRow(QStringLiteral("tblprocess_or"), row.rowId);
-                continue;
-            }
             if (title.isEmpty() || isDeleted(row.recstate))
                 continue;
             text = title;
@@ -609,14 +605,10 @@ void ProcessModelDrawing::DrawSwimLanes()
 
 void ProcessModelDrawing::DrawTextNotes()
 {
-    const bool writable = session().isWritable();
     for (const PadNoteRow &note : ProcessPadStore::notes(top())) {
-        if (note.left.value_or(0) <= 0) {
-            // A note without a place is tidied away while the model may be written.
-            if (writable)
-                ProcessPadStore::deleteRow(QStringLiteral("diagramnotes"), note.rowId);
-            continue;
-        }
+        // A note without a place, or left of the pad's edge, is drawn at the edge: showing never
+        // writes.
+        const qint64 left = std::max<qint64>(note.left.value_or(0), 0);
         lngUserID += 3;
         // A note saved without a size (empty, or the field's 0) is 80 by 80.
         const bool sized = note.width.value_or(0) > 0;
@@ -624,7 +616,7 @@ void ProcessModelDrawing::DrawTextNotes()
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
         // The note is its stored text: saves and deletes find its row by it.
         DiagramSymbol *symbol = addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80), note.notes, lngUserID,
-                                          *note.left, note.top.value_or(0), width, height);
+                                          left, note.top.value_or(0), width, height);
         if (symbol)
             symbol->setData(ProcessNoteStoredText, note.notes);
     }

@@ -126,8 +126,9 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
         if (add)
             addSupplier(name, parent);
     }
+    // The pad's link of a supplier to its department carries no record state.
     if (!found(d, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}}))
-        insert(d, "tblorganisationstructure", fields({"source_entity", "dest_entity", "recstate"}), {name, parent, kAdded});
+        insert(d, "tblorganisationstructure", fields({"source_entity", "dest_entity"}), {name, parent});
 }
 
 void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent)

@@ -160,6 +160,7 @@ void ProcessPadSaveStore::skipPlaceholder(const QString &text)
 bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &level)
 {
     m_skipped.clear();
+    m_unsaved.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -196,32 +197,44 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const QString old = storedName(symbol->userName());
     const int left = symbol->left();
     const int topEdge = symbol->top();
-    // Only a named symbol renamed on the pad carries its new name into the model; a rename the
-    // cascade declines saves the symbol under its old name.
+    // Only a named symbol renamed on the pad carries its new name into the model. A rename the
+    // cascade refuses (it told the user why) leaves the symbol, its placement and its links
+    // unsaved: its text names another record.
     const bool changed = !isPlaceholder(old) && old != name;
-    const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
-        if (!changed)
-            return;
-        const CascadeResult result = cascade(old, name);
+    const auto refused = [&](CascadeResult result) {
         padrows::forgetRows();
         if (result == CascadeResult::Done)
-            renamed = true;
-        else
-            name = old;
+            return false;
+        m_unsaved.insert(symbol);
+        return true;
+    };
+    const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
+        if (!changed)
+            return true;
+        if (refused(cascade(old, name)))
+            return false;
+        renamed = true;
+        return true;
     };
 
     if (isProcessClass(cls)) {
-        if (isPlaceholder(name)) {
+        if (isPlaceholder(name))
             skipPlaceholder(name);
-        } else {
-            carry(RenameProcess);
+        else if (carry(RenameProcess))
             SaveProcessSymbol(name, left, topEdge, printOrder);
-        }
         ++printOrder;
         return;
     }
     if (cls == ProcessClass::TopProcess) {
-        if (!isPlaceholder(name) && SaveProcessSymbol(name, left, topEdge, printOrder))
+        // Only the model's own Top Process: one whose rename the save refused names another
+        // process.
+        if (isPlaceholder(name))
+            return;
+        if (name != top()) {
+            m_unsaved.insert(symbol);
+            return;
+        }
+        if (SaveProcessSymbol(name, left, topEdge, printOrder))
             MarkProcessDecomposed(name);
         return;
     }
@@ -258,35 +271,27 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     if (cls == ProcessClass::Document) {
         SaveDocumentSymbol(name, left, topEdge);
     } else if (cls == ProcessClass::Resource) {
-        carry(RenameResource);
-        SaveResourceSymbol(name);
+        if (carry(RenameResource))
+            SaveResourceSymbol(name);
     } else if (cls == ProcessClass::Customer) {
-        carry(RenameCustomer);
-        SaveCustomerSymbol(name);
-        SaveProcessCustomer(top(), name, left, topEdge);
+        if (carry(RenameCustomer)) {
+            SaveCustomerSymbol(name);
+            SaveProcessCustomer(top(), name, left, topEdge);
+        }
     } else if (cls == ProcessClass::ISIT) {
         SaveISITSymbol(name);
     } else if (isKpiClass(cls)) {
-        carry(RenameKPI);
-        SaveKPISymbol(perspectiveOf(cls), name);
+        if (carry(RenameKPI))
+            SaveKPISymbol(perspectiveOf(cls), name);
     } else if (cls == ProcessClass::LaneOwner) {
-        if (changed) {
-            const CascadeResult result = RenameLaneOwner(top(), dept(), old, name);
-            padrows::forgetRows();
-            if (result != CascadeResult::Done)
-                name = old;
-        }
-        SaveLaneOwnerSymbol(name, topEdge, left);
+        if (!changed || !refused(RenameLaneOwner(top(), dept(), old, name)))
+            SaveLaneOwnerSymbol(name, topEdge, left);
     } else if (cls == ProcessClass::Store) {
         // A renamed store does not redraw the pad.
-        if (changed) {
-            const CascadeResult result = RenameStore(old, name);
-            padrows::forgetRows();
-            if (result != CascadeResult::Done)
-                name = old;
+        if (!changed || !refused(RenameStore(old, name))) {
+            SaveStoreSymbol(name);
+            SaveProcessStore(name, topEdge, left);
         }
-        SaveStoreSymbol(name);
-        SaveProcessStore(name, topEdge, left);
     } else if (cls == ProcessClass::Stakeholder) {
         SaveStakeholderSymbol(name);
         SaveProcessStakeholder(name, topEdge, left);
@@ -425,7 +430,10 @@ void ProcessPadSaveStore::MarkProcessDecomposed(const QString &name)
     QString owner = row->dept;
     if (trimSpaces(owner) == QLatin1String("."))
         owner = dept();
-    db.exec("UPDATE process SET decomposed = 1, dept_title = ? WHERE _rowid_ = ?", {owner, row->rowId});
+    // A row already marked keeps its own true value.
+    db.exec("UPDATE process SET decomposed = CASE WHEN IFNULL(decomposed, 0) <> 0 THEN decomposed ELSE 1 END, "
+            "dept_title = ? WHERE _rowid_ = ?",
+            {owner, row->rowId});
     audit(QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Edit"));
 }
 
@@ -445,12 +453,13 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
     for (DiagramLink *link : pad.links()) {
         DiagramSymbol *source = link->source();
         DiagramSymbol *destination = link->destination();
-        if (!source || !destination)
+        if (!source || !destination || m_unsaved.contains(source) || m_unsaved.contains(destination))
             continue;
         clean(source);
         clean(destination);
         relationOfLink(source, destination, warn);
     }
+    m_unsaved.clear();
     if (warn)
         Prompt::current().tell(kTitle,
                                QStringLiteral("You have tried to connect the top process symbol to another process "
@@ -540,25 +549,40 @@ void ProcessPadSaveStore::elementLink(DiagramSymbol *element, DiagramSymbol *oth
     } else if (cls == ProcessClass::ISIT) {
         SaveProcessIT(otherName, name, left, topEdge);
     }
+    // Held element first, also where an older model holds it the other way round.
     if (towardsProcess && !towardsTop)
-        SaveProcessRelation(name, otherName);
+        saveRelation(name, otherName, true);
 }
 
 void ProcessPadSaveStore::SaveProcessRelation(const QString &source, const QString &destination)
 {
+    saveRelation(source, destination, false);
+}
+
+void ProcessPadSaveStore::saveRelation(const QString &source, const QString &destination, bool eitherWay)
+{
     ModelSession &s = session();
     Database &db = s.writableDatabase();
-    const bool added = padrows::upsert(
-        db, "process_relations",
-        {{"parent_process", trimSpaces(s.strParentProcess)}, {"dest_entity", trimSpaces(destination)},
-         {"source_entity", trimSpaces(source)}},
-        {QStringLiteral("recstate")}, {QStringLiteral("E")},
-        {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
-         QStringLiteral("dest_entity"), QStringLiteral("recstate")},
-        {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
-    if (added)
-        audit(QStringLiteral("Process Relation"),
-                        trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination), QStringLiteral("Add"));
+    const QString parent = trimSpaces(s.strParentProcess);
+    const padrows::Key drawn = {
+        {"parent_process", parent}, {"dest_entity", trimSpaces(destination)}, {"source_entity", trimSpaces(source)}};
+    const padrows::Key reversed = {
+        {"parent_process", parent}, {"dest_entity", trimSpaces(source)}, {"source_entity", trimSpaces(destination)}};
+    const padrows::Key *stored = nullptr;
+    if (padrows::found(db, "process_relations", drawn))
+        stored = &drawn;
+    else if (eitherWay && padrows::found(db, "process_relations", reversed))
+        stored = &reversed;
+    if (stored) {
+        padrows::rewrite(db, "process_relations", *stored, {QStringLiteral("recstate")}, {QStringLiteral("E")});
+        return;
+    }
+    padrows::insert(db, "process_relations",
+                    {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
+                     QStringLiteral("dest_entity"), QStringLiteral("recstate")},
+                    {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
+    audit(QStringLiteral("Process Relation"), trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination),
+          QStringLiteral("Add"));
 }
 
 void ProcessPadSaveStore::DeleteSymbolRelations(const QString &topProcess, const QString &symbol)

@@ -98,12 +98,16 @@ private:
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
     void relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn);
     void elementLink(DiagramSymbol *element, DiagramSymbol *other);
+    // eitherWay: a row holding the two ends the other way round is the same link.
+    void saveRelation(const QString &source, const QString &destination, bool eitherWay);
     void skipPlaceholder(const QString &text);
     // A new supplier department under the pad's department.
     void addSupplier(const QString &name, const QString &parent);
 
     QString m_caption;
     QSet<QString> m_skipped;
+    // Symbols whose rename the model refused: neither they nor their links are saved.
+    QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;
     std::optional<WalkSettings> m_walk;
 };

@@ -367,12 +367,6 @@ std::optional<PadDepartmentRow> ProcessPadStore::department(const QString &title
                             storedNumber(r.at(4))};
 }
 
-void ProcessPadStore::deleteRow(const QString &table, qint64 rowId)
-{
-    Database &db = session().writableDatabase();
-    db.exec("DELETE FROM \"" + table + "\" WHERE _rowid_ = ?", {rowId});
-}
-
 QStringList ProcessPadStore::treeChildren(const QString &category, const QString &top)
 {
     struct Category

@@ -158,9 +158,6 @@ public:
     // thing is live in its own table, and not named like the category. Another text lists nothing.
     static QStringList treeChildren(const QString &category, const QString &top);
 
-    // The load's clean-ups (the caller checks that the model may be written).
-    static void deleteRow(const QString &table, qint64 rowId);
-
 private:
     static QList<PadElementRow> elementRows(const QString &sql, const QVariantList &params, bool hasKey);
 };

@@ -10,6 +10,7 @@
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
 #include "pads/padshared.h"
@@ -69,7 +70,9 @@ frmIndOrg::frmIndOrg(QWidget *parent)
     showSwimLaneNotesItem(false);
     session().strCurrentDept = QStringLiteral("Global");
     SetTableStatus(kTableStatus);
-    resize(twipsToPixels(11400), twipsToPixels(7600));
+    setOpeningSize(this, 11400, 7600);
+    setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     m_runningId = 1;
     chkParent->setChecked(false);
     labelbtns();
@@ -477,7 +480,7 @@ void frmIndOrg::addDepartmentBox()
         if (!ScoreCardStore::hasDepartments())
             return;
         const qint32 id = nextId();
-        addSymbol(kDeptClass, kPlaceholder, QString(), id, 480, 480, 80, 80);
+        idoIndOrg->bringIntoView(addSymbol(kDeptClass, kPlaceholder, QString(), id, 480, 480, 80, 80));
         m_deptBoxId = id;
         ShowCardButtons();
     } catch (const std::exception &) {
@@ -493,7 +496,7 @@ void frmIndOrg::addKpiSymbol(const QString &className)
 
 void frmIndOrg::addTextSymbol()
 {
-    addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), nextId(), 1, 1, 120, 120);
+    idoIndOrg->bringIntoView(addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), nextId(), 1, 1, 120, 120));
     setDefaultMousePointer();
 }
 

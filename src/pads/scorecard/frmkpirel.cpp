@@ -10,6 +10,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "pads/padshared.h"
@@ -67,7 +68,9 @@ frmKPIRel::frmKPIRel(QWidget *parent)
     // The load.
     ApplyScreenSettings(this);
     SetTableStatus(kTableStatus);
-    resize(twipsToPixels(11400), twipsToPixels(7600));
+    setOpeningSize(this, 11400, 7600);
+    setOpeningPlace(this, OpeningPlace::Centred);
+    letHiddenButtonsGiveWay(this);
     labelbtns();
     ShowStartButtons();
     applyScoreCardPadOptions(idoKPIRel);
@@ -202,7 +205,7 @@ void frmKPIRel::addKpiSymbol(const QString &className)
 
 void frmKPIRel::addTextSymbol()
 {
-    addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), 0, 1, 1, 80, 40);
+    drawing()->bringIntoView(addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), 0, 1, 1, 80, 40));
 }
 
 void frmKPIRel::DrawDiagramKey()

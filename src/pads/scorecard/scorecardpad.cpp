@@ -143,7 +143,8 @@ bool ScoreCardPad::addBlankKpiSymbol(const QString &className, qint32 id)
         left = selected->left();
         top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
     }
-    addSymbol(className, QString(), QString(), id, top, left);
+    // Where the user can see it, also below a symbol at the view's edge.
+    m_drawing->bringIntoView(addSymbol(className, QString(), QString(), id, top, left));
     return below;
 }
 

@@ -9,6 +9,7 @@
 #include "forms/screensettings.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/dberror.h"
@@ -79,8 +80,7 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     buildControls();
     m_drawing = StrategyMapDrawing(idoKPIRel, this);
 
-    // The load.
-    RestoreFormPosition(this);
+    // The load. Its stored place is taken once the map stands in the main window.
     ApplyScreenSettings(this);
     SetToolTips();
     m_drawing.boolClearingLinks = false;
@@ -89,7 +89,9 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     StrategyMapDrawing::globals().intKPIPadX = 480;
     StrategyMapDrawing::globals().intKPIPadY = 280;
     SetTableStatus(kTableStatus);
-    resize(twipsToPixels(11400), twipsToPixels(7600));
+    setOpeningSize(this, 11400, 7600);
+    setOpeningPlace(this, OpeningPlace::StoredPlace);
+    letHiddenButtonsGiveWay(this);
     m_drawing.lgEntCtr = 1;
     setChartDisplayOptions(idoKPIRel, 1);
     loadChartPalette(idoKPIRel, DiagramPalette::MapFileName);

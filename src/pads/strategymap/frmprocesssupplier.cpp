@@ -10,6 +10,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "pads/strategymap/strategymapstore.h"
 #include "platform/dberror.h"
@@ -37,6 +38,8 @@ frmProcessSupplier::frmProcessSupplier(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmProcessSupplier"));
     setWindowTitle(QStringLiteral("Process Supplier Relationship"));
+    // Only its height is designed; its width is what its controls need.
+    setOpeningSize(this, 0, 7260);
     txtSupplier = makeLineEdit("txtSupplier");
     QFont bold = txtSupplier->font();
     bold.setBold(true);

@@ -374,7 +374,7 @@ void StrategyMapDrawing::addSymbol(const QString &className, int width, int heig
     spec.top = int(top);
     spec.width = width;
     spec.height = height;
-    m_control->addSymbol(spec);
+    m_control->bringIntoView(m_control->addSymbol(spec));
 }
 
 // --- Events ------------------------------------------------------------------------------------

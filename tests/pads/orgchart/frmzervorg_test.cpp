@@ -285,4 +285,21 @@ TEST_F(OrgPadMenuTest, OnePadFromTheMenuAndInformalLinksOfOneDepartment)
     EXPECT_EQ(informal(chart).size(), 1);
 }
 
+// The sample's chart saved with nothing changed adds and deletes no row and changes no key (only
+// record states may change).
+TEST_F(OrgPadMenuTest, UnchangedSaveOfTheSampleChartAddsAndDeletesNothing)
+{
+    Database &db = *session().dbModel;
+    const QStringList skip{"tblCurrentUsers", "tblAuditTrail"};
+    const QStringList before = dumpModel(db, skip, {"recstate"});
+    choose("mnuHeirarchy");
+    auto *pad = qobject_cast<frmZervOrg *>(WindowRegistry::openInstance("frmZervOrg"));
+    ASSERT_NE(pad, nullptr);
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_TRUE(pad->saveChart());
+        EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+        EXPECT_EQ(dumpChanges(before, dumpModel(db, skip, {"recstate"})), QStringList());
+    }
+}
+
 } // namespace zerv::test

@@ -110,6 +110,35 @@ TEST_F(OrgSaveTest, ChartRoundTripKeepsAdditionsRenamesMovesAndLinks)
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'Planning%'"), 1);
 }
 
+// Renames of a parent and its children in one save, each symbol moved: every parent the cascades
+// carried stays carried, whichever symbol the save meets first. A long save says how far it got.
+TEST_F(OrgSaveTest, RenamedParentsAndMovedChildrenInOneSave)
+{
+    draw();
+    symbol("Head")->setText("Head Office, North");
+    symbol("Sales")->setText("Sales & Marketing");
+    for (DiagramSymbol *s : control.symbols()) {
+        if (s->userId() < DiagramTitleKeyUserId)
+            s->moveTo(s->left() + 20, s->top() + 20);
+    }
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(control, symbols, links);
+    QList<std::pair<int, int>> told;
+    ChartSaveProgress progress;
+    progress.afterMs = 0;
+    progress.report = [&](int done, int total) { told.append({done, total}); };
+    OrgChartSave::save(symbols, links, kForm, true, progress);
+    EXPECT_EQ(rows("SELECT dept_title, Parent FROM departments WHERE dept_title IN ('Sales  and  Marketing', "
+                   "'Works', 'Sales North', 'Growth') ORDER BY dept_title"),
+              QStringList({"Growth|Head Office -  North", "Sales  and  Marketing|Head Office -  North",
+                           "Sales North|Sales  and  Marketing", "Works|Head Office -  North"}));
+    EXPECT_EQ(rows("SELECT intent_loc_x FROM departments WHERE dept_title = 'Sales North'"), QStringList{"220"});
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first().second, symbols.size() + links.size());
+    EXPECT_LE(told.last().first, told.last().second);
+}
+
 TEST_F(OrgSaveTest, RelationDispatchByClassPair)
 {
     struct Case

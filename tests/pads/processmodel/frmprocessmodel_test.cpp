@@ -416,6 +416,78 @@ TEST_F(ProcessPadSample, MenusOpenPadsAndDrawingLeavesTheFileUnchanged)
     EXPECT_EQ(dumpModel(*session().dbModel), before);
 }
 
+// Each process model of the sample saved with nothing changed: no row is added or deleted and no
+// key changes (only record states may); the pad draws each link once.
+TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
+{
+    Database &db = *session().dbModel;
+    const QStringList skip{"tblCurrentUsers", "tblAuditTrail"};
+    const QStringList before = dumpModel(db, skip, {"recstate"});
+    const QList<QVariantList> models =
+        db.rows("SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process");
+    ASSERT_GE(models.size(), 3);
+    for (const QVariantList &m : models) {
+        const QString dept = m.at(0).toString();
+        const QString top = m.at(1).toString();
+        SCOPED_TRACE((dept + " / " + top).toStdString());
+        frmProcessModel pad;
+        pad.setRecord(dept, top);
+        pad.Load();
+        QSet<std::pair<quintptr, quintptr>> joined;
+        for (DiagramLink *l : pad.pad()->links()) {
+            const auto a = quintptr(l->source());
+            const auto b = quintptr(l->destination());
+            const std::pair<quintptr, quintptr> ends{std::min(a, b), std::max(a, b)};
+            EXPECT_FALSE(joined.contains(ends))
+                << (l->source()->text() + " - " + l->destination()->text()).toStdString();
+            joined.insert(ends);
+        }
+        // Only another department's model asks to take the Top Process over; declined.
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad.cmdSave();
+        for (const SeenMessage &m : msgs.seen())
+            EXPECT_TRUE(m.text.startsWith("Do you want " + dept + " to take responsibility")) << m.text.toStdString();
+        EXPECT_EQ(dumpChanges(before, dumpModel(db, skip, {"recstate"})), QStringList());
+    }
+}
+
+// A rename the model refuses, of the Top Process or of a process on it, is told once and leaves
+// the model as it was: no placement, link or decomposed mark under the other record's name.
+TEST_F(ProcessPadSample, RefusedRenamesLeaveTheModelAsItWas)
+{
+    Database &db = *session().dbModel;
+    const QStringList skip{"tblCurrentUsers", "tblAuditTrail"};
+    const QString top = "Make and Deliver Garden Furniture";
+    for (const auto &[drawn, taken] : QList<std::pair<QString, QString>>{
+             {top, "Design New Product Range"}, {"Inspect and Pack", "Raise Invoice"}}) {
+        SCOPED_TRACE(drawn.toStdString());
+        frmProcessModel pad;
+        pad.setRecord("Production", top);
+        pad.Load();
+        // Saved once unchanged, so that only the rename could change anything.
+        pad.cmdSave();
+        const QStringList before = dumpModel(db, skip, {"recstate"});
+        DiagramSymbol *renamed = nullptr;
+        for (DiagramSymbol *s : pad.pad()->symbols()) {
+            if (s->text() == drawn)
+                renamed = s;
+        }
+        ASSERT_NE(renamed, nullptr);
+        renamed->setText(taken);
+        msgs.clear();
+        pad.cmdSave();
+        ASSERT_EQ(msgs.seen().size(), 1);
+        EXPECT_EQ(msgs.lastText(), taken + " already exists in your model!");
+        EXPECT_EQ(dumpChanges(before, dumpModel(db, skip, {"recstate"})), QStringList());
+        // Drawn again as stored.
+        bool shown = false;
+        for (DiagramSymbol *s : pad.pad()->symbols())
+            shown = shown || s->text() == drawn;
+        EXPECT_TRUE(shown);
+    }
+}
+
 // The walk a user takes on the sample model: an empty pad reaches Production's model of "Make and
 // Deliver Garden Furniture" by Dept and a right-click pick; a process, KPI, customer, decision,
 // lane and note are added, named, linked and saved, and a fresh pad draws them as they were left;

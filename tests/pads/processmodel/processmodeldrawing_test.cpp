@@ -93,26 +93,34 @@ TEST_F(Drawing, ElementsLiveMasterDeleted)
                                     "isitsystem Ledger 100,100 50x50", "document Manual 1000,1000 50x40",
                                     "process_or Which wood 5,6 40x40", "laneowner Foreman 50,300 60x40"}));
     EXPECT_EQ(symbol("Which wood")->userName(), "OR7");
-    // Stores wait for their module; a decision still titled "Decision" is tidied away.
-    EXPECT_EQ(count("SELECT count(*) FROM tblprocess_or"), 1);
+    // Stores wait for their module; a deleted decision is not drawn and stays in the model.
+    EXPECT_EQ(count("SELECT count(*) FROM tblprocess_or"), 2);
     program.addFile("halverntnstores.dll");
     drawing.DrawElements(PadElement::Store);
     EXPECT_TRUE(drawn().contains("storeage Yard 100,100 95x50"));
 }
 
-TEST_F(Drawing, ReadOnlyLoadKeepsEveryRow)
+// Showing never writes: a decision never named and notes without a place, or left of the pad's
+// edge, are drawn (the notes at the edge) and kept, on a read-only model and on a writable one.
+TEST_F(Drawing, LoadingKeepsEveryRow)
 {
-    add("tblprocess_or", {{"process_name", "Build"}, {"or_title", "Decision"}, {"or_name", "OR8"}, {"recstate", "."}});
-    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Unplaced"}, {"coordx", 0}});
+    add("tblprocess_or", {{"process_name", "Build"}, {"or_title", "Decision"}, {"or_name", "OR8"},
+                          {"coord_x", 200}, {"coord_y", 300}, {"recstate", "."}});
+    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "At the edge"}, {"coordx", 0}, {"coordy", 40}});
+    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Left of it"}, {"coordx", -30}, {"coordy", 80}});
+    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Unplaced"}});
     const QStringList before = modelDump();
-    session().setEditAllowed(false);
-    startSymbols();
-    drawing.drawModel(ProcessLayers::all());
-    EXPECT_EQ(modelDump(), before);
-    session().setEditAllowed(true);
-    drawing.drawModel(ProcessLayers::all());
-    EXPECT_EQ(count("SELECT count(*) FROM tblprocess_or"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM diagramnotes"), 0);
+    for (const bool editable : {false, true}) {
+        session().setEditAllowed(editable);
+        control.clear();
+        startSymbols();
+        drawing.drawModel(ProcessLayers::all());
+        EXPECT_EQ(modelDump(), before);
+        const QStringList shown = drawn();
+        for (const char *expected : {"process_or Decision 200,300 40x40", "Text Class At the edge 0,40 80x80",
+                                     "Text Class Left of it 0,80 80x80", "Text Class Unplaced 0,0 80x80"})
+            EXPECT_TRUE(shown.contains(expected)) << expected << " in " << shown.join(", ").toStdString();
+    }
 }
 
 TEST_F(Drawing, KpisWithTheirDots)

@@ -39,6 +39,53 @@ TEST_F(PadSave, RenameOnlyFromANamedSymbol)
         EXPECT_FALSE(m.text.contains("Drill")) << m.text.toStdString();
 }
 
+// A rename to a name another record holds is refused and told once per symbol; the symbol, its
+// placement and its links stay unsaved under either name.
+TEST_F(PadSave, RefusedRenameLeavesTheSymbolAndItsLinksUnsaved)
+{
+    process("Cut", "Build", "Works");
+    placed("Cut", 100, 100);
+    process("Design", "Other", "Office");
+    add("kpis", {{"Name", "Margin"}, {"recstate", "."}});
+    add("kpis", {{"Name", "Yield"}, {"recstate", "."}});
+    add("customer", {{"customer", "Shop"}, {"recstate", "."}});
+    add("customer", {{"customer", "Mall"}, {"recstate", "."}});
+    DiagramSymbol *cut = put("Process", "Design", 150, 150, "Cut");
+    DiagramSymbol *kpi = put("KPI Economic", "Yield", 300, 300, "Margin");
+    DiagramSymbol *shop = put("Customer", "Mall", 500, 300, "Shop");
+    DiagramSymbol *paint = put("Process", "Paint", 300, 100);
+    link(cut, paint);
+    link(kpi, cut);
+    link(shop, paint);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(messages.titledTexts(), QStringList({"The Travonel: Design already exists in your model!",
+                                                   "The Travonel: Yield already exists in your model!",
+                                                   "The Travonel: Mall already exists in your model!"}));
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y FROM dept_process ORDER BY _rowid_"),
+              QStringList({"Cut|100|100", "Paint|300|100"}));
+    EXPECT_TRUE(relations().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_kpi"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process_customer"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process WHERE process_name IN ('Cut', 'Design')"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM kpis WHERE Name IN ('Margin', 'Yield')"), 2);
+}
+
+// A note at the pad's left edge is kept by a save and drawn there again.
+TEST_F(PadSave, NoteAtTheLeftEdgeSurvivesSaveAndReload)
+{
+    add("diagramnotes", {{"diagram", "Build"}, {"Notes", "Edge note"}, {"coordx", 0}, {"coordy", 50},
+                         {"TextWidth", 120}, {"TextHeight", 40}});
+    for (int round = 0; round < 2; ++round) {
+        control.clear();
+        startSymbols();
+        drawing.DrawTextNotes();
+        ASSERT_NE(symbol("Edge note"), nullptr);
+        EXPECT_EQ(symbol("Edge note")->left(), 0);
+        save();
+        EXPECT_EQ(rows("SELECT Notes, coordx, coordy FROM diagramnotes"), QStringList({"Edge note|0|50"}));
+    }
+}
+
 TEST_F(PadSave, PlaceholdersAreNotSavedAndSaidOnce)
 {
     put("Process", "Process", 100, 100);

@@ -1,0 +1,289 @@
+#include "support/nothingcut.h"
+#include "support/samplewindowfixture.h"
+
+#include "forms/menucommands.h"
+#include "forms/recordtarget.h"
+#include "forms/recordwindow.h"
+#include "forms/windowframe.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
+
+#include <QAbstractButton>
+#include <QGraphicsView>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+using namespace zerv;
+
+namespace {
+
+// The sample model behind a main window roomy enough for every window and pad.
+struct WindowSizes : test::SampleWindowFixture
+{
+    void SetUp() override
+    {
+        SampleWindowFixture::SetUp();
+        window->resize(1600, 1000);
+        // Child windows become active only in an active main window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    static QMdiSubWindow *frameOf(QWidget *w) { return qobject_cast<QMdiSubWindow *>(w ? w->parentWidget() : nullptr); }
+    QPoint centred(const QWidget *frame) const
+    {
+        const QRect room = area->viewport()->rect();
+        return {(room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2};
+    }
+    static void closeFrame(QWidget *w)
+    {
+        if (QMdiSubWindow *frame = frameOf(w))
+            delete frame;
+        else
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QSize fromTwips(int width, int height)
+{
+    return {width / 15, height / 15};
+}
+
+} // namespace
+
+// Every registered window, opened empty as a child window: its frame holds at least the size the
+// window states, and nothing in it is cut.
+TEST_F(WindowSizes, EveryRegisteredWindowOpensAtLeastAtItsSizeWithNothingCut)
+{
+    const QStringList forms = WindowRegistry::registeredWindows();
+    ASSERT_GT(forms.size(), 90);
+    for (const QString &form : forms) {
+        SCOPED_TRACE(form.toStdString());
+        QPointer<QWidget> w = WindowRegistry::newWindow(form);
+        ASSERT_TRUE(w);
+        WindowRegistry::showWindow(w);
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = frameOf(w);
+        ASSERT_NE(frame, nullptr);
+        const QSize stated = openingSize(w);
+        if (stated.isValid()) {
+            EXPECT_GE(frame->width(), stated.width());
+            EXPECT_GE(frame->height(), stated.height());
+        }
+        test::expectNothingCut(w);
+        closeFrame(w);
+    }
+}
+
+// The list, league and orphan windows on the sample's rows: at least their designed size, every
+// column and tab in sight.
+TEST_F(WindowSizes, ListWindowsOpenAtTheirSizeShowingTheirColumns)
+{
+    const struct
+    {
+        const char *form;
+        QStringList keys;
+        QSize twips;
+    } cases[] = {
+        {"frmDeptResShow", {"Production"}, {7890, 3930}},
+        {"frmDeptProcess", {"Production"}, {13380, 4230}},
+        {"frmDeptStakeholder", {"Production"}, {8000, 3535}},
+        {"frmDeptKeyPeopleShow", {"Production"}, {7650, 5205}},
+        {"frmSWOTLeague", {}, {8010, 4680}},
+        {"frmPESTLeague", {}, {8010, 4680}},
+        {"frmDeptOrphan", {}, {7605, 6180}},
+        {"frmResourceOrphan", {}, {7575, 6165}},
+        {"frmProcessOrphan", {}, {7575, 6165}},
+        {"frmSupplierList", {}, {8500, 5000}},
+        {"frmProcessDefectList", {"Make and Deliver Garden Furniture"}, {}},
+        {"frmCustomerStatus", {}, {7530, 5385}},
+        {"frmCommittee", {}, {8940, 5820}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        QPointer<QWidget> w = openDetailWindow(QString::fromLatin1(c.form), c.keys);
+        ASSERT_TRUE(w);
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = frameOf(w);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GE(frame->width(), fromTwips(c.twips.width(), c.twips.height()).width());
+        EXPECT_GE(frame->height(), fromTwips(c.twips.width(), c.twips.height()).height());
+        test::expectNothingCut(w);
+        closeFrame(w);
+    }
+}
+
+namespace {
+
+// How the test opens a pad and puts a symbol on it with one of the pad's own commands.
+struct PadCase
+{
+    const char *form;
+    QSize twips;
+    bool centred; // else at the area's top left (the map: with no place stored)
+    std::function<QWidget *()> open;
+    std::function<void(QWidget *pad, DiagramControl *drawing)> add;
+};
+
+QWidget *openPad(const char *form, const QString &key = {}, const QString &context = {})
+{
+    QWidget *pad = WindowRegistry::newWindow(QString::fromLatin1(form));
+    if (pad && !key.isEmpty())
+        handRecord(pad, key, context);
+    WindowRegistry::showWindow(pad);
+    return pad;
+}
+
+void click(QWidget *pad, const char *button)
+{
+    auto *b = pad->findChild<QAbstractButton *>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isVisible()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void selectFirst(DiagramControl *drawing, const QString &className)
+{
+    drawing->deselectAll();
+    for (DiagramSymbol *s : drawing->symbols()) {
+        if (s->className() == className) {
+            s->setSelected(true);
+            return;
+        }
+    }
+    FAIL() << "no " << className.toStdString() << " on the pad";
+}
+
+// The part of the drawing the user sees.
+QRectF seen(DiagramControl *drawing)
+{
+    QGraphicsView *view = drawing->view();
+    return view->mapToScene(view->viewport()->rect()).boundingRect();
+}
+
+} // namespace
+
+// Each pad opens at its designed size, centred in the main window or at its top left, with nothing cut; a symbol its
+// own command adds shows in the drawing although the user had scrolled far away from where it
+// lands.
+TEST_F(WindowSizes, EveryPadOpensAtItsSizeCentredAndShowsWhatItsCommandsAdd)
+{
+    const PadCase pads[] = {
+        {"frmZervOrg", {11400, 7600}, false, [] { return WindowRegistry::openWindow("frmZervOrg"); },
+         [](QWidget *pad, DiagramControl *drawing) {
+             selectFirst(drawing, "Org Head");
+             click(pad, "cmdAddInt");
+         }},
+        {"frmProcessModel", {11400, 8000}, true,
+         [] { return openPad("frmProcessModel", "Production", "Make and Deliver Garden Furniture"); },
+         [](QWidget *pad, DiagramControl *drawing) {
+             selectFirst(drawing, "Top Process");
+             click(pad, "cmdProcess2");
+         }},
+        {"frmBuildOrgFromKPIs", {11400, 7600}, false, [] { return WindowRegistry::openWindow("frmBuildOrgFromKPIs"); },
+         [](QWidget *, DiagramControl *) { WindowRegistry::runMenuCommand("mnuStrategyAddEconomic"); }},
+        {"frmIndOrg", {11400, 7600}, true, [] { return openPad("frmIndOrg"); },
+         [](QWidget *pad, DiagramControl *) { click(pad, "cmdDept"); }},
+        {"frmKPIRel", {11400, 7600}, true, [] { return openPad("frmKPIRel"); },
+         [](QWidget *pad, DiagramControl *) { click(pad, "cmdKPIFin"); }},
+        {"frmResourceScoreCard", {11400, 7600}, true, [] { return openPad("frmResourceScoreCard", "CNC Router"); },
+         [](QWidget *pad, DiagramControl *) { click(pad, "cmdKPIFin"); }},
+    };
+    for (const PadCase &c : pads) {
+        SCOPED_TRACE(c.form);
+        QPointer<QWidget> pad = c.open();
+        ASSERT_TRUE(pad);
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = frameOf(pad);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->size(), fromTwips(c.twips.width(), c.twips.height()));
+        EXPECT_EQ(frame->pos(), c.centred ? centred(frame) : QPoint(0, 0));
+        test::expectNothingCut(pad);
+
+        auto *drawing = pad->findChild<DiagramControl *>();
+        ASSERT_NE(drawing, nullptr);
+        // A far symbol makes room to scroll away from the top left, where the commands place.
+        drawing->addSymbol({"Text Class", "far", "far", 1, 6000, 6000, 80, 40});
+        QCoreApplication::processEvents();
+        QGraphicsView *view = drawing->view();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        ASSERT_FALSE(seen(drawing).intersects(QRectF(0, 0, 1200, 1200)));
+
+        const int before = drawing->symbolCount();
+        c.add(pad, drawing);
+        QCoreApplication::processEvents();
+        ASSERT_GT(drawing->symbolCount(), before);
+        DiagramSymbol *added = drawing->symbols().last();
+        EXPECT_TRUE(seen(drawing).contains(added->sceneBoundingRect()))
+            << added->className().toStdString() << " at " << added->left() << "," << added->top();
+        test::expectNothingCut(pad);
+
+        msgs.answer(AnswerNo); // leave the drawing unsaved
+        closeFrame(pad);
+        msgs.clear();
+    }
+}
+
+// The process window's Model button opens the pad on the process: the pad's caption names it once
+// the pad is active, and a Save, which draws the pad again, keeps the department box as it was.
+TEST_F(WindowSizes, TheModelButtonOpensAPadCaptionedWithItsProcess)
+{
+    const QString make = QStringLiteral("Make and Deliver Garden Furniture");
+    auto *processes = qobject_cast<RecordWindow *>(WindowRegistry::openWindow("frmProcess"));
+    ASSERT_NE(processes, nullptr);
+    for (int i = 0; i < 40 && processes->shownRecord().value("process_name").toString() != make; ++i)
+        processes->moveNext();
+    ASSERT_EQ(processes->shownRecord().value("process_name").toString(), make);
+    msgs.clear();
+    click(processes, "cmdModel");
+    QCoreApplication::processEvents();
+    QMdiSubWindow *active = area->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    QWidget *pad = active->widget();
+    ASSERT_EQ(pad->objectName(), "frmProcessModel");
+    EXPECT_EQ(pad->windowTitle(), "Process Model : " + make);
+
+    auto *drawing = pad->findChild<DiagramControl *>();
+    const auto departmentBox = [drawing] {
+        for (DiagramSymbol *s : drawing->symbols()) {
+            if (s->className() == "Generic Rectangle" && s->userId() == 0)
+                return s->bounds();
+        }
+        return QRect();
+    };
+    const QRect before = departmentBox();
+    ASSERT_TRUE(before.isValid());
+    click(pad, "cmdSave");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(departmentBox(), before);
+    EXPECT_EQ(pad->windowTitle(), "Process Model : " + make);
+}
+
+// The map keeps its place: closed where the user moved it, it opens there again at its size.
+TEST_F(WindowSizes, TheMapOpensWhereItWasLastClosed)
+{
+    QPointer<QWidget> map = WindowRegistry::openWindow("frmBuildOrgFromKPIs");
+    ASSERT_TRUE(map);
+    QCoreApplication::processEvents();
+    QMdiSubWindow *frame = frameOf(map);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    frame->move(300, 150);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(map);
+
+    map = WindowRegistry::openWindow("frmBuildOrgFromKPIs");
+    ASSERT_TRUE(map);
+    QCoreApplication::processEvents();
+    frame = frameOf(map);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(300, 150));
+    EXPECT_EQ(frame->size(), fromTwips(11400, 7600));
+}

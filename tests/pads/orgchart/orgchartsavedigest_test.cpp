@@ -1,0 +1,89 @@
+#include "../../../tools/largemodel.h"
+
+#include "model/modelsession.h"
+#include "pads/orgchart/orgchartdrawing.h"
+#include "pads/orgchart/orgchartsave.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "support/modelfixture.h"
+
+#include <QFile>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace zerv::test {
+
+namespace {
+
+// The chart's saves as a user makes them: the first after drawing (which renames every title
+// holding "," or "&"), one after moving every symbol, and one with nothing changed, each followed
+// by the redraw. Answers the digest of the model afterwards.
+QString saveThreeTimes()
+{
+    DiagramControl control;
+    QTreeWidget tree;
+    OrgChartDrawing drawing(&control, &tree);
+    OrgLayers layers;
+    layers.subDepts = layers.purposes = layers.suppliers = layers.stakeholders = layers.committees = layers.isit =
+        layers.textNotes = layers.informal = true;
+    const auto save = [&] {
+        QList<ChartSymbol> symbols;
+        QList<ChartLink> links;
+        OrgChartSave::readChart(control, symbols, links);
+        OrgChartSave::save(symbols, links, "Travonel, Organisation Pad", true);
+        drawing.DrawOrgChart(layers);
+    };
+    drawing.DrawOrgChart(layers);
+    save();
+    for (DiagramSymbol *s : control.symbols()) {
+        if (s->userId() < DiagramTitleKeyUserId)
+            s->moveTo(s->left() + 40, s->top() + 20);
+    }
+    save();
+    save();
+    return modelDigest(*session().dbModel);
+}
+
+} // namespace
+
+// What the chart's saves write stays as it was before they were made fast: the digests were taken
+// with the save that reloaded every department after each rename and read every stored link.
+struct OrgSaveDigest : ::testing::Test
+{
+    void TearDown() override { session().closeDatabase(); }
+
+    TestFolder folder;
+    ScriptedMessages msgs;
+};
+
+TEST_F(OrgSaveDigest, SampleModel)
+{
+    openSampleModelCopy(folder);
+    EXPECT_EQ(saveThreeTimes(), "a8904d9421aa8530317eb8422f7616a10fd5d0ab");
+}
+
+TEST_F(OrgSaveDigest, LargeModel)
+{
+    Settings::setValue("Data", "UseAudit", "True");
+    const QString path = folder.filePath("zerv_Large.mdb");
+    largemodel::Spec spec;
+    spec.departments = 300;
+    spec.processes = 200;
+    spec.kpis = 100;
+    spec.resources = 40;
+    spec.customers = 20;
+    spec.links = 40000;
+    largemodel::makeLargeModel(path, spec);
+    {
+        // Every department unplaced; the layers shared out among the kinds the chart draws.
+        Database db(path, Database::OpenMode::ReadWrite);
+        db.exec("UPDATE departments SET layer_desc = CASE layer_desc WHEN 'Layer 4' THEN 'Internal Sub Branch' "
+                "WHEN 'Layer 5' THEN 'Supplier' WHEN 'Layer 6' THEN 'Purpose' ELSE 'Internal Dept' END "
+                "WHERE layer_desc LIKE 'Layer %'");
+    }
+    session().openDatabase(path);
+    session().setEditAllowed(true);
+    EXPECT_EQ(saveThreeTimes(), "ba7fca85b595c52f3db710ca233066b89db16007");
+}
+
+} // namespace zerv::test
