@@ -4,7 +4,7 @@
 
 namespace zerv {
 
-QString trimSpaces(const QString &text)
+QStringView spacesCut(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -12,7 +12,12 @@ QString trimSpaces(const QString &text)
         ++begin;
     while (end > begin && text.at(end - 1) == u' ')
         --end;
-    return text.mid(begin, end - begin);
+    return QStringView(text).sliced(begin, end - begin);
+}
+
+QString trimSpaces(const QString &text)
+{
+    return spacesCut(text).toString();
 }
 
 // The length in code units of the first `characters` characters.

@@ -7,6 +7,8 @@ namespace zerv {
 // Trimming as the stored data knows it: leading and trailing blanks only (tabs and line breaks
 // stay), as SQLite's trim() does, so that C++ and SQL agree on which rows hold a name.
 QString trimSpaces(const QString &text);
+// The same cut without a copy.
+QStringView spacesCut(const QString &text);
 
 // The number of characters in text: a surrogate pair counts once, as SQLite's length() counts.
 qsizetype characterCount(const QString &text);

@@ -33,22 +33,10 @@ const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
 const QString kNoteDiagram = QStringLiteral("Organisation");
 
 // Keys match as the tables' indexes do: trimmed, letter case ignored.
-// The name without the blanks at either end, as trimSpaces() cuts them, without a copy.
-QStringView blanksCut(const QString &name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    while (begin < end && name.at(begin) == u' ')
-        ++begin;
-    while (end > begin && name.at(end - 1) == u' ')
-        --end;
-    return QStringView(name).sliced(begin, end - begin);
-}
-
 QString keyOf(const QString &name)
 {
     QString key;
-    appendNoCaseKey(key, blanksCut(name));
+    appendNoCaseKey(key, spacesCut(name));
     return key;
 }
 
@@ -57,9 +45,9 @@ QString pairKey(const QString &a, const QString &b)
 {
     QString key;
     key.reserve(a.size() + b.size() + 1);
-    appendNoCaseKey(key, blanksCut(a));
+    appendNoCaseKey(key, spacesCut(a));
     key += QChar(0x1f);
-    appendNoCaseKey(key, blanksCut(b));
+    appendNoCaseKey(key, spacesCut(b));
     return key;
 }
 
