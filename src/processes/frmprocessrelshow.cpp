@@ -48,7 +48,6 @@ QString number(double value)
 
 frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     : RecordView(QStringLiteral("frmProcessRelShow"), parent)
-    , m_shown(std::make_shared<LinkShown>())
 {
     setWindowTitle(QStringLiteral("Travonel, Process Stock In Transit"));
     txtSourceEntity = makeLineEdit(QStringLiteral("txtSourceEntity"));
@@ -144,7 +143,7 @@ void frmProcessRelShow::loadView()
     cboTimeStatus->setCurrentText(QString());
     m_notesShown = kNoNotes;
     m_statusShown.clear();
-    *m_shown = {};
+    m_shown = {};
     showBrowseButtons();
     showRecord();
     fillInTransitGrid();
@@ -154,7 +153,7 @@ void frmProcessRelShow::showRecord()
 {
     try {
         const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(sourceEntity(), destEntity());
-        m_shown->link = link;
+        m_shown.link = link;
         m_shownTime.forget();
         if (!link)
             return; // the boxes keep what they show
@@ -180,8 +179,8 @@ void frmProcessRelShow::fillInTransitGrid()
 {
     grdIntransit->clearRows();
     try {
-        m_shown->stock = ProcessLookupStore::transitLines(sourceEntity(), destEntity());
-        for (const TransitLine &line : m_shown->stock)
+        m_shown.stock = ProcessLookupStore::transitLines(sourceEntity(), destEntity());
+        for (const TransitLine &line : m_shown.stock)
             grdIntransit->addRow({line.resource, line.partNo, number(line.good), number(line.inRepair),
                                   number(line.scrap), number(line.lineTotal), moneyText(line.lineValue)});
         fillResourceList();
@@ -230,7 +229,7 @@ void frmProcessRelShow::deleteStockRow(int row)
             return;
         ProcessLookupStore::deleteTransitLine(sourceEntity(), destEntity(), resource);
         // The line is gone from what the save compares with too.
-        m_shown->stock.removeIf([&](const TransitLine &line) {
+        m_shown.stock.removeIf([&](const TransitLine &line) {
             return trimSpaces(line.resource).compare(trimSpaces(resource), Qt::CaseInsensitive) == 0;
         });
         grdIntransit->removeRow(row);
@@ -252,7 +251,7 @@ bool frmProcessRelShow::writeView()
     save.transit = {std::llround(PVNDays->value()), int(std::lround(PVNHours->value())),
                     int(std::lround(PVNMinutes->value())), 0};
     save.parentProcess = session().strParentProcess;
-    save.shown = *m_shown;
+    save.shown = m_shown;
     save.transitChanged = m_shownTime.changed(PVNDays) || m_shownTime.changed(PVNHours) || m_shownTime.changed(PVNMinutes);
     for (int row = 0; row < grdIntransit->rows(); ++row)
         save.stock.append({grdIntransit->cellText(row, 0), grdIntransit->cellText(row, 2),

@@ -2,10 +2,9 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordview.h"
+#include "processes/processlookupstore.h"
 
 #include <QVariant>
-
-#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +16,6 @@ class EnhancedButton;
 class Grid;
 class MemoBox;
 class NumberBox;
-struct LinkShown;
 
 // A pad link's notes, lean status, transit time and stock in transit, for the link the opener names
 // by its source and destination (setRecord(source, destination)). Several may be open at once, each
@@ -73,7 +71,7 @@ private:
     // What a Null notes or status field was shown as: saved untouched, the field keeps its value.
     QString m_notesShown;
     QString m_statusShown;
-    std::shared_ptr<LinkShown> m_shown; // the link and its stock as shown
+    LinkShown m_shown;                  // the link and its stock as shown
     ShownBoxes m_shownTime;             // the transit time boxes as shown
 };
 
