@@ -365,11 +365,13 @@ void frmCustStatus::display()
     txtCustomer->setText(title.isNull() ? QStringLiteral("No Customer Title held!") : title.toString());
     const QVariant status = m_record.value(QStringLiteral("Status"));
     cboCustomerStatus->setEditText(status.isNull() ? QStringLiteral("Not Held") : trimSpaces(status.toString()));
+    m_shownLink.reset();
     try {
         const auto link = CustomerStore::readLink(m_topProcess, m_process, m_customer);
         const auto shown = [](const QVariant &v) { return v.isNull() ? QStringLiteral("?") : v.toString(); };
         txtCostOfLosing->setText(link ? shown(link->costOfLosing) : QStringLiteral("?"));
         txtServiceDelivered->setText(link ? shown(link->serviceDelivered) : QStringLiteral("?"));
+        m_shownLink = link ? link->row : RecordValues();
     } catch (const DbError &) {
     }
 }
@@ -377,13 +379,18 @@ void frmCustStatus::display()
 bool frmCustStatus::writeView()
 {
     try {
-        // A status shown for a missing one is not written back as data.
-        // The status only when the user changed it (a status shown for a missing one is no data).
-        std::optional<QString> status;
+        // A box only when the user changed it (a status shown for a missing one is no data); a
+        // link not yet on file takes both texts.
+        const bool newLink = !m_shownLink || m_shownLink->rowId() <= 0;
+        const auto typed = [&](QWidget *box) { return newLink ? std::optional<QString>(controlText(box)) : m_boxes.changedText(box); };
+        CustomerLinkSave save;
+        save.serviceDelivered = typed(txtServiceDelivered);
+        save.costOfLosing = typed(txtCostOfLosing);
         if (m_boxes.changed(cboCustomerStatus))
-            status = cboCustomerStatus->currentText();
-        CustomerStore::saveLink(m_topProcess, m_process, m_customer, session().strCurrentDept,
-                                txtServiceDelivered->text(), txtCostOfLosing->text(), status);
+            save.status = cboCustomerStatus->currentText();
+        save.shownLink = m_shownLink;
+        save.shownCustomer = m_rowId ? std::optional<RecordValues>(m_record) : std::nullopt;
+        CustomerStore::saveLink(m_topProcess, m_process, m_customer, session().strCurrentDept, save);
         findAndShow(m_customer);
         return true;
     } catch (const DbError &e) {

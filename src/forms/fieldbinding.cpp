@@ -79,12 +79,17 @@ void refuseChangedSinceShown(const RecordValues &now, const std::optional<Record
 
 void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown)
 {
-    if (!shown)
+    if (!shown || (shown->rowId() <= 0 && rowId <= 0))
         return;
+    refuseChangedSinceShown(rowAsShown(table, rowId), shown);
+}
+
+RecordValues rowAsShown(const QString &table, qint64 rowId)
+{
     RecordHandle *rs = session().byTable(table);
     if (!rs || !rs->isOpen() || rowId <= 0 || !rs->goToRow(rowId))
-        throwChangedSinceShown();
-    refuseChangedSinceShown(*rs, shown);
+        return {};
+    return RecordValues::fromHandle(*rs);
 }
 
 void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown)
@@ -178,6 +183,11 @@ QVariant boxContent(const QWidget *box)
 void ShownBoxes::remember(QWidget *box)
 {
     m_shown.insert(box, boxContent(box));
+}
+
+std::optional<QString> ShownBoxes::changedText(const QWidget *box) const
+{
+    return changed(box) ? std::optional<QString>(controlText(box)) : std::nullopt;
 }
 
 bool ShownBoxes::changed(const QWidget *box) const

@@ -66,8 +66,12 @@ void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordV
 // The same for a row read another way: `now` is the row as it stands.
 void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown);
 // The same for the row of a model table at rowId, read through the table's shared handle; a row
-// gone since it was shown is refused too. Nothing is checked without `shown`.
+// gone since it was shown is refused too. Nothing is checked without `shown`. A row shown as none
+// (rowAsShown of a missing row) refuses a row that is there now (rowId above 0).
 void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown);
+// The row of a model table at rowId as the check above reads it; none (rowId 0, no values) when
+// the table holds no such row.
+RecordValues rowAsShown(const QString &table, qint64 rowId);
 // That refusal, for a save that found the change itself (the row shown is gone, or another read differs).
 [[noreturn]] void throwChangedSinceShown();
 
@@ -113,6 +117,8 @@ public:
     void forget() { m_shown.clear(); }
     // Whether the box holds something else than it was shown with; a box never remembered has changed.
     bool changed(const QWidget *box) const;
+    // The box's text when it changed, else none.
+    std::optional<QString> changedText(const QWidget *box) const;
 
 private:
     QHash<const QWidget *, QVariant> m_shown;
