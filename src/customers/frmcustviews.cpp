@@ -382,7 +382,9 @@ bool frmCustStatus::writeView()
         // A box only when the user changed it (a status shown for a missing one is no data); a
         // link not yet on file takes both texts.
         const bool newLink = !m_shownLink || m_shownLink->rowId() <= 0;
-        const auto typed = [&](QWidget *box) { return newLink ? std::optional<QString>(controlText(box)) : m_boxes.changedText(box); };
+        const auto typed = [&](QWidget *box) {
+            return newLink ? std::optional<QString>(controlText(box)) : m_boxes.changedText(box);
+        };
         CustomerLinkSave save;
         save.serviceDelivered = typed(txtServiceDelivered);
         save.costOfLosing = typed(txtCostOfLosing);
