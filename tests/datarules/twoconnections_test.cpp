@@ -117,6 +117,18 @@ WindowCase recordView(std::string name, QString table, QString keyColumn, QStrin
             [](QWidget *w) { return static_cast<W *>(w)->isEditing(); }};
 }
 
+// A window made, handed its record by `give` and shown.
+template <typename W>
+std::function<QWidget *()> shownWith(std::function<void(W *)> give)
+{
+    return [give] {
+        auto *w = new W;
+        give(w);
+        w->show();
+        return w;
+    };
+}
+
 // A link notes window of the cause-and-effect map, opened for its keys.
 template <typename W>
 WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
@@ -124,13 +136,7 @@ WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QStri
                        std::function<QWidget *(W *)> box)
 {
     return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
-            untouchedColumn, otherValue,
-            [setKeys] {
-                auto *w = new W;
-                setKeys(w);
-                w->show();
-                return w;
-            },
+            untouchedColumn, otherValue, shownWith<W>(setKeys),
             [](QWidget *w) {
                 static_cast<W *>(w)->editLink();
                 return static_cast<W *>(w)->cmdSave->isVisible();
@@ -208,12 +214,7 @@ std::vector<WindowCase> windowCases()
     // The rate boxes show two decimals: 2.555 written back would be changed.
     cases.push_back({"ProcessDefectMeasures", "process", "process_name", "Pack", "achievedProductionRate", "7",
                      "productexitrate", 2.555,
-                     [] {
-                         auto *w = new frmProcessDefectList;
-                         w->SetData("Pack");
-                         w->show();
-                         return w;
-                     },
+                     shownWith<frmProcessDefectList>([](frmProcessDefectList *w) { w->SetData("Pack"); }),
                      [](QWidget *w) {
                          auto *list = static_cast<frmProcessDefectList *>(w);
                          list->cmdEdit->click();
@@ -247,13 +248,7 @@ std::vector<WindowCase> windowCases()
         [](frmCommitteeDescShow *w) -> QWidget * { return w->textBox(); }));
     // The type chosen in the list of the department's objectives.
     cases.push_back({"DeptObjectives", "dept_objective", "objective_name", "Grow", "objective_status", "Principal",
-                     "status_order", 3,
-                     [] {
-                         auto *w = new frmDeptObjShow;
-                         w->SetData("Sales");
-                         w->show();
-                         return w;
-                     },
+                     "status_order", 3, shownWith<frmDeptObjShow>([](frmDeptObjShow *w) { w->SetData("Sales"); }),
                      [](QWidget *w) {
                          static_cast<frmDeptObjShow *>(w)->edit();
                          return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit;
