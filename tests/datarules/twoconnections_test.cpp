@@ -343,6 +343,12 @@ TEST_P(DetailWindows, AnotherCopysChangeIsRefusedAndAnUntouchedFieldIsNeverWritt
     EXPECT_EQ(valueOf(c.table, row, c.typedColumn).toString(), c.typed);
     EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), c.otherValue);
     EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rowsBefore);
+
+    // The window's own save is no other user's change: it saves again.
+    ASSERT_TRUE(c.edit(window.get()));
+    msgs.clear();
+    EXPECT_TRUE(c.save(window.get())) << msgs.lastText().toStdString();
+    EXPECT_EQ(valueOf(c.table, row, c.typedColumn).toString(), c.typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DetailWindows, ::testing::ValuesIn(windowCases()),

@@ -166,8 +166,10 @@ bool frmProcessSupplier::saveLink()
                    MessageIcon::Warning, this);
         return false;
     }
-    // Shown again as stored, in browse mode: a further save starts from it.
+    // Shown again as stored, in browse mode and on the same page: a further save starts from it.
+    const int page = tabSupplier->currentIndex();
     loadLink();
+    tabSupplier->setCurrentIndex(page);
     return true;
 }
 
