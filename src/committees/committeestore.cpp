@@ -289,6 +289,7 @@ QList<CommitteeMemberRow> CommitteeStore::members(const QString &title)
         m.memberId = id;
         m.appointment = rs.value("appointment");
         m.appointmentDate = rs.value("appointmentdate");
+        m.row = RecordValues::fromHandle(rs);
         m.title = m.forename = m.surname = kNotKnown;
         if (people.isOpen() && people.recordCount() > 0) {
             people.seek("=", id);
@@ -351,7 +352,8 @@ void CommitteeStore::saveMembers(const QString &title, const QList<CommitteeMemb
         if (trimSpaces(edit.memberId).isEmpty())
             continue;
         const qint64 row = membershipOf(t, edit.memberId);
-        // One removed meanwhile (in another window) is added again: the grid listed it.
+        refuseRowChangedSinceShown(QStringLiteral("committeemember"), row, edit.shown);
+        // One not listed and removed meanwhile is added again.
         const bool live = row && rs.goToRow(row) && !isDeletedMark(rs.value("recstate"));
         writeRow(rs, live ? Write::Edit : Write::Add, [&] {
             if (!live) {

@@ -40,6 +40,7 @@ struct CommitteeMemberRow
     QString surname;    // "N/K" when unknown
     QVariant appointment;     // as stored (Null when none)
     QVariant appointmentDate; // as stored (Null when none)
+    RecordValues row;         // the membership row as read
 };
 
 // What a save of the members grid writes for one listed membership: a value left unset keeps the
@@ -49,6 +50,7 @@ struct CommitteeMemberEdit
     QString memberId;
     std::optional<QString> appointment;
     std::optional<QVariant> appointmentDate; // a Null QVariant clears it
+    std::optional<RecordValues> shown = std::nullopt; // the membership row the grid listed
 };
 
 // A person of the key-personnel table as the member selection lists them.
@@ -103,7 +105,9 @@ public:
     static QStringList roles();
 
     // Writes the listed memberships: each found one gets its changed values and recstate "E",
-    // one no longer found is added ("A"); one audit row "Edit".
+    // one no longer found is added ("A"); one audit row "Edit". A membership another user changed
+    // or removed since the grid listed it (its shown row) is refused (DbError Conflict), nothing
+    // written.
     static void saveMembers(const QString &title, const QList<CommitteeMemberEdit> &rows, const QString &form);
     // Marks one membership deleted; false when there was no live one. Audit row "FlagDel".
     static bool removeMember(const QString &title, const QString &memberId, const QString &form);

@@ -442,6 +442,8 @@ QList<CommitteeMemberEdit> frmCommittee::memberEdits() const
             if (m.memberId == edit.memberId)
                 shown = &m;
         }
+        if (shown)
+            edit.shown = shown->row;
         const QString appointment = grdCommitteeMember->cellText(row, ColAppointment);
         if (!shown || appointment != appointmentText(shown->appointment))
             edit.appointment = appointment;

@@ -245,16 +245,19 @@ void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QStr
     Database::Transaction transaction(db);
     try {
         goToDepartment(rs, rowId);
+        refuseChangedSinceShown(rs, box.shown);
         rs.setLockEdits(false);
         rs.edit();
         if (box.foreColour)
             rs.setValue("forecolour", *box.foreColour);
         if (box.backColour)
             rs.setValue("backcolour", *box.backColour);
-        rs.setValue("intentwide", box.intentWide);
-        rs.setValue("intentheight", box.intentHeight);
-        rs.setValue("intent_loc_x", box.intentLocX);
-        rs.setValue("intent_loc_y", box.intentLocY);
+        for (const auto &[field, value] : {std::pair{"intentwide", box.intentWide}, std::pair{"intentheight", box.intentHeight},
+                                           std::pair{"intent_loc_x", box.intentLocX},
+                                           std::pair{"intent_loc_y", box.intentLocY}}) {
+            if (value)
+                rs.setValue(field, *value);
+        }
         if (box.layer)
             rs.setValue("layer_desc", *box.layer);
         rs.setValue("recstate", "E");

@@ -42,17 +42,18 @@ struct DepartmentEdit
 };
 
 // The box of a department on the organisation chart, named after the fields it fills (the chart
-// draws intent_loc_x as the Left and intent_loc_y as the Top). A colour or layer left unset keeps
-// the stored one.
+// draws intent_loc_x as the Left and intent_loc_y as the Top). A value left unset keeps the stored
+// one. With the row as the window showed it, a change another user made since is refused.
 struct ChartBox
 {
     std::optional<qint32> foreColour;
     std::optional<qint32> backColour;
-    double intentLocX = 0;   // the Left
-    double intentLocY = 0;   // the Top
-    double intentHeight = 0;
-    double intentWide = 0;
+    std::optional<double> intentLocX; // the Left
+    std::optional<double> intentLocY; // the Top
+    std::optional<double> intentHeight;
+    std::optional<double> intentWide;
     std::optional<QString> layer; // layer_desc
+    std::optional<RecordValues> shown = std::nullopt;
 };
 
 // A department's contact as the address view copies it into the key-personnel table.
@@ -122,8 +123,9 @@ public:
     // of links turned. Part of the caller's transaction; throws DbError.
     static int ReverseDepartmentLinks(const QString &title, const QString &newType);
 
-    // Writes the chart box (and the layer word when given) of the department at rowId, recstate
-    // "E", audit row "Edit".
+    // Writes the values given of the chart box (and the layer word) of the department at rowId,
+    // recstate "E", audit row "Edit". Refused (DbError Conflict, nothing written) when the row is no
+    // longer as box.shown.
     static void saveChartBox(qint64 rowId, const ChartBox &box, const QString &form);
 
     // Adds the contact to the key-personnel table unless it is empty or a placeholder, or a key

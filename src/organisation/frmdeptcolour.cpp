@@ -100,13 +100,20 @@ void frmDeptColour::showEditButtons()
     cmdEdit->hide();
 }
 
+QList<QWidget *> frmDeptColour::boxes() const
+{
+    return {ccFore, ccBack, PVNTop, PVNLeft, PVNHeight, PVWidth};
+}
+
 void frmDeptColour::ShowDeptColours()
 {
     try {
+        m_shownRow.reset();
         m_rowId = DepartmentStore::findDepartment(recordKey());
         const std::optional<DepartmentRecord> department = DepartmentStore::readDepartment(m_rowId);
         if (!department)
             return;
+        m_shownRow = department->fields;
         for (const auto &[chooser, column] : {std::pair{ccFore, "forecolour"}, std::pair{ccBack, "backcolour"}}) {
             const QVariant c = department->value(column);
             if (c.isValid() && !c.isNull() && c.toLongLong() > 0)
@@ -116,6 +123,9 @@ void frmDeptColour::ShowDeptColours()
         PVNLeft->setValue(department->value("intent_loc_y").toDouble());
         PVNHeight->setValue(department->value("intentheight").toDouble());
         PVWidth->setValue(department->value("intentwide").toDouble());
+        // A save writes only the boxes the user changed.
+        for (QWidget *box : boxes())
+            m_shownBoxes.remember(box);
     } catch (const DbError &) {
         setDefaultMousePointer();
     }
@@ -125,15 +135,19 @@ bool frmDeptColour::writeView()
 {
     if (m_rowId) {
         ChartBox box;
-        if (ccFore->hasColour())
+        if (ccFore->hasColour() && m_shownBoxes.changed(ccFore))
             box.foreColour = ccFore->colour();
-        if (ccBack->hasColour())
+        if (ccBack->hasColour() && m_shownBoxes.changed(ccBack))
             box.backColour = ccBack->colour();
         // The window's Top box holds intent_loc_x and its Left box intent_loc_y, as it shows them.
-        box.intentLocX = PVNTop->value();
-        box.intentLocY = PVNLeft->value();
-        box.intentHeight = PVNHeight->value();
-        box.intentWide = PVWidth->value();
+        const auto typed = [this](NumberBox *number) {
+            return m_shownBoxes.changed(number) ? std::optional<double>(number->value()) : std::nullopt;
+        };
+        box.intentLocX = typed(PVNTop);
+        box.intentLocY = typed(PVNLeft);
+        box.intentHeight = typed(PVNHeight);
+        box.intentWide = typed(PVWidth);
+        box.shown = m_shownRow;
         try {
             DepartmentStore::saveChartBox(m_rowId, box, windowTitle());
         } catch (const DbError &e) {
@@ -141,6 +155,14 @@ bool frmDeptColour::writeView()
             ShowInfo(QStringLiteral("The colours could not be saved: ") + e.message(), this);
             return false;
         }
+        // The row as stored now is the one shown: a further save starts from it.
+        try {
+            if (const auto stored = DepartmentStore::readDepartment(m_rowId))
+                m_shownRow = stored->fields;
+        } catch (const DbError &) {
+        }
+        for (QWidget *b : boxes())
+            m_shownBoxes.remember(b);
     }
     return true;
 }

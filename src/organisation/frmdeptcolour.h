@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordview.h"
 
 #include <QString>
@@ -44,8 +45,11 @@ protected:
 
 private:
     void ShowDeptColours();
+    QList<QWidget *> boxes() const;
 
     qint64 m_rowId = 0;
+    std::optional<RecordValues> m_shownRow; // the department's row as shown
+    ShownBoxes m_shownBoxes;
 };
 
 } // namespace zerv

@@ -115,12 +115,12 @@ void frmProcessDef::loadView()
 void frmProcessDef::FillInventoryGrid()
 {
     grdInventory->clearRows();
+    m_shownStock.clear();
     try {
-        if (shownProcess()) {
-            for (const StockLine &l : ProcessInventoryStore::stock(processName()))
-                grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal,
-                                      moneyText(l.lineValue)});
-        }
+        if (shownProcess())
+            m_shownStock = ProcessInventoryStore::stock(processName());
+        for (const StockLine &l : std::as_const(m_shownStock))
+            grdInventory->addRow({l.resource, l.partNo, l.good, l.inRepair, l.scrap, l.lineTotal, moneyText(l.lineValue)});
         FillInventoryPickList(grdInventory, ResDesc);
         if (grdInventory->rows() > 0)
             grdInventory->setCurrentCell(0, 0);
@@ -202,6 +202,11 @@ bool frmProcessDef::writeView()
         e.good = *StockQuantity(grdInventory->cellText(row, Good));
         e.inRepair = *StockQuantity(grdInventory->cellText(row, InRepair));
         e.scrap = *StockQuantity(grdInventory->cellText(row, Scrap));
+        // The stock row the list showed for this resource is checked and kept where not retyped.
+        for (const StockLine &shown : std::as_const(m_shownStock)) {
+            if (trimSpaces(shown.resource).compare(trimSpaces(e.resource), Qt::CaseInsensitive) == 0)
+                e.shown = shown.row;
+        }
         entries.append(e);
     }
     const QString caption = windowTitle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processes/processinventorystore.h"
 #include "processes/processview.h"
 
 class QTabWidget;
@@ -50,6 +51,8 @@ private:
     void showLeanButton();
     void leanAnalysis();
     void print();
+
+    QList<StockLine> m_shownStock; // the stock lines as listed
 };
 
 } // namespace zerv

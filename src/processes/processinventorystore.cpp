@@ -34,10 +34,21 @@ void saveEntries(Database &db, qint64 processRow, const QList<StockEntry> &entri
             continue;
         const QVariantList values = {parent, process, cutTo(entry.resource, 200), entry.good, entry.inRepair,
                                      entry.scrap};
-        if (const qint64 row = stockRow(process, entry.resource)) {
-            db.exec(QStringLiteral("UPDATE tblProcessInventory SET parent_process = ?, process_name = ?, res_desc = ?, "
-                                   "goodinventory = ?, inrepairinventory = ?, baddinventory = ? WHERE _rowid_ = ?"),
-                    values + QVariantList{row});
+        const qint64 row = stockRow(process, entry.resource);
+        refuseRowChangedSinceShown(QStringLiteral("tblProcessInventory"), row, entry.shown);
+        if (row) {
+            QString sets = QStringLiteral("parent_process = ?, process_name = ?, res_desc = ?");
+            QVariantList params = values.mid(0, 3);
+            const std::pair<const char *, int> quantities[] = {
+                {"goodinventory", entry.good}, {"inrepairinventory", entry.inRepair}, {"baddinventory", entry.scrap}};
+            for (const auto &[column, quantity] : quantities) {
+                // A quantity left as the list showed it is not written back.
+                if (entry.shown && entry.shown->value(QLatin1String(column)).toLongLong() == quantity)
+                    continue;
+                sets += QStringLiteral(", %1 = ?").arg(QLatin1String(column));
+                params << quantity;
+            }
+            db.exec(QStringLiteral("UPDATE tblProcessInventory SET %1 WHERE _rowid_ = ?").arg(sets), params << row);
         } else {
             db.exec(QStringLiteral("INSERT INTO tblProcessInventory (parent_process, process_name, res_desc, "
                                    "goodinventory, inrepairinventory, baddinventory) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -56,7 +67,7 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
     Database &db = session().database();
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT i.res_desc, r.res_partno, i.goodinventory, i.inrepairinventory, i.baddinventory, "
-                       "r.valueeach FROM tblProcessInventory i JOIN resources r ON r._rowid_ = "
+                       "r.valueeach, i._rowid_ FROM tblProcessInventory i JOIN resources r ON r._rowid_ = "
                        "(SELECT _rowid_ FROM resources WHERE res_desc = i.res_desc COLLATE NOCASE "
                        "ORDER BY ifnull(trim(recstate), '') = 'D', _rowid_ LIMIT 1) "
                        "WHERE trim(i.process_name) = ? COLLATE NOCASE AND ifnull(trim(r.recstate), '') <> 'D' "
@@ -71,6 +82,7 @@ QList<StockLine> ProcessInventoryStore::stock(const QString &process)
         line.scrap = row.at(4).toLongLong();
         line.lineTotal = line.good + line.inRepair + line.scrap;
         line.lineValue = ResourceCost::stockLineValue(moneyFromStorage(row.at(5)), double(line.good));
+        line.row = rowAsShown(QStringLiteral("tblProcessInventory"), row.at(6).toLongLong());
         out.append(line);
     }
     return out;

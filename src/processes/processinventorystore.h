@@ -19,6 +19,7 @@ struct StockLine
     qint64 scrap = 0;
     qint64 lineTotal = 0;  // good + in repair + scrap
     double lineValue = 0;  // the line's value (ResourceCost::stockLineValue)
+    RecordValues row;      // the stock row as read
 };
 
 // A stock line as the impact window saves it.
@@ -28,6 +29,7 @@ struct StockEntry
     int good = 0;
     int inRepair = 0;
     int scrap = 0;
+    std::optional<RecordValues> shown = std::nullopt; // the stock row the list showed for the line
 };
 
 // The stock a process holds (tblProcessInventory, one row per process and resource) and the impact
@@ -41,7 +43,9 @@ public:
     // Writes the fields into the process row (recstate "E", an "Edit" audit row), then each entry:
     // the row of the pair (process, resource) edited, or added when there is none, with the
     // process's parent copied. Entries without a resource are skipped. A process row another user
-    // changed since it was shown is refused.
+    // changed since it was shown is refused, and so is an entry's stock row changed, removed or
+    // added since the list showed it (its shown row); of a shown row only the quantities that
+    // differ from the ones listed are written.
     static void saveImpact(qint64 rowId, const QList<QPair<QString, QVariant>> &fields,
                            const QList<StockEntry> &entries, const QString &caption,
                            const std::optional<RecordValues> &shown = std::nullopt);

@@ -39,6 +39,8 @@ void frmResourceSpecialSkills::loadView()
 {
     showMasterKeys();
     loadResource(QString());
+    m_shownLink.reset();
+    m_shownBoxes.forget();
     try {
         if (!ResourceStore::hasTaskRows())
             showStandIn(txtResourceTask, QStringLiteral("No Detailed task description on file!"));
@@ -51,14 +53,21 @@ void frmResourceSpecialSkills::loadView()
 
 void frmResourceSpecialSkills::ShowSkills()
 {
+    m_shownLink.reset();
+    m_shownBoxes.forget();
     try {
         if (const auto link = ResourceDetailStore::readSkills(skillsKeys())) {
             // A Null shows empty.
             showText(txtSpecialSkills, link->specialSkills);
             showText(txtResourceTask, link->roleDetail);
+            // A save hands over what the user changed of the link shown.
+            m_shownLink = link->row;
+            for (QWidget *box : {txtSpecialSkills, txtResourceTask})
+                m_shownBoxes.remember(box);
         } else {
             showStandIn(txtSpecialSkills, QStringLiteral("No Service Level Agreement Recorded"));
             showStandIn(txtResourceTask, QStringLiteral("No Detailed task description held"));
+            m_shownLink = RecordValues();
         }
     } catch (const std::exception &) {
         showFailure();
@@ -79,8 +88,9 @@ bool frmResourceSpecialSkills::beginEdit()
 bool frmResourceSpecialSkills::writeView()
 {
     try {
-        ResourceDetailStore::saveSkills(skillsKeys(), textToStore(txtResourceTask), textToStore(txtSpecialSkills),
-                                        windowTitle());
+        const auto typed = [this](QWidget *box) { return m_shownBoxes.changed(box) ? textToStore(box) : QVariant(); };
+        ResourceDetailStore::saveSkills(skillsKeys(), typed(txtResourceTask), typed(txtSpecialSkills), windowTitle(),
+                                        m_shownLink);
     } catch (const DbError &e) {
         showSaveFailure(e.message());
         return false;

@@ -29,6 +29,9 @@ protected:
 
 private:
     SkillsKeys skillsKeys() const;
+
+    std::optional<RecordValues> m_shownLink; // the link row as shown (none before it was read)
+    ShownBoxes m_shownBoxes;
 };
 
 } // namespace zerv

@@ -273,11 +273,13 @@ std::optional<SkillsRecord> ResourceDetailStore::readSkills(const SkillsKeys &ke
     const std::optional<LinkRow> link = findLink(keys);
     if (!link)
         return std::nullopt;
-    return SkillsRecord{link->rowId, link->roleDetail, link->specialSkills};
+    return SkillsRecord{link->rowId, link->roleDetail, link->specialSkills,
+                        rowAsShown(QStringLiteral("process_resource"), link->rowId)};
 }
 
 DetailSave ResourceDetailStore::saveSkills(const SkillsKeys &keys, const QVariant &roleDetail,
-                                           const QVariant &specialSkills, const QString &form)
+                                           const QVariant &specialSkills, const QString &form,
+                                           const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     if (const QString why = skillsRefusal(keys); !why.isEmpty())
@@ -287,6 +289,7 @@ DetailSave ResourceDetailStore::saveSkills(const SkillsKeys &keys, const QVarian
     const std::optional<LinkRow> link = findLink(keys);
     if (link && isDeletedMark(link->recstate))
         throw DbError(QStringLiteral("This resource's part in the process model has been deleted."));
+    refuseRowChangedSinceShown(QStringLiteral("process_resource"), link ? link->rowId : 0, shown);
     const QString department = trimSpaces(keys.department);
     const QString parent = trimSpaces(keys.parentProcess);
     const QString resource = trimSpaces(keys.resource);

@@ -63,6 +63,7 @@ struct SkillsRecord
     qint64 rowId = 0;
     QVariant roleDetail;
     QVariant specialSkills;
+    RecordValues row; // the link row as read
 };
 
 class ResourceDetailStore
@@ -106,8 +107,10 @@ public:
     static std::optional<SkillsRecord> readSkills(const SkillsKeys &keys);
     // Saves the resource row (as saveResource, no values) and the link row, adding it at 100, 100
     // when there is none, in one transaction. An invalid text keeps its field (Null on a new row).
+    // With `shown` (the link row as read, rowAsShown of a missing one when there was none) a link
+    // another user added or changed since is refused (DbError Conflict), nothing written.
     static DetailSave saveSkills(const SkillsKeys &keys, const QVariant &roleDetail, const QVariant &specialSkills,
-                                 const QString &form);
+                                 const QString &form, const std::optional<RecordValues> &shown = std::nullopt);
 };
 
 } // namespace zerv

@@ -100,22 +100,38 @@ void frmDeptRelShow::SetData(const QString &sourceentity, const QString &destina
     loadNotes();
 }
 
+namespace {
+
+// The pair's row: a live one before one marked deleted; 0 when there is none.
+qint64 pairRow(Database &db, const QString &source, const QString &destination)
+{
+    return db.scalar(QStringLiteral("SELECT _rowid_ FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
+                                    "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), "
+                                    "_rowid_ LIMIT 1"),
+                     {source, destination})
+        .toLongLong();
+}
+
+} // namespace
+
 void frmDeptRelShow::loadNotes()
 {
     txtSourceEntity->setText(m_source);
     txtDestEntity->setText(m_destination);
     txtNotes->setText(kNoNotes);
+    m_shownRow = RecordValues();
+    m_shownBoxes.forget();
     try {
-        const QVariant notes = session().database().scalar(
-            QStringLiteral("SELECT Notes FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
-                           "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), _rowid_ "
-                           "LIMIT 1"),
-            {m_source, m_destination});
+        m_shownRow = rowAsShown(QStringLiteral("internalcomms"), pairRow(session().database(), m_source, m_destination));
+        const QVariant notes = m_shownRow.value(QStringLiteral("Notes"));
         if (notes.isValid() && !notes.isNull())
             txtNotes->setText(notes.toString());
     } catch (const DbError &) {
         setDefaultMousePointer();
     }
+    // A save writes the notes only when the user changed them; a new pair takes them as typed.
+    if (m_shownRow.rowId() > 0)
+        m_shownBoxes.remember(txtNotes);
 }
 
 void frmDeptRelShow::setBrowse()
@@ -145,6 +161,7 @@ void frmDeptRelShow::editNotes()
 
 bool frmDeptRelShow::saveNotes()
 {
+    const bool wasEditing = m_editing;
     if (m_editing) {
         try {
             Database &db = session().writableDatabase();
@@ -152,14 +169,13 @@ bool frmDeptRelShow::saveNotes()
             const QString text = txtNotes->text();
             const QVariant notes = trimSpaces(text) == kNoNotes ? QVariant() : QVariant(text);
             Database::Transaction transaction(db);
-            const QVariant row = db.scalar(
-                QStringLiteral("SELECT _rowid_ FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
-                               "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), "
-                               "_rowid_ LIMIT 1"),
-                {m_source, m_destination});
-            if (row.isValid()) {
+            const qint64 row = pairRow(db, m_source, m_destination);
+            refuseRowChangedSinceShown(QStringLiteral("internalcomms"), row, m_shownRow);
+            if (row > 0 && m_shownBoxes.changed(txtNotes)) {
                 db.exec(QStringLiteral("UPDATE internalcomms SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"),
                         {notes, row});
+            } else if (row > 0) {
+                db.exec(QStringLiteral("UPDATE internalcomms SET recstate = 'E' WHERE _rowid_ = ?"), {row});
             } else if (notes.isValid()) {
                 db.exec(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, Notes, recstate) "
                                        "VALUES (?, ?, ?, 'A')"),
@@ -175,6 +191,9 @@ bool frmDeptRelShow::saveNotes()
     txtSourceEntity->setEnabled(true);
     txtDestEntity->setEnabled(true);
     setBrowse();
+    // The notes as stored now are the ones shown: a further save starts from them.
+    if (wasEditing)
+        loadNotes();
     return true;
 }
 

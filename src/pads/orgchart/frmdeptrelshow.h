@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
 
 #include <QWidget>
@@ -51,6 +52,8 @@ private:
     QString m_source;
     QString m_destination;
     bool m_editing = false;
+    RecordValues m_shownRow; // the pair's row as shown (none when there was none)
+    ShownBoxes m_shownBoxes;
 };
 
 } // namespace zerv

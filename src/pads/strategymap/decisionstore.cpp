@@ -1,6 +1,7 @@
 #include "pads/strategymap/decisionstore.h"
 
 #include "forms/catalogreport.h"
+#include "forms/fieldbinding.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
@@ -50,7 +51,7 @@ DecisionRecord DecisionStore::readDecision(const QString &process, const QString
                                    {row})
                                .value(0);
     const auto field = [&](int i) { return r.value(i).isNull() ? QVariant() : r.value(i); };
-    return {true, field(0), field(1), field(2), field(3)};
+    return {true, field(0), field(1), field(2), field(3), rowAsShown(QStringLiteral("tblprocess_or"), row.toLongLong())};
 }
 
 QStringList DecisionStore::outcomes(const QString &process, const QString &decision)
@@ -68,21 +69,39 @@ void DecisionStore::saveDecision(const QString &process, const QString &decision
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
+    const QVariant row = decisionRow(db, process, decision);
     if (writeRecord) {
-        const QVariantList texts{edit.preferredOption, trimSpaces(edit.influencingFactors),
-                                 trimSpaces(edit.description)};
-        const QVariant row = decisionRow(db, process, decision);
+        refuseRowChangedSinceShown(QStringLiteral("tblprocess_or"), row.toLongLong(), edit.shown);
+        const auto given = [](const std::optional<QString> &text, bool trimmed) {
+            return text ? QVariant(trimmed ? trimSpaces(*text) : *text) : QVariant();
+        };
+        const QList<QPair<QString, QVariant>> texts = {
+            {QStringLiteral("preferedoption"), given(edit.preferredOption, false)},
+            {QStringLiteral("influencingfactors"), given(edit.influencingFactors, true)},
+            {QStringLiteral("Description"), given(edit.description, true)}};
         if (row.isValid()) {
-            db.exec("UPDATE tblprocess_or SET preferedoption = ?1, influencingfactors = ?2, Description = ?3, "
-                    "recstate = 'E' WHERE rowid = ?4",
-                    texts + QVariantList{row});
+            QString sets;
+            QVariantList params;
+            for (const auto &[column, value] : texts) {
+                if (value.isValid()) {
+                    sets += column + QStringLiteral(" = ?, ");
+                    params << value;
+                }
+            }
+            db.exec("UPDATE tblprocess_or SET " + sets + "recstate = 'E' WHERE rowid = ?", params << row);
         } else {
             db.exec("INSERT INTO tblprocess_or (preferedoption, influencingfactors, Description, process_name, "
                     "or_name, recstate) VALUES (?1, ?2, ?3, ?4, ?5, 'E')",
-                    texts + QVariantList{trimSpaces(process), trimSpaces(decision)});
+                    {texts.at(0).second, texts.at(1).second, texts.at(2).second, trimSpaces(process),
+                     trimSpaces(decision)});
         }
     }
-    const QString preferred = trimSpaces(edit.preferredOption);
+    // A preferred option left as it was marks the links after the stored one.
+    const QString preferred = trimSpaces(
+        edit.preferredOption
+            ? *edit.preferredOption
+            : textOf(row.isValid() ? db.scalar("SELECT preferedoption FROM tblprocess_or WHERE rowid = ?1", {row})
+                                   : QVariant()));
     if (preferred != QLatin1String(".")) {
         db.exec("UPDATE process_relations SET strandcolour = CASE WHEN trim(dest_entity) = ?3 THEN 'Pref' "
                 "ELSE 'standard' END" + ownLinks("source_entity"),

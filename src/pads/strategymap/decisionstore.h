@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,14 +16,17 @@ struct DecisionRecord
     QVariant preferredOption;
     QVariant description;
     QVariant influencingFactors;
+    RecordValues row; // the row as read (none when there is none)
 };
 
-// What the decision window writes: the row's texts as the window holds them.
+// What the decision window writes: the texts the user changed (a text left out keeps the stored
+// one). With the row as the window showed it, a change another user made since is refused.
 struct DecisionEdit
 {
-    QString preferredOption; // stored as shown
-    QString description;     // stored trimmed
-    QString influencingFactors; // stored trimmed
+    std::optional<QString> preferredOption;    // stored as typed
+    std::optional<QString> description;        // stored trimmed
+    std::optional<QString> influencingFactors; // stored trimmed
+    std::optional<RecordValues> shown = std::nullopt; // rowAsShown of a missing row when there was none
 };
 
 // The decision window's model side, on the open model of session(). A decision is keyed by its
@@ -37,9 +42,10 @@ public:
     static QStringList outcomes(const QString &process, const QString &decision);
     static QStringList drivers(const QString &process, const QString &decision);
     // In one transaction: when writeRecord, the decision's row (added when missing, keyed by process
-    // and name; "E" either way); then, unless the trimmed preferred option is ".", "Pref" on the
-    // link to the preferred outcome and "standard" on every other link leaving the decision. The
-    // links' record state is left alone. On a failure nothing is written.
+    // and name; "E" either way), refused (DbError Conflict) when another user changed it since it
+    // was shown; then, unless the trimmed preferred option (the one given, else the stored one) is
+    // ".", "Pref" on the link to the preferred outcome and "standard" on every other link leaving
+    // the decision. The links' record state is left alone. On a failure nothing is written.
     static void saveDecision(const QString &process, const QString &decision, const DecisionEdit &edit,
                              bool writeRecord);
     static bool hasKpis();

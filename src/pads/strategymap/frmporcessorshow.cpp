@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/screensettings.h"
+#include "forms/showmessage.h"
 #include "forms/formtext.h"
 #include "forms/tablestatus.h"
 #include "forms/translation.h"
@@ -126,6 +127,8 @@ void frmPorcessorShow::loadDecision()
     centreWindow(frame);
     txtNotes->setPlainText(QStringLiteral("No notes on file"));
     cboOutcomes->clear();
+    m_shownRow = RecordValues();
+    m_shownBoxes.forget();
     QStringList outcomes;
     try {
         outcomes = DecisionStore::outcomes(strProcess, strOr);
@@ -145,6 +148,7 @@ void frmPorcessorShow::loadDecision()
     cboOutcomes->setEditText(shown(record.preferredOption, QStringLiteral("Select Option")));
     txtNotes->setPlainText(shown(record.description, QStringLiteral(".")));
     txtInfluencingFactors->setPlainText(shown(record.influencingFactors, QStringLiteral(".")));
+    rememberShown(record.row);
     for (const QString &outcome : std::as_const(outcomes))
         grdOutputs->addRow({outcome});
     try {
@@ -155,6 +159,15 @@ void frmPorcessorShow::loadDecision()
     setDefaultMousePointer();
 }
 
+void frmPorcessorShow::rememberShown(const RecordValues &row)
+{
+    // A save hands over what the user changed of the row shown; every box for a new row.
+    m_shownRow = row;
+    for (QWidget *box : {static_cast<QWidget *>(cboOutcomes), static_cast<QWidget *>(txtNotes),
+                         static_cast<QWidget *>(txtInfluencingFactors)})
+        m_shownBoxes.remember(box);
+}
+
 void frmPorcessorShow::editDecision()
 {
     setEditing(true);
@@ -162,15 +175,27 @@ void frmPorcessorShow::editDecision()
 
 bool frmPorcessorShow::saveDecision()
 {
+    DecisionEdit edit;
+    edit.preferredOption = m_shownBoxes.changedText(cboOutcomes);
+    edit.description = m_shownBoxes.changedText(txtNotes);
+    edit.influencingFactors = m_shownBoxes.changedText(txtInfluencingFactors);
+    if (!m_editing)
+        edit.preferredOption = cboOutcomes->currentText(); // the links alone follow it
+    edit.shown = m_shownRow;
     try {
-        DecisionStore::saveDecision(strProcess, strOr,
-                                    {cboOutcomes->currentText(), txtNotes->toPlainText(),
-                                     txtInfluencingFactors->toPlainText()},
-                                    m_editing);
-    } catch (const DbError &) {
-        // Quietly, as the window always did; nothing was written and the typing stays.
+        DecisionStore::saveDecision(strProcess, strOr, edit, m_editing);
+    } catch (const DbError &e) {
         setDefaultMousePointer();
+        // Another user's change is told; other failures stay quiet, as the window always did.
+        // Nothing was written and the typing stays.
+        if (e.kind() == DbError::Conflict)
+            ShowInfo(e.message(), this);
         return false;
+    }
+    // The row as stored now is the one shown: a further save starts from it.
+    try {
+        rememberShown(DecisionStore::readDecision(strProcess, strOr).row);
+    } catch (const DbError &) {
     }
     setEditing(false);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
 
 #include <QString>
@@ -54,11 +55,14 @@ protected:
 
 private:
     void setEditing(bool editing);
+    void rememberShown(const RecordValues &row);
 
     QString strProcess = QStringLiteral("?");
     QString strOr = QStringLiteral("?");
     bool m_editing = false;
     bool m_loaded = false;
+    RecordValues m_shownRow; // the decision's row as shown (none when there was none)
+    ShownBoxes m_shownBoxes; // what the boxes showed of it
 };
 
 // The decision's printed section (catalogue group and section "ProcessOr", subject "process~name").
