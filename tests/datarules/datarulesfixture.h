@@ -11,7 +11,9 @@ namespace zerv::test {
 //   Board; department Sales; the link from Pack to Ship; techniques Survey, periods Monthly; analysis group Results; process
 //   type Assembly; objective type Expansion. Links: Sales adopts Grow, runs Pack and holds a lane in
 //   Pack's model; in the model of Make, Pack serves Greenacre, uses Drill, is measured by Margin and
-//   is supplied by Acme; Margin drives Profit.
+//   is supplied by Acme; Margin drives Profit. Make's decision OR1 chooses Pack; Sales holds Drill in
+//   Make's model (special skills) and a note on its link to Finance; A1 sits on Board; Pack holds
+//   stock of Drill.
 struct DataRulesFixture : OpenModelFixture
 {
     void SetUp() override
@@ -63,6 +65,17 @@ struct DataRulesFixture : OpenModelFixture
         add("processsupplier", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"supplier", "Acme"},
                                 {"servicedescription", "Boxes"}, {"deliverydescription", "Van"},
                                 {"deliveryperiod", "Monthly"}, {"address1", "1 Road"}, {"recstate", "."}});
+        add("tblprocess_or", {{"process_name", "Make"}, {"or_name", "OR1"}, {"or_title", "Which way"},
+                              {"preferedoption", "Pack"}, {"Description", "Choose"}, {"influencingfactors", "Cost"},
+                              {"recstate", "."}});
+        add("process_resource", {{"dept_title", "Sales"}, {"parent_process", "Make"}, {"res_desc", "Drill"},
+                                 {"role_detail", "Operates"}, {"specialskills", "Certified"}, {"recstate", "."}});
+        add("internalcomms", {{"source_entity", "Sales"}, {"dest_entity", "Finance"}, {"Notes", "Weekly"},
+                              {"recstate", "."}});
+        add("committeemember", {{"committee_title", "Board"}, {"memberid", "A1"}, {"appointment", "Chair"},
+                                {"recstate", "."}});
+        add("tblProcessInventory", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"res_desc", "Drill"},
+                                    {"goodinventory", 4}, {"inrepairinventory", 1}, {"baddinventory", 0}});
     }
 
     // The row of the table whose key column holds the key.

@@ -4,6 +4,7 @@
 #include "datarulesfixture.h"
 
 #include "committees/committeestore.h"
+#include "committees/frmcommittee.h"
 #include "committees/frmcommitteeshow.h"
 #include "customers/analysisgroupstore.h"
 #include "customers/customerstore.h"
@@ -18,9 +19,13 @@
 #include "objectives/objectivestore.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptrelationsstore.h"
+#include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptnotes.h"
 #include "organisation/frmdeptobjshow.h"
+#include "pads/orgchart/frmdeptrelshow.h"
+#include "pads/strategymap/decisionstore.h"
 #include "pads/strategymap/frmkpilink.h"
+#include "pads/strategymap/frmporcessorshow.h"
 #include "pads/strategymap/frmprocesskpi.h"
 #include "pads/strategymap/frmprocesssupplier.h"
 #include "pads/strategymap/strategymapstore.h"
@@ -38,12 +43,14 @@
 #include "processes/processmeasurestore.h"
 #include "processes/processstore.h"
 #include "resources/frmresourceshow.h"
+#include "resources/frmresourceskills.h"
 #include "resources/frmresourcetask.h"
 #include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -300,6 +307,88 @@ std::vector<WindowCase> windowCases()
         "SupplierLink", "processsupplier", "supplier", "Acme", "servicedescription", "address1",
         "  1 High Street, Longtown, Countyshire  ", [](frmProcessSupplier *w) { w->SetData("Make", "Pack", "Acme"); },
         [](frmProcessSupplier *w) -> QWidget * { return w->txtServiceDescription; }));
+    // Blanks around the other text, which a write-back would trim.
+    cases.push_back({"Decision", "tblprocess_or", "or_name", "OR1", "Description", "Typed by this user",
+                     "influencingfactors", "  Costs rise  ",
+                     shownWith<frmPorcessorShow>([](frmPorcessorShow *w) { w->SetData("Make", "OR1"); }),
+                     [](QWidget *w) {
+                         static_cast<frmPorcessorShow *>(w)->editDecision();
+                         return static_cast<frmPorcessorShow *>(w)->isEditing();
+                     },
+                     [](QWidget *w) -> QWidget * { return static_cast<frmPorcessorShow *>(w)->txtNotes; },
+                     [](QWidget *w) { return static_cast<frmPorcessorShow *>(w)->saveDecision(); },
+                     [](QWidget *w) { return static_cast<frmPorcessorShow *>(w)->isEditing(); }});
+    // A line break the text box would store as a bare line feed.
+    cases.push_back(recordView<frmResourceSpecialSkills>(
+        "SpecialSkills", "process_resource", "dept_title", "Sales", "specialskills", "role_detail", "Runs\r\nit",
+        [] {
+            session().strCurrentDept = "Sales";
+            session().strParentProcess = "Make";
+            auto *w = new frmResourceSpecialSkills;
+            w->setKeys({"Drill", "Sales", "Make"});
+            w->load();
+            return w;
+        },
+        [](frmResourceSpecialSkills *w) -> QWidget * { return w->txtSpecialSkills; }));
+    // The other copy writes the pair's key in other letters, which the window looks up regardless.
+    cases.push_back({"DeptLinkNotes", "internalcomms", "dest_entity", "Finance", "Notes", "Typed by this user",
+                     "source_entity", "SALES",
+                     [] {
+                         auto *w = new frmDeptRelShow;
+                         w->SetData("Sales", "Finance");
+                         return w;
+                     },
+                     [](QWidget *w) {
+                         static_cast<frmDeptRelShow *>(w)->editNotes();
+                         return static_cast<frmDeptRelShow *>(w)->isEditing();
+                     },
+                     [](QWidget *w) -> QWidget * { return static_cast<frmDeptRelShow *>(w)->txtNotes; },
+                     [](QWidget *w) { return static_cast<frmDeptRelShow *>(w)->saveNotes(); },
+                     [](QWidget *w) { return static_cast<frmDeptRelShow *>(w)->isEditing(); }});
+    // The size boxes show whole numbers: 2.5 written back would be changed.
+    cases.push_back(recordView<frmDeptColour>(
+        "ChartBoxColours", "departments", "dept_title", "Sales", "intentwide", "intentheight", 2.5,
+        [] { return view<frmDeptColour>("Sales"); }, [](frmDeptColour *w) -> QWidget * { return w->PVWidth; }));
+    cases.back().typed = QStringLiteral("180");
+    cases.back().type = [](QWidget *w, const QString &typed) { static_cast<frmDeptColour *>(w)->PVWidth->setValue(typed.toDouble()); };
+    cases.back().typedText = [](QWidget *w) { return QString::number(static_cast<frmDeptColour *>(w)->PVWidth->value()); };
+    // The stock grid shows whole quantities: 2.5 written back would be changed.
+    cases.push_back({"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", "5", "baddinventory", 2.5,
+                     [] { return view<frmProcessDef>("Pack"); },
+                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->editView(); },
+                     [](QWidget *) -> QWidget * { return nullptr; },
+                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->saveView(); },
+                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->isEditing(); },
+                     [](QWidget *w, const QString &typed) {
+                         static_cast<frmProcessDef *>(w)->grdInventory->setCell(0, frmProcessDef::Good, typed);
+                     },
+                     [](QWidget *w) { return static_cast<frmProcessDef *>(w)->grdInventory->cellText(0, frmProcessDef::Good); }});
+    // The appointment typed in the committee's members grid; the grid shows the date without its time.
+    cases.push_back({"CommitteeMembers", "committeemember", "memberid", "A1", "appointment", "Typed by this user",
+                     "appointmentdate", "2024-01-02 10:30:00",
+                     [] {
+                         auto *w = new frmCommittee;
+                         w->load();
+                         return w;
+                     },
+                     [](QWidget *w) {
+                         auto *c = static_cast<frmCommittee *>(w);
+                         c->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
+                         c->button("cmdEdit")->click();
+                         return c->state() == RecordWindow::State::Edit;
+                     },
+                     [](QWidget *) -> QWidget * { return nullptr; },
+                     [](QWidget *w) {
+                         static_cast<frmCommittee *>(w)->button("cmdSave")->click();
+                         return static_cast<frmCommittee *>(w)->state() == RecordWindow::State::Browse;
+                     },
+                     [](QWidget *w) { return static_cast<frmCommittee *>(w)->state() == RecordWindow::State::Edit; },
+                     [](QWidget *w, const QString &typed) {
+                         static_cast<frmCommittee *>(w)->grdCommitteeMember->setCell(0, frmCommittee::ColAppointment, typed);
+                     },
+                     [](QWidget *w) {
+                         return static_cast<frmCommittee *>(w)->grdCommitteeMember->cellText(0, frmCommittee::ColAppointment);
+                     }});
     return cases;
 }
 
@@ -614,6 +703,50 @@ std::vector<StoreCase> storeCases()
              save.serviceDescription = "Mine";
              save.shown = StrategyMapStore::supplierLink("Make", "Pack", "Acme").row;
              return [=] { StrategyMapStore::saveSupplierLink("Make", "Pack", "Acme", "Sales", save); };
+         }},
+        {"Decision", "tblprocess_or", "or_name", "OR1", "influencingfactors", "Theirs",
+         [](qint64) -> Run {
+             DecisionEdit edit;
+             edit.description = "Mine";
+             edit.shown = DecisionStore::readDecision("Make", "OR1").row;
+             return [=] { DecisionStore::saveDecision("Make", "OR1", edit, true); };
+         }},
+        // Shown without a row: the one there now was added by the other copy.
+        {"DecisionShownWithoutRow", "tblprocess_or", "or_name", "OR1", "influencingfactors", "Theirs",
+         [](qint64) -> Run {
+             DecisionEdit edit;
+             edit.description = "Mine";
+             edit.shown = RecordValues();
+             return [=] { DecisionStore::saveDecision("Make", "OR1", edit, true); };
+         }},
+        {"SpecialSkills", "process_resource", "dept_title", "Sales", "role_detail", "Theirs",
+         [](qint64) -> Run {
+             const SkillsKeys keys{"Sales", "Make", "Drill"};
+             const auto shown = ResourceDetailStore::readSkills(keys)->row;
+             return [=] { ResourceDetailStore::saveSkills(keys, QVariant(), QVariant("Mine"), "f", shown); };
+         }},
+        {"ChartBox", "departments", "dept_title", "Sales", "dept_desc", "Theirs",
+         [](qint64 row) -> Run {
+             ChartBox box;
+             box.intentWide = 180;
+             box.shown = rowAsShown("departments", row);
+             return [=] { DepartmentStore::saveChartBox(row, box, "f"); };
+         }},
+        {"CommitteeMembers", "committeemember", "memberid", "A1", "appointmentdate", "2024-01-02",
+         [](qint64) -> Run {
+             CommitteeMemberEdit edit{"A1", QString("Mine"), std::nullopt, CommitteeStore::members("Board").value(0).row};
+             return [=] { CommitteeStore::saveMembers("Board", {edit}, "f"); };
+         }},
+        {"StockLines", "tblProcessInventory", "res_desc", "Drill", "inrepairinventory", 3,
+         [=](qint64) -> Run {
+             const qint64 process = ProcessStore::findProcess("Pack");
+             const auto shown = processShown(process);
+             StockEntry entry;
+             entry.resource = "Drill";
+             entry.good = 5;
+             entry.inRepair = 1;
+             entry.shown = ProcessInventoryStore::stock("Pack").value(0).row;
+             return [=] { ProcessInventoryStore::saveImpact(process, {}, {entry}, "f", shown); };
          }},
     };
 }
