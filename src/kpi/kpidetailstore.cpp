@@ -76,9 +76,21 @@ KpiDetailSave KpiDetailStore::saveKpiFields(const QString &name, const KpiFields
     return how;
 }
 
+namespace {
+
+// The weighting of a score card entry as the window shows it: a Null is 0.
+double weightingNow(Database &db, const QVariant &entry)
+{
+    const QVariant stored = db.scalar(QStringLiteral("SELECT weighting FROM zerv WHERE _rowid_ = ?"), {entry});
+    return kpivalue::isNull(stored) ? 0 : stored.toDouble();
+}
+
+} // namespace
+
 KpiDetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
                                           const QString &department, std::optional<double> weighting,
-                                          WeightingSave *weightingSaved, const std::optional<RecordValues> &shown)
+                                          WeightingSave *weightingSaved, const std::optional<RecordValues> &shown,
+                                          std::optional<double> weightingShown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -94,6 +106,8 @@ KpiDetailSave KpiDetailStore::saveScoreGuide(const QString &name, const KpiField
             if (!entry.isValid()) {
                 *weightingSaved = WeightingSave::NoEntry;
             } else {
+                if (weightingShown && weightingNow(db, entry) != *weightingShown)
+                    throwChangedSinceShown();
                 if (weighting)
                     db.exec(QStringLiteral("UPDATE zerv SET weighting = ? WHERE _rowid_ = ?"), {*weighting, entry});
                 *weightingSaved = WeightingSave::Saved;

@@ -49,10 +49,12 @@ public:
     static KpiDetailSave saveKpiFields(const QString &name, const KpiFields &fields, const QString &form,
                                     const std::optional<RecordValues> &shown = std::nullopt);
     // The same, and then the weighting of the KPI on the department's score card (none: kept;
-    // weightingSaved still says whether there is an entry to hold one).
+    // weightingSaved still says whether there is an entry to hold one). Given the weighting as the
+    // window showed it, an entry whose weighting another user changed since is refused.
     static KpiDetailSave saveScoreGuide(const QString &name, const KpiFields &fields, const QString &form,
                                      const QString &department, std::optional<double> weighting,
-                                     WeightingSave *weightingSaved, const std::optional<RecordValues> &shown = std::nullopt);
+                                     WeightingSave *weightingSaved, const std::optional<RecordValues> &shown = std::nullopt,
+                                     std::optional<double> weightingShown = std::nullopt);
 
     // The weighting shown for the KPI on the department's score card: 1 with no score card row, 0
     // for a Null weighting, otherwise as stored.

@@ -420,8 +420,11 @@ void KpiScoreGuide::showKpi(const std::optional<KpiRecord> &kpi)
     lblWeighting->setVisible(m_weighting);
     pvnWeighting->setVisible(m_weighting);
     pvnWeighting->setEnabled(m_weighting);
-    if (m_weighting)
-        pvnWeighting->setValue(KpiDetailStore::weighting(kpiName(), department));
+    m_shownWeighting.reset();
+    if (m_weighting) {
+        m_shownWeighting = KpiDetailStore::weighting(kpiName(), department);
+        pvnWeighting->setValue(*m_shownWeighting);
+    }
     if (!kpi) {
         if (session().database().scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM kpis LIMIT 1)")).toInt() == 0)
             txtKPITitle->setText(kpiName());
@@ -476,7 +479,7 @@ bool KpiScoreGuide::writeView()
         boxChanged(pvnWeighting) ? std::optional<double>(pvnWeighting->value()) : std::nullopt;
     const bool saved = saveFields([&] {
         KpiDetailStore::saveScoreGuide(kpiName(), fields, windowTitle(), recordContext(), typedWeighting,
-                                       m_weighting ? &weighting : nullptr, shownRow());
+                                       m_weighting ? &weighting : nullptr, shownRow(), m_shownWeighting);
     });
     if (saved && weighting == WeightingSave::NoScorecards)
         ShowInfo(QStringLiteral("Plese save scorecard details before trying to amend KPI Data!"), this);

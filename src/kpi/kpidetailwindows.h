@@ -173,6 +173,7 @@ protected:
 private:
     QList<std::pair<QCheckBox *, QString>> flags() const;
     bool m_weighting = false;
+    std::optional<double> m_shownWeighting; // the score card weighting as shown
 };
 
 // The data status of one KPI placed on a department's process model under a parent process.

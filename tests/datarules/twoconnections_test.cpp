@@ -443,6 +443,25 @@ TEST_P(DetailWindows, AnotherCopysChangeIsRefusedAndAnUntouchedFieldIsNeverWritt
 INSTANTIATE_TEST_SUITE_P(Windows, DetailWindows, ::testing::ValuesIn(windowCases()),
                          [](const ::testing::TestParamInfo<WindowCase> &info) { return info.param.name; });
 
+// The score guide opened for a department also shows the KPI's weighting on its score card.
+TEST_F(DataRulesFixture, ScoreGuideRefusesAWeightingAnotherCopyChangedSinceShown)
+{
+    const qint64 entry = rowOf("zerv", "Name", "Margin");
+    KpiScoreGuide w(QStringLiteral("frmKPIScoreGuide"));
+    w.setRecord("Margin", "Sales");
+    w.load();
+    ASSERT_TRUE(w.showsWeighting());
+    ASSERT_TRUE(w.editView());
+    w.pvnWeighting->setValue(2);
+    otherCopyWrites("zerv", entry, "weighting", 3);
+    msgs.clear();
+    EXPECT_FALSE(w.saveView());
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+    EXPECT_TRUE(w.isEditing());
+    EXPECT_EQ(w.pvnWeighting->value(), 2); // the typed weighting is kept
+    EXPECT_EQ(valueOf("zerv", entry, "weighting").toDouble(), 3);
+}
+
 // The store saves ------------------------------------------------------------------------------
 
 // One store save: the record it is given, read as a window would show it (prepare returns the
@@ -492,6 +511,15 @@ std::vector<StoreCase> storeCases()
          [=](qint64 row) -> Run {
              const auto shown = kpiShown(row);
              return [=] { KpiDetailStore::saveKpiFields("Margin", {{"Formula", "Mine"}}, "f", shown); };
+         }},
+        {"ScoreCardWeighting", "zerv", "Name", "Margin", "weighting", 3,
+         [=](qint64) -> Run {
+             const auto shown = kpiShown(KpiStore::findKpi("Margin"));
+             const double weighting = KpiDetailStore::weighting("Margin", "Sales");
+             return [=] {
+                 WeightingSave saved;
+                 KpiDetailStore::saveScoreGuide("Margin", {}, "f", "Sales", 2.0, &saved, shown, weighting);
+             };
          }},
         {"KpiDataStatus", "process_kpi", "Name", "Margin", "remarks", "Theirs",
          [](qint64) -> Run {
