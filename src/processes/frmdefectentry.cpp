@@ -247,7 +247,7 @@ void frmEditDefect::edit()
     cmdDelete->setVisible(false);
 }
 
-void frmEditDefect::save()
+DefectEntry frmEditDefect::toWrite() const
 {
     DefectEntry entry = typed();
     // A box left alone hands back the row's own value (a figure the box rounds is not rewritten).
@@ -261,6 +261,12 @@ void frmEditDefect::save()
         if (!m_shownBoxes.changed(pvnActualDefects))
             entry.actual = m_shown->actual;
     }
+    return entry;
+}
+
+void frmEditDefect::save()
+{
+    const DefectEntry entry = toWrite();
     DefectResult result = DefectResult::Done;
     if (!tryWrite([&] { result = ProcessMeasureStore::saveDefect(m_process, m_defect, entry, m_shown); }))
         return;
@@ -290,9 +296,9 @@ void frmEditDefect::elevate()
                    MessageButtons::YesNo, MessageIcon::Question, this)
         != AnswerYes)
         return;
-    const DefectEntry entry = typed();
+    const DefectEntry entry = toWrite();
     DefectResult result = DefectResult::Done;
-    if (!tryWrite([&] { result = ProcessMeasureStore::elevateDefect(m_process, entry); }))
+    if (!tryWrite([&] { result = ProcessMeasureStore::elevateDefect(m_process, entry, m_shown); }))
         return;
     if (result == DefectResult::TitleHeld) {
         note(this, "The parent process already holds the defect " + trimSpaces(entry.title) + "!");

@@ -94,6 +94,8 @@ private:
 
     // The row as it stands shown again, and remembered as shown.
     void showStored();
+    // What a save or a move writes: the boxes typed in, the others as the row was shown.
+    DefectEntry toWrite() const;
 
     QString m_defect; // the title of the row shown; follows a saved rename
     std::optional<DefectEntry> m_shown; // that row as it was shown

@@ -167,6 +167,27 @@ void writeDefect(Database &db, qint64 rowId, const QString &process, const QVari
     }
 }
 
+// Over the row shown: its process, and the boxes the user changed.
+void writeOverShown(Database &db, qint64 rowId, const QString &process, const QVariant &parent,
+                    const DefectEntry &entry, const DefectEntry &shown)
+{
+    QStringList sets = {QStringLiteral("process_name = ?"), QStringLiteral("parent_process = ?")};
+    QVariantList params = {process, parent};
+    const auto set = [&](bool changed, const char *field, const QVariant &value) {
+        if (changed) {
+            sets << QStringLiteral("%1 = ?").arg(QLatin1String(field));
+            params << value;
+        }
+    };
+    set(trimSpaces(entry.title) != shown.title, "defecttitle", trimSpaces(entry.title));
+    set(trimSpaces(entry.notes) != shown.notes, "defectnotes", trimSpaces(entry.notes));
+    set(entry.anticipated != shown.anticipated, "anticipateddefectscore", entry.anticipated);
+    set(entry.actual != shown.actual, "defectscore", entry.actual);
+    params << rowId;
+    db.exec(QStringLiteral("UPDATE tblProcessDefectList SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
+            params);
+}
+
 } // namespace
 
 void ProcessMeasureStore::saveProcessFields(qint64 rowId, const QList<QPair<QString, QVariant>> &values,
@@ -268,22 +289,7 @@ DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QStri
         transaction.commit();
         return DefectResult::Done;
     }
-    // Over the row shown: its process, and the boxes the user changed.
-    QStringList sets = {QStringLiteral("process_name = ?"), QStringLiteral("parent_process = ?")};
-    QVariantList params = {trimSpaces(found->name), found->parent};
-    const auto set = [&](bool changed, const char *field, const QVariant &value) {
-        if (changed) {
-            sets << QStringLiteral("%1 = ?").arg(QLatin1String(field));
-            params << value;
-        }
-    };
-    set(trimSpaces(entry.title) != shown->title, "defecttitle", trimSpaces(entry.title));
-    set(trimSpaces(entry.notes) != shown->notes, "defectnotes", trimSpaces(entry.notes));
-    set(entry.anticipated != shown->anticipated, "anticipateddefectscore", entry.anticipated);
-    set(entry.actual != shown->actual, "defectscore", entry.actual);
-    params << loaded;
-    db.exec(QStringLiteral("UPDATE tblProcessDefectList SET %1 WHERE _rowid_ = ?").arg(sets.join(QStringLiteral(", "))),
-            params);
+    writeOverShown(db, loaded, trimSpaces(found->name), found->parent, entry, *shown);
     transaction.commit();
     return DefectResult::Done;
 }
@@ -300,7 +306,8 @@ bool ProcessMeasureStore::deleteDefect(const QString &process, const QString &ti
     return true;
 }
 
-DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const DefectEntry &entry)
+DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const DefectEntry &entry,
+                                                const std::optional<DefectEntry> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
@@ -317,7 +324,14 @@ DefectResult ProcessMeasureStore::elevateDefect(const QString &process, const De
         return DefectResult::DefectMissing;
     if (defectRow(parent->name, entry.title) > 0)
         return DefectResult::TitleHeld;
-    writeDefect(db, row, parent->name, parent->parent, entry);
+    if (!shown) {
+        writeDefect(db, row, parent->name, parent->parent, entry);
+        transaction.commit();
+        return DefectResult::Done;
+    }
+    if (readDefect(process, shown->title) != shown)
+        throwChangedSinceShown();
+    writeOverShown(db, row, parent->name, parent->parent, entry, *shown);
     transaction.commit();
     return DefectResult::Done;
 }

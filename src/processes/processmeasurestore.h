@@ -128,8 +128,10 @@ public:
     // Removes the process's defect opportunity of that title; false when there was none.
     static bool deleteDefect(const QString &process, const QString &title);
     // Moves the process's defect opportunity of the entry's title to the parent process. A top
-    // process has no parent; a title the parent already holds is refused.
-    static DefectResult elevateDefect(const QString &process, const DefectEntry &entry);
+    // process has no parent; a title the parent already holds is refused. With shown, as saveDefect:
+    // a row another user changed since is refused, and only the boxes that differ from it are written.
+    static DefectResult elevateDefect(const QString &process, const DefectEntry &entry,
+                                      const std::optional<DefectEntry> &shown = std::nullopt);
 
     // The live children of a live process, in the order they were added; empty when the process
     // is not on file or is marked "D". A process that is its own parent is not its own child.

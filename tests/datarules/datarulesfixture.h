@@ -13,7 +13,8 @@ namespace zerv::test {
 //   Pack's model; in the model of Make, Pack serves Greenacre, uses Drill, is measured by Margin and
 //   is supplied by Acme; Margin drives Profit. Make's decision OR1 chooses Pack; Sales holds Drill in
 //   Make's model (special skills) and a note on its link to Finance; A1 sits on Board; Pack holds
-//   stock of Drill; Margin is on Sales' score card.
+//   stock of Drill; Margin is on Sales' score card; Pack's
+//   child Seal holds the defect Leak.
 struct DataRulesFixture : OpenModelFixture
 {
     void SetUp() override
@@ -65,6 +66,9 @@ struct DataRulesFixture : OpenModelFixture
         add("processsupplier", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"supplier", "Acme"},
                                 {"servicedescription", "Boxes"}, {"deliverydescription", "Van"},
                                 {"deliveryperiod", "Monthly"}, {"address1", "1 Road"}, {"recstate", "."}});
+        add("process", {{"process_name", "Seal"}, {"parent_process", "Pack"}, {"recstate", "."}});
+        add("tblProcessDefectList", {{"process_name", "Seal"}, {"parent_process", "Pack"}, {"defecttitle", "Leak"},
+                                     {"defectnotes", "Drips"}, {"anticipateddefectscore", 2}, {"defectscore", 1}});
         add("zerv", {{"Name", "Margin"}, {"dept_title", "Sales"}, {"weighting", 1}, {"recstate", "."}});
         add("tblprocess_or", {{"process_name", "Make"}, {"or_name", "OR1"}, {"or_title", "Which way"},
                               {"preferedoption", "Pack"}, {"Description", "Choose"}, {"influencingfactors", "Cost"},

@@ -592,6 +592,12 @@ std::vector<StoreCase> storeCases()
              save.shown = processShown(row);
              return [=] { ProcessMeasureStore::saveDefectMeasures("Pack", save); };
          }},
+        // Moved to the parent process with the values the edit window showed.
+        {"ElevateDefect", "tblProcessDefectList", "defecttitle", "Leak", "defectnotes", "Theirs",
+         [](qint64) -> Run {
+             const auto shown = ProcessMeasureStore::readDefect("Seal", "Leak");
+             return [=] { ProcessMeasureStore::elevateDefect("Seal", *shown, shown); };
+         }},
         {"ReviewDate", "process", "process_name", "Pack", "Status", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = processShown(row);
