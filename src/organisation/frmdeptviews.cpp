@@ -263,7 +263,8 @@ bool DeptView::writeView()
             }
             DepartmentEdit edit;
             edit.title = typed;
-            edit.values = m_fields.boxValues();
+            // A box left as it was shown keeps its stored value.
+            edit.values = m_fields.changedBoxValues();
             edit.reverseLinksOnTypeChange = m_kind == Kind::Description;
             if (m_department)
                 edit.shown = m_department->fields;

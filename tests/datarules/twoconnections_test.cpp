@@ -22,6 +22,7 @@
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptnotes.h"
 #include "organisation/frmdeptobjshow.h"
+#include "organisation/frmdeptviews.h"
 #include "pads/orgchart/frmdeptrelshow.h"
 #include "pads/strategymap/decisionstore.h"
 #include "pads/strategymap/frmkpilink.h"
@@ -307,6 +308,10 @@ std::vector<WindowCase> windowCases()
         "SupplierLink", "processsupplier", "supplier", "Acme", "servicedescription", "address1",
         "  1 High Street, Longtown, Countyshire  ", [](frmProcessSupplier *w) { w->SetData("Make", "Pack", "Acme"); },
         [](frmProcessSupplier *w) -> QWidget * { return w->txtServiceDescription; }));
+    // A tick stored as 5, which a write-back would store as a plain tick.
+    cases.push_back(recordView<frmDeptShow>(
+        "DeptDescription", "departments", "dept_title", "Sales", "dept_desc", "publishwebpages", 5,
+        [] { return view<frmDeptShow>("Sales"); }, [](frmDeptShow *w) -> QWidget * { return w->txtDeptDesc; }));
     // Blanks around the other text, which a write-back would trim.
     cases.push_back({"Decision", "tblprocess_or", "or_name", "OR1", "Description", "Typed by this user",
                      "influencingfactors", "  Costs rise  ",
