@@ -1,7 +1,8 @@
 // The cause-and-effect map on the large model, one department given 2,000 far ends on its card,
 // objectives and processes. Side by side in one run:
 //   ShowMy:      the department's four "Show My" commands; floor: the control's bare build of the
-//                same symbols and links
+//                same symbols and links plus one indexed read per table the commands read, each
+//                link row with the record it names, as the other pads' draws
 //   Save:        the save of that map; floor: one indexed statement per row the save finds or writes,
 //                in one transaction
 // The machine's speed drifts over seconds; repetitions run in random order keep both sides of a
@@ -42,7 +43,7 @@ struct Bench
     std::unique_ptr<QWidget> window;
     DiagramControl *control = nullptr;
     std::unique_ptr<StrategyMapDrawing> drawing;
-    std::vector<DiagramSymbolSpec> symbols;
+    std::vector<DiagramSymbolDef> symbols;
     std::vector<std::pair<int, int>> links; // indexes into symbols
 };
 
@@ -98,7 +99,7 @@ Bench &bench()
 void showMy(Bench &b)
 {
     b.drawing->clear();
-    DiagramSymbolSpec dept;
+    DiagramSymbolDef dept;
     dept.className = "Generic Rectangle";
     dept.text = dept.userName = kDept;
     dept.userId = 1;
@@ -124,17 +125,17 @@ void capture(Bench &b)
     b.links.clear();
     QHash<DiagramSymbol *, int> index;
     for (DiagramSymbol *s : b.control->symbols()) {
-        DiagramSymbolSpec spec;
-        spec.className = s->className();
-        spec.text = s->text();
-        spec.userName = s->userName();
-        spec.userId = s->userId();
-        spec.left = s->left();
-        spec.top = s->top();
-        spec.width = s->width();
-        spec.height = s->height();
+        DiagramSymbolDef def;
+        def.className = s->className();
+        def.text = s->text();
+        def.userName = s->userName();
+        def.userId = s->userId();
+        def.left = s->left();
+        def.top = s->top();
+        def.width = s->width();
+        def.height = s->height();
         index.insert(s, int(b.symbols.size()));
-        b.symbols.push_back(spec);
+        b.symbols.push_back(def);
     }
     for (DiagramLink *l : b.control->links())
         b.links.push_back({index.value(l->source()), index.value(l->destination())});
@@ -149,6 +150,26 @@ void BM_ShowMy(benchmark::State &state)
     capture(b);
 }
 
+// The rows the four commands draw: each link table read once by the department's key, with the
+// record each row's far end names and the columns that choose its symbol.
+void readLinkTables(Database &db)
+{
+    static const char *const reads[] = {
+        "SELECT l.source_entity, l.recstate, g.dept_title, g.layer_desc, g.recstate FROM tblorganisationstructure l "
+        "LEFT JOIN departments g ON g.dept_title = l.source_entity COLLATE NOCASE "
+        "WHERE l.dest_entity = ? COLLATE NOCASE",
+        "SELECT l.dest_entity, l.recstate FROM tblorganisationstructure l WHERE l.source_entity = ? COLLATE NOCASE",
+        "SELECT l.objective_name, l.recstate, g.objective_name, g.recstate FROM dept_objective l "
+        "LEFT JOIN objectives g ON g.objective_name = l.objective_name COLLATE NOCASE "
+        "WHERE l.dept_title = ? COLLATE NOCASE",
+        "SELECT l.process_name, l.recstate FROM dept_process l WHERE l.dept_title = ? COLLATE NOCASE",
+        "SELECT l.Name, l.recstate, g.Name, g.quadrant, g.recstate FROM zerv l "
+        "LEFT JOIN kpis g ON g.Name = trim(l.Name) COLLATE NOCASE WHERE l.dept_title = ? COLLATE NOCASE",
+    };
+    for (const char *sql : reads)
+        db.rows(QString::fromLatin1(sql), {kDept});
+}
+
 void BM_ShowMyFloor(benchmark::State &state)
 {
     Bench &b = bench();
@@ -157,17 +178,18 @@ void BM_ShowMyFloor(benchmark::State &state)
         capture(b);
     }
     timed(state, [&] { b.control->clear(); QCoreApplication::processEvents(); }, [&] {
+        readLinkTables(*session().dbModel);
         std::vector<DiagramSymbol *> made;
         made.reserve(b.symbols.size());
-        for (const DiagramSymbolSpec &spec : b.symbols)
-            made.push_back(b.control->addSymbol(spec));
+        for (const DiagramSymbolDef &def : b.symbols)
+            made.push_back(b.control->addSymbol(def));
         for (const auto &[from, to] : b.links) {
-            DiagramLinkSpec spec;
-            spec.className = "Generic Relation";
-            spec.text = " ";
-            spec.source.symbol = made[from];
-            spec.destination.symbol = made[to];
-            b.control->addLink(spec);
+            DiagramLinkDef def;
+            def.className = "Generic Relation";
+            def.text = " ";
+            def.source.symbol = made[from];
+            def.destination.symbol = made[to];
+            b.control->addLink(def);
         }
     }, "Show My (four commands) floor");
 }

@@ -50,9 +50,9 @@ const QHash<QString, ColumnRule> &rules()
     return all;
 }
 
-QList<FieldSpec> buildColumns()
+QList<FieldBindingDef> buildColumns()
 {
-    QList<FieldSpec> c;
+    QList<FieldBindingDef> c;
     for (const char *name : {"customer", "Contact", "Description", "address_1", "address_2", "address_3", "address_4",
                              "address_5", "postcode", "telno", "email", "fax", "URL", "Status"}) {
         const ColumnRule rule = rules().value(QString::fromLatin1(name).toLower());
@@ -111,13 +111,13 @@ void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
 
 } // namespace
 
-const QList<FieldSpec> &CustomerStore::columns()
+const QList<FieldBindingDef> &CustomerStore::columns()
 {
-    static const QList<FieldSpec> all = buildColumns();
+    static const QList<FieldBindingDef> all = buildColumns();
     return all;
 }
 
-const FieldSpec &CustomerStore::column(const QString &name)
+const FieldBindingDef &CustomerStore::column(const QString &name)
 {
     return findColumn(columns(), name, "The customer windows do not write the column \"%1\".");
 }

@@ -73,8 +73,8 @@ public:
     static constexpr int StatusWidth = 20;
 
     // The columns the register binds, with the widths that stop typing.
-    static const QList<FieldSpec> &columns();
-    static const FieldSpec &column(const QString &name);
+    static const QList<FieldBindingDef> &columns();
+    static const FieldBindingDef &column(const QString &name);
     // What a box's text is stored as in the column, for the window's layout.
     static QVariant storedValue(const QString &column, const QVariant &box,
                                 CustomerLayout layout = CustomerLayout::Register);

@@ -185,7 +185,7 @@ frmCustShow::frmCustShow(QWidget *parent)
     txtURL = makeLineEdit(QStringLiteral("txtURL"));
     const auto bind = [this](QLineEdit *box, const char *column, int width, const char *nullText) {
         box->setMaxLength(width);
-        m_fields.bind(box, FieldSpec{QString::fromLatin1(column), FieldRule::AsIs}, QString::fromLatin1(nullText));
+        m_fields.bind(box, FieldBindingDef{QString::fromLatin1(column), FieldRule::AsIs}, QString::fromLatin1(nullText));
     };
     bind(txtCustomerContact, "Contact", 70, "No Customer Contact held!");
     for (int i = 0; i < txtAddress.size(); ++i)
@@ -246,9 +246,9 @@ frmCustDescription::frmCustDescription(QWidget *parent)
 {
     txtCustDesc = makeMemo(QStringLiteral("txtCustDesc"));
     cboCustomerStatus = CustomerTools::makeStatusBox();
-    m_fields.bind(txtCustDesc, FieldSpec{QStringLiteral("Description"), FieldRule::AsIs, 0, QStringLiteral("?")},
+    m_fields.bind(txtCustDesc, FieldBindingDef{QStringLiteral("Description"), FieldRule::AsIs, 0, QStringLiteral("?")},
                   QStringLiteral("?"));
-    m_fields.bind(cboCustomerStatus, FieldSpec{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
+    m_fields.bind(cboCustomerStatus, FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
                                                QStringLiteral(".")},
                   QStringLiteral("Not Held"))
         .trimShown = true;

@@ -88,7 +88,7 @@ enum class FieldRule {
 };
 
 // A field's storage rule, stated once: a bound box stops typing at the width and the save cuts to it.
-struct FieldSpec
+struct FieldBindingDef
 {
     QString field;
     FieldRule rule = FieldRule::Trim;
@@ -97,11 +97,11 @@ struct FieldSpec
 };
 
 // What a box's content is stored as under the rule.
-QVariant storedValue(const FieldSpec &spec, const QVariant &boxValue);
+QVariant storedValue(const FieldBindingDef &def, const QVariant &boxValue);
 
 // The column named (in any case) among a store's columns; DbError with `refusal` ("%1" the name)
 // for a column the store does not write.
-const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal);
+const FieldBindingDef &findColumn(const QList<FieldBindingDef> &columns, const QString &name, const char *refusal);
 
 // A box's content: text for a text or combo box, bool for a check box, the number of a number or
 // currency box, the date of a date box (invalid without one), the colour of a colour chooser
@@ -135,7 +135,7 @@ enum class CheckRule {
 struct FieldBinding
 {
     QWidget *control = nullptr;
-    FieldSpec spec;
+    FieldBindingDef def;
     QString placeholder;      // shown for a Null field (a number box: the number, 0 when empty)
     bool trimShown = false;   // the text shown without blanks around it
     CheckRule check = CheckRule::OnlyOne;
@@ -153,8 +153,8 @@ class FieldBindings
 {
 public:
     // Binds the box; a width limits typing in a line edit or memo box.
-    FieldBinding &bind(QWidget *control, const FieldSpec &spec, const QString &placeholder = {});
-    void bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule);
+    FieldBinding &bind(QWidget *control, const FieldBindingDef &def, const QString &placeholder = {});
+    void bindCheck(QWidget *checkBox, const FieldBindingDef &def, CheckRule rule);
 
     void show(const RecordValues &row);
     // Forgets what was shown (a window about to add a record): every box is handed back.

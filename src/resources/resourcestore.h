@@ -135,7 +135,7 @@ struct CardPick
 class ResourceStore
 {
 public:
-    static const QList<FieldSpec> &columns();
+    static const QList<FieldBindingDef> &columns();
     // What a box's content is stored as in the column (placeholders for empty or "." boxes).
     static QVariant storedValue(const QString &column, const QVariant &boxValue);
 
