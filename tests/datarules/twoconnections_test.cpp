@@ -137,6 +137,18 @@ std::function<QWidget *()> shownWith(std::function<void(W *)> give)
     };
 }
 
+// A window made, handed its keys and loaded.
+template <typename W>
+std::function<QWidget *()> loadedWithKeys(QStringList keys)
+{
+    return [keys] {
+        auto *w = new W;
+        w->setKeys(keys);
+        w->load();
+        return w;
+    };
+}
+
 // A link notes window of the cause-and-effect map, opened for its keys.
 template <typename W>
 WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
@@ -152,6 +164,23 @@ WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QStri
             [box](QWidget *w) { return box(static_cast<W *>(w)); },
             [](QWidget *w) { return static_cast<W *>(w)->saveLink(); },
             [](QWidget *w) { return static_cast<W *>(w)->cmdSave->isVisible(); }};
+}
+
+// A window with edit and save functions of its own, and isEditing().
+template <typename W>
+WindowCase ownSaveView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
+                       QString untouchedColumn, QVariant otherValue, std::function<QWidget *()> open,
+                       void (W::*edit)(), bool (W::*save)(), std::function<QWidget *(W *)> box)
+{
+    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
+            untouchedColumn, otherValue, std::move(open),
+            [edit](QWidget *w) {
+                (static_cast<W *>(w)->*edit)();
+                return static_cast<W *>(w)->isEditing();
+            },
+            [box](QWidget *w) { return box(static_cast<W *>(w)); },
+            [save](QWidget *w) { return (static_cast<W *>(w)->*save)(); },
+            [](QWidget *w) { return static_cast<W *>(w)->isEditing(); }};
 }
 
 // The row of Grow in the department objectives list.
@@ -289,12 +318,7 @@ std::vector<WindowCase> windowCases()
     // The count box shows whole resources: 2.5 written back would be changed.
     cases.push_back(recordView<frmResourceTask>(
         "ResourceTask", "process_resource", "process_name", "Pack", "role_detail", "numberthisprocess", 2.5,
-        [] {
-            auto *w = new frmResourceTask;
-            w->setKeys({"Make", "Pack", "Drill"});
-            w->load();
-            return w;
-        },
+        loadedWithKeys<frmResourceTask>({"Make", "Pack", "Drill"}),
         [](frmResourceTask *w) -> QWidget * { return w->txtResourceTask; }));
     cases.push_back(mapLinkView<frmKPILink>(
         "KpiLink", "kpi_link", "parent_kpi", "Margin", "remarks", "datasummary", "  Monthly  ",
@@ -313,50 +337,38 @@ std::vector<WindowCase> windowCases()
         "DeptDescription", "departments", "dept_title", "Sales", "dept_desc", "publishwebpages", 5,
         [] { return view<frmDeptShow>("Sales"); }, [](frmDeptShow *w) -> QWidget * { return w->txtDeptDesc; }));
     // Blanks around the other text, which a write-back would trim.
-    cases.push_back({"Decision", "tblprocess_or", "or_name", "OR1", "Description", "Typed by this user",
-                     "influencingfactors", "  Costs rise  ",
-                     shownWith<frmPorcessorShow>([](frmPorcessorShow *w) { w->SetData("Make", "OR1"); }),
-                     [](QWidget *w) {
-                         static_cast<frmPorcessorShow *>(w)->editDecision();
-                         return static_cast<frmPorcessorShow *>(w)->isEditing();
-                     },
-                     [](QWidget *w) -> QWidget * { return static_cast<frmPorcessorShow *>(w)->txtNotes; },
-                     [](QWidget *w) { return static_cast<frmPorcessorShow *>(w)->saveDecision(); },
-                     [](QWidget *w) { return static_cast<frmPorcessorShow *>(w)->isEditing(); }});
+    cases.push_back(ownSaveView<frmPorcessorShow>(
+        "Decision", "tblprocess_or", "or_name", "OR1", "Description", "influencingfactors", "  Costs rise  ",
+        shownWith<frmPorcessorShow>([](frmPorcessorShow *w) { w->SetData("Make", "OR1"); }),
+        &frmPorcessorShow::editDecision, &frmPorcessorShow::saveDecision,
+        [](frmPorcessorShow *w) -> QWidget * { return w->txtNotes; }));
     // A line break the text box would store as a bare line feed.
     cases.push_back(recordView<frmResourceSpecialSkills>(
         "SpecialSkills", "process_resource", "dept_title", "Sales", "specialskills", "role_detail", "Runs\r\nit",
         [] {
+            // The process model the pad last worked on.
             session().strCurrentDept = "Sales";
             session().strParentProcess = "Make";
-            auto *w = new frmResourceSpecialSkills;
-            w->setKeys({"Drill", "Sales", "Make"});
-            w->load();
-            return w;
+            return loadedWithKeys<frmResourceSpecialSkills>({"Drill", "Sales", "Make"})();
         },
         [](frmResourceSpecialSkills *w) -> QWidget * { return w->txtSpecialSkills; }));
     // The other copy writes the pair's key in other letters, which the window looks up regardless.
-    cases.push_back({"DeptLinkNotes", "internalcomms", "dest_entity", "Finance", "Notes", "Typed by this user",
-                     "source_entity", "SALES",
-                     [] {
-                         auto *w = new frmDeptRelShow;
-                         w->SetData("Sales", "Finance");
-                         return w;
-                     },
-                     [](QWidget *w) {
-                         static_cast<frmDeptRelShow *>(w)->editNotes();
-                         return static_cast<frmDeptRelShow *>(w)->isEditing();
-                     },
-                     [](QWidget *w) -> QWidget * { return static_cast<frmDeptRelShow *>(w)->txtNotes; },
-                     [](QWidget *w) { return static_cast<frmDeptRelShow *>(w)->saveNotes(); },
-                     [](QWidget *w) { return static_cast<frmDeptRelShow *>(w)->isEditing(); }});
+    cases.push_back(ownSaveView<frmDeptRelShow>(
+        "DeptLinkNotes", "internalcomms", "dest_entity", "Finance", "Notes", "source_entity", "SALES",
+        shownWith<frmDeptRelShow>([](frmDeptRelShow *w) { w->SetData("Sales", "Finance"); }),
+        &frmDeptRelShow::editNotes, &frmDeptRelShow::saveNotes,
+        [](frmDeptRelShow *w) -> QWidget * { return w->txtNotes; }));
     // The size boxes show whole numbers: 2.5 written back would be changed.
     cases.push_back(recordView<frmDeptColour>(
         "ChartBoxColours", "departments", "dept_title", "Sales", "intentwide", "intentheight", 2.5,
         [] { return view<frmDeptColour>("Sales"); }, [](frmDeptColour *w) -> QWidget * { return w->PVWidth; }));
     cases.back().typed = QStringLiteral("180");
-    cases.back().type = [](QWidget *w, const QString &typed) { static_cast<frmDeptColour *>(w)->PVWidth->setValue(typed.toDouble()); };
-    cases.back().typedText = [](QWidget *w) { return QString::number(static_cast<frmDeptColour *>(w)->PVWidth->value()); };
+    cases.back().type = [](QWidget *w, const QString &typed) {
+        static_cast<frmDeptColour *>(w)->PVWidth->setValue(typed.toDouble());
+    };
+    cases.back().typedText = [](QWidget *w) {
+        return QString::number(static_cast<frmDeptColour *>(w)->PVWidth->value());
+    };
     // The stock grid shows whole quantities: 2.5 written back would be changed.
     cases.push_back({"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", "5", "baddinventory", 2.5,
                      [] { return view<frmProcessDef>("Pack"); },
