@@ -9,10 +9,14 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "support/modelrows.h"
 #include "support/samplewindowfixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 namespace zerv::test {
 
@@ -206,6 +210,57 @@ TEST_F(MapSampleTest, ResourceAndCustomerLinksOpenTheirOwnRowAndSaveOnlyIt)
     ASSERT_TRUE(status->saveView());
     expectOnlyRowChanged("process_customer", links, "|Take Customer Order|Greenacre Garden Centres|",
                          "|Orders confirmed by telephone.|");
+}
+
+// Each department of the sample placed on the map with its "Show My" commands run, then saved
+// twice: no row is added or deleted and no key changes. The only messages are the links the model
+// cannot hold (a process drawn into its department), which leave the drawing.
+TEST_F(MapSampleTest, UnchangedSavesOfEveryDepartmentsLinksAddAndDeleteNothing)
+{
+    Database &db = *session().dbModel;
+    const QStringList before = rowsAndKeys(db);
+    QString picked;
+    StrategyMapDrawing::setPicker([&picked](const QString &, const QString &) { return picked; });
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    const QList<QVariantList> departments =
+        db.rows("SELECT dept_title, layer_desc FROM departments WHERE recstate <> 'D' ORDER BY dept_title");
+    ASSERT_GE(departments.size(), 10);
+    for (const QVariantList &d : departments) {
+        picked = d.at(0).toString();
+        SCOPED_TRACE(picked.toStdString());
+        map->clearMap();
+        DiagramSymbol *box =
+            place(d.at(1).toString() == "Supplier" ? "Supplier" : "Generic Rectangle", 2400, 1600);
+        ASSERT_EQ(box->text(), picked);
+        // Each item from the pop-up menu a right double click on the department opens.
+        for (const char *item : {"mnuStrategyLinks", "mnuStrategyDeptObjectiveLinks", "mnuStrategyDeptProcess",
+                                 "mnuStrategyDeptIndicators"}) {
+            setPopupHandler([this, item](QMenu *menu, QWidget *) {
+                EXPECT_EQ(menu->objectName(), "mnuStrategyDepartmentLinks");
+                menus->action(item)->trigger();
+            });
+            map->map()->deselectAll();
+            box->setSelected(true);
+            map->drawing().EntityClick(DiagramRightDoubleClick);
+        }
+        setPopupHandler({});
+        const int drawn = map->map()->linkCount();
+        EXPECT_GT(drawn, 0);
+        int reported = 0;
+        for (int save = 0; save < 2; ++save) {
+            msgs.clear();
+            QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
+            for (const SeenMessage &m : msgs.seen()) {
+                EXPECT_TRUE(m.text.endsWith(" to " + picked + " is currently not supported and will be deleted!"))
+                    << m.text.toStdString();
+            }
+            reported += msgs.seen().size();
+            EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+            EXPECT_EQ(map->map()->linkCount(), drawn - reported);
+        }
+    }
 }
 
 } // namespace zerv::test
