@@ -1,7 +1,8 @@
 // The cause-and-effect map on the large model, one department given 2,000 far ends on its card,
 // objectives and processes. Side by side in one run:
 //   ShowMy:      the department's four "Show My" commands; floor: the control's bare build of the
-//                same symbols and links
+//                same symbols and links plus one indexed read per table the commands read, each
+//                link row with the record it names, as the other pads' draws
 //   Save:        the save of that map; floor: one indexed statement per row the save finds or writes,
 //                in one transaction
 // The machine's speed drifts over seconds; repetitions run in random order keep both sides of a
@@ -149,6 +150,26 @@ void BM_ShowMy(benchmark::State &state)
     capture(b);
 }
 
+// The rows the four commands draw: each link table read once by the department's key, with the
+// record each row's far end names and the columns that choose its symbol.
+void readLinkTables(Database &db)
+{
+    static const char *const reads[] = {
+        "SELECT l.source_entity, l.recstate, g.dept_title, g.layer_desc, g.recstate FROM tblorganisationstructure l "
+        "LEFT JOIN departments g ON g.dept_title = l.source_entity COLLATE NOCASE "
+        "WHERE l.dest_entity = ? COLLATE NOCASE",
+        "SELECT l.dest_entity, l.recstate FROM tblorganisationstructure l WHERE l.source_entity = ? COLLATE NOCASE",
+        "SELECT l.objective_name, l.recstate, g.objective_name, g.recstate FROM dept_objective l "
+        "LEFT JOIN objectives g ON g.objective_name = l.objective_name COLLATE NOCASE "
+        "WHERE l.dept_title = ? COLLATE NOCASE",
+        "SELECT l.process_name, l.recstate FROM dept_process l WHERE l.dept_title = ? COLLATE NOCASE",
+        "SELECT l.Name, l.recstate, g.Name, g.quadrant, g.recstate FROM zerv l "
+        "LEFT JOIN kpis g ON g.Name = trim(l.Name) COLLATE NOCASE WHERE l.dept_title = ? COLLATE NOCASE",
+    };
+    for (const char *sql : reads)
+        db.rows(QString::fromLatin1(sql), {kDept});
+}
+
 void BM_ShowMyFloor(benchmark::State &state)
 {
     Bench &b = bench();
@@ -157,6 +178,7 @@ void BM_ShowMyFloor(benchmark::State &state)
         capture(b);
     }
     timed(state, [&] { b.control->clear(); QCoreApplication::processEvents(); }, [&] {
+        readLinkTables(*session().dbModel);
         std::vector<DiagramSymbol *> made;
         made.reserve(b.symbols.size());
         for (const DiagramSymbolSpec &spec : b.symbols)
