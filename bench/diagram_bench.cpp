@@ -58,27 +58,27 @@ void buildControl(DiagramControl &control)
 {
     for (int i = 0; i < SymbolCount; ++i) {
         const QPoint p = symbolPlace(i);
-        DiagramSymbolSpec spec;
-        spec.className = SymbolClasses[i % 6];
-        spec.text = symbolName(i);
-        spec.userName = spec.text;
-        spec.userId = i + 1;
-        spec.left = p.x();
-        spec.top = p.y();
-        spec.width = SymbolWidth;
-        spec.height = SymbolHeight;
-        control.addSymbol(spec);
+        DiagramSymbolDef def;
+        def.className = SymbolClasses[i % 6];
+        def.text = symbolName(i);
+        def.userName = def.text;
+        def.userId = i + 1;
+        def.left = p.x();
+        def.top = p.y();
+        def.width = SymbolWidth;
+        def.height = SymbolHeight;
+        control.addSymbol(def);
     }
     // Ends named by text with running numbers, as the pads' drawers pass them.
     for (int k = 0; k < LinkCount; ++k) {
         const auto [from, to] = linkEnds(k);
-        DiagramLinkSpec spec;
-        spec.className = LinkClasses[k % 4];
-        spec.userName = symbolName(from) + QLatin1Char(' ') + QString::number(k + 1);
-        spec.userId = 100000 + k;
-        spec.source = {symbolName(from), k + 1};
-        spec.destination = {symbolName(to), k + 1};
-        control.addLink(spec);
+        DiagramLinkDef def;
+        def.className = LinkClasses[k % 4];
+        def.userName = symbolName(from) + QLatin1Char(' ') + QString::number(k + 1);
+        def.userId = 100000 + k;
+        def.source = {symbolName(from), k + 1};
+        def.destination = {symbolName(to), k + 1};
+        control.addLink(def);
     }
 }
 

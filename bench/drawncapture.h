@@ -12,8 +12,8 @@
 // What a drawing put on the chart, to build again without the model: a floor's bare build.
 struct Drawn
 {
-    std::vector<zerv::DiagramSymbolSpec> symbols;
-    std::vector<zerv::DiagramLinkSpec> links;
+    std::vector<zerv::DiagramSymbolDef> symbols;
+    std::vector<zerv::DiagramLinkDef> links;
 };
 
 // The chart's symbols (of the classes symbolClass accepts, all without it) and the links that
@@ -30,21 +30,21 @@ inline Drawn capture(zerv::DiagramControl &control, qint32 linkEndNumber,
     for (zerv::DiagramLink *l : control.links()) {
         if (symbolClass && !symbolClass(l->source()->className()) && !symbolClass(l->destination()->className()))
             continue;
-        zerv::DiagramLinkSpec spec;
-        spec.className = l->className();
-        spec.userName = l->userName();
-        spec.userId = l->userId();
-        spec.source = {l->source()->text(), linkEndNumber};
-        spec.destination = {l->destination()->text(), linkEndNumber};
-        d.links.push_back(spec);
+        zerv::DiagramLinkDef def;
+        def.className = l->className();
+        def.userName = l->userName();
+        def.userId = l->userId();
+        def.source = {l->source()->text(), linkEndNumber};
+        def.destination = {l->destination()->text(), linkEndNumber};
+        d.links.push_back(def);
     }
     return d;
 }
 
 inline void build(zerv::DiagramControl &control, const Drawn &d)
 {
-    for (const zerv::DiagramSymbolSpec &s : d.symbols)
+    for (const zerv::DiagramSymbolDef &s : d.symbols)
         control.addSymbol(s);
-    for (const zerv::DiagramLinkSpec &l : d.links)
+    for (const zerv::DiagramLinkDef &l : d.links)
         control.addLink(l);
 }

@@ -178,14 +178,14 @@ Bench &bench()
     b.pristine = b.dir.filePath("large.mdb");
     b.work = b.dir.filePath("work.mdb");
     std::fprintf(stderr, "Writing the large model ...\n");
-    largemodel::Spec spec;
-    spec.departments = 2000;
-    spec.processes = 500;
-    spec.kpis = 200;
-    spec.resources = 50;
-    spec.customers = 20;
-    spec.links = 120000; // 3,000 structure links
-    largemodel::makeLargeModel(b.pristine, spec);
+    largemodel::Sizes def;
+    def.departments = 2000;
+    def.processes = 500;
+    def.kpis = 200;
+    def.resources = 50;
+    def.customers = 20;
+    def.links = 120000; // 3,000 structure links
+    largemodel::makeLargeModel(b.pristine, def);
     {
         // Every department unplaced; the layers shared out among them.
         Database db(b.pristine, Database::OpenMode::ReadWrite);

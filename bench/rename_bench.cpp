@@ -51,10 +51,10 @@ struct Fixture
             db.exec("INSERT INTO processobjective (objective_name, process_name) VALUES (?, 'Any')", {name});
         }
         db.exec("INSERT INTO objectives (objective_name, recstate) VALUES (?, '.')", {hubs.process});
-        const largemodel::Spec spec;
+        const largemodel::Sizes def;
         for (const char *table : {"process", "dept_objective", "objectivecsf", "processobjective"}) {
             const bool hasState = db.columns(table).contains("recstate");
-            for (int i = 0; i < spec.hubLinks; ++i) {
+            for (int i = 0; i < def.hubLinks; ++i) {
                 const QString value = i == 0 ? hubs.process.toUpper() : i == 1 ? "  " + hubs.process + " " : hubs.process;
                 db.exec(QString("INSERT INTO \"%1\" (objective_name%2) VALUES (?%3)")
                             .arg(table, hasState ? ", recstate" : "", hasState ? ", ?" : ""),

@@ -56,9 +56,9 @@ QString addCard(Database &db)
     return resource;
 }
 
-std::vector<DiagramSymbolSpec> capture(DiagramControl &control)
+std::vector<DiagramSymbolDef> capture(DiagramControl &control)
 {
-    std::vector<DiagramSymbolSpec> out;
+    std::vector<DiagramSymbolDef> out;
     for (DiagramSymbol *s : control.symbols())
         out.push_back({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
                        s->height()});
@@ -79,13 +79,13 @@ void readCardRows(Database &db, const QString &resource)
 }
 
 // One statement per card row, seeking the row by its unique index, in one transaction.
-void writeCardRows(Database &db, const QString &resource, const std::vector<DiagramSymbolSpec> &symbols)
+void writeCardRows(Database &db, const QString &resource, const std::vector<DiagramSymbolDef> &symbols)
 {
     Database::Transaction transaction(db);
     SQLite::Statement &write = db.prepare("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' "
                                           "WHERE Name = ? COLLATE NOCASE AND res_desc = ? COLLATE NOCASE");
     const std::string res = resource.toStdString();
-    for (const DiagramSymbolSpec &s : symbols) {
+    for (const DiagramSymbolDef &s : symbols) {
         if (s.userId >= frmResourceScoreCard::KeyIdBase)
             continue;
         write.reset();
@@ -104,7 +104,7 @@ struct Bench
     PrintedMessages boxes;
     QString resource;
     std::unique_ptr<frmResourceScoreCard> card;
-    std::vector<DiagramSymbolSpec> drawn;
+    std::vector<DiagramSymbolDef> drawn;
 };
 
 std::unique_ptr<Bench> g_bench;
@@ -120,13 +120,13 @@ Bench &bench()
     MessagePrompt::installForProgram();
     const QString path = b.dir.filePath("large.mdb");
     std::fprintf(stderr, "Writing the large model ...\n");
-    largemodel::Spec spec;
-    spec.departments = 1000;
-    spec.processes = 4000;
-    spec.kpis = 4000;
-    spec.resources = 500;
-    spec.links = 40000;
-    largemodel::makeLargeModel(path, spec);
+    largemodel::Sizes def;
+    def.departments = 1000;
+    def.processes = 4000;
+    def.kpis = 4000;
+    def.resources = 500;
+    def.links = 40000;
+    largemodel::makeLargeModel(path, def);
     session().openDatabase(path);
     session().setEditAllowed(true);
     Database &db = *session().dbModel;
@@ -154,7 +154,7 @@ void BM_DrawFloor(benchmark::State &state)
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         DiagramControl floor;
         readCardRows(*session().dbModel, b.resource);
-        for (const DiagramSymbolSpec &s : b.drawn)
+        for (const DiagramSymbolDef &s : b.drawn)
             floor.addSymbol(s);
     }, "Resource score card drawn floor");
 }

@@ -38,7 +38,7 @@ struct Bench
     QTemporaryDir dir;
     PrintedMessages boxes{AnswerOk, QStringLiteral("Scorecard saved successfully!")};
     std::unique_ptr<frmIndOrg> window;
-    std::vector<DiagramSymbolSpec> symbols;
+    std::vector<DiagramSymbolDef> symbols;
     std::vector<QString> pictures; // the graphic of each captured symbol
     QStringList names;
 };
@@ -96,16 +96,16 @@ void capture(Bench &b)
     b.symbols.clear();
     b.pictures.clear();
     for (DiagramSymbol *s : b.window->drawing()->symbols()) {
-        DiagramSymbolSpec spec;
-        spec.className = s->className();
-        spec.text = s->text();
-        spec.userName = s->userName();
-        spec.userId = s->userId();
-        spec.left = s->left();
-        spec.top = s->top();
-        spec.width = s->width();
-        spec.height = s->height();
-        b.symbols.push_back(spec);
+        DiagramSymbolDef def;
+        def.className = s->className();
+        def.text = s->text();
+        def.userName = s->userName();
+        def.userId = s->userId();
+        def.left = s->left();
+        def.top = s->top();
+        def.width = s->width();
+        def.height = s->height();
+        b.symbols.push_back(def);
         b.pictures.push_back(s->graphic());
     }
 }

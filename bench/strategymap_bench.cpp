@@ -43,7 +43,7 @@ struct Bench
     std::unique_ptr<QWidget> window;
     DiagramControl *control = nullptr;
     std::unique_ptr<StrategyMapDrawing> drawing;
-    std::vector<DiagramSymbolSpec> symbols;
+    std::vector<DiagramSymbolDef> symbols;
     std::vector<std::pair<int, int>> links; // indexes into symbols
 };
 
@@ -99,7 +99,7 @@ Bench &bench()
 void showMy(Bench &b)
 {
     b.drawing->clear();
-    DiagramSymbolSpec dept;
+    DiagramSymbolDef dept;
     dept.className = "Generic Rectangle";
     dept.text = dept.userName = kDept;
     dept.userId = 1;
@@ -125,17 +125,17 @@ void capture(Bench &b)
     b.links.clear();
     QHash<DiagramSymbol *, int> index;
     for (DiagramSymbol *s : b.control->symbols()) {
-        DiagramSymbolSpec spec;
-        spec.className = s->className();
-        spec.text = s->text();
-        spec.userName = s->userName();
-        spec.userId = s->userId();
-        spec.left = s->left();
-        spec.top = s->top();
-        spec.width = s->width();
-        spec.height = s->height();
+        DiagramSymbolDef def;
+        def.className = s->className();
+        def.text = s->text();
+        def.userName = s->userName();
+        def.userId = s->userId();
+        def.left = s->left();
+        def.top = s->top();
+        def.width = s->width();
+        def.height = s->height();
         index.insert(s, int(b.symbols.size()));
-        b.symbols.push_back(spec);
+        b.symbols.push_back(def);
     }
     for (DiagramLink *l : b.control->links())
         b.links.push_back({index.value(l->source()), index.value(l->destination())});
@@ -181,15 +181,15 @@ void BM_ShowMyFloor(benchmark::State &state)
         readLinkTables(*session().dbModel);
         std::vector<DiagramSymbol *> made;
         made.reserve(b.symbols.size());
-        for (const DiagramSymbolSpec &spec : b.symbols)
-            made.push_back(b.control->addSymbol(spec));
+        for (const DiagramSymbolDef &def : b.symbols)
+            made.push_back(b.control->addSymbol(def));
         for (const auto &[from, to] : b.links) {
-            DiagramLinkSpec spec;
-            spec.className = "Generic Relation";
-            spec.text = " ";
-            spec.source.symbol = made[from];
-            spec.destination.symbol = made[to];
-            b.control->addLink(spec);
+            DiagramLinkDef def;
+            def.className = "Generic Relation";
+            def.text = " ";
+            def.source.symbol = made[from];
+            def.destination.symbol = made[to];
+            b.control->addLink(def);
         }
     }, "Show My (four commands) floor");
 }

@@ -17,7 +17,7 @@
 
 namespace zerv::largemodel {
 
-struct Spec
+struct Sizes
 {
     int departments = 5000;
     int processes = 20000;
@@ -215,25 +215,25 @@ inline void insertRows(Database &db, const QString &table, const QStringList &co
 } // namespace detail
 
 // Creates the model file at `path` (which must not exist) and fills it.
-inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
+inline Hubs makeLargeModel(const QString &path, const Sizes &def = {})
 {
     ModelFactory::createModel(path);
     Database db(path, Database::OpenMode::ReadWrite);
     db.exec("PRAGMA synchronous=OFF");
-    detail::Names r(spec.seed);
-    const auto scaled = [&](int share) { return std::max(1, int(qint64(share) * spec.links / 200000)); };
+    detail::Names r(def.seed);
+    const auto scaled = [&](int share) { return std::max(1, int(qint64(share) * def.links / 200000)); };
 
     QSet<QString> taken;
     QStringList depts, processes, kpis, resources, customers;
-    for (int i = 0; i < spec.departments; ++i)
+    for (int i = 0; i < def.departments; ++i)
         depts.append(r.unique(taken, [&] { return r.department(); }));
-    for (int i = 0; i < spec.processes; ++i)
+    for (int i = 0; i < def.processes; ++i)
         processes.append(r.unique(taken, [&] { return r.process(); }));
-    for (int i = 0; i < spec.kpis; ++i)
+    for (int i = 0; i < def.kpis; ++i)
         kpis.append(r.unique(taken, [&] { return r.kpi(); }));
-    for (int i = 0; i < spec.resources; ++i)
+    for (int i = 0; i < def.resources; ++i)
         resources.append(r.unique(taken, [&] { return r.resource(); }));
-    for (int i = 0; i < spec.customers; ++i)
+    for (int i = 0; i < def.customers; ++i)
         customers.append(r.unique(taken, [&] { return r.customer(); }));
     // Hubs whose names carry "&" and quotes (never the organisation's head).
     const auto hubOf = [](const QStringList &names) {
@@ -244,7 +244,7 @@ inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
         return names.value(1, names.value(0));
     };
     const Hubs hubs{hubOf(depts), hubOf(processes), hubOf(kpis)};
-    const int tops = std::max(1, spec.processes / 10);
+    const int tops = std::max(1, def.processes / 10);
     const auto topOf = [&](int process) { return processes.at(process % tops); };
 
     Database::Transaction transaction(db);
@@ -262,28 +262,28 @@ inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
         }
     };
 
-    insertRows(db, "departments", {"dept_title", "Parent", "layer_desc", "recstate"}, spec.departments, [&](int i) {
+    insertRows(db, "departments", {"dept_title", "Parent", "layer_desc", "recstate"}, def.departments, [&](int i) {
         if (i == 0)
             return QVariantList{depts.at(0), "ORGANISATIONAL HEAD", "ORGANISATIONAL HEAD", "."};
         const int parent = r.below(std::min(i, 200)); // a broad, shallow tree
         return QVariantList{depts.at(i), depts.at(parent), QString("Layer %1").arg(1 + r.below(6)), r.state()};
     });
-    insertRows(db, "process", {"process_name", "parent_process", "dept_title", "recstate"}, spec.processes,
+    insertRows(db, "process", {"process_name", "parent_process", "dept_title", "recstate"}, def.processes,
                [&](int i) {
                    return QVariantList{processes.at(i), i < tops ? processes.at(i) : topOf(i), dept(), r.state()};
                });
-    insertRows(db, "kpis", {"Name", "dept_title", "quadrant", "recstate"}, spec.kpis, [&](int i) {
+    insertRows(db, "kpis", {"Name", "dept_title", "quadrant", "recstate"}, def.kpis, [&](int i) {
         static const QStringList quads{"Economic", "Efficient", "Effective", "Evolve"};
         return QVariantList{kpis.at(i), dept(), r.pick(quads), r.state()};
     });
-    insertRows(db, "resources", {"res_desc", "recstate"}, spec.resources,
+    insertRows(db, "resources", {"res_desc", "recstate"}, def.resources,
                [&](int i) { return QVariantList{resources.at(i), r.state()}; });
-    insertRows(db, "customer", {"customer", "recstate"}, spec.customers,
+    insertRows(db, "customer", {"customer", "recstate"}, def.customers,
                [&](int i) { return QVariantList{customers.at(i), r.state()}; });
 
     const auto processRow = [&](const QStringList &extra) {
         return [&, extra](int) {
-            const int p = r.below(spec.processes);
+            const int p = r.below(def.processes);
             QVariantList v{r.variant(processes.at(p)), r.variant(topOf(p)), dept()};
             for (const QString &e : extra)
                 v.append(e == "kpi" ? kpi() : e == "res" ? res() : r.variant(r.pick(customers)));
@@ -302,7 +302,7 @@ inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
     insertRows(db, "process_relations",
                {"dept_title", "parent_process", "source_entity", "dest_entity", "strandcolour", "recstate"},
                scaled(40000), [&](int) {
-                   return QVariantList{dept(), r.variant(topOf(r.below(spec.processes))), anyEntity(), anyEntity(),
+                   return QVariantList{dept(), r.variant(topOf(r.below(def.processes))), anyEntity(), anyEntity(),
                                        "standard", r.state()};
                });
     insertRows(db, "zerv", {"dept_title", "Name", "quadrant", "recstate"}, scaled(20000),
@@ -350,7 +350,7 @@ inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
                 || (QString(ref.table) == "kpis" && QString(ref.field) == "Name"))
                 continue;
             const bool hasState = db.columns(ref.table).contains("recstate");
-            for (int i = 0; i < spec.hubLinks; ++i) {
+            for (int i = 0; i < def.hubLinks; ++i) {
                 const QString value = i == 0 ? name.toUpper() : i == 1 ? "  " + name + " " : name;
                 if (hasState)
                     db.exec(QString("INSERT INTO \"%1\" (\"%2\", recstate) VALUES (?, ?)").arg(ref.table, ref.field),
@@ -371,7 +371,7 @@ inline Hubs makeLargeModel(const QString &path, const Spec &spec = {})
 // of every kind the process pad draws and `relations` process_relations rows between them, with
 // every strand word. Names are exact (no letter-case or blank variants) and carry quotes but no
 // "," or "&". Answers the department and the Top Process.
-struct ProcessModelSpec
+struct ProcessModelDef
 {
     int processes = 700;
     int kpis = 200; // each drawn with its status dot
@@ -388,7 +388,7 @@ struct ProcessModelSpec
     int relations = 3000;
 };
 
-inline std::pair<QString, QString> addProcessModel(const QString &path, const ProcessModelSpec &spec = {})
+inline std::pair<QString, QString> addProcessModel(const QString &path, const ProcessModelDef &def = {})
 {
     Database db(path, Database::OpenMode::ReadWrite);
     db.exec("PRAGMA synchronous=OFF");
@@ -402,7 +402,7 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
     db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, '.')", {dept});
     db.exec("INSERT INTO process (process_name, parent_process, dept_title, decomposed, recstate) VALUES (?, ?, ?, -1, '.')",
             {top, top, dept});
-    for (int i = 0; i < spec.processes; ++i) {
+    for (int i = 0; i < def.processes; ++i) {
         const QString p = name("Step", i);
         ends << p;
         db.exec("INSERT INTO process (process_name, parent_process, dept_title, decomposed, flagasmilestone, recstate) "
@@ -415,7 +415,7 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
     const char *quadrants[] = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
     for (const char *q : quadrants)
         db.exec("INSERT INTO zervquads (tnname, quadrant_name) VALUES (?, ?)", {q, q});
-    int placed = spec.processes;
+    int placed = def.processes;
     const auto element = [&](const char *kind, int count, const QString &master, const QString &masterField,
                              const QString &link, const QString &linkField, const QString &xField,
                              const QString &yField, bool byDept, const std::function<void(const QString &)> &extra) {
@@ -444,36 +444,36 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
         }
     };
     int k = 0;
-    element("Measure", spec.kpis, {}, {}, "process_kpi", "Name", "coord_x", "coord_y", false, [&](const QString &n) {
+    element("Measure", def.kpis, {}, {}, "process_kpi", "Name", "coord_x", "coord_y", false, [&](const QString &n) {
         db.exec("INSERT INTO kpis (Name, quadrant, recstate) VALUES (?, ?, '.')", {n, quadrants[k++ % 6]});
     });
-    element("Buyer", spec.customers, "customer", "customer", "process_customer", "customer", "coord_x", "coord_y", false, {});
-    element("Vendor", spec.suppliers, "departments", "dept_title", "processsupplier", "supplier", "coord_x", "coord_y", true, {});
-    element("Party", spec.stakeholders, "stakeholder", "stakeholder_name", "tblProcessStakeholder", "stakeholder_name",
+    element("Buyer", def.customers, "customer", "customer", "process_customer", "customer", "coord_x", "coord_y", false, {});
+    element("Vendor", def.suppliers, "departments", "dept_title", "processsupplier", "supplier", "coord_x", "coord_y", true, {});
+    element("Party", def.stakeholders, "stakeholder", "stakeholder_name", "tblProcessStakeholder", "stakeholder_name",
             "coordx", "coordy", false, {});
-    element("System", spec.systems, "tblISIT", "Title", "tblProcessIT", "Title", "coord_x", "coord_y", true, {});
-    element("Manual", spec.documents, "tblDocumentList", "DocumentName", "tblDocumentRegister", "DocumentName", "coordx",
+    element("System", def.systems, "tblISIT", "Title", "tblProcessIT", "Title", "coord_x", "coord_y", true, {});
+    element("Manual", def.documents, "tblDocumentList", "DocumentName", "tblDocumentRegister", "DocumentName", "coordx",
             "coordy", false, {});
-    element("Tool", spec.resources, "resources", "res_desc", "process_resource", "res_desc", "coord_x", "coord_y", false, {});
-    element("Owner", spec.laneOwners, {}, {}, "tblSwimLaneOwner", "laneowner", "coordy", "coordx", false, {});
-    for (int i = 0; i < spec.decisions; ++i, ++placed) {
+    element("Tool", def.resources, "resources", "res_desc", "process_resource", "res_desc", "coord_x", "coord_y", false, {});
+    element("Owner", def.laneOwners, {}, {}, "tblSwimLaneOwner", "laneowner", "coordy", "coordx", false, {});
+    for (int i = 0; i < def.decisions; ++i, ++placed) {
         const QString key = QString("OR%1").arg(i + 1);
         ends << key;
         db.exec("INSERT INTO tblprocess_or (process_name, or_title, or_name, coord_x, coord_y, recstate) VALUES (?, ?, ?, ?, ?, '.')",
                 {top, name("Choice", i), key, x(placed), y(placed)});
     }
-    for (int i = 0; i < spec.lanes; ++i, ++placed)
+    for (int i = 0; i < def.lanes; ++i, ++placed)
         db.exec("INSERT INTO tblSwimLane (parent_process, dept_title, lanestartname, laneendname, startx, starty, endx, endy, "
                 "recstate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '.')",
                 {top, dept, QString("%1lanestart").arg(i + 1), QString("%1laneend").arg(i + 1), y(placed), 20,
                  y(placed), 4000});
-    for (int i = 0; i < spec.notes; ++i, ++placed)
+    for (int i = 0; i < def.notes; ++i, ++placed)
         db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) VALUES (?, ?, ?, ?, 120, 40)",
                 {top, name("Note", i), x(placed), y(placed)});
     const QStringList strands{"Pref", "Red", "Yellow", "Green", "Blue", "purple", "doubleline", "standard",
                               "doublere", "doublegr", "doublebl", "doubleye", ""};
     std::mt19937 random(7);
-    for (int i = 0; i < spec.relations; ++i) {
+    for (int i = 0; i < def.relations; ++i) {
         const QString source = ends.at(int(random() % ends.size()));
         QString dest = ends.at(int(random() % ends.size()));
         if (dest == source)

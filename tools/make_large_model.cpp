@@ -16,13 +16,13 @@ int main(int argc, char **argv)
                              "The file must not exist yet.\n");
         return 2;
     }
-    zerv::largemodel::Spec spec;
+    zerv::largemodel::Sizes def;
     if (args.size() > 2)
-        spec.links = args.at(2).toInt();
+        def.links = args.at(2).toInt();
     QElapsedTimer timer;
     timer.start();
     try {
-        const zerv::largemodel::Hubs hubs = zerv::largemodel::makeLargeModel(args.at(1), spec);
+        const zerv::largemodel::Hubs hubs = zerv::largemodel::makeLargeModel(args.at(1), def);
         std::printf("Written %s in %.1f s\nhub department: %s\nhub process: %s\nhub KPI: %s\n",
                     qPrintable(args.at(1)), timer.elapsed() / 1000.0, qPrintable(hubs.department),
                     qPrintable(hubs.process), qPrintable(hubs.kpi));

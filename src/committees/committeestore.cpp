@@ -109,9 +109,9 @@ QString CommitteePerson::text() const
     return trimSpaces(surname) + ' ' + trimSpaces(forename);
 }
 
-const QList<FieldSpec> &CommitteeStore::columns()
+const QList<FieldBindingDef> &CommitteeStore::columns()
 {
-    static const QList<FieldSpec> all = {
+    static const QList<FieldBindingDef> all = {
         {"committee_remit", FieldRule::AsIs},
         {"committee_desc", FieldRule::AsIs},
         {"ismainboard", FieldRule::YesNo},
@@ -121,7 +121,7 @@ const QList<FieldSpec> &CommitteeStore::columns()
     return all;
 }
 
-const FieldSpec &CommitteeStore::column(const QString &name)
+const FieldBindingDef &CommitteeStore::column(const QString &name)
 {
     return findColumn(columns(), name, "The committee windows do not write the column \"%1\".");
 }

@@ -64,9 +64,9 @@ struct CommitteePerson
 class CommitteeStore
 {
 public:
-    static const QList<FieldSpec> &columns();
+    static const QList<FieldBindingDef> &columns();
     // The column's rule; throws DbError for a column the committee windows do not write.
-    static const FieldSpec &column(const QString &name);
+    static const FieldBindingDef &column(const QString &name);
 
     // A title as it is stored: its first 200 characters, trimmed.
     static QString storedTitle(const QString &title);

@@ -50,9 +50,9 @@ const QHash<QString, ColumnRule> &rules()
     return all;
 }
 
-QList<FieldSpec> buildColumns()
+QList<FieldBindingDef> buildColumns()
 {
-    QList<FieldSpec> c;
+    QList<FieldBindingDef> c;
     for (const char *name : {"customer", "Contact", "Description", "address_1", "address_2", "address_3", "address_4",
                              "address_5", "postcode", "telno", "email", "fax", "URL", "Status"}) {
         const ColumnRule rule = rules().value(QString::fromLatin1(name).toLower());
@@ -111,13 +111,13 @@ void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
 
 } // namespace
 
-const QList<FieldSpec> &CustomerStore::columns()
+const QList<FieldBindingDef> &CustomerStore::columns()
 {
-    static const QList<FieldSpec> all = buildColumns();
+    static const QList<FieldBindingDef> all = buildColumns();
     return all;
 }
 
-const FieldSpec &CustomerStore::column(const QString &name)
+const FieldBindingDef &CustomerStore::column(const QString &name)
 {
     return findColumn(columns(), name, "The customer windows do not write the column \"%1\".");
 }
@@ -345,18 +345,18 @@ std::optional<CustomerLink> CustomerStore::readLink(const QString &topProcess, c
     if (!session().isOpen())
         return std::nullopt;
     const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT service_delivered, cost_of_losing FROM process_customer WHERE parent_process = ? "
+        QStringLiteral("SELECT service_delivered, cost_of_losing, _rowid_ FROM process_customer WHERE parent_process = ? "
                        "COLLATE NOCASE AND process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE "
                        "ORDER BY _rowid_ LIMIT 1"),
         {trimSpaces(topProcess), trimSpaces(process), trimSpaces(customer)});
     if (rows.isEmpty())
         return std::nullopt;
-    return CustomerLink{rows.first().at(0), rows.first().at(1)};
+    return CustomerLink{rows.first().at(0), rows.first().at(1),
+                        rowAsShown(QStringLiteral("process_customer"), rows.first().at(2).toLongLong())};
 }
 
 void CustomerStore::saveLink(const QString &topProcess, const QString &process, const QString &customer,
-                             const QString &department, const QString &serviceDelivered,
-                             const QString &costOfLosing, const std::optional<QString> &status)
+                             const QString &department, const CustomerLinkSave &save)
 {
     Database &db = session().writableDatabase();
     RecordHandle &links = session().rsProcessCustomer;
@@ -370,6 +370,7 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
             QStringLiteral("SELECT _rowid_ FROM process_customer WHERE parent_process = ? COLLATE NOCASE AND "
                            "process_name = ? COLLATE NOCASE AND customer = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
             {top, name, who});
+        refuseRowChangedSinceShown(QStringLiteral("process_customer"), row.toLongLong(), save.shownLink);
         links.setIndex(QStringLiteral("parent_process_customer"));
         links.setLockEdits(false);
         if (row.isValid() && !row.isNull() && links.goToRow(row.toLongLong())) {
@@ -384,8 +385,10 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
             links.setValue("dept_title", department);
             links.setValue("recstate", "A");
         }
-        links.setValue("service_delivered", trimSpaces(serviceDelivered));
-        links.setValue("cost_of_losing", trimSpaces(costOfLosing));
+        if (save.serviceDelivered)
+            links.setValue("service_delivered", trimSpaces(*save.serviceDelivered));
+        if (save.costOfLosing)
+            links.setValue("cost_of_losing", trimSpaces(*save.costOfLosing));
         links.update();
         // The status goes to this link's own customer only, never to whichever row a failed seek
         // would leave the handle on.
@@ -393,12 +396,15 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
         const QList<QVariantList> found = db.rows(
             QStringLiteral("SELECT _rowid_, recstate FROM customer WHERE customer = ? COLLATE NOCASE ORDER BY _rowid_"),
             {who});
-        for (const QVariantList &f : status ? found : QList<QVariantList>()) {
-            if (isDeletedMark(f.at(1)) || !customers.goToRow(f.at(0).toLongLong()))
+        for (const QVariantList &f : save.status ? found : QList<QVariantList>()) {
+            if (isDeletedMark(f.at(1)))
+                continue;
+            refuseRowChangedSinceShown(QStringLiteral("customer"), f.at(0).toLongLong(), save.shownCustomer);
+            if (!customers.goToRow(f.at(0).toLongLong()))
                 continue;
             customers.setLockEdits(false);
             customers.edit();
-            customers.setValue("Status", trimSpaces(cutTo(trimSpaces(*status), StatusWidth)));
+            customers.setValue("Status", trimSpaces(cutTo(trimSpaces(*save.status), StatusWidth)));
             customers.setValue("recstate", "E");
             customers.update();
             break;

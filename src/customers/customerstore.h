@@ -52,6 +52,18 @@ struct CustomerLink
 {
     QVariant serviceDelivered;
     QVariant costOfLosing;
+    RecordValues row; // the link row as read
+};
+
+// What the customer-process interface window saves: a text or the status left out keeps what is
+// stored. With the rows as the window showed them, a change another user made since is refused.
+struct CustomerLinkSave
+{
+    std::optional<QString> serviceDelivered;
+    std::optional<QString> costOfLosing;
+    std::optional<QString> status;
+    std::optional<RecordValues> shownLink;     // rowAsShown of a missing link when there was none
+    std::optional<RecordValues> shownCustomer; // checked when the status is written
 };
 
 class CustomerStore
@@ -61,8 +73,8 @@ public:
     static constexpr int StatusWidth = 20;
 
     // The columns the register binds, with the widths that stop typing.
-    static const QList<FieldSpec> &columns();
-    static const FieldSpec &column(const QString &name);
+    static const QList<FieldBindingDef> &columns();
+    static const FieldBindingDef &column(const QString &name);
     // What a box's text is stored as in the column, for the window's layout.
     static QVariant storedValue(const QString &column, const QVariant &box,
                                 CustomerLayout layout = CustomerLayout::Register);
@@ -109,12 +121,19 @@ public:
     // The customer-process link of the three keys (any record state); none when there is no row.
     static std::optional<CustomerLink> readLink(const QString &topProcess, const QString &process,
                                                 const QString &customer);
-    // Writes the link's two texts (trimmed), adding the row with the department and recstate "A"
+    // Writes the link's texts given (trimmed), adding the row with the department and recstate "A"
     // when it is missing; then the status, when given (trimmed, first 20), into the customer of
-    // that title when it exists and is not marked deleted. No audit row.
+    // that title when it exists and is not marked deleted. No audit row. A link or customer
+    // another user changed since save's shown rows is refused (DbError Conflict), nothing written.
+    static void saveLink(const QString &topProcess, const QString &process, const QString &customer,
+                         const QString &department, const CustomerLinkSave &save);
     static void saveLink(const QString &topProcess, const QString &process, const QString &customer,
                          const QString &department, const QString &serviceDelivered, const QString &costOfLosing,
-                         const std::optional<QString> &status);
+                         const std::optional<QString> &status)
+    {
+        saveLink(topProcess, process, customer, department,
+                 CustomerLinkSave{serviceDelivered, costOfLosing, status, std::nullopt, std::nullopt});
+    }
 
     // The status words offered: rows with a Status other than "." and a record state other than
     // "D" (a Null state is not offered), trimmed, in "status" order. Leaves rsCustomerStatus on

@@ -185,7 +185,7 @@ frmCustShow::frmCustShow(QWidget *parent)
     txtURL = makeLineEdit(QStringLiteral("txtURL"));
     const auto bind = [this](QLineEdit *box, const char *column, int width, const char *nullText) {
         box->setMaxLength(width);
-        m_fields.bind(box, FieldSpec{QString::fromLatin1(column), FieldRule::AsIs}, QString::fromLatin1(nullText));
+        m_fields.bind(box, FieldBindingDef{QString::fromLatin1(column), FieldRule::AsIs}, QString::fromLatin1(nullText));
     };
     bind(txtCustomerContact, "Contact", 70, "No Customer Contact held!");
     for (int i = 0; i < txtAddress.size(); ++i)
@@ -246,9 +246,9 @@ frmCustDescription::frmCustDescription(QWidget *parent)
 {
     txtCustDesc = makeMemo(QStringLiteral("txtCustDesc"));
     cboCustomerStatus = CustomerTools::makeStatusBox();
-    m_fields.bind(txtCustDesc, FieldSpec{QStringLiteral("Description"), FieldRule::AsIs, 0, QStringLiteral("?")},
+    m_fields.bind(txtCustDesc, FieldBindingDef{QStringLiteral("Description"), FieldRule::AsIs, 0, QStringLiteral("?")},
                   QStringLiteral("?"));
-    m_fields.bind(cboCustomerStatus, FieldSpec{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
+    m_fields.bind(cboCustomerStatus, FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, CustomerStore::StatusWidth,
                                                QStringLiteral(".")},
                   QStringLiteral("Not Held"))
         .trimShown = true;
@@ -365,11 +365,13 @@ void frmCustStatus::display()
     txtCustomer->setText(title.isNull() ? QStringLiteral("No Customer Title held!") : title.toString());
     const QVariant status = m_record.value(QStringLiteral("Status"));
     cboCustomerStatus->setEditText(status.isNull() ? QStringLiteral("Not Held") : trimSpaces(status.toString()));
+    m_shownLink.reset();
     try {
         const auto link = CustomerStore::readLink(m_topProcess, m_process, m_customer);
         const auto shown = [](const QVariant &v) { return v.isNull() ? QStringLiteral("?") : v.toString(); };
         txtCostOfLosing->setText(link ? shown(link->costOfLosing) : QStringLiteral("?"));
         txtServiceDelivered->setText(link ? shown(link->serviceDelivered) : QStringLiteral("?"));
+        m_shownLink = link ? link->row : RecordValues();
     } catch (const DbError &) {
     }
 }
@@ -377,13 +379,20 @@ void frmCustStatus::display()
 bool frmCustStatus::writeView()
 {
     try {
-        // A status shown for a missing one is not written back as data.
-        // The status only when the user changed it (a status shown for a missing one is no data).
-        std::optional<QString> status;
+        // A box only when the user changed it (a status shown for a missing one is no data); a
+        // link not yet on file takes both texts.
+        const bool newLink = !m_shownLink || m_shownLink->rowId() <= 0;
+        const auto typed = [&](QWidget *box) {
+            return newLink ? std::optional<QString>(controlText(box)) : m_boxes.changedText(box);
+        };
+        CustomerLinkSave save;
+        save.serviceDelivered = typed(txtServiceDelivered);
+        save.costOfLosing = typed(txtCostOfLosing);
         if (m_boxes.changed(cboCustomerStatus))
-            status = cboCustomerStatus->currentText();
-        CustomerStore::saveLink(m_topProcess, m_process, m_customer, session().strCurrentDept,
-                                txtServiceDelivered->text(), txtCostOfLosing->text(), status);
+            save.status = cboCustomerStatus->currentText();
+        save.shownLink = m_shownLink;
+        save.shownCustomer = m_rowId ? std::optional<RecordValues>(m_record) : std::nullopt;
+        CustomerStore::saveLink(m_topProcess, m_process, m_customer, session().strCurrentDept, save);
         findAndShow(m_customer);
         return true;
     } catch (const DbError &e) {

@@ -140,6 +140,7 @@ protected:
 private:
     QString m_topProcess = QStringLiteral("?");
     QString m_process = QStringLiteral("?");
+    std::optional<RecordValues> m_shownLink; // the link row shown (rowId 0: none); unset when unread
 };
 
 } // namespace zerv

@@ -79,12 +79,17 @@ void refuseChangedSinceShown(const RecordValues &now, const std::optional<Record
 
 void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown)
 {
-    if (!shown)
+    if (!shown || (shown->rowId() <= 0 && rowId <= 0))
         return;
+    refuseChangedSinceShown(rowAsShown(table, rowId), shown);
+}
+
+RecordValues rowAsShown(const QString &table, qint64 rowId)
+{
     RecordHandle *rs = session().byTable(table);
     if (!rs || !rs->isOpen() || rowId <= 0 || !rs->goToRow(rowId))
-        throwChangedSinceShown();
-    refuseChangedSinceShown(*rs, shown);
+        return {};
+    return RecordValues::fromHandle(*rs);
 }
 
 void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown)
@@ -93,32 +98,32 @@ void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordV
         refuseChangedSinceShown(RecordValues::fromHandle(rs), shown);
 }
 
-const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal)
+const FieldBindingDef &findColumn(const QList<FieldBindingDef> &columns, const QString &name, const char *refusal)
 {
-    for (const FieldSpec &spec : columns) {
-        if (spec.field.compare(name, Qt::CaseInsensitive) == 0)
-            return spec;
+    for (const FieldBindingDef &def : columns) {
+        if (def.field.compare(name, Qt::CaseInsensitive) == 0)
+            return def;
     }
     throw DbError(QString::fromLatin1(refusal).arg(name));
 }
 
-QVariant storedValue(const FieldSpec &spec, const QVariant &box)
+QVariant storedValue(const FieldBindingDef &def, const QVariant &box)
 {
-    switch (spec.rule) {
+    switch (def.rule) {
     case FieldRule::AsIs:
     case FieldRule::Trim:
     case FieldRule::CutTrim: {
         const QString raw = box.toString();
         if (trimSpaces(raw).isEmpty()) {
-            if (spec.empty.isValid())
-                return spec.empty;
-            return spec.rule == FieldRule::AsIs ? QVariant(raw) : QVariant();
+            if (def.empty.isValid())
+                return def.empty;
+            return def.rule == FieldRule::AsIs ? QVariant(raw) : QVariant();
         }
-        if (spec.rule == FieldRule::AsIs)
+        if (def.rule == FieldRule::AsIs)
             return raw;
-        if (spec.rule == FieldRule::Trim)
+        if (def.rule == FieldRule::Trim)
             return trimSpaces(raw);
-        return trimSpaces(spec.width > 0 ? raw.left(spec.width) : raw);
+        return trimSpaces(def.width > 0 ? raw.left(def.width) : raw);
     }
     case FieldRule::Number:
         return box.toDouble();
@@ -134,22 +139,22 @@ QVariant storedValue(const FieldSpec &spec, const QVariant &box)
     return box;
 }
 
-FieldBinding &FieldBindings::bind(QWidget *control, const FieldSpec &spec, const QString &placeholder)
+FieldBinding &FieldBindings::bind(QWidget *control, const FieldBindingDef &def, const QString &placeholder)
 {
-    Q_ASSERT_X(control, "FieldBindings::bind", qPrintable(spec.field));
+    Q_ASSERT_X(control, "FieldBindings::bind", qPrintable(def.field));
     FieldBinding b;
     b.control = control;
-    b.spec = spec;
+    b.def = def;
     b.placeholder = placeholder;
     m_bindings.append(b);
-    if (spec.width > 0 && spec.rule == FieldRule::CutTrim)
-        limitLength(control, spec.width);
+    if (def.width > 0 && def.rule == FieldRule::CutTrim)
+        limitLength(control, def.width);
     return m_bindings.last();
 }
 
-void FieldBindings::bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule)
+void FieldBindings::bindCheck(QWidget *checkBox, const FieldBindingDef &def, CheckRule rule)
 {
-    bind(checkBox, spec).check = rule;
+    bind(checkBox, def).check = rule;
 }
 
 QVariant boxContent(const QWidget *box)
@@ -180,6 +185,11 @@ void ShownBoxes::remember(QWidget *box)
     m_shown.insert(box, boxContent(box));
 }
 
+std::optional<QString> ShownBoxes::changedText(const QWidget *box) const
+{
+    return changed(box) ? std::optional<QString>(controlText(box)) : std::nullopt;
+}
+
 bool ShownBoxes::changed(const QWidget *box) const
 {
     const auto it = m_shown.constFind(box);
@@ -189,7 +199,7 @@ bool ShownBoxes::changed(const QWidget *box) const
 void FieldBindings::show(const RecordValues &row)
 {
     for (FieldBinding &b : m_bindings) {
-        const QVariant value = row.value(b.spec.field);
+        const QVariant value = row.value(b.def.field);
         b.shownNull = isNullValue(value);
         if (auto *chooser = qobject_cast<ColourChooser *>(b.control)) {
             if (!b.shownNull && value.toLongLong() > 0)
@@ -205,7 +215,7 @@ void FieldBindings::show(const RecordValues &row)
                 break;
             case ControlKind::CheckBox: {
                 // A yes/no field is checked for true (stored as -1 or 1); a number field for 1 only.
-                const bool on = b.spec.rule == FieldRule::YesNo ? value.toBool() : value.toDouble() == 1;
+                const bool on = b.def.rule == FieldRule::YesNo ? value.toBool() : value.toDouble() == 1;
                 const bool checked = b.check == CheckRule::OnlyOne ? !b.shownNull && on
                                                                    : b.shownNull || value.toDouble() != 0;
                 static_cast<QCheckBox *>(b.control)->setChecked(checked);
@@ -248,12 +258,12 @@ QList<QPair<QString, QVariant>> FieldBindings::boxValues() const
     for (const FieldBinding &b : m_bindings) {
         const QVariant now = boxContent(b.control);
         // No colour chosen: the stored one (or the chart's default) stays.
-        if (b.spec.rule == FieldRule::Colour && !now.isValid())
+        if (b.def.rule == FieldRule::Colour && !now.isValid())
             continue;
         // What a Null field was shown as, left as it was, keeps the Null.
         if (b.shownNull && now == b.shown)
             continue;
-        out.append({b.spec.field, now});
+        out.append({b.def.field, now});
     }
     return out;
 }
@@ -268,7 +278,7 @@ QList<QPair<QString, QVariant>> FieldBindings::changedBoxValues() const
     QList<QPair<QString, QVariant>> out;
     for (const auto &[field, now] : boxValues()) {
         for (const FieldBinding &b : m_bindings) {
-            if (b.spec.field == field) {
+            if (b.def.field == field) {
                 if (!b.wasShown || now != b.shown)
                     out.append({field, now});
                 break;
@@ -288,8 +298,8 @@ QList<QPair<QString, QVariant>> FieldBindings::toStored(const QList<QPair<QStrin
     QList<QPair<QString, QVariant>> out;
     for (const auto &[field, box] : boxes) {
         for (const FieldBinding &b : m_bindings) {
-            if (b.spec.field == field) {
-                out.append({field, storedValue(b.spec, box)});
+            if (b.def.field == field) {
+                out.append({field, storedValue(b.def, box)});
                 break;
             }
         }

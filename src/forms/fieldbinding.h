@@ -66,8 +66,12 @@ void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordV
 // The same for a row read another way: `now` is the row as it stands.
 void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown);
 // The same for the row of a model table at rowId, read through the table's shared handle; a row
-// gone since it was shown is refused too. Nothing is checked without `shown`.
+// gone since it was shown is refused too. Nothing is checked without `shown`. A row shown as none
+// (rowAsShown of a missing row) refuses a row that is there now (rowId above 0).
 void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown);
+// The row of a model table at rowId as the check above reads it; none (rowId 0, no values) when
+// the table holds no such row.
+RecordValues rowAsShown(const QString &table, qint64 rowId);
 // That refusal, for a save that found the change itself (the row shown is gone, or another read differs).
 [[noreturn]] void throwChangedSinceShown();
 
@@ -84,7 +88,7 @@ enum class FieldRule {
 };
 
 // A field's storage rule, stated once: a bound box stops typing at the width and the save cuts to it.
-struct FieldSpec
+struct FieldBindingDef
 {
     QString field;
     FieldRule rule = FieldRule::Trim;
@@ -93,11 +97,11 @@ struct FieldSpec
 };
 
 // What a box's content is stored as under the rule.
-QVariant storedValue(const FieldSpec &spec, const QVariant &boxValue);
+QVariant storedValue(const FieldBindingDef &def, const QVariant &boxValue);
 
 // The column named (in any case) among a store's columns; DbError with `refusal` ("%1" the name)
 // for a column the store does not write.
-const FieldSpec &findColumn(const QList<FieldSpec> &columns, const QString &name, const char *refusal);
+const FieldBindingDef &findColumn(const QList<FieldBindingDef> &columns, const QString &name, const char *refusal);
 
 // A box's content: text for a text or combo box, bool for a check box, the number of a number or
 // currency box, the date of a date box (invalid without one), the colour of a colour chooser
@@ -113,6 +117,8 @@ public:
     void forget() { m_shown.clear(); }
     // Whether the box holds something else than it was shown with; a box never remembered has changed.
     bool changed(const QWidget *box) const;
+    // The box's text when it changed, else none.
+    std::optional<QString> changedText(const QWidget *box) const;
 
 private:
     QHash<const QWidget *, QVariant> m_shown;
@@ -129,7 +135,7 @@ enum class CheckRule {
 struct FieldBinding
 {
     QWidget *control = nullptr;
-    FieldSpec spec;
+    FieldBindingDef def;
     QString placeholder;      // shown for a Null field (a number box: the number, 0 when empty)
     bool trimShown = false;   // the text shown without blanks around it
     CheckRule check = CheckRule::OnlyOne;
@@ -147,8 +153,8 @@ class FieldBindings
 {
 public:
     // Binds the box; a width limits typing in a line edit or memo box.
-    FieldBinding &bind(QWidget *control, const FieldSpec &spec, const QString &placeholder = {});
-    void bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule);
+    FieldBinding &bind(QWidget *control, const FieldBindingDef &def, const QString &placeholder = {});
+    void bindCheck(QWidget *checkBox, const FieldBindingDef &def, CheckRule rule);
 
     void show(const RecordValues &row);
     // Forgets what was shown (a window about to add a record): every box is handed back.

@@ -568,33 +568,33 @@ void RecordWindow::bindField(QWidget *control, const QString &field, const QStri
 {
     if (!control)
         return;
-    FieldSpec spec{field, FieldRule::AsIs, cut, emptyValue};
+    FieldBindingDef def{field, FieldRule::AsIs, cut, emptyValue};
     switch (controlKind(control)) {
     case ControlKind::CheckBox:
-        spec.rule = isYesNoField(m_rs, field) ? FieldRule::YesNo : FieldRule::Flag;
+        def.rule = isYesNoField(m_rs, field) ? FieldRule::YesNo : FieldRule::Flag;
         break;
     case ControlKind::CurrencyBox:
     case ControlKind::NumberBox:
-        spec.rule = FieldRule::Number;
+        def.rule = FieldRule::Number;
         break;
     case ControlKind::DateCombo:
-        spec.rule = FieldRule::Date;
+        def.rule = FieldRule::Date;
         break;
     default:
-        spec.rule = cut > 0 ? FieldRule::CutTrim : trim ? FieldRule::Trim : FieldRule::AsIs;
+        def.rule = cut > 0 ? FieldRule::CutTrim : trim ? FieldRule::Trim : FieldRule::AsIs;
         break;
     }
-    bindField(control, spec, nullText).trimShown = trim;
+    bindField(control, def, nullText).trimShown = trim;
 }
 
-FieldBinding &RecordWindow::bindField(QWidget *control, const FieldSpec &spec, const QString &nullText)
+FieldBinding &RecordWindow::bindField(QWidget *control, const FieldBindingDef &def, const QString &nullText)
 {
-    return m_fields.bind(control, spec, nullText);
+    return m_fields.bind(control, def, nullText);
 }
 
-void RecordWindow::bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule)
+void RecordWindow::bindCheck(QWidget *checkBox, const FieldBindingDef &def, CheckRule rule)
 {
-    m_fields.bindCheck(checkBox, spec, rule);
+    m_fields.bindCheck(checkBox, def, rule);
 }
 
 void RecordWindow::writeBoundFields()

@@ -8,8 +8,8 @@
 //      struct KpiRecord : StoredRecord { QString title() const { return trimmedText("kpi_name"); } };
 //      class KpiStore {
 //      public:
-//          static const QList<FieldSpec> &columns();             // rule, width, empty value: stated once
-//          static const FieldSpec &column(const QString &name);  // findColumn: DbError for one it does not write
+//          static const QList<FieldBindingDef> &columns();             // rule, width, empty value: stated once
+//          static const FieldBindingDef &column(const QString &name);  // findColumn: DbError for one it does not write
 //          static std::optional<KpiRecord> readKpi(qint64 rowId); // readStoredRecord: leaves rsKPIs on the row
 //          static void saveKpi(qint64 rowId, const KpiEdit &edit, const QString &form);
 //      };
@@ -226,8 +226,8 @@ protected:
     void bindField(QWidget *control, const QString &field, const QString &nullText = {},
                    const QVariant &emptyValue = {}, int cut = 0, bool trim = true);
     // The same with the field's rule given whole (a store's column list): shown as stored.
-    FieldBinding &bindField(QWidget *control, const FieldSpec &spec, const QString &nullText = {});
-    void bindCheck(QWidget *checkBox, const FieldSpec &spec, CheckRule rule);
+    FieldBinding &bindField(QWidget *control, const FieldBindingDef &def, const QString &nullText = {});
+    void bindCheck(QWidget *checkBox, const FieldBindingDef &def, CheckRule rule);
     FieldBindings &fields() { return m_fields; }
     // Puts the bound fields into the handle (in AddNew/Edit), by their rules.
     void writeBoundFields();

@@ -27,8 +27,8 @@ StatusLookupWindow::StatusLookupWindow(RecordHandle &rs, const QString &formName
     txtDesc = makeMemo(QStringLiteral("txtDesc"));
     grdStatus = new Grid(columns);
     grdStatus->setObjectName(QStringLiteral("grdStatus"));
-    bindField(txtStatus2, FieldSpec{QStringLiteral("Status"), FieldRule::CutTrim, statusWidth}, QStringLiteral("?"));
-    bindField(txtDesc, FieldSpec{QStringLiteral("Desc"), FieldRule::Trim}, QStringLiteral("?"));
+    bindField(txtStatus2, FieldBindingDef{QStringLiteral("Status"), FieldRule::CutTrim, statusWidth}, QStringLiteral("?"));
+    bindField(txtDesc, FieldBindingDef{QStringLiteral("Desc"), FieldRule::Trim}, QStringLiteral("?"));
 
     tabStatus = new QTabWidget;
     tabStatus->setObjectName(QStringLiteral("tabStatus"));

@@ -335,9 +335,9 @@ QWidget *frmInd::buildGaugeTab()
 
 void frmInd::bindBoxes()
 {
-    const auto spec = [](const QString &column) {
+    const auto def = [](const QString &column) {
         const KpiColumn *c = KpiStore::column(column);
-        FieldSpec s{column, FieldRule::AsIs, 0, {}};
+        FieldBindingDef s{column, FieldRule::AsIs, 0, {}};
         if (c && c->rule == KpiRule::CutTrim) {
             s.rule = FieldRule::CutTrim;
             s.width = c->width;
@@ -370,14 +370,14 @@ void frmInd::bindBoxes()
         {txtAnticipatedMaximum, "anticipatedmaximum", "0", false},
     };
     for (const auto &[box, column, nullText, trimmed] : texts)
-        bindField(box, spec(QString::fromLatin1(column)), QString::fromLatin1(nullText)).trimShown = trimmed;
+        bindField(box, def(QString::fromLatin1(column)), QString::fromLatin1(nullText)).trimShown = trimmed;
     // Ticked for any value but false; the threshold only when true.
     for (const auto &[box, column] : {std::pair<QCheckBox *, const char *>{chkEFQM, "efqm"}, {chkInternal, "internal"},
                                       {chkBenchmarked, "benchmarked"}, {chkSociety, "society"}, {chkCustomer, "customer"},
                                       {chkPeople, "people"}, {chkThisIsATopLevelIndicator, "thisisatoplevelindicator"},
                                       {chkPublicScore, "publicscore"}, {chkUseMyImages, "usemyimages"}})
-        bindCheck(box, spec(QString::fromLatin1(column)), CheckRule::AnyButFalse);
-    bindCheck(chkfrmIndThreshold, spec(QStringLiteral("threshold")), CheckRule::OnlyOne);
+        bindCheck(box, def(QString::fromLatin1(column)), CheckRule::AnyButFalse);
+    bindCheck(chkfrmIndThreshold, def(QStringLiteral("threshold")), CheckRule::OnlyOne);
 
     for (MemoBox *box : {txtfrmIndAim, txtIndFormula, txtfrmIndBadnessCheck, txtScoreInstructions})
         InstallLongTextBox(box, [this] { return isEditing(); });

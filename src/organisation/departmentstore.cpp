@@ -23,11 +23,11 @@ namespace {
 const QString kDepartments = QStringLiteral("Departments");
 constexpr int kTitleWidth = 200;
 
-QList<FieldSpec> buildColumns()
+QList<FieldBindingDef> buildColumns()
 {
     using R = FieldRule;
     const QString notKnown = QStringLiteral("N/K");
-    QList<FieldSpec> c = {
+    QList<FieldBindingDef> c = {
         {"objective_id", R::AsIs, 0, "No Mission Statement Held!"},
         {"dept_desc", R::AsIs, 0, "No description held!"},
         {"assignbenefit", R::Flag},
@@ -101,13 +101,13 @@ const QVariant *valueOf(const DeptValues &values, const QString &name)
 
 } // namespace
 
-const QList<FieldSpec> &DepartmentStore::columns()
+const QList<FieldBindingDef> &DepartmentStore::columns()
 {
-    static const QList<FieldSpec> all = buildColumns();
+    static const QList<FieldBindingDef> all = buildColumns();
     return all;
 }
 
-const FieldSpec &DepartmentStore::column(const QString &name)
+const FieldBindingDef &DepartmentStore::column(const QString &name)
 {
     return findColumn(columns(), name, "The department windows do not write the column \"%1\".");
 }

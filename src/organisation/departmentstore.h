@@ -84,9 +84,9 @@ class DepartmentStore
 {
 public:
     // The columns the department windows write, with their rules (widths and empty values once).
-    static const QList<FieldSpec> &columns();
+    static const QList<FieldBindingDef> &columns();
     // The column's rule; throws DbError for a column the windows do not write.
-    static const FieldSpec &column(const QString &name);
+    static const FieldBindingDef &column(const QString &name);
     // What a box's content is stored as in the column.
     static QVariant storedValue(const QString &column, const QVariant &boxValue);
 

@@ -103,6 +103,22 @@ QString storedName(const QString &table, const QString &column, const QString &n
     return isNull(v) ? QString() : v.toString();
 }
 
+// The type as the department list shows it.
+QString listedStatus(const QVariant &stored)
+{
+    const QString status = trimmed(stored);
+    return status.isEmpty() || status == QLatin1String("?") ? QStringLiteral("N/K") : stored.toString();
+}
+
+// The row of a link now, for the check against the row shown: a row marked "D" is refused first,
+// with its own message.
+qint64 writableLink(const std::optional<Link> &link, const QString &deletedMessage)
+{
+    if (link && isDeleted(link->state))
+        throw DbError(deletedMessage);
+    return link ? link->rowId : 0;
+}
+
 const QStringList &defaultTypes()
 {
     static const QStringList types = {"Strategic", "Principal", "Functional"};
@@ -126,17 +142,16 @@ QList<DeptObjectiveRow> DeptRelationsStore::deptObjectives(const QString &depart
     Database &d = db();
     QList<DeptObjectiveRow> out;
     for (const QVariantList &row : rowsOf("dept_objective", "dept_title", department,
-                                          "objective_name, objective_status, status_order, recstate")) {
+                                          "objective_name, objective_status, status_order, recstate, _rowid_")) {
         const QString name = trimmed(row.at(0));
         if (isNull(row.at(0)) || name.isEmpty() || name == QLatin1String("?") || !isLive(row.at(3)))
             continue;
         const std::optional<QVariantList> objective = liveObjective(d, name);
         if (!objective)
             continue; // a link to an objective no longer held stays in the table, unlisted
-        const QString status = trimmed(row.at(1));
-        out.append({row.at(0).toString(), objective->at(1).toString(),
-                    status.isEmpty() || status == QLatin1String("?") ? QStringLiteral("N/K") : row.at(1).toString(),
-                    isNull(row.at(2)) ? QStringLiteral("?") : row.at(2).toString()});
+        out.append({row.at(0).toString(), objective->at(1).toString(), listedStatus(row.at(1)),
+                    isNull(row.at(2)) ? QStringLiteral("?") : row.at(2).toString(),
+                    rowAsShown(QStringLiteral("dept_objective"), row.at(4).toLongLong())});
     }
     return out;
 }
@@ -213,8 +228,12 @@ void DeptRelationsStore::saveDeptObjectives(const QString &department, const QLi
         const QString title = trimSpaces(e.objective);
         if (title.isEmpty())
             continue;
-        const QVariant status = trimSpaces(e.status).isEmpty() ? QVariant() : QVariant(e.status);
         const std::optional<Link> link = findLink(d, "dept_objective", "dept_title", dept, "objective_name", title);
+        if (e.shown)
+            refuseRowChangedSinceShown(QStringLiteral("dept_objective"), link ? link->rowId : 0, e.shown);
+        // A type left as the list showed it is not written back.
+        const bool typed = !e.shown || e.status != listedStatus(e.shown->value(QStringLiteral("objective_status")));
+        const QVariant status = !typed || trimSpaces(e.status).isEmpty() ? QVariant() : QVariant(e.status);
         if (link && !isDeleted(link->state)) {
             d.exec(QStringLiteral("UPDATE dept_objective SET objective_status = coalesce(?, objective_status), "
                                   "recstate = 'E' WHERE _rowid_ = ?"),
@@ -363,21 +382,26 @@ std::optional<LinkNotes> DeptRelationsStore::deptProcessNotes(const QString &dep
         d.rows(QStringLiteral("SELECT dept_title, process_name, Notes FROM dept_process WHERE _rowid_ = ?"), {link->rowId});
     const QVariantList &r = rows.first();
     return LinkNotes{isNull(r.at(0)) ? QStringLiteral(".") : r.at(0).toString(),
-                     isNull(r.at(1)) ? QStringLiteral(".") : r.at(1).toString(), r.at(2)};
+                     isNull(r.at(1)) ? QStringLiteral(".") : r.at(1).toString(), r.at(2),
+                     rowAsShown(QStringLiteral("dept_process"), link->rowId)};
 }
 
-void DeptRelationsStore::saveDeptProcessNotes(const QString &department, const QString &process, const QVariant &notes)
+void DeptRelationsStore::saveDeptProcessNotes(const QString &department, const QString &process,
+                                              const std::optional<QVariant> &notes, const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
     const std::optional<Link> link = findLink(d, "dept_process", "dept_title", department, "process_name", process);
-    if (link && isDeleted(link->state))
-        throw DbError(QStringLiteral("The link between %1 and %2 has been deleted.").arg(department, process));
-    if (link)
-        d.exec(QStringLiteral("UPDATE dept_process SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"), {notes, link->rowId});
+    const qint64 row =
+        writableLink(link, QStringLiteral("The link between %1 and %2 has been deleted.").arg(department, process));
+    refuseRowChangedSinceShown(QStringLiteral("dept_process"), row, shown);
+    if (row > 0 && notes)
+        d.exec(QStringLiteral("UPDATE dept_process SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"), {*notes, row});
+    else if (row > 0)
+        d.exec(QStringLiteral("UPDATE dept_process SET recstate = 'E' WHERE _rowid_ = ?"), {row});
     else
         d.exec(QStringLiteral("INSERT INTO dept_process (dept_title, process_name, Notes, recstate) VALUES (?, ?, ?, 'A')"),
-               {cutTo(trimSpaces(department), kNameWidth), cutTo(trimSpaces(process), kNameWidth), notes});
+               {cutTo(trimSpaces(department), kNameWidth), cutTo(trimSpaces(process), kNameWidth), notes.value_or(QVariant())});
     transaction.commit();
 }
 
@@ -388,23 +412,28 @@ std::optional<LinkNotes> DeptRelationsStore::swimLaneNotes(const QString &depart
     if (!lane || isDeleted(lane->state))
         return std::nullopt;
     return LinkNotes{trimSpaces(department), trimSpaces(process),
-                     d.scalar(QStringLiteral("SELECT swimlanenotes FROM tblSwimLaneOwner WHERE _rowid_ = ?"), {lane->rowId})};
+                     d.scalar(QStringLiteral("SELECT swimlanenotes FROM tblSwimLaneOwner WHERE _rowid_ = ?"), {lane->rowId}),
+                     rowAsShown(QStringLiteral("tblSwimLaneOwner"), lane->rowId)};
 }
 
-void DeptRelationsStore::saveSwimLaneNotes(const QString &department, const QString &process, const QVariant &notes)
+void DeptRelationsStore::saveSwimLaneNotes(const QString &department, const QString &process,
+                                           const std::optional<QVariant> &notes, const std::optional<RecordValues> &shown)
 {
     Database &d = session().writableDatabase();
     Database::Transaction transaction(d);
     const std::optional<Link> lane = findLink(d, "tblSwimLaneOwner", "parent_process", process, "dept_title", department);
-    if (lane && isDeleted(lane->state))
-        throw DbError(QStringLiteral("The swim lane of %1 in %2 has been deleted.").arg(department, process));
-    if (lane)
+    const qint64 row =
+        writableLink(lane, QStringLiteral("The swim lane of %1 in %2 has been deleted.").arg(department, process));
+    refuseRowChangedSinceShown(QStringLiteral("tblSwimLaneOwner"), row, shown);
+    if (row > 0 && notes)
         d.exec(QStringLiteral("UPDATE tblSwimLaneOwner SET swimlanenotes = ?, recstate = 'E' WHERE _rowid_ = ?"),
-               {notes, lane->rowId});
+               {*notes, row});
+    else if (row > 0)
+        d.exec(QStringLiteral("UPDATE tblSwimLaneOwner SET recstate = 'E' WHERE _rowid_ = ?"), {row});
     else
         d.exec(QStringLiteral("INSERT INTO tblSwimLaneOwner (parent_process, dept_title, swimlanenotes, recstate) "
                               "VALUES (?, ?, ?, 'A')"),
-               {trimSpaces(process), trimSpaces(department), notes});
+               {trimSpaces(process), trimSpaces(department), notes.value_or(QVariant())});
     transaction.commit();
 }
 

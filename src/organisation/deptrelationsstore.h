@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -24,6 +26,7 @@ struct DeptObjectiveRow
     QString quadrant;  // the objective's perspective
     QString status;    // "N/K" when there is none or it is "?"
     QString order;     // "?" when there is none
+    RecordValues link; // the link row as read
 };
 
 // An objective offered for adoption.
@@ -33,11 +36,13 @@ struct AvailableObjective
     QString quadrant; // "N/K" when there is none
 };
 
-// One row of the department list handed to a save: the title in column 0, the type in column 2.
+// One row of the department list handed to a save: the title in column 0, the type in column 2,
+// and the link row the list showed for it (none for a title typed in).
 struct DeptObjectiveEntry
 {
     QString objective;
     QString status;
+    std::optional<RecordValues> shown = std::nullopt;
 };
 
 struct DeptProcessRow
@@ -59,6 +64,7 @@ struct LinkNotes
     QString department;
     QString process;
     QVariant notes;
+    RecordValues row; // the row as read
 };
 
 enum class League { Swot, Pest };
@@ -90,9 +96,10 @@ public:
     static bool adoptObjective(const QString &department, const QString &objective);
     // Titles of the entries that no live objective holds (a save refuses them).
     static QStringList unknownObjectives(const QList<DeptObjectiveEntry> &entries);
-    // Writes the listed links: each held link gets its type and "E", a title not yet linked a new
-    // link "A" (and the objective is marked shared when two or more departments hold it). Refuses
-    // (DbError, nothing written) an entry whose title no live objective holds.
+    // Writes the listed links: each held link gets "E" and its type when the entry's differs from
+    // the type shown, a title not yet linked a new link "A" (and the objective is marked shared when
+    // two or more departments hold it). Refuses (DbError, nothing written) an entry whose title no
+    // live objective holds, and one whose link another user changed or removed since it was shown.
     static void saveDeptObjectives(const QString &department, const QList<DeptObjectiveEntry> &entries);
     // Marks the link removed ("D"); false when the department holds no such link.
     static bool removeObjective(const QString &department, const QString &objective);
@@ -114,13 +121,19 @@ public:
     // The notes of a department-process link; none when there is no live link.
     static std::optional<LinkNotes> deptProcessNotes(const QString &department, const QString &process);
     // Writes the notes of the link: a held link "E", none a new link "A" (names cut to 200).
-    // Refuses a link marked "D". Null notes store no text.
-    static void saveDeptProcessNotes(const QString &department, const QString &process, const QVariant &notes);
+    // Refuses a link marked "D". Null notes store no text; none leave the stored notes. With
+    // `shown` (the row as read, none when there was no link) a link another user added or changed
+    // since is refused (DbError Conflict).
+    static void saveDeptProcessNotes(const QString &department, const QString &process,
+                                     const std::optional<QVariant> &notes,
+                                     const std::optional<RecordValues> &shown = std::nullopt);
     // The notes of the swim lane the department holds in the process's model; none without a lane.
     static std::optional<LinkNotes> swimLaneNotes(const QString &department, const QString &process);
     // Writes the lane's notes ("E"), or adds a lane row with the names and notes ("A"). Refuses a
-    // lane marked "D".
-    static void saveSwimLaneNotes(const QString &department, const QString &process, const QVariant &notes);
+    // lane marked "D", and (as saveDeptProcessNotes) one changed since it was shown.
+    static void saveSwimLaneNotes(const QString &department, const QString &process,
+                                  const std::optional<QVariant> &notes,
+                                  const std::optional<RecordValues> &shown = std::nullopt);
 
     // The league: title and the four scores (null as 0) of each listed department, in title order.
     static QList<QVariantList> leagueRows(League league);

@@ -16,12 +16,24 @@ namespace zerv {
 namespace {
 
 
-// What the box holds, as the field stores it: a placeholder left untouched stands for no text.
-QVariant storedNotes(const QString &text, const QString &placeholder)
+// What a save hands the store: nothing for a box left as it showed a link's notes; else the box as
+// the field stores it, a placeholder left untouched standing for no text.
+std::optional<QVariant> notesToSave(const MemoBox *box, const ShownLinkNotes &shown)
 {
-    if (!placeholder.isNull() && text == placeholder)
-        return {};
-    return text;
+    if (shown.row.rowId() > 0 && !shown.box.changed(box))
+        return std::nullopt;
+    if (!shown.placeholder.isNull() && box->text() == shown.placeholder)
+        return QVariant();
+    return box->text();
+}
+
+// Remembers what the window shows of the link (none: no link was found).
+void rememberShown(ShownLinkNotes &shown, MemoBox *box, const std::optional<LinkNotes> &link, const QString &placeholder)
+{
+    shown.row = link ? link->row : RecordValues();
+    shown.placeholder = placeholder;
+    shown.box.forget();
+    shown.box.remember(box);
 }
 
 } // namespace
@@ -43,8 +55,9 @@ void frmDeptProcessDescription::readText()
         TranslateReportText(kAppKey, QString::fromLatin1(text));
     nameBox(0)->setText(recordKey());
     nameBox(1)->setText(recordContext());
-    m_shownPlaceholder = QStringLiteral("No notes on file");
-    textBox()->setText(m_shownPlaceholder);
+    const QString noLink = QStringLiteral("No notes on file");
+    textBox()->setText(noLink);
+    rememberShown(m_shown, textBox(), std::nullopt, noLink);
     if (recordKey().isEmpty() && recordContext().isEmpty())
         return;
     const std::optional<LinkNotes> link = DeptRelationsStore::deptProcessNotes(recordKey(), recordContext());
@@ -53,16 +66,15 @@ void frmDeptProcessDescription::readText()
     nameBox(0)->setText(link->department);
     nameBox(1)->setText(link->process);
     const bool none = !link->notes.isValid() || link->notes.isNull();
-    m_shownPlaceholder = none ? QStringLiteral(".") : QString();
     textBox()->setText(none ? QStringLiteral(".") : link->notes.toString());
+    rememberShown(m_shown, textBox(), link, none ? QStringLiteral(".") : QString());
 }
 
 void frmDeptProcessDescription::writeText()
 {
-    DeptRelationsStore::saveDeptProcessNotes(recordKey(), recordContext(),
-                                             storedNotes(textBox()->text(), m_shownPlaceholder));
-    if (textBox()->text() != m_shownPlaceholder)
-        m_shownPlaceholder = QString();
+    DeptRelationsStore::saveDeptProcessNotes(recordKey(), recordContext(), notesToSave(textBox(), m_shown),
+                                             m_shown.row);
+    readText();
 }
 
 bool frmDeptProcessDescription::print()
@@ -100,15 +112,14 @@ void frmDeptSwimLaneNotes::readText()
     nameBox(1)->setText(recordKey());
     const std::optional<LinkNotes> lane = DeptRelationsStore::swimLaneNotes(recordKey(), recordContext());
     const bool none = !lane || !lane->notes.isValid() || lane->notes.isNull();
-    m_shownPlaceholder = none ? QStringLiteral(".") : QString();
     textBox()->setText(none ? QStringLiteral(".") : trimSpaces(lane->notes.toString()));
+    rememberShown(m_shown, textBox(), lane, none ? QStringLiteral(".") : QString());
 }
 
 void frmDeptSwimLaneNotes::writeText()
 {
-    DeptRelationsStore::saveSwimLaneNotes(recordKey(), recordContext(), storedNotes(textBox()->text(), m_shownPlaceholder));
-    if (textBox()->text() != m_shownPlaceholder)
-        m_shownPlaceholder = QString();
+    DeptRelationsStore::saveSwimLaneNotes(recordKey(), recordContext(), notesToSave(textBox(), m_shown), m_shown.row);
+    readText();
 }
 
 } // namespace zerv

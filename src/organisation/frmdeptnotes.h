@@ -1,8 +1,18 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/onetextwindow.h"
 
 namespace zerv {
+
+// The notes of a link as a notes window showed them: the row (none when there was no link), the
+// text box, and the text that stood for no notes.
+struct ShownLinkNotes
+{
+    RecordValues row;
+    ShownBoxes box;
+    QString placeholder;
+};
 
 // The notes on the link between a department and a process (opened with the department and the
 // process); Print reports the link through the catalogue report.
@@ -18,7 +28,7 @@ protected:
     void writeText() override;
 
 private:
-    QString m_shownPlaceholder;
+    ShownLinkNotes m_shown;
 };
 
 // The notes on the swim lane a department holds in a process's model (opened with the lane owner's
@@ -34,7 +44,7 @@ protected:
     void writeText() override;
 
 private:
-    QString m_shownPlaceholder;
+    ShownLinkNotes m_shown;
 };
 
 } // namespace zerv

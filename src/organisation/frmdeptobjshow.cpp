@@ -11,6 +11,7 @@
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "organisation/deptrelationsstore.h"
+#include "platform/dberror.h"
 #include "platform/grid.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -192,8 +193,10 @@ void frmDeptObjShow::colourRow(Grid *grid, int row, int columns, const QColor &b
 void frmDeptObjShow::fillDeptObjectives()
 {
     grdDeptObjective->clearRows();
+    m_shown.clear();
     try {
         for (const DeptObjectiveRow &o : DeptRelationsStore::deptObjectives(m_department)) {
+            m_shown.insert(o.objective, o);
             const int row = grdDeptObjective->addRow({o.objective, o.quadrant, o.status, o.objective, o.order});
             colourRow(grdDeptObjective, row, 3, kPlain);
             const QColor text = typeColour(o.status);
@@ -212,22 +215,31 @@ void frmDeptObjShow::refill()
         fillDeptObjectives();
         return;
     }
-    // Types chosen and titles typed but not yet saved stay where they were.
+    // Types chosen and titles typed but not yet saved stay where they were; a link whose type was
+    // chosen keeps the row it was chosen over, so that a save still sees another user's change.
     QHash<QString, QVariant> types;
+    QHash<QString, DeptObjectiveRow> chosenOver;
     QString entry;
     for (int r = 0; r < grdDeptObjective->rows(); ++r) {
-        if (r == grdDeptObjective->entryRow())
-            entry = grdDeptObjective->cellText(r, 0);
-        else
-            types.insert(grdDeptObjective->cellText(r, 0), grdDeptObjective->cell(r, 2));
+        const QString title = grdDeptObjective->cellText(r, 0);
+        if (r == grdDeptObjective->entryRow()) {
+            entry = title;
+        } else if (const auto shown = m_shown.constFind(title);
+                   shown != m_shown.constEnd() && grdDeptObjective->cellText(r, 2) != shown->status) {
+            types.insert(title, grdDeptObjective->cell(r, 2));
+            chosenOver.insert(title, *shown);
+        }
     }
     const bool adding = m_state == State::Add;
     grdDeptObjective->setEditing(false);
     fillDeptObjectives();
     for (int r = 0; r < grdDeptObjective->rows(); ++r) {
-        const auto it = types.constFind(grdDeptObjective->cellText(r, 0));
-        if (it != types.constEnd() && it.value() != grdDeptObjective->cell(r, 2))
-            grdDeptObjective->setCell(r, 2, it.value());
+        const QString title = grdDeptObjective->cellText(r, 0);
+        const auto it = types.constFind(title);
+        if (it == types.constEnd())
+            continue;
+        grdDeptObjective->setCell(r, 2, it.value());
+        m_shown.insert(title, chosenOver.value(title));
     }
     if (adding) {
         const int row = grdDeptObjective->addRow({entry.isEmpty() ? QVariant() : QVariant(entry)});
@@ -299,8 +311,12 @@ bool frmDeptObjShow::save()
         return false;
     grdDeptObjective->setEditing(false); // an open choice list hands over its value
     QList<DeptObjectiveEntry> entries;
-    for (int r = 0; r < grdDeptObjective->rows(); ++r)
-        entries.append({grdDeptObjective->cellText(r, 0), grdDeptObjective->cellText(r, 2)});
+    for (int r = 0; r < grdDeptObjective->rows(); ++r) {
+        DeptObjectiveEntry e{grdDeptObjective->cellText(r, 0), grdDeptObjective->cellText(r, 2), std::nullopt};
+        if (const auto shown = m_shown.constFind(e.objective); r != grdDeptObjective->entryRow() && shown != m_shown.constEnd())
+            e.shown = shown->link;
+        entries.append(e);
+    }
     try {
         const QStringList unknown = DeptRelationsStore::unknownObjectives(entries);
         if (!unknown.isEmpty()) {
@@ -311,6 +327,15 @@ bool frmDeptObjShow::save()
             return false;
         }
         DeptRelationsStore::saveDeptObjectives(m_department, entries);
+    } catch (const DbError &e) {
+        grdDeptObjective->setEditing(true);
+        setDefaultMousePointer();
+        // Another user's change since the list was shown is named as the record windows name it.
+        if (e.kind() == DbError::Conflict)
+            ShowMessage(kAppKey, kAppTitle, e.message(), StyleInformation, this);
+        else
+            unexpectedError(this);
+        return false;
     } catch (const std::exception &) {
         grdDeptObjective->setEditing(true);
         unexpectedError(this);

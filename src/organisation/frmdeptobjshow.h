@@ -1,7 +1,9 @@
 #pragma once
 
 #include "forms/recordtarget.h"
+#include "organisation/deptrelationsstore.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -80,6 +82,8 @@ private:
     bool m_loaded = false;
     QList<bool> m_deptAscending;
     QList<bool> m_availableAscending;
+    // The listed links by title, as the list showed them: a save compares with these.
+    QHash<QString, DeptObjectiveRow> m_shown;
 };
 
 } // namespace zerv

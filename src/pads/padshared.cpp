@@ -59,7 +59,7 @@ void applyScoreCardPadOptions(DiagramControl *drawing)
 DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, const QString &text,
                             const QString &userName, qint32 id, int top, int left, int width, int height)
 {
-    DiagramSymbolSpec symbol;
+    DiagramSymbolDef symbol;
     symbol.className = className;
     symbol.text = text;
     symbol.userName = userName;

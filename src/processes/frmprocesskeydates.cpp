@@ -340,8 +340,8 @@ bool frmProcessKeyDates::writeView()
     save.name = m_method != 0 ? txtProcessName->text() : key;
     // The objective of the name takes the four dates as the window shows them.
     for (const FieldBinding &b : m_fields.all()) {
-        if (b.spec.rule == FieldRule::Date)
-            save.dates.append({b.spec.field, storedValue(b.spec, boxContent(b.control))});
+        if (b.def.rule == FieldRule::Date)
+            save.dates.append({b.def.field, storedValue(b.def, boxContent(b.control))});
     }
     save.allocated.days = static_cast<long long>(PVNDays->value());
     save.allocated.hours = static_cast<int>(PVNHours->value());

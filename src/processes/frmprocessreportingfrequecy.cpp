@@ -56,9 +56,9 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
     grdProcess->setPrintName(QStringLiteral("series process"));
     // The name is shown and saved by the window itself: a stored name longer than a typed one may
     // be stays as it is.
-    bindField(pvnRepeatRate, FieldSpec{QStringLiteral("repeatrate"), FieldRule::Number});
-    bindField(cboPerPeriod, FieldSpec{QStringLiteral("repeatperiod"), FieldRule::AsIs}, kSelect);
-    bindField(txtSeriesNotes, FieldSpec{QStringLiteral("series_desc"), FieldRule::Trim}, QString());
+    bindField(pvnRepeatRate, FieldBindingDef{QStringLiteral("repeatrate"), FieldRule::Number});
+    bindField(cboPerPeriod, FieldBindingDef{QStringLiteral("repeatperiod"), FieldRule::AsIs}, kSelect);
+    bindField(txtSeriesNotes, FieldBindingDef{QStringLiteral("series_desc"), FieldRule::Trim}, QString());
 
     auto *notesPage = new QWidget;
     auto *form = new QGridLayout(notesPage);

@@ -27,10 +27,10 @@ namespace {
 const QString kProcess = QStringLiteral("Process");
 const QString kQuestion = QStringLiteral("?");
 
-QList<FieldSpec> buildColumns()
+QList<FieldBindingDef> buildColumns()
 {
     using R = FieldRule;
-    QList<FieldSpec> c = {
+    QList<FieldBindingDef> c = {
         {"catalogueid", R::CutTrim, 20, kQuestion},
         {"printorder", R::Number},
         {"dept_title", R::Trim, 0, kQuestion},
@@ -235,13 +235,13 @@ static_assert(std::size(kSeed) == 49 && std::size(kSeedYield) == 49);
 
 } // namespace
 
-const QList<FieldSpec> &ProcessStore::columns()
+const QList<FieldBindingDef> &ProcessStore::columns()
 {
-    static const QList<FieldSpec> all = buildColumns();
+    static const QList<FieldBindingDef> all = buildColumns();
     return all;
 }
 
-const FieldSpec &ProcessStore::column(const QString &name)
+const FieldBindingDef &ProcessStore::column(const QString &name)
 {
     return findColumn(columns(), name, "The process window does not write the column \"%1\".");
 }

@@ -115,9 +115,9 @@ public:
     static constexpr int kNameWidth = 200;
 
     // The columns the process window writes, with their rules (widths and empty values once).
-    static const QList<FieldSpec> &columns();
+    static const QList<FieldBindingDef> &columns();
     // The column's rule; throws DbError for a column the window does not write.
-    static const FieldSpec &column(const QString &name);
+    static const FieldBindingDef &column(const QString &name);
 
     // A typed name as the row stores it: its first 200 characters, trimmed.
     static QString storedName(const QString &typed);

@@ -40,9 +40,9 @@ ProcessView::ProcessView(const QString &tag, QWidget *parent)
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { quitView(); });
 }
 
-void ProcessView::bindColumn(QWidget *box, const FieldSpec &spec, const QString &nullText)
+void ProcessView::bindColumn(QWidget *box, const FieldBindingDef &def, const QString &nullText)
 {
-    m_fields.bind(box, spec, nullText);
+    m_fields.bind(box, def, nullText);
 }
 
 QVariant ProcessView::processValue(const QString &column) const

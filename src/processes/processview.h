@@ -44,7 +44,7 @@ protected:
     // Fills the view's lists before the process is shown.
     virtual void fillLists() {}
     QVariant processValue(const QString &column) const;
-    void bindColumn(QWidget *box, const FieldSpec &spec, const QString &nullText);
+    void bindColumn(QWidget *box, const FieldBindingDef &def, const QString &nullText);
     // Makes the row the view's process (after an add or a rename) and shows it again from the model.
     void showProcessRow(qint64 rowId);
     // Before an edit: a process another user changed since it was shown is shown as it is now.

@@ -54,10 +54,10 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
     tabfrmDeptSupp->addTab(members, QStringLiteral("Associated Resources"));
 
     // Typing stops at the key's 200 characters.
-    bindField(txtResTypeResType, FieldSpec{"res_type", FieldRule::CutTrim, 200, "No Title!"}, QString());
-    bindField(txtResTypeTypeDesc, FieldSpec{"type_desc", FieldRule::Trim, 0, "No Description!"},
+    bindField(txtResTypeResType, FieldBindingDef{"res_type", FieldRule::CutTrim, 200, "No Title!"}, QString());
+    bindField(txtResTypeTypeDesc, FieldBindingDef{"type_desc", FieldRule::Trim, 0, "No Description!"},
               QStringLiteral("No Descriptive notes held"));
-    bindCheck(chkIsRawMaterial, FieldSpec{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
+    bindCheck(chkIsRawMaterial, FieldBindingDef{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabfrmDeptSupp);

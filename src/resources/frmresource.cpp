@@ -115,38 +115,38 @@ frmResource::frmResource(QWidget *parent)
     tabfrmDeptSupp->addTab(listTab(grdStoreInventory, "In Store List is built up through the process modelling pad"),
                            QStringLiteral("In Store Inv."));
 
-    bindField(txtResResDesc, FieldSpec{"res_desc", FieldRule::AsIs}, QStringLiteral("?"));
-    bindField(txtResResNotes, FieldSpec{"res_notes"}, QStringLiteral("No descriptive notes held!"));
-    bindField(txtQualifications, FieldSpec{"qualifications"}, QStringLiteral("No qualification details held!"));
-    bindField(cboParentResource, FieldSpec{"parentresource"}, QStringLiteral("No Parent Resource!"));
-    bindField(cmbResType, FieldSpec{"res_type"}, QString());
-    bindField(txtResDofQ, FieldSpec{"dofq"}, QString());
-    bindField(curResidualValue, FieldSpec{"residualvalue", FieldRule::Number});
-    bindField(curCapitation, FieldSpec{"usagecapitation", FieldRule::Number});
-    bindField(curDepreciation, FieldSpec{"depreciation", FieldRule::Number});
-    bindField(curValueEach, FieldSpec{"valueeach", FieldRule::Number});
-    bindField(curMaintenance, FieldSpec{"maintenance", FieldRule::Number});
-    bindField(PVHour, FieldSpec{"costperhour", FieldRule::Number});
-    bindField(PVminute, FieldSpec{"costperminute", FieldRule::Number});
-    bindField(pvnDaysPerWeek, FieldSpec{"daysperweek", FieldRule::Number});
-    bindField(PVNWeeksPerYear, FieldSpec{"weeksperyear", FieldRule::Number});
-    bindField(pvnHoursPerDay, FieldSpec{"HoursPerDay", FieldRule::Number});
-    bindField(pvnServiceLife, FieldSpec{"servicelife", FieldRule::Number});
-    bindCheck(chkIsRawMaterial, FieldSpec{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
-    bindCheck(chkIsFixedAsset, FieldSpec{"isfixedasset", FieldRule::YesNo}, CheckRule::AnyButFalse);
-    bindField(txtPartNo, FieldSpec{"res_partno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
-    bindField(txtSupplierNo, FieldSpec{"res_supplierno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
-    bindField(txtLotNo, FieldSpec{"res_lotno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
-    bindField(txtBinLocationMajor, FieldSpec{"binlocationmajor", FieldRule::CutTrim, 20}, kNotHeld);
-    bindField(txtBinLocationMinor, FieldSpec{"binlocationminor", FieldRule::CutTrim, 20}, kNotHeld);
-    bindField(cboSupplier, FieldSpec{"supplier"}, kNotHeld);
-    bindField(cboAlternateSupplier, FieldSpec{"alternatesupplier"}, kNotHeld);
-    bindField(pvnCurrentStockLevel, FieldSpec{"currentstocklevel", FieldRule::Number});
-    bindField(pvnReorderQty, FieldSpec{"reorderqty", FieldRule::Number});
-    bindField(pvnHeight, FieldSpec{"lgHeight", FieldRule::Number});
-    bindField(pvnWidth, FieldSpec{"lgWidth", FieldRule::Number});
-    bindField(pvnLength, FieldSpec{"lglength", FieldRule::Number});
-    bindField(pvnReorderLeadTime, FieldSpec{"reorderweeks", FieldRule::Number});
+    bindField(txtResResDesc, FieldBindingDef{"res_desc", FieldRule::AsIs}, QStringLiteral("?"));
+    bindField(txtResResNotes, FieldBindingDef{"res_notes"}, QStringLiteral("No descriptive notes held!"));
+    bindField(txtQualifications, FieldBindingDef{"qualifications"}, QStringLiteral("No qualification details held!"));
+    bindField(cboParentResource, FieldBindingDef{"parentresource"}, QStringLiteral("No Parent Resource!"));
+    bindField(cmbResType, FieldBindingDef{"res_type"}, QString());
+    bindField(txtResDofQ, FieldBindingDef{"dofq"}, QString());
+    bindField(curResidualValue, FieldBindingDef{"residualvalue", FieldRule::Number});
+    bindField(curCapitation, FieldBindingDef{"usagecapitation", FieldRule::Number});
+    bindField(curDepreciation, FieldBindingDef{"depreciation", FieldRule::Number});
+    bindField(curValueEach, FieldBindingDef{"valueeach", FieldRule::Number});
+    bindField(curMaintenance, FieldBindingDef{"maintenance", FieldRule::Number});
+    bindField(PVHour, FieldBindingDef{"costperhour", FieldRule::Number});
+    bindField(PVminute, FieldBindingDef{"costperminute", FieldRule::Number});
+    bindField(pvnDaysPerWeek, FieldBindingDef{"daysperweek", FieldRule::Number});
+    bindField(PVNWeeksPerYear, FieldBindingDef{"weeksperyear", FieldRule::Number});
+    bindField(pvnHoursPerDay, FieldBindingDef{"HoursPerDay", FieldRule::Number});
+    bindField(pvnServiceLife, FieldBindingDef{"servicelife", FieldRule::Number});
+    bindCheck(chkIsRawMaterial, FieldBindingDef{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
+    bindCheck(chkIsFixedAsset, FieldBindingDef{"isfixedasset", FieldRule::YesNo}, CheckRule::AnyButFalse);
+    bindField(txtPartNo, FieldBindingDef{"res_partno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
+    bindField(txtSupplierNo, FieldBindingDef{"res_supplierno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
+    bindField(txtLotNo, FieldBindingDef{"res_lotno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
+    bindField(txtBinLocationMajor, FieldBindingDef{"binlocationmajor", FieldRule::CutTrim, 20}, kNotHeld);
+    bindField(txtBinLocationMinor, FieldBindingDef{"binlocationminor", FieldRule::CutTrim, 20}, kNotHeld);
+    bindField(cboSupplier, FieldBindingDef{"supplier"}, kNotHeld);
+    bindField(cboAlternateSupplier, FieldBindingDef{"alternatesupplier"}, kNotHeld);
+    bindField(pvnCurrentStockLevel, FieldBindingDef{"currentstocklevel", FieldRule::Number});
+    bindField(pvnReorderQty, FieldBindingDef{"reorderqty", FieldRule::Number});
+    bindField(pvnHeight, FieldBindingDef{"lgHeight", FieldRule::Number});
+    bindField(pvnWidth, FieldBindingDef{"lgWidth", FieldRule::Number});
+    bindField(pvnLength, FieldBindingDef{"lglength", FieldRule::Number});
+    bindField(pvnReorderLeadTime, FieldBindingDef{"reorderweeks", FieldRule::Number});
     for (QWidget *box : {static_cast<QWidget *>(PVHour), static_cast<QWidget *>(PVminute)})
         keepReadOnly(box);
 
@@ -652,13 +652,13 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
             continue;
         bool found = false;
         for (auto &pair : values) {
-            if (pair.first == b.spec.field) {
+            if (pair.first == b.def.field) {
                 pair.second = box;
                 found = true;
             }
         }
         if (!found)
-            values.append({b.spec.field, box});
+            values.append({b.def.field, box});
     }
     // The derived costs are the store's.
     values.removeIf([](const QPair<QString, QVariant> &p) {

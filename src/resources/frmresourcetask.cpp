@@ -186,15 +186,21 @@ void frmResourceTask::clearTask()
 
 void frmResourceTask::ShowTask()
 {
+    // A save compares with the task shown; without one every box is handed over.
+    m_shownTask.reset();
+    m_boxes.forget();
     try {
-        if (!ResourceStore::hasTaskRows())
+        if (!ResourceStore::hasTaskRows()) {
+            m_shownTask = RecordValues();
             return;
+        }
         const std::optional<TaskRecord> task =
             ResourceStore::readTask(ResourceStore::findTask(m_keys.topProcess, m_keys.process, m_keys.resource));
         if (!task) {
             m_storedMinutes.reset();
             txtSLA->setText(QStringLiteral("No Service Level Agreement Recorded"));
             txtResourceTask->setText(QStringLiteral("No Detailed task description held"));
+            m_shownTask = RecordValues();
             setDefaultMousePointer();
             return;
         }
@@ -218,6 +224,8 @@ void frmResourceTask::ShowTask()
                 PVCTotalResourceCost->setValue(cost->total);
             }
         }
+        m_shownTask = task->fields;
+        forEachControl(this, [this](QWidget *box) { m_boxes.remember(box); });
     } catch (const std::exception &) {
         showFailure();
     }
@@ -230,12 +238,16 @@ bool frmResourceTask::writeView()
     parts.days = static_cast<long long>(std::nearbyint(pvnBalanceDays->value()));
     parts.hours = int(std::nearbyint(pvnBalanceHours->value()));
     parts.minutes = int(std::nearbyint(pvnBalanceMinutes->value()));
+    // Only what the user changed.
     TaskEdit edit;
-    edit.roleDetail = txtResourceTask->text();
-    edit.sla = txtSLA->text();
-    edit.allocatedMinutes = std::nearbyint(
-        Duration::toMinutes(parts, QStringLiteral("Standard"), m_storedMinutes.value_or(qQNaN())));
-    edit.count = pvnResourceCount->value();
+    edit.roleDetail = m_boxes.changedText(txtResourceTask);
+    edit.sla = m_boxes.changedText(txtSLA);
+    if (m_boxes.changed(pvnBalanceDays) || m_boxes.changed(pvnBalanceHours) || m_boxes.changed(pvnBalanceMinutes))
+        edit.allocatedMinutes = std::nearbyint(
+            Duration::toMinutes(parts, QStringLiteral("Standard"), m_storedMinutes.value_or(qQNaN())));
+    if (m_boxes.changed(pvnResourceCount))
+        edit.count = pvnResourceCount->value();
+    edit.shown = m_shownTask;
     try {
         ResourceStore::saveTask(m_keys, edit, session().strCurrentDept, windowTitle());
     } catch (const DbError &e) {

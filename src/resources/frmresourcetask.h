@@ -55,6 +55,8 @@ private:
 
     TaskKeys m_keys{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
     std::optional<double> m_storedMinutes; // as the shown task holds them
+    std::optional<RecordValues> m_shownTask; // the task row shown (rowId 0: none); unset when unread
+    ShownBoxes m_boxes;
 };
 
 } // namespace zerv

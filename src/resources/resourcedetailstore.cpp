@@ -174,14 +174,14 @@ const QList<DetailColumn> &ResourceDetailStore::columns(DetailWindow window)
 QVariant ResourceDetailStore::storedValue(DetailWindow window, const QString &column, const QVariant &boxValue)
 {
     for (const DetailColumn &c : columns(window)) {
-        if (c.spec.field.compare(column, Qt::CaseInsensitive) != 0)
+        if (c.def.field.compare(column, Qt::CaseInsensitive) != 0)
             continue;
         // Only a box holding exactly "." stands for no choice; " ." is kept, trimmed.
         if (!c.dotText.isEmpty() && boxValue.toString() == QLatin1String("."))
             return c.dotText;
-        if (c.spec.rule == FieldRule::Number && boxValue.toString().isEmpty())
+        if (c.def.rule == FieldRule::Number && boxValue.toString().isEmpty())
             return 0.0;
-        return zerv::storedValue(c.spec, boxValue);
+        return zerv::storedValue(c.def, boxValue);
     }
     throw DbError(QStringLiteral("The resource window does not write the column \"%1\".").arg(column));
 }

@@ -20,7 +20,7 @@ namespace zerv {
 // what a box holding only "." is stored as (empty: no such rule).
 struct DetailColumn
 {
-    FieldSpec spec;
+    FieldBindingDef def;
     QString nullText;
     QString dotText;
 };

@@ -24,10 +24,10 @@ namespace {
 const QString kResource = QStringLiteral("Resource");
 constexpr int kTitleWidth = 200;
 
-QList<FieldSpec> buildColumns()
+QList<FieldBindingDef> buildColumns()
 {
     using R = FieldRule;
-    QList<FieldSpec> c = {
+    QList<FieldBindingDef> c = {
         {"res_notes", R::Trim, 0, "No Resource description!"},
         {"parentresource", R::Trim, 0, ""},
         {"supplier", R::Trim, 0, ""},
@@ -117,21 +117,21 @@ double money(double value)
 
 } // namespace
 
-const QList<FieldSpec> &ResourceStore::columns()
+const QList<FieldBindingDef> &ResourceStore::columns()
 {
-    static const QList<FieldSpec> all = buildColumns();
+    static const QList<FieldBindingDef> all = buildColumns();
     return all;
 }
 
 QVariant ResourceStore::storedValue(const QString &name, const QVariant &box)
 {
-    const FieldSpec &spec = findColumn(columns(), name, "The resource window does not write the column \"%1\".");
-    const QString dot = dotPlaceholder(spec.field);
+    const FieldBindingDef &def = findColumn(columns(), name, "The resource window does not write the column \"%1\".");
+    const QString dot = dotPlaceholder(def.field);
     if (!dot.isEmpty() && trimSpaces(box.toString()) == QLatin1String("."))
         return dot;
-    if (spec.rule == FieldRule::Number && (!box.isValid() || box.isNull() || box.toString().isEmpty()))
+    if (def.rule == FieldRule::Number && (!box.isValid() || box.isNull() || box.toString().isEmpty()))
         return 0.0;
-    return zerv::storedValue(spec, box);
+    return zerv::storedValue(def, box);
 }
 
 QString ResourceStore::storedTitle(const QString &title)

@@ -104,13 +104,16 @@ struct TaskKeys
 
 using TaskRecord = StoredRecord;
 
-// What the tasking window saves of a task.
+// What the tasking window saves of a task: a field left out keeps what the task holds (a new task
+// takes an empty text or 0). With `shown`, the task row as the window read it (rowAsShown of a
+// missing row when there was none), a task another user added or changed since is refused.
 struct TaskEdit
 {
-    QString roleDetail;
-    QString sla;
-    double allocatedMinutes = 0; // whole minutes as stored
-    double count = 0;            // resources of this kind on the task
+    std::optional<QString> roleDetail;
+    std::optional<QString> sla;
+    std::optional<double> allocatedMinutes; // whole minutes as stored
+    std::optional<double> count;            // resources of this kind on the task
+    std::optional<RecordValues> shown;
 };
 
 // A KPI placed on a resource's score card, as the card draws and saves it.
@@ -132,7 +135,7 @@ struct CardPick
 class ResourceStore
 {
 public:
-    static const QList<FieldSpec> &columns();
+    static const QList<FieldBindingDef> &columns();
     // What a box's content is stored as in the column (placeholders for empty or "." boxes).
     static QVariant storedValue(const QString &column, const QVariant &boxValue);
 
@@ -210,6 +213,7 @@ public:
     // under the key when there is none (audit "Add"; one marked deleted is left alone); then the
     // task row with its cost. An existing task keeps its department; a new one takes the current
     // department, or the top process's department when that is "Global". Returns the task's row.
+    // A task changed since edit.shown is refused (DbError Conflict), nothing written.
     static qint64 saveTask(const TaskKeys &keys, const TaskEdit &edit, const QString &currentDept,
                            const QString &form);
 

@@ -115,9 +115,16 @@ qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const
     const QString resource = trimSpaces(keys.resource);
     if (const QString why = keyRefusal(resource); !why.isEmpty())
         throw DbError(why);
-    const qint32 minutes = whole(edit.allocatedMinutes, "allocated time");
-    const qint32 count = whole(edit.count, "number of resources");
     Database::Transaction transaction(db);
+    qint64 row = findTask(keys.topProcess, keys.process, resource);
+    refuseRowChangedSinceShown(QStringLiteral("process_resource"), row, edit.shown);
+    // A figure left out is the task's own, for its cost.
+    const std::optional<TaskRecord> held = readTask(row);
+    const auto figure = [&](const std::optional<double> &given, const char *field) {
+        return given ? *given : (held ? held->value(QLatin1String(field)).toDouble() : 0.0);
+    };
+    const qint32 minutes = whole(figure(edit.allocatedMinutes, "AllocatedTime"), "allocated time");
+    const qint32 count = whole(figure(edit.count, "numberthisprocess"), "number of resources");
 
     // The resource row: the key, never the title box, names it.
     RecordHandle &rr = session().rsResources;
@@ -141,7 +148,6 @@ qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const
     const std::optional<TaskCost> cost = taskCost(resource, minutes, count);
     RecordHandle &rs = session().rsProcessResource;
     rs.setIndex(QStringLiteral("parent_process_resource"));
-    qint64 row = findTask(keys.topProcess, keys.process, resource);
     if (row > 0) {
         if (!rs.goToRow(row))
             throw DbError(QStringLiteral("The task is no longer in the model."), DbError::NoCurrentRow);
@@ -167,10 +173,14 @@ qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const
         rs.setValue("coord_y", 100);
     }
     try {
-        rs.setValue("role_detail", edit.roleDetail);
-        rs.setValue("sla", edit.sla);
-        rs.setValue("numberthisprocess", count);
-        rs.setValue("AllocatedTime", minutes);
+        const auto set = [&](const char *field, const auto &given, const QVariant &value) {
+            if (given || row == 0)
+                rs.setValue(QLatin1String(field), value);
+        };
+        set("role_detail", edit.roleDetail, edit.roleDetail.value_or(QString()));
+        set("sla", edit.sla, edit.sla.value_or(QString()));
+        set("numberthisprocess", edit.count, count);
+        set("AllocatedTime", edit.allocatedMinutes, minutes);
         if (cost)
             rs.setValue("processresourcecost", cost->total);
         rs.setValue("recstate", row > 0 ? "E" : "A");

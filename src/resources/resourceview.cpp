@@ -138,11 +138,11 @@ void ResourceRowView::setRecord(const QString &key, const QString &context)
 void ResourceRowView::bindColumn(QWidget *box, const QString &column, CheckRule check)
 {
     for (const DetailColumn &c : ResourceDetailStore::columns(m_window)) {
-        if (c.spec.field == column) {
-            if (c.spec.rule == FieldRule::YesNo)
-                m_fields.bindCheck(box, c.spec, check);
+        if (c.def.field == column) {
+            if (c.def.rule == FieldRule::YesNo)
+                m_fields.bindCheck(box, c.def, check);
             else
-                m_fields.bind(box, c.spec, c.nullText);
+                m_fields.bind(box, c.def, c.nullText);
             return;
         }
     }

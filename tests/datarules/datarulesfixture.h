@@ -9,7 +9,9 @@ namespace zerv::test {
 //   KPI Margin (technique Survey, series Monthly) with its data status on Sales' Order model;
 //   objective Grow with its CSF Speed; process Pack; resource Drill; customer Greenacre; committee
 //   Board; department Sales; the link from Pack to Ship; techniques Survey, periods Monthly; analysis group Results; process
-//   type Assembly; objective type Expansion.
+//   type Assembly; objective type Expansion. Links: Sales adopts Grow, runs Pack and holds a lane in
+//   Pack's model; in the model of Make, Pack serves Greenacre, uses Drill, is measured by Margin and
+//   is supplied by Acme; Margin drives Profit.
 struct DataRulesFixture : OpenModelFixture
 {
     void SetUp() override
@@ -43,6 +45,24 @@ struct DataRulesFixture : OpenModelFixture
         add("tblProcessStatus", {{"Status", "LIVE"}, {"Desc", "Running"}, {"recstate", "."}});
         add("process_type", {{"process_type", "Assembly"}, {"type_desc", "Put together"}});
         add("objectivetype", {{"objectivetype", "Expansion"}, {"type_desc", "Grow the business"}});
+        add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Grow"}, {"objective_status", "Strategic"},
+                               {"status_order", 1}, {"recstate", "."}});
+        add("dept_process", {{"dept_title", "Sales"}, {"process_name", "Pack"}, {"Notes", "Packs"}, {"coord_x", 10},
+                             {"recstate", "."}});
+        add("tblSwimLaneOwner", {{"parent_process", "Pack"}, {"dept_title", "Sales"}, {"swimlanenotes", "Lane"},
+                                 {"coordx", 10}, {"recstate", "."}});
+        add("process_customer", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"customer", "Greenacre"},
+                                 {"service_delivered", "Boxes"}, {"cost_of_losing", "Much"}, {"recstate", "."}});
+        add("process_resource", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"res_desc", "Drill"},
+                                 {"role_detail", "Drills"}, {"sla", "Daily"}, {"AllocatedTime", 60},
+                                 {"numberthisprocess", 1}, {"recstate", "."}});
+        add("kpi_link", {{"parent_kpi", "Margin"}, {"child_kpi", "Profit"}, {"remarks", "Drives"},
+                         {"datasummary", "Monthly"}, {"recstate", "."}});
+        add("process_kpi", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"Name", "Margin"},
+                            {"remarks", "Watched"}, {"measurementnotes", "Counted"}, {"recstate", "."}});
+        add("processsupplier", {{"parent_process", "Make"}, {"process_name", "Pack"}, {"supplier", "Acme"},
+                                {"servicedescription", "Boxes"}, {"deliverydescription", "Van"},
+                                {"deliveryperiod", "Monthly"}, {"address1", "1 Road"}, {"recstate", "."}});
     }
 
     // The row of the table whose key column holds the key.

@@ -17,6 +17,14 @@
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/objectivestore.h"
 #include "organisation/departmentstore.h"
+#include "organisation/deptrelationsstore.h"
+#include "organisation/frmdeptnotes.h"
+#include "organisation/frmdeptobjshow.h"
+#include "pads/strategymap/frmkpilink.h"
+#include "pads/strategymap/frmprocesskpi.h"
+#include "pads/strategymap/frmprocesssupplier.h"
+#include "pads/strategymap/strategymapstore.h"
+#include "platform/grid.h"
 #include "processes/frmprocessdef.h"
 #include "processes/frmprocessdefectlist.h"
 #include "processes/frmprocessdesc.h"
@@ -30,6 +38,7 @@
 #include "processes/processmeasurestore.h"
 #include "processes/processstore.h"
 #include "resources/frmresourceshow.h"
+#include "resources/frmresourcetask.h"
 #include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
@@ -63,7 +72,23 @@ struct WindowCase
     std::function<QWidget *(QWidget *)> box;
     std::function<bool(QWidget *)> save;
     std::function<bool(QWidget *)> editing;
+    // A window whose typed value is no box's text (a grid cell): how it is typed and read back.
+    std::function<void(QWidget *, const QString &)> type = {};
+    std::function<QString(QWidget *)> typedText = {};
 };
+
+void typeInto(const WindowCase &c, QWidget *w)
+{
+    if (c.type)
+        c.type(w, c.typed);
+    else
+        setControlText(c.box(w), c.typed);
+}
+
+QString typedIn(const WindowCase &c, QWidget *w)
+{
+    return c.typedText ? c.typedText(w) : controlText(c.box(w));
+}
 
 void PrintTo(const WindowCase &c, std::ostream *os)
 {
@@ -90,6 +115,46 @@ WindowCase recordView(std::string name, QString table, QString keyColumn, QStrin
             [box](QWidget *w) { return box(static_cast<W *>(w)); },
             [](QWidget *w) { return static_cast<W *>(w)->saveView(); },
             [](QWidget *w) { return static_cast<W *>(w)->isEditing(); }};
+}
+
+// A window made, handed its record by `give` and shown.
+template <typename W>
+std::function<QWidget *()> shownWith(std::function<void(W *)> give)
+{
+    return [give] {
+        auto *w = new W;
+        give(w);
+        w->show();
+        return w;
+    };
+}
+
+// A link notes window of the cause-and-effect map, opened for its keys.
+template <typename W>
+WindowCase mapLinkView(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
+                       QString untouchedColumn, QVariant otherValue, std::function<void(W *)> setKeys,
+                       std::function<QWidget *(W *)> box)
+{
+    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
+            untouchedColumn, otherValue, shownWith<W>(setKeys),
+            [](QWidget *w) {
+                static_cast<W *>(w)->editLink();
+                return static_cast<W *>(w)->cmdSave->isVisible();
+            },
+            [box](QWidget *w) { return box(static_cast<W *>(w)); },
+            [](QWidget *w) { return static_cast<W *>(w)->saveLink(); },
+            [](QWidget *w) { return static_cast<W *>(w)->cmdSave->isVisible(); }};
+}
+
+// The row of Grow in the department objectives list.
+int growRow(QWidget *w)
+{
+    const Grid *grid = static_cast<frmDeptObjShow *>(w)->grdDeptObjective;
+    for (int r = 0; r < grid->rows(); ++r) {
+        if (grid->cellText(r, 0) == QLatin1String("Grow"))
+            return r;
+    }
+    return -1;
 }
 
 std::vector<WindowCase> windowCases()
@@ -149,12 +214,7 @@ std::vector<WindowCase> windowCases()
     // The rate boxes show two decimals: 2.555 written back would be changed.
     cases.push_back({"ProcessDefectMeasures", "process", "process_name", "Pack", "achievedProductionRate", "7",
                      "productexitrate", 2.555,
-                     [] {
-                         auto *w = new frmProcessDefectList;
-                         w->SetData("Pack");
-                         w->show();
-                         return w;
-                     },
+                     shownWith<frmProcessDefectList>([](frmProcessDefectList *w) { w->SetData("Pack"); }),
                      [](QWidget *w) {
                          auto *list = static_cast<frmProcessDefectList *>(w);
                          list->cmdEdit->click();
@@ -186,6 +246,60 @@ std::vector<WindowCase> windowCases()
         "CommitteeDescShow", "committee", "committee_title", "Board", "committee_desc", "forecolour", 255,
         [] { return view<frmCommitteeDescShow>("Board"); },
         [](frmCommitteeDescShow *w) -> QWidget * { return w->textBox(); }));
+    // The type chosen in the list of the department's objectives.
+    cases.push_back({"DeptObjectives", "dept_objective", "objective_name", "Grow", "objective_status", "Principal",
+                     "status_order", 3, shownWith<frmDeptObjShow>([](frmDeptObjShow *w) { w->SetData("Sales"); }),
+                     [](QWidget *w) {
+                         static_cast<frmDeptObjShow *>(w)->edit();
+                         return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit;
+                     },
+                     [](QWidget *) -> QWidget * { return nullptr; },
+                     [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->save(); },
+                     [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->state() == frmDeptObjShow::State::Edit; },
+                     [](QWidget *w, const QString &type) {
+                         static_cast<frmDeptObjShow *>(w)->grdDeptObjective->setCell(growRow(w), 2, type);
+                     },
+                     [](QWidget *w) { return static_cast<frmDeptObjShow *>(w)->grdDeptObjective->cellText(growRow(w), 2); }});
+    cases.push_back(recordView<frmDeptProcessDescription>(
+        "DeptProcessNotes", "dept_process", "process_name", "Pack", "Notes", "coord_x", 250,
+        [] { return view<frmDeptProcessDescription>("Sales", "Pack"); },
+        [](frmDeptProcessDescription *w) -> QWidget * { return w->textBox(); }));
+    cases.push_back(recordView<frmDeptSwimLaneNotes>(
+        "SwimLaneNotes", "tblSwimLaneOwner", "parent_process", "Pack", "swimlanenotes", "coordx", 250,
+        [] { return view<frmDeptSwimLaneNotes>("Sales", "Pack"); },
+        [](frmDeptSwimLaneNotes *w) -> QWidget * { return w->textBox(); }));
+    // Blanks around the other text, which a write-back would trim.
+    cases.push_back(recordView<frmCustStatus>(
+        "CustomerLink", "process_customer", "process_name", "Pack", "service_delivered", "cost_of_losing", "  Costly  ",
+        [] {
+            auto *w = new frmCustStatus;
+            w->SetData("Make", "Pack", "Greenacre");
+            w->load();
+            return w;
+        },
+        [](frmCustStatus *w) -> QWidget * { return w->txtServiceDelivered; }));
+    // The count box shows whole resources: 2.5 written back would be changed.
+    cases.push_back(recordView<frmResourceTask>(
+        "ResourceTask", "process_resource", "process_name", "Pack", "role_detail", "numberthisprocess", 2.5,
+        [] {
+            auto *w = new frmResourceTask;
+            w->setKeys({"Make", "Pack", "Drill"});
+            w->load();
+            return w;
+        },
+        [](frmResourceTask *w) -> QWidget * { return w->txtResourceTask; }));
+    cases.push_back(mapLinkView<frmKPILink>(
+        "KpiLink", "kpi_link", "parent_kpi", "Margin", "remarks", "datasummary", "  Monthly  ",
+        [](frmKPILink *w) { w->SetData("Margin", "Profit"); }, [](frmKPILink *w) -> QWidget * { return w->txtRemarks; }));
+    cases.push_back(mapLinkView<frmProcessKPI>(
+        "ProcessKpiLink", "process_kpi", "process_name", "Pack", "remarks", "measurementnotes", "Theirs",
+        [](frmProcessKPI *w) { w->SetData("Make", "Pack", "Margin"); },
+        [](frmProcessKPI *w) -> QWidget * { return w->txtRemarks; }));
+    // Longer than the address box holds, with blanks: a write-back would cut and trim it.
+    cases.push_back(mapLinkView<frmProcessSupplier>(
+        "SupplierLink", "processsupplier", "supplier", "Acme", "servicedescription", "address1",
+        "  1 High Street, Longtown, Countyshire  ", [](frmProcessSupplier *w) { w->SetData("Make", "Pack", "Acme"); },
+        [](frmProcessSupplier *w) -> QWidget * { return w->txtServiceDescription; }));
     return cases;
 }
 
@@ -210,25 +324,31 @@ TEST_P(DetailWindows, AnotherCopysChangeIsRefusedAndAnUntouchedFieldIsNeverWritt
     // The window shows the record, the user edits it, the other copy commits a change meanwhile.
     window.reset(c.open());
     ASSERT_TRUE(c.edit(window.get()));
-    setControlText(c.box(window.get()), c.typed);
+    typeInto(c, window.get());
     otherCopyWrites(c.table, row, c.untouchedColumn, c.otherValue);
     msgs.clear();
     EXPECT_FALSE(c.save(window.get()));
     EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
     EXPECT_TRUE(c.editing(window.get()));
-    EXPECT_EQ(controlText(c.box(window.get())), c.typed); // the typed text is kept
+    EXPECT_EQ(typedIn(c, window.get()), c.typed); // the typed text is kept
     EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), c.otherValue);
     EXPECT_EQ(valueOf(c.table, row, c.typedColumn), typedBefore);
 
     // Shown again, the record saves; the field left alone keeps exactly what the other copy wrote.
     window.reset(c.open());
     ASSERT_TRUE(c.edit(window.get()));
-    setControlText(c.box(window.get()), c.typed);
+    typeInto(c, window.get());
     msgs.clear();
     EXPECT_TRUE(c.save(window.get())) << msgs.lastText().toStdString();
     EXPECT_EQ(valueOf(c.table, row, c.typedColumn).toString(), c.typed);
     EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), c.otherValue);
     EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rowsBefore);
+
+    // The window's own save is no other user's change: it saves again.
+    ASSERT_TRUE(c.edit(window.get()));
+    msgs.clear();
+    EXPECT_TRUE(c.save(window.get())) << msgs.lastText().toStdString();
+    EXPECT_EQ(valueOf(c.table, row, c.typedColumn).toString(), c.typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DetailWindows, ::testing::ValuesIn(windowCases()),
@@ -249,14 +369,6 @@ struct StoreCase
 void PrintTo(const StoreCase &c, std::ostream *os)
 {
     *os << c.name;
-}
-
-std::optional<RecordValues> rowAsShown(const QString &table, qint64 row)
-{
-    RecordHandle *rs = session().byTable(table);
-    if (!rs || !rs->goToRow(row))
-        return std::nullopt;
-    return RecordValues::fromHandle(*rs);
 }
 
 std::vector<StoreCase> storeCases()
@@ -440,6 +552,68 @@ std::vector<StoreCase> storeCases()
              edit.values = {{"Contact", "Mine"}};
              edit.shown = rowAsShown("departments", row);
              return [=] { DepartmentStore::saveDepartment(row, edit, "f"); };
+         }},
+        {"DeptObjectives", "dept_objective", "objective_name", "Grow", "status_order", 3,
+         [](qint64) -> Run {
+             const auto shown = DeptRelationsStore::deptObjectives("Sales").value(0).link;
+             return [=] { DeptRelationsStore::saveDeptObjectives("Sales", {{"Grow", "Principal", shown}}); };
+         }},
+        {"DeptProcessNotes", "dept_process", "process_name", "Pack", "coord_x", 250,
+         [](qint64) -> Run {
+             const auto shown = DeptRelationsStore::deptProcessNotes("Sales", "Pack")->row;
+             return [=] { DeptRelationsStore::saveDeptProcessNotes("Sales", "Pack", QVariant("Mine"), shown); };
+         }},
+        // Shown without a link: the one there now was added by the other copy.
+        {"DeptProcessNotesShownWithoutLink", "dept_process", "process_name", "Pack", "coord_x", 250,
+         [](qint64) -> Run {
+             return [] { DeptRelationsStore::saveDeptProcessNotes("Sales", "Pack", QVariant("Mine"), RecordValues()); };
+         }},
+        {"SwimLaneNotes", "tblSwimLaneOwner", "parent_process", "Pack", "coordx", 250,
+         [](qint64) -> Run {
+             const auto shown = DeptRelationsStore::swimLaneNotes("Sales", "Pack")->row;
+             return [=] { DeptRelationsStore::saveSwimLaneNotes("Sales", "Pack", QVariant("Mine"), shown); };
+         }},
+        {"CustomerLink", "process_customer", "process_name", "Pack", "cost_of_losing", "Theirs",
+         [](qint64) -> Run {
+             CustomerLinkSave save;
+             save.serviceDelivered = "Mine";
+             save.shownLink = CustomerStore::readLink("Make", "Pack", "Greenacre")->row;
+             return [=] { CustomerStore::saveLink("Make", "Pack", "Greenacre", "Sales", save); };
+         }},
+        // The status goes into the customer, which the other copy changed.
+        {"CustomerLinkStatus", "customer", "customer", "Greenacre", "postcode", "Theirs",
+         [=](qint64 row) -> Run {
+             CustomerLinkSave save;
+             save.status = "SILVER";
+             save.shownLink = CustomerStore::readLink("Make", "Pack", "Greenacre")->row;
+             save.shownCustomer = customerShown(row);
+             return [=] { CustomerStore::saveLink("Make", "Pack", "Greenacre", "Sales", save); };
+         }},
+        {"ResourceTask", "process_resource", "process_name", "Pack", "sla", "Theirs",
+         [](qint64) -> Run {
+             TaskEdit edit;
+             edit.roleDetail = "Mine";
+             edit.shown = ResourceStore::readTask(ResourceStore::findTask("Make", "Pack", "Drill"))->fields;
+             return [=] { ResourceStore::saveTask({"Make", "Pack", "Drill"}, edit, "Sales", "f"); };
+         }},
+        {"KpiLink", "kpi_link", "parent_kpi", "Margin", "datasummary", "Theirs",
+         [](qint64) -> Run {
+             const auto shown = StrategyMapStore::kpiLinkNotes("Margin", "Profit").row;
+             return [=] { StrategyMapStore::saveKpiLinkNotes("Margin", "Profit", QString("Mine"), std::nullopt, shown); };
+         }},
+        {"ProcessKpiLink", "process_kpi", "process_name", "Pack", "measurementnotes", "Theirs",
+         [](qint64) -> Run {
+             bool found = false;
+             RecordValues shown;
+             StrategyMapStore::processKpiNotes("Make", "Pack", "Margin", &found, &shown);
+             return [=] { StrategyMapStore::saveProcessKpiNotes("Make", "Pack", "Margin", "Sales", QString("Mine"), shown); };
+         }},
+        {"SupplierLink", "processsupplier", "supplier", "Acme", "address2", "Theirs",
+         [](qint64) -> Run {
+             SupplierLinkSave save;
+             save.serviceDescription = "Mine";
+             save.shown = StrategyMapStore::supplierLink("Make", "Pack", "Acme").row;
+             return [=] { StrategyMapStore::saveSupplierLink("Make", "Pack", "Acme", "Sales", save); };
          }},
     };
 }

@@ -67,8 +67,9 @@ TEST_F(DeptWindowsTest, ObjectivesAdoptTypeAndSave)
 
     ASSERT_TRUE(w.save());
     EXPECT_EQ(w.state(), frmDeptObjShow::State::Browse);
+    // Every listed link is marked edited; a type left as listed ("N/K" for none) is not written.
     EXPECT_EQ(linkRows("Sales"), QList<QVariantList>({{"Grow", "Principal", "E"}, {"Old", QVariant(), "A"},
-                                                      {"Keep", "N/K", "E"}}));
+                                                      {"Keep", QVariant(), "E"}}));
     EXPECT_EQ(columnOf(w.grdDeptObjective, 2), QStringList({"Principal", "N/K"}));
     EXPECT_EQ(w.grdDeptObjective->item(0, 0)->foreground().color(), QColor(0, 128, 0));
 }

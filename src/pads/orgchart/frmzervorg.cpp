@@ -597,15 +597,15 @@ void frmZervOrg::addBelow(const QString &buttonName)
         setDefaultMousePointer();
         return;
     }
-    DiagramSymbolSpec spec;
-    spec.className = m->className;
-    spec.text = QString::fromLatin1(m->text);
-    spec.userId = m_drawing.lgOrgEntCtr;
-    spec.left = highlighted->left();
-    spec.top = top;
-    spec.width = m->width;
-    spec.height = m->height;
-    DiagramSymbol *added = idoOrg->addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = m->className;
+    def.text = QString::fromLatin1(m->text);
+    def.userId = m_drawing.lgOrgEntCtr;
+    def.left = highlighted->left();
+    def.top = top;
+    def.width = m->width;
+    def.height = m->height;
+    DiagramSymbol *added = idoOrg->addSymbol(def);
     if (!added)
         return;
     m_changed = true;
@@ -631,15 +631,15 @@ void frmZervOrg::addTextNote()
         left = highlighted->left();
         top = highlighted->top() + 80;
     }
-    DiagramSymbolSpec spec;
-    spec.className = OrgClass::Text;
-    spec.text = QStringLiteral("New Text");
-    spec.userId = m_drawing.lgOrgEntCtr;
-    spec.left = left;
-    spec.top = top;
-    spec.width = 240;
-    spec.height = 120;
-    if (DiagramSymbol *added = idoOrg->addSymbol(spec)) {
+    DiagramSymbolDef def;
+    def.className = OrgClass::Text;
+    def.text = QStringLiteral("New Text");
+    def.userId = m_drawing.lgOrgEntCtr;
+    def.left = left;
+    def.top = top;
+    def.width = 240;
+    def.height = 120;
+    if (DiagramSymbol *added = idoOrg->addSymbol(def)) {
         m_changed = true;
         idoOrg->bringIntoView(added);
     }

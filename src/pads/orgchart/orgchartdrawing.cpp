@@ -196,16 +196,16 @@ void OrgChartDrawing::raiseCounter(qint64 by)
 DiagramSymbol *OrgChartDrawing::addSymbol(const QString &className, const QString &text, qint32 userId, qint64 left,
                                           qint64 top, qint64 width, qint64 height)
 {
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.text = text;
-    spec.userName = text;
-    spec.userId = userId;
-    spec.left = toInt(left);
-    spec.top = toInt(top);
-    spec.width = std::max(0, toInt(width));
-    spec.height = std::max(0, toInt(height));
-    DiagramSymbol *symbol = m_control->addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = className;
+    def.text = text;
+    def.userName = text;
+    def.userId = userId;
+    def.left = toInt(left);
+    def.top = toInt(top);
+    def.width = std::max(0, toInt(width));
+    def.height = std::max(0, toInt(height));
+    DiagramSymbol *symbol = m_control->addSymbol(def);
     if (!symbol)
         throw DbError(QStringLiteral("The chart refused a symbol."));
     return symbol;
@@ -215,13 +215,13 @@ void OrgChartDrawing::addNamedLink(const QString &className, const QString &user
                                    const QString &source, const QString &destination, qint64 sourceNumber,
                                    qint64 destinationNumber)
 {
-    DiagramLinkSpec spec;
-    spec.className = className;
-    spec.userName = userName;
-    spec.userId = userId;
-    spec.source = {source, qint32(sourceNumber)};
-    spec.destination = {destination, qint32(destinationNumber)};
-    m_control->addLink(spec);
+    DiagramLinkDef def;
+    def.className = className;
+    def.userName = userName;
+    def.userId = userId;
+    def.source = {source, qint32(sourceNumber)};
+    def.destination = {destination, qint32(destinationNumber)};
+    m_control->addLink(def);
 }
 
 void OrgChartDrawing::addTreeNode(const QString &text)
@@ -371,15 +371,15 @@ void OrgChartDrawing::DrawTitleAndKey()
     };
     qint32 id = DiagramTitleKeyUserId;
     for (const KeySymbol &k : key) {
-        DiagramSymbolSpec spec;
-        spec.className = k.className;
-        spec.text = k.text;
-        spec.userId = id++;
-        spec.left = 80;
-        spec.top = k.top;
-        spec.width = k.width;
-        spec.height = 40;
-        m_control->addSymbol(spec);
+        DiagramSymbolDef def;
+        def.className = k.className;
+        def.text = k.text;
+        def.userId = id++;
+        def.left = 80;
+        def.top = k.top;
+        def.width = k.width;
+        def.height = 40;
+        m_control->addSymbol(def);
     }
     setDefaultMousePointer();
 }
@@ -786,13 +786,13 @@ void OrgChartDrawing::DrawCommitteeLinks()
             DiagramSymbol *to = byText.value(trimSpaces(row.destination));
             if (!from || !to)
                 continue;
-            DiagramLinkSpec spec;
-            spec.className = OrgClass::Structure;
-            spec.userName = committee + QLatin1Char(' ') + QString::number(number);
-            spec.userId = lgOrgEntCtr;
-            spec.source.symbol = from;
-            spec.destination.symbol = to;
-            m_control->addLink(spec);
+            DiagramLinkDef def;
+            def.className = OrgClass::Structure;
+            def.userName = committee + QLatin1Char(' ') + QString::number(number);
+            def.userId = lgOrgEntCtr;
+            def.source.symbol = from;
+            def.destination.symbol = to;
+            m_control->addLink(def);
             ++number;
         }
     } catch (const std::exception &) {
@@ -846,12 +846,12 @@ void OrgChartDrawing::DrawInternalCommsLinks(const QString &title)
                 DiagramSymbol *to = byText.value(trimSpaces(row.destination));
                 if (!from || !to)
                     continue;
-                DiagramLinkSpec spec;
-                spec.className = OrgClass::Informal;
-                spec.userName = trimSpaces(row.source) + QLatin1Char(' ') + QString::number(number);
-                spec.source.symbol = from;
-                spec.destination.symbol = to;
-                m_control->addLink(spec);
+                DiagramLinkDef def;
+                def.className = OrgClass::Informal;
+                def.userName = trimSpaces(row.source) + QLatin1Char(' ') + QString::number(number);
+                def.source.symbol = from;
+                def.destination.symbol = to;
+                m_control->addLink(def);
                 ++number;
             }
         };
@@ -880,12 +880,12 @@ void OrgChartDrawing::DrawMoneyFlowLinks(const QString &title)
             DiagramSymbol *to = byText.value(trimSpaces(row.destination));
             if (!from || !to)
                 continue;
-            DiagramLinkSpec spec;
-            spec.className = OrgClass::MoneyOut;
-            spec.userName = trimSpaces(row.source) + QLatin1Char(' ') + QString::number(number);
-            spec.source.symbol = from;
-            spec.destination.symbol = to;
-            m_control->addLink(spec);
+            DiagramLinkDef def;
+            def.className = OrgClass::MoneyOut;
+            def.userName = trimSpaces(row.source) + QLatin1Char(' ') + QString::number(number);
+            def.source.symbol = from;
+            def.destination.symbol = to;
+            m_control->addLink(def);
             ++number;
         }
     } catch (const std::exception &) {

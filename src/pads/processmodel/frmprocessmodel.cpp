@@ -584,7 +584,7 @@ void frmProcessModel::ShowModel()
     m_drawing.addDepartmentBox(strStartDept);
     session().strCurrentDept = strStartDept;
     ++m_drawing.lngUserID;
-    DiagramSymbolSpec top;
+    DiagramSymbolDef top;
     top.className = ProcessClass::TopProcess;
     top.text = strStartProcess;
     top.userName = strStartProcess;
@@ -924,16 +924,16 @@ void frmProcessModel::placeSymbol(const QString &buttonName)
             userName = freeDecisionKey();
         else if (userName == QLatin1String("#"))
             userName = QString::number(m_drawing.lngUserID);
-        DiagramSymbolSpec spec;
-        spec.className = button->className;
-        spec.text = QString::fromLatin1(button->text);
-        spec.userName = userName;
-        spec.userId = m_drawing.lngUserID;
-        spec.left = left;
-        spec.top = top;
-        spec.width = button->width;
-        spec.height = button->height;
-        DiagramSymbol *symbol = idoProcess->addSymbol(spec);
+        DiagramSymbolDef def;
+        def.className = button->className;
+        def.text = QString::fromLatin1(button->text);
+        def.userName = userName;
+        def.userId = m_drawing.lngUserID;
+        def.left = left;
+        def.top = top;
+        def.width = button->width;
+        def.height = button->height;
+        DiagramSymbol *symbol = idoProcess->addSymbol(def);
         if (!symbol)
             return;
         m_changed = true;
@@ -1018,21 +1018,21 @@ void frmProcessModel::cmdSwimLane()
     } catch (const std::exception &) {
     }
     const auto point = [&](const QString &cls, const QString &userName, int pointLeft) {
-        DiagramSymbolSpec spec;
-        spec.className = cls;
-        spec.userName = userName;
-        spec.userId = d.lngUserID;
-        spec.left = pointLeft;
-        spec.top = top;
-        spec.width = 20;
-        spec.height = 20;
-        return idoProcess->addSymbol(spec);
+        DiagramSymbolDef def;
+        def.className = cls;
+        def.userName = userName;
+        def.userId = d.lngUserID;
+        def.left = pointLeft;
+        def.top = top;
+        def.width = 20;
+        def.height = 20;
+        return idoProcess->addSymbol(def);
     };
     DiagramSymbol *start = point(ProcessClass::LaneStart, startName, left);
     d.lngUserID += 3;
     DiagramSymbol *end = point(ProcessClass::LaneEnd, QString::number(d.lngUserID) + QStringLiteral("laneend"), left + 40);
     d.lngUserID += 3;
-    DiagramLinkSpec link;
+    DiagramLinkDef link;
     link.className = ProcessClass::SwimLane;
     link.userName = QString::number(d.lngUserID) + QStringLiteral("swimlane");
     link.userId = d.lngUserID;

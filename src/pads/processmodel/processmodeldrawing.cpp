@@ -196,16 +196,16 @@ void ProcessModelDrawing::applyFixedPicture(DiagramSymbol *symbol, const QString
 DiagramSymbol *ProcessModelDrawing::addSymbol(const QString &className, const QString &text, const QString &userName,
                                               qint32 userId, qint64 left, qint64 top, int width, int height)
 {
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.text = text;
-    spec.userName = userName;
-    spec.userId = userId;
-    spec.left = int(left);
-    spec.top = int(top);
-    spec.width = width;
-    spec.height = height;
-    return m_control->addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = className;
+    def.text = text;
+    def.userName = userName;
+    def.userId = userId;
+    def.left = int(left);
+    def.top = int(top);
+    def.width = width;
+    def.height = height;
+    return m_control->addSymbol(def);
 }
 
 void ProcessModelDrawing::addDepartmentBox(const QString &title, int width, int height)
@@ -226,13 +226,13 @@ void ProcessModelDrawing::addStartLink()
     const QList<DiagramSymbol *> all = m_control->symbols();
     if (all.size() < 2)
         return;
-    DiagramLinkSpec spec;
-    spec.className = ProcessClass::Relation;
-    spec.userName = QStringLiteral("1st Relation");
-    spec.userId = lngUserID;
-    spec.source.symbol = all.first();
-    spec.destination.symbol = all.last();
-    m_control->addLink(spec);
+    DiagramLinkDef def;
+    def.className = ProcessClass::Relation;
+    def.userName = QStringLiteral("1st Relation");
+    def.userId = lngUserID;
+    def.source.symbol = all.first();
+    def.destination.symbol = all.last();
+    m_control->addLink(def);
 }
 
 DiagramSymbol *ProcessModelDrawing::departmentBox() const
@@ -550,10 +550,10 @@ void ProcessModelDrawing::DrawRelations()
         const QString dest = trimSpaces(row.dest);
         if (source == dest)
             continue;
-        DiagramLinkSpec spec;
-        spec.match = DiagramEndMatch::ByName;
-        spec.source.name = source;
-        spec.destination.name = dest;
+        DiagramLinkDef def;
+        def.match = DiagramEndMatch::ByName;
+        def.source.name = source;
+        def.destination.name = dest;
         if (documents.contains(source.toLower())) {
             if (!registerHasRows)
                 continue;
@@ -561,8 +561,8 @@ void ProcessModelDrawing::DrawRelations()
             lngUserID += 4;
             sourceEnd += 2;
             destEnd += 2;
-            spec.className = amended.value_or(false) ? ProcessClass::DoubleLine : ProcessClass::Relation;
-            spec.userName = row.source + QString::number(sourceEnd) + QString::number(lngUserID);
+            def.className = amended.value_or(false) ? ProcessClass::DoubleLine : ProcessClass::Relation;
+            def.userName = row.source + QString::number(sourceEnd) + QString::number(lngUserID);
         } else {
             // Ends are found by text, then by user string (decisions are stored by their key).
             if (!m_control->resolveLinkEnd(source, 0) || !m_control->resolveLinkEnd(dest, 0))
@@ -570,13 +570,13 @@ void ProcessModelDrawing::DrawRelations()
             ++lngUserID;
             sourceEnd += 1;
             destEnd += 2;
-            spec.className = strandClass(row.strand);
-            spec.userName = row.source + QString::number(sourceEnd);
+            def.className = strandClass(row.strand);
+            def.userName = row.source + QString::number(sourceEnd);
         }
-        spec.userId = lngUserID;
-        spec.source.number = qint32(sourceEnd);
-        spec.destination.number = qint32(destEnd);
-        m_control->addLink(spec);
+        def.userId = lngUserID;
+        def.source.number = qint32(sourceEnd);
+        def.destination.number = qint32(destEnd);
+        m_control->addLink(def);
     }
 }
 
@@ -593,13 +593,13 @@ void ProcessModelDrawing::DrawSwimLanes()
         DiagramSymbol *end = addSymbol(ProcessClass::LaneEnd, lane.startName, lane.endName, lngUserID, *lane.endY,
                                        *lane.endX, 20, 20);
         lngUserID += 3;
-        DiagramLinkSpec spec;
-        spec.className = ProcessClass::SwimLane;
-        spec.userName = QString::number(lngUserID) + trimSpaces(lane.startName);
-        spec.userId = lngUserID;
-        spec.source.symbol = start;
-        spec.destination.symbol = end;
-        m_control->addLink(spec);
+        DiagramLinkDef def;
+        def.className = ProcessClass::SwimLane;
+        def.userName = QString::number(lngUserID) + trimSpaces(lane.startName);
+        def.userId = lngUserID;
+        def.source.symbol = start;
+        def.destination.symbol = end;
+        m_control->addLink(def);
     }
 }
 

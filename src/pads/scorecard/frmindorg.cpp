@@ -378,14 +378,14 @@ void frmIndOrg::linkStructure(const QList<ScoreCardRelative> &relatives, bool pa
         if (far.isEmpty())
             continue;
         ++*counter;
-        DiagramLinkSpec spec;
-        spec.className = QStringLiteral("Generic Relation");
-        spec.text = QStringLiteral(" ");
-        spec.userName = QString::number(*counter);
-        spec.userId = nextId();
-        spec.source.symbol = parents ? far.last() : departments.last();
-        spec.destination.symbol = parents ? departments.last() : far.last();
-        idoIndOrg->addLink(spec);
+        DiagramLinkDef def;
+        def.className = QStringLiteral("Generic Relation");
+        def.text = QStringLiteral(" ");
+        def.userName = QString::number(*counter);
+        def.userId = nextId();
+        def.source.symbol = parents ? far.last() : departments.last();
+        def.destination.symbol = parents ? departments.last() : far.last();
+        idoIndOrg->addLink(def);
     }
 }
 

@@ -170,7 +170,7 @@ void frmKPIRel::ShowDrawingButtons()
 void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
                         const QString &className, const QString &userName, qint32 id)
 {
-    DiagramLinkSpec link;
+    DiagramLinkDef link;
     link.className = className;
     link.text = QStringLiteral(" ");
     link.userName = userName;

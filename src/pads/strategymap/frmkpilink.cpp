@@ -57,11 +57,13 @@ void frmKPILink::loadLink()
     }
     txtRemarks->setText(notes.found ? notes.remarks : QStringLiteral("?"));
     txtDataSummary->setText(notes.found ? notes.dataSummary : QStringLiteral("?"));
+    rememberShown(notes.row);
 }
 
 void frmKPILink::writeLink()
 {
-    StrategyMapStore::saveKpiLinkNotes(strParent, strChild, txtRemarks->text(), txtDataSummary->text());
+    StrategyMapStore::saveKpiLinkNotes(strParent, strChild, changedText(txtRemarks), changedText(txtDataSummary),
+                                       shownRow());
 }
 
 void frmKPILink::printLink()

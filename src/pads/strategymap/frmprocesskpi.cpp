@@ -48,18 +48,20 @@ void frmProcessKPI::loadLink()
     txtProcess->setText(strProcess);
     bool found = false;
     QString notes = QStringLiteral("?");
+    RecordValues row;
     try {
-        notes = StrategyMapStore::processKpiNotes(strTopProcess, strProcess, strKPI, &found);
+        notes = StrategyMapStore::processKpiNotes(strTopProcess, strProcess, strKPI, &found, &row);
     } catch (const DbError &) {
         setDefaultMousePointer();
     }
     txtRemarks->setText(notes);
+    rememberShown(row);
 }
 
 void frmProcessKPI::writeLink()
 {
     StrategyMapStore::saveProcessKpiNotes(strTopProcess, strProcess, strKPI, session().strCurrentDept,
-                                          txtRemarks->text());
+                                          changedText(txtRemarks), shownRow());
 }
 
 void frmProcessKPI::showDocuments()

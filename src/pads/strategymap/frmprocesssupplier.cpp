@@ -137,6 +137,11 @@ void frmProcessSupplier::loadLink()
     cboDeliveryPeriod->setEditText(notes.deliveryPeriod);
     for (int i = 0; i < 5; ++i)
         txtAddress[i]->setText(notes.address.value(i));
+    // A save hands over what the user changed of the link shown; every box for a new link.
+    m_shownRow = notes.row;
+    m_shownBoxes.forget();
+    if (m_shownRow.rowId() > 0)
+        forEachControl(this, [this](QWidget *box) { m_shownBoxes.remember(box); });
 }
 
 void frmProcessSupplier::editLink()
@@ -146,20 +151,25 @@ void frmProcessSupplier::editLink()
 
 bool frmProcessSupplier::saveLink()
 {
-    SupplierLinkNotes notes;
-    notes.serviceDescription = txtServiceDescription->text();
-    notes.deliveryDescription = txtDeliveryDescription->text();
-    notes.deliveryPeriod = cboDeliveryPeriod->currentText();
-    for (int i = 0; i < 5; ++i)
-        notes.address[i] = txtAddress[i]->text();
+    SupplierLinkSave save;
+    save.serviceDescription = m_shownBoxes.changedText(txtServiceDescription);
+    save.deliveryDescription = m_shownBoxes.changedText(txtDeliveryDescription);
+    save.deliveryPeriod = m_shownBoxes.changedText(cboDeliveryPeriod);
+    for (QLineEdit *line : std::as_const(txtAddress))
+        save.address.append(m_shownBoxes.changedText(line));
+    save.shown = m_shownRow;
     try {
-        StrategyMapStore::saveSupplierLink(strTopProcess, strProcess, strSupplier, session().strCurrentDept, notes);
+        StrategyMapStore::saveSupplierLink(strTopProcess, strProcess, strSupplier, session().strCurrentDept, save);
     } catch (const DbError &e) {
+        // Stays in edit mode with the typing kept.
         messageBox(kAppTitle, "The supplier link could not be saved: " + e.message(), MessageButtons::Ok,
                    MessageIcon::Warning, this);
         return false;
     }
-    SetBrowseMode(this);
+    // Shown again as stored, in browse mode and on the same page: a further save starts from it.
+    const int page = tabSupplier->currentIndex();
+    loadLink();
+    tabSupplier->setCurrentIndex(page);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
 
 #include <QList>
@@ -62,6 +63,8 @@ private:
     QString strProcess = QStringLiteral("?");
     QString strSupplier = QStringLiteral("?");
     bool m_loaded = false;
+    RecordValues m_shownRow; // the link row shown (none when there was no link)
+    ShownBoxes m_shownBoxes; // what the boxes showed of it
 };
 
 } // namespace zerv

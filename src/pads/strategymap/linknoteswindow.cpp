@@ -63,6 +63,14 @@ void LinkNotesWindow::editLink()
     m_editing = true;
 }
 
+void LinkNotesWindow::rememberShown(const RecordValues &row)
+{
+    m_shownRow = row;
+    m_shownBoxes.forget();
+    if (row.rowId() > 0)
+        forEachControl(this, [this](QWidget *box) { m_shownBoxes.remember(box); });
+}
+
 bool LinkNotesWindow::saveLink()
 {
     try {
@@ -73,8 +81,8 @@ bool LinkNotesWindow::saveLink()
                    MessageIcon::Warning, this);
         return false;
     }
-    SetBrowseMode(this);
-    m_editing = false;
+    // Shown again as stored, in browse mode: a further save starts from it.
+    loadLink();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -38,12 +40,19 @@ protected:
     void beginLoad();
     // The link's own write; throws DbError.
     virtual void writeLink() = 0;
+    // After a load: the link row shown (none when there was no link), and what the boxes show, so
+    // that a save hands over only what the user changed (every box for a new link).
+    void rememberShown(const RecordValues &row);
+    std::optional<QString> changedText(const QWidget *box) const { return m_shownBoxes.changedText(box); }
+    const RecordValues &shownRow() const { return m_shownRow; }
     void closeWindow();
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_loaded = false;
     bool m_editing = false;
+    RecordValues m_shownRow;
+    ShownBoxes m_shownBoxes;
 };
 
 } // namespace zerv

@@ -34,7 +34,7 @@ const QString kUnexpected
     = QStringLiteral("There was an unexpected error, please contact Halvern Software on +44 (0)1632 960777");
 
 // How one generator lays out and joins what it draws.
-struct GeneratorSpec
+struct GeneratorDef
 {
     int dx;
     int dy;
@@ -47,7 +47,7 @@ struct GeneratorSpec
     const char *noMatchText;
 };
 
-GeneratorSpec specOf(MapGenerator g)
+GeneratorDef defOf(MapGenerator g)
 {
     const char *indicatorLinks = "There are no Indicator links defined in the current model!";
     const char *scorecard = "There are no scorecard links defined in the current model!";
@@ -249,15 +249,15 @@ void StrategyMapDrawing::DrawDiagramKey()
     for (const KeyRow &row : rows) {
         if (!row.shown)
             continue;
-        DiagramSymbolSpec spec;
-        spec.className = row.className;
-        spec.text = row.text;
-        spec.userId = ++id;
-        spec.left = row.left;
-        spec.top = row.top;
-        spec.width = row.width;
-        spec.height = row.height;
-        if (!m_control->addSymbol(spec))
+        DiagramSymbolDef def;
+        def.className = row.className;
+        def.text = row.text;
+        def.userId = ++id;
+        def.left = row.left;
+        def.top = row.top;
+        def.width = row.width;
+        def.height = row.height;
+        if (!m_control->addSymbol(def))
             return;
     }
 }
@@ -271,8 +271,8 @@ void StrategyMapDrawing::clear()
 
 void StrategyMapDrawing::generate(MapGenerator generator)
 {
-    const GeneratorSpec spec = specOf(generator);
-    if (spec.resetsChildId)
+    const GeneratorDef def = defOf(generator);
+    if (def.resetsChildId)
         lgChildID = 5000000;
     ResetCurrentEntity();
     if (m_control->selectedSymbolCount() != 1)
@@ -280,8 +280,8 @@ void StrategyMapDrawing::generate(MapGenerator generator)
     DiagramSymbol *main = m_control->selectedSymbol();
     const QString strMainTitle = main->text();
     lgMainID = main->userId();
-    qint64 x = qint64(main->coordX()) * 80 + spec.dx;
-    qint64 y = qint64(main->coordY() - 1) * 40 + spec.dy;
+    qint64 x = qint64(main->coordX()) * 80 + def.dx;
+    qint64 y = qint64(main->coordY() - 1) * 40 + def.dy;
     if (!fitsShort(x) || !fitsShort(y)) {
         showError();
         return;
@@ -294,9 +294,9 @@ void StrategyMapDrawing::generate(MapGenerator generator)
         return;
     }
     if (rows.status != MapGeneratorRows::Found) {
-        if (spec.deselectFirst)
+        if (def.deselectFirst)
             DeSelectAll();
-        ShowInfo(QString::fromLatin1(rows.status == MapGeneratorRows::EmptyTable ? spec.emptyText : spec.noMatchText),
+        ShowInfo(QString::fromLatin1(rows.status == MapGeneratorRows::EmptyTable ? def.emptyText : def.noMatchText),
                  m_window);
         return;
     }
@@ -308,7 +308,7 @@ void StrategyMapDrawing::generate(MapGenerator generator)
             id = lgEntCtr;
         DiagramSymbol *far = nullptr;
         if (!end.className.isEmpty()) {
-            DiagramSymbolSpec symbol;
+            DiagramSymbolDef symbol;
             symbol.className = end.className;
             symbol.text = end.key;
             symbol.userName = end.key;
@@ -316,13 +316,13 @@ void StrategyMapDrawing::generate(MapGenerator generator)
             symbol.left = int(x);
             symbol.top = int(y);
             symbol.width = 80;
-            symbol.height = spec.height;
+            symbol.height = def.height;
             far = m_control->addSymbol(symbol);
         }
         x += 80;
         ++lgEntCtr;
-        lgRelCtr += spec.relStep;
-        DiagramLinkSpec link;
+        lgRelCtr += def.relStep;
+        DiagramLinkDef link;
         link.className = QStringLiteral("Generic Relation");
         link.text = QStringLiteral(" ");
         link.userName = QString::number(lgRelCtr);
@@ -332,8 +332,8 @@ void StrategyMapDrawing::generate(MapGenerator generator)
         DiagramLinkEnd farEnd;
         farEnd.name = end.key;
         farEnd.symbol = far;
-        link.source = spec.mainIsSource ? mainEnd : farEnd;
-        link.destination = spec.mainIsSource ? farEnd : mainEnd;
+        link.source = def.mainIsSource ? mainEnd : farEnd;
+        link.destination = def.mainIsSource ? farEnd : mainEnd;
         m_control->addLink(link);
         ++lgChildID;
         if (++rowCount == 5) {
@@ -366,15 +366,15 @@ void StrategyMapDrawing::addSymbol(const QString &className, int width, int heig
     const qint64 top = qint64(g.intKPIPadY) + 80;
     if (!fitsShort(top))
         return;
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.userName = QString::number(g.lgKPIPadID);
-    spec.userId = g.lgKPIPadID;
-    spec.left = g.intKPIPadX;
-    spec.top = int(top);
-    spec.width = width;
-    spec.height = height;
-    m_control->bringIntoView(m_control->addSymbol(spec));
+    DiagramSymbolDef def;
+    def.className = className;
+    def.userName = QString::number(g.lgKPIPadID);
+    def.userId = g.lgKPIPadID;
+    def.left = g.intKPIPadX;
+    def.top = int(top);
+    def.width = width;
+    def.height = height;
+    m_control->bringIntoView(m_control->addSymbol(def));
 }
 
 // --- Events ------------------------------------------------------------------------------------

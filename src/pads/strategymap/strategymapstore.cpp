@@ -509,31 +509,60 @@ const QStringList kKpiLinkKeys{"parent_kpi", "child_kpi"};
 
 KpiLinkNotes StrategyMapStore::kpiLinkNotes(const QString &parent, const QString &child)
 {
-    const QVariantList row = seekLive(model(), "kpi_link", kKpiLinkKeys, {parent, child}, "remarks, datasummary");
+    const QVariantList row = seekLive(model(), "kpi_link", kKpiLinkKeys, {parent, child}, "remarks, datasummary, rowid");
     if (row.isEmpty())
         return {};
     const auto shown = [](const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("."); };
-    return {true, shown(row.at(0)), shown(row.at(1))};
+    return {true, shown(row.at(0)), shown(row.at(1)), rowAsShown(QStringLiteral("kpi_link"), row.at(2).toLongLong())};
 }
 
-QString StrategyMapStore::saveKpiLinkNotes(const QString &parent, const QString &child, const QString &remarks,
-                                           const QString &dataSummary)
+namespace {
+
+// Updates the fields given (none: left as stored) of the row, with recstate "E".
+void updateGiven(Database &db, const QString &table, const QVariant &row,
+                 const QList<QPair<QString, std::optional<QVariant>>> &fields)
+{
+    QStringList sets;
+    QVariantList params;
+    for (const auto &[field, value] : fields) {
+        if (value) {
+            sets << QStringLiteral("\"%1\" = ?").arg(field);
+            params << *value;
+        }
+    }
+    sets << QStringLiteral("recstate = 'E'");
+    params << row;
+    db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), params);
+}
+
+std::optional<QVariant> trimmedGiven(const std::optional<QString> &text)
+{
+    return text ? std::optional<QVariant>(trimSpaces(*text)) : std::nullopt;
+}
+
+} // namespace
+
+QString StrategyMapStore::saveKpiLinkNotes(const QString &parent, const QString &child,
+                                           const std::optional<QString> &remarks,
+                                           const std::optional<QString> &dataSummary,
+                                           const std::optional<RecordValues> &shown)
 {
     if (!namesSomething(parent) || !namesSomething(child))
         throw DbError(QStringLiteral("The link names no KPI at one of its ends."));
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const QVariant row = seekLive(db, "kpi_link", kKpiLinkKeys, {trimSpaces(parent), trimSpaces(child)}).value(0);
+    refuseRowChangedSinceShown(QStringLiteral("kpi_link"), row.toLongLong(), shown);
     QString state;
     if (row.isValid()) {
         state = "E";
-        db.exec("UPDATE kpi_link SET remarks = ?1, datasummary = ?2, recstate = 'E' WHERE rowid = ?3",
-                {trimSpaces(remarks), trimSpaces(dataSummary), row});
+        updateGiven(db, "kpi_link", row, {{"remarks", trimmedGiven(remarks)}, {"datasummary", trimmedGiven(dataSummary)}});
     } else {
         state = "A";
         db.exec("INSERT INTO kpi_link (parent_kpi, child_kpi, remarks, datasummary, recstate) "
                 "VALUES (?1, ?2, ?3, ?4, 'A')",
-                {trimSpaces(parent), trimSpaces(child), trimSpaces(remarks), trimSpaces(dataSummary)});
+                {trimSpaces(parent), trimSpaces(child), trimSpaces(remarks.value_or(QString())),
+                 trimSpaces(dataSummary.value_or(QString()))});
     }
     transaction.commit();
     return state;
@@ -557,6 +586,7 @@ SupplierLinkNotes StrategyMapStore::supplierLink(const QString &topProcess, cons
     SupplierLinkNotes notes;
     if (!row.isValid())
         return notes;
+    notes.row = rowAsShown(QStringLiteral("processsupplier"), row.toLongLong());
     const QVariantList r = db.rows("SELECT servicedescription, deliverydescription, deliveryperiod, address1, address2, "
                                    "address3, address4, address5 FROM processsupplier WHERE rowid = ?1",
                                    {row})
@@ -572,26 +602,31 @@ SupplierLinkNotes StrategyMapStore::supplierLink(const QString &topProcess, cons
 }
 
 QString StrategyMapStore::saveSupplierLink(const QString &topProcess, const QString &process, const QString &supplier,
-                                           const QString &department, const SupplierLinkNotes &notes)
+                                           const QString &department, const SupplierLinkSave &save)
 {
     if (!namesSomething(topProcess) || !namesSomething(process) || !namesSomething(supplier))
         throw DbError(QStringLiteral("The link names no process or no supplier."));
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    QVariantList values{notes.serviceDescription, notes.deliveryDescription, notes.deliveryPeriod};
-    for (int i = 0; i < 5; ++i)
-        values.append(cutTo(trimSpaces(notes.address.value(i)), 30));
     const QVariant row = supplierRow(db, topProcess, process, supplier);
+    refuseRowChangedSinceShown(QStringLiteral("processsupplier"), row.toLongLong(), save.shown);
+    QList<QPair<QString, std::optional<QVariant>>> fields{{"servicedescription", save.serviceDescription},
+                                                         {"deliverydescription", save.deliveryDescription},
+                                                         {"deliveryperiod", save.deliveryPeriod}};
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<QString> line = save.address.value(i);
+        fields.append({QStringLiteral("address%1").arg(i + 1),
+                       line ? std::optional<QVariant>(cutTo(trimSpaces(*line), 30)) : std::nullopt});
+    }
     QString state;
     if (row.isValid()) {
         state = "E";
-        values.append(row);
-        db.exec("UPDATE processsupplier SET servicedescription = ?1, deliverydescription = ?2, deliveryperiod = ?3, "
-                "address1 = ?4, address2 = ?5, address3 = ?6, address4 = ?7, address5 = ?8, recstate = 'E' "
-                "WHERE rowid = ?9",
-                values);
+        updateGiven(db, "processsupplier", row, fields);
     } else {
         state = "A";
+        QVariantList values;
+        for (const auto &field : std::as_const(fields))
+            values << field.second.value_or(QStringLiteral("?"));
         values << topProcess << process << supplier << department;
         db.exec("INSERT INTO processsupplier (servicedescription, deliverydescription, deliveryperiod, address1, "
                 "address2, address3, address4, address5, parent_process, process_name, supplier, dept_title, recstate) "
@@ -612,11 +647,13 @@ QVariant processKpiRow(Database &db, const QString &top, const QString &process,
 } // namespace
 
 QString StrategyMapStore::processKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
-                                          bool *found)
+                                          bool *found, RecordValues *shown)
 {
     Database &db = model();
     const QVariant row = processKpiRow(db, topProcess, process, kpi);
     *found = row.isValid();
+    if (shown)
+        *shown = rowAsShown(QStringLiteral("process_kpi"), row.toLongLong());
     if (!row.isValid())
         return QStringLiteral("?");
     const QVariant remarks = db.scalar("SELECT remarks FROM process_kpi WHERE rowid = ?1", {row});
@@ -624,22 +661,25 @@ QString StrategyMapStore::processKpiNotes(const QString &topProcess, const QStri
 }
 
 QString StrategyMapStore::saveProcessKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
-                                              const QString &department, const QString &remarks)
+                                              const QString &department, const std::optional<QString> &remarks,
+                                              const std::optional<RecordValues> &shown)
 {
     if (!namesSomething(topProcess) || !namesSomething(process) || !namesSomething(kpi))
         throw DbError(QStringLiteral("The link names no process or no KPI."));
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const QVariant row = processKpiRow(db, topProcess, process, kpi);
+    refuseRowChangedSinceShown(QStringLiteral("process_kpi"), row.toLongLong(), shown);
     QString state;
     if (row.isValid()) {
         state = "E";
-        db.exec("UPDATE process_kpi SET remarks = ?1, recstate = 'E' WHERE rowid = ?2", {remarks, row});
+        updateGiven(db, "process_kpi", row,
+                    {{"remarks", remarks ? std::optional<QVariant>(*remarks) : std::nullopt}});
     } else {
         state = "A";
         db.exec("INSERT INTO process_kpi (parent_process, process_name, Name, dept_title, remarks, recstate) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, 'A')",
-                {topProcess, process, kpi, department, trimSpaces(remarks)});
+                {topProcess, process, kpi, department, trimSpaces(remarks.value_or(QString()))});
     }
     transaction.commit();
     return state;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/fieldbinding.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -78,6 +80,7 @@ struct KpiLinkNotes
     bool found = false;
     QString remarks;     // "." for a null field
     QString dataSummary; // "." for a null field
+    RecordValues row;    // the link row as read (none when not found)
 };
 
 // What a supplier link of a process says ("?" for a null field).
@@ -88,6 +91,19 @@ struct SupplierLinkNotes
     QString deliveryDescription = QStringLiteral("?");
     QString deliveryPeriod = QStringLiteral("?");
     QStringList address{"?", "?", "?", "?", "?"};
+    RecordValues row; // the link row as read (none when not found)
+};
+
+// What the supplier link window saves: a field left out keeps what the link holds ("?" on a new
+// link). With `shown` (the row as the window read it), a link another user added or changed since
+// is refused.
+struct SupplierLinkSave
+{
+    std::optional<QString> serviceDescription;
+    std::optional<QString> deliveryDescription;
+    std::optional<QString> deliveryPeriod;
+    QList<std::optional<QString>> address; // the five lines, in order
+    std::optional<RecordValues> shown;
 };
 
 // The model side of the cause-and-effect map, on the open model of session(). Reads never write;
@@ -125,25 +141,31 @@ public:
 
     // The KPI relationship window's row: sought by (parent, child) as given.
     static KpiLinkNotes kpiLinkNotes(const QString &parent, const QString &child);
-    // Writes the notes (trimmed) of the link; a missing row is added ("A"), a found one gets "E".
-    // Keys that name no KPI ("?", ".", empty) are refused (DbError). Answers the state written.
-    static QString saveKpiLinkNotes(const QString &parent, const QString &child, const QString &remarks,
-                                    const QString &dataSummary);
+    // Writes the notes given (trimmed) of the link, a note left out keeping what the link holds; a
+    // missing row is added ("A"), a found one gets "E". Keys that name no KPI ("?", ".", empty) are
+    // refused (DbError); so is, with `shown` (the row as read), a link another user added or
+    // changed since (Conflict). Answers the state written.
+    static QString saveKpiLinkNotes(const QString &parent, const QString &child, const std::optional<QString> &remarks,
+                                    const std::optional<QString> &dataSummary,
+                                    const std::optional<RecordValues> &shown = std::nullopt);
 
     // The supplier link window's row, sought by (parent process, process, supplier).
     static SupplierLinkNotes supplierLink(const QString &topProcess, const QString &process, const QString &supplier);
-    // Writes the link's notes (address lines trimmed and cut to 30); a missing row is added ("A")
-    // under the department given, a found one gets "E". Keys that name nothing are refused.
+    // Writes the link's notes given (address lines trimmed and cut to 30); a missing row is added
+    // ("A") under the department given, a found one gets "E". Keys that name nothing are refused;
+    // so is a link changed since save.shown (Conflict).
     static QString saveSupplierLink(const QString &topProcess, const QString &process, const QString &supplier,
-                                    const QString &department, const SupplierLinkNotes &notes);
+                                    const QString &department, const SupplierLinkSave &save);
     // The process KPI link window's notes ("?" for a null field), sought by (parent process,
-    // process, KPI); found answers whether a row holds them.
+    // process, KPI); found answers whether a row holds them, row (when given) gets the row as read.
     static QString processKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
-                                   bool *found);
-    // Writes the notes (a new row "A" with the department given, trimmed; a found row "E", as typed).
-    // Keys that name nothing are refused.
+                                   bool *found, RecordValues *row = nullptr);
+    // Writes the notes (a new row "A" with the department given, trimmed; a found row "E", as typed;
+    // none: a found row keeps its notes). Keys that name nothing are refused; so is, with `shown`,
+    // a link another user added or changed since (Conflict).
     static QString saveProcessKpiNotes(const QString &topProcess, const QString &process, const QString &kpi,
-                                       const QString &department, const QString &remarks);
+                                       const QString &department, const std::optional<QString> &remarks,
+                                       const std::optional<RecordValues> &shown = std::nullopt);
     // Registers a document in the library unless its name is there already (answers false then).
     // Names that name nothing ("", ".", "New Doc") are refused (DbError).
     static bool registerDocument(const QString &name, const QString &path, const QString &webPath,

@@ -146,9 +146,9 @@ void DiagramControl::setReadOnly(bool readOnly)
 
 // --- Adding --------------------------------------------------------------------------------
 
-DiagramSymbol *DiagramControl::addSymbol(const DiagramSymbolSpec &spec)
+DiagramSymbol *DiagramControl::addSymbol(const DiagramSymbolDef &def)
 {
-    auto *symbol = new DiagramSymbol(this, spec, m_palette.symbolStyle(spec.className));
+    auto *symbol = new DiagramSymbol(this, def, m_palette.symbolStyle(def.className));
     symbol->m_sequence = ++m_sequence;
     symbol->m_slot = qsizetype(m_symbols.size());
     m_symbols.push_back(symbol);
@@ -191,14 +191,14 @@ DiagramSymbol *DiagramControl::resolveLinkEnd(const QString &name, qint32 number
     return nullptr;
 }
 
-DiagramLink *DiagramControl::addLink(const DiagramLinkSpec &spec)
+DiagramLink *DiagramControl::addLink(const DiagramLinkDef &def)
 {
-    DiagramSymbol *source = spec.source.symbol
-        ? spec.source.symbol
-        : resolveLinkEnd(spec.source.name, spec.source.number, spec.match);
-    DiagramSymbol *destination = spec.destination.symbol
-        ? spec.destination.symbol
-        : resolveLinkEnd(spec.destination.name, spec.destination.number, spec.match);
+    DiagramSymbol *source = def.source.symbol
+        ? def.source.symbol
+        : resolveLinkEnd(def.source.name, def.source.number, def.match);
+    DiagramSymbol *destination = def.destination.symbol
+        ? def.destination.symbol
+        : resolveLinkEnd(def.destination.name, def.destination.number, def.match);
     if (!source || !destination || source == destination)
         return nullptr;
     if (!source->isOnChart() || !destination->isOnChart() || source->m_control != this
@@ -206,11 +206,11 @@ DiagramLink *DiagramControl::addLink(const DiagramLinkSpec &spec)
         return nullptr;
     for (DiagramLink *existing : std::as_const(source->m_links)) {
         if (existing->m_source == source && existing->m_destination == destination
-            && existing->m_className == spec.className)
+            && existing->m_className == def.className)
             return existing;
     }
 
-    auto *link = new DiagramLink(this, spec, source, destination, m_palette.linkStyle(spec.className));
+    auto *link = new DiagramLink(this, def, source, destination, m_palette.linkStyle(def.className));
     link->m_sequence = ++m_sequence;
     link->m_slot = qsizetype(m_links.size());
     m_links.push_back(link);
@@ -739,11 +739,11 @@ DiagramLink *DiagramControl::userDrawLink(DiagramSymbol *source, DiagramSymbol *
             && existing->m_className == m_userLinkClass)
             return nullptr; // already drawn: nothing new, no event
     }
-    DiagramLinkSpec spec;
-    spec.className = m_userLinkClass;
-    spec.source.symbol = source;
-    spec.destination.symbol = destination;
-    DiagramLink *link = addLink(spec);
+    DiagramLinkDef def;
+    def.className = m_userLinkClass;
+    def.source.symbol = source;
+    def.destination.symbol = destination;
+    DiagramLink *link = addLink(def);
     if (link) {
         RemovalHold hold(this);
         emit linkDrawn(link);
@@ -756,11 +756,11 @@ DiagramSymbol *DiagramControl::userAddSymbol(const QPointF &scenePos)
     if (m_readOnly || m_userSymbolClass.isEmpty())
         return nullptr;
     const QSize size = m_palette.symbolStyle(m_userSymbolClass)->size;
-    DiagramSymbolSpec spec;
-    spec.className = m_userSymbolClass;
-    spec.left = qRound(scenePos.x() - size.width() / 2.0);
-    spec.top = qRound(scenePos.y() - size.height() / 2.0);
-    DiagramSymbol *symbol = addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = m_userSymbolClass;
+    def.left = qRound(scenePos.x() - size.width() / 2.0);
+    def.top = qRound(scenePos.y() - size.height() / 2.0);
+    DiagramSymbol *symbol = addSymbol(def);
     RemovalHold hold(this);
     m_scene->clearSelection();
     symbol->setSelected(true);

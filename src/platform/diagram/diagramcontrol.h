@@ -74,11 +74,11 @@ public:
     bool deferRightClick() const { return m_deferRightClick; }
 
     // --- Adding. No event is raised.
-    DiagramSymbol *addSymbol(const DiagramSymbolSpec &spec);
+    DiagramSymbol *addSymbol(const DiagramSymbolDef &def);
     // Adds a link between the two resolved ends and answers it. Answers the link already there
     // for the same ends and class, and nullptr (nothing added) when an end is missing or both
     // ends are one symbol.
-    DiagramLink *addLink(const DiagramLinkSpec &spec);
+    DiagramLink *addLink(const DiagramLinkDef &def);
     // The symbol a link end names (see DiagramEndMatch); title and key symbols only when no
     // other symbol matches.
     DiagramSymbol *resolveLinkEnd(const QString &name, qint32 number,

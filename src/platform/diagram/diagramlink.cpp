@@ -25,14 +25,14 @@ QPointF unitNormal(const QLineF &line)
 
 } // namespace
 
-DiagramLink::DiagramLink(DiagramControl *control, const DiagramLinkSpec &spec, DiagramSymbol *source,
+DiagramLink::DiagramLink(DiagramControl *control, const DiagramLinkDef &def, DiagramSymbol *source,
                          DiagramSymbol *destination, std::shared_ptr<const LinkStyle> style)
     : m_control(control)
     , m_style(std::move(style))
-    , m_className(spec.className)
-    , m_text(spec.text)
-    , m_userName(spec.userName)
-    , m_userId(spec.userId)
+    , m_className(def.className)
+    , m_text(def.text)
+    , m_userName(def.userName)
+    , m_userId(def.userId)
     , m_source(source)
     , m_destination(destination)
 {

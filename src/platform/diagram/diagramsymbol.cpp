@@ -99,22 +99,22 @@ QPointF leavePolygon(const QPolygonF &polygon, const QPointF &from, const QPoint
 
 } // namespace
 
-DiagramSymbol::DiagramSymbol(DiagramControl *control, const DiagramSymbolSpec &spec,
+DiagramSymbol::DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &def,
                              std::shared_ptr<const SymbolStyle> style)
     : m_control(control)
     , m_style(std::move(style))
-    , m_className(spec.className)
-    , m_text(spec.text)
-    , m_userName(spec.userName)
-    , m_userId(spec.userId)
+    , m_className(def.className)
+    , m_text(def.text)
+    , m_userName(def.userName)
+    , m_userId(def.userId)
 {
     setFlags(ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptedMouseButtons(Qt::NoButton);
     setZValue(1);
-    m_left = clampCoordinate(spec.left);
-    m_top = clampCoordinate(spec.top);
-    m_width = clampSize(spec.width < 0 ? m_style->size.width() : spec.width);
-    m_height = clampSize(spec.height < 0 ? m_style->size.height() : spec.height);
+    m_left = clampCoordinate(def.left);
+    m_top = clampCoordinate(def.top);
+    m_width = clampSize(def.width < 0 ? m_style->size.width() : def.width);
+    m_height = clampSize(def.height < 0 ? m_style->size.height() : def.height);
     m_settingGeometry = true;
     setPos(m_left, m_top);
     m_settingGeometry = false;

@@ -90,7 +90,7 @@ protected:
 private:
     friend class DiagramControl;
     friend class DiagramLink;
-    DiagramSymbol(DiagramControl *control, const DiagramSymbolSpec &spec,
+    DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &def,
                   std::shared_ptr<const SymbolStyle> style);
 
     void setStyle(std::shared_ptr<const SymbolStyle> style);

@@ -56,7 +56,7 @@ enum DiagramPrintResult {
 };
 
 // A symbol to add. A negative width or height takes the class's size from the palette.
-struct DiagramSymbolSpec
+struct DiagramSymbolDef
 {
     QString className;
     QString text;
@@ -76,7 +76,7 @@ struct DiagramLinkEnd
     DiagramSymbol *symbol = nullptr; // when set, name and number are not looked at
 };
 
-struct DiagramLinkSpec
+struct DiagramLinkDef
 {
     QString className;
     QString text;

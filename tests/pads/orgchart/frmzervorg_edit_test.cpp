@@ -64,11 +64,11 @@ struct OrgEditTest : OrgFixture
     void click(frmZervOrg &pad, const QString &button) { pad.button(button)->click(); }
     DiagramLink *linkBetween(frmZervOrg &pad, const QString &from, const QString &to, const QString &className)
     {
-        DiagramLinkSpec spec;
-        spec.className = className;
-        spec.source.symbol = on(pad, from);
-        spec.destination.symbol = on(pad, to);
-        return pad.chart()->addLink(spec);
+        DiagramLinkDef def;
+        def.className = className;
+        def.source.symbol = on(pad, from);
+        def.destination.symbol = on(pad, to);
+        return pad.chart()->addLink(def);
     }
     QString state(const QString &sql) { return db().scalar(sql).toString(); }
 

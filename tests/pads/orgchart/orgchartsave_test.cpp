@@ -32,23 +32,23 @@ struct OrgSaveTest : OrgFixture
 
     DiagramSymbol *addNew(const QString &className, const QString &text, int left, int top)
     {
-        DiagramSymbolSpec spec;
-        spec.className = className;
-        spec.text = text;
-        spec.userId = 500 + int(control.symbolCount());
-        spec.left = left;
-        spec.top = top;
-        spec.width = 80;
-        spec.height = 40;
-        return control.addSymbol(spec);
+        DiagramSymbolDef def;
+        def.className = className;
+        def.text = text;
+        def.userId = 500 + int(control.symbolCount());
+        def.left = left;
+        def.top = top;
+        def.width = 80;
+        def.height = 40;
+        return control.addSymbol(def);
     }
     DiagramLink *linkUp(DiagramSymbol *from, DiagramSymbol *to, const QString &className = OrgClass::Structure)
     {
-        DiagramLinkSpec spec;
-        spec.className = className;
-        spec.source.symbol = from;
-        spec.destination.symbol = to;
-        return control.addLink(spec);
+        DiagramLinkDef def;
+        def.className = className;
+        def.source.symbol = from;
+        def.destination.symbol = to;
+        return control.addLink(def);
     }
 
     QStringList rows(const QString &sql) { return rowsOf(sql, {}); }

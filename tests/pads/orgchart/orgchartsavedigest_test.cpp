@@ -66,14 +66,14 @@ TEST_F(OrgSaveDigest, LargeModel)
 {
     Settings::setValue("Data", "UseAudit", "True");
     const QString path = folder.filePath("zerv_Large.mdb");
-    largemodel::Spec spec;
-    spec.departments = 300;
-    spec.processes = 200;
-    spec.kpis = 100;
-    spec.resources = 40;
-    spec.customers = 20;
-    spec.links = 40000;
-    largemodel::makeLargeModel(path, spec);
+    largemodel::Sizes def;
+    def.departments = 300;
+    def.processes = 200;
+    def.kpis = 100;
+    def.resources = 40;
+    def.customers = 20;
+    def.links = 40000;
+    largemodel::makeLargeModel(path, def);
     {
         // Every department unplaced; the layers shared out among the kinds the chart draws.
         Database db(path, Database::OpenMode::ReadWrite);

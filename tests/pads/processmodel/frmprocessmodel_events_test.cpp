@@ -256,11 +256,11 @@ TEST_F(PadEvents, LinkClicksOpenTheLinksWindowOrTheLinkMenu)
     pad->linkClicked(linkOf("Acme", "Cut"), DiagramRightButton);
     EXPECT_EQ(opened, QStringList({"frmProcessKPI Build|Cut|Speed", "frmCustStatus Build|Cut|Acme"}));
     // A link the other way round to a customer gives the same window.
-    DiagramLinkSpec spec;
-    spec.className = "Generic Relation";
-    spec.source.symbol = on("Paint");
-    spec.destination.symbol = on("Acme");
-    c()->addLink(spec);
+    DiagramLinkDef def;
+    def.className = "Generic Relation";
+    def.source.symbol = on("Paint");
+    def.destination.symbol = on("Acme");
+    c()->addLink(def);
     pad->linkClicked(linkOf("Paint", "Acme"), DiagramRightButton);
     EXPECT_EQ(opened.last(), "frmCustStatus Build|Paint|Acme");
     // Between processes: the link menu, whose strands are stored for the next save to show.
@@ -274,9 +274,9 @@ TEST_F(PadEvents, LinkClicksOpenTheLinksWindowOrTheLinkMenu)
     EXPECT_EQ(linkOf("Cut", "Paint")->className(), "Blue Relationship");
     // A decision's end is named by its key.
     DiagramSymbol *decision = c()->addSymbol({"process_or", "Which saw", "OR3", ++nextId, 10, 10, 40, 40});
-    spec.source.symbol = decision;
-    spec.destination.symbol = on("Cut");
-    c()->addLink(spec);
+    def.source.symbol = decision;
+    def.destination.symbol = on("Cut");
+    c()->addLink(def);
     pad->linkClicked(linkOf("Which saw", "Cut"), DiagramRightButton);
     EXPECT_EQ(selection().strLinkSource, "OR3");
 }

@@ -554,11 +554,11 @@ TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
     c->deselectAll();
     pad->cmdSwimLane();
     const auto link = [&](DiagramSymbol *from, DiagramSymbol *to) {
-        DiagramLinkSpec spec;
-        spec.className = "Generic Relation";
-        spec.source.symbol = from;
-        spec.destination.symbol = to;
-        ASSERT_NE(c->addLink(spec), nullptr);
+        DiagramLinkDef def;
+        def.className = "Generic Relation";
+        def.source.symbol = from;
+        def.destination.symbol = to;
+        ASSERT_NE(c->addLink(def), nullptr);
     };
     link(on("Assemble and Finish Furniture"), process);
     link(process, decision);

@@ -24,11 +24,11 @@ struct PadSave : ProcessPadFixture
     }
     void link(DiagramSymbol *from, DiagramSymbol *to)
     {
-        DiagramLinkSpec spec;
-        spec.className = "Generic Relation";
-        spec.source.symbol = from;
-        spec.destination.symbol = to;
-        ASSERT_NE(control.addLink(spec), nullptr);
+        DiagramLinkDef def;
+        def.className = "Generic Relation";
+        def.source.symbol = from;
+        def.destination.symbol = to;
+        ASSERT_NE(control.addLink(def), nullptr);
     }
     bool save()
     {

@@ -63,15 +63,15 @@ TEST_F(ProcessPadSaveDigest, LargeModel)
 {
     Settings::setValue("Data", "UseAudit", "True");
     const QString path = folder.filePath("zerv_Large.mdb");
-    largemodel::Spec spec;
-    spec.departments = 200;
-    spec.processes = 400;
-    spec.kpis = 100;
-    spec.resources = 40;
-    spec.customers = 20;
-    spec.links = 20000;
-    largemodel::makeLargeModel(path, spec);
-    largemodel::ProcessModelSpec model;
+    largemodel::Sizes def;
+    def.departments = 200;
+    def.processes = 400;
+    def.kpis = 100;
+    def.resources = 40;
+    def.customers = 20;
+    def.links = 20000;
+    largemodel::makeLargeModel(path, def);
+    largemodel::ProcessModelDef model;
     model.processes = 120;
     model.kpis = 40;
     model.customers = 20;

@@ -222,8 +222,8 @@ TEST_F(BuilderTest, RightClickActsByClass)
     for (const ClickCase &c : cases) {
         selection().strSelectedDept = "-";
         selection().strSelectedKPI = "-";
-        DiagramSymbolSpec spec{c.className, c.text, QString(), ++id, 0, 0, 80, 80};
-        DiagramSymbol *s = w->drawing()->addSymbol(spec);
+        DiagramSymbolDef def{c.className, c.text, QString(), ++id, 0, 0, 80, 80};
+        DiagramSymbol *s = w->drawing()->addSymbol(def);
         selectOnly(*w, s);
         w->entityClick(s, c.button);
         EXPECT_EQ(selection().strSelectedDept, c.dept) << c.className << ' ' << c.text;

@@ -296,7 +296,7 @@ TEST_F(PlanTest, SaveWritesNewKpisAndLinksOnceAndKeepsTheRename)
     DiagramSymbol *margin = placeKpi(*w, "KPI Economic", "Margin", 400, 800);
     QTest::mouseClick(w->cmdLinkedKPI, Qt::LeftButton);
     DiagramSymbol *fresh = w->drawing()->addSymbol({"KPI Evolve", " Fresh ", "", 9, 0, 0, 80, 80});
-    DiagramLinkSpec drawn{"Generic Relation", " ", "", 1, {{}, 0, fresh}, {{}, 0, margin}};
+    DiagramLinkDef drawn{"Generic Relation", " ", "", 1, {{}, 0, fresh}, {{}, 0, margin}};
     w->drawing()->addLink(drawn);
     margin->setText("Gross Margin");
     db().exec("DELETE FROM kpi_link WHERE child_kpi <> 'Sales'");

@@ -115,7 +115,7 @@ TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
     EXPECT_EQ(print->titleBox()->text(), "Sales and Marketing");
 
     // A new link between the two children, saved, and its notes.
-    DiagramLinkSpec between{"Generic Relation", " ", "", 7, {"Debtor Days", 0, nullptr},
+    DiagramLinkDef between{"Generic Relation", " ", "", 7, {"Debtor Days", 0, nullptr},
                          {"Timber Yield per Cubic Metre", 0, nullptr}};
     DiagramLink *link = d->addLink(between);
     ASSERT_NE(link, nullptr);

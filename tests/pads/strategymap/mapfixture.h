@@ -94,11 +94,11 @@ struct MapDrawingFixture : MapFixture
     }
     DiagramLink *link(DiagramSymbol *from, DiagramSymbol *to)
     {
-        DiagramLinkSpec spec;
-        spec.className = "Generic Relation";
-        spec.source.symbol = from;
-        spec.destination.symbol = to;
-        return control->addLink(spec);
+        DiagramLinkDef def;
+        def.className = "Generic Relation";
+        def.source.symbol = from;
+        def.destination.symbol = to;
+        return control->addLink(def);
     }
     // Makes the symbol the map's current one, as a link menu opening does, and runs a generator.
     void generate(DiagramSymbol *main, MapGenerator g)

@@ -30,13 +30,13 @@ struct MapSampleTest : SampleWindowFixture
     }
     DiagramSymbol *place(const QString &className, int left, int top)
     {
-        DiagramSymbolSpec spec;
-        spec.className = className;
-        spec.left = left;
-        spec.top = top;
-        spec.width = 80;
-        spec.height = 40;
-        DiagramSymbol *s = map->map()->addSymbol(spec);
+        DiagramSymbolDef def;
+        def.className = className;
+        def.left = left;
+        def.top = top;
+        def.width = 80;
+        def.height = 40;
+        DiagramSymbol *s = map->map()->addSymbol(def);
         rightClick(s);
         return s;
     }
@@ -137,11 +137,11 @@ TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
     DiagramSymbol *production = map->map()->addSymbol(
         {.className = "Generic Rectangle", .text = "Production", .userName = "Production", .left = 1600, .top = 400,
          .width = 80, .height = 40});
-    DiagramLinkSpec spec;
-    spec.className = "Generic Relation";
-    spec.source.symbol = margin;
-    spec.destination.symbol = production;
-    map->map()->addLink(spec);
+    DiagramLinkDef def;
+    def.className = "Generic Relation";
+    def.source.symbol = margin;
+    def.destination.symbol = production;
+    map->map()->addLink(def);
     map->saveMap();
     EXPECT_EQ(model("SELECT recstate FROM zerv WHERE Name = '" + kMargin + "' AND dept_title = 'Production'"), "A");
     EXPECT_EQ(audited("Add", kMargin + " Production"), 1);

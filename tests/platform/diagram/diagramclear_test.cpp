@@ -16,11 +16,11 @@ TEST(DiagramClear, ClearsAnIndexedDrawing)
     for (int i = 0; i < 2000; ++i)
         addBox(*control, QString("S%1").arg(i), i + 1, (i % 50) * 160, (i / 50) * 100);
     for (int i = 0; i + 1 < 2000; ++i) {
-        DiagramLinkSpec spec;
-        spec.className = "Generic Relation";
-        spec.source = {QString("S%1").arg(i), 0};
-        spec.destination = {QString("S%1").arg(i + 1), 0};
-        control->addLink(spec);
+        DiagramLinkDef def;
+        def.className = "Generic Relation";
+        def.source = {QString("S%1").arg(i), 0};
+        def.destination = {QString("S%1").arg(i + 1), 0};
+        control->addLink(def);
     }
     control->redraw();
     QCoreApplication::processEvents();

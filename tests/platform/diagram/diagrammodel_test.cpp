@@ -65,14 +65,14 @@ TEST_F(DiagramModelTest, AddLinkJoinsResolvedEndsAndRefusesWhatCannotBeDrawn)
     DiagramSymbol *head = addBox(*control, "Head", 1, 0, 0);
     DiagramSymbol *sales = addBox(*control, "Sales", 2, 0, 200);
 
-    DiagramLinkSpec spec;
-    spec.className = "Generic Relation";
-    spec.text = "reports";
-    spec.userName = "Head 1";
-    spec.userId = 77;
-    spec.source = {"Head", 1};
-    spec.destination = {"Sales", 1}; // running numbers, not user ids
-    DiagramLink *link = control->addLink(spec);
+    DiagramLinkDef def;
+    def.className = "Generic Relation";
+    def.text = "reports";
+    def.userName = "Head 1";
+    def.userId = 77;
+    def.source = {"Head", 1};
+    def.destination = {"Sales", 1}; // running numbers, not user ids
+    DiagramLink *link = control->addLink(def);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->source(), head);
     EXPECT_EQ(link->destination(), sales);
@@ -80,9 +80,9 @@ TEST_F(DiagramModelTest, AddLinkJoinsResolvedEndsAndRefusesWhatCannotBeDrawn)
     EXPECT_EQ(link->userName(), "Head 1");
     EXPECT_LT(link->zValue(), head->zValue()); // links lie under symbols
 
-    EXPECT_EQ(control->addLink(spec), link) << "the same ends and class keep one link";
-    spec.className = "Red Line";
-    EXPECT_NE(control->addLink(spec), link) << "another class is another link";
+    EXPECT_EQ(control->addLink(def), link) << "the same ends and class keep one link";
+    def.className = "Red Line";
+    EXPECT_NE(control->addLink(def), link) << "another class is another link";
     EXPECT_NE(addLinkByName(*control, "Sales", "Head"), nullptr) << "the other direction is another link";
     EXPECT_EQ(control->linkCount(), 3);
 
@@ -289,12 +289,12 @@ TEST_F(DiagramModelTest, SelectionAnswersTheMostRecentlySelected)
 
 TEST_F(DiagramModelTest, SymbolGeometryAndLookOverrides)
 {
-    DiagramSymbolSpec spec;
-    spec.className = "Org Head";
-    spec.text = "Head";
-    spec.left = -70000; // 16-bit places
-    spec.top = 85;
-    DiagramSymbol *s = control->addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = "Org Head";
+    def.text = "Head";
+    def.left = -70000; // 16-bit places
+    def.top = 85;
+    DiagramSymbol *s = control->addSymbol(def);
     EXPECT_EQ(s->left(), -32768);
     EXPECT_EQ(s->width(), 160) << "the palette's size when none is given";
     EXPECT_EQ(s->height(), 80);

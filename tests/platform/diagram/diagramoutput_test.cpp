@@ -174,8 +174,8 @@ TEST(DiagramOutputTest, DemonstrationChartPrintsToPdf)
     control->setDisplayOption(DiagramGridLinesOption, 0);
     qint32 id = 0;
     auto symbol = [&](const QString &cls, const QString &text, int left, int top, int width = -1, int height = -1) {
-        DiagramSymbolSpec spec{cls, text, text, ++id, left, top, width, height};
-        return control->addSymbol(spec);
+        DiagramSymbolDef def{cls, text, text, ++id, left, top, width, height};
+        return control->addSymbol(def);
     };
     symbol("Org Head", "Managing Director", 420, 120);
     symbol("Generic Rectangle", "Finance and Administration", 160, 280);
@@ -196,23 +196,23 @@ TEST(DiagramOutputTest, DemonstrationChartPrintsToPdf)
     symbol("Text Class", "Figures as of the last quarter", 720, 560, 200, 40);
 
     // Title and key: ids from the title-and-key range, drawn like the others.
-    DiagramSymbolSpec title{"Text Class", "Travonel, Organisation Chart for Managing Director", "",
+    DiagramSymbolDef title{"Text Class", "Travonel, Organisation Chart for Managing Director", "",
                             DiagramTitleKeyUserId + 1, 80, 40, 700, 40};
     control->addSymbol(title);
-    DiagramSymbolSpec keyHead{"Org Head", "Org Head", "", DiagramTitleKeyUserId, 80, 800, 80, 40};
+    DiagramSymbolDef keyHead{"Org Head", "Org Head", "", DiagramTitleKeyUserId, 80, 800, 80, 40};
     control->addSymbol(keyHead);
 
     int running = 0;
     auto link = [&](const QString &cls, const QString &from, const QString &to, const QString &text = QString()) {
         ++running;
-        DiagramLinkSpec spec;
-        spec.className = cls;
-        spec.text = text;
-        spec.userName = from + " " + QString::number(running);
-        spec.userId = ++id;
-        spec.source = {from, running};
-        spec.destination = {to, running};
-        return control->addLink(spec);
+        DiagramLinkDef def;
+        def.className = cls;
+        def.text = text;
+        def.userName = from + " " + QString::number(running);
+        def.userId = ++id;
+        def.source = {from, running};
+        def.destination = {to, running};
+        return control->addLink(def);
     };
     EXPECT_NE(link("Generic Relation", "Managing Director", "Finance and Administration"), nullptr);
     link("Generic Relation", "Managing Director", "Operations");

@@ -117,9 +117,9 @@ TEST(DiagramPaletteTest, MissingOrBrokenFileFallsBackToTheBuiltInPalette)
     }
 
     DiagramControl control;
-    DiagramSymbolSpec spec;
-    spec.className = "Supplier";
-    DiagramSymbol *symbol = control.addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = "Supplier";
+    DiagramSymbol *symbol = control.addSymbol(def);
     QString error;
     EXPECT_FALSE(control.loadPalette(dir.filePath("no such file.json"), &error));
     EXPECT_TRUE(error.contains("no such file.json"));

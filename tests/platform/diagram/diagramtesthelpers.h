@@ -29,16 +29,16 @@ inline DiagramSymbol *addBox(DiagramControl &control, const QString &text, qint3
                              const QString &className = QStringLiteral("Generic Rectangle"),
                              int width = 120, int height = 60)
 {
-    DiagramSymbolSpec spec;
-    spec.className = className;
-    spec.text = text;
-    spec.userName = userName.isNull() ? text : userName;
-    spec.userId = userId;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    return control.addSymbol(spec);
+    DiagramSymbolDef def;
+    def.className = className;
+    def.text = text;
+    def.userName = userName.isNull() ? text : userName;
+    def.userId = userId;
+    def.left = left;
+    def.top = top;
+    def.width = width;
+    def.height = height;
+    return control.addSymbol(def);
 }
 
 inline DiagramLink *addLinkByName(DiagramControl &control, const QString &source,
@@ -46,12 +46,12 @@ inline DiagramLink *addLinkByName(DiagramControl &control, const QString &source
                                   const QString &className = QStringLiteral("Generic Relation"),
                                   qint32 userId = 0)
 {
-    DiagramLinkSpec spec;
-    spec.className = className;
-    spec.userId = userId;
-    spec.source.name = source;
-    spec.destination.name = destination;
-    return control.addLink(spec);
+    DiagramLinkDef def;
+    def.className = className;
+    def.userId = userId;
+    def.source.name = source;
+    def.destination.name = destination;
+    return control.addLink(def);
 }
 
 // Records every event of a control as a line of text, in order.
