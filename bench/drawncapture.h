@@ -16,6 +16,12 @@ struct Drawn
     std::vector<zerv::DiagramLinkDef> links;
 };
 
+// A drawn symbol as the control would be asked to add it again.
+inline zerv::DiagramSymbolDef symbolDef(const zerv::DiagramSymbol *s)
+{
+    return {s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(), s->height()};
+}
+
 // The chart's symbols (of the classes symbolClass accepts, all without it) and the links that
 // touch one of them; each link end names its symbol by text and the given number.
 inline Drawn capture(zerv::DiagramControl &control, qint32 linkEndNumber,
@@ -24,8 +30,7 @@ inline Drawn capture(zerv::DiagramControl &control, qint32 linkEndNumber,
     Drawn d;
     for (zerv::DiagramSymbol *s : control.symbols()) {
         if (!symbolClass || symbolClass(s->className()))
-            d.symbols.push_back({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(),
-                                 s->width(), s->height()});
+            d.symbols.push_back(symbolDef(s));
     }
     for (zerv::DiagramLink *l : control.links()) {
         if (symbolClass && !symbolClass(l->source()->className()) && !symbolClass(l->destination()->className()))

@@ -6,6 +6,7 @@
 //
 //   build-<you>/bench/scorecard_bench
 #include "../tools/largemodel.h"
+#include "drawncapture.h"
 #include "meantimereporter.h"
 
 #include "forms/messageseam.h"
@@ -96,15 +97,7 @@ void capture(Bench &b)
     b.symbols.clear();
     b.pictures.clear();
     for (DiagramSymbol *s : b.window->drawing()->symbols()) {
-        DiagramSymbolDef def;
-        def.className = s->className();
-        def.text = s->text();
-        def.userName = s->userName();
-        def.userId = s->userId();
-        def.left = s->left();
-        def.top = s->top();
-        def.width = s->width();
-        def.height = s->height();
+        const DiagramSymbolDef def = symbolDef(s);
         b.symbols.push_back(def);
         b.pictures.push_back(s->graphic());
     }

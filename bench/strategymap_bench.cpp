@@ -9,6 +9,7 @@
 // ratio under the same drift:
 //   build/bench/strategymap_bench --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 #include "../tools/largemodel.h"
+#include "drawncapture.h"
 #include "meantimereporter.h"
 #include "printedmessages.h"
 
@@ -125,15 +126,7 @@ void capture(Bench &b)
     b.links.clear();
     QHash<DiagramSymbol *, int> index;
     for (DiagramSymbol *s : b.control->symbols()) {
-        DiagramSymbolDef def;
-        def.className = s->className();
-        def.text = s->text();
-        def.userName = s->userName();
-        def.userId = s->userId();
-        def.left = s->left();
-        def.top = s->top();
-        def.width = s->width();
-        def.height = s->height();
+        const DiagramSymbolDef def = symbolDef(s);
         index.insert(s, int(b.symbols.size()));
         b.symbols.push_back(def);
     }

@@ -320,6 +320,8 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
         number(resource.value("availabletime")));
     long long minutes = 0;
     const double dayHours = Duration::dayHours(); // read once for the whole list
+    // Each reading of the clock looks the time zone up again: once for the whole list.
+    const QDateTime now = QDateTime::currentDateTime();
     const QList<QVariantList> rows = db.rows(
         // The task's process (its first row of that name) is found once and read by its row key.
         // A task marked deleted (its resource taken off the process model) is neither listed nor counted.
@@ -340,7 +342,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
         row.process = orQuery(r.at(2));
         row.taskText = r.at(6);
         if (r.at(5).toBool())
-            row.effectiveDate = r.at(4).isNull() ? QVariant(QDateTime::currentDateTime()) : r.at(4);
+            row.effectiveDate = r.at(4).isNull() ? QVariant(now) : r.at(4);
         if (r.at(3).isNull()) {
             row.cost = 0.0;
         } else {

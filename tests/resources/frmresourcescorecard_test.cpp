@@ -7,6 +7,8 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
 #include "resources/frmresourcescorecard.h"
+#include "support/modelrows.h"
+#include "support/samplewindowfixture.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -293,6 +295,38 @@ TEST_F(CardWindowTest, DeletingASymbolMarksItsOwnRow)
     EXPECT_FALSE(readOnly->cmdSave->isVisibleTo(readOnly.get()));
     readOnly->idoResourceCard->removeSymbol(symbol(*readOnly, "Scrap Rate"), DiagramNotify::Events);
     EXPECT_EQ(cardState("Scrap Rate"), "E");
+}
+
+using CardSampleTest = SampleWindowFixture;
+
+// Each resource card of the sample, chosen on the card window from its menu and saved twice with
+// nothing changed: no row is added or deleted and nothing but record states changes.
+TEST_F(CardSampleTest, UnchangedSavesOfEveryCardAddAndDeleteNothing)
+{
+    Database &db = *session().dbModel;
+    const QList<QVariantList> cards =
+        db.rows("SELECT DISTINCT res_desc FROM tblResourceCard WHERE recstate <> 'D' ORDER BY res_desc");
+    ASSERT_GE(cards.size(), 2);
+    WindowRegistry::runMenuCommand("mnuResourceScoreCard");
+    auto *w = child<frmResourceScoreCard>();
+    ASSERT_NE(w, nullptr);
+    // Taken with the window open: its loading collects its grid headings for translation.
+    const QStringList before = rowsAndKeys(db);
+    for (const QVariantList &c : cards) {
+        const QString resource = c.at(0).toString();
+        SCOPED_TRACE(resource.toStdString());
+        const int index = w->cboResource->findText(resource);
+        ASSERT_GE(index, 0);
+        emit w->cboResource->activated(index);
+        ASSERT_NE(CardWindowTest::symbol(*w, db.scalar("SELECT Name FROM tblResourceCard WHERE res_desc = ?", {resource}).toString()),
+                  nullptr);
+        for (int save = 0; save < 2; ++save) {
+            msgs.clear();
+            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+            EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+            EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+        }
+    }
 }
 
 } // namespace

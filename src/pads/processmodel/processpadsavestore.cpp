@@ -65,10 +65,11 @@ QString endName(const DiagramSymbol *symbol)
 
 void clean(DiagramSymbol *symbol)
 {
+    // Each end is met once per link: a clean text is passed over without a copy or a comparison.
     QString text = symbol->text();
-    const QString cleaned = ReplaceSpecialChars(text);
-    if (cleaned != symbol->text())
-        symbol->setText(cleaned);
+    if (!text.contains(u',') && !text.contains(u'&'))
+        return;
+    symbol->setText(ReplaceSpecialChars(text));
 }
 
 // The perspective key word of a KPI class.

@@ -915,6 +915,10 @@ public:
                 return;
             const QString parent = trimSpaces(textOf(process->at(1)));
             if (isDeptClass(s)) {
+                // A supplier's link the model holds as the process's supplier is found there: it
+                // places the supplier in no process model.
+                if (s == QLatin1String("Supplier") && suppliesProcess(src, dst))
+                    return;
                 linkRow(QStringLiteral("dept_process"), {QStringLiteral("dept_title"), QStringLiteral("process_name")},
                         {src, dst},
                         {{QStringLiteral("parent_process"), textOf(process->at(1))},
@@ -979,6 +983,14 @@ private:
     }
 
     void note(const QString &key) { changed.append(key); }
+
+    bool suppliesProcess(const QString &supplier, const QString &process)
+    {
+        const QVariantList row = seekLive(m_db, QStringLiteral("processsupplier"),
+                                          {QStringLiteral("process_name"), QStringLiteral("supplier")},
+                                          {process, supplier}, QStringLiteral("recstate"));
+        return !row.isEmpty() && isLive(row.at(0));
+    }
 
     // Finds the record by its key; adds it ("A") when missing; a row marked "D" is revived.
     void record(const QString &table, const QString &field, const QString &name, Revive revive,

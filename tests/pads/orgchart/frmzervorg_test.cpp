@@ -6,6 +6,7 @@
 #include "forms/windowregistry.h"
 #include "model/samplemodel.h"
 #include "pads/orgchart/frmzervorg.h"
+#include "support/modelrows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -290,15 +291,14 @@ TEST_F(OrgPadMenuTest, OnePadFromTheMenuAndInformalLinksOfOneDepartment)
 TEST_F(OrgPadMenuTest, UnchangedSaveOfTheSampleChartAddsAndDeletesNothing)
 {
     Database &db = *session().dbModel;
-    const QStringList skip{"tblCurrentUsers", "tblAuditTrail"};
-    const QStringList before = dumpModel(db, skip, {"recstate"});
+    const QStringList before = rowsAndKeys(db);
     choose("mnuHeirarchy");
     auto *pad = qobject_cast<frmZervOrg *>(WindowRegistry::openInstance("frmZervOrg"));
     ASSERT_NE(pad, nullptr);
     for (int save = 0; save < 2; ++save) {
         EXPECT_TRUE(pad->saveChart());
         EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
-        EXPECT_EQ(dumpChanges(before, dumpModel(db, skip, {"recstate"})), QStringList());
+        EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "pads/processmodel/frmprocessmodel.h"
 #include "pads/processmodel/processpadsave.h"
 #include "platform/recordhandle.h"
+#include "support/modelrows.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAction>
@@ -421,8 +422,7 @@ TEST_F(ProcessPadSample, MenusOpenPadsAndDrawingLeavesTheFileUnchanged)
 TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
 {
     Database &db = *session().dbModel;
-    const QStringList skip{"tblCurrentUsers", "tblAuditTrail"};
-    const QStringList before = dumpModel(db, skip, {"recstate"});
+    const QStringList before = rowsAndKeys(db);
     const QList<QVariantList> models =
         db.rows("SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process");
     ASSERT_GE(models.size(), 3);
@@ -448,7 +448,7 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
         pad.cmdSave();
         for (const SeenMessage &m : msgs.seen())
             EXPECT_TRUE(m.text.startsWith("Do you want " + dept + " to take responsibility")) << m.text.toStdString();
-        EXPECT_EQ(dumpChanges(before, dumpModel(db, skip, {"recstate"})), QStringList());
+        EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
     }
 }
 
@@ -457,7 +457,6 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
 TEST_F(ProcessPadSample, RefusedRenamesLeaveTheModelAsItWas)
 {
     Database &db = *session().dbModel;
-    const QStringList skip{"tblCurrentUsers", "tblAuditTrail"};
     const QString top = "Make and Deliver Garden Furniture";
     for (const auto &[drawn, taken] : QList<std::pair<QString, QString>>{
              {top, "Design New Product Range"}, {"Inspect and Pack", "Raise Invoice"}}) {
@@ -467,7 +466,7 @@ TEST_F(ProcessPadSample, RefusedRenamesLeaveTheModelAsItWas)
         pad.Load();
         // Saved once unchanged, so that only the rename could change anything.
         pad.cmdSave();
-        const QStringList before = dumpModel(db, skip, {"recstate"});
+        const QStringList before = rowsAndKeys(db);
         DiagramSymbol *renamed = nullptr;
         for (DiagramSymbol *s : pad.pad()->symbols()) {
             if (s->text() == drawn)
@@ -479,7 +478,7 @@ TEST_F(ProcessPadSample, RefusedRenamesLeaveTheModelAsItWas)
         pad.cmdSave();
         ASSERT_EQ(msgs.seen().size(), 1);
         EXPECT_EQ(msgs.lastText(), taken + " already exists in your model!");
-        EXPECT_EQ(dumpChanges(before, dumpModel(db, skip, {"recstate"})), QStringList());
+        EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
         // Drawn again as stored.
         bool shown = false;
         for (DiagramSymbol *s : pad.pad()->symbols())

@@ -1,5 +1,6 @@
 // The score card builder and the information plan from the main window's menus on the sample model.
 
+#include "support/modelrows.h"
 #include "support/samplewindowfixture.h"
 
 #include "forms/controls.h"
@@ -182,6 +183,85 @@ TEST_F(ScoreCardMenuTest, BuilderPlacesADepartmentAndItsSavedCardComesBack)
     EXPECT_TRUE(kpis.contains("Orders Despatched on Time 300,600")) << kpis.join('\n').toStdString();
     EXPECT_TRUE(kpis.contains("Debtor Days 380,600")) << kpis.join('\n').toStdString();
     EXPECT_EQ(kpis.size(), 4);
+}
+
+// The builder on each sample department that has a card, saved twice with nothing changed: no row
+// is added or deleted and nothing but record states changes.
+TEST_F(ScoreCardMenuTest, UnchangedSavesOfEveryDepartmentsCardAddAndDeleteNothing)
+{
+    Database &db = *session().dbModel;
+    const QStringList before = rowsAndKeys(db);
+    const QList<QVariantList> cards =
+        db.rows("SELECT DISTINCT dept_title FROM zerv WHERE recstate <> 'D' ORDER BY dept_title");
+    ASSERT_GE(cards.size(), 5);
+    RecordHandle &rs = session().rsDepartments;
+    rs.setIndex("title");
+    for (const QVariantList &c : cards) {
+        const QString dept = c.at(0).toString();
+        SCOPED_TRACE(dept.toStdString());
+        rs.seek("=", dept);
+        ASSERT_FALSE(rs.noMatch());
+        WindowRegistry::runMenuCommand("mnuDeptScoreCard");
+        auto *card = child<frmIndOrg>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->windowTitle(), "Zerv for " + dept);
+        EXPECT_GT(card->drawing()->symbolCount(), 0);
+        for (int save = 0; save < 2; ++save) {
+            msgs.clear();
+            QTest::mouseClick(card->cmdfrmIndOrgSave, Qt::LeftButton);
+            EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Scorecard saved successfully!"});
+            EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+        }
+        QTest::mouseClick(card->cmdfrmIndOrgQuit, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(child<frmIndOrg>(), nullptr);
+    }
+}
+
+// The information plan on each sample KPI with links, its related items all shown, saved twice
+// with nothing changed: no row is added or deleted and nothing but record states changes.
+TEST_F(ScoreCardMenuTest, UnchangedSavesOfEveryLinkedKpisPlanAddAndDeleteNothing)
+{
+    Database &db = *session().dbModel;
+    const QStringList before = rowsAndKeys(db);
+    const QList<QVariantList> kpis =
+        db.rows("SELECT Name, quadrant FROM kpis WHERE recstate <> 'D' AND Name IN (SELECT parent_kpi FROM kpi_link "
+                "UNION SELECT child_kpi FROM kpi_link) ORDER BY Name");
+    ASSERT_GE(kpis.size(), 5);
+    WindowRegistry::runMenuCommand("mnuKPITech");
+    auto *plan = child<frmKPIRel>();
+    ASSERT_NE(plan, nullptr);
+    DiagramControl *d = plan->drawing();
+    const QHash<QString, QAbstractButton *> adds{{"Economic", plan->cmdKPIFin},
+                                                 {"Efficient", plan->cmdKPIEfficient},
+                                                 {"Effective", plan->cmdKPIEffective},
+                                                 {"Evolve", plan->cmdKPIEvolve}};
+    for (const QVariantList &k : kpis) {
+        const QString name = k.at(0).toString();
+        SCOPED_TRACE(name.toStdString());
+        plan->clearPlan();
+        ASSERT_TRUE(adds.contains(k.at(1).toString()));
+        QTest::mouseClick(adds.value(k.at(1).toString()), Qt::LeftButton);
+        ASSERT_EQ(d->symbolCount(), 1);
+        DiagramSymbol *kpi = d->symbols().first();
+        kpi->moveTo(1200, 800);
+        selectOnly(d, kpi);
+        answerPicker(name);
+        plan->entityClick(kpi, DiagramRightButton);
+        ASSERT_EQ(kpi->text(), name);
+        for (QAbstractButton *b : {plan->cmdLinkedKPI, plan->cmdParentKPI, plan->cmdSponsorDept, plan->cmdUserDept,
+                                   plan->cmdXQuadrant}) {
+            selectOnly(d, kpi);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        EXPECT_GT(d->linkCount(), 0);
+        for (int save = 0; save < 2; ++save) {
+            msgs.clear();
+            QTest::mouseClick(plan->cmdfrmIndOrgSave, Qt::LeftButton);
+            EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+            EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+        }
+    }
 }
 
 } // namespace

@@ -9,10 +9,14 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "support/modelrows.h"
 #include "support/samplewindowfixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 namespace zerv::test {
 
@@ -206,6 +210,83 @@ TEST_F(MapSampleTest, ResourceAndCustomerLinksOpenTheirOwnRowAndSaveOnlyIt)
     ASSERT_TRUE(status->saveView());
     expectOnlyRowChanged("process_customer", links, "|Take Customer Order|Greenacre Garden Centres|",
                          "|Orders confirmed by telephone.|");
+}
+
+// Each record of the sample placed on the map with every "Show My" command of its pop-up menu run,
+// then saved twice: no row is added or deleted and no key changes. The only messages are the links
+// the model cannot hold (a process drawn into its department, say), which leave the drawing.
+TEST_F(MapSampleTest, UnchangedSavesOfEveryRecordsLinksAddAndDeleteNothing)
+{
+    struct Kind
+    {
+        const char *records; // title and symbol class of each live record
+        const char *menu;
+        QStringList items;
+    };
+    const Kind kinds[] = {
+        {"SELECT dept_title, iif(layer_desc = 'Supplier', 'Supplier', 'Generic Rectangle') FROM departments",
+         "mnuStrategyDepartmentLinks",
+         {"mnuStrategyLinks", "mnuStrategyDeptObjectiveLinks", "mnuStrategyDeptProcess", "mnuStrategyDeptIndicators"}},
+        // The sample's perspectives are titled by their key words.
+        {"SELECT Name, 'KPI ' || quadrant FROM kpis", "mnuStrategyKPILinks",
+         {"mnuStrategyIndicatorDeptLinks", "mnuStrategyIndicatorProcessLinks", "mnuStrategyIndicatorResourceLinks",
+          "mnuStrategyIndicatorToIndicatorLinks"}},
+        {"SELECT objective_name, 'Objective' FROM objectives", "mnuStrategyObjectiveLinks",
+         {"mnuStrategyObjectiveDept", "mnuStrategyObjectiveProcesses"}},
+        {"SELECT DISTINCT process_name, 'Process' FROM process", "mnuStrategyProcessLinks",
+         {"mnuStrategyProcessResources", "mnuStrategyProcessCustomers", "mnuStrategyProcessPerformanceMeasures",
+          "mnuStrategyProcessSuppliers", "mnuStrategyProcessorganisationLinks"}},
+        {"SELECT customer, 'Customer' FROM customer", "mnuStrategyCustomerLinks", {"mnuStrategyCustomerProcesses"}},
+        {"SELECT res_desc, 'Resource' FROM resources", "mnuStrategyResourceLinks",
+         {"mnuStrategyResourceIndicators", "mnuStrategyReourceProcesses"}},
+    };
+    Database &db = *session().dbModel;
+    const QStringList before = rowsAndKeys(db);
+    QString picked;
+    StrategyMapDrawing::setPicker([&picked](const QString &, const QString &) { return picked; });
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    for (const Kind &kind : kinds) {
+        const QList<QVariantList> records =
+            db.rows(QString(kind.records) + " WHERE recstate <> 'D' ORDER BY 1");
+        ASSERT_FALSE(records.isEmpty()) << kind.records;
+        int drawnOfKind = 0;
+        for (const QVariantList &r : records) {
+            picked = r.at(0).toString();
+            SCOPED_TRACE((r.at(1).toString() + ": " + picked).toStdString());
+            map->clearMap();
+            DiagramSymbol *main = place(r.at(1).toString(), 2400, 1600);
+            ASSERT_EQ(main->text(), picked);
+            // Each item from the pop-up menu a right double click on the symbol opens.
+            for (const QString &item : kind.items) {
+                setPopupHandler([this, &kind, item](QMenu *menu, QWidget *) {
+                    EXPECT_EQ(menu->objectName(), kind.menu);
+                    menus->action(item)->trigger();
+                });
+                map->map()->deselectAll();
+                main->setSelected(true);
+                map->drawing().EntityClick(DiagramRightDoubleClick);
+            }
+            setPopupHandler({});
+            const int drawn = map->map()->linkCount();
+            drawnOfKind += drawn;
+            int reported = 0;
+            for (int save = 0; save < 2; ++save) {
+                msgs.clear();
+                QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
+                for (const SeenMessage &m : msgs.seen()) {
+                    EXPECT_TRUE(m.text.startsWith("The link from ") && m.text.contains(picked)
+                                && m.text.endsWith(" is currently not supported and will be deleted!"))
+                        << m.text.toStdString();
+                }
+                reported += msgs.seen().size();
+                EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+                EXPECT_EQ(map->map()->linkCount(), drawn - reported);
+            }
+        }
+        EXPECT_GT(drawnOfKind, 0) << kind.menu;
+    }
 }
 
 } // namespace zerv::test

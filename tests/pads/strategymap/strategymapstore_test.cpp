@@ -140,6 +140,12 @@ TEST_F(MapStoreTest, SaveWritesEachLinkInItsOneDirection)
         {"Customer", "Shop", "Process", "Cut", MapLinkKind::Written,
          "SELECT count(*) FROM process_customer WHERE customer = 'Shop' AND parent_process = 'Make' "
          "AND dept_title = 'Finance' AND coord_x = 1000"},
+        // A supplier the model holds as the process's supplier is placed in no process model; one
+        // it does not hold is.
+        {"Supplier", "Acme", "Process", "Cut", MapLinkKind::Written,
+         "SELECT 1 - count(*) FROM dept_process WHERE dept_title = 'Acme' AND process_name = 'Cut'"},
+        {"Supplier", "Acme", "Process", "Plane", MapLinkKind::Written,
+         "SELECT count(*) FROM dept_process WHERE dept_title = 'Acme' AND process_name = 'Plane'"},
         {"Process", "Cut", "Resource", "Saw", MapLinkKind::Written,
          "SELECT count(*) FROM process_resource WHERE process_name = 'Cut' AND res_desc = 'Saw'"},
         // A second process of the same resource and model gets its own row.
