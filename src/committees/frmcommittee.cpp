@@ -408,25 +408,15 @@ bool frmCommittee::validateRecord(bool adding)
 
 CommitteeValues frmCommittee::detailValues() const
 {
-    return const_cast<frmCommittee *>(this)->fields().boxValues();
+    // A box left as it was shown keeps its stored value (after Add nothing was shown: every box).
+    return const_cast<frmCommittee *>(this)->fields().changedBoxValues();
 }
 
 bool frmCommittee::detailsChanged() const
 {
     const RecordValues &row = shownRecord();
-    if (CommitteeStore::storedTitle(txtCommitteeTitle->text()) != trimSpaces(row.value("committee_title").toString()))
-        return true;
-    for (const auto &[column, box] : detailValues()) {
-        const QVariant stored = row.value(column);
-        if (column == QLatin1String("ismainboard")) {
-            const bool was = stored.isNull() || stored.toInt() != 0;
-            if (was != box.toBool())
-                return true;
-        } else if (stored.isNull() || stored.toString() != box.toString()) {
-            return true;
-        }
-    }
-    return false;
+    return CommitteeStore::storedTitle(txtCommitteeTitle->text()) != trimSpaces(row.value("committee_title").toString())
+        || !detailValues().isEmpty();
 }
 
 QList<CommitteeMemberEdit> frmCommittee::memberEdits() const

@@ -230,9 +230,10 @@ void frmCustomer::beginAdd()
 
 namespace {
 
+// A box left as it was shown keeps its stored value (after Add nothing was shown: every box).
 CustomerValues valuesOf(FieldBindings &fields)
 {
-    CustomerValues values = fields.boxValues();
+    CustomerValues values = fields.changedBoxValues();
     values.removeIf([](const QPair<QString, QVariant> &p) { return p.first == QLatin1String("customer"); });
     return values;
 }
@@ -264,7 +265,7 @@ qint64 frmCustomer::storeRecord(bool adding)
 {
     if (adding)
         return addedRow();
-    CustomerStore::saveCustomer(shownRowId(), txtCustomer->text(), valuesOf(fields()), windowTitle());
+    CustomerStore::saveCustomer(shownRowId(), txtCustomer->text(), valuesOf(fields()), windowTitle(), shownRecord());
     return shownRowId();
 }
 

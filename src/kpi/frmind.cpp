@@ -618,7 +618,7 @@ void frmInd::displayRecord()
     chkRecordInstance->setChecked(!asScore);
     showMeters();
     rdgIndicator->setVisible(true);
-    rememberShown(&row);
+    rememberShown();
     FillGrids(name.toString());
 }
 
@@ -665,7 +665,7 @@ QVariant frmInd::manualValue(const QWidget *box) const
     return flag ? QVariant(*flag) : QVariant();
 }
 
-void frmInd::rememberShown(const RecordValues *row)
+void frmInd::rememberShown()
 {
     m_shown.clear();
     const std::pair<QWidget *, const char *> boxes[] = {
@@ -676,21 +676,24 @@ void frmInd::rememberShown(const RecordValues *row)
         {colAverage, "averagecolour"},       {chkRecordScore, "recordasscore"}};
     for (const auto &[box, column] : boxes) {
         const QString field = QString::fromLatin1(column);
-        m_shown.append({field, box, row && isNull(row->value(field)), manualValue(box)});
+        m_shown.append({field, box, manualValue(box)});
     }
 }
 
 KpiValues frmInd::collectValues(bool adding)
 {
-    KpiValues values = fields().boxValues();
+    // A box left as it was shown keeps its stored value (after Add nothing was shown: every box).
+    KpiValues values = fields().changedBoxValues();
     for (const Shown &s : m_shown) {
         const QVariant now = manualValue(s.box);
-        // What a Null field was shown as, left as it was, keeps the Null.
-        if (!now.isValid() || (!adding && s.wasNull && now == s.value))
+        if (!now.isValid() || (!adding && now == s.value))
             continue;
         values.append({s.field, now});
     }
-    values.append({QStringLiteral("nextreportdate"), cboNextReportDate->date()});
+    // The next reporting date shown moved on (or changed by the user) is stored.
+    const QDate next = cboNextReportDate->date();
+    if (adding || next != shownRecord().value(QStringLiteral("nextreportdate")).toDate())
+        values.append({QStringLiteral("nextreportdate"), next});
     return values;
 }
 
@@ -760,7 +763,7 @@ void frmInd::beginAdd()
     chkRecordInstance->setChecked(true);
     cboNextReportDate->setDate(QDate::currentDate());
     paintPerspective(KpiStore::WindowTextColour);
-    rememberShown(nullptr);
+    rememberShown();
     txtfrmIndKPIName1->setFocus();
 }
 

@@ -141,7 +141,6 @@ private:
     {
         QString field;
         QWidget *box = nullptr;
-        bool wasNull = false;
         QVariant value;
     };
 
@@ -167,7 +166,7 @@ private:
     void setTitleBoxes(const QString &text, bool editing);
     void paintPerspective(quint32 colour);
     QVariant manualValue(const QWidget *box) const;
-    void rememberShown(const RecordValues *row);
+    void rememberShown();
     KpiValues collectValues(bool adding);
 
     void kpiGridEvent(Grid *grid, int row);

@@ -444,8 +444,9 @@ ObjectiveValues frmObjective::boxValues() const
     ObjectiveValues v;
     v.name = txtObjectiveName->text();
     const bool adding = state() == State::Add;
-    // The boxes handed back: a placeholder left as shown keeps its field as stored.
-    for (const auto &[field, value] : const_cast<frmObjective *>(this)->fields().boxValues()) {
+    // The boxes handed back: a box left as it was shown keeps its field as stored (after Add nothing
+    // was shown: every box).
+    for (const auto &[field, value] : const_cast<frmObjective *>(this)->fields().changedBoxValues()) {
         const QString text = value.toString();
         // A new objective's "?" (the cleared window) stores nothing.
         const std::optional<QString> typed = adding && trimSpaces(text) == QLatin1String("?")
@@ -464,14 +465,21 @@ ObjectiveValues frmObjective::boxValues() const
             v.target = typed;
         else if (f == QLatin1String("csf"))
             v.csf = typed;
+        else if (f == QLatin1String("plannedstart"))
+            v.plannedStart = cboObjectiveStartDate->dateOrNull();
+        else if (f == QLatin1String("plannedend"))
+            v.plannedEnd = cboObjectiveEndDate->dateOrNull();
+        else if (f == QLatin1String("actualstart"))
+            v.actualStart = cboActualStart->dateOrNull();
+        else if (f == QLatin1String("actualend"))
+            v.actualEnd = cboActualEnd->dateOrNull();
+        else if (f == QLatin1String("ischarterbased"))
+            v.charter = chkCharter->checkState() != Qt::Unchecked;
+        else if (f == QLatin1String("ismissionbased"))
+            v.mission = chkMission->checkState() != Qt::Unchecked;
+        else if (f == QLatin1String("isvisionbased"))
+            v.vision = chkVision->checkState() != Qt::Unchecked;
     }
-    v.plannedStart = cboObjectiveStartDate->dateOrNull();
-    v.plannedEnd = cboObjectiveEndDate->dateOrNull();
-    v.actualStart = cboActualStart->dateOrNull();
-    v.actualEnd = cboActualEnd->dateOrNull();
-    v.charter = chkCharter->checkState() != Qt::Unchecked;
-    v.mission = chkMission->checkState() != Qt::Unchecked;
-    v.vision = chkVision->checkState() != Qt::Unchecked;
     return v;
 }
 

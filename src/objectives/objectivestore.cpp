@@ -59,6 +59,11 @@ QVariant dateValue(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
+QVariant dateValue(const std::optional<QDate> &date)
+{
+    return date ? dateValue(*date) : QVariant();
+}
+
 QString dateText(const QVariant &stored)
 {
     const QDate d = dateOf(stored);
@@ -113,13 +118,27 @@ void writeValues(RecordHandle &rs, const ObjectiveValues &v, bool adding)
         text("Target", v.target);
     if (v.quadrant)
         rs.setValue("quadrant", trimSpaces(*v.quadrant));
-    rs.setValue("plannedstart", dateValue(v.plannedStart));
-    rs.setValue("PlannedEnd", dateValue(v.plannedEnd));
-    rs.setValue("ActualStart", dateValue(v.actualStart));
-    rs.setValue("ActualEnd", dateValue(v.actualEnd));
-    rs.setValue("ischarterbased", v.charter);
-    rs.setValue("ismissionbased", v.mission);
-    rs.setValue("isvisionbased", v.vision);
+    const auto date = [&](const char *field, const std::optional<QDate> &value) {
+        if (value || adding)
+            rs.setValue(field, dateValue(value));
+    };
+    date("plannedstart", v.plannedStart);
+    date("PlannedEnd", v.plannedEnd);
+    date("ActualStart", v.actualStart);
+    date("ActualEnd", v.actualEnd);
+    const auto flag = [&](const char *field, const std::optional<bool> &value) {
+        if (value || adding)
+            rs.setValue(field, value.value_or(false));
+    };
+    flag("ischarterbased", v.charter);
+    flag("ismissionbased", v.mission);
+    flag("isvisionbased", v.vision);
+}
+
+// Whether the values change a date the objective's process takes.
+bool changesDates(const ObjectiveValues &v)
+{
+    return v.plannedStart || v.plannedEnd || v.actualStart || v.actualEnd;
 }
 
 // The process of the objective's name takes its dates; a date the objective does not hold
@@ -133,15 +152,15 @@ void writeProcessDates(qint64 processRow, const ObjectiveValues &v, bool withAct
     rp.setLockEdits(false);
     rp.edit();
     try {
-        if (v.plannedStart.isValid())
-            rp.setValue("StartDate", v.plannedStart);
-        if (v.plannedEnd.isValid())
-            rp.setValue("enddate", v.plannedEnd);
+        const auto date = [&](const char *field, const std::optional<QDate> &value) {
+            if (value && value->isValid())
+                rp.setValue(field, *value);
+        };
+        date("StartDate", v.plannedStart);
+        date("enddate", v.plannedEnd);
         if (withActual) {
-            if (v.actualStart.isValid())
-                rp.setValue("actualstartdate", v.actualStart);
-            if (v.actualEnd.isValid())
-                rp.setValue("actualenddate", v.actualEnd);
+            date("actualstartdate", v.actualStart);
+            date("actualenddate", v.actualEnd);
             rp.setValue("recstate", QStringLiteral("E"));
         }
         rp.update();
@@ -556,7 +575,8 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
     const QString key = trimSpaces(name);
     WriteAuditTrail(form, kObjective, key, QStringLiteral("Edit"));
     const qint64 process = preferredRow(QStringLiteral("process"), QStringLiteral("process_name"), key, true);
-    if (process != 0) {
+    // The process takes the dates only when one of them changed.
+    if (process != 0 && changesDates(values)) {
         writeProcessDates(process, values, true);
         WriteAuditTrail(form, kProcess, key, QStringLiteral("Edit Dates"));
     }

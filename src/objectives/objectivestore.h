@@ -34,8 +34,9 @@ struct ObjectiveRecord
     QString recstate;
 };
 
-// What the objective window hands over to be saved. A text left unset keeps the stored value
-// (a placeholder the user did not touch); a date that is not valid is stored as no date.
+// What the objective window hands over to be saved. A value left unset keeps the stored value on
+// an edit (a box the user did not touch); on an add a text or date left unset stores none and a flag
+// false. A date that is not valid is stored as no date.
 struct ObjectiveValues
 {
     QString name; // the name box as typed
@@ -45,13 +46,13 @@ struct ObjectiveValues
     std::optional<QString> csf;
     std::optional<QString> target;
     std::optional<QString> quadrant;
-    QDate plannedStart;
-    QDate plannedEnd;
-    QDate actualStart;
-    QDate actualEnd;
-    bool charter = false;
-    bool mission = false;
-    bool vision = false;
+    std::optional<QDate> plannedStart;
+    std::optional<QDate> plannedEnd;
+    std::optional<QDate> actualStart;
+    std::optional<QDate> actualEnd;
+    std::optional<bool> charter;
+    std::optional<bool> mission;
+    std::optional<bool> vision;
 };
 
 // Where a new objective window came from: the key and department its opener handed over ("?"

@@ -521,7 +521,8 @@ qint64 frmDept::storeRecord(bool)
 {
     DepartmentEdit edit;
     edit.title = txtDeptTitle->text();
-    edit.values = fields().boxValues();
+    // A box left as it was shown keeps its stored value.
+    edit.values = fields().changedBoxValues();
     edit.reverseLinksOnTypeChange = true;
     edit.shown = shownRecord();
     DepartmentStore::saveDepartment(shownRowId(), edit, windowTitle());

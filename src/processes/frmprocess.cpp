@@ -615,6 +615,7 @@ void frmProcess::displayRecord()
     showParts(pvnBalanceDays, pvnBalanceHours, pvnBalanceMinutes, SumChildProcessTimes(key));
     seekShownRecord();
     showParts(PVNDays, PVNHours, PVNMinutes, row.value("originaltime").toDouble());
+    m_shownBudget = budgetShown();
 
     // The cycle cost is worked out from the resource costs for display; Save stores it.
     PVCCycleCost->setValue(ProcessStore::cycleCost(key));
@@ -702,6 +703,11 @@ void frmProcess::ComputeSigmaMetrics()
     if (grdDefects->rows() > 0)
         grdDefects->setCurrentCell(0, 0);
     setDefaultMousePointer();
+}
+
+QList<double> frmProcess::budgetShown() const
+{
+    return {PVNDays->value(), PVNHours->value(), PVNMinutes->value()};
 }
 
 void frmProcess::ComputeDefectRateAndYield()
@@ -883,7 +889,8 @@ qint64 frmProcess::storeRecord(bool adding)
 {
     ProcessEdit edit;
     edit.name = txtProcessNames.first()->text();
-    for (const auto &[field, value] : fields().boxValues()) {
+    // A box left as it was shown keeps its stored value (after Add nothing was shown: every box).
+    for (const auto &[field, value] : fields().changedBoxValues()) {
         // A period or status shown for "." (or for no series) keeps what is stored.
         if ((field == QLatin1String("productexitrateperiod")
              && (value.toString() == kNoSeries || value.toString() == kNoTimeSeries))
@@ -891,7 +898,8 @@ qint64 frmProcess::storeRecord(bool adding)
             continue;
         edit.values.append({field, value});
     }
-    edit.budget = partsOf(PVNDays, PVNHours, PVNMinutes);
+    if (adding || budgetShown() != m_shownBudget)
+        edit.budget = partsOf(PVNDays, PVNHours, PVNMinutes);
     if (adding) {
         edit.balance = partsOf(pvnBalanceDays, pvnBalanceHours, pvnBalanceMinutes);
         // The audit rows name the window as it shows the new process once saved.

@@ -171,8 +171,10 @@ private:
     void runDocumentModule(bool images);
     void resourceMenu(int row);
     QVariant shownValue(const QString &column) const;
+    QList<double> budgetShown() const;
 
     bool m_checkingName = false;
+    QList<double> m_shownBudget; // the days, hours and minutes boxes as shown
 };
 
 } // namespace zerv

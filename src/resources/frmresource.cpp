@@ -640,8 +640,9 @@ void frmResource::beginEdit()
 
 QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
 {
-    // Null figures and flags are saved as shown (a Null flag is shown ticked and saved as True).
-    QList<QPair<QString, QVariant>> values = const_cast<frmResource *>(this)->fields().boxValues();
+    // A box left as it was shown keeps its stored value (after Add nothing was shown: every box).
+    // A flag is stored as ticked or not; a figure cleared to none stores Null.
+    QList<QPair<QString, QVariant>> values = const_cast<frmResource *>(this)->fields().changedBoxValues();
     for (const FieldBinding &b : const_cast<frmResource *>(this)->fields().all()) {
         QVariant box;
         if (auto *check = qobject_cast<QCheckBox *>(b.control))
@@ -650,15 +651,10 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
             box = numberOrNone(spin) ? QVariant(spin->value()) : QVariant();
         else
             continue;
-        bool found = false;
         for (auto &pair : values) {
-            if (pair.first == b.def.field) {
+            if (pair.first == b.def.field)
                 pair.second = box;
-                found = true;
-            }
         }
-        if (!found)
-            values.append({b.def.field, box});
     }
     // The derived costs are the store's.
     values.removeIf([](const QPair<QString, QVariant> &p) {

@@ -77,15 +77,21 @@ double number(const QVariant &value)
     return value.isNull() ? 0.0 : value.toDouble();
 }
 
-// Writes the values and the costs derived from what the row then holds.
-void writeValues(RecordHandle &rs, const ResourceValues &values)
+// Writes the values and the costs derived from what the row then holds: on an edit only when a
+// value they derive from is among them.
+void writeValues(RecordHandle &rs, const ResourceValues &values, bool adding)
 {
+    static const QStringList costInputs = {"weeksperyear", "daysperweek", "HoursPerDay", "maintenance",
+                                           "usagecapitation"};
+    bool costsChange = adding;
     for (const auto &[name, box] : values) {
         if (name.compare(QLatin1String("res_desc"), Qt::CaseInsensitive) == 0)
             continue;
         rs.setValue(name, ResourceStore::storedValue(name, box));
+        costsChange = costsChange || costInputs.contains(name, Qt::CaseInsensitive);
     }
-    ResourceStore::writeDerivedCosts(rs);
+    if (costsChange)
+        ResourceStore::writeDerivedCosts(rs);
 }
 
 } // namespace
@@ -198,7 +204,7 @@ AddOutcome ResourceStore::addResource(const QString &title, const ResourceValues
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsResources;
     return addRecord({rs, QStringLiteral("description"), QStringLiteral("res_desc"), t, form, kResource},
-                     [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values); });
+                     [&] { return CheckNewResource(t); }, [&] { writeValues(rs, values, true); });
 }
 
 void ResourceStore::saveResource(qint64 rowId, const QString &title, const ResourceValues &values,
@@ -222,7 +228,7 @@ void ResourceStore::saveResource(qint64 rowId, const QString &title, const Resou
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("res_desc", wanted);
-        writeValues(rs, values);
+        writeValues(rs, values, false);
         rs.setValue("recstate", "E");
         rs.update();
     } catch (...) {

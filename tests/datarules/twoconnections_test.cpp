@@ -8,16 +8,20 @@
 #include "committees/frmcommitteeshow.h"
 #include "customers/analysisgroupstore.h"
 #include "customers/customerstore.h"
+#include "customers/frmcustomer.h"
 #include "customers/frmcustviews.h"
 #include "forms/controls.h"
 #include "forms/expandtext.h"
+#include "kpi/frmind.h"
 #include "kpi/kpidetailstore.h"
 #include "kpi/kpidetailwindows.h"
 #include "kpi/kpistore.h"
 #include "kpi/kpisupportstore.h"
+#include "objectives/frmobjective.h"
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/objectivestore.h"
 #include "organisation/departmentstore.h"
+#include "organisation/frmdept.h"
 #include "organisation/deptrelationsstore.h"
 #include "organisation/frmdeptcolour.h"
 #include "organisation/frmdeptnotes.h"
@@ -31,6 +35,7 @@
 #include "pads/strategymap/frmprocesssupplier.h"
 #include "pads/strategymap/strategymapstore.h"
 #include "platform/grid.h"
+#include "processes/frmprocess.h"
 #include "processes/frmprocessdef.h"
 #include "processes/frmprocessdefectlist.h"
 #include "processes/frmprocessdesc.h"
@@ -43,6 +48,7 @@
 #include "processes/processlookupstore.h"
 #include "processes/processmeasurestore.h"
 #include "processes/processstore.h"
+#include "resources/frmresource.h"
 #include "resources/frmresourceshow.h"
 #include "resources/frmresourceskills.h"
 #include "resources/frmresourcetask.h"
@@ -181,6 +187,28 @@ WindowCase ownSaveView(std::string name, QString table, QString keyColumn, QStri
             [box](QWidget *w) { return box(static_cast<W *>(w)); },
             [save](QWidget *w) { return (static_cast<W *>(w)->*save)(); },
             [](QWidget *w) { return static_cast<W *>(w)->isEditing(); }};
+}
+
+// A main record window showing its first record, edited and saved through its buttons.
+template <typename W>
+WindowCase recordWindow(std::string name, QString table, QString keyColumn, QString key, QString typedColumn,
+                        QString untouchedColumn, QVariant otherValue, std::function<QWidget *(W *)> box)
+{
+    const auto clicked = [](QWidget *w, const char *button, RecordWindow::State after) {
+        static_cast<W *>(w)->button(QString::fromLatin1(button))->click();
+        return static_cast<W *>(w)->state() == after;
+    };
+    return {std::move(name), table, keyColumn, key, typedColumn, QStringLiteral("Typed by this user"),
+            untouchedColumn, otherValue,
+            [] {
+                auto *w = new W;
+                w->load();
+                return w;
+            },
+            [clicked](QWidget *w) { return clicked(w, "cmdEdit", RecordWindow::State::Edit); },
+            [box](QWidget *w) { return box(static_cast<W *>(w)); },
+            [clicked](QWidget *w) { return clicked(w, "cmdSave", RecordWindow::State::Browse); },
+            [](QWidget *w) { return static_cast<W *>(w)->state() == RecordWindow::State::Edit; }};
 }
 
 // The row of Grow in the department objectives list.
@@ -381,31 +409,41 @@ std::vector<WindowCase> windowCases()
                      },
                      [](QWidget *w) { return static_cast<frmProcessDef *>(w)->grdInventory->cellText(0, frmProcessDef::Good); }});
     // The appointment typed in the committee's members grid; the grid shows the date without its time.
-    cases.push_back({"CommitteeMembers", "committeemember", "memberid", "A1", "appointment", "Typed by this user",
-                     "appointmentdate", "2024-01-02 10:30:00",
-                     [] {
-                         auto *w = new frmCommittee;
-                         w->load();
-                         return w;
-                     },
-                     [](QWidget *w) {
-                         auto *c = static_cast<frmCommittee *>(w);
-                         c->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
-                         c->button("cmdEdit")->click();
-                         return c->state() == RecordWindow::State::Edit;
-                     },
-                     [](QWidget *) -> QWidget * { return nullptr; },
-                     [](QWidget *w) {
-                         static_cast<frmCommittee *>(w)->button("cmdSave")->click();
-                         return static_cast<frmCommittee *>(w)->state() == RecordWindow::State::Browse;
-                     },
-                     [](QWidget *w) { return static_cast<frmCommittee *>(w)->state() == RecordWindow::State::Edit; },
-                     [](QWidget *w, const QString &typed) {
-                         static_cast<frmCommittee *>(w)->grdCommitteeMember->setCell(0, frmCommittee::ColAppointment, typed);
-                     },
-                     [](QWidget *w) {
-                         return static_cast<frmCommittee *>(w)->grdCommitteeMember->cellText(0, frmCommittee::ColAppointment);
-                     }});
+    cases.push_back(recordWindow<frmCommittee>("CommitteeMembers", "committeemember", "memberid", "A1", "appointment",
+                                               "appointmentdate", "2024-01-02 10:30:00",
+                                               [](frmCommittee *) -> QWidget * { return nullptr; }));
+    cases.back().edit = [](QWidget *w) {
+        auto *c = static_cast<frmCommittee *>(w);
+        c->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
+        c->button("cmdEdit")->click();
+        return c->state() == RecordWindow::State::Edit;
+    };
+    cases.back().type = [](QWidget *w, const QString &typed) {
+        static_cast<frmCommittee *>(w)->grdCommitteeMember->setCell(0, frmCommittee::ColAppointment, typed);
+    };
+    cases.back().typedText = [](QWidget *w) {
+        return static_cast<frmCommittee *>(w)->grdCommitteeMember->cellText(0, frmCommittee::ColAppointment);
+    };
+    // The main record windows: a tick stored as 5, blanks around a text and a number with more places
+    // than its box shows, each left alone by an edit of another field.
+    cases.push_back(recordWindow<frmDept>("DeptWindow", "departments", "dept_title", "Sales", "dept_desc", "useweblogo",
+                                          5, [](frmDept *w) -> QWidget * { return w->txtDeptDesc; }));
+    cases.push_back(recordWindow<frmCommittee>("CommitteeWindow", "committee", "committee_title", "Board",
+                                               "committee_remit", "ismainboard", 5,
+                                               [](frmCommittee *w) -> QWidget * { return w->txtRemit; }));
+    cases.push_back(recordWindow<frmObjective>("ObjectiveWindow", "objectives", "objective_name", "Grow", "descriptionn",
+                                               "ischarterbased", 5,
+                                               [](frmObjective *w) -> QWidget * { return w->txtObjectiveDesc; }));
+    cases.push_back(recordWindow<frmInd>("KpiWindow", "kpis", "Name", "Margin", "Formula", "currentstatus", "  Green  ",
+                                         [](frmInd *w) -> QWidget * { return w->txtIndFormula; }));
+    cases.push_back(recordWindow<frmResource>("ResourceWindow", "resources", "res_desc", "Drill", "res_notes",
+                                              "res_lotno", " L7 ",
+                                              [](frmResource *w) -> QWidget * { return w->txtResResNotes; }));
+    cases.push_back(recordWindow<frmCustomer>("CustomerWindow", "customer", "customer", "Greenacre", "telno", "Status",
+                                              " GOLD ", [](frmCustomer *w) -> QWidget * { return w->txtTelNo; }));
+    cases.push_back(recordWindow<frmProcess>("ProcessWindow", "process", "process_name", "Pack", "Notes",
+                                             "productexitrate", 2.555,
+                                             [](frmProcess *w) -> QWidget * { return w->txtNotes; }));
     return cases;
 }
 
