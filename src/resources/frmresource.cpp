@@ -19,6 +19,8 @@
 #include "resources/resourcedetailstore.h"
 #include "resources/resourcestore.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -37,6 +39,8 @@ namespace {
 
 const QString kNoCatalogueNo = QStringLiteral("No Catalogue No Held!");
 const QString kNotHeld = QStringLiteral("N/A");
+// What a Null count, rate or period shows as; left so, the field stays Null.
+const QString kOne = QStringLiteral("1");
 
 // A grid whose heading click sorts by its column.
 Grid *makeSortableGrid(const QString &name, const QStringList &headings)
@@ -128,10 +132,10 @@ frmResource::frmResource(QWidget *parent)
     bindField(curMaintenance, FieldBindingDef{"maintenance", FieldRule::Number});
     bindField(PVHour, FieldBindingDef{"costperhour", FieldRule::Number});
     bindField(PVminute, FieldBindingDef{"costperminute", FieldRule::Number});
-    bindField(pvnDaysPerWeek, FieldBindingDef{"daysperweek", FieldRule::Number});
+    bindField(pvnDaysPerWeek, FieldBindingDef{"daysperweek", FieldRule::Number}, kOne);
     bindField(PVNWeeksPerYear, FieldBindingDef{"weeksperyear", FieldRule::Number});
-    bindField(pvnHoursPerDay, FieldBindingDef{"HoursPerDay", FieldRule::Number});
-    bindField(pvnServiceLife, FieldBindingDef{"servicelife", FieldRule::Number});
+    bindField(pvnHoursPerDay, FieldBindingDef{"HoursPerDay", FieldRule::Number}, kOne);
+    bindField(pvnServiceLife, FieldBindingDef{"servicelife", FieldRule::Number}, kOne);
     bindCheck(chkIsRawMaterial, FieldBindingDef{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
     bindCheck(chkIsFixedAsset, FieldBindingDef{"isfixedasset", FieldRule::YesNo}, CheckRule::AnyButFalse);
     bindField(txtPartNo, FieldBindingDef{"res_partno", FieldRule::CutTrim, 200}, kNoCatalogueNo);
@@ -141,12 +145,12 @@ frmResource::frmResource(QWidget *parent)
     bindField(txtBinLocationMinor, FieldBindingDef{"binlocationminor", FieldRule::CutTrim, 20}, kNotHeld);
     bindField(cboSupplier, FieldBindingDef{"supplier"}, kNotHeld);
     bindField(cboAlternateSupplier, FieldBindingDef{"alternatesupplier"}, kNotHeld);
-    bindField(pvnCurrentStockLevel, FieldBindingDef{"currentstocklevel", FieldRule::Number});
-    bindField(pvnReorderQty, FieldBindingDef{"reorderqty", FieldRule::Number});
+    bindField(pvnCurrentStockLevel, FieldBindingDef{"currentstocklevel", FieldRule::Number}, kOne);
+    bindField(pvnReorderQty, FieldBindingDef{"reorderqty", FieldRule::Number}, kOne);
     bindField(pvnHeight, FieldBindingDef{"lgHeight", FieldRule::Number});
     bindField(pvnWidth, FieldBindingDef{"lgWidth", FieldRule::Number});
     bindField(pvnLength, FieldBindingDef{"lglength", FieldRule::Number});
-    bindField(pvnReorderLeadTime, FieldBindingDef{"reorderweeks", FieldRule::Number});
+    bindField(pvnReorderLeadTime, FieldBindingDef{"reorderweeks", FieldRule::Number}, kOne);
     for (QWidget *box : {static_cast<QWidget *>(PVHour), static_cast<QWidget *>(PVminute)})
         keepReadOnly(box);
 
@@ -400,16 +404,6 @@ void frmResource::displayRecord()
 {
     RecordWindow::displayRecord();
     const RecordValues &row = shownRecord();
-    const auto orDefault = [&row](NumberBox *box, const char *field, double nullValue) {
-        if (row.isNull(field))
-            box->setValue(nullValue);
-    };
-    orDefault(pvnDaysPerWeek, "daysperweek", 1);
-    orDefault(pvnHoursPerDay, "HoursPerDay", 1);
-    orDefault(pvnServiceLife, "servicelife", 1);
-    orDefault(pvnCurrentStockLevel, "currentstocklevel", 1);
-    orDefault(pvnReorderQty, "reorderqty", 1);
-    orDefault(pvnReorderLeadTime, "reorderweeks", 1);
     if (row.value("res_notes").toString().isEmpty())
         txtResResNotes->setText(QStringLiteral("No descriptive notes held!"));
     if (row.value("qualifications").toString().isEmpty())
@@ -656,10 +650,14 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
                 pair.second = box;
         }
     }
-    // The derived costs are the store's.
-    values.removeIf([](const QPair<QString, QVariant> &p) {
+    // The derived costs are the store's; the depreciation follows a change of what it is worked out from.
+    const auto has = [&values](const char *field) {
+        return std::any_of(values.cbegin(), values.cend(), [field](const auto &p) { return p.first == QLatin1String(field); });
+    };
+    const bool depreciates = state() == State::Add || has("valueeach") || has("residualvalue") || has("servicelife");
+    values.removeIf([depreciates](const QPair<QString, QVariant> &p) {
         return p.first == QLatin1String("costperhour") || p.first == QLatin1String("costperminute")
-            || p.first == QLatin1String("res_desc");
+            || p.first == QLatin1String("res_desc") || (!depreciates && p.first == QLatin1String("depreciation"));
     });
     return values;
 }
