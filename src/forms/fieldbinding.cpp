@@ -243,6 +243,14 @@ void FieldBindings::show(const RecordValues &row)
     }
 }
 
+void FieldBindings::noteShown(QWidget *control)
+{
+    for (FieldBinding &b : m_bindings) {
+        if (b.control == control && b.wasShown)
+            b.shown = boxContent(control);
+    }
+}
+
 void FieldBindings::forgetShown()
 {
     for (FieldBinding &b : m_bindings) {

@@ -159,6 +159,9 @@ public:
     void show(const RecordValues &row);
     // Forgets what was shown (a window about to add a record): every box is handed back.
     void forgetShown();
+    // A window that puts its own text in a box after show (a note for an empty field): that text
+    // is what was shown, so left alone it is not written back.
+    void noteShown(QWidget *control);
 
     // Field and box content, in binding order (text; bool for a check box; number; date; colour).
     QList<QPair<QString, QVariant>> boxValues() const;

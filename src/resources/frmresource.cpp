@@ -410,6 +410,9 @@ void frmResource::displayRecord()
         txtQualifications->setText(QStringLiteral("No qualification details held!"));
     if (trimSpaces(row.value("parentresource").toString()) == QLatin1String("."))
         cboParentResource->setEditText(QStringLiteral("No Parent Resource!"));
+    for (QWidget *box : {static_cast<QWidget *>(txtResResNotes), static_cast<QWidget *>(txtQualifications),
+                         static_cast<QWidget *>(cboParentResource)})
+        fields().noteShown(box);
     ComputeDepreciation();
 
     const QVariant title = row.value("res_desc");

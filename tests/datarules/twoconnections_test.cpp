@@ -439,6 +439,10 @@ std::vector<WindowCase> windowCases()
     cases.push_back(recordWindow<frmResource>("ResourceWindow", "resources", "res_desc", "Drill", "res_notes",
                                               "res_lotno", " L7 ",
                                               [](frmResource *w) -> QWidget * { return w->txtResResNotes; }));
+    // An empty text the window shows as a note stays empty.
+    cases.push_back(recordWindow<frmResource>("ResourceWindowEmptyText", "resources", "res_desc", "Drill", "res_notes",
+                                              "qualifications", QString(""),
+                                              [](frmResource *w) -> QWidget * { return w->txtResResNotes; }));
     cases.push_back(recordWindow<frmCustomer>("CustomerWindow", "customer", "customer", "Greenacre", "telno", "Status",
                                               " GOLD ", [](frmCustomer *w) -> QWidget * { return w->txtTelNo; }));
     cases.push_back(recordWindow<frmProcess>("ProcessWindow", "process", "process_name", "Pack", "Notes",
