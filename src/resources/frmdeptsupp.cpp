@@ -121,6 +121,7 @@ void frmDeptSupp::displayRecord()
     const QVariant description = shownRecord().value("type_desc");
     if (!description.isNull() && description.toString().isEmpty())
         txtResTypeTypeDesc->setText(QStringLiteral("No descriptive notes on record!"));
+    fields().noteShown(txtResTypeTypeDesc);
     txtResTypeResTypeTabTwo->setText(txtResTypeResType->text());
     fillMembers();
 }
