@@ -469,6 +469,31 @@ void Database::Transaction::commit()
     --m_db.m_depth;
 }
 
+Database::ReadScope::ReadScope(Database &db)
+    : m_db(db)
+{
+    if (m_db.m_depth > 0 || !sqlite3_get_autocommit(m_db.m_db->getHandle()))
+        return;
+    m_db.exec("BEGIN");
+    m_began = true;
+    ++m_db.m_depth; // a transaction begun inside is a savepoint of this one
+}
+
+Database::ReadScope::~ReadScope()
+{
+    if (!m_began)
+        return;
+    --m_db.m_depth;
+    try {
+        m_db.exec("COMMIT");
+    } catch (...) {
+        try {
+            m_db.exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
+}
+
 void Database::Transaction::rollback()
 {
     if (!m_open)

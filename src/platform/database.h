@@ -148,6 +148,22 @@ public:
         bool m_open = true;
     };
 
+    // One read transaction over many statements (a drawing runs hundreds): the file is locked and
+    // checked once instead of once per statement. Inside a transaction it adds nothing. Never hold
+    // one over a question to the user: other copies cannot write meanwhile.
+    class ReadScope
+    {
+    public:
+        explicit ReadScope(Database &db);
+        ~ReadScope();
+        ReadScope(const ReadScope &) = delete;
+        ReadScope &operator=(const ReadScope &) = delete;
+
+    private:
+        Database &m_db;
+        bool m_began = false;
+    };
+
 private:
     struct Cache;
     QString m_path;

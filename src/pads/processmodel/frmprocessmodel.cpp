@@ -597,6 +597,12 @@ void frmProcessModel::ShowModel()
     session().strParentProcess = strStartProcess;
     ++m_drawing.lngUserID;
     m_drawing.addStartLink();
+    // The drawing reads hundreds of rows: one read transaction locks and checks the file once. A
+    // start without a Top Process is told so first, without it.
+    std::optional<Database::ReadScope> reading;
+    const QString start = trimSpaces(strStartProcess);
+    if (session().dbModel && !start.isEmpty() && start != QLatin1String("."))
+        reading.emplace(*session().dbModel);
     LoadModel();
     try {
         m_drawing.DrawRelations();
