@@ -11,6 +11,7 @@
 #include "forms/translation.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
+#include "pads/orgchart/orgchartstore.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
 
@@ -100,20 +101,6 @@ void frmDeptRelShow::SetData(const QString &sourceentity, const QString &destina
     loadNotes();
 }
 
-namespace {
-
-// The pair's row: a live one before one marked deleted; 0 when there is none.
-qint64 pairRow(Database &db, const QString &source, const QString &destination)
-{
-    return db.scalar(QStringLiteral("SELECT _rowid_ FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
-                                    "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), "
-                                    "_rowid_ LIMIT 1"),
-                     {source, destination})
-        .toLongLong();
-}
-
-} // namespace
-
 void frmDeptRelShow::loadNotes()
 {
     txtSourceEntity->setText(m_source);
@@ -122,7 +109,7 @@ void frmDeptRelShow::loadNotes()
     m_shownRow = RecordValues();
     m_shownBoxes.forget();
     try {
-        m_shownRow = rowAsShown(QStringLiteral("internalcomms"), pairRow(session().database(), m_source, m_destination));
+        m_shownRow = InformalLinkNotesStore::read(m_source, m_destination);
         const QVariant notes = m_shownRow.value(QStringLiteral("Notes"));
         if (notes.isValid() && !notes.isNull())
             txtNotes->setText(notes.toString());
@@ -164,24 +151,11 @@ bool frmDeptRelShow::saveNotes()
     const bool wasEditing = m_editing;
     if (m_editing) {
         try {
-            Database &db = session().writableDatabase();
             // The filler shown for a pair without notes is not a note.
             const QString text = txtNotes->text();
             const QVariant notes = trimSpaces(text) == kNoNotes ? QVariant() : QVariant(text);
-            Database::Transaction transaction(db);
-            const qint64 row = pairRow(db, m_source, m_destination);
-            refuseRowChangedSinceShown(QStringLiteral("internalcomms"), row, m_shownRow);
-            if (row > 0 && m_shownBoxes.changed(txtNotes)) {
-                db.exec(QStringLiteral("UPDATE internalcomms SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                        {notes, row});
-            } else if (row > 0) {
-                db.exec(QStringLiteral("UPDATE internalcomms SET recstate = 'E' WHERE _rowid_ = ?"), {row});
-            } else if (notes.isValid()) {
-                db.exec(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, Notes, recstate) "
-                                       "VALUES (?, ?, ?, 'A')"),
-                        {m_source, m_destination, notes});
-            }
-            transaction.commit();
+            InformalLinkNotesStore::save(m_source, m_destination, m_shownRow,
+                                         m_shownBoxes.changed(txtNotes) ? std::optional<QVariant>(notes) : std::nullopt);
         } catch (const DbError &e) {
             setDefaultMousePointer();
             ShowInfo(QStringLiteral("The notes could not be saved: ") + e.message(), this);

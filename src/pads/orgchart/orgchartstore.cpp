@@ -1,5 +1,6 @@
 #include "pads/orgchart/orgchartstore.h"
 
+#include "forms/fieldbinding.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -207,6 +208,44 @@ QList<QString> OrgChartStore::childrenOf(const QString &parent)
         result.append(trimSpaces(r.at(0).toString()));
     }
     return result;
+}
+
+namespace {
+
+// The pair's row: a live one before one marked deleted; 0 when there is none.
+qint64 pairRow(Database &db, const QString &source, const QString &destination)
+{
+    return db.scalar(QStringLiteral("SELECT _rowid_ FROM internalcomms WHERE source_entity = ? COLLATE NOCASE AND "
+                                    "dest_entity = ? COLLATE NOCASE ORDER BY (coalesce(trim(recstate), '') = 'D'), "
+                                    "_rowid_ LIMIT 1"),
+                     {source, destination})
+        .toLongLong();
+}
+
+} // namespace
+
+RecordValues InformalLinkNotesStore::read(const QString &source, const QString &destination)
+{
+    return rowAsShown(QStringLiteral("internalcomms"), pairRow(session().database(), source, destination));
+}
+
+void InformalLinkNotesStore::save(const QString &source, const QString &destination, const RecordValues &shown,
+                                  const std::optional<QVariant> &notes)
+{
+    Database &db = session().writableDatabase();
+    Database::Transaction transaction(db);
+    const qint64 row = pairRow(db, source, destination);
+    refuseRowChangedSinceShown(QStringLiteral("internalcomms"), row, shown);
+    if (row > 0 && notes) {
+        db.exec(QStringLiteral("UPDATE internalcomms SET Notes = ?, recstate = 'E' WHERE _rowid_ = ?"), {*notes, row});
+    } else if (row > 0) {
+        db.exec(QStringLiteral("UPDATE internalcomms SET recstate = 'E' WHERE _rowid_ = ?"), {row});
+    } else if (notes && notes->isValid()) {
+        db.exec(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, Notes, recstate) "
+                               "VALUES (?, ?, ?, 'A')"),
+                {source, destination, *notes});
+    }
+    transaction.commit();
 }
 
 } // namespace zerv

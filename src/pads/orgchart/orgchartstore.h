@@ -9,9 +9,10 @@
 namespace zerv {
 
 class Database;
+class RecordValues;
 
 // The rows the organisation chart is drawn from, read from the open model of session() in the
-// order of the index the chart walks them by. Nothing here writes. A failure throws DbError.
+// order of the index the chart walks them by. OrgChartStore writes nothing. A failure throws DbError.
 //
 // Texts are kept as stored (untrimmed); a null text is a null QString. Numbers are empty when the
 // field is null.
@@ -101,5 +102,18 @@ private:
 
 // The stored text cut to a whole number: empty for a null field or one that holds no number.
 std::optional<qint64> storedNumber(const QVariant &value);
+
+// The notes of an informal link between two departments, read as shown and saved against it.
+class InformalLinkNotesStore
+{
+public:
+    // The pair's row, a live one before one marked deleted; none when there is none.
+    static RecordValues read(const QString &source, const QString &destination);
+    // Refuses another copy's change since shown. Notes are written only when given (the user
+    // changed them), else the row is only re-marked; a pair without a row is added only for notes
+    // that hold something.
+    static void save(const QString &source, const QString &destination, const RecordValues &shown,
+                     const std::optional<QVariant> &notes);
+};
 
 } // namespace zerv
