@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
+#include "platform/rowbatch.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -158,6 +159,7 @@ public:
             saveSymbol(i);
             step();
         }
+        m_boxes.flush();
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
@@ -250,6 +252,7 @@ private:
     {
         if (m_departmentsLoaded && !m_departmentsStale)
             return;
+        m_boxes.flush();
         m_departments.clear();
         m_byTitle.clear();
         m_headRow = 0;
@@ -282,6 +285,7 @@ private:
     {
         if (m_departmentsStale || !m_departmentsLoaded)
             return;
+        m_boxes.flush();
         const QList<QVariantList> rows = m_db.rows(
             QLatin1String(kDepartmentColumns)
                 + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE NOCASE "
@@ -321,6 +325,12 @@ private:
         const bool sameParent = !parent || trimSpaces(row.parent) == *parent;
         if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
             return false;
+        // A move alone, the common case, goes with the others in one statement.
+        if (row.layer == layer && (!parent || row.parent == *parent) && row.recstate == QLatin1String("E")) {
+            m_boxes.add(row.rowId, {s.left, s.top, s.width, s.height});
+            row.box = {s.left, s.top, s.width, s.height};
+            return true;
+        }
         // Only the fields that change: each indexed one assigned rewrites its index.
         QString sets;
         QVariantList params;
@@ -751,11 +761,7 @@ private:
         st.bind(1, static_cast<int64_t>(rowId));
         st.exec();
     }
-    void remarkStructureLink(qint64 rowId)
-    {
-        static const QString sql = QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ = ?");
-        remark(sql, rowId);
-    }
+    void remarkStructureLink(qint64 rowId) { m_remarks.add(rowId); }
 
     void saveRelations()
     {
@@ -800,6 +806,7 @@ private:
                 saveStructureLink(s, d);
             }
         }
+        m_remarks.flush();
     }
 
     // The stored links, read once: every link drawn is then found by its key and written by its
@@ -1003,6 +1010,12 @@ private:
     std::optional<QSet<QString>> m_informal;
     std::optional<Pairs> m_isitLinks;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
+    // Moved departments and re-marked structure links, each written by one statement.
+    RowBatch m_boxes{m_db, QStringLiteral("UPDATE departments SET intent_loc_x = r.value->>1, intent_loc_y = "
+                                          "r.value->>2, intentwide = r.value->>3, intentheight = r.value->>4 "
+                                          "FROM json_each(?) AS r WHERE departments._rowid_ = r.value->>0")};
+    RowBatch m_remarks{m_db, QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' "
+                                            "WHERE _rowid_ IN (SELECT value FROM json_each(?))")};
     ChartSaveProgress m_progress;
     QElapsedTimer m_clock;
     int m_done = 0;

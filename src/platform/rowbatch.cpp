@@ -1,0 +1,70 @@
+#include "platform/rowbatch.h"
+
+#include "platform/database.h"
+
+#include <charconv>
+
+namespace zerv {
+
+RowBatch::RowBatch(Database &db, QString sql)
+    : m_db(db), m_sql(std::move(sql))
+{}
+
+void RowBatch::add(qint64 rowId)
+{
+    if (m_at.emplace(rowId, m_rowIds.size()).second)
+        m_rowIds.push_back(rowId);
+}
+
+void RowBatch::add(qint64 rowId, std::initializer_list<std::optional<qint64>> values)
+{
+    Q_ASSERT(m_rowIds.empty() || values.size() == m_width);
+    m_width = values.size();
+    const auto [it, added] = m_at.emplace(rowId, m_rowIds.size());
+    if (added) {
+        m_rowIds.push_back(rowId);
+        m_values.insert(m_values.end(), values);
+    } else {
+        std::copy(values.begin(), values.end(), m_values.begin() + ptrdiff_t(it->second * m_width));
+    }
+}
+
+int RowBatch::flush()
+{
+    if (m_rowIds.empty())
+        return 0;
+    std::string json;
+    json.reserve(m_rowIds.size() * (m_width + 1) * 12 + 2);
+    char digits[24];
+    const auto number = [&](qint64 n) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        json.append(digits, end);
+    };
+    json += '[';
+    for (size_t row = 0; row < m_rowIds.size(); ++row) {
+        if (row)
+            json += ',';
+        if (m_width == 0) {
+            number(m_rowIds[row]);
+            continue;
+        }
+        json += '[';
+        number(m_rowIds[row]);
+        for (size_t i = 0; i < m_width; ++i) {
+            json += ',';
+            const std::optional<qint64> &value = m_values[row * m_width + i];
+            if (value)
+                number(*value);
+            else
+                json += "null";
+        }
+        json += ']';
+    }
+    json += ']';
+    m_rowIds.clear();
+    m_values.clear();
+    m_at.clear();
+    return m_db.exec(m_sql, {QString::fromLatin1(json.data(), qsizetype(json.size()))});
+}
+
+} // namespace zerv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace zerv {
+
+class Database;
+
+// Many rows written by one statement, for saves that write thousands of them: a statement per row
+// costs more than the row. The rows go to the statement as one JSON array bound to its only
+// parameter, which it reads with json_each: plain row keys, as in
+//   UPDATE t SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM json_each(?))
+// or rows of a row key and whole numbers (null for none), as in
+//   UPDATE t SET a = r.value->>1, b = r.value->>2 FROM json_each(?) AS r WHERE t._rowid_ = r.value->>0
+// A row added again replaces its earlier values, as a second statement would have.
+class RowBatch
+{
+public:
+    RowBatch(Database &db, QString sql);
+
+    void add(qint64 rowId);
+    void add(qint64 rowId, std::initializer_list<std::optional<qint64>> values);
+    bool isEmpty() const { return m_rowIds.empty(); }
+
+    // Runs the statement over the rows added since it last ran; the rows it changed. Throws
+    // DbError.
+    int flush();
+
+private:
+    Database &m_db;
+    QString m_sql;
+    size_t m_width = 0;
+    std::vector<qint64> m_rowIds;
+    std::vector<std::optional<qint64>> m_values; // m_width per row
+    std::unordered_map<qint64, size_t> m_at;     // row key -> its place
+};
+
+} // namespace zerv
