@@ -18,7 +18,7 @@ import tempfile
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    env = dict(os.environ, BENCH_ITERATIONS="1", QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, BENCH_ITERATIONS=os.environ.get("BENCH_ITERATIONS", "1"), QT_QPA_PLATFORM="offscreen")
     counts = {}
     with tempfile.TemporaryDirectory(prefix="callgrind_") as folder:
         out = os.path.join(folder, "cg.out")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callgrindsection.h"
+#include "platform/freedmemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,7 @@ struct RatioLine
 // Runs the registered benchmarks, then prints each ratio line.
 inline void runWithRatios(int *argc, char **argv, std::initializer_list<RatioLine> lines)
 {
+    zerv::keepFreedMemory(); // as the program runs
     benchmark::Initialize(argc, argv);
     MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,6 +4,7 @@
 #include "app/frmzervmdi.h"
 #include "app/quitsignals.h"
 #include "forms/messageprompt.h"
+#include "platform/freedmemory.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -44,6 +45,7 @@ int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QStr
 
 int runProgram(QApplication &app)
 {
+    keepFreedMemory();
     MessagePrompt::installForProgram();
     auto *splash = new frmSplash;
     splash->show();

@@ -10,6 +10,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
 #include "platform/rowbatch.h"
+#include "platform/storedpairs.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -38,17 +39,6 @@ QString keyOf(const QString &name)
 {
     QString key;
     appendNoCaseKey(key, spacesCut(name));
-    return key;
-}
-
-// Two names in one key, made in one string.
-QString pairKey(const QString &a, const QString &b)
-{
-    QString key;
-    key.reserve(a.size() + b.size() + 1);
-    appendNoCaseKey(key, spacesCut(a));
-    key += QChar(0x1f);
-    appendNoCaseKey(key, spacesCut(b));
     return key;
 }
 
@@ -150,6 +140,7 @@ public:
             m_result.texts.append(ReplaceSpecialChars(text));
             m_result.names.append(QString());
         }
+        m_ends.resize(size_t(symbols.size()));
     }
 
     ChartSaveResult run()
@@ -719,39 +710,45 @@ private:
     // --- Links
 
     // The name a link end stands for; empty for a note, a placeholder or a symbol not saved.
-    QString endName(int i) const
+    const QString &endName(int i) const
     {
+        static const QString none;
         if (i < 0 || i >= m_symbols.size() || sym(i).className == OrgClass::Text)
-            return QString();
+            return none;
         return m_result.names.at(i);
     }
-
-    // A stored link: its row and its two ends as stored.
-    struct PairRow
+    // A link end's name as links store it and its key: made once per symbol, not once per link.
+    struct End
     {
-        qint64 rowId = 0;
-        QString first;
-        QString second;
-
-        // Writing ends equal to the stored ones would only churn the key index.
-        bool sameEnds(const QString &a, const QString &b) const { return first == a && second == b; }
+        QString cut;
+        QByteArray key;
+        bool made = false;
     };
-    using Pairs = QHash<QString, PairRow>;
-
-    // The stored pairs by their trimmed key, the first row of each key; read straight from the
-    // statement, once per save.
-    Pairs loadPairs(const QString &sql)
+    const End &end(int i)
     {
-        Pairs out;
-        RawQuery q(m_db, sql);
-        while (q.step()) {
-            QString first = q.text(1);
-            QString second = q.text(2);
-            const QString key = pairKey(first, second);
-            if (!out.contains(key))
-                out.insert(key, {q.integer(0), std::move(first), std::move(second)});
+        End &e = m_ends[i];
+        if (!e.made) {
+            e.cut = cut200(endName(i));
+            e.key = noCaseKeyUtf8(endName(i));
+            e.made = true;
         }
-        return out;
+        return e;
+    }
+    // The key of a link from one symbol to another, in the save's one key buffer.
+    const QByteArray &linkKey(int from, int to)
+    {
+        StoredPairs::pairKey(m_key, end(from).key, end(to).key);
+        return m_key;
+    }
+    // Stored links of a table, read once per save.
+    StoredPairs &pairs(std::optional<StoredPairs> &pairs, const QString &sql)
+    {
+        if (!pairs) {
+            pairs.emplace();
+            RawQuery q(m_db, sql);
+            pairs->load(q);
+        }
+        return *pairs;
     }
     // Re-marks a stored link by its row key.
     void remark(const QString &sql, qint64 rowId)
@@ -769,12 +766,12 @@ private:
             return;
         for (const ChartLink &link : m_links) {
             step();
-            const QString s = endName(link.source);
-            const QString d = endName(link.destination);
-            if (s.isEmpty() || d.isEmpty())
+            const int s = link.source;
+            const int d = link.destination;
+            if (endName(s).isEmpty() || endName(d).isEmpty())
                 continue;
-            const QString sc = sym(link.source).className;
-            const QString dc = sym(link.destination).className;
+            const QString &sc = sym(s).className;
+            const QString &dc = sym(d).className;
             if (link.className == OrgClass::Informal) {
                 saveInformalLink(s, d);
                 continue;
@@ -811,98 +808,103 @@ private:
 
     // The stored links, read once: every link drawn is then found by its key and written by its
     // row key.
-    Pairs &structure()
+    StoredPairs &structure()
     {
-        if (!m_structure)
-            m_structure = loadPairs(QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
-                                                   "tblorganisationstructure ORDER BY _rowid_"));
-        return *m_structure;
+        return pairs(m_structure, QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
+                                                 "tblorganisationstructure ORDER BY _rowid_"));
     }
-    void addStructureLink(const QString &u, const QString &l, const QString &key, const QString &auditType)
+    void addStructureLink(int u, int l, const QString &auditType)
     {
         const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
                                                 "recstate) VALUES (?, ?, 'A')"),
-                                 {cut200(u), cut200(l)});
-        structure().insert(key, {id, cut200(u), cut200(l)});
-        audit(auditType, u, QStringLiteral("Add"));
+                                 {end(u).cut, end(l).cut});
+        structure().add(linkKey(u, l), id, end(u).cut, end(l).cut);
+        audit(auditType, endName(u), QStringLiteral("Add"));
     }
 
-    // An informal link that exists is left as it is: only the keys of the stored ones are read,
-    // once, straight from the statement.
-    void saveInformalLink(const QString &s, const QString &d)
+    // An informal link that exists is left as it is.
+    void saveInformalLink(int s, int d)
     {
-        if (!m_informal) {
-            m_informal.emplace();
-            RawQuery q(m_db, QStringLiteral("SELECT source_entity, dest_entity FROM internalcomms"));
-            while (q.step())
-                m_informal->insert(pairKey(q.text(0), q.text(1)));
-        }
-        const QString key = pairKey(s, d);
-        if (m_informal->contains(key))
+        StoredPairs &stored = pairs(m_informal, QStringLiteral("SELECT _rowid_, source_entity, dest_entity "
+                                                              "FROM internalcomms"));
+        if (stored.find(linkKey(s, d)))
             return;
-        insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) VALUES (?, ?, 'A')"),
-               {cut200(s), cut200(d)});
-        m_informal->insert(key);
-        audit(QStringLiteral("InternalComms"), s, QStringLiteral("Add"));
+        const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
+                                                "VALUES (?, ?, 'A')"),
+                                 {end(s).cut, end(d).cut});
+        stored.add(linkKey(s, d), id, end(s).cut, end(d).cut);
+        audit(QStringLiteral("InternalComms"), endName(s), QStringLiteral("Add"));
     }
 
-    void saveStructureLink(const QString &u, const QString &l)
+    void saveStructureLink(int u, int l)
     {
-        const QString key = pairKey(u, l);
-        const auto it = structure().constFind(key);
-        if (it == structure().cend()) {
-            addStructureLink(u, l, key,
+        const StoredPairs::Row *row = structure().find(linkKey(u, l));
+        if (!row) {
+            addStructureLink(u, l,
                              structure().isEmpty() ? QStringLiteral("OrganisationStructure")
                                                    : QStringLiteral("Organisation Structure"));
             return;
         }
-        if (it->sameEnds(cut200(u), cut200(l)))
-            remarkStructureLink(it->rowId);
+        if (row->sameEnds(end(u).cut, end(l).cut))
+            remarkStructureLink(row->rowId);
         else
             m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
                                      "recstate = 'E' WHERE _rowid_ = ?"),
-                      {cut200(u), cut200(l), it->rowId});
-        audit(QStringLiteral("Organisation Structure"), u, QStringLiteral("Add"));
+                      {end(u).cut, end(l).cut, row->rowId});
+        audit(QStringLiteral("Organisation Structure"), endName(u), QStringLiteral("Add"));
     }
 
     // A link that ends at a sub-branch: one stored either way round is kept.
-    void saveSubBranchLink(const QString &a, const QString &b)
+    void saveSubBranchLink(int a, int b)
     {
-        auto it = structure().constFind(pairKey(a, b));
-        if (it == structure().cend())
-            it = structure().constFind(pairKey(b, a));
-        if (it != structure().cend()) {
-            remarkStructureLink(it->rowId);
+        const StoredPairs::Row *row = structure().find(linkKey(a, b));
+        if (!row)
+            row = structure().find(linkKey(b, a));
+        if (row) {
+            remarkStructureLink(row->rowId);
             return;
         }
-        addStructureLink(a, b, pairKey(a, b), QStringLiteral("Organisation Structure"));
+        addStructureLink(a, b, QStringLiteral("Organisation Structure"));
     }
 
-    void saveISITLink(const QString &system, const QString &other)
+    void saveISITLink(int systemEnd, int otherEnd)
     {
-        if (!m_isitLinks)
-            m_isitLinks = loadPairs(QStringLiteral("SELECT _rowid_, Source, Dest FROM tblISITRel ORDER BY _rowid_"));
-        const QString key = pairKey(system, other);
-        const auto it = m_isitLinks->constFind(key);
-        if (it == m_isitLinks->cend()) {
+        StoredPairs &stored = pairs(m_isitLinks, QStringLiteral("SELECT _rowid_, Source, Dest FROM tblISITRel "
+                                                               "ORDER BY _rowid_"));
+        const QString system = trimSpaces(endName(systemEnd));
+        const QString other = trimSpaces(endName(otherEnd));
+        const StoredPairs::Row *row = stored.find(linkKey(systemEnd, otherEnd));
+        if (!row) {
             const qint64 id = insert(QStringLiteral("INSERT INTO tblISITRel (Source, Dest, recstate) "
                                                     "VALUES (?, ?, 'A')"),
-                                     {trimSpaces(system), trimSpaces(other)});
-            m_isitLinks->insert(key, {id, trimSpaces(system), trimSpaces(other)});
+                                     {system, other});
+            stored.add(linkKey(systemEnd, otherEnd), id, system, other);
             return;
         }
-        if (it->sameEnds(trimSpaces(system), trimSpaces(other)))
-            remark(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), it->rowId);
+        if (row->sameEnds(system, other))
+            remark(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), row->rowId);
         else
             m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                      {trimSpaces(system), trimSpaces(other), it->rowId});
+                      {system, other, row->rowId});
     }
 
+    // A sub-branch drawn under several parents takes the last one. Each row is written once, at the
+    // end and only when it changed: a save that changes nothing rewrites no parent index.
     void saveSubBranchParents()
     {
+        struct Before
+        {
+            qint64 rowId;
+            QString parent;
+            QString layer;
+            QString recstate;
+            QString branch;
+        };
+        std::vector<Before> touched;
+        std::unordered_map<qint64, size_t> at;
         for (const ChartLink &link : m_links) {
-            if (trimSpaces(link.className) != OrgClass::SubBranchLink
-                || trimSpaces(sym(link.source).className) != OrgClass::SubBranch)
+            if (spacesCut(link.className) != OrgClass::SubBranchLink
+                || spacesCut(sym(link.source).className) != OrgClass::SubBranch)
                 continue;
             const QString branch = endName(link.source);
             const QString parent = endName(link.destination);
@@ -914,76 +916,84 @@ private:
             const QString newParent = keyOf(row->parent) == keyOf(kHead) ? trimSpaces(row->parent) : cut200(parent);
             if (trimSpaces(row->parent) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
+            const auto [it, added] = at.emplace(row->rowId, touched.size());
+            if (added)
+                touched.push_back({row->rowId, row->parent, row->layer, row->recstate, branch});
+            else
+                touched[it->second].branch = branch;
+            row->parent = newParent;
+            row->layer = kSubBranchLayer;
+            row->recstate = QStringLiteral("E");
+        }
+        for (const Before &before : touched) {
+            const DeptRow &row = m_departments.at(before.rowId);
+            if (row.parent == before.parent && row.layer == before.layer && row.recstate == before.recstate)
+                continue;
             // Only the fields that change: each one assigned rewrites its index.
-            if (row->layer == kSubBranchLayer && row->recstate == QLatin1String("E")) {
+            if (before.layer == kSubBranchLayer && before.recstate == QLatin1String("E")) {
                 static const QString sql = QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?");
                 SQLite::Statement &st = m_db.prepare(sql);
                 StatementScope scope(st);
-                bindVariant(st, 1, newParent);
-                st.bind(2, static_cast<int64_t>(row->rowId));
+                bindVariant(st, 1, row.parent);
+                st.bind(2, static_cast<int64_t>(row.rowId));
                 st.exec();
             } else
                 m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
-                          {newParent, kSubBranchLayer, row->rowId});
-            row->parent = newParent;
-            row->layer = kSubBranchLayer;
-            row->recstate = QStringLiteral("E");
-            audit(QStringLiteral("Department"), branch, QStringLiteral("Edit"));
+                          {row.parent, kSubBranchLayer, row.rowId});
+            audit(QStringLiteral("Department"), before.branch, QStringLiteral("Edit"));
         }
     }
 
     void saveCommitteeLinks()
     {
-        std::optional<Pairs> stored;
+        std::optional<StoredPairs> stored;
         for (const ChartLink &link : m_links) {
-            if (trimSpaces(link.className) != OrgClass::Structure)
+            if (spacesCut(link.className) != OrgClass::Structure)
                 continue;
-            const QString sc = trimSpaces(sym(link.source).className);
-            const QString dc = trimSpaces(sym(link.destination).className);
-            const QString s = endName(link.source);
-            const QString d = endName(link.destination);
+            const QStringView sc = spacesCut(sym(link.source).className);
+            const QStringView dc = spacesCut(sym(link.destination).className);
+            const QString &s = endName(link.source);
+            const QString &d = endName(link.destination);
             if (s.isEmpty() || d.isEmpty())
                 continue;
-            QString committee;
-            QString dept;
+            int committee = -1;
+            int dept = -1;
             bool editExisting = false;
             if (sc == OrgClass::Committee && dc == OrgClass::Department) {
-                committee = s;
-                dept = d;
+                committee = link.source;
+                dept = link.destination;
                 editExisting = true;
             } else if (sc == OrgClass::Department && dc == OrgClass::Committee) {
-                committee = d;
-                dept = s;
+                committee = link.destination;
+                dept = link.source;
             } else if (sc == OrgClass::Committee && dc == OrgClass::Head) {
-                committee = s;
-                dept = d;
+                committee = link.source;
+                dept = link.destination;
             } else if (sc == OrgClass::Head && dc == OrgClass::Committee) {
-                committee = d;
-                dept = s;
+                committee = link.destination;
+                dept = link.source;
             } else {
                 continue;
             }
-            if (!stored)
-                stored = loadPairs(QStringLiteral("SELECT _rowid_, committee_title, dept_title FROM deptcommittee "
-                                                  "ORDER BY _rowid_"));
-            const QString key = pairKey(committee, dept);
+            pairs(stored, QStringLiteral("SELECT _rowid_, committee_title, dept_title FROM deptcommittee "
+                                         "ORDER BY _rowid_"));
             const QString auditKey = trimSpaces(d) + QLatin1Char(' ') + trimSpaces(s);
-            const auto it = stored->constFind(key);
-            if (it == stored->cend()) {
+            const StoredPairs::Row *row = stored->find(linkKey(committee, dept));
+            if (!row) {
                 const qint64 id = insert(QStringLiteral("INSERT INTO deptcommittee (committee_title, dept_title, "
                                                         "recstate) VALUES (?, ?, 'A')"),
-                                         {cut200(committee), cut200(dept)});
-                stored->insert(key, {id, cut200(committee), cut200(dept)});
+                                         {end(committee).cut, end(dept).cut});
+                stored->add(linkKey(committee, dept), id, end(committee).cut, end(dept).cut);
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             } else if (editExisting) {
-                if (it->sameEnds(cut200(committee), cut200(dept)))
+                if (row->sameEnds(end(committee).cut, end(dept).cut))
                     m_db.exec(QStringLiteral("UPDATE deptcommittee SET recstate = 'E' WHERE _rowid_ = ?"),
-                              {it->rowId});
+                              {row->rowId});
                 else
                     m_db.exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
                                              "recstate = 'E' WHERE _rowid_ = ?"),
-                              {cut200(committee), cut200(dept), it->rowId});
+                              {end(committee).cut, end(dept).cut, row->rowId});
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             }
         }
@@ -1006,9 +1016,11 @@ private:
     std::optional<QHash<QString, PlacedRow>> m_committees;
     std::optional<QHash<QString, PlacedRow>> m_systems;
     std::optional<QList<NoteRow>> m_notes;
-    std::optional<Pairs> m_structure;
-    std::optional<QSet<QString>> m_informal;
-    std::optional<Pairs> m_isitLinks;
+    std::optional<StoredPairs> m_structure;
+    std::optional<StoredPairs> m_informal;
+    std::optional<StoredPairs> m_isitLinks;
+    std::vector<End> m_ends; // per symbol
+    QByteArray m_key;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
     // Moved departments and re-marked structure links, each written by one statement.
     RowBatch m_boxes{m_db, QStringLiteral("UPDATE departments SET intent_loc_x = r.value->>1, intent_loc_y = "

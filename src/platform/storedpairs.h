@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace zerv {
+
+class RawQuery;
+
+// The key two text fields match under as the model's NOCASE indexes match them (spaces at either
+// end cut, ASCII letters in lower case), in UTF-8: made straight from stored bytes, without
+// decoding them.
+void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8);
+QByteArray noCaseKeyUtf8(const QString &text);
+
+// Stored rows of two text fields (a link's two ends), found by the pair's key; the first row in
+// read order holds a key. Keys and fields are kept in one buffer each, read straight from the
+// statement, so that a save over thousands of links allocates a handful of times.
+class StoredPairs
+{
+public:
+    struct Row
+    {
+        qint64 rowId = 0;
+        QByteArrayView first; // as stored
+        QByteArrayView second;
+
+        // Whether the stored fields are exactly a and b.
+        bool sameEnds(const QString &a, const QString &b) const;
+    };
+
+    StoredPairs() = default;
+    StoredPairs(const StoredPairs &) = delete; // its rows view its own buffers
+    StoredPairs &operator=(const StoredPairs &) = delete;
+
+    // Reads rows of (row key, first field, second field).
+    void load(RawQuery &query);
+    // The row of a pair key (see pairKey), or null.
+    const Row *find(QByteArrayView key) const;
+    // A row the caller has just written.
+    void add(const QByteArray &key, qint64 rowId, const QString &first, const QString &second);
+    bool isEmpty() const { return m_byKey.isEmpty() && m_added.isEmpty(); }
+
+    // The pair key of two keys made by noCaseKeyUtf8, written into out.
+    static void pairKey(QByteArray &out, QByteArrayView first, QByteArrayView second);
+
+private:
+    QByteArray m_keys;
+    QByteArray m_fields;
+    std::vector<Row> m_rows;
+    QHash<QByteArrayView, qsizetype> m_byKey; // into m_rows, viewing m_keys
+    struct Added
+    {
+        QByteArray first;
+        QByteArray second;
+        Row row;
+    };
+    QHash<QByteArray, Added> m_added;
+};
+
+} // namespace zerv
