@@ -7,7 +7,10 @@
 //   First save:  the first Save after drawing a fresh copy of the model, which cleans every title
 //                and so renames nearly every department; floor: the same renames, one cascade each,
 //                in one transaction, plus one indexed UPDATE per further row the save writes
-//   Moved save:  Save after moving every symbol; floor: one indexed UPDATE per row the save writes
+//   Moved save:  Save after moving every symbol; floor: one indexed UPDATE per row the save writes,
+//                those the save moves moved as well (a statement that writes what the row holds
+//                already changes no page), on a copy of the model so that its moves stay out of
+//                the other actions
 //   Save:        Save with nothing changed; floor: one indexed UPDATE per row the save writes
 // The redraw after a save is the drawing above, timed apart. Prints the medians and one summary
 // line per action; run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
@@ -79,6 +82,17 @@ qint64 changedRows()
     return session().dbModel->scalar("SELECT total_changes()").toLongLong();
 }
 
+// The moved save's floor: its own copy of the saved model, the departments placed on it, and the
+// rows the save writes, of which those beyond an unchanged save's are the moves.
+struct MovedFloor
+{
+    std::unique_ptr<Database> db;
+    QStringList titles;
+    qint64 rows = 0;
+    qint64 moves = 0;
+    int turn = 0;
+};
+
 struct Bench
 {
     QTemporaryDir dir;
@@ -99,6 +113,7 @@ struct Bench
     qint64 cascadeRows = 0;
     // The structure links of the saved chart, for the floors' indexed statements.
     std::vector<std::pair<QString, QString>> pairs;
+    MovedFloor moved;
 };
 
 std::unique_ptr<Bench> g_bench;
@@ -141,9 +156,8 @@ void savedModel(Bench &b)
 }
 
 // As many statements as rows written, each seeking the structure link table's key index.
-void indexedUpdates(Bench &b, qint64 rows)
+void indexedUpdates(Bench &b, qint64 rows, Database &db = *session().dbModel)
 {
-    Database &db = *session().dbModel;
     for (qint64 n = 0; n < rows; ++n) {
         const auto &[source, dest] = b.pairs.at(size_t(n) % b.pairs.size());
         db.exec("UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ? COLLATE NOCASE AND "
@@ -305,17 +319,37 @@ void moveEverySymbol(Bench &b, int &turn)
     QCoreApplication::processEvents();
 }
 
-qint64 movedSaveRows(Bench &b)
+qint64 unchangedSaveRows(Bench &b)
 {
     static qint64 rows = -1;
     if (rows < 0) {
         savedModel(b);
-        int turn = 0;
-        moveEverySymbol(b, turn);
         rows = rowsWritten([&] { save(b); });
-        std::printf("a save after moving every symbol writes %lld rows\n", static_cast<long long>(rows));
+        std::printf("a save with nothing changed writes %lld rows\n", static_cast<long long>(rows));
     }
     return rows;
+}
+
+MovedFloor &movedFloor(Bench &b)
+{
+    MovedFloor &floor = b.moved;
+    if (!floor.db) {
+        savedModel(b);
+        int turn = 0;
+        moveEverySymbol(b, turn);
+        floor.rows = rowsWritten([&] { save(b); });
+        floor.moves = std::max<qint64>(floor.rows - unchangedSaveRows(b), 0);
+        const QString path = b.dir.filePath("movedfloor.mdb");
+        QFile::copy(b.work, path);
+        floor.db = std::make_unique<Database>(path, Database::OpenMode::ReadWrite);
+        floor.db->useRollbackJournal();
+        for (const QVariantList &r : floor.db->rows("SELECT dept_title FROM departments WHERE intent_loc_x IS NOT NULL "
+                                                    "ORDER BY _rowid_"))
+            floor.titles << r.at(0).toString();
+        std::printf("a save after moving every symbol writes %lld rows, %lld of them moved\n",
+                    static_cast<long long>(floor.rows), static_cast<long long>(floor.moves));
+    }
+    return floor;
 }
 
 void BM_MovedSave(benchmark::State &state)
@@ -329,23 +363,17 @@ void BM_MovedSave(benchmark::State &state)
 void BM_MovedSaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    const qint64 rows = movedSaveRows(b);
+    MovedFloor &f = movedFloor(b);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        Database::Transaction t(*session().dbModel);
-        indexedUpdates(b, rows);
+        Database::Transaction t(*f.db);
+        const int by = f.turn++ % 2 ? -40 : 40;
+        for (qint64 n = 0; n < f.moves; ++n)
+            f.db->exec("UPDATE departments SET intent_loc_x = intent_loc_x + ?, intent_loc_y = intent_loc_y + ? "
+                       "WHERE dept_title = ? COLLATE NOCASE",
+                       {by, by, f.titles.at(n % f.titles.size())});
+        indexedUpdates(b, f.rows - f.moves, *f.db);
         t.commit();
     }, "Save after moving every symbol floor");
-}
-
-qint64 unchangedSaveRows(Bench &b)
-{
-    static qint64 rows = -1;
-    if (rows < 0) {
-        savedModel(b);
-        rows = rowsWritten([&] { save(b); });
-        std::printf("a save with nothing changed writes %lld rows\n", static_cast<long long>(rows));
-    }
-    return rows;
 }
 
 void BM_Save(benchmark::State &state)

@@ -72,7 +72,7 @@ void StoredPairs::pairKey(QByteArray &out, QByteArrayView first, QByteArrayView 
     appendBytes(out, second);
 }
 
-void StoredPairs::load(RawQuery &query)
+void StoredPairs::load(RawQuery &query, bool keepFields)
 {
     // Offsets first: the buffers grow while the rows are read, so views are taken after.
     struct Offsets
@@ -84,13 +84,16 @@ void StoredPairs::load(RawQuery &query)
     while (query.step()) {
         const QByteArrayView first = query.bytes(1);
         const QByteArrayView second = query.bytes(2);
-        Offsets o{query.integer(0), m_keys.size(), 0, m_fields.size(), first.size(), second.size()};
+        Offsets o{query.integer(0), m_keys.size(), 0, m_fields.size(), keepFields ? first.size() : 0,
+                  keepFields ? second.size() : 0};
         appendNoCaseKeyUtf8(m_keys, first);
         m_keys.resize(m_keys.size() + 1, '\x1f');
         appendNoCaseKeyUtf8(m_keys, second);
         o.keyLength = m_keys.size() - o.key;
-        appendBytes(m_fields, first);
-        appendBytes(m_fields, second);
+        if (keepFields) {
+            appendBytes(m_fields, first);
+            appendBytes(m_fields, second);
+        }
         read.push_back(o);
     }
     m_rows.reserve(read.size());

@@ -36,8 +36,9 @@ public:
     StoredPairs(const StoredPairs &) = delete; // its rows view its own buffers
     StoredPairs &operator=(const StoredPairs &) = delete;
 
-    // Reads rows of (row key, first field, second field).
-    void load(RawQuery &query);
+    // Reads rows of (row key, first field, second field); without keepFields the rows found hold
+    // their row keys only.
+    void load(RawQuery &query, bool keepFields = true);
     // The row of a pair key (see pairKey), or null.
     const Row *find(QByteArrayView key) const;
     // A row the caller has just written.

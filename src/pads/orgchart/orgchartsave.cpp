@@ -25,6 +25,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace zerv {
 
@@ -50,10 +51,46 @@ QString cut200(const QString &text)
 // A record state as stored: most are one plain letter, read without decoding.
 QString stateText(QByteArrayView bytes)
 {
-    if (bytes.size() == 1 && uchar(bytes.front()) < 0x80)
-        return QString(QLatin1Char(bytes.front()));
+    // Shared, not made per row: a save reads thousands.
+    static const QString edited = QStringLiteral("E");
+    static const QString added = QStringLiteral("A");
+    static const QString deleted = QStringLiteral("D");
+    if (bytes.size() == 1) {
+        switch (bytes.front()) {
+        case 'E':
+            return edited;
+        case 'A':
+            return added;
+        case 'D':
+            return deleted;
+        }
+        if (uchar(bytes.front()) < 0x80)
+            return QString(QLatin1Char(bytes.front()));
+    }
     return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
 }
+
+// Texts that repeat across rows (a department's layer word), decoded once each.
+class SharedTexts
+{
+public:
+    QString text(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return QString();
+        for (const auto &[stored, text] : m_seen) {
+            if (stored == bytes)
+                return text;
+        }
+        QString text = QString::fromUtf8(bytes);
+        if (m_seen.size() < 16)
+            m_seen.emplace_back(bytes.toByteArray(), text);
+        return text;
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QString>> m_seen;
+};
 
 bool isDeleted(const QString &recstate)
 {
@@ -150,7 +187,6 @@ public:
             saveSymbol(i);
             step();
         }
-        m_boxes.flush();
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
@@ -243,7 +279,6 @@ private:
     {
         if (m_departmentsLoaded && !m_departmentsStale)
             return;
-        m_boxes.flush();
         m_departments.clear();
         m_byTitle.clear();
         m_headRow = 0;
@@ -253,13 +288,14 @@ private:
         const auto numberAt = [&q](int column) {
             return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
         };
+        SharedTexts layers;
         while (q.step()) {
             if (q.isNull(1))
                 continue;
             // The parent as stored (an empty one stays empty when the row is written back).
             const QByteArrayView parent = q.bytes(2);
             DeptRow row{q.integer(0), q.text(1),
-                        parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), q.text(3),
+                        parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), layers.text(q.bytes(3)),
                         stateText(q.bytes(4)),
                         {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
             const QString state = trimSpaces(row.recstate);
@@ -276,7 +312,6 @@ private:
     {
         if (m_departmentsStale || !m_departmentsLoaded)
             return;
-        m_boxes.flush();
         const QList<QVariantList> rows = m_db.rows(
             QLatin1String(kDepartmentColumns)
                 + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE NOCASE "
@@ -316,9 +351,18 @@ private:
         const bool sameParent = !parent || trimSpaces(row.parent) == *parent;
         if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
             return false;
-        // A move alone, the common case, goes with the others in one statement.
+        // A move alone, the common case: one prepared statement bound with plain numbers.
         if (row.layer == layer && (!parent || row.parent == *parent) && row.recstate == QLatin1String("E")) {
-            m_boxes.add(row.rowId, {s.left, s.top, s.width, s.height});
+            static const QString sql = QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, "
+                                                      "intentwide = ?, intentheight = ? WHERE _rowid_ = ?");
+            SQLite::Statement &st = m_db.prepare(sql);
+            StatementScope scope(st);
+            st.bind(1, s.left);
+            st.bind(2, s.top);
+            st.bind(3, s.width);
+            st.bind(4, s.height);
+            st.bind(5, static_cast<int64_t>(row.rowId));
+            st.exec();
             row.box = {s.left, s.top, s.width, s.height};
             return true;
         }
@@ -741,12 +785,12 @@ private:
         return m_key;
     }
     // Stored links of a table, read once per save.
-    StoredPairs &pairs(std::optional<StoredPairs> &pairs, const QString &sql)
+    StoredPairs &pairs(std::optional<StoredPairs> &pairs, const QString &sql, bool keepFields = true)
     {
         if (!pairs) {
             pairs.emplace();
             RawQuery q(m_db, sql);
-            pairs->load(q);
+            pairs->load(q, keepFields);
         }
         return *pairs;
     }
@@ -822,11 +866,12 @@ private:
         audit(auditType, endName(u), QStringLiteral("Add"));
     }
 
-    // An informal link that exists is left as it is.
+    // An informal link that exists is left as it is: only the stored keys are needed.
     void saveInformalLink(int s, int d)
     {
-        StoredPairs &stored = pairs(m_informal, QStringLiteral("SELECT _rowid_, source_entity, dest_entity "
-                                                              "FROM internalcomms"));
+        StoredPairs &stored = pairs(m_informal,
+                                    QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM internalcomms"),
+                                    false);
         if (stored.find(linkKey(s, d)))
             return;
         const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
@@ -1022,10 +1067,7 @@ private:
     std::vector<End> m_ends; // per symbol
     QByteArray m_key;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
-    // Moved departments and re-marked structure links, each written by one statement.
-    RowBatch m_boxes{m_db, QStringLiteral("UPDATE departments SET intent_loc_x = r.value->>1, intent_loc_y = "
-                                          "r.value->>2, intentwide = r.value->>3, intentheight = r.value->>4 "
-                                          "FROM json_each(?) AS r WHERE departments._rowid_ = r.value->>0")};
+    // Re-marked structure links, written by one statement.
     RowBatch m_remarks{m_db, QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' "
                                             "WHERE _rowid_ IN (SELECT value FROM json_each(?))")};
     ChartSaveProgress m_progress;
