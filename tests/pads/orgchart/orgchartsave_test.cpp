@@ -285,6 +285,25 @@ TEST_F(OrgSaveTest, SubBranchLinkSetsTheParentWithARecordState)
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'New%'"), 0);
 }
 
+TEST_F(OrgSaveTest, SubBranchUnderTwoParentsTakesTheLastAndASecondSaveRewritesNoParent)
+{
+    draw();
+    DiagramSymbol *branch = addNew(OrgClass::SubBranch, "Works Yard", 600, 400);
+    linkUp(branch, symbol("Works"), OrgClass::SubBranchLink);
+    linkUp(branch, symbol("Sales"), OrgClass::SubBranchLink);
+    save();
+    EXPECT_EQ(rows("SELECT Parent, layer_desc, recstate FROM departments WHERE dept_title = 'Works Yard'"),
+              QStringList{"Sales|Internal Sub Branch|E"});
+    // Nothing changed since: no parent is written, not even there and back.
+    db().exec("CREATE TEMP TABLE parentWrites (title TEXT)");
+    db().exec("CREATE TEMP TRIGGER parentWritten AFTER UPDATE OF Parent ON departments "
+              "BEGIN INSERT INTO parentWrites VALUES (new.dept_title); END");
+    save();
+    EXPECT_EQ(rows("SELECT title FROM parentWrites"), QStringList{});
+    EXPECT_EQ(rows("SELECT Parent FROM departments WHERE dept_title = 'Works Yard'"), QStringList{"Sales"});
+    db().exec("DROP TRIGGER parentWritten");
+}
+
 TEST_F(OrgSaveTest, StakeholdersCommitteesAndSystemsAreCheckedAndPlaced)
 {
     add("stakeholder", {{"stakeholder_name", "Bank"}, {"recstate", "D"}});

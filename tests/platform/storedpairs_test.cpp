@@ -1,0 +1,100 @@
+#include "platform/database.h"
+#include "platform/rowbatch.h"
+#include "platform/storedpairs.h"
+#include "platform/texttools.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+
+// A key made from stored bytes matches as the key made from the decoded text does.
+TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
+{
+    const QStringList texts{"", " ", "Works", "  Works Yard  ", "WORKS yard", "A@Z[a`z{", "Ärger Ölfeld Éa",
+                            QString::fromUtf8("Caf\xc3\xa9 \xf0\x9f\x98\x80 Zed"), "abcdefghIJKLMNOPqrstuvwxYZ",
+                            "\tTabbed\t", "Sales, North & South"};
+    for (const QString &text : texts) {
+        EXPECT_EQ(noCaseKeyUtf8(text), noCaseKey(trimSpaces(text)).toUtf8()) << text.toStdString();
+        for (const QString &other : texts) {
+            const bool sameKey = noCaseKey(trimSpaces(text)) == noCaseKey(trimSpaces(other));
+            EXPECT_EQ(noCaseKeyUtf8(text) == noCaseKeyUtf8(other), sameKey)
+                << text.toStdString() << " / " << other.toStdString();
+        }
+    }
+}
+
+TEST(StoredPairs, FindsTheFirstRowOfAKeyAndKeepsItsEndsAsStored)
+{
+    test::TestFolder folder;
+    Database db(folder.filePath("p.mdb"), Database::OpenMode::Create);
+    db.exec("CREATE TABLE links (a TEXT, b TEXT)");
+    db.exec("INSERT INTO links VALUES ('Works', 'Sales'), (' works ', 'SALES'), (NULL, 'Sales'), ('Caf\xc3\xa9', 'X')");
+    StoredPairs pairs;
+    {
+        RawQuery q(db, "SELECT rowid, a, b FROM links ORDER BY rowid");
+        pairs.load(q);
+    }
+    QByteArray key;
+    StoredPairs::pairKey(key, noCaseKeyUtf8("WORKS"), noCaseKeyUtf8("sales "));
+    const StoredPairs::Row *row = pairs.find(key);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rowId, 1);
+    EXPECT_TRUE(row->sameEnds("Works", "Sales"));
+    EXPECT_FALSE(row->sameEnds("works", "Sales"));
+
+    StoredPairs::pairKey(key, noCaseKeyUtf8(""), noCaseKeyUtf8("Sales"));
+    ASSERT_TRUE(pairs.find(key));
+    EXPECT_TRUE(pairs.find(key)->sameEnds("", "Sales"));
+    StoredPairs::pairKey(key, noCaseKeyUtf8(QString::fromUtf8("CAF\xc3\xa9")), noCaseKeyUtf8("x"));
+    ASSERT_TRUE(pairs.find(key));
+    EXPECT_EQ(pairs.find(key)->rowId, 4);
+
+    // Only ASCII letters fold, as NOCASE: an upper-case É is another key.
+    StoredPairs::pairKey(key, noCaseKeyUtf8(QString::fromUtf8("CAF\xc3\x89")), noCaseKeyUtf8("x"));
+    EXPECT_FALSE(pairs.find(key));
+
+    // A row written since is found; one of a key already held adds nothing.
+    StoredPairs::pairKey(key, noCaseKeyUtf8("Works"), noCaseKeyUtf8("Stores"));
+    EXPECT_FALSE(pairs.find(key));
+    pairs.add(key, 9, "Works", "Stores");
+    ASSERT_TRUE(pairs.find(key));
+    EXPECT_EQ(pairs.find(key)->rowId, 9);
+    EXPECT_TRUE(pairs.find(key)->sameEnds("Works", "Stores"));
+    StoredPairs::pairKey(key, noCaseKeyUtf8("works"), noCaseKeyUtf8("sales"));
+    pairs.add(key, 10, "works", "sales");
+    EXPECT_EQ(pairs.find(key)->rowId, 1);
+}
+
+TEST(RowBatch, WritesEveryRowOnceAsSeparateStatementsWould)
+{
+    test::TestFolder folder;
+    Database db(folder.filePath("b.mdb"), Database::OpenMode::Create);
+    db.exec("CREATE TABLE t (x REAL, y REAL, state TEXT)");
+    for (int i = 0; i < 5; ++i)
+        db.exec("INSERT INTO t VALUES (1, 1, 'A')");
+
+    RowBatch marks(db, "UPDATE t SET state = 'E' WHERE _rowid_ IN (SELECT value FROM json_each(?))");
+    EXPECT_EQ(marks.flush(), 0);
+    marks.add(2);
+    marks.add(4);
+    marks.add(2);
+    EXPECT_EQ(marks.flush(), 2);
+    EXPECT_TRUE(marks.isEmpty());
+
+    RowBatch moves(db, "UPDATE t SET x = r.value->>1, y = r.value->>2 FROM json_each(?) AS r "
+                       "WHERE t._rowid_ = r.value->>0");
+    moves.add(1, {-40, 7});
+    moves.add(3, {5, std::nullopt});
+    moves.add(1, {12345678901, 0}); // the later values win, as a second statement's would
+    EXPECT_EQ(moves.flush(), 2);
+    QStringList rows;
+    for (const QVariantList &r : db.rows("SELECT x, typeof(x), y, typeof(y), state FROM t ORDER BY rowid")) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? "null" : v.toString());
+        rows << cells.join('|');
+    }
+    EXPECT_EQ(rows, (QStringList{"12345678901|real|0|real|A", "1|real|1|real|E", "5|real|null|null|A",
+                                 "1|real|1|real|E", "1|real|1|real|A"}));
+}
