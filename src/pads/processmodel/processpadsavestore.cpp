@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace zerv {
 
 namespace {
@@ -181,6 +183,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         saveSymbol(symbol, printOrder, renamed);
     }
     SaveProcessLevel(level);
+    padrows::writeRows();
     if (!m_skipped.isEmpty()) {
         QStringList texts = m_skipped.values();
         texts.sort();
@@ -202,7 +205,10 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     // cascade refuses (it told the user why) leaves the symbol, its placement and its links
     // unsaved: its text names another record.
     const bool changed = !isPlaceholder(old) && old != name;
-    const auto refused = [&](CascadeResult result) {
+    // The cascade reads and writes the walk's tables itself.
+    const auto refused = [&](const std::function<CascadeResult()> &cascade) {
+        padrows::writeRows();
+        const CascadeResult result = cascade();
         padrows::forgetRows();
         if (result == CascadeResult::Done)
             return false;
@@ -212,7 +218,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
         if (!changed)
             return true;
-        if (refused(cascade(old, name)))
+        if (refused([&] { return cascade(old, name); }))
             return false;
         renamed = true;
         return true;
@@ -285,11 +291,11 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         if (carry(RenameKPI))
             SaveKPISymbol(perspectiveOf(cls), name);
     } else if (cls == ProcessClass::LaneOwner) {
-        if (!changed || !refused(RenameLaneOwner(top(), dept(), old, name)))
+        if (!changed || !refused([&] { return RenameLaneOwner(top(), dept(), old, name); }))
             SaveLaneOwnerSymbol(name, topEdge, left);
     } else if (cls == ProcessClass::Store) {
         // A renamed store does not redraw the pad.
-        if (!changed || !refused(RenameStore(old, name))) {
+        if (!changed || !refused([&] { return RenameStore(old, name); })) {
             SaveStoreSymbol(name);
             SaveProcessStore(name, topEdge, left);
         }
@@ -343,12 +349,22 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
             set("objective_name", parentProcess);
         if (noOrder)
             set("printorder", printOrder);
-        params << r.at(0);
-        rewritten = db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets), params);
+        if (params.isEmpty()) {
+            // A re-mark alone goes with the others in one statement: it changes nothing the
+            // statements here read.
+            static const QStringList state = {QStringLiteral("recstate")};
+            padrows::rewriteRow(db, "process", r.at(0).toLongLong(), state, {QStringLiteral("E")});
+            rewritten = 1;
+        } else {
+            padrows::writeRows();
+            params << r.at(0);
+            rewritten = db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets), params);
+        }
     }
     if (rewritten > 0) {
         audit(QStringLiteral("Process"), name, QStringLiteral("Edit"));
     } else {
+        padrows::writeRows();
         std::optional<ProcessRowState> row = processRow(db, name);
         bool restored = false;
         if (!row || row->recstate == QLatin1String("D")) {
@@ -425,6 +441,7 @@ void ProcessPadSaveStore::MarkProcessDecomposed(const QString &name)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
+    padrows::writeRows();
     const std::optional<ProcessRowState> row = processRow(db, storedName(name));
     if (!row || row->recstate == QLatin1String("D"))
         return;
@@ -460,6 +477,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         clean(destination);
         relationOfLink(source, destination, warn);
     }
+    padrows::writeRows();
     m_unsaved.clear();
     if (warn)
         Prompt::current().tell(kTitle,
