@@ -111,6 +111,9 @@ struct KeyRows
 {
     QString table;
     QStringList fields;
+    // The same as the savers name them, to tell the set apart without making strings.
+    QByteArray table8;
+    QList<QByteArray> fields8;
     bool scoped = false;
     QString scope; // the scope field's value, folded
     QHash<QString, FoundRow> rows;
@@ -304,15 +307,14 @@ bool complete(const Key &key)
 
 KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
 {
-    const QLatin1String t(table);
     const bool scoped = key.size() > 1;
     std::optional<QString> scope;
     for (const auto &set : walk.sets) {
-        if (set->table != t || set->scoped != scoped || set->fields.size() != key.size())
+        if (set->scoped != scoped || set->fields8.size() != key.size() || qstrcmp(set->table8, table) != 0)
             continue;
         bool same = true;
         for (qsizetype i = 0; i < key.size() && same; ++i)
-            same = set->fields.at(i) == QLatin1String(key.at(i).field);
+            same = qstrcmp(set->fields8.at(i), key.at(i).field) == 0;
         if (!same)
             continue;
         if (scoped) {
@@ -335,6 +337,9 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     auto set = std::make_unique<KeyRows>();
     set->table = QLatin1String(table);
     set->fields = namesOf(key);
+    set->table8 = table;
+    for (const KeyField &k : key)
+        set->fields8 << QByteArray(k.field);
     set->scoped = key.size() > 1;
     QStringList columns;
     for (const QString &f : set->fields)

@@ -322,42 +322,49 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     // open. Only the fields that change are set besides the state: each of them would rewrite
     // its indexes even when it kept its value.
     int rewritten = 0;
-    const QList<QVariantList> live =
-        db.rows("SELECT _rowid_, parent_process, dept_title, objective_name, printorder FROM process WHERE "
-                "process_name = ? COLLATE NOCASE AND trim(process_name) = ? AND (recstate IS NULL OR "
-                "trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1",
-                {name, name});
-    if (!live.isEmpty()) {
-        const QVariantList &r = live.first();
-        const auto open = [](const QVariant &v) { return v.isValid() && trimSpaces(v.toString()) == QLatin1String("."); };
-        const QVariant &order = r.at(4);
-        const bool noOrder = !order.isValid()
-                             || ((order.typeId() == QMetaType::Int || order.typeId() == QMetaType::LongLong
-                                  || order.typeId() == QMetaType::Double)
-                                 && order.toDouble() == 0);
-        QString sets = QStringLiteral("recstate = 'E'");
-        QVariantList params;
-        const auto set = [&](const char *field, const QVariant &value) {
-            sets += QStringLiteral(", %1 = ?").arg(QLatin1String(field));
-            params << value;
-        };
-        if (open(r.at(1)) && !isTop)
-            set("parent_process", parentProcess);
-        if (open(r.at(2)))
-            set("dept_title", dept);
-        if (open(r.at(3)) && m_topIsObjective)
-            set("objective_name", parentProcess);
-        if (noOrder)
-            set("printorder", printOrder);
+    qint64 liveRow = 0;
+    QString sets = QStringLiteral("recstate = 'E'");
+    QVariantList params;
+    {
+        static const QString sql = QStringLiteral(
+            "SELECT _rowid_, parent_process, dept_title, objective_name, printorder FROM process WHERE "
+            "process_name = ? COLLATE NOCASE AND trim(process_name) = ? AND (recstate IS NULL OR "
+            "trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1");
+        RawQuery live(db, sql);
+        live.bindText(1, name);
+        live.bindText(2, name);
+        if (live.step()) {
+            liveRow = live.integer(0);
+            const auto open = [&](int c) { return !live.isNull(c) && live.bytes(c, true) == QByteArrayView("."); };
+            const QVariant order = live.value(4);
+            const bool noOrder = !order.isValid()
+                                 || ((order.typeId() == QMetaType::Int || order.typeId() == QMetaType::LongLong
+                                      || order.typeId() == QMetaType::Double)
+                                     && order.toDouble() == 0);
+            const auto set = [&](const char *field, const QVariant &value) {
+                sets += QStringLiteral(", %1 = ?").arg(QLatin1String(field));
+                params << value;
+            };
+            if (open(1) && !isTop)
+                set("parent_process", parentProcess);
+            if (open(2))
+                set("dept_title", dept);
+            if (open(3) && m_topIsObjective)
+                set("objective_name", parentProcess);
+            if (noOrder)
+                set("printorder", printOrder);
+        }
+    }
+    if (liveRow != 0) {
         if (params.isEmpty()) {
             // A re-mark alone goes with the others in one statement: it changes nothing the
             // statements here read.
             static const QStringList state = {QStringLiteral("recstate")};
-            padrows::rewriteRow(db, "process", r.at(0).toLongLong(), state, {QStringLiteral("E")});
+            padrows::rewriteRow(db, "process", liveRow, state, {QStringLiteral("E")});
             rewritten = 1;
         } else {
             padrows::writeRows();
-            params << r.at(0);
+            params << liveRow;
             rewritten = db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets), params);
         }
     }
@@ -427,12 +434,13 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     // placement marked deleted returns with the process drawn again.
     if (isTop)
         return true;
+    static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
+                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
+                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
     const bool added = padrows::upsert(
-        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
-        {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")}, {left, top, QStringLiteral("E")},
-        {QStringLiteral("dept_title"), QStringLiteral("process_name"), QStringLiteral("parent_process"),
-         QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")},
-        {dept, name, parentProcess, left, top, QStringLiteral("A")});
+        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}}, moved,
+        {left, top, QStringLiteral("E")}, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
     audit(QStringLiteral("Dept Process"), key, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
@@ -583,18 +591,21 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     ModelSession &s = session();
     Database &db = s.writableDatabase();
     const QString parent = trimSpaces(s.strParentProcess);
-    const padrows::Key drawn = {
-        {"parent_process", parent}, {"dest_entity", trimSpaces(destination)}, {"source_entity", trimSpaces(source)}};
-    const padrows::Key reversed = {
-        {"parent_process", parent}, {"dest_entity", trimSpaces(source)}, {"source_entity", trimSpaces(destination)}};
-    const padrows::Key *stored = nullptr;
-    if (padrows::found(db, "process_relations", drawn))
-        stored = &drawn;
-    else if (eitherWay && padrows::found(db, "process_relations", reversed))
-        stored = &reversed;
-    if (stored) {
-        padrows::rewrite(db, "process_relations", *stored, {QStringLiteral("recstate")}, {QStringLiteral("E")});
+    const QString from = trimSpaces(source);
+    const QString to = trimSpaces(destination);
+    const padrows::Key drawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
+    static const QStringList state = {QStringLiteral("recstate")};
+    static const QVariantList edited = {QStringLiteral("E")};
+    if (padrows::found(db, "process_relations", drawn)) {
+        padrows::rewrite(db, "process_relations", drawn, state, edited);
         return;
+    }
+    if (eitherWay) {
+        const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
+        if (padrows::found(db, "process_relations", reversed)) {
+            padrows::rewrite(db, "process_relations", reversed, state, edited);
+            return;
+        }
     }
     padrows::insert(db, "process_relations",
                     {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
