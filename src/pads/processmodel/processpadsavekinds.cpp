@@ -23,11 +23,6 @@ Database &db()
     return session().writableDatabase();
 }
 
-QString joined(const QString &a, const QString &b)
-{
-    return trimSpaces(a) + QLatin1Char(' ') + trimSpaces(b);
-}
-
 const QString kAdded = QStringLiteral("A");
 const QString kEdited = QStringLiteral("E");
 
@@ -87,7 +82,7 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
                               {process, kpi, parent, dept(), left, top, kAdded});
     if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
-    audit(QStringLiteral("Process KPI"), joined(process, kpi),
+    audit(QStringLiteral("Process KPI"), process, kpi,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -103,7 +98,7 @@ void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
     }
     if (!found(d, "dept_customer", {{"dept_title", dept()}, {"customer", name}})) {
         insert(d, "dept_customer", fieldList([] { return fields({"dept_title", "customer", "recstate"}); }), {dept(), name, kAdded});
-        audit(QStringLiteral("Dept Customer"), joined(dept(), name), QStringLiteral("Add"));
+        audit(QStringLiteral("Dept Customer"), dept(), name, QStringLiteral("Add"));
     }
 }
 
@@ -116,7 +111,7 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
                fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
                fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Customer"), joined(process, customer),
+    audit(QStringLiteral("Process Customer"), process, customer,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -183,7 +178,7 @@ void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QStr
            fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
            fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, supplier, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Supplier"), joined(process, supplier), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
 }
 
 // --- Resources
@@ -198,7 +193,7 @@ void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
     }
     if (!found(d, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}})) {
         insert(d, "dept_resource", fieldList([] { return fields({"dept_title", "res_desc", "recstate"}); }), {dept(), name, kAdded});
-        audit(QStringLiteral("Dept Resource"), joined(dept(), name), QStringLiteral("Add"));
+        audit(QStringLiteral("Dept Resource"), dept(), name, QStringLiteral("Add"));
     }
 }
 
@@ -210,7 +205,7 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
            fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
            fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, resource, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Resource"), joined(process, resource), QStringLiteral("Add"));
+    audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
 }
 
 // --- IS/IT systems
@@ -237,7 +232,7 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
            fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
            fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, title, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process IT"), joined(process, title), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
 }
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
@@ -309,7 +304,7 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
         fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
         fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Document"), joined(linkedTo, document),
+    audit(QStringLiteral("Process Document"), linkedTo, document,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 

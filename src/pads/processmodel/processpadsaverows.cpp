@@ -193,6 +193,15 @@ void writeAllHeld(Walk &walk)
         writeHeld(walk, walk.held.front().table);
 }
 
+qsizetype fieldAt(const QStringList &fields, QLatin1String name)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields.at(i) == name)
+            return i;
+    }
+    return -1;
+}
+
 // A rewrite setting whole numbers (or nothing) and a plain record state: the common case of a
 // save, which re-marks and moves thousands of rows. Gives the numbers in field order and the
 // state; false for any other rewrite.
@@ -201,9 +210,10 @@ bool numbersOf(const QStringList &fields, const QVariantList &values, std::vecto
 {
     numbers.clear();
     state = QLatin1String();
+    const qsizetype stateAt = fieldAt(fields, QLatin1String("recstate"));
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QVariant &v = values.at(i);
-        if (fields.at(i) == QLatin1String("recstate")) {
+        if (i == stateAt) {
             if (v.typeId() != QMetaType::QString)
                 return false;
             const QString text = v.toString();
@@ -404,14 +414,14 @@ bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fiel
 
     // What this set and the table's other sets know stays true.
     bool stale = false;
-    const qsizetype stateAt = fields.indexOf(QStringLiteral("recstate"));
+    const qsizetype stateAt = fieldAt(fields, QLatin1String("recstate"));
     if (stateAt >= 0) {
         const QString state = trimSpaces(values.at(stateAt).toString());
         stale = isDeleted(state) && !isDeleted(it->state);
         it->state = state;
     }
     for (const KeyField &f : key) {
-        const qsizetype at = fields.indexOf(QLatin1String(f.field));
+        const qsizetype at = fieldAt(fields, QLatin1String(f.field));
         if (at >= 0 && noCaseKey(values.at(at).toString()) != noCaseKey(f.value.toString()))
             stale = true;
     }
@@ -548,6 +558,14 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
             set->offer(*k, {rowId, state});
         return false;
     });
+}
+
+bool rewriteFound(Database &db, const char *table, const Key &key, const QStringList &fields,
+                  const QVariantList &values)
+{
+    if (Walk *walk = walkOn(db); walk && complete(key))
+        return rewriteIn(*walk, setFor(*walk, table, key), key, fields, values);
+    return rewrite(db, table, key, fields, values);
 }
 
 bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,

@@ -28,6 +28,9 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
 // Rewrites the fields of the row the key finds in one statement; answers whether a row was found.
 bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
              bool hasState = true);
+// found() and then rewrite() of what it found, seeking the key once.
+bool rewriteFound(Database &db, const char *table, const Key &key, const QStringList &fields,
+                  const QVariantList &values);
 void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values);
 // rewrite, or insert the row (every field it gets) when no row holds the key; answers true when
 // a row was added.

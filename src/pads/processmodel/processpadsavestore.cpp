@@ -131,6 +131,13 @@ void ProcessPadSaveStore::audit(const QString &type, const QString &key, const Q
         WriteAuditTrail(caption(), type, key, operation);
 }
 
+void ProcessPadSaveStore::audit(const QString &type, const QString &first, const QString &second,
+                                const QString &operation) const
+{
+    if (!m_walk || m_walk->auditing)
+        WriteAuditTrail(caption(), type, trimSpaces(first) + QLatin1Char(' ') + trimSpaces(second), operation);
+}
+
 bool ProcessPadSaveStore::assumeProcessKPI() const
 {
     if (m_walk)
@@ -316,7 +323,6 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     const QString topName = trimSpaces(parentProcess);
     const QString dept = this->dept();
     const bool isTop = name == topName;
-    const QString key = dept + QLatin1Char(' ') + name;
 
     // The common case: a live row of exactly that name is rewritten, filling in only what is still
     // open. Only the fields that change are set besides the state: each of them would rewrite
@@ -441,7 +447,7 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     const bool added = padrows::upsert(
         db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}}, moved,
         {left, top, QStringLiteral("E")}, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
-    audit(QStringLiteral("Dept Process"), key, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    audit(QStringLiteral("Dept Process"), dept, name, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -596,22 +602,18 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     const padrows::Key drawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
-    if (padrows::found(db, "process_relations", drawn)) {
-        padrows::rewrite(db, "process_relations", drawn, state, edited);
+    if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))
         return;
-    }
     if (eitherWay) {
         const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
-        if (padrows::found(db, "process_relations", reversed)) {
-            padrows::rewrite(db, "process_relations", reversed, state, edited);
+        if (padrows::rewriteFound(db, "process_relations", reversed, state, edited))
             return;
-        }
     }
     padrows::insert(db, "process_relations",
                     {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
                      QStringLiteral("dest_entity"), QStringLiteral("recstate")},
                     {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
-    audit(QStringLiteral("Process Relation"), trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination),
+    audit(QStringLiteral("Process Relation"), source, destination,
           QStringLiteral("Add"));
 }
 

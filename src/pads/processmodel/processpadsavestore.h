@@ -91,6 +91,8 @@ private:
     };
     void beginWalk();
     void audit(const QString &type, const QString &key, const QString &operation) const;
+    // The key of two names, made only when the audit trail is kept.
+    void audit(const QString &type, const QString &first, const QString &second, const QString &operation) const;
     bool assumeProcessKPI() const;
     QString caption() const;
     QString dept() const;
