@@ -104,6 +104,7 @@ struct FoundRow
 {
     qint64 rowId = 0;
     QString state; // trimmed
+    bool known = false; // kept by offer()
 };
 
 // The rows of one table in one scope, by their key fields (the scope field left out).
@@ -149,11 +150,11 @@ struct KeyRows
     // the order of their row keys).
     void offer(const QString &key, const FoundRow &row)
     {
-        const auto it = rows.find(key);
-        if (it == rows.end())
-            rows.insert(key, row);
-        else if (isDeleted(it->state) && !isDeleted(row.state))
-            *it = row;
+        FoundRow &kept = rows[key];
+        if (!kept.known || (isDeleted(kept.state) && !isDeleted(row.state))) {
+            kept = row;
+            kept.known = true;
+        }
     }
 };
 
@@ -196,7 +197,7 @@ void writeAllHeld(Walk &walk)
 qsizetype fieldAt(const QStringList &fields, QLatin1String name)
 {
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (fields.at(i) == name)
+        if (fields.at(i).size() == name.size() && fields.at(i) == name)
             return i;
     }
     return -1;
@@ -378,8 +379,10 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
             appendNoCaseKeyUtf8(rowKey, query.bytes(c));
             rowKey += kEndOfField;
         }
+        // A copy of its own: the buffer stays unshared and keeps its room for the next row.
         if (complete)
-            set->offer(rowKey, {query.integer(0), stateOf(query.bytes(stateColumn, true))});
+            set->offer(QString(rowKey.constData(), rowKey.size()),
+                       {query.integer(0), stateOf(query.bytes(stateColumn, true))});
     }
     walk.sets.push_back(std::move(set));
     return *walk.sets.back();
