@@ -104,7 +104,6 @@ struct FoundRow
 {
     qint64 rowId = 0;
     QString state; // trimmed
-    bool known = false; // kept by offer()
 };
 
 // The rows of one table in one scope, by their key fields (the scope field left out).
@@ -117,9 +116,26 @@ struct KeyRows
     QList<QByteArray> fields8;
     bool scoped = false;
     QString scope; // the scope field's value, folded
-    QHash<QString, FoundRow> rows;
+    // Keys point into the set's own store of key text: thousands of rows, no string each.
+    QHash<QStringView, FoundRow> rows;
     QHash<QStringList, QString> updates; // the rewrite statement by the fields it sets
     mutable QString lookup;
+    std::vector<std::unique_ptr<char16_t[]>> store;
+    qsizetype storeUsed = 0;
+    qsizetype storeSize = 0;
+
+    QStringView kept(QStringView key)
+    {
+        if (storeSize - storeUsed < key.size()) {
+            storeSize = std::max<qsizetype>(key.size(), 16384);
+            storeUsed = 0;
+            store.push_back(std::make_unique<char16_t[]>(size_t(storeSize)));
+        }
+        char16_t *at = store.back().get() + storeUsed;
+        std::copy(key.utf16(), key.utf16() + key.size(), at);
+        storeUsed += key.size();
+        return QStringView(at, key.size());
+    }
 
     // The key's values past the scope (its fields in this set's order, as setFor matched them).
     // Made in one buffer, valid until the next call: keys are sought by the thousand.
@@ -148,13 +164,13 @@ struct KeyRows
     }
     // Keeps the row a seek finds: the first live one, else the first marked "D" (rows come in
     // the order of their row keys).
-    void offer(const QString &key, const FoundRow &row)
+    void offer(QStringView key, const FoundRow &row)
     {
-        FoundRow &kept = rows[key];
-        if (!kept.known || (isDeleted(kept.state) && !isDeleted(row.state))) {
-            kept = row;
-            kept.known = true;
-        }
+        const auto it = rows.find(key);
+        if (it == rows.end())
+            rows.insert(kept(key), row);
+        else if (isDeleted(it->state) && !isDeleted(row.state))
+            *it = row;
     }
 };
 
@@ -379,10 +395,8 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
             appendNoCaseKeyUtf8(rowKey, query.bytes(c));
             rowKey += kEndOfField;
         }
-        // A copy of its own: the buffer stays unshared and keeps its room for the next row.
         if (complete)
-            set->offer(QString(rowKey.constData(), rowKey.size()),
-                       {query.integer(0), stateOf(query.bytes(stateColumn, true))});
+            set->offer(rowKey, {query.integer(0), stateOf(query.bytes(stateColumn, true))});
     }
     walk.sets.push_back(std::move(set));
     return *walk.sets.back();
