@@ -1,6 +1,8 @@
 #include "padsavefixture.h"
 #include "pads/processmodel/processpadsaverows.h"
 
+#include <functional>
+
 namespace zerv::test {
 
 
@@ -269,6 +271,25 @@ TEST_F(PadSave, DeleteSymbolRelationsKeepsOtherModels)
 
 namespace zerv::test {
 
+namespace {
+
+// What a run of the row helpers answers and leaves, with plain statements or in a walk; the
+// transaction is rolled back.
+QStringList ranPlain(const std::function<QStringList()> &run)
+{
+    Database::Transaction t(session().writableDatabase());
+    return run();
+}
+
+QStringList ranInAWalk(const std::function<QStringList()> &run)
+{
+    Database::Transaction t(session().writableDatabase());
+    const padrows::WalkRows rows(session().writableDatabase());
+    return run();
+}
+
+} // namespace
+
 // A walk reads each table once and then seeks and writes by row key: every seek and write in it
 // must meet the rows the plain statements meet (letter case ignored for A to Z only, a live row
 // before one marked "D", rows added or rewritten during the walk seen by later seeks).
@@ -314,18 +335,8 @@ TEST_F(PadSave, WalkRowsMeetTheRowsThePlainStatementsMeet)
         upsert({{"parent_process", "Other"}, {"dest_entity", "Paint"}, {"source_entity", "Cut"}}, "E");
         return seen << modelDump();
     };
-    QStringList plain;
-    {
-        Database::Transaction t(db());
-        plain = run();
-    }
-    QStringList walked;
-    {
-        Database::Transaction t(db());
-        const padrows::WalkRows rows(db());
-        walked = run();
-    }
-    EXPECT_EQ(walked, plain);
+    const QStringList plain = ranPlain(run);
+    EXPECT_EQ(ranInAWalk(run), plain);
     EXPECT_EQ(plain.mid(0, 12), QStringList({"found .", "rewritten", "none", "found .", "added", "found A", "rewritten",
                                              "found E", "rewritten", "found D", "found E", "added"}))
         << plain.join('\n').toStdString();
@@ -365,18 +376,8 @@ TEST_F(PadSave, HeldRewritesLandAsTheirStatementsWould)
                             "FROM dept_process ORDER BY _rowid_")
                     << rows("SELECT recstate FROM process_relations");
     };
-    QStringList plain;
-    {
-        Database::Transaction t(db());
-        plain = run();
-    }
-    QStringList walked;
-    {
-        Database::Transaction t(db());
-        const padrows::WalkRows rows(db());
-        walked = run();
-    }
-    EXPECT_EQ(walked, plain);
+    const QStringList plain = ranPlain(run);
+    EXPECT_EQ(ranInAWalk(run), plain);
     EXPECT_EQ(plain, QStringList({"A", "Cut|170|integer|180|integer|note|E", "Paint||null|5|integer||A",
                                   "Saw|1|integer|2|integer||A", "E"}));
 }
