@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <functional>
+#include <unordered_map>
 
 namespace zerv {
 
@@ -476,20 +477,59 @@ void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
                      {QStringLiteral("processlevel")}, {trimSpaces(level)});
 }
 
+// What the link walk needs of a link's end, worked out once per symbol: a symbol has many links.
+struct ProcessPadSaveStore::LinkEnd
+{
+    explicit LinkEnd(const DiagramSymbol *symbol)
+        : cls(symbol->className())
+        , name(endName(symbol))
+        , placeholder(isPlaceholder(name))
+        , element(isElementClass(cls))
+        , process(isProcessClass(cls))
+        , kpi(isKpiClass(cls))
+        , left(symbol->left())
+        , top(symbol->top())
+    {}
+
+    QString cls;
+    QString name; // as the link rows hold it
+    bool placeholder;
+    bool element;
+    bool process;
+    bool kpi;
+    int left;
+    int top;
+};
+
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
 {
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
+    std::unordered_map<const DiagramSymbol *, LinkEnd> ends;
+    ends.reserve(size_t(pad.symbolCount()));
+    const auto endOf = [&](DiagramSymbol *symbol) -> const LinkEnd & {
+        auto it = ends.find(symbol);
+        if (it == ends.end()) {
+            clean(symbol);
+            it = ends.emplace(symbol, LinkEnd(symbol)).first;
+        }
+        return it->second;
+    };
     bool warn = false;
     for (DiagramLink *link : pad.links()) {
         DiagramSymbol *source = link->source();
         DiagramSymbol *destination = link->destination();
         if (!source || !destination || m_unsaved.contains(source) || m_unsaved.contains(destination))
             continue;
-        clean(source);
-        clean(destination);
-        relationOfLink(source, destination, warn);
+        const LinkEnd &from = endOf(source);
+        const LinkEnd &to = endOf(destination);
+        if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
+            SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
+                         storedName(destination->userName()), destination->top(), destination->left());
+            continue;
+        }
+        relationOfLink(from, to, warn);
     }
     padrows::writeRows();
     m_unsaved.clear();
@@ -500,10 +540,10 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
                                Prompt::Icon::Critical);
 }
 
-void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn)
+void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn)
 {
-    const QString s = source->className();
-    const QString d = destination->className();
+    const QString &s = source.cls;
+    const QString &d = destination.cls;
     // Links from the Top Process are refused (but for the department box's); links to it are kept
     // from the elements (their own link row, no relation row), left alone from stores, owned
     // processes and decisions, and refused from anything else.
@@ -513,8 +553,8 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
         return;
     }
     if (d == ProcessClass::TopProcess) {
-        if (isElementClass(s) && s != ProcessClass::Store) {
-            if (!isPlaceholder(endName(source)) && !isPlaceholder(endName(destination)))
+        if (source.element && s != ProcessClass::Store) {
+            if (!source.placeholder && !destination.placeholder)
                 elementLink(source, destination);
         } else if (s != ProcessClass::Store && s != ProcessClass::OwnedProcess && s != ProcessClass::Decision
                    && s != ProcessClass::Department) {
@@ -522,14 +562,7 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
         }
         return;
     }
-    if (s == ProcessClass::LaneStart && d == ProcessClass::LaneEnd) {
-        SaveSwimLane(storedName(source->userName()), source->top(), source->left(), storedName(destination->userName()),
-                     destination->top(), destination->left());
-        return;
-    }
-    const QString from = endName(source);
-    const QString to = endName(destination);
-    if (isPlaceholder(from) || isPlaceholder(to))
+    if (source.placeholder || destination.placeholder)
         return; // an unnamed end: said by the symbol walk
     // An element's link holds the element first, whichever way it was drawn; a document first of all.
     if (s == ProcessClass::Document) {
@@ -540,38 +573,38 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
         elementLink(destination, source);
         return;
     }
-    if (isElementClass(s)) {
+    if (source.element) {
         elementLink(source, destination);
         return;
     }
-    if (isElementClass(d)) {
+    if (destination.element) {
         elementLink(destination, source);
         return;
     }
     if (s == ProcessClass::Decision) {
-        if (isProcessClass(d) || d == ProcessClass::Decision)
-            SaveProcessRelation(from, to);
+        if (destination.process || d == ProcessClass::Decision)
+            SaveProcessRelation(source.name, destination.name);
         return;
     }
-    if (isProcessClass(d) || d == ProcessClass::Decision)
-        SaveProcessRelation(from, to);
+    if (destination.process || d == ProcessClass::Decision)
+        SaveProcessRelation(source.name, destination.name);
 }
 
-void ProcessPadSaveStore::elementLink(DiagramSymbol *element, DiagramSymbol *other)
+void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
 {
-    const QString cls = element->className();
-    const QString name = endName(element);
-    const QString otherName = endName(other);
-    const int left = element->left();
-    const int topEdge = element->top();
-    const bool towardsTop = other->className() == ProcessClass::TopProcess;
-    const bool towardsProcess = isProcessClass(other->className()) || towardsTop;
+    const QString &cls = element.cls;
+    const QString &name = element.name;
+    const QString &otherName = other.name;
+    const int left = element.left;
+    const int topEdge = element.top;
+    const bool towardsTop = other.cls == ProcessClass::TopProcess;
+    const bool towardsProcess = other.process || towardsTop;
     if (cls == ProcessClass::Document) {
         // Documents may be attached to anything on the model.
         SaveProcessDocument(otherName, name, left, topEdge);
     } else if (!towardsProcess) {
         return; // other element links are kept only towards a process
-    } else if (isKpiClass(cls)) {
+    } else if (element.kpi) {
         SaveProcessKPI(name, otherName, left, topEdge);
     } else if (cls == ProcessClass::Customer) {
         SaveProcessCustomer(otherName, name, left, topEdge);

@@ -98,8 +98,9 @@ private:
     QString dept() const;
     QString top() const;
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
-    void relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn);
-    void elementLink(DiagramSymbol *element, DiagramSymbol *other);
+    struct LinkEnd;
+    void relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn);
+    void elementLink(const LinkEnd &element, const LinkEnd &other);
     // eitherWay: a row holding the two ends the other way round is the same link.
     void saveRelation(const QString &source, const QString &destination, bool eitherWay);
     void skipPlaceholder(const QString &text);
