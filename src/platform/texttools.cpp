@@ -17,7 +17,9 @@ QStringView spacesCut(const QString &text)
 
 QString trimSpaces(const QString &text)
 {
-    return spacesCut(text).toString();
+    // Most texts have nothing to cut: they are shared, not copied.
+    const QStringView cut = spacesCut(text);
+    return cut.size() == text.size() ? text : cut.toString();
 }
 
 // The length in code units of the first `characters` characters.

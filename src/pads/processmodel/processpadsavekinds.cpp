@@ -23,11 +23,6 @@ Database &db()
     return session().writableDatabase();
 }
 
-QString joined(const QString &a, const QString &b)
-{
-    return trimSpaces(a) + QLatin1Char(' ') + trimSpaces(b);
-}
-
 const QString kAdded = QStringLiteral("A");
 const QString kEdited = QStringLiteral("E");
 
@@ -37,6 +32,14 @@ QStringList fields(std::initializer_list<const char *> names)
     for (const char *n : names)
         out << QLatin1String(n);
     return out;
+}
+
+// A list of fields made once where it is named: each lambda is its own type.
+template <typename Make>
+const QStringList &fieldList(Make make)
+{
+    static const QStringList list = make();
+    return list;
 }
 
 } // namespace
@@ -61,8 +64,8 @@ void ProcessPadSaveStore::SaveKPISymbol(const QString &perspective, const QStrin
     const QString quadrant = title.isValid() ? trimSpaces(title.toString()) : perspective;
     const QString unknown = QStringLiteral("?");
     insert(d, "kpis",
-           fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient", "xlinkevolve",
-                   "kpi_parent", "recstate"}),
+           fieldList([] { return fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient", "xlinkevolve",
+                   "kpi_parent", "recstate"}); }),
            {name, dept(), quadrant, unknown, unknown, unknown, unknown, unknown, kAdded});
     audit(QStringLiteral("KPIs"), name, QStringLiteral("Add"));
 }
@@ -73,13 +76,13 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
     const QString parent = session().strParentProcess;
     // One row per Top Process, process and KPI, whichever department saved it first.
     const bool added = upsert(d, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
-                              fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
-                              fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
-                                      "recstate"}),
+                              fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+                              fieldList([] { return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
+                                      "recstate"}); }),
                               {process, kpi, parent, dept(), left, top, kAdded});
     if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
-    audit(QStringLiteral("Process KPI"), joined(process, kpi),
+    audit(QStringLiteral("Process KPI"), process, kpi,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -90,12 +93,12 @@ void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
     Database &d = db();
     // A customer marked deleted stays so; no second row is added.
     if (!found(d, "customer", {{"customer", name}})) {
-        insert(d, "customer", fields({"customer", "recstate"}), {name, kAdded});
+        insert(d, "customer", fieldList([] { return fields({"customer", "recstate"}); }), {name, kAdded});
         audit(QStringLiteral("Customer"), name, QStringLiteral("Add"));
     }
     if (!found(d, "dept_customer", {{"dept_title", dept()}, {"customer", name}})) {
-        insert(d, "dept_customer", fields({"dept_title", "customer", "recstate"}), {dept(), name, kAdded});
-        audit(QStringLiteral("Dept Customer"), joined(dept(), name), QStringLiteral("Add"));
+        insert(d, "dept_customer", fieldList([] { return fields({"dept_title", "customer", "recstate"}); }), {dept(), name, kAdded});
+        audit(QStringLiteral("Dept Customer"), dept(), name, QStringLiteral("Add"));
     }
 }
 
@@ -105,10 +108,10 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
     // Service and cost texts of a row met again are kept.
     const bool added =
         upsert(db(), "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
-               fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
-               fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+               fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+               fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Customer"), joined(process, customer),
+    audit(QStringLiteral("Process Customer"), process, customer,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -120,6 +123,7 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
     const QString parent = trimSpaces(session().strCurrentDept);
     // A department of that title, of any kind and also one marked deleted, is the supplier.
     if (!found(d, "departments", {{"dept_title", name}})) {
+        writeRows();
         const bool add = mayAdd(CheckNewDepartment(name));
         // The re-add check and the department store write beside the walk's rows.
         forgetRows();
@@ -128,7 +132,7 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
     }
     // The pad's link of a supplier to its department carries no record state.
     if (!found(d, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}}))
-        insert(d, "tblorganisationstructure", fields({"source_entity", "dest_entity"}), {name, parent});
+        insert(d, "tblorganisationstructure", fieldList([] { return fields({"source_entity", "dest_entity"}); }), {name, parent});
 }
 
 void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent)
@@ -171,10 +175,10 @@ void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QStr
     const QString parent = session().strParentProcess;
     upsert(db(), "processsupplier",
            {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
-           fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
-           fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+           fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+           fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, supplier, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Supplier"), joined(process, supplier), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
 }
 
 // --- Resources
@@ -184,12 +188,12 @@ void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
     Database &d = db();
     // A resource marked deleted is neither restored nor added again.
     if (!found(d, "resources", {{"res_desc", name}})) {
-        insert(d, "resources", fields({"res_desc", "recstate"}), {name, kAdded});
+        insert(d, "resources", fieldList([] { return fields({"res_desc", "recstate"}); }), {name, kAdded});
         audit(QStringLiteral("REsource"), name, QStringLiteral("Add"));
     }
     if (!found(d, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}})) {
-        insert(d, "dept_resource", fields({"dept_title", "res_desc", "recstate"}), {dept(), name, kAdded});
-        audit(QStringLiteral("Dept Resource"), joined(dept(), name), QStringLiteral("Add"));
+        insert(d, "dept_resource", fieldList([] { return fields({"dept_title", "res_desc", "recstate"}); }), {dept(), name, kAdded});
+        audit(QStringLiteral("Dept Resource"), dept(), name, QStringLiteral("Add"));
     }
 }
 
@@ -198,10 +202,10 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
     const QString parent = session().strParentProcess;
     // One row serves a resource within one Top Process, whatever process it was first saved for.
     upsert(db(), "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
-           fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
-           fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+           fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+           fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, resource, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Resource"), joined(process, resource), QStringLiteral("Add"));
+    audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
 }
 
 // --- IS/IT systems
@@ -211,11 +215,12 @@ void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
     Database &d = db();
     if (found(d, "tblISIT", {{"Title", title}}))
         return;
+    writeRows();
     const bool add = mayAdd(CheckNewISIT(title));
     forgetRows();
     if (!add)
         return;
-    insert(d, "tblISIT", fields({"Title", "coordx", "coordy", "recstate"}), {title, 1000, 1000, kAdded});
+    insert(d, "tblISIT", fieldList([] { return fields({"Title", "coordx", "coordy", "recstate"}); }), {title, 1000, 1000, kAdded});
     audit(QStringLiteral("IT System"), title, QStringLiteral("Add"));
 }
 
@@ -224,10 +229,10 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
     const QString parent = session().strParentProcess;
     upsert(db(), "tblProcessIT",
            {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
-           fields({"coord_x", "coord_y", "recstate"}), {left, top, kEdited},
-           fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}),
+           fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+           fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, title, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process IT"), joined(process, title), QStringLiteral("Edit"));
+    audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
 }
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
@@ -236,15 +241,15 @@ void ProcessPadSaveStore::SaveStakeholderSymbol(const QString &name)
 {
     Database &d = db();
     if (!found(d, "stakeholder", {{"stakeholder_name", name}}))
-        insert(d, "stakeholder", fields({"stakeholder_name", "recstate"}), {name, kAdded});
+        insert(d, "stakeholder", fieldList([] { return fields({"stakeholder_name", "recstate"}); }), {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessStakeholder(const QString &name, int top, int left)
 {
     // A placement marked deleted comes back with the symbol drawn again.
     upsert(db(), "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
-           fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
-           fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}),
+           fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
+           fieldList([] { return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
 }
 
@@ -255,14 +260,14 @@ void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
         return;
     Database &d = db();
     if (!found(d, "tblStore", {{"storetitle", name}}))
-        insert(d, "tblStore", fields({"storetitle", "recstate"}), {name, kAdded});
+        insert(d, "tblStore", fieldList([] { return fields({"storetitle", "recstate"}); }), {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int left)
 {
     upsert(db(), "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
-           fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
-           fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}),
+           fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
+           fieldList([] { return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
 }
 
@@ -273,9 +278,9 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString 
     // Every save from the pad leaves the decision "A"; the decision window's fields are kept.
     const QString parent = this->top();
     upsert(db(), "tblprocess_or", {{"process_name", parent}, {"or_name", name}},
-           fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}),
+           fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
            {parent, name, title, left, top, kAdded},
-           fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}),
+           fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
            {parent, name, title, left, top, kAdded});
 }
 
@@ -284,10 +289,10 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int 
     Database &d = db();
     const QString parent = this->top();
     upsert(d, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-           fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}), {parent, name, left, top, kEdited},
-           fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}), {parent, name, left, top, kAdded});
+           fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kEdited},
+           fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kAdded});
     if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
-        insert(d, "tblDocumentList", fields({"DocumentName", "recstate"}), {name, kAdded});
+        insert(d, "tblDocumentList", fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top)
@@ -296,10 +301,10 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
     const bool added = upsert(
         db(), "tblDocumentRegister",
         {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
-        fields({"coordx", "coordy", "recstate"}), {left, top, kEdited},
-        fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}),
+        fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
+        fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Document"), joined(linkedTo, document),
+    audit(QStringLiteral("Process Document"), linkedTo, document,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -309,8 +314,8 @@ void ProcessPadSaveStore::SaveLaneOwnerSymbol(const QString &name, int top, int 
 {
     const QString parent = this->top();
     upsert(db(), "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
-           fields({"coordx", "coordy", "recstate"}), {top, left, kAdded},
-           fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}),
+           fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded},
+           fieldList([] { return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}); }),
            {parent, dept(), name, top, left, kAdded});
 }
 
@@ -319,10 +324,10 @@ void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int s
 {
     const QString parent = this->top();
     upsert(db(), "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
-           fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}),
+           fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
            {end, startTop, startLeft, endTop, endLeft, kAdded},
-           fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
-                   "recstate"}),
+           fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
+                   "recstate"}); }),
            {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});
 }
 
@@ -342,7 +347,7 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
                "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
                {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
     if (changed == 0)
-        insert(d, "diagramnotes", fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}),
+        insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),
                {diagram, text, left, top, width, height});
 }
 

@@ -1,13 +1,14 @@
 #include "pads/processmodel/processpadsaverows.h"
 
 #include "platform/database.h"
+#include "platform/rowbatch.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,57 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
 // The fields of one key joined, each folded and ended by a separator no typed name holds.
 constexpr QChar kEndOfField = QChar(0);
 
+// The key of a stored value read as UTF-8, as appendNoCaseKey makes it of the text.
+void appendNoCaseKeyUtf8(QString &out, QByteArrayView utf8)
+{
+    const qsizetype start = out.size();
+    const qsizetype n = utf8.size();
+    out.resize(start + n);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            // Past plain ASCII: the rest as text.
+            out.resize(start + i);
+            appendNoCaseKey(out, QString::fromUtf8(utf8.sliced(i)));
+            return;
+        }
+        to[i] = c >= 'A' && c <= 'Z' ? char16_t(c | 0x20) : char16_t(c);
+    }
+}
+
+// A stored record state (trimmed), the usual letters shared rather than made per row.
+QString stateOf(QByteArrayView trimmed)
+{
+    static const QString letters[] = {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("E")};
+    if (trimmed.size() == 1) {
+        switch (trimmed.front()) {
+        case 'A':
+            return letters[0];
+        case 'D':
+            return letters[1];
+        case 'E':
+            return letters[2];
+        default:
+            break;
+        }
+    }
+    return QString::fromUtf8(trimmed);
+}
+
+// Whether key is noCaseKey(text), without making it.
+bool isKeyOf(QStringView key, QStringView text)
+{
+    if (key.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) != key[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 bool isDeleted(const QString &state)
 {
     return state == QLatin1String("D");
@@ -59,20 +111,42 @@ struct KeyRows
 {
     QString table;
     QStringList fields;
+    // The same as the savers name them, to tell the set apart without making strings.
+    QByteArray table8;
+    QList<QByteArray> fields8;
     bool scoped = false;
     QString scope; // the scope field's value, folded
-    QHash<QString, FoundRow> rows;
+    // Keys point into the set's own store of key text: thousands of rows, no string each.
+    QHash<QStringView, FoundRow> rows;
     QHash<QStringList, QString> updates; // the rewrite statement by the fields it sets
+    mutable QString lookup;
+    std::vector<std::unique_ptr<char16_t[]>> store;
+    qsizetype storeUsed = 0;
+    qsizetype storeSize = 0;
+
+    QStringView kept(QStringView key)
+    {
+        if (storeSize - storeUsed < key.size()) {
+            storeSize = std::max<qsizetype>(key.size(), 16384);
+            storeUsed = 0;
+            store.push_back(std::make_unique<char16_t[]>(size_t(storeSize)));
+        }
+        char16_t *at = store.back().get() + storeUsed;
+        std::copy(key.utf16(), key.utf16() + key.size(), at);
+        storeUsed += key.size();
+        return QStringView(at, key.size());
+    }
 
     // The key's values past the scope (its fields in this set's order, as setFor matched them).
-    QString keyOf(const Key &key) const
+    // Made in one buffer, valid until the next call: keys are sought by the thousand.
+    const QString &keyOf(const Key &key) const
     {
-        QString out;
+        lookup.resize(0);
         for (qsizetype i = scoped ? 1 : 0; i < key.size(); ++i) {
-            appendNoCaseKey(out, key.at(i).value.toString());
-            out += kEndOfField;
+            appendNoCaseKey(lookup, key.at(i).value.toString());
+            lookup += kEndOfField;
         }
-        return out;
+        return lookup;
     }
     // The same of a row given by its fields and values; none when a key field is missing or
     // null (such a row is never found).
@@ -90,22 +164,149 @@ struct KeyRows
     }
     // Keeps the row a seek finds: the first live one, else the first marked "D" (rows come in
     // the order of their row keys).
-    void offer(const QString &key, const FoundRow &row)
+    void offer(QStringView key, const FoundRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
-            rows.insert(key, row);
+            rows.insert(kept(key), row);
         else if (isDeleted(it->state) && !isDeleted(row.state))
             *it = row;
     }
+};
+
+// Rewrites of one table held back to go in one statement, all setting the same fields.
+struct HeldRows
+{
+    QString table;
+    QStringList fields;
+    QLatin1String state;
+    std::unique_ptr<RowBatch> rows;
 };
 
 struct Walk
 {
     Database *db = nullptr;
     std::vector<std::unique_ptr<KeyRows>> sets;
+    std::vector<HeldRows> held; // at most one per table
     Walk *outer = nullptr;
 };
+
+void writeHeld(Walk &walk, const QString &table)
+{
+    for (auto it = walk.held.begin(); it != walk.held.end(); ++it) {
+        if (it->table == table) {
+            // Taken out first: a failed statement is not run again.
+            const std::unique_ptr<RowBatch> rows = std::move(it->rows);
+            walk.held.erase(it);
+            rows->flush();
+            return;
+        }
+    }
+}
+
+void writeAllHeld(Walk &walk)
+{
+    while (!walk.held.empty())
+        writeHeld(walk, walk.held.front().table);
+}
+
+qsizetype fieldAt(const QStringList &fields, QLatin1String name)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).size() == name.size() && fields.at(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+// A rewrite setting whole numbers (or nothing) and a plain record state: the common case of a
+// save, which re-marks and moves thousands of rows. Gives the numbers in field order and the
+// state; false for any other rewrite.
+bool numbersOf(const QStringList &fields, const QVariantList &values, std::vector<std::optional<qint64>> &numbers,
+               QLatin1String &state)
+{
+    numbers.clear();
+    state = QLatin1String();
+    const qsizetype stateAt = fieldAt(fields, QLatin1String("recstate"));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (i == stateAt) {
+            if (v.typeId() != QMetaType::QString)
+                return false;
+            const QString text = v.toString();
+            if (text == QLatin1String("E"))
+                state = QLatin1String("E");
+            else if (text == QLatin1String("A"))
+                state = QLatin1String("A");
+            else
+                return false;
+        } else if (!v.isValid() || v.isNull()) {
+            numbers.push_back(std::nullopt);
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+            numbers.push_back(v.toLongLong());
+        } else {
+            return false;
+        }
+    }
+    return numbers.size() <= 4;
+}
+
+QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state)
+{
+    QStringList sets;
+    int n = 0;
+    for (const QString &f : fields) {
+        if (f == QLatin1String("recstate"))
+            sets << QStringLiteral("\"recstate\" = '%1'").arg(state);
+        else
+            sets << QStringLiteral("\"%1\" = r.value->>%2").arg(f).arg(++n);
+    }
+    const QString set = sets.join(QStringLiteral(", "));
+    if (n == 0)
+        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))").arg(table, set);
+    return QStringLiteral("UPDATE \"%1\" SET %2 FROM json_each(?) AS r WHERE \"%1\"._rowid_ = r.value->>0")
+        .arg(table, set);
+}
+
+// Holds back the rewrite of one row when it is of the common kind; answers false when it was
+// not (the caller writes it at once).
+bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+{
+    static thread_local std::vector<std::optional<qint64>> numbers;
+    QLatin1String state;
+    if (!numbersOf(fields, values, numbers, state))
+        return false;
+    auto it = std::find_if(walk.held.begin(), walk.held.end(), [&](const HeldRows &h) { return h.table == table; });
+    if (it != walk.held.end() && (it->fields != fields || it->state != state)) {
+        // Another kind of rewrite of the same table: those held go first, in their order.
+        writeHeld(walk, table);
+        it = walk.held.end();
+    }
+    if (it == walk.held.end()) {
+        walk.held.push_back({table, fields, state,
+                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state))});
+        it = walk.held.end() - 1;
+    }
+    RowBatch &rows = *it->rows;
+    switch (numbers.size()) {
+    case 0:
+        rows.add(rowId);
+        break;
+    case 1:
+        rows.add(rowId, {numbers[0]});
+        break;
+    case 2:
+        rows.add(rowId, {numbers[0], numbers[1]});
+        break;
+    case 3:
+        rows.add(rowId, {numbers[0], numbers[1], numbers[2]});
+        break;
+    default:
+        rows.add(rowId, {numbers[0], numbers[1], numbers[2], numbers[3]});
+        break;
+    }
+    return true;
+}
 
 Walk *activeWalk = nullptr;
 
@@ -133,21 +334,20 @@ bool complete(const Key &key)
 
 KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
 {
-    const QLatin1String t(table);
     const bool scoped = key.size() > 1;
     std::optional<QString> scope;
     for (const auto &set : walk.sets) {
-        if (set->table != t || set->scoped != scoped || set->fields.size() != key.size())
+        if (set->scoped != scoped || set->fields8.size() != key.size() || qstrcmp(set->table8, table) != 0)
             continue;
         bool same = true;
         for (qsizetype i = 0; i < key.size() && same; ++i)
-            same = set->fields.at(i) == QLatin1String(key.at(i).field);
+            same = qstrcmp(set->fields8.at(i), key.at(i).field) == 0;
         if (!same)
             continue;
         if (scoped) {
             if (!scope)
-                scope = noCaseKey(key.first().value.toString());
-            if (set->scope != *scope)
+                scope = key.first().value.toString();
+            if (!isKeyOf(set->scope, *scope))
                 continue;
         }
         return set.get();
@@ -160,9 +360,13 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
 {
     if (KeyRows *set = existingSet(walk, table, key))
         return *set;
+    writeHeld(walk, QLatin1String(table));
     auto set = std::make_unique<KeyRows>();
     set->table = QLatin1String(table);
     set->fields = namesOf(key);
+    set->table8 = table;
+    for (const KeyField &k : key)
+        set->fields8 << QByteArray(k.field);
     set->scoped = key.size() > 1;
     QStringList columns;
     for (const QString &f : set->fields)
@@ -175,32 +379,24 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
         params << key.first().value;
     }
     sql += QStringLiteral(" ORDER BY _rowid_");
-    // Read straight from the statement: a walk may read thousands of rows here.
-    try {
-        SQLite::Statement &st = walk.db->prepare(sql);
-        StatementScope scope(st);
-        for (qsizetype i = 0; i < params.size(); ++i)
-            bindVariant(st, int(i + 1), params.at(i));
-        const int first = set->scoped ? 2 : 1;
-        const int stateColumn = int(set->fields.size()) + 1;
-        QString key;
-        while (st.executeStep()) {
-            key.clear();
-            bool complete = true;
-            for (int c = first; c < stateColumn && complete; ++c) {
-                const SQLite::Column column = st.getColumn(c);
-                complete = !column.isNull();
-                appendNoCaseKey(key, QString::fromUtf8(column.getText(), column.getBytes()));
-                key += kEndOfField;
-            }
-            if (!complete)
-                continue;
-            const SQLite::Column state = st.getColumn(stateColumn);
-            set->offer(key, {st.getColumn(0).getInt64(),
-                             trimSpaces(QString::fromUtf8(state.getText(), state.getBytes()))});
+    // Read straight from the statement, keys made from its UTF-8: a walk may read thousands of
+    // rows here.
+    RawQuery query(*walk.db, sql);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query.bindText(int(i + 1), params.at(i).toString());
+    const int first = set->scoped ? 2 : 1;
+    const int stateColumn = int(set->fields.size()) + 1;
+    QString rowKey;
+    while (query.step()) {
+        rowKey.resize(0);
+        bool complete = true;
+        for (int c = first; c < stateColumn && complete; ++c) {
+            complete = !query.isNull(c);
+            appendNoCaseKeyUtf8(rowKey, query.bytes(c));
+            rowKey += kEndOfField;
         }
-    } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+        if (complete)
+            set->offer(rowKey, {query.integer(0), stateOf(query.bytes(stateColumn, true))});
     }
     walk.sets.push_back(std::move(set));
     return *walk.sets.back();
@@ -218,28 +414,31 @@ bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fiel
     const auto it = set.rows.find(set.keyOf(key));
     if (it == set.rows.end())
         return false;
-    auto sql = set.updates.find(fields);
-    if (sql == set.updates.end()) {
-        QStringList sets;
-        for (const QString &f : fields)
-            sets << QStringLiteral("\"%1\" = ?").arg(f);
-        sql = set.updates.insert(fields, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
-                                             .arg(set.table, sets.join(QStringLiteral(", "))));
+    if (!hold(walk, set.table, it->rowId, fields, values)) {
+        writeHeld(walk, set.table);
+        auto sql = set.updates.find(fields);
+        if (sql == set.updates.end()) {
+            QStringList sets;
+            for (const QString &f : fields)
+                sets << QStringLiteral("\"%1\" = ?").arg(f);
+            sql = set.updates.insert(fields, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
+                                                 .arg(set.table, sets.join(QStringLiteral(", "))));
+        }
+        QVariantList params = values;
+        params << it->rowId;
+        walk.db->exec(*sql, params);
     }
-    QVariantList params = values;
-    params << it->rowId;
-    walk.db->exec(*sql, params);
 
     // What this set and the table's other sets know stays true.
     bool stale = false;
-    const qsizetype stateAt = fields.indexOf(QStringLiteral("recstate"));
+    const qsizetype stateAt = fieldAt(fields, QLatin1String("recstate"));
     if (stateAt >= 0) {
         const QString state = trimSpaces(values.at(stateAt).toString());
         stale = isDeleted(state) && !isDeleted(it->state);
         it->state = state;
     }
     for (const KeyField &f : key) {
-        const qsizetype at = fields.indexOf(QLatin1String(f.field));
+        const qsizetype at = fieldAt(fields, QLatin1String(f.field));
         if (at >= 0 && noCaseKey(values.at(at).toString()) != noCaseKey(f.value.toString()))
             stale = true;
     }
@@ -268,14 +467,40 @@ WalkRows::~WalkRows()
     delete walk;
 }
 
-void forgetRows()
+void writeRows()
 {
     if (activeWalk)
+        writeAllHeld(*activeWalk);
+}
+
+void forgetRows()
+{
+    if (activeWalk) {
+        writeAllHeld(*activeWalk);
         activeWalk->sets.clear();
+    }
+}
+
+void rewriteRow(Database &db, const char *table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+{
+    Walk *walk = walkOn(db);
+    if (walk && hold(*walk, QLatin1String(table), rowId, fields, values))
+        return;
+    if (walk)
+        writeHeld(*walk, QLatin1String(table));
+    QStringList sets;
+    for (const QString &f : fields)
+        sets << QStringLiteral("\"%1\" = ?").arg(f);
+    QVariantList params = values;
+    params << rowId;
+    db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), sets.join(QStringLiteral(", "))),
+            params);
 }
 
 bool hasRows(Database &db, const char *table)
 {
+    if (Walk *walk = walkOn(db))
+        writeHeld(*walk, QLatin1String(table));
     return db.scalar(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(QLatin1String(table))).isValid();
 }
 
@@ -288,6 +513,8 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
             return std::nullopt;
         return it->state;
     }
+    if (Walk *walk = walkOn(db))
+        writeHeld(*walk, QLatin1String(table));
     QVariantList params;
     const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE _rowid_ = %3")
                             .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
@@ -306,6 +533,7 @@ bool rewrite(Database &db, const char *table, const Key &key, const QStringList 
         if (KeyRows *set = existingSet(*walk, table, key))
             return rewriteIn(*walk, *set, key, fields, values);
         dropOthers(*walk, QLatin1String(table), nullptr);
+        writeHeld(*walk, QLatin1String(table));
     }
     QStringList sets;
     for (const QString &f : fields)
@@ -347,6 +575,14 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
             set->offer(*k, {rowId, state});
         return false;
     });
+}
+
+bool rewriteFound(Database &db, const char *table, const Key &key, const QStringList &fields,
+                  const QVariantList &values)
+{
+    if (Walk *walk = walkOn(db); walk && complete(key))
+        return rewriteIn(*walk, setFor(*walk, table, key), key, fields, values);
+    return rewrite(db, table, key, fields, values);
 }
 
 bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,

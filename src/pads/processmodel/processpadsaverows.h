@@ -28,17 +28,26 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
 // Rewrites the fields of the row the key finds in one statement; answers whether a row was found.
 bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
              bool hasState = true);
+// found() and then rewrite() of what it found, seeking the key once.
+bool rewriteFound(Database &db, const char *table, const Key &key, const QStringList &fields,
+                  const QVariantList &values);
 void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values);
 // rewrite, or insert the row (every field it gets) when no row holds the key; answers true when
 // a row was added.
 bool upsert(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
             const QStringList &newFields, const QVariantList &newValues);
 
+// Rewrites the fields of one row by its row key.
+void rewriteRow(Database &db, const char *table, qint64 rowId, const QStringList &fields, const QVariantList &values);
+
 // While one lives, the functions above read the rows they seek on its database once per table and
 // scope (the rows sharing the key's first field, or the whole table for a one-field key), find
-// keys there and write the rows they found by row key: a save walk seeks thousands of keys. Code
-// that writes those tables by other means during the walk (cascades, re-add checks) calls
-// forgetRows() after it.
+// keys there and write the rows they found by row key: a save walk seeks thousands of keys.
+// Rewrites that set whole numbers and a record state of "A" or "E" are held back and written
+// together, per table in one statement, before anything else here reads or writes that table.
+// Code that reads or writes those tables by other means during the walk (cascades, re-add
+// checks, its own statements) calls writeRows() before it and forgetRows() after it; the walk
+// calls writeRows() at its end.
 class WalkRows
 {
 public:
@@ -47,6 +56,7 @@ public:
     WalkRows(const WalkRows &) = delete;
     WalkRows &operator=(const WalkRows &) = delete;
 };
+void writeRows();
 void forgetRows();
 
 } // namespace padrows

@@ -18,6 +18,9 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <functional>
+#include <unordered_map>
+
 namespace zerv {
 
 namespace {
@@ -129,6 +132,13 @@ void ProcessPadSaveStore::audit(const QString &type, const QString &key, const Q
         WriteAuditTrail(caption(), type, key, operation);
 }
 
+void ProcessPadSaveStore::audit(const QString &type, const QString &first, const QString &second,
+                                const QString &operation) const
+{
+    if (!m_walk || m_walk->auditing)
+        WriteAuditTrail(caption(), type, trimSpaces(first) + QLatin1Char(' ') + trimSpaces(second), operation);
+}
+
 bool ProcessPadSaveStore::assumeProcessKPI() const
 {
     if (m_walk)
@@ -181,6 +191,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         saveSymbol(symbol, printOrder, renamed);
     }
     SaveProcessLevel(level);
+    padrows::writeRows();
     if (!m_skipped.isEmpty()) {
         QStringList texts = m_skipped.values();
         texts.sort();
@@ -202,7 +213,10 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     // cascade refuses (it told the user why) leaves the symbol, its placement and its links
     // unsaved: its text names another record.
     const bool changed = !isPlaceholder(old) && old != name;
-    const auto refused = [&](CascadeResult result) {
+    // The cascade reads and writes the walk's tables itself.
+    const auto refused = [&](const std::function<CascadeResult()> &cascade) {
+        padrows::writeRows();
+        const CascadeResult result = cascade();
         padrows::forgetRows();
         if (result == CascadeResult::Done)
             return false;
@@ -212,7 +226,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
         if (!changed)
             return true;
-        if (refused(cascade(old, name)))
+        if (refused([&] { return cascade(old, name); }))
             return false;
         renamed = true;
         return true;
@@ -285,11 +299,11 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         if (carry(RenameKPI))
             SaveKPISymbol(perspectiveOf(cls), name);
     } else if (cls == ProcessClass::LaneOwner) {
-        if (!changed || !refused(RenameLaneOwner(top(), dept(), old, name)))
+        if (!changed || !refused([&] { return RenameLaneOwner(top(), dept(), old, name); }))
             SaveLaneOwnerSymbol(name, topEdge, left);
     } else if (cls == ProcessClass::Store) {
         // A renamed store does not redraw the pad.
-        if (!changed || !refused(RenameStore(old, name))) {
+        if (!changed || !refused([&] { return RenameStore(old, name); })) {
             SaveStoreSymbol(name);
             SaveProcessStore(name, topEdge, left);
         }
@@ -310,45 +324,61 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     const QString topName = trimSpaces(parentProcess);
     const QString dept = this->dept();
     const bool isTop = name == topName;
-    const QString key = dept + QLatin1Char(' ') + name;
 
     // The common case: a live row of exactly that name is rewritten, filling in only what is still
     // open. Only the fields that change are set besides the state: each of them would rewrite
     // its indexes even when it kept its value.
     int rewritten = 0;
-    const QList<QVariantList> live =
-        db.rows("SELECT _rowid_, parent_process, dept_title, objective_name, printorder FROM process WHERE "
-                "process_name = ? COLLATE NOCASE AND trim(process_name) = ? AND (recstate IS NULL OR "
-                "trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1",
-                {name, name});
-    if (!live.isEmpty()) {
-        const QVariantList &r = live.first();
-        const auto open = [](const QVariant &v) { return v.isValid() && trimSpaces(v.toString()) == QLatin1String("."); };
-        const QVariant &order = r.at(4);
-        const bool noOrder = !order.isValid()
-                             || ((order.typeId() == QMetaType::Int || order.typeId() == QMetaType::LongLong
-                                  || order.typeId() == QMetaType::Double)
-                                 && order.toDouble() == 0);
-        QString sets = QStringLiteral("recstate = 'E'");
-        QVariantList params;
-        const auto set = [&](const char *field, const QVariant &value) {
-            sets += QStringLiteral(", %1 = ?").arg(QLatin1String(field));
-            params << value;
-        };
-        if (open(r.at(1)) && !isTop)
-            set("parent_process", parentProcess);
-        if (open(r.at(2)))
-            set("dept_title", dept);
-        if (open(r.at(3)) && m_topIsObjective)
-            set("objective_name", parentProcess);
-        if (noOrder)
-            set("printorder", printOrder);
-        params << r.at(0);
-        rewritten = db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets), params);
+    qint64 liveRow = 0;
+    QString sets = QStringLiteral("recstate = 'E'");
+    QVariantList params;
+    {
+        static const QString sql = QStringLiteral(
+            "SELECT _rowid_, parent_process, dept_title, objective_name, printorder FROM process WHERE "
+            "process_name = ? COLLATE NOCASE AND trim(process_name) = ? AND (recstate IS NULL OR "
+            "trim(recstate) <> 'D') ORDER BY _rowid_ LIMIT 1");
+        RawQuery live(db, sql);
+        live.bindText(1, name);
+        live.bindText(2, name);
+        if (live.step()) {
+            liveRow = live.integer(0);
+            const auto open = [&](int c) { return !live.isNull(c) && live.bytes(c, true) == QByteArrayView("."); };
+            const QVariant order = live.value(4);
+            const bool noOrder = !order.isValid()
+                                 || ((order.typeId() == QMetaType::Int || order.typeId() == QMetaType::LongLong
+                                      || order.typeId() == QMetaType::Double)
+                                     && order.toDouble() == 0);
+            const auto set = [&](const char *field, const QVariant &value) {
+                sets += QStringLiteral(", %1 = ?").arg(QLatin1String(field));
+                params << value;
+            };
+            if (open(1) && !isTop)
+                set("parent_process", parentProcess);
+            if (open(2))
+                set("dept_title", dept);
+            if (open(3) && m_topIsObjective)
+                set("objective_name", parentProcess);
+            if (noOrder)
+                set("printorder", printOrder);
+        }
+    }
+    if (liveRow != 0) {
+        if (params.isEmpty()) {
+            // A re-mark alone goes with the others in one statement: it changes nothing the
+            // statements here read.
+            static const QStringList state = {QStringLiteral("recstate")};
+            padrows::rewriteRow(db, "process", liveRow, state, {QStringLiteral("E")});
+            rewritten = 1;
+        } else {
+            padrows::writeRows();
+            params << liveRow;
+            rewritten = db.exec(QStringLiteral("UPDATE process SET %1 WHERE _rowid_ = ?").arg(sets), params);
+        }
     }
     if (rewritten > 0) {
         audit(QStringLiteral("Process"), name, QStringLiteral("Edit"));
     } else {
+        padrows::writeRows();
         std::optional<ProcessRowState> row = processRow(db, name);
         bool restored = false;
         if (!row || row->recstate == QLatin1String("D")) {
@@ -411,13 +441,14 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     // placement marked deleted returns with the process drawn again.
     if (isTop)
         return true;
+    static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
+                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
+                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
     const bool added = padrows::upsert(
-        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
-        {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")}, {left, top, QStringLiteral("E")},
-        {QStringLiteral("dept_title"), QStringLiteral("process_name"), QStringLiteral("parent_process"),
-         QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")},
-        {dept, name, parentProcess, left, top, QStringLiteral("A")});
-    audit(QStringLiteral("Dept Process"), key, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}}, moved,
+        {left, top, QStringLiteral("E")}, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
+    audit(QStringLiteral("Dept Process"), dept, name, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -425,6 +456,7 @@ void ProcessPadSaveStore::MarkProcessDecomposed(const QString &name)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
+    padrows::writeRows();
     const std::optional<ProcessRowState> row = processRow(db, storedName(name));
     if (!row || row->recstate == QLatin1String("D"))
         return;
@@ -445,21 +477,61 @@ void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
                      {QStringLiteral("processlevel")}, {trimSpaces(level)});
 }
 
+// What the link walk needs of a link's end, worked out once per symbol: a symbol has many links.
+struct ProcessPadSaveStore::LinkEnd
+{
+    explicit LinkEnd(const DiagramSymbol *symbol)
+        : cls(symbol->className())
+        , name(endName(symbol))
+        , placeholder(isPlaceholder(name))
+        , element(isElementClass(cls))
+        , process(isProcessClass(cls))
+        , kpi(isKpiClass(cls))
+        , left(symbol->left())
+        , top(symbol->top())
+    {}
+
+    QString cls;
+    QString name; // as the link rows hold it
+    bool placeholder;
+    bool element;
+    bool process;
+    bool kpi;
+    int left;
+    int top;
+};
+
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
 {
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
+    std::unordered_map<const DiagramSymbol *, LinkEnd> ends;
+    ends.reserve(size_t(pad.symbolCount()));
+    const auto endOf = [&](DiagramSymbol *symbol) -> const LinkEnd & {
+        auto it = ends.find(symbol);
+        if (it == ends.end()) {
+            clean(symbol);
+            it = ends.emplace(symbol, LinkEnd(symbol)).first;
+        }
+        return it->second;
+    };
     bool warn = false;
     for (DiagramLink *link : pad.links()) {
         DiagramSymbol *source = link->source();
         DiagramSymbol *destination = link->destination();
         if (!source || !destination || m_unsaved.contains(source) || m_unsaved.contains(destination))
             continue;
-        clean(source);
-        clean(destination);
-        relationOfLink(source, destination, warn);
+        const LinkEnd &from = endOf(source);
+        const LinkEnd &to = endOf(destination);
+        if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
+            SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
+                         storedName(destination->userName()), destination->top(), destination->left());
+            continue;
+        }
+        relationOfLink(from, to, warn);
     }
+    padrows::writeRows();
     m_unsaved.clear();
     if (warn)
         Prompt::current().tell(kTitle,
@@ -468,10 +540,10 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
                                Prompt::Icon::Critical);
 }
 
-void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn)
+void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn)
 {
-    const QString s = source->className();
-    const QString d = destination->className();
+    const QString &s = source.cls;
+    const QString &d = destination.cls;
     // Links from the Top Process are refused (but for the department box's); links to it are kept
     // from the elements (their own link row, no relation row), left alone from stores, owned
     // processes and decisions, and refused from anything else.
@@ -481,8 +553,8 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
         return;
     }
     if (d == ProcessClass::TopProcess) {
-        if (isElementClass(s) && s != ProcessClass::Store) {
-            if (!isPlaceholder(endName(source)) && !isPlaceholder(endName(destination)))
+        if (source.element && s != ProcessClass::Store) {
+            if (!source.placeholder && !destination.placeholder)
                 elementLink(source, destination);
         } else if (s != ProcessClass::Store && s != ProcessClass::OwnedProcess && s != ProcessClass::Decision
                    && s != ProcessClass::Department) {
@@ -490,14 +562,7 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
         }
         return;
     }
-    if (s == ProcessClass::LaneStart && d == ProcessClass::LaneEnd) {
-        SaveSwimLane(storedName(source->userName()), source->top(), source->left(), storedName(destination->userName()),
-                     destination->top(), destination->left());
-        return;
-    }
-    const QString from = endName(source);
-    const QString to = endName(destination);
-    if (isPlaceholder(from) || isPlaceholder(to))
+    if (source.placeholder || destination.placeholder)
         return; // an unnamed end: said by the symbol walk
     // An element's link holds the element first, whichever way it was drawn; a document first of all.
     if (s == ProcessClass::Document) {
@@ -508,38 +573,38 @@ void ProcessPadSaveStore::relationOfLink(DiagramSymbol *source, DiagramSymbol *d
         elementLink(destination, source);
         return;
     }
-    if (isElementClass(s)) {
+    if (source.element) {
         elementLink(source, destination);
         return;
     }
-    if (isElementClass(d)) {
+    if (destination.element) {
         elementLink(destination, source);
         return;
     }
     if (s == ProcessClass::Decision) {
-        if (isProcessClass(d) || d == ProcessClass::Decision)
-            SaveProcessRelation(from, to);
+        if (destination.process || d == ProcessClass::Decision)
+            SaveProcessRelation(source.name, destination.name);
         return;
     }
-    if (isProcessClass(d) || d == ProcessClass::Decision)
-        SaveProcessRelation(from, to);
+    if (destination.process || d == ProcessClass::Decision)
+        SaveProcessRelation(source.name, destination.name);
 }
 
-void ProcessPadSaveStore::elementLink(DiagramSymbol *element, DiagramSymbol *other)
+void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
 {
-    const QString cls = element->className();
-    const QString name = endName(element);
-    const QString otherName = endName(other);
-    const int left = element->left();
-    const int topEdge = element->top();
-    const bool towardsTop = other->className() == ProcessClass::TopProcess;
-    const bool towardsProcess = isProcessClass(other->className()) || towardsTop;
+    const QString &cls = element.cls;
+    const QString &name = element.name;
+    const QString &otherName = other.name;
+    const int left = element.left;
+    const int topEdge = element.top;
+    const bool towardsTop = other.cls == ProcessClass::TopProcess;
+    const bool towardsProcess = other.process || towardsTop;
     if (cls == ProcessClass::Document) {
         // Documents may be attached to anything on the model.
         SaveProcessDocument(otherName, name, left, topEdge);
     } else if (!towardsProcess) {
         return; // other element links are kept only towards a process
-    } else if (isKpiClass(cls)) {
+    } else if (element.kpi) {
         SaveProcessKPI(name, otherName, left, topEdge);
     } else if (cls == ProcessClass::Customer) {
         SaveProcessCustomer(otherName, name, left, topEdge);
@@ -565,24 +630,23 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     ModelSession &s = session();
     Database &db = s.writableDatabase();
     const QString parent = trimSpaces(s.strParentProcess);
-    const padrows::Key drawn = {
-        {"parent_process", parent}, {"dest_entity", trimSpaces(destination)}, {"source_entity", trimSpaces(source)}};
-    const padrows::Key reversed = {
-        {"parent_process", parent}, {"dest_entity", trimSpaces(source)}, {"source_entity", trimSpaces(destination)}};
-    const padrows::Key *stored = nullptr;
-    if (padrows::found(db, "process_relations", drawn))
-        stored = &drawn;
-    else if (eitherWay && padrows::found(db, "process_relations", reversed))
-        stored = &reversed;
-    if (stored) {
-        padrows::rewrite(db, "process_relations", *stored, {QStringLiteral("recstate")}, {QStringLiteral("E")});
+    const QString from = trimSpaces(source);
+    const QString to = trimSpaces(destination);
+    const padrows::Key drawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
+    static const QStringList state = {QStringLiteral("recstate")};
+    static const QVariantList edited = {QStringLiteral("E")};
+    if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))
         return;
+    if (eitherWay) {
+        const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
+        if (padrows::rewriteFound(db, "process_relations", reversed, state, edited))
+            return;
     }
     padrows::insert(db, "process_relations",
                     {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
                      QStringLiteral("dest_entity"), QStringLiteral("recstate")},
                     {s.strParentProcess, s.strCurrentDept, source, destination, QStringLiteral("A")});
-    audit(QStringLiteral("Process Relation"), trimSpaces(source) + QLatin1Char(' ') + trimSpaces(destination),
+    audit(QStringLiteral("Process Relation"), source, destination,
           QStringLiteral("Add"));
 }
 

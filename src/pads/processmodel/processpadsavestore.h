@@ -91,13 +91,16 @@ private:
     };
     void beginWalk();
     void audit(const QString &type, const QString &key, const QString &operation) const;
+    // The key of two names, made only when the audit trail is kept.
+    void audit(const QString &type, const QString &first, const QString &second, const QString &operation) const;
     bool assumeProcessKPI() const;
     QString caption() const;
     QString dept() const;
     QString top() const;
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
-    void relationOfLink(DiagramSymbol *source, DiagramSymbol *destination, bool &warn);
-    void elementLink(DiagramSymbol *element, DiagramSymbol *other);
+    struct LinkEnd;
+    void relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn);
+    void elementLink(const LinkEnd &element, const LinkEnd &other);
     // eitherWay: a row holding the two ends the other way round is the same link.
     void saveRelation(const QString &source, const QString &destination, bool eitherWay);
     void skipPlaceholder(const QString &text);

@@ -1,6 +1,8 @@
 #include "padsavefixture.h"
 #include "pads/processmodel/processpadsaverows.h"
 
+#include <functional>
+
 namespace zerv::test {
 
 
@@ -269,6 +271,25 @@ TEST_F(PadSave, DeleteSymbolRelationsKeepsOtherModels)
 
 namespace zerv::test {
 
+namespace {
+
+// What a run of the row helpers answers and leaves, with plain statements or in a walk; the
+// transaction is rolled back.
+QStringList ranPlain(const std::function<QStringList()> &run)
+{
+    Database::Transaction t(session().writableDatabase());
+    return run();
+}
+
+QStringList ranInAWalk(const std::function<QStringList()> &run)
+{
+    Database::Transaction t(session().writableDatabase());
+    const padrows::WalkRows rows(session().writableDatabase());
+    return run();
+}
+
+} // namespace
+
 // A walk reads each table once and then seeks and writes by row key: every seek and write in it
 // must meet the rows the plain statements meet (letter case ignored for A to Z only, a live row
 // before one marked "D", rows added or rewritten during the walk seen by later seeks).
@@ -314,21 +335,64 @@ TEST_F(PadSave, WalkRowsMeetTheRowsThePlainStatementsMeet)
         upsert({{"parent_process", "Other"}, {"dest_entity", "Paint"}, {"source_entity", "Cut"}}, "E");
         return seen << modelDump();
     };
-    QStringList plain;
-    {
-        Database::Transaction t(db());
-        plain = run();
-    }
-    QStringList walked;
-    {
-        Database::Transaction t(db());
-        const padrows::WalkRows rows(db());
-        walked = run();
-    }
-    EXPECT_EQ(walked, plain);
+    const QStringList plain = ranPlain(run);
+    EXPECT_EQ(ranInAWalk(run), plain);
     EXPECT_EQ(plain.mid(0, 12), QStringList({"found .", "rewritten", "none", "found .", "added", "found A", "rewritten",
                                              "found E", "rewritten", "found D", "found E", "added"}))
         << plain.join('\n').toStdString();
+}
+
+// A walk holds back rewrites of whole numbers and a plain state and writes them per table in one
+// statement: what lands is what the statements one by one would have written, nulls and types
+// included, also for a row written twice and around rewrites of another kind.
+TEST_F(PadSave, HeldRewritesLandAsTheirStatementsWould)
+{
+    placed("Cut", 10, 10, "Works", "A");
+    placed("Paint", 20, 20, "Works", "D");
+    relation("Cut", "Paint");
+    const QStringList moved = {"coord_x", "coord_y", "recstate"};
+    const QStringList added = {"dept_title", "parent_process", "process_name", "coord_x", "coord_y", "recstate"};
+    const auto at = [](const QString &name) -> padrows::Key {
+        return {{"parent_process", "Build"}, {"dept_title", "Works"}, {"process_name", name}};
+    };
+    const auto run = [&] {
+        Database &d = db();
+        const auto place = [&](const QString &name, const QVariant &x, const QVariant &y, const QString &state) {
+            padrows::upsert(d, "dept_process", at(name), moved, {x, y, state}, added, {"Works", "Build", name, x, y, "A"});
+        };
+        place("Cut", 100, 100, "E");
+        place("Cut", 150, 160, "E");
+        padrows::rewrite(d, "dept_process", at("Cut"), {"Notes"}, {"note"});
+        place("Cut", 170, 180, "E");
+        place("Paint", QVariant(), 5, "A");
+        place("Saw", 1, 2, "E");
+        const std::optional<QString> paint = padrows::found(d, "dept_process", at("Paint"));
+        padrows::rewriteFound(d, "process_relations",
+                              {{"parent_process", "Build"}, {"dest_entity", "Paint"}, {"source_entity", "Cut"}},
+                              {"recstate"}, {"E"});
+        QStringList seen{paint.value_or("none")};
+        padrows::writeRows();
+        return seen << rows("SELECT process_name, coord_x, typeof(coord_x), coord_y, typeof(coord_y), Notes, recstate "
+                            "FROM dept_process ORDER BY _rowid_")
+                    << rows("SELECT recstate FROM process_relations");
+    };
+    const QStringList plain = ranPlain(run);
+    EXPECT_EQ(ranInAWalk(run), plain);
+    EXPECT_EQ(plain, QStringList({"A", "Cut|170|integer|180|integer|note|E", "Paint||null|5|integer||A",
+                                  "Saw|1|integer|2|integer||A", "E"}));
+}
+
+// The same process drawn twice is one row: the place of the symbol saved last stays.
+TEST_F(PadSave, ProcessDrawnTwiceKeepsTheLastPlace)
+{
+    put("Process", "Cut", 120, 200);
+    put("Process", "Cut", 300, 310);
+    save();
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process"), QStringList({"Cut|300|310|E"}));
+    symbol("Cut")->moveTo(130, 210);
+    save();
+    EXPECT_EQ(rows("SELECT process_name, coord_x, coord_y, recstate FROM dept_process"), QStringList({"Cut|300|310|E"}));
+    EXPECT_EQ(rows("SELECT printorder, recstate FROM process WHERE process_name = 'Cut'"), QStringList({"1|E"}));
 }
 
 } // namespace zerv::test
