@@ -8,8 +8,12 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace zerv {
 
@@ -291,19 +295,48 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
     const bool audit = AuditTrailOn();
     int saved = 0;
     Database::Transaction transaction(db);
-    // The card's rows whose KPI is in the model, read once (a live row before a deleted one of the
-    // same KPI): a symbol already on the card is placed again by its row key; only one new to the
-    // card looks its KPI up and adds a row.
-    QHash<QString, qint64> onCard;
-    for (const QVariantList &r : db.rows(
-             QStringLiteral("SELECT c._rowid_, c.Name FROM tblResourceCard c WHERE c.res_desc = ? COLLATE NOCASE "
-                            "AND c.Name IS NOT NULL AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = c.Name COLLATE NOCASE) "
-                            "ORDER BY (c.recstate IS NOT NULL AND trim(c.recstate) = 'D'), c._rowid_"),
-             {res})) {
-        const QString key = noCaseKey(r.at(1).toString());
-        if (!onCard.contains(key))
-            onCard.insert(key, r.at(0).toLongLong());
+    // The card's rows whose KPI is in the model, read once; of a KPI's rows, the first live one, else
+    // the first deleted one. A symbol already on the card is placed again by its row key; only one
+    // new to the card looks its KPI up and adds a row.
+    struct CardRow
+    {
+        qint64 rowId;
+        bool deleted;
+        bool edited; // already "E"
+    };
+    QHash<QString, CardRow> onCard;
+    {
+        RawQuery q(db, QStringLiteral("SELECT c._rowid_, c.Name, c.recstate IS NOT NULL AND trim(c.recstate) = 'D', "
+                                      "c.recstate IS 'E' FROM tblResourceCard c WHERE c.res_desc = ? COLLATE NOCASE "
+                                      "AND c.Name IS NOT NULL "
+                                      "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = c.Name COLLATE NOCASE)"));
+        q.bindText(1, res);
+        while (q.step()) {
+            const CardRow row{q.integer(0), q.integer(2) != 0, q.integer(3) != 0};
+            QString key = noCaseKey(QString::fromUtf8(q.bytes(1)));
+            if (const auto kept = onCard.find(key); kept == onCard.end())
+                onCard.insert(std::move(key), row);
+            else if (std::pair(row.deleted, row.rowId) < std::pair(kept->deleted, kept->rowId))
+                *kept = row;
+        }
     }
+    // Placed again by a statement prepared once, thousands of times on a large card; a row already
+    // "E" keeps its state, and the state's index is left alone.
+    SQLite::Statement &placed =
+        db.prepare(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ? WHERE _rowid_ = ?"));
+    SQLite::Statement &marked =
+        db.prepare(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"));
+    const auto placeAgain = [](SQLite::Statement &update, qint16 top, qint16 left, qint64 rowId) {
+        try {
+            StatementScope scope(update);
+            update.bind(1, top);
+            update.bind(2, left);
+            update.bind(3, static_cast<int64_t>(rowId));
+            update.exec();
+        } catch (const SQLite::Exception &e) {
+            throw dbErrorFrom(e);
+        }
+    };
     for (const CardSymbol &symbol : symbols) {
         const QString name = trimSpaces(symbol.name);
         if (name.isEmpty())
@@ -312,15 +345,14 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         const qint16 left = coordinate(symbol.left);
         const QString key = noCaseKey(name);
         if (const auto row = onCard.constFind(key); row != onCard.cend()) {
-            db.exec(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                    {top, left, *row});
+            placeAgain(row->edited ? placed : marked, top, left, row->rowId);
         } else {
             if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name}).toBool())
                 continue;
             db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
                                    "VALUES (?, ?, ?, ?, ?, 'A')"),
                     {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
-            onCard.insert(key, db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+            onCard.insert(key, {db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), false, false});
         }
         if (audit)
             WriteAuditRow(form, QStringLiteral("Resource Scorecard"), res + ' ' + name, QStringLiteral("Add"));

@@ -217,6 +217,29 @@ TEST_F(CardTest, SymbolsOfOneKpiShareARowAndADeletedRowComesBack)
     EXPECT_EQ(row("Noise"), (QList<QVariantList>{{3, 4, "Evolve", "E"}}));
 }
 
+// Of a KPI's rows, the first live one is placed again whatever the letter case of its name, also
+// behind a deleted one; a row already "E" keeps exactly that, any other state becomes "E".
+TEST_F(CardTest, PlacingAgainTakesTheFirstLiveRowAndMarksItEdited)
+{
+    place("Scrap Rate", "Economic", 1, 1, "D", "Joiner");
+    place("SCRAP RATE", "Effective", 2, 2, "E", "Joiner");
+    place("scrap rate", "Effective", 3, 3, "A", "Joiner");
+    place("Uptime", "Economic", 4, 4, "E ", "Joiner");
+    EXPECT_EQ(ResourceStore::saveCard("Joiner", {{"Scrap rate", "Evolve", 50, 60}, {"Uptime", "Evolve", 70, 80}}, "Card"),
+              2);
+    EXPECT_EQ(db().rows("SELECT Name, quadrant, coordx, typeof(coordx), coordy, typeof(coordy), recstate "
+                        "FROM tblResourceCard WHERE res_desc = 'Joiner' ORDER BY _rowid_"),
+              (QList<QVariantList>{{"Scrap Rate", "Economic", 1, "integer", 1, "integer", "D"},
+                                   {"SCRAP RATE", "Effective", 50, "integer", 60, "integer", "E"},
+                                   {"scrap rate", "Effective", 3, "integer", 3, "integer", "A"},
+                                   {"Uptime", "Economic", 70, "integer", 80, "integer", "E"}}));
+    // Placed again once more, each where it was moved.
+    ResourceStore::saveCard("Joiner", {{"SCRAP RATE", "Evolve", -5, 0}, {"uptime", "Evolve", 9, 10}}, "Card");
+    EXPECT_EQ(db().rows("SELECT coordx, coordy, recstate FROM tblResourceCard WHERE res_desc = 'Joiner' "
+                        "AND recstate = 'E' ORDER BY _rowid_"),
+              (QList<QVariantList>{{-5, 0, "E"}, {9, 10, "E"}}));
+}
+
 TEST_F(CardTest, DeleteFlagsTheKpisRow)
 {
     EXPECT_TRUE(ResourceStore::flagCardSymbol("Lathe", "Uptime", "Card"));
