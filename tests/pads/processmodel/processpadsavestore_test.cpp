@@ -245,8 +245,9 @@ TEST_F(PadSave, ElementsDrawnToTheTopProcessKeepTheirLinkRowWithoutAWarning)
         save();
         EXPECT_TRUE(relations().isEmpty());
         EXPECT_EQ(warnings(), 0);
-        if (!c.check.isEmpty())
+        if (!c.check.isEmpty()) {
             EXPECT_EQ(rows(c.check), QStringList{"Build"});
+        }
 
         messages.clear();
         control.clear();
