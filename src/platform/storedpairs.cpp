@@ -1,5 +1,6 @@
 #include "platform/storedpairs.h"
 
+#include "platform/asciilower.h"
 #include "platform/database.h"
 
 #include <QAnyStringView>
@@ -27,29 +28,9 @@ void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
         --end;
     const qsizetype start = out.size();
     out.resize(start + end - begin);
-    const char *from = utf8.data() + begin;
-    char *to = out.data() + start;
-    const qsizetype n = end - begin;
-    // Keys are made by the thousand: eight bytes at a time in one word, each lane testing
-    // 'A' <= b <= 'Z' on its low seven bits (so no carry crosses lanes) and skipping bytes of
-    // multi-byte characters (high bit set).
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 high = 0x80 * ones;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 x;
-        std::memcpy(&x, from + i, sizeof x);
-        const quint64 v = x & ~high;
-        const quint64 atLeastA = (v + (0x80 - 'A') * ones) & high;
-        const quint64 pastZ = (v + (0x80 - 'Z' - 1) * ones) & high;
-        x |= (atLeastA & ~pastZ & ~x & high) >> 2;
-        std::memcpy(to + i, &x, sizeof x);
-    }
-    for (; i < n; ++i) {
-        const char c = from[i];
-        // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
-        to[i] = unsigned(c - 'A') < 26u ? char(c + ('a' - 'A')) : c;
-    }
+    // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()) + begin, reinterpret_cast<uchar *>(out.data()) + start,
+                      end - begin);
 }
 
 QByteArray noCaseKeyUtf8(const QString &text)

@@ -1,5 +1,7 @@
 #include "platform/texttools.h"
 
+#include "platform/asciilower.h"
+
 #include <cstring>
 
 namespace zerv {
@@ -67,28 +69,7 @@ void appendNoCaseKey(QString &out, QStringView text)
     const qsizetype start = out.size();
     const qsizetype n = text.size();
     out.resize(start + n);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
-    const char16_t *from = text.utf16();
-    // Keys are made by the thousand: four code units at a time in one 64-bit word, each lane
-    // testing 'A' <= u <= 'Z' (the high bit of each lane cleared first, so no carry crosses lanes)
-    // and setting the lower-case bit.
-    constexpr quint64 ones = 0x0001000100010001ULL;
-    constexpr quint64 high = 0x8000 * ones;
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 x;
-        std::memcpy(&x, from + i, sizeof x);
-        const quint64 v = x & ~high;
-        const quint64 atLeastA = (v + (0x8000 - u'A') * ones) & high;
-        const quint64 pastZ = (v + (0x8000 - u'Z' - 1) * ones) & high;
-        const quint64 upper = atLeastA & ~pastZ & ~x & high;
-        x |= upper >> 10; // 0x8000 >> 10 is the 0x20 between 'A' and 'a'
-        std::memcpy(to + i, &x, sizeof x);
-    }
-    for (; i < n; ++i) {
-        const char16_t u = from[i];
-        to[i] = char16_t(u - u'A') < 26 ? char16_t(u + (u'a' - u'A')) : u;
-    }
+    lowerAsciiLetters(text.utf16(), reinterpret_cast<char16_t *>(out.data()) + start, n);
 }
 
 } // namespace zerv
