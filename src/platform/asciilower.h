@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstring>
@@ -33,6 +34,20 @@ void lowerAsciiLetters(const Unit *from, Unit *to, qsizetype n)
         const Unit u = from[i];
         to[i] = Unit(u - Unit('A')) < 26 ? Unit(u + ('a' - 'A')) : u;
     }
+}
+
+// text.toString().toLower(), without Qt's case tables when text is plain ASCII (as names mostly
+// are): keys made by the thousand spend most of their time there.
+inline QString lowerKey(QStringView text)
+{
+    const char16_t *from = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (from[i] >= 0x80)
+            return text.toString().toLower();
+    }
+    QString key(text.size(), Qt::Uninitialized);
+    lowerAsciiLetters(from, reinterpret_cast<char16_t *>(key.data()), text.size());
+    return key;
 }
 
 } // namespace zerv

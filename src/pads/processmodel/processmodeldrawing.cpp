@@ -6,6 +6,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ const char kStoresLibrary[] = "halverntnstores.dll";
 
 QString keyOf(const QString &text)
 {
-    return trimSpaces(text).toLower();
+    return lowerKey(spacesCut(text));
 }
 
 bool isDeleted(const QString &recstate)

@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "pads/orgchart/orgchartstore.h"
 #include "platform/database.h"
+#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 namespace zerv {
@@ -31,7 +32,7 @@ QString keyMatch(const QString &field, int n)
 
 QString keyOf(const QString &text)
 {
-    return trimSpaces(text).toLower();
+    return lowerKey(spacesCut(text));
 }
 
 // Where each kind's rows live: table, name field, key field (decisions), left and top fields and
@@ -271,15 +272,23 @@ QList<std::pair<QString, QString>> ProcessPadStore::perspectives()
 
 QList<PadRelationRow> ProcessPadStore::relations(const QString &top)
 {
+    // Read straight from the statement: a large model's process holds thousands.
     QList<PadRelationRow> out;
-    const QList<QVariantList> rows = model().rows(
-        "SELECT _rowid_, parent_process, source_entity, dest_entity, recstate, strandcolour FROM process_relations "
-        "WHERE " + keyMatch("parent_process", 1) + " ORDER BY _rowid_",
-        {trimSpaces(top)});
-    out.reserve(rows.size());
-    for (const QVariantList &r : rows)
-        out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3)), textOf(r.at(4)),
-                    textOf(r.at(5))});
+    RawQuery q(model(), "SELECT _rowid_, parent_process, source_entity, dest_entity, recstate, strandcolour "
+                        "FROM process_relations WHERE " + keyMatch("parent_process", 1) + " ORDER BY _rowid_");
+    q.bindText(1, trimSpaces(top));
+    // The parent is the same for nearly every row: kept, not decoded again.
+    QByteArray parentBytes;
+    QString parent;
+    bool first = true;
+    while (q.step()) {
+        if (first || q.bytes(1) != parentBytes) {
+            parentBytes = q.bytes(1).toByteArray();
+            parent = q.text(1);
+            first = false;
+        }
+        out.append({q.integer(0), parent, q.text(2), q.text(3), q.text(4), q.text(5)});
+    }
     return out;
 }
 
