@@ -1,3 +1,4 @@
+#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/rowbatch.h"
 #include "platform/storedpairs.h"
@@ -8,7 +9,8 @@
 
 using namespace zerv;
 
-// A key made from stored bytes matches as the key made from the decoded text does.
+// A key made from stored bytes matches as the key made from the decoded text does, and the quick
+// lower-case key is Qt's own.
 TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
 {
     const QStringList texts{"", " ", "Works", "  Works Yard  ", "WORKS yard", "A@Z[a`z{", "Ärger Ölfeld Éa",
@@ -16,6 +18,7 @@ TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
                             "\tTabbed\t", "Sales, North & South"};
     for (const QString &text : texts) {
         EXPECT_EQ(noCaseKeyUtf8(text), noCaseKey(trimSpaces(text)).toUtf8()) << text.toStdString();
+        EXPECT_EQ(lowerKey(text), text.toLower()) << text.toStdString();
         for (const QString &other : texts) {
             const bool sameKey = noCaseKey(trimSpaces(text)) == noCaseKey(trimSpaces(other));
             EXPECT_EQ(noCaseKeyUtf8(text) == noCaseKeyUtf8(other), sameKey)
