@@ -16,14 +16,14 @@ void RowBatch::add(qint64 rowId)
         m_rowIds.push_back(rowId);
 }
 
-void RowBatch::add(qint64 rowId, std::initializer_list<std::optional<qint64>> values)
+void RowBatch::add(qint64 rowId, std::span<const std::optional<qint64>> values)
 {
     Q_ASSERT(m_rowIds.empty() || values.size() == m_width);
     m_width = values.size();
     const auto [it, added] = m_at.emplace(rowId, m_rowIds.size());
     if (added) {
         m_rowIds.push_back(rowId);
-        m_values.insert(m_values.end(), values);
+        m_values.insert(m_values.end(), values.begin(), values.end());
     } else {
         std::copy(values.begin(), values.end(), m_values.begin() + ptrdiff_t(it->second * m_width));
     }

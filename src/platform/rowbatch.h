@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +25,11 @@ public:
     RowBatch(Database &db, QString sql);
 
     void add(qint64 rowId);
-    void add(qint64 rowId, std::initializer_list<std::optional<qint64>> values);
+    void add(qint64 rowId, std::span<const std::optional<qint64>> values);
+    void add(qint64 rowId, std::initializer_list<std::optional<qint64>> values)
+    {
+        add(rowId, std::span<const std::optional<qint64>>(values.begin(), values.size()));
+    }
     bool isEmpty() const { return m_rowIds.empty(); }
 
     // Runs the statement over the rows added since it last ran; the rows it changed. Throws

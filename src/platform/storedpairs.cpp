@@ -1,6 +1,5 @@
 #include "platform/storedpairs.h"
 
-#include "platform/asciilower.h"
 #include "platform/database.h"
 
 #include <QAnyStringView>
@@ -16,28 +15,6 @@ static void appendBytes(QByteArray &out, QByteArrayView bytes)
     const qsizetype start = out.size();
     out.resize(start + bytes.size());
     std::memcpy(out.data() + start, bytes.data(), size_t(bytes.size()));
-}
-
-void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
-{
-    qsizetype begin = 0;
-    qsizetype end = utf8.size();
-    while (begin < end && utf8[begin] == ' ')
-        ++begin;
-    while (end > begin && utf8[end - 1] == ' ')
-        --end;
-    const qsizetype start = out.size();
-    out.resize(start + end - begin);
-    // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
-    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()) + begin, reinterpret_cast<uchar *>(out.data()) + start,
-                      end - begin);
-}
-
-QByteArray noCaseKeyUtf8(const QString &text)
-{
-    QByteArray key;
-    appendNoCaseKeyUtf8(key, text.toUtf8());
-    return key;
 }
 
 bool StoredPairs::Row::sameEnds(const QString &a, const QString &b) const

@@ -4,17 +4,13 @@
 #include <QHash>
 #include <QString>
 
+#include "platform/storedtext.h"
+
 #include <vector>
 
 namespace zerv {
 
 class RawQuery;
-
-// The key two text fields match under as the model's NOCASE indexes match them (spaces at either
-// end cut, ASCII letters in lower case), in UTF-8: made straight from stored bytes, without
-// decoding them.
-void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8);
-QByteArray noCaseKeyUtf8(const QString &text);
 
 // Stored rows of two text fields (a link's two ends), found by the pair's key; the first row in
 // read order holds a key. Keys and fields are kept in one buffer each, read straight from the

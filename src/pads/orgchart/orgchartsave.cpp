@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "platform/rowbatch.h"
 #include "platform/storedpairs.h"
+#include "platform/storedtext.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -46,28 +47,6 @@ QString keyOf(const QString &name)
 QString cut200(const QString &text)
 {
     return cutTo(trimSpaces(text), 200);
-}
-
-// A record state as stored: most are one plain letter, read without decoding.
-QString stateText(QByteArrayView bytes)
-{
-    // Shared, not made per row: a save reads thousands.
-    static const QString edited = QStringLiteral("E");
-    static const QString added = QStringLiteral("A");
-    static const QString deleted = QStringLiteral("D");
-    if (bytes.size() == 1) {
-        switch (bytes.front()) {
-        case 'E':
-            return edited;
-        case 'A':
-            return added;
-        case 'D':
-            return deleted;
-        }
-        if (uchar(bytes.front()) < 0x80)
-            return QString(QLatin1Char(bytes.front()));
-    }
-    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
 }
 
 // Texts that repeat across rows (a department's layer word), decoded once each.
@@ -296,7 +275,7 @@ private:
             const QByteArrayView parent = q.bytes(2);
             DeptRow row{q.integer(0), q.text(1),
                         parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), layers.text(q.bytes(3)),
-                        stateText(q.bytes(4)),
+                        recordStateText(q.bytes(4)),
                         {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
             const QString state = trimSpaces(row.recstate);
             if (!m_headRow && trimSpaces(row.parent).compare(kHead, Qt::CaseInsensitive) == 0 && !state.isEmpty()

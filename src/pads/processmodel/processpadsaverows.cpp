@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/rowbatch.h"
+#include "platform/storedtext.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Database.h>
@@ -43,44 +44,6 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
 // A key value as the indexes compare it: letter case ignored for A to Z only.
 // The fields of one key joined, each folded and ended by a separator no typed name holds.
 constexpr QChar kEndOfField = QChar(0);
-
-// The key of a stored value read as UTF-8, as appendNoCaseKey makes it of the text.
-void appendNoCaseKeyUtf8(QString &out, QByteArrayView utf8)
-{
-    const qsizetype start = out.size();
-    const qsizetype n = utf8.size();
-    out.resize(start + n);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x80) {
-            // Past plain ASCII: the rest as text.
-            out.resize(start + i);
-            appendNoCaseKey(out, QString::fromUtf8(utf8.sliced(i)));
-            return;
-        }
-        to[i] = c >= 'A' && c <= 'Z' ? char16_t(c | 0x20) : char16_t(c);
-    }
-}
-
-// A stored record state (trimmed), the usual letters shared rather than made per row.
-QString stateOf(QByteArrayView trimmed)
-{
-    static const QString letters[] = {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("E")};
-    if (trimmed.size() == 1) {
-        switch (trimmed.front()) {
-        case 'A':
-            return letters[0];
-        case 'D':
-            return letters[1];
-        case 'E':
-            return letters[2];
-        default:
-            break;
-        }
-    }
-    return QString::fromUtf8(trimmed);
-}
 
 // Whether key is noCaseKey(text), without making it.
 bool isKeyOf(QStringView key, QStringView text)
@@ -248,7 +211,7 @@ bool numbersOf(const QStringList &fields, const QVariantList &values, std::vecto
             return false;
         }
     }
-    return numbers.size() <= 4;
+    return true;
 }
 
 QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state)
@@ -287,24 +250,7 @@ bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fie
                              std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state))});
         it = walk.held.end() - 1;
     }
-    RowBatch &rows = *it->rows;
-    switch (numbers.size()) {
-    case 0:
-        rows.add(rowId);
-        break;
-    case 1:
-        rows.add(rowId, {numbers[0]});
-        break;
-    case 2:
-        rows.add(rowId, {numbers[0], numbers[1]});
-        break;
-    case 3:
-        rows.add(rowId, {numbers[0], numbers[1], numbers[2]});
-        break;
-    default:
-        rows.add(rowId, {numbers[0], numbers[1], numbers[2], numbers[3]});
-        break;
-    }
+    it->rows->add(rowId, numbers);
     return true;
 }
 
@@ -392,11 +338,11 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
         bool complete = true;
         for (int c = first; c < stateColumn && complete; ++c) {
             complete = !query.isNull(c);
-            appendNoCaseKeyUtf8(rowKey, query.bytes(c));
+            appendNoCaseKeyOfUtf8(rowKey, query.bytes(c));
             rowKey += kEndOfField;
         }
         if (complete)
-            set->offer(rowKey, {query.integer(0), stateOf(query.bytes(stateColumn, true))});
+            set->offer(rowKey, {query.integer(0), recordStateText(query.bytes(stateColumn, true))});
     }
     walk.sets.push_back(std::move(set));
     return *walk.sets.back();

@@ -1,0 +1,68 @@
+#include "platform/storedtext.h"
+
+#include "platform/asciilower.h"
+#include "platform/texttools.h"
+
+namespace zerv {
+
+void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
+{
+    qsizetype begin = 0;
+    qsizetype end = utf8.size();
+    while (begin < end && utf8[begin] == ' ')
+        ++begin;
+    while (end > begin && utf8[end - 1] == ' ')
+        --end;
+    const qsizetype start = out.size();
+    out.resize(start + end - begin);
+    // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()) + begin, reinterpret_cast<uchar *>(out.data()) + start,
+                      end - begin);
+}
+
+QByteArray noCaseKeyUtf8(const QString &text)
+{
+    QByteArray key;
+    appendNoCaseKeyUtf8(key, text.toUtf8());
+    return key;
+}
+
+void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8)
+{
+    const qsizetype start = out.size();
+    const qsizetype n = utf8.size();
+    out.resize(start + n);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            // Past plain ASCII: the rest as text.
+            out.resize(start + i);
+            appendNoCaseKey(out, QString::fromUtf8(utf8.sliced(i)));
+            return;
+        }
+        to[i] = c >= 'A' && c <= 'Z' ? char16_t(c | 0x20) : char16_t(c);
+    }
+}
+
+QString recordStateText(QByteArrayView bytes)
+{
+    static const QString added = QStringLiteral("A");
+    static const QString deleted = QStringLiteral("D");
+    static const QString edited = QStringLiteral("E");
+    if (bytes.size() == 1) {
+        switch (bytes.front()) {
+        case 'A':
+            return added;
+        case 'D':
+            return deleted;
+        case 'E':
+            return edited;
+        default:
+            break;
+        }
+    }
+    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+}
+
+} // namespace zerv

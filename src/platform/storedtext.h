@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace zerv {
+
+// Text read straight from stored UTF-8 (RawQuery::bytes), for walks over thousands of rows.
+
+// The key two text fields match under as the model's NOCASE indexes match them (spaces at either
+// end cut, ASCII letters in lower case), in UTF-8: made straight from stored bytes, without
+// decoding them.
+void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8);
+QByteArray noCaseKeyUtf8(const QString &text);
+
+// appendNoCaseKey of the decoded text (no spaces cut), decoding only past plain ASCII.
+void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8);
+
+// A stored record state: the usual letters shared rather than made per row.
+QString recordStateText(QByteArrayView bytes);
+
+} // namespace zerv
