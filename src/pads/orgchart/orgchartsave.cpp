@@ -23,6 +23,9 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory_resource>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -127,10 +130,216 @@ struct DeptRow
 {
     qint64 rowId = 0;
     QString title;
-    QString parent;
     QString layer;
     QString recstate;
     Box box;
+    QByteArrayView key;     // of the title, in the save's arena
+    DeptRow *next = nullptr; // the next row of the same key, in row order
+
+    // The parent, decoded when first asked: a save mostly never reads it. An empty one read as
+    // stored stays empty, not null, when the row is written back.
+    const QString &parent()
+    {
+        if (!m_parentDecoded) {
+            m_parent = m_storedParent.data() && m_storedParent.isEmpty() ? QString(QLatin1String(""))
+                                                                         : QString::fromUtf8(m_storedParent);
+            m_parentDecoded = true;
+        }
+        return m_parent;
+    }
+    void setParent(const QString &parent)
+    {
+        m_parent = parent;
+        m_parentDecoded = true;
+    }
+    void setStoredParent(QByteArrayView stored)
+    {
+        m_storedParent = stored;
+        m_parentDecoded = false;
+    }
+
+private:
+    QByteArrayView m_storedParent;
+    QString m_parent;
+    bool m_parentDecoded = true;
+};
+
+// Whether a stored parent names the head: spaces at either end cut, letter case ignored.
+bool namesHead(QByteArrayView stored, DeptRow &row)
+{
+    for (const char c : stored) {
+        if (uchar(c) >= 0x80)
+            return trimSpaces(row.parent()).compare(kHead, Qt::CaseInsensitive) == 0;
+    }
+    qsizetype begin = 0;
+    qsizetype end = stored.size();
+    while (begin < end && stored[begin] == ' ')
+        ++begin;
+    while (end > begin && stored[end - 1] == ' ')
+        --end;
+    return qstrnicmp(stored.data() + begin, end - begin, "ORGANISATIONAL HEAD", 19) == 0;
+}
+
+// The model's departments of every kind, by title: read once per save straight from the
+// statement, with keys made from the stored bytes. A rename re-reads only the rows it rewrote.
+// Rows stay put while others come and go, so a row found may be held across later finds.
+class Departments
+{
+public:
+    explicit Departments(Database &db) : m_db(db) {}
+
+    // The first live row of the title in row order, else the first; null when none.
+    DeptRow *find(const QString &title)
+    {
+        load();
+        m_lookup.resize(0);
+        appendNoCaseKeyUtf8(m_lookup, title.toUtf8());
+        DeptRow *first = m_byKey.value(m_lookup);
+        for (DeptRow *row = first; row; row = row->next) {
+            if (!isDeleted(row->recstate))
+                return row;
+        }
+        return first;
+    }
+    DeptRow *head()
+    {
+        load();
+        return m_head;
+    }
+    void setHead(DeptRow *row) { m_head = row; }
+    // A row the save has just added.
+    void added(qint64 rowId, const QString &title, const QString &parent, const QString &layer, const Box &box)
+    {
+        load();
+        DeptRow &row = m_rows.emplace_back();
+        row.rowId = rowId;
+        row.title = title;
+        row.setParent(parent);
+        row.layer = layer;
+        row.recstate = QStringLiteral("A");
+        row.box = box;
+        const QByteArray utf8 = title.toUtf8();
+        link(row, utf8);
+        if (!m_byRowId.isEmpty())
+            m_byRowId.insert(rowId, &row);
+    }
+    // After a department rename: the rows holding either title and those whose parent it renamed.
+    void renamed(const QString &oldTitle, const QString &newTitle)
+    {
+        if (m_stale || !m_loaded)
+            return;
+        if (m_byRowId.isEmpty()) {
+            m_byRowId.reserve(qsizetype(m_rows.size()));
+            for (DeptRow &row : m_rows)
+                m_byRowId.insert(row.rowId, &row);
+        }
+        RawQuery q(m_db, QLatin1String(kColumns)
+                             + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE "
+                                              "NOCASE OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"));
+        q.bindText(1, trimSpaces(oldTitle));
+        q.bindText(2, trimSpaces(newTitle));
+        while (q.step()) {
+            DeptRow *row = m_byRowId.value(q.integer(0));
+            if (row)
+                unlink(*row);
+            if (q.isNull(1))
+                continue;
+            if (!row)
+                row = &m_rows.emplace_back();
+            read(q, *row);
+            m_byRowId.insert(row->rowId, row);
+        }
+    }
+    // A row restored behind the save's back: every row is read again when next asked.
+    void markStale() { m_stale = true; }
+
+private:
+    static constexpr const char *kColumns = "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, "
+                                            "intent_loc_y, intentwide, intentheight FROM departments";
+
+    void load()
+    {
+        if (m_loaded && !m_stale)
+            return;
+        m_rows.clear();
+        m_byKey.clear();
+        m_byRowId.clear();
+        m_head = nullptr;
+        RawQuery q(m_db, QLatin1String(kColumns) + QStringLiteral(" ORDER BY _rowid_"));
+        while (q.step()) {
+            if (q.isNull(1))
+                continue;
+            DeptRow &row = m_rows.emplace_back();
+            read(q, row);
+            const QString state = trimSpaces(row.recstate);
+            if (!m_head && !state.isEmpty() && state != QLatin1String("D") && namesHead(q.bytes(2), row))
+                m_head = &row;
+        }
+        m_loaded = true;
+        m_stale = false;
+    }
+    // The row the query stands on, read into row and filed under its title.
+    void read(const RawQuery &q, DeptRow &row)
+    {
+        const auto numberAt = [&q](int column) {
+            return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
+        };
+        const QByteArrayView title = q.bytes(1);
+        row.rowId = q.integer(0);
+        row.title = QString::fromUtf8(title);
+        row.setStoredParent(keep(q.bytes(2)));
+        row.layer = m_layers.text(q.bytes(3));
+        row.recstate = recordStateText(q.bytes(4));
+        row.box = {numberAt(5), numberAt(6), numberAt(7), numberAt(8)};
+        link(row, title);
+    }
+    // Files the row under the key of its title, in row order among rows of the same key.
+    void link(DeptRow &row, QByteArrayView title)
+    {
+        m_lookup.resize(0);
+        appendNoCaseKeyUtf8(m_lookup, title);
+        row.key = keep(m_lookup);
+        DeptRow *&first = m_byKey[row.key];
+        DeptRow **at = &first;
+        while (*at && (*at)->rowId < row.rowId)
+            at = &(*at)->next;
+        row.next = *at;
+        *at = &row;
+    }
+    void unlink(DeptRow &row)
+    {
+        const auto it = m_byKey.find(row.key);
+        if (it == m_byKey.end())
+            return;
+        DeptRow **at = &it.value();
+        while (*at && *at != &row)
+            at = &(*at)->next;
+        if (*at)
+            *at = row.next;
+        if (!it.value())
+            m_byKey.erase(it);
+        row.next = nullptr;
+    }
+    // Bytes kept for the save's life; an empty view keeps whether it was null.
+    QByteArrayView keep(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return bytes.data() ? QByteArrayView("", 0) : QByteArrayView();
+        char *to = static_cast<char *>(m_memory.allocate(size_t(bytes.size()), 1));
+        std::memcpy(to, bytes.data(), size_t(bytes.size()));
+        return QByteArrayView(to, bytes.size());
+    }
+
+    Database &m_db;
+    std::pmr::monotonic_buffer_resource m_memory{64 * 1024};
+    std::deque<DeptRow> m_rows; // in row order, but for rows a rename brought in
+    QHash<QByteArrayView, DeptRow *> m_byKey;
+    QHash<qint64, DeptRow *> m_byRowId; // made when a rename first needs it
+    DeptRow *m_head = nullptr;
+    SharedTexts m_layers;
+    QByteArray m_lookup;
+    bool m_loaded = false;
+    bool m_stale = false;
 };
 
 struct PlacedRow
@@ -227,111 +436,14 @@ private:
             saveNote(i);
     }
 
-    // Departments of every kind, by title: a live row wins over one marked deleted. Read once per
-    // save; a rename re-reads only the rows it rewrote.
-    static constexpr const char *kDepartmentColumns =
-        "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
-        "intentheight FROM departments";
-    void cacheDepartment(const QVariantList &r)
-    {
-        if (r.at(1).isNull())
-            return;
-        cacheDepartment(DeptRow{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                                r.at(4).toString(),
-                                {number(r.at(5)), number(r.at(6)), number(r.at(7)), number(r.at(8))}});
-    }
-    void cacheDepartment(DeptRow &&row)
-    {
-        m_byTitle.insert(keyOf(row.title), row.rowId);
-        m_departments.insert_or_assign(row.rowId, std::move(row));
-    }
-    void uncacheDepartment(qint64 rowId)
-    {
-        const auto it = m_departments.find(rowId);
-        if (it == m_departments.end())
-            return;
-        const QString key = keyOf(it->second.title);
-        m_byTitle.remove(key, rowId);
-        m_departments.erase(it);
-    }
-    void loadDepartments()
-    {
-        if (m_departmentsLoaded && !m_departmentsStale)
-            return;
-        m_departments.clear();
-        m_byTitle.clear();
-        m_headRow = 0;
-        // Read straight from the statement: every department of the model.
-        RawQuery q(m_db, QLatin1String(kDepartmentColumns) + QStringLiteral(" ORDER BY _rowid_"));
-        m_departments.reserve(size_t(m_db.scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong()));
-        const auto numberAt = [&q](int column) {
-            return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
-        };
-        SharedTexts layers;
-        while (q.step()) {
-            if (q.isNull(1))
-                continue;
-            // The parent as stored (an empty one stays empty when the row is written back).
-            const QByteArrayView parent = q.bytes(2);
-            DeptRow row{q.integer(0), q.text(1),
-                        parent.data() && parent.isEmpty() ? QString(QLatin1String("")) : q.text(2), layers.text(q.bytes(3)),
-                        recordStateText(q.bytes(4)),
-                        {numberAt(5), numberAt(6), numberAt(7), numberAt(8)}};
-            const QString state = trimSpaces(row.recstate);
-            if (!m_headRow && trimSpaces(row.parent).compare(kHead, Qt::CaseInsensitive) == 0 && !state.isEmpty()
-                && state != QLatin1String("D"))
-                m_headRow = row.rowId;
-            cacheDepartment(std::move(row));
-        }
-        m_departmentsLoaded = true;
-        m_departmentsStale = false;
-    }
-    // After a department rename: the rows holding either title and those whose parent it renamed.
-    void departmentRenamed(const QString &oldTitle, const QString &newTitle)
-    {
-        if (m_departmentsStale || !m_departmentsLoaded)
-            return;
-        const QList<QVariantList> rows = m_db.rows(
-            QLatin1String(kDepartmentColumns)
-                + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE NOCASE "
-                                 "OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"),
-            {trimSpaces(oldTitle), trimSpaces(newTitle)});
-        for (const QVariantList &r : rows)
-            uncacheDepartment(r.at(0).toLongLong());
-        for (const QVariantList &r : rows)
-            cacheDepartment(r);
-    }
-    DeptRow *department(const QString &title)
-    {
-        loadDepartments();
-        // The first live row in row order, else the first.
-        DeptRow *live = nullptr;
-        DeptRow *any = nullptr;
-        const QString key = keyOf(title);
-        for (auto it = m_byTitle.constFind(key); it != m_byTitle.cend() && it.key() == key; ++it) {
-            DeptRow &row = m_departments.at(it.value());
-            if (!isDeleted(row.recstate) && (!live || row.rowId < live->rowId))
-                live = &row;
-            if (!any || row.rowId < any->rowId)
-                any = &row;
-        }
-        return live ? live : any;
-    }
-    DeptRow *headRow()
-    {
-        loadDepartments();
-        const auto it = m_departments.find(m_headRow);
-        return it == m_departments.end() ? nullptr : &it->second;
-    }
-
     // Writes the place, size and layer of a department when they changed; true when written.
     bool writeDepartmentBox(DeptRow &row, const ChartSymbol &s, const QString &layer, const QString *parent = nullptr)
     {
-        const bool sameParent = !parent || trimSpaces(row.parent) == *parent;
+        const bool sameParent = !parent || trimSpaces(row.parent()) == *parent;
         if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
             return false;
         // A move alone, the common case: one prepared statement bound with plain numbers.
-        if (row.layer == layer && (!parent || row.parent == *parent) && row.recstate == QLatin1String("E")) {
+        if (row.layer == layer && (!parent || row.parent() == *parent) && row.recstate == QLatin1String("E")) {
             static const QString sql = QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, "
                                                       "intentwide = ?, intentheight = ? WHERE _rowid_ = ?");
             SQLite::Statement &st = m_db.prepare(sql);
@@ -358,7 +470,7 @@ private:
         };
         if (row.layer != layer)
             set("layer_desc", layer);
-        if (parent && row.parent != *parent)
+        if (parent && row.parent() != *parent)
             set("Parent", *parent);
         if (row.recstate != QLatin1String("E"))
             set("recstate", QStringLiteral("E"));
@@ -368,7 +480,7 @@ private:
         row.box = {s.left, s.top, s.width, s.height};
         row.layer = layer;
         if (parent)
-            row.parent = *parent;
+            row.setParent(*parent);
         row.recstate = QStringLiteral("E");
         return true;
     }
@@ -380,9 +492,7 @@ private:
                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
                                  {title, parent.isEmpty() ? QVariant() : QVariant(parent), s.left, s.top, s.width,
                                   s.height, layer});
-        loadDepartments();
-        cacheDepartment({id, title, parent.isEmpty() ? QVariant() : QVariant(parent), layer, QStringLiteral("A"),
-                         s.left, s.top, s.width, s.height});
+        m_depts.added(id, title, parent.isEmpty() ? QString() : parent, layer, {s.left, s.top, s.width, s.height});
         return id;
     }
 
@@ -396,7 +506,7 @@ private:
         case ReAddResult::InUse:
             return trimSpaces(name);
         case ReAddResult::Restored:
-            m_departmentsStale = true;
+            m_depts.markStale();
             return trimSpaces(name);
         case ReAddResult::KeptDeleted:
             Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(name));
@@ -415,7 +525,7 @@ private:
         const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
         const QString auditType =
             s.className == OrgClass::SubBranch ? QStringLiteral("Department") : QStringLiteral("Departments");
-        DeptRow *row = s.userName.isEmpty() ? nullptr : department(s.userName);
+        DeptRow *row = s.userName.isEmpty() ? nullptr : m_depts.find(s.userName);
         if (row) {
             // A record marked deleted since the drawing is neither moved nor revived.
             if (isDeleted(row->recstate))
@@ -436,7 +546,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    departmentRenamed(s.userName, t);
+                    m_depts.renamed(s.userName, t);
                 }
             }
             if (changed)
@@ -462,7 +572,7 @@ private:
         const ChartSymbol &s = sym(i);
         const QString t = text(i);
         const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
-        DeptRow *row = headRow();
+        DeptRow *row = m_depts.head();
         QString name;
         if (row) {
             bool changed = writeDepartmentBox(*row, s, kHead, &kHead);
@@ -474,7 +584,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    departmentRenamed(oldName, t);
+                    m_depts.renamed(oldName, t);
                 }
             }
             if (changed)
@@ -487,9 +597,9 @@ private:
                 audit(QStringLiteral("Departments"), name, QStringLiteral("Add"));
             } else if (!taken->isEmpty()) {
                 // The department of that name becomes the head.
-                if (DeptRow *other = department(*taken)) {
+                if (DeptRow *other = m_depts.find(*taken)) {
                     writeDepartmentBox(*other, s, kHead, &kHead);
-                    m_headRow = other->rowId;
+                    m_depts.setHead(other);
                     name = trimSpaces(other->title);
                 }
             }
@@ -918,14 +1028,14 @@ private:
     {
         struct Before
         {
-            qint64 rowId;
+            DeptRow *row;
             QString parent;
             QString layer;
             QString recstate;
             QString branch;
         };
         std::vector<Before> touched;
-        std::unordered_map<qint64, size_t> at;
+        std::unordered_map<const DeptRow *, size_t> at;
         for (const ChartLink &link : m_links) {
             if (spacesCut(link.className) != OrgClass::SubBranchLink
                 || spacesCut(sym(link.source).className) != OrgClass::SubBranch)
@@ -934,37 +1044,37 @@ private:
             const QString parent = endName(link.destination);
             if (branch.isEmpty() || parent.isEmpty())
                 continue;
-            DeptRow *row = department(branch);
+            DeptRow *row = m_depts.find(branch);
             if (!row || isDeleted(row->recstate))
                 continue;
-            const QString newParent = keyOf(row->parent) == keyOf(kHead) ? trimSpaces(row->parent) : cut200(parent);
-            if (trimSpaces(row->parent) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
+            const QString newParent = keyOf(row->parent()) == keyOf(kHead) ? trimSpaces(row->parent()) : cut200(parent);
+            if (trimSpaces(row->parent()) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
-            const auto [it, added] = at.emplace(row->rowId, touched.size());
+            const auto [it, added] = at.emplace(row, touched.size());
             if (added)
-                touched.push_back({row->rowId, row->parent, row->layer, row->recstate, branch});
+                touched.push_back({row, row->parent(), row->layer, row->recstate, branch});
             else
                 touched[it->second].branch = branch;
-            row->parent = newParent;
+            row->setParent(newParent);
             row->layer = kSubBranchLayer;
             row->recstate = QStringLiteral("E");
         }
         for (const Before &before : touched) {
-            const DeptRow &row = m_departments.at(before.rowId);
-            if (row.parent == before.parent && row.layer == before.layer && row.recstate == before.recstate)
+            DeptRow &row = *before.row;
+            if (row.parent() == before.parent && row.layer == before.layer && row.recstate == before.recstate)
                 continue;
             // Only the fields that change: each one assigned rewrites its index.
             if (before.layer == kSubBranchLayer && before.recstate == QLatin1String("E")) {
                 static const QString sql = QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?");
                 SQLite::Statement &st = m_db.prepare(sql);
                 StatementScope scope(st);
-                bindVariant(st, 1, row.parent);
+                bindVariant(st, 1, row.parent());
                 st.bind(2, static_cast<int64_t>(row.rowId));
                 st.exec();
             } else
                 m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
-                          {row.parent, kSubBranchLayer, row.rowId});
+                          {row.parent(), kSubBranchLayer, row.rowId});
             audit(QStringLiteral("Department"), before.branch, QStringLiteral("Edit"));
         }
     }
@@ -1030,11 +1140,7 @@ private:
     bool m_isit;
     ChartSaveResult m_result;
 
-    std::unordered_map<qint64, DeptRow> m_departments; // by row key: a row stays put while others come and go
-    QMultiHash<QString, qint64> m_byTitle;             // row keys by title
-    bool m_departmentsLoaded = false;
-    bool m_departmentsStale = false;
-    qint64 m_headRow = 0;
+    Departments m_depts{m_db};
     bool m_purposeLayer = false;
     std::optional<QHash<QString, PlacedRow>> m_stakeholders;
     std::optional<QHash<QString, PlacedRow>> m_committees;
