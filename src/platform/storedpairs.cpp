@@ -1,21 +1,14 @@
 #include "platform/storedpairs.h"
 
 #include "platform/database.h"
+#include "platform/storedtext.h"
 
 #include <QAnyStringView>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zerv {
-
-static void appendBytes(QByteArray &out, QByteArrayView bytes)
-{
-    if (bytes.isEmpty())
-        return;
-    const qsizetype start = out.size();
-    out.resize(start + bytes.size());
-    std::memcpy(out.data() + start, bytes.data(), size_t(bytes.size()));
-}
 
 bool StoredPairs::Row::sameEnds(const QString &a, const QString &b) const
 {
@@ -24,10 +17,22 @@ bool StoredPairs::Row::sameEnds(const QString &a, const QString &b) const
 
 void StoredPairs::pairKey(QByteArray &out, QByteArrayView first, QByteArrayView second)
 {
-    out.resize(0);
-    appendBytes(out, first);
-    out.resize(out.size() + 1, '\x1f');
-    appendBytes(out, second);
+    out.resize(first.size() + 1 + second.size());
+    char *to = out.data();
+    if (!first.isEmpty())
+        std::memcpy(to, first.data(), size_t(first.size()));
+    to[first.size()] = '\x1f';
+    if (!second.isEmpty())
+        std::memcpy(to + first.size() + 1, second.data(), size_t(second.size()));
+}
+
+// Room for n more bytes past used, growing by half again so that a load reallocates a handful of
+// times; the buffer's size is set to what was used once the load is done.
+static char *roomFor(QByteArray &buffer, qsizetype used, qsizetype n)
+{
+    if (used + n > buffer.size())
+        buffer.resize(std::max(used + n, buffer.size() + buffer.size() / 2 + 4096));
+    return buffer.data() + used;
 }
 
 void StoredPairs::load(RawQuery &query, bool keepFields)
@@ -39,21 +44,31 @@ void StoredPairs::load(RawQuery &query, bool keepFields)
         qsizetype key, keyLength, field, firstLength, secondLength;
     };
     std::vector<Offsets> read;
+    qsizetype keysUsed = m_keys.size();
+    qsizetype fieldsUsed = m_fields.size();
     while (query.step()) {
         const QByteArrayView first = query.bytes(1);
         const QByteArrayView second = query.bytes(2);
-        Offsets o{query.integer(0), m_keys.size(), 0, m_fields.size(), keepFields ? first.size() : 0,
+        Offsets o{query.integer(0), keysUsed, 0, fieldsUsed, keepFields ? first.size() : 0,
                   keepFields ? second.size() : 0};
-        appendNoCaseKeyUtf8(m_keys, first);
-        m_keys.resize(m_keys.size() + 1, '\x1f');
-        appendNoCaseKeyUtf8(m_keys, second);
-        o.keyLength = m_keys.size() - o.key;
+        char *key = roomFor(m_keys, keysUsed, first.size() + 1 + second.size());
+        qsizetype n = writeNoCaseKeyUtf8(key, first);
+        key[n++] = '\x1f';
+        n += writeNoCaseKeyUtf8(key + n, second);
+        o.keyLength = n;
+        keysUsed += n;
         if (keepFields) {
-            appendBytes(m_fields, first);
-            appendBytes(m_fields, second);
+            char *field = roomFor(m_fields, fieldsUsed, first.size() + second.size());
+            if (!first.isEmpty())
+                std::memcpy(field, first.data(), size_t(first.size()));
+            if (!second.isEmpty())
+                std::memcpy(field + first.size(), second.data(), size_t(second.size()));
+            fieldsUsed += first.size() + second.size();
         }
         read.push_back(o);
     }
+    m_keys.resize(keysUsed);
+    m_fields.resize(fieldsUsed);
     m_rows.reserve(read.size());
     m_byKey.reserve(qsizetype(read.size()));
     for (const Offsets &o : read) {

@@ -5,7 +5,7 @@
 
 namespace zerv {
 
-void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
+qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8)
 {
     qsizetype begin = 0;
     qsizetype end = utf8.size();
@@ -13,17 +13,46 @@ void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
         ++begin;
     while (end > begin && utf8[end - 1] == ' ')
         --end;
-    const qsizetype start = out.size();
-    out.resize(start + end - begin);
     // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
-    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()) + begin, reinterpret_cast<uchar *>(out.data()) + start,
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()) + begin, reinterpret_cast<uchar *>(to),
                       end - begin);
+    return end - begin;
+}
+
+void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    out.truncate(start + writeNoCaseKeyUtf8(out.data() + start, utf8));
+}
+
+void noCaseKeyUtf8(QByteArray &out, QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    const QStringView cut = text.sliced(begin, end - begin);
+    const char16_t *from = cut.utf16();
+    out.resize(cut.size());
+    char *to = out.data();
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        const char16_t c = from[i];
+        if (c >= 0x80) {
+            out.resize(0);
+            appendNoCaseKeyUtf8(out, cut.toUtf8());
+            return;
+        }
+        to[i] = char(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
+    }
 }
 
 QByteArray noCaseKeyUtf8(const QString &text)
 {
     QByteArray key;
-    appendNoCaseKeyUtf8(key, text.toUtf8());
+    noCaseKeyUtf8(key, text);
     return key;
 }
 

@@ -12,7 +12,11 @@ namespace zerv {
 // end cut, ASCII letters in lower case), in UTF-8: made straight from stored bytes, without
 // decoding them.
 void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8);
+// The same key written at `to`, which has room for utf8.size() bytes; returns the key's length.
+qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8);
+// The key of text, in UTF-8; plain ASCII text is keyed without a UTF-8 copy first.
 QByteArray noCaseKeyUtf8(const QString &text);
+void noCaseKeyUtf8(QByteArray &out, QStringView text);
 
 // appendNoCaseKey of the decoded text (no spaces cut), decoding only past plain ASCII.
 void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8);

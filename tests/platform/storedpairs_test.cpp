@@ -2,6 +2,7 @@
 #include "platform/database.h"
 #include "platform/rowbatch.h"
 #include "platform/storedpairs.h"
+#include "platform/storedtext.h"
 #include "platform/texttools.h"
 #include "support/testsupport.h"
 
@@ -9,15 +10,18 @@
 
 using namespace zerv;
 
-// A key made from stored bytes matches as the key made from the decoded text does, and the quick
-// lower-case key is Qt's own.
+// A key made from stored bytes matches as the key made from the decoded text does, whichever
+// way it is made, and the quick lower-case key is Qt's own.
 TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
 {
     const QStringList texts{"", " ", "Works", "  Works Yard  ", "WORKS yard", "A@Z[a`z{", "Ärger Ölfeld Éa",
                             QString::fromUtf8("Caf\xc3\xa9 \xf0\x9f\x98\x80 Zed"), "abcdefghIJKLMNOPqrstuvwxYZ",
-                            "\tTabbed\t", "Sales, North & South"};
+                            "\tTabbed\t", "Sales, North & South", " \u00d6lfeld Works "};
     for (const QString &text : texts) {
         EXPECT_EQ(noCaseKeyUtf8(text), noCaseKey(trimSpaces(text)).toUtf8()) << text.toStdString();
+        QByteArray fromStored("x");
+        appendNoCaseKeyUtf8(fromStored, text.toUtf8());
+        EXPECT_EQ(fromStored, "x" + noCaseKeyUtf8(text)) << text.toStdString();
         EXPECT_EQ(lowerKey(text), text.toLower()) << text.toStdString();
         for (const QString &other : texts) {
             const bool sameKey = noCaseKey(trimSpaces(text)) == noCaseKey(trimSpaces(other));

@@ -192,8 +192,7 @@ public:
     DeptRow *find(const QString &title)
     {
         load();
-        m_lookup.resize(0);
-        appendNoCaseKeyUtf8(m_lookup, title.toUtf8());
+        noCaseKeyUtf8(m_lookup, title);
         DeptRow *first = m_byKey.value(m_lookup);
         for (DeptRow *row = first; row; row = row->next) {
             if (!isDeleted(row->recstate))
@@ -296,9 +295,8 @@ private:
     // Files the row under the key of its title, in row order among rows of the same key.
     void link(DeptRow &row, QByteArrayView title)
     {
-        m_lookup.resize(0);
-        appendNoCaseKeyUtf8(m_lookup, title);
-        row.key = keep(m_lookup);
+        char *key = static_cast<char *>(m_memory.allocate(size_t(title.size()), 1));
+        row.key = QByteArrayView(key, writeNoCaseKeyUtf8(key, title));
         DeptRow *&first = m_byKey[row.key];
         DeptRow **at = &first;
         while (*at && (*at)->rowId < row.rowId)
@@ -862,7 +860,7 @@ private:
         End &e = m_ends[i];
         if (!e.made) {
             e.cut = cut200(endName(i));
-            e.key = noCaseKeyUtf8(endName(i));
+            noCaseKeyUtf8(e.key, endName(i));
             e.made = true;
         }
         return e;
