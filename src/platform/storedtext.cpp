@@ -38,15 +38,17 @@ void noCaseKeyUtf8(QByteArray &out, QStringView text)
     const char16_t *from = cut.utf16();
     out.resize(cut.size());
     char *to = out.data();
+    char16_t seen = 0;
     for (qsizetype i = 0; i < cut.size(); ++i) {
-        const char16_t c = from[i];
-        if (c >= 0x80) {
-            out.resize(0);
-            appendNoCaseKeyUtf8(out, cut.toUtf8());
-            return;
-        }
-        to[i] = char(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
+        seen |= from[i];
+        to[i] = char(from[i]);
     }
+    if (seen >= 0x80) {
+        out.resize(0);
+        appendNoCaseKeyUtf8(out, cut.toUtf8());
+        return;
+    }
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(to), reinterpret_cast<uchar *>(to), cut.size());
 }
 
 QByteArray noCaseKeyUtf8(const QString &text)

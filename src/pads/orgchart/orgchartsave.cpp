@@ -76,7 +76,7 @@ private:
 
 bool isDeleted(const QString &recstate)
 {
-    return trimSpaces(recstate) == QLatin1String("D");
+    return spacesCut(recstate) == u"D";
 }
 
 std::optional<qint64> number(const QVariant &v)
@@ -538,12 +538,15 @@ private:
             }
             bool changed = writeDepartmentBox(*row, s, keep);
             QString name = trimSpaces(row->title);
+            // Links name the department by its title: its key is the row's.
+            m_ends[size_t(i)].key = row->key;
             if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
                 const CascadeResult r = RenameDepartment(s.userName, t);
                 check(r, s.userName);
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
+                    m_ends[size_t(i)].key = {};
                     m_depts.renamed(s.userName, t);
                 }
             }
@@ -852,15 +855,19 @@ private:
     struct End
     {
         QString cut;
-        QByteArray key;
+        QByteArrayView key; // the department row's own, or made
+        QByteArray madeKey;
         bool made = false;
     };
     const End &end(int i)
     {
-        End &e = m_ends[i];
+        End &e = m_ends[size_t(i)];
         if (!e.made) {
             e.cut = cut200(endName(i));
-            noCaseKeyUtf8(e.key, endName(i));
+            if (e.key.isNull()) {
+                noCaseKeyUtf8(e.madeKey, endName(i));
+                e.key = e.madeKey;
+            }
             e.made = true;
         }
         return e;
