@@ -25,6 +25,16 @@ QString keyOf(const QString &text)
     return lowerKey(spacesCut(text));
 }
 
+// The catalogue's rows of the processes the placed rows name.
+QHash<QString, PadProcessRow> processesNamed(const QList<PadDeptProcessRow> &rows)
+{
+    QSet<QString> keys;
+    keys.reserve(rows.size());
+    for (const PadDeptProcessRow &row : rows)
+        keys.insert(keyOf(row.name));
+    return ProcessPadStore::processesByKey(keys);
+}
+
 bool isDeleted(const QString &recstate)
 {
     return recstate == QLatin1String("D");
@@ -300,20 +310,6 @@ void ProcessModelDrawing::drawModel(const ProcessLayers &layers)
     step([this] { DrawSwimLanes(); });
     step([this] { DrawElements(PadElement::LaneOwner); });
 }
-
-namespace {
-
-// The catalogue's rows of the processes the placed rows name.
-QHash<QString, PadProcessRow> processesNamed(const QList<PadDeptProcessRow> &rows)
-{
-    QSet<QString> keys;
-    keys.reserve(rows.size());
-    for (const PadDeptProcessRow &row : rows)
-        keys.insert(keyOf(row.name));
-    return ProcessPadStore::processesByKey(keys);
-}
-
-} // namespace
 
 void ProcessModelDrawing::DrawProcesses()
 {

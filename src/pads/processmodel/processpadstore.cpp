@@ -322,7 +322,7 @@ QList<PadRelationRow> ProcessPadStore::relations(const QString &top)
             parent = q.text(1);
             first = false;
         }
-        out.append({q.integer(0), parent, q.text(2), q.text(3), q.text(4), q.text(5)});
+        out.append({q.integer(0), parent, q.text(2), q.text(3), recordStateText(q.bytes(4)), q.text(5)});
     }
     return out;
 }
