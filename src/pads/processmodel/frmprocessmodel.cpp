@@ -598,11 +598,15 @@ void frmProcessModel::ShowModel()
     ++m_drawing.lngUserID;
     m_drawing.addStartLink();
     // The drawing reads hundreds of rows: one read transaction locks and checks the file once. A
-    // start without a Top Process is told so first, without it.
+    // start without a Top Process is told so first, without it. The relations drawn again below
+    // are those the load read.
     std::optional<Database::ReadScope> reading;
+    std::optional<ProcessModelDrawing::KeptReads> kept;
     const QString start = trimSpaces(strStartProcess);
-    if (session().dbModel && !start.isEmpty() && start != QLatin1String("."))
+    if (session().dbModel && !start.isEmpty() && start != QLatin1String(".")) {
         reading.emplace(*session().dbModel);
+        kept.emplace(m_drawing);
+    }
     LoadModel();
     try {
         m_drawing.DrawRelations();

@@ -25,6 +25,16 @@ QString keyOf(const QString &text)
     return lowerKey(spacesCut(text));
 }
 
+// The catalogue's rows of the processes the placed rows name.
+QHash<QString, PadProcessRow> processesNamed(const QList<PadDeptProcessRow> &rows)
+{
+    QSet<QString> keys;
+    keys.reserve(rows.size());
+    for (const PadDeptProcessRow &row : rows)
+        keys.insert(keyOf(row.name));
+    return ProcessPadStore::processesByKey(keys);
+}
+
 bool isDeleted(const QString &recstate)
 {
     return recstate == QLatin1String("D");
@@ -270,7 +280,6 @@ void ProcessModelDrawing::fillTree()
 void ProcessModelDrawing::drawModel(const ProcessLayers &layers)
 {
     const SettingsScope settings(*this);
-    m_processes.reset();
     const auto step = [](auto &&drawer) {
         // A drawer that fails leaves the later drawers to run.
         try {
@@ -300,23 +309,6 @@ void ProcessModelDrawing::drawModel(const ProcessLayers &layers)
     step([this] { DrawRelations(); });
     step([this] { DrawSwimLanes(); });
     step([this] { DrawElements(PadElement::LaneOwner); });
-    m_processes.reset();
-}
-
-const QHash<QString, PadProcessRow> &ProcessModelDrawing::processIndex()
-{
-    if (!m_processes) {
-        QHash<QString, PadProcessRow> index;
-        for (const PadProcessRow &row : ProcessPadStore::processes()) {
-            const QString key = keyOf(row.name);
-            const auto it = index.constFind(key);
-            // One record per key: the live row wins.
-            if (it == index.constEnd() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
-                index.insert(key, row);
-        }
-        m_processes = std::move(index);
-    }
-    return *m_processes;
 }
 
 void ProcessModelDrawing::DrawProcesses()
@@ -326,7 +318,7 @@ void ProcessModelDrawing::DrawProcesses()
         DrawProcessesByParent();
         return;
     }
-    const QHash<QString, PadProcessRow> &processes = processIndex();
+    const QHash<QString, PadProcessRow> processes = processesNamed(rows);
     const QString parent = trimSpaces(top());
     const bool useBitMaps = settingPictureApplies(strProcessBitMap);
     qint64 left = 200;
@@ -338,7 +330,7 @@ void ProcessModelDrawing::DrawProcesses()
         if (trimSpaces(name) == parent)
             continue;
         ++lngUserID;
-        if (trimSpaces(name) == trimSpaces(row.parent) || isStartOrEnd(name) || processes.isEmpty())
+        if (trimSpaces(name) == trimSpaces(row.parent) || isStartOrEnd(name))
             continue;
         // A row naming a process the catalogue lacks is left alone: drawing never writes.
         const auto process = processes.constFind(keyOf(name));
@@ -373,7 +365,7 @@ void ProcessModelDrawing::DrawProcessesByParent()
         DrawProcessesInDateOrder();
         return;
     }
-    const QHash<QString, PadProcessRow> &processes = processIndex();
+    const QHash<QString, PadProcessRow> processes = processesNamed(rows);
     const QString parent = trimSpaces(top());
     qint64 left = 200;
     for (const PadDeptProcessRow &row : rows) {
@@ -535,16 +527,54 @@ void ProcessModelDrawing::DrawKPIs()
     }
 }
 
+ProcessModelDrawing::KeptReads::KeptReads(ProcessModelDrawing &drawing)
+    : m_drawing(drawing), m_outer(drawing.m_keepReads)
+{
+    m_drawing.m_keepReads = true;
+}
+
+ProcessModelDrawing::KeptReads::~KeptReads()
+{
+    m_drawing.m_keepReads = m_outer;
+    if (!m_outer)
+        m_drawing.m_relationReads.reset();
+}
+
+ProcessModelDrawing::RelationReads &ProcessModelDrawing::relationReads(std::optional<RelationReads> &once)
+{
+    std::optional<RelationReads> &reads = m_keepReads ? m_relationReads : once;
+    if (!reads || reads->dept != dept() || reads->top != top()) {
+        reads.reset();
+        RelationReads fresh;
+        fresh.dept = dept();
+        fresh.top = top();
+        fresh.rows = ProcessPadStore::relations(fresh.top);
+        if (!fresh.rows.isEmpty()) {
+            fresh.documents = ProcessPadStore::documentNames();
+            fresh.registerHasRows = ProcessPadStore::hasRows(QStringLiteral("tblDocumentRegister"));
+        }
+        reads = std::move(fresh);
+    }
+    return *reads;
+}
+
+std::optional<bool> ProcessModelDrawing::RelationReads::documentAmended(const QString &linkedTo,
+                                                                        const QString &document)
+{
+    const std::pair<QString, QString> key{linkedTo, document};
+    auto it = amended.constFind(key);
+    if (it == amended.constEnd())
+        it = amended.insert(key, ProcessPadStore::documentAmended(dept, top, linkedTo, document));
+    return *it;
+}
+
 void ProcessModelDrawing::DrawRelations()
 {
     qint64 sourceEnd = 50000;
     qint64 destEnd = 50000;
-    const QList<PadRelationRow> rows = ProcessPadStore::relations(top());
-    if (rows.isEmpty())
-        return;
-    const QSet<QString> documents = ProcessPadStore::documentNames();
-    const bool registerHasRows = ProcessPadStore::hasRows(QStringLiteral("tblDocumentRegister"));
-    for (const PadRelationRow &row : rows) {
+    std::optional<RelationReads> once;
+    RelationReads &reads = relationReads(once);
+    for (const PadRelationRow &row : std::as_const(reads.rows)) {
         if (isDeleted(row.recstate))
             continue;
         const QString source = trimSpaces(row.source);
@@ -552,21 +582,23 @@ void ProcessModelDrawing::DrawRelations()
         if (source == dest)
             continue;
         DiagramLinkDef def;
-        def.match = DiagramEndMatch::ByName;
-        def.source.name = source;
-        def.destination.name = dest;
-        if (documents.contains(source.toLower())) {
-            if (!registerHasRows)
+        if (reads.documents.contains(lowerKey(source))) {
+            if (!reads.registerHasRows)
                 continue;
-            const std::optional<bool> amended = ProcessPadStore::documentAmended(dept(), top(), row.dest, row.source);
+            const std::optional<bool> amended = reads.documentAmended(row.dest, row.source);
             lngUserID += 4;
             sourceEnd += 2;
             destEnd += 2;
             def.className = amended.value_or(false) ? ProcessClass::DoubleLine : ProcessClass::Relation;
             def.userName = row.source + QString::number(sourceEnd) + QString::number(lngUserID);
+            def.match = DiagramEndMatch::ByName;
+            def.source.name = source;
+            def.destination.name = dest;
         } else {
             // Ends are found by text, then by user string (decisions are stored by their key).
-            if (!m_control->resolveLinkEnd(source, 0) || !m_control->resolveLinkEnd(dest, 0))
+            def.source.symbol = m_control->resolveLinkEnd(source, 0);
+            def.destination.symbol = m_control->resolveLinkEnd(dest, 0);
+            if (!def.source.symbol || !def.destination.symbol)
                 continue;
             ++lngUserID;
             sourceEnd += 1;

@@ -123,6 +123,20 @@ public:
     void DrawTextNotes();
     void drawLayer(ProcessLayer layer);
 
+    // Keeps what DrawRelations reads while it lives, for a drawing that runs it twice in one read
+    // transaction: the second run reads nothing again.
+    class KeptReads
+    {
+    public:
+        explicit KeptReads(ProcessModelDrawing &drawing);
+        ~KeptReads();
+        KeptReads(const KeptReads &) = delete;
+        KeptReads &operator=(const KeptReads &) = delete;
+    private:
+        ProcessModelDrawing &m_drawing;
+        bool m_outer;
+    };
+
     // Takes a layer's symbols (below the key ids) off the pad, silently.
     void removeLayer(ProcessLayer layer);
     void DeselectAllEntities();
@@ -151,16 +165,29 @@ private:
 
     DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 userId,
                              qint64 left, qint64 top, int width, int height);
-    // Per-drawing lookups, read once.
-    const QHash<QString, PadProcessRow> &processIndex();
+    // What DrawRelations reads for one department's model.
+    struct RelationReads
+    {
+        QString dept;
+        QString top;
+        QList<PadRelationRow> rows;
+        QSet<QString> documents; // read only for rows
+        bool registerHasRows = false;
+        QHash<std::pair<QString, QString>, std::optional<bool>> amended; // by linked-to and document
+
+        std::optional<bool> documentAmended(const QString &linkedTo, const QString &document);
+    };
+    // The kept reads while a KeptReads lives, else once.
+    RelationReads &relationReads(std::optional<RelationReads> &once);
 
     QString dept() const;
     QString top() const;
 
     DiagramControl *m_control;
     QTreeWidget *m_tree;
-    std::optional<QHash<QString, PadProcessRow>> m_processes;
     std::optional<bool> m_useBitMaps;
+    bool m_keepReads = false;
+    std::optional<RelationReads> m_relationReads;
 };
 
 } // namespace zerv

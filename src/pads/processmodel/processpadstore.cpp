@@ -5,7 +5,10 @@
 #include "pads/orgchart/orgchartstore.h"
 #include "platform/database.h"
 #include "platform/asciilower.h"
+#include "platform/storedtext.h"
 #include "platform/texttools.h"
+
+#include <algorithm>
 
 namespace zerv {
 
@@ -19,6 +22,17 @@ Database &model()
 QString textOf(const QVariant &value)
 {
     return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// A field read straight from the statement as Database::rows() would give it.
+QString textAt(const RawQuery &q, int column)
+{
+    return textOf(q.value(column));
+}
+
+std::optional<qint64> numberAt(const RawQuery &q, int column)
+{
+    return storedNumber(q.value(column));
 }
 
 // A key field equal, trimmed, to the trimmed value ?n, found through the field's index (letter case
@@ -80,37 +94,43 @@ std::optional<std::pair<const char *, const char *>> masterOf(PadElement kind)
     }
 }
 
-PadProcessRow processRow(const QVariantList &r)
+PadProcessRow processRow(const RawQuery &q)
 {
     PadProcessRow row;
-    row.rowId = r.at(0).toLongLong();
-    row.name = textOf(r.at(1));
-    row.parent = textOf(r.at(2));
-    row.dept = textOf(r.at(3));
-    row.recstate = textOf(r.at(4));
-    row.level = textOf(r.at(5));
-    row.decomposed = r.at(6).isNull() ? QVariant() : r.at(6);
-    row.milestone = storedFlag(r.at(7));
+    row.rowId = q.integer(0);
+    row.name = textAt(q, 1);
+    row.parent = textAt(q, 2);
+    row.dept = textAt(q, 3);
+    row.recstate = textAt(q, 4);
+    row.level = textAt(q, 5);
+    row.decomposed = q.value(6);
+    row.milestone = storedFlag(q.value(7));
     return row;
+}
+
+QList<PadProcessRow> processRows(RawQuery &q)
+{
+    QList<PadProcessRow> out;
+    while (q.step())
+        out.append(processRow(q));
+    return out;
 }
 
 const char kProcessColumns[] =
     "SELECT _rowid_, process_name, parent_process, dept_title, recstate, processlevel, decomposed, flagasmilestone "
     "FROM process ";
 
-QList<PadDeptProcessRow> deptProcessRows(const QString &where, const QVariantList &params)
+QList<PadDeptProcessRow> deptProcessRows(RawQuery &q)
 {
     QList<PadDeptProcessRow> out;
-    const QList<QVariantList> rows = model().rows(
-        "SELECT _rowid_, dept_title, parent_process, process_name, recstate, coord_x, coord_y FROM dept_process "
-            + where + " ORDER BY _rowid_",
-        params);
-    out.reserve(rows.size());
-    for (const QVariantList &r : rows)
-        out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3)), textOf(r.at(4)),
-                    storedNumber(r.at(5)), storedNumber(r.at(6))});
+    while (q.step())
+        out.append({q.integer(0), textAt(q, 1), textAt(q, 2), textAt(q, 3), textAt(q, 4), numberAt(q, 5),
+                    numberAt(q, 6)});
     return out;
 }
+
+const char kDeptProcessColumns[] =
+    "SELECT _rowid_, dept_title, parent_process, process_name, recstate, coord_x, coord_y FROM dept_process ";
 
 QStringList otherEnds(const QString &field, const QString &other, const QString &process)
 {
@@ -150,79 +170,91 @@ bool ProcessPadStore::hasRows(const QString &table)
 
 QList<PadDeptProcessRow> ProcessPadStore::deptProcesses(const QString &dept, const QString &top)
 {
-    return deptProcessRows("WHERE " + keyMatch("dept_title", 1) + " AND " + keyMatch("parent_process", 2),
-                           {trimSpaces(dept), trimSpaces(top)});
+    RawQuery q(model(), kDeptProcessColumns + QStringLiteral("WHERE ") + keyMatch("dept_title", 1) + " AND "
+                            + keyMatch("parent_process", 2) + " ORDER BY _rowid_");
+    q.bindText(1, trimSpaces(dept));
+    q.bindText(2, trimSpaces(top));
+    return deptProcessRows(q);
 }
 
 QList<PadDeptProcessRow> ProcessPadStore::deptProcessesByParent(const QString &top)
 {
-    return deptProcessRows("WHERE " + keyMatch("parent_process", 1), {trimSpaces(top)});
+    RawQuery q(model(),
+               kDeptProcessColumns + QStringLiteral("WHERE ") + keyMatch("parent_process", 1) + " ORDER BY _rowid_");
+    q.bindText(1, trimSpaces(top));
+    return deptProcessRows(q);
 }
 
 QList<PadProcessRow> ProcessPadStore::processes()
 {
-    QList<PadProcessRow> out;
-    for (const QVariantList &r : model().rows(QString::fromLatin1(kProcessColumns)
-                                              + "ORDER BY process_name COLLATE NOCASE, _rowid_"))
-        out.append(processRow(r));
+    RawQuery q(model(), kProcessColumns + QStringLiteral("ORDER BY process_name COLLATE NOCASE, _rowid_"));
+    return processRows(q);
+}
+
+QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString> &keys)
+{
+    QHash<QString, PadProcessRow> out;
+    if (keys.isEmpty())
+        return out;
+    RawQuery q(model(), kProcessColumns + QStringLiteral("ORDER BY process_name COLLATE NOCASE, _rowid_"));
+    QString key;
+    while (q.step()) {
+        // Most of the catalogue is not asked for: its rows are passed over without decoding them.
+        const QByteArrayView name = q.bytes(1, true);
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii) {
+            key.resize(0);
+            appendNoCaseKeyOfUtf8(key, name);
+        } else {
+            key = keyOf(textAt(q, 1));
+        }
+        if (!keys.contains(key))
+            continue;
+        const auto it = out.constFind(key);
+        // One record per key: the live row wins.
+        if (it == out.constEnd() || (it->recstate == QLatin1String("D") && q.bytes(4) != QByteArrayView("D")))
+            out.insert(key, processRow(q));
+    }
     return out;
 }
 
 std::optional<PadProcessRow> ProcessPadStore::process(const QString &name)
 {
     // One record per key: a live row wins over one marked "D".
-    const QList<QVariantList> rows = model().rows(QString::fromLatin1(kProcessColumns) + "WHERE "
-                                                  + keyMatch("process_name", 1)
-                                                  + " ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1",
-                                                  {trimSpaces(name)});
-    if (rows.isEmpty())
+    RawQuery q(model(), kProcessColumns + QStringLiteral("WHERE ") + keyMatch("process_name", 1)
+                            + " ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1");
+    q.bindText(1, trimSpaces(name));
+    if (!q.step())
         return std::nullopt;
-    return processRow(rows.first());
+    return processRow(q);
 }
 
 QList<PadProcessRow> ProcessPadStore::childrenInDateOrder(const QString &top)
 {
-    QList<PadProcessRow> out;
-    for (const QVariantList &r : model().rows(QString::fromLatin1(kProcessColumns)
-                                                  + "WHERE " + keyMatch("parent_process", 1)
-                                                  + " ORDER BY StartDate, _rowid_",
-                                              {trimSpaces(top)}))
-        out.append(processRow(r));
-    return out;
-}
-
-QList<PadElementRow> ProcessPadStore::elementRows(const QString &sql, const QVariantList &params, bool hasKey)
-{
-    QList<PadElementRow> out;
-    const QList<QVariantList> rows = model().rows(sql, params);
-    out.reserve(rows.size());
-    for (const QVariantList &r : rows) {
-        PadElementRow row;
-        row.rowId = r.at(0).toLongLong();
-        row.name = textOf(r.at(1));
-        row.key = hasKey ? textOf(r.at(2)) : QString();
-        row.recstate = textOf(r.at(3));
-        row.left = storedNumber(r.at(4));
-        row.top = storedNumber(r.at(5));
-        out.append(row);
-    }
-    return out;
+    RawQuery q(model(), kProcessColumns + QStringLiteral("WHERE ") + keyMatch("parent_process", 1)
+                            + " ORDER BY StartDate, _rowid_");
+    q.bindText(1, trimSpaces(top));
+    return processRows(q);
 }
 
 QList<PadElementRow> ProcessPadStore::elements(PadElement kind, const QString &dept, const QString &top)
 {
     const ElementTable &t = tableOf(kind);
     QString where = QStringLiteral("WHERE ") + keyMatch(QString::fromLatin1(t.byParent), 1);
-    QVariantList params{trimSpaces(top)};
-    if (t.byDepartment) {
+    if (t.byDepartment)
         where += QStringLiteral(" AND ") + keyMatch(QStringLiteral("dept_title"), 2);
-        params.append(trimSpaces(dept));
-    }
     const QString key = t.key ? QString::fromLatin1(t.key) : QStringLiteral("NULL");
-    return elementRows(QStringLiteral("SELECT _rowid_, %1, %2, recstate, %3, %4 FROM %5 %6 ORDER BY _rowid_")
-                           .arg(QString::fromLatin1(t.name), key, QString::fromLatin1(t.left),
-                                QString::fromLatin1(t.top), QString::fromLatin1(t.table), where),
-                       params, t.key != nullptr);
+    RawQuery q(model(), QStringLiteral("SELECT _rowid_, %1, %2, recstate, %3, %4 FROM %5 %6 ORDER BY _rowid_")
+                            .arg(QString::fromLatin1(t.name), key, QString::fromLatin1(t.left),
+                                 QString::fromLatin1(t.top), QString::fromLatin1(t.table), where));
+    q.bindText(1, trimSpaces(top));
+    if (t.byDepartment)
+        q.bindText(2, trimSpaces(dept));
+    QList<PadElementRow> out;
+    while (q.step())
+        out.append({q.integer(0), textAt(q, 1), t.key ? textAt(q, 2) : QString(), textAt(q, 3), numberAt(q, 4),
+                    numberAt(q, 5)});
+    return out;
 }
 
 bool ProcessPadStore::hasMaster(PadElement kind)
@@ -236,21 +268,24 @@ QHash<QString, QString> ProcessPadStore::liveMasters(PadElement kind)
     const auto master = masterOf(kind);
     if (!master)
         return out;
-    for (const QVariantList &r :
-         model().rows(QStringLiteral("SELECT %1 FROM %2 WHERE recstate IS NULL OR recstate <> 'D'")
-                          .arg(QString::fromLatin1(master->second), QString::fromLatin1(master->first))))
-        out.insert(keyOf(textOf(r.at(0))), textOf(r.at(0)));
+    RawQuery q(model(), QStringLiteral("SELECT %1 FROM %2 WHERE recstate IS NULL OR recstate <> 'D'")
+                            .arg(QString::fromLatin1(master->second), QString::fromLatin1(master->first)));
+    while (q.step()) {
+        const QString name = textAt(q, 0);
+        out.insert(keyOf(name), name);
+    }
     return out;
 }
 
 QHash<QString, PadKpiRow> ProcessPadStore::kpis()
 {
     QHash<QString, PadKpiRow> out;
-    for (const QVariantList &r : model().rows("SELECT Name, recstate, quadrant, currentstatus, usemyimages, "
-                                              "upperscoreimage, averagescoreimage, lowerscoreimage FROM kpis "
-                                              "ORDER BY _rowid_")) {
-        PadKpiRow row{textOf(r.at(0)), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3)),
-                      KpiStatusPicture(r.at(3), r.at(4), r.at(5), r.at(6), r.at(7))};
+    RawQuery q(model(), QStringLiteral("SELECT Name, recstate, quadrant, currentstatus, usemyimages, "
+                                       "upperscoreimage, averagescoreimage, lowerscoreimage FROM kpis ORDER BY _rowid_"));
+    while (q.step()) {
+        const QVariant status = q.value(3);
+        PadKpiRow row{textAt(q, 0), textAt(q, 1), textAt(q, 2), textOf(status),
+                      KpiStatusPicture(status, q.value(4), q.value(5), q.value(6), q.value(7))};
         const QString key = keyOf(row.name);
         const auto it = out.constFind(key);
         // One record per key: a live row wins over one marked "D".
@@ -287,7 +322,7 @@ QList<PadRelationRow> ProcessPadStore::relations(const QString &top)
             parent = q.text(1);
             first = false;
         }
-        out.append({q.integer(0), parent, q.text(2), q.text(3), q.text(4), q.text(5)});
+        out.append({q.integer(0), parent, q.text(2), q.text(3), recordStateText(q.bytes(4)), q.text(5)});
     }
     return out;
 }

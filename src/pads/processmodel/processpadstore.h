@@ -114,6 +114,9 @@ public:
     static QList<PadDeptProcessRow> deptProcessesByParent(const QString &top);
     // Every process, in name order.
     static QList<PadProcessRow> processes();
+    // The processes whose lower-cased trimmed names are among keys, by that key; of rows with one
+    // key the first in name order wins, unless it is marked "D" and a later one is not.
+    static QHash<QString, PadProcessRow> processesByKey(const QSet<QString> &keys);
     // The process of that name (trimmed; a live row wins).
     static std::optional<PadProcessRow> process(const QString &name);
     // The top process's children from the catalogue in the order of their start.
@@ -157,9 +160,6 @@ public:
     // in the link table's order: rows not marked "D" (and with a state), named, not ".", whose
     // thing is live in its own table, and not named like the category. Another text lists nothing.
     static QStringList treeChildren(const QString &category, const QString &top);
-
-private:
-    static QList<PadElementRow> elementRows(const QString &sql, const QVariantList &params, bool hasKey);
 };
 
 // Whether a stored flag is set (yes/no fields as numbers or words).

@@ -1,5 +1,7 @@
 #include "processpadfixture.h"
 
+#include <optional>
+
 namespace zerv::test {
 
 using Drawing = ProcessPadFixture;
@@ -26,6 +28,21 @@ TEST_F(Drawing, ProcessesByKindStateAndPlace)
     // Drawing never deletes: the row naming a missing process stays.
     EXPECT_EQ(count("SELECT count(*) FROM dept_process WHERE _rowid_ = ?", {ghost}), 1);
     EXPECT_EQ(modelDump(), before);
+}
+
+// A placed row finds its process in any letter case (also past ASCII) and with blanks; of two
+// rows for one name the live one counts.
+TEST_F(Drawing, ProcessesFoundByTheirKey)
+{
+    process("Cut", "Build", "Works", "D");
+    process("cut ", "Build", "Finishing");
+    process("\u00d6len", "Build", "Works");
+    process("Sand", "Build", "Works"); // not placed
+    placed("CUT", 100, 100);
+    placed(" \u00f6len", 300, 100);
+    startSymbols();
+    drawing.DrawProcesses();
+    EXPECT_EQ(drawn(), QStringList({"Process CUT 100,100 80x80", "ownedprocess  \u00f6len 300,100 80x80"}));
 }
 
 // With no drawable row for the department the other departments' rows are drawn, without
@@ -167,6 +184,54 @@ TEST_F(Drawing, RelationsByStrandWordAndEnds)
     // Drawing again adds no second link.
     drawing.DrawRelations();
     EXPECT_EQ(control.linkCount(), 5);
+}
+
+// The pad draws the relations twice in one read (the second time reaching the lane owners drawn
+// after the first): kept reads draw the same links with the same keys, and are kept only while
+// asked for.
+TEST_F(Drawing, RelationsDrawnTwiceFromKeptReads)
+{
+    process("Cut", "Build", "Works");
+    placed("Cut", 100, 100);
+    add("tblSwimLaneOwner", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"laneowner", "Foreman"},
+                             {"coordx", 300}, {"coordy", 50}, {"recstate", "."}});
+    add("tblDocumentList", {{"DocumentName", "Manual"}, {"recstate", "."}});
+    add("tblDocumentList", {{"DocumentName", "Guide"}, {"recstate", "."}});
+    for (const char *document : {"Manual", "Guide"})
+        add("tblDocumentRegister", {{"dept_title", "Works"}, {"parent_process", "Build"}, {"LinkedTo", "Build"},
+                                    {"DocumentName", document}, {"recstate", "."}});
+    add("tblDocumentRegister", {{"dept_title", "Works"}, {"parent_process", "Build"}, {"LinkedTo", "Cut"},
+                                {"DocumentName", "manual"}, {"isamended", -1}, {"recstate", "."}});
+    relation("Cut", "Foreman", "Red");
+    relation("Manual", "Cut");
+    relation("Guide", "Cut");
+    const auto show = [&](bool keep) {
+        control.clear();
+        drawing.lngUserID = 1;
+        startSymbols();
+        std::optional<ProcessModelDrawing::KeptReads> kept;
+        if (keep)
+            kept.emplace(drawing);
+        drawing.drawModel(ProcessLayers::all());
+        drawing.DrawRelations();
+        QStringList links;
+        for (DiagramLink *l : control.links())
+            links << QString("%1 %2>%3 %4 %5")
+                         .arg(l->className(), l->source()->text(), l->destination()->text(), l->userName())
+                         .arg(l->userId());
+        return std::pair{links, drawing.lngUserID};
+    };
+    const auto read = show(false);
+    // The lane owner's link comes from the second run.
+    EXPECT_EQ(read.first, QStringList({"Generic Relation Works>Build 1st Relation 3",
+                                       "doubleline Manual>Cut Manual50002107 107",
+                                       "Generic Relation Guide>Cut Guide50004111 111",
+                                       "Red Relationship Cut>Foreman Cut50001 115"}));
+    EXPECT_EQ(show(true), read);
+
+    relation("Foreman", "Cut", "Blue");
+    drawing.DrawRelations();
+    EXPECT_TRUE(linkEnds().contains("Blue Relationship Foreman>Cut"));
 }
 
 TEST_F(Drawing, LanesSwapTheirFieldsAndNotesKeepTheirSize)
