@@ -1,5 +1,6 @@
 #include "pads/processmodel/processpadsaverows.h"
 
+#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/rowbatch.h"
 #include "platform/storedtext.h"
@@ -10,7 +11,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace zerv::padrows {
@@ -41,9 +44,40 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
         .arg(t, live, any);
 }
 
-// A key value as the indexes compare it: letter case ignored for A to Z only.
-// The fields of one key joined, each folded and ended by a separator no typed name holds.
-constexpr QChar kEndOfField = QChar(0);
+// A key as the indexes compare it, in UTF-8: ASCII letters in lower case, nothing cut. The fields
+// of one key are joined, each ended by a byte no typed name holds.
+constexpr char kEndOfField = '\0';
+
+void appendKeyField(QByteArray &out, QByteArrayView utf8)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size() + 1);
+    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()), to, utf8.size());
+    to[utf8.size()] = kEndOfField;
+}
+
+void appendKeyField(QByteArray &out, QStringView text)
+{
+    // Names are mostly plain ASCII: those need no UTF-8 copy first.
+    const qsizetype start = out.size();
+    const qsizetype n = text.size();
+    out.resize(start + n + 1);
+    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
+    const char16_t *from = text.utf16();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        seen |= from[i];
+        to[i] = uchar(from[i]);
+    }
+    if (seen >= 0x80) {
+        out.resize(start);
+        appendKeyField(out, QByteArrayView(text.toUtf8()));
+        return;
+    }
+    lowerAsciiLetters(to, to, n);
+    to[n] = kEndOfField;
+}
 
 // Whether key is noCaseKey(text), without making it.
 bool isKeyOf(QStringView key, QStringView text)
@@ -58,20 +92,37 @@ bool isKeyOf(QStringView key, QStringView text)
     return true;
 }
 
-bool isDeleted(const QString &state)
+bool isDeleted(QByteArrayView state)
 {
-    return state == QLatin1String("D");
+    return state == "D";
+}
+
+// The record states saves write, shared rather than kept per row; empty for any other.
+QByteArrayView stateLetter(char c)
+{
+    switch (c) {
+    case 'A':
+        return "A";
+    case 'D':
+        return "D";
+    case 'E':
+        return "E";
+    default:
+        return {};
+    }
 }
 
 struct FoundRow
 {
-    qint64 rowId = 0;
-    QString state; // trimmed
+    qint64 rowId;
+    QByteArrayView state; // trimmed, UTF-8
 };
 
 // The rows of one table in one scope, by their key fields (the scope field left out).
 struct KeyRows
 {
+    explicit KeyRows(std::pmr::memory_resource &keys) : keys(keys) {}
+
     QString table;
     QStringList fields;
     // The same as the savers name them, to tell the set apart without making strings.
@@ -79,55 +130,62 @@ struct KeyRows
     QList<QByteArray> fields8;
     bool scoped = false;
     QString scope; // the scope field's value, folded
-    // Keys point into the set's own store of key text: thousands of rows, no string each.
-    QHash<QStringView, FoundRow> rows;
+    // Keys view the walk's store of key bytes: thousands of rows, no string each.
+    std::pmr::memory_resource &keys;
+    QHash<QByteArrayView, FoundRow> rows;
     QHash<QStringList, QString> updates; // the rewrite statement by the fields it sets
-    mutable QString lookup;
-    std::vector<std::unique_ptr<char16_t[]>> store;
-    qsizetype storeUsed = 0;
-    qsizetype storeSize = 0;
-
-    QStringView kept(QStringView key)
-    {
-        if (storeSize - storeUsed < key.size()) {
-            storeSize = std::max<qsizetype>(key.size(), 16384);
-            storeUsed = 0;
-            store.push_back(std::make_unique<char16_t[]>(size_t(storeSize)));
-        }
-        char16_t *at = store.back().get() + storeUsed;
-        std::copy(key.utf16(), key.utf16() + key.size(), at);
-        storeUsed += key.size();
-        return QStringView(at, key.size());
-    }
+    mutable QByteArray lookup;
 
     // The key's values past the scope (its fields in this set's order, as setFor matched them).
     // Made in one buffer, valid until the next call: keys are sought by the thousand.
-    const QString &keyOf(const Key &key) const
+    QByteArrayView keyOf(const Key &key) const
     {
         lookup.resize(0);
-        for (qsizetype i = scoped ? 1 : 0; i < key.size(); ++i) {
-            appendNoCaseKey(lookup, key.at(i).value.toString());
-            lookup += kEndOfField;
-        }
+        for (qsizetype i = scoped ? 1 : 0; i < key.size(); ++i)
+            appendKeyField(lookup, key.at(i).value.toString());
         return lookup;
     }
     // The same of a row given by its fields and values; none when a key field is missing or
     // null (such a row is never found).
-    std::optional<QString> keyOf(const QStringList &names, const QVariantList &values) const
+    std::optional<QByteArrayView> keyOf(const QStringList &names, const QVariantList &values) const
     {
-        QString out;
+        lookup.resize(0);
         for (qsizetype i = scoped ? 1 : 0; i < fields.size(); ++i) {
             const qsizetype at = names.indexOf(fields.at(i));
             if (at < 0 || !values.at(at).isValid())
                 return std::nullopt;
-            appendNoCaseKey(out, values.at(at).toString());
-            out += kEndOfField;
+            appendKeyField(lookup, values.at(at).toString());
         }
-        return out;
+        return QByteArrayView(lookup);
     }
+    // Bytes kept for the walk's life.
+    QByteArrayView kept(QByteArrayView bytes)
+    {
+        char *to = static_cast<char *>(keys.allocate(size_t(bytes.size()), 1));
+        std::memcpy(to, bytes.data(), size_t(bytes.size()));
+        return QByteArrayView(to, bytes.size());
+    }
+    // A record state kept for the walk's life: the letters saves write shared, any other copied.
+    QByteArrayView keptState(QByteArrayView state)
+    {
+        if (state.isEmpty())
+            return {};
+        if (const QByteArrayView letter = stateLetter(state.front()); state.size() == 1 && !letter.isEmpty())
+            return letter;
+        return kept(state);
+    }
+    QByteArrayView keptState(const QString &trimmed)
+    {
+        if (trimmed.size() == 1 && trimmed.front().unicode() < 0x80) {
+            const char letter = char(trimmed.front().unicode());
+            return keptState(QByteArrayView(&letter, 1));
+        }
+        return keptState(QByteArrayView(trimmed.toUtf8()));
+    }
+
     // Keeps the row a seek finds: the first live one, else the first marked "D" (rows come in
     // the order of their row keys).
-    void offer(QStringView key, const FoundRow &row)
+    void offer(QByteArrayView key, const FoundRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
@@ -149,6 +207,7 @@ struct HeldRows
 struct Walk
 {
     Database *db = nullptr;
+    std::pmr::monotonic_buffer_resource keys{64 * 1024};
     std::vector<std::unique_ptr<KeyRows>> sets;
     std::vector<HeldRows> held; // at most one per table
     Walk *outer = nullptr;
@@ -307,7 +366,7 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     if (KeyRows *set = existingSet(walk, table, key))
         return *set;
     writeHeld(walk, QLatin1String(table));
-    auto set = std::make_unique<KeyRows>();
+    auto set = std::make_unique<KeyRows>(walk.keys);
     set->table = QLatin1String(table);
     set->fields = namesOf(key);
     set->table8 = table;
@@ -332,17 +391,16 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
         query.bindText(int(i + 1), params.at(i).toString());
     const int first = set->scoped ? 2 : 1;
     const int stateColumn = int(set->fields.size()) + 1;
-    QString rowKey;
+    QByteArray rowKey;
     while (query.step()) {
         rowKey.resize(0);
         bool complete = true;
         for (int c = first; c < stateColumn && complete; ++c) {
             complete = !query.isNull(c);
-            appendNoCaseKeyOfUtf8(rowKey, query.bytes(c));
-            rowKey += kEndOfField;
+            appendKeyField(rowKey, query.bytes(c));
         }
         if (complete)
-            set->offer(rowKey, {query.integer(0), recordStateText(query.bytes(stateColumn, true))});
+            set->offer(rowKey, {query.integer(0), set->keptState(query.bytes(stateColumn, true))});
     }
     walk.sets.push_back(std::move(set));
     return *walk.sets.back();
@@ -379,7 +437,7 @@ bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fiel
     bool stale = false;
     const qsizetype stateAt = fieldAt(fields, QLatin1String("recstate"));
     if (stateAt >= 0) {
-        const QString state = trimSpaces(values.at(stateAt).toString());
+        const QByteArrayView state = set.keptState(trimSpaces(values.at(stateAt).toString()));
         stale = isDeleted(state) && !isDeleted(it->state);
         it->state = state;
     }
@@ -457,7 +515,7 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
         const auto it = set.rows.constFind(set.keyOf(key));
         if (it == set.rows.cend())
             return std::nullopt;
-        return it->state;
+        return recordStateText(it->state);
     }
     if (Walk *walk = walkOn(db))
         writeHeld(*walk, QLatin1String(table));
@@ -517,8 +575,8 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
         }
         if (set->scoped && noCaseKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
             return false;
-        if (const std::optional<QString> k = set->keyOf(fields, values))
-            set->offer(*k, {rowId, state});
+        if (const std::optional<QByteArrayView> k = set->keyOf(fields, values))
+            set->offer(*k, {rowId, set->keptState(state)});
         return false;
     });
 }
