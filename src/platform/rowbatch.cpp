@@ -12,21 +12,23 @@ RowBatch::RowBatch(Database &db, QString sql)
 
 void RowBatch::add(qint64 rowId)
 {
-    if (m_at.emplace(rowId, m_rowIds.size()).second)
-        m_rowIds.push_back(rowId);
+    if (m_at.contains(rowId))
+        return;
+    m_at.insert(rowId, m_rowIds.size());
+    m_rowIds.push_back(rowId);
 }
 
 void RowBatch::add(qint64 rowId, std::span<const std::optional<qint64>> values)
 {
     Q_ASSERT(m_rowIds.empty() || values.size() == m_width);
     m_width = values.size();
-    const auto [it, added] = m_at.emplace(rowId, m_rowIds.size());
-    if (added) {
-        m_rowIds.push_back(rowId);
-        m_values.insert(m_values.end(), values.begin(), values.end());
-    } else {
-        std::copy(values.begin(), values.end(), m_values.begin() + ptrdiff_t(it->second * m_width));
+    if (const auto it = m_at.constFind(rowId); it != m_at.cend()) {
+        std::copy(values.begin(), values.end(), m_values.begin() + ptrdiff_t(*it * m_width));
+        return;
     }
+    m_at.insert(rowId, m_rowIds.size());
+    m_rowIds.push_back(rowId);
+    m_values.insert(m_values.end(), values.begin(), values.end());
 }
 
 int RowBatch::flush()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <initializer_list>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace zerv {
@@ -42,7 +42,7 @@ private:
     size_t m_width = 0;
     std::vector<qint64> m_rowIds;
     std::vector<std::optional<qint64>> m_values; // m_width per row
-    std::unordered_map<qint64, size_t> m_at;     // row key -> its place
+    QHash<qint64, size_t> m_at;                  // row key -> its place
 };
 
 } // namespace zerv
