@@ -183,13 +183,8 @@ bool namesHead(QByteArrayView stored, DeptRow &row)
         if (uchar(c) >= 0x80)
             return trimSpaces(row.parent.text()).compare(kHead, Qt::CaseInsensitive) == 0;
     }
-    qsizetype begin = 0;
-    qsizetype end = stored.size();
-    while (begin < end && stored[begin] == ' ')
-        ++begin;
-    while (end > begin && stored[end - 1] == ' ')
-        --end;
-    return qstrnicmp(stored.data() + begin, end - begin, "ORGANISATIONAL HEAD", 19) == 0;
+    const QByteArrayView cut = spacesCut(stored);
+    return qstrnicmp(cut.data(), cut.size(), "ORGANISATIONAL HEAD", 19) == 0;
 }
 
 // The model's departments of every kind, by title: read once per save straight from the
