@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/storedtext.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -398,13 +399,8 @@ qint64 RawQuery::integer(int column) const
 QByteArrayView RawQuery::bytes(int column, bool trimmed) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    qsizetype begin = 0;
-    qsizetype end = text ? sqlite3_column_bytes(m_statement, column) : 0;
-    while (trimmed && begin < end && text[begin] == ' ')
-        ++begin;
-    while (trimmed && end > begin && text[end - 1] == ' ')
-        --end;
-    return QByteArrayView(text + begin, end - begin);
+    const QByteArrayView stored(text, text ? sqlite3_column_bytes(m_statement, column) : 0);
+    return trimmed ? spacesCut(stored) : stored;
 }
 
 QString RawQuery::text(int column) const

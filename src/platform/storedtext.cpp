@@ -5,7 +5,7 @@
 
 namespace zerv {
 
-qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8)
+QByteArrayView spacesCut(QByteArrayView utf8)
 {
     qsizetype begin = 0;
     qsizetype end = utf8.size();
@@ -13,10 +13,15 @@ qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8)
         ++begin;
     while (end > begin && utf8[end - 1] == ' ')
         --end;
+    return utf8.sliced(begin, end - begin);
+}
+
+qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8)
+{
+    const QByteArrayView cut = spacesCut(utf8);
     // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
-    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()) + begin, reinterpret_cast<uchar *>(to),
-                      end - begin);
-    return end - begin;
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(cut.data()), reinterpret_cast<uchar *>(to), cut.size());
+    return cut.size();
 }
 
 void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)

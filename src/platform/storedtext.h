@@ -8,6 +8,9 @@ namespace zerv {
 
 // Text read straight from stored UTF-8 (RawQuery::bytes), for walks over thousands of rows.
 
+// Stored text with blanks at either end cut, as trimSpaces cuts them.
+QByteArrayView spacesCut(QByteArrayView utf8);
+
 // The key two text fields match under as the model's NOCASE indexes match them (spaces at either
 // end cut, ASCII letters in lower case), in UTF-8: made straight from stored bytes, without
 // decoding them.

@@ -17,6 +17,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QAnyStringView>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -126,42 +127,53 @@ struct Box
     }
 };
 
+// A stored text decoded when first asked: a save never reads most of the texts of the rows it
+// compares. An empty one read as stored stays empty, not null, when the row is written back.
+class LazyText
+{
+public:
+    // The text; `likely` is shared rather than decoded when it holds the same text.
+    const QString &text(const QString &likely = QString())
+    {
+        if (!m_decoded) {
+            if (m_stored.data() && m_stored.isEmpty())
+                m_text = QLatin1String("");
+            else if (!likely.isEmpty() && QAnyStringView::equal(QUtf8StringView(m_stored), likely))
+                m_text = likely;
+            else
+                m_text = QString::fromUtf8(m_stored);
+            m_decoded = true;
+        }
+        return m_text;
+    }
+    void set(const QString &text)
+    {
+        m_text = text;
+        m_decoded = true;
+    }
+    // Bytes that outlive this.
+    void setStored(QByteArrayView stored)
+    {
+        m_stored = stored;
+        m_decoded = false;
+    }
+
+private:
+    QByteArrayView m_stored;
+    QString m_text;
+    bool m_decoded = true;
+};
+
 struct DeptRow
 {
     qint64 rowId = 0;
-    QString title;
+    LazyText title;
+    LazyText parent;
     QString layer;
     QString recstate;
     Box box;
     QByteArrayView key;     // of the title, in the save's arena
     DeptRow *next = nullptr; // the next row of the same key, in row order
-
-    // The parent, decoded when first asked: a save mostly never reads it. An empty one read as
-    // stored stays empty, not null, when the row is written back.
-    const QString &parent()
-    {
-        if (!m_parentDecoded) {
-            m_parent = m_storedParent.data() && m_storedParent.isEmpty() ? QString(QLatin1String(""))
-                                                                         : QString::fromUtf8(m_storedParent);
-            m_parentDecoded = true;
-        }
-        return m_parent;
-    }
-    void setParent(const QString &parent)
-    {
-        m_parent = parent;
-        m_parentDecoded = true;
-    }
-    void setStoredParent(QByteArrayView stored)
-    {
-        m_storedParent = stored;
-        m_parentDecoded = false;
-    }
-
-private:
-    QByteArrayView m_storedParent;
-    QString m_parent;
-    bool m_parentDecoded = true;
 };
 
 // Whether a stored parent names the head: spaces at either end cut, letter case ignored.
@@ -169,15 +181,10 @@ bool namesHead(QByteArrayView stored, DeptRow &row)
 {
     for (const char c : stored) {
         if (uchar(c) >= 0x80)
-            return trimSpaces(row.parent()).compare(kHead, Qt::CaseInsensitive) == 0;
+            return trimSpaces(row.parent.text()).compare(kHead, Qt::CaseInsensitive) == 0;
     }
-    qsizetype begin = 0;
-    qsizetype end = stored.size();
-    while (begin < end && stored[begin] == ' ')
-        ++begin;
-    while (end > begin && stored[end - 1] == ' ')
-        --end;
-    return qstrnicmp(stored.data() + begin, end - begin, "ORGANISATIONAL HEAD", 19) == 0;
+    const QByteArrayView cut = spacesCut(stored);
+    return qstrnicmp(cut.data(), cut.size(), "ORGANISATIONAL HEAD", 19) == 0;
 }
 
 // The model's departments of every kind, by title: read once per save straight from the
@@ -212,8 +219,8 @@ public:
         load();
         DeptRow &row = m_rows.emplace_back();
         row.rowId = rowId;
-        row.title = title;
-        row.setParent(parent);
+        row.title.set(title);
+        row.parent.set(parent);
         row.layer = layer;
         row.recstate = QStringLiteral("A");
         row.box = box;
@@ -283,10 +290,10 @@ private:
         const auto numberAt = [&q](int column) {
             return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
         };
-        const QByteArrayView title = q.bytes(1);
+        const QByteArrayView title = keep(q.bytes(1));
         row.rowId = q.integer(0);
-        row.title = QString::fromUtf8(title);
-        row.setStoredParent(keep(q.bytes(2)));
+        row.title.setStored(title);
+        row.parent.setStored(keep(q.bytes(2)));
         row.layer = m_layers.text(q.bytes(3));
         row.recstate = recordStateText(q.bytes(4));
         row.box = {numberAt(5), numberAt(6), numberAt(7), numberAt(8)};
@@ -437,11 +444,11 @@ private:
     // Writes the place, size and layer of a department when they changed; true when written.
     bool writeDepartmentBox(DeptRow &row, const ChartSymbol &s, const QString &layer, const QString *parent = nullptr)
     {
-        const bool sameParent = !parent || trimSpaces(row.parent()) == *parent;
+        const bool sameParent = !parent || trimSpaces(row.parent.text()) == *parent;
         if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
             return false;
         // A move alone, the common case: one prepared statement bound with plain numbers.
-        if (row.layer == layer && (!parent || row.parent() == *parent) && row.recstate == QLatin1String("E")) {
+        if (row.layer == layer && (!parent || row.parent.text() == *parent) && row.recstate == QLatin1String("E")) {
             static const QString sql = QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, "
                                                       "intentwide = ?, intentheight = ? WHERE _rowid_ = ?");
             SQLite::Statement &st = m_db.prepare(sql);
@@ -468,7 +475,7 @@ private:
         };
         if (row.layer != layer)
             set("layer_desc", layer);
-        if (parent && row.parent() != *parent)
+        if (parent && row.parent.text() != *parent)
             set("Parent", *parent);
         if (row.recstate != QLatin1String("E"))
             set("recstate", QStringLiteral("E"));
@@ -478,7 +485,7 @@ private:
         row.box = {s.left, s.top, s.width, s.height};
         row.layer = layer;
         if (parent)
-            row.setParent(*parent);
+            row.parent.set(*parent);
         row.recstate = QStringLiteral("E");
         return true;
     }
@@ -537,7 +544,7 @@ private:
                     keep = stored;
             }
             bool changed = writeDepartmentBox(*row, s, keep);
-            QString name = trimSpaces(row->title);
+            QString name = trimSpaces(row->title.text(s.userName));
             // Links name the department by its title: its key is the row's.
             m_ends[size_t(i)].key = row->key;
             if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
@@ -577,8 +584,8 @@ private:
         QString name;
         if (row) {
             bool changed = writeDepartmentBox(*row, s, kHead, &kHead);
-            name = trimSpaces(row->title);
-            const QString oldName = s.userName.isEmpty() ? row->title : s.userName;
+            name = trimSpaces(row->title.text(s.userName));
+            const QString oldName = s.userName.isEmpty() ? row->title.text() : s.userName;
             if (!placeholder && t != oldName && !IsSameName(oldName, t)) {
                 const CascadeResult r = RenameDepartment(oldName, t);
                 check(r, oldName);
@@ -601,7 +608,7 @@ private:
                 if (DeptRow *other = m_depts.find(*taken)) {
                     writeDepartmentBox(*other, s, kHead, &kHead);
                     m_depts.setHead(other);
-                    name = trimSpaces(other->title);
+                    name = trimSpaces(other->title.text());
                 }
             }
         }
@@ -1052,34 +1059,34 @@ private:
             DeptRow *row = m_depts.find(branch);
             if (!row || isDeleted(row->recstate))
                 continue;
-            const QString newParent = keyOf(row->parent()) == keyOf(kHead) ? trimSpaces(row->parent()) : cut200(parent);
-            if (trimSpaces(row->parent()) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
+            const QString newParent = keyOf(row->parent.text()) == keyOf(kHead) ? trimSpaces(row->parent.text()) : cut200(parent);
+            if (trimSpaces(row->parent.text()) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
             const auto [it, added] = at.emplace(row, touched.size());
             if (added)
-                touched.push_back({row, row->parent(), row->layer, row->recstate, branch});
+                touched.push_back({row, row->parent.text(), row->layer, row->recstate, branch});
             else
                 touched[it->second].branch = branch;
-            row->setParent(newParent);
+            row->parent.set(newParent);
             row->layer = kSubBranchLayer;
             row->recstate = QStringLiteral("E");
         }
         for (const Before &before : touched) {
             DeptRow &row = *before.row;
-            if (row.parent() == before.parent && row.layer == before.layer && row.recstate == before.recstate)
+            if (row.parent.text() == before.parent && row.layer == before.layer && row.recstate == before.recstate)
                 continue;
             // Only the fields that change: each one assigned rewrites its index.
             if (before.layer == kSubBranchLayer && before.recstate == QLatin1String("E")) {
                 static const QString sql = QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?");
                 SQLite::Statement &st = m_db.prepare(sql);
                 StatementScope scope(st);
-                bindVariant(st, 1, row.parent());
+                bindVariant(st, 1, row.parent.text());
                 st.bind(2, static_cast<int64_t>(row.rowId));
                 st.exec();
             } else
                 m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
-                          {row.parent(), kSubBranchLayer, row.rowId});
+                          {row.parent.text(), kSubBranchLayer, row.rowId});
             audit(QStringLiteral("Department"), before.branch, QStringLiteral("Edit"));
         }
     }
