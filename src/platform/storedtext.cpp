@@ -39,21 +39,36 @@ void noCaseKeyUtf8(QByteArray &out, QStringView text)
         ++begin;
     while (end > begin && text[end - 1] == u' ')
         --end;
-    const QStringView cut = text.sliced(begin, end - begin);
-    const char16_t *from = cut.utf16();
-    out.resize(cut.size());
-    char *to = out.data();
+    out.resize(0);
+    appendNoCaseUtf8(out, text.sliced(begin, end - begin));
+}
+
+void appendNoCaseUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    const qsizetype n = text.size();
+    out.resize(start + n);
+    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
+    const char16_t *from = text.utf16();
     char16_t seen = 0;
-    for (qsizetype i = 0; i < cut.size(); ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         seen |= from[i];
-        to[i] = char(from[i]);
+        to[i] = uchar(from[i]);
     }
     if (seen >= 0x80) {
-        out.resize(0);
-        appendNoCaseKeyUtf8(out, cut.toUtf8());
+        out.resize(start);
+        appendNoCaseUtf8(out, QByteArrayView(text.toUtf8()));
         return;
     }
-    lowerAsciiLetters(reinterpret_cast<const uchar *>(to), reinterpret_cast<uchar *>(to), cut.size());
+    lowerAsciiLetters(to, to, n);
+}
+
+void appendNoCaseUtf8(QByteArray &out, QByteArrayView utf8)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
+    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()), to, utf8.size());
 }
 
 QByteArray noCaseKeyUtf8(const QString &text)

@@ -11,7 +11,7 @@
 using namespace zerv;
 
 // A key made from stored bytes matches as the key made from the decoded text does, whichever
-// way it is made, and the quick lower-case key is Qt's own.
+// way it is made (spaces at either end cut or kept), and the quick lower-case key is Qt's own.
 TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
 {
     const QStringList texts{"", " ", "Works", "  Works Yard  ", "WORKS yard", "A@Z[a`z{", "Ärger Ölfeld Éa",
@@ -22,6 +22,12 @@ TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
         QByteArray fromStored("x");
         appendNoCaseKeyUtf8(fromStored, text.toUtf8());
         EXPECT_EQ(fromStored, "x" + noCaseKeyUtf8(text)) << text.toStdString();
+        QByteArray uncut("x");
+        appendNoCaseUtf8(uncut, text);
+        EXPECT_EQ(uncut, "x" + noCaseKey(text).toUtf8()) << text.toStdString();
+        QByteArray uncutFromStored("x");
+        appendNoCaseUtf8(uncutFromStored, QByteArrayView(text.toUtf8()));
+        EXPECT_EQ(uncutFromStored, uncut) << text.toStdString();
         EXPECT_EQ(lowerKey(text), text.toLower()) << text.toStdString();
         for (const QString &other : texts) {
             const bool sameKey = noCaseKey(trimSpaces(text)) == noCaseKey(trimSpaces(other));

@@ -1,6 +1,5 @@
 #include "pads/processmodel/processpadsaverows.h"
 
-#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/rowbatch.h"
 #include "platform/storedtext.h"
@@ -48,35 +47,11 @@ QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList
 // of one key are joined, each ended by a byte no typed name holds.
 constexpr char kEndOfField = '\0';
 
-void appendKeyField(QByteArray &out, QByteArrayView utf8)
+template <typename Text>
+void appendKeyField(QByteArray &out, Text text)
 {
-    const qsizetype start = out.size();
-    out.resize(start + utf8.size() + 1);
-    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
-    lowerAsciiLetters(reinterpret_cast<const uchar *>(utf8.data()), to, utf8.size());
-    to[utf8.size()] = kEndOfField;
-}
-
-void appendKeyField(QByteArray &out, QStringView text)
-{
-    // Names are mostly plain ASCII: those need no UTF-8 copy first.
-    const qsizetype start = out.size();
-    const qsizetype n = text.size();
-    out.resize(start + n + 1);
-    auto *to = reinterpret_cast<uchar *>(out.data()) + start;
-    const char16_t *from = text.utf16();
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        seen |= from[i];
-        to[i] = uchar(from[i]);
-    }
-    if (seen >= 0x80) {
-        out.resize(start);
-        appendKeyField(out, QByteArrayView(text.toUtf8()));
-        return;
-    }
-    lowerAsciiLetters(to, to, n);
-    to[n] = kEndOfField;
+    appendNoCaseUtf8(out, text);
+    out += kEndOfField;
 }
 
 // Whether key is noCaseKey(text), without making it.
