@@ -26,21 +26,13 @@ qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8)
 
 void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
 {
-    const qsizetype start = out.size();
-    out.resize(start + utf8.size());
-    out.truncate(start + writeNoCaseKeyUtf8(out.data() + start, utf8));
+    appendNoCaseUtf8(out, spacesCut(utf8));
 }
 
-void noCaseKeyUtf8(QByteArray &out, QStringView text)
+void noCaseKeyUtf8(QByteArray &out, const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
     out.resize(0);
-    appendNoCaseUtf8(out, text.sliced(begin, end - begin));
+    appendNoCaseUtf8(out, spacesCut(text));
 }
 
 void appendNoCaseUtf8(QByteArray &out, QStringView text)

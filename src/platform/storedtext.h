@@ -19,7 +19,7 @@ void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8);
 qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8);
 // The key of text, in UTF-8; plain ASCII text is keyed without a UTF-8 copy first.
 QByteArray noCaseKeyUtf8(const QString &text);
-void noCaseKeyUtf8(QByteArray &out, QStringView text);
+void noCaseKeyUtf8(QByteArray &out, const QString &text);
 // Text or stored bytes as the NOCASE indexes compare them with nothing cut (ASCII letters in
 // lower case), in UTF-8, appended to out.
 void appendNoCaseUtf8(QByteArray &out, QStringView text);

@@ -29,6 +29,15 @@ QString where(const Key &key, QVariantList &params)
     return terms.join(QStringLiteral(" AND "));
 }
 
+// "a" = ?, "b" = ?: the fields a rewrite sets.
+QString assignments(const QStringList &fields)
+{
+    QStringList sets;
+    for (const QString &f : fields)
+        sets << QStringLiteral("\"%1\" = ?").arg(f);
+    return sets.join(QStringLiteral(", "));
+}
+
 // The row the key finds: the first live one, else the first marked "D". Two index probes rather
 // than an ordered pick, which would sort in a temporary table on every call.
 QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList &params)
@@ -108,7 +117,6 @@ struct KeyRows
     // Keys view the walk's store of key bytes: thousands of rows, no string each.
     std::pmr::memory_resource &keys;
     QHash<QByteArrayView, FoundRow> rows;
-    QHash<QStringList, QString> updates; // the rewrite statement by the fields it sets
     mutable QByteArray lookup;
 
     // The key's values past the scope (its fields in this set's order, as setFor matched them).
@@ -185,6 +193,7 @@ struct Walk
     std::pmr::monotonic_buffer_resource keys{64 * 1024};
     std::vector<std::unique_ptr<KeyRows>> sets;
     std::vector<HeldRows> held; // at most one per table
+    QHash<std::pair<QString, QStringList>, QString> rewrites; // by table and the fields set
     Walk *outer = nullptr;
 };
 
@@ -388,25 +397,28 @@ void dropOthers(Walk &walk, const QString &table, const KeyRows *keep)
     });
 }
 
+// Holds the rewrite of one row by its row key back with the others of its kind, or writes it at
+// once after those held for its table.
+void rewriteRow(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+{
+    if (hold(walk, table, rowId, fields, values))
+        return;
+    writeHeld(walk, table);
+    auto sql = walk.rewrites.find({table, fields});
+    if (sql == walk.rewrites.end())
+        sql = walk.rewrites.insert({table, fields}, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
+                                                        .arg(table, assignments(fields)));
+    QVariantList params = values;
+    params << rowId;
+    walk.db->exec(*sql, params);
+}
+
 bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fields, const QVariantList &values)
 {
     const auto it = set.rows.find(set.keyOf(key));
     if (it == set.rows.end())
         return false;
-    if (!hold(walk, set.table, it->rowId, fields, values)) {
-        writeHeld(walk, set.table);
-        auto sql = set.updates.find(fields);
-        if (sql == set.updates.end()) {
-            QStringList sets;
-            for (const QString &f : fields)
-                sets << QStringLiteral("\"%1\" = ?").arg(f);
-            sql = set.updates.insert(fields, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
-                                                 .arg(set.table, sets.join(QStringLiteral(", "))));
-        }
-        QVariantList params = values;
-        params << it->rowId;
-        walk.db->exec(*sql, params);
-    }
+    rewriteRow(walk, set.table, it->rowId, fields, values);
 
     // What this set and the table's other sets know stays true.
     bool stale = false;
@@ -462,17 +474,13 @@ void forgetRows()
 
 void rewriteRow(Database &db, const char *table, qint64 rowId, const QStringList &fields, const QVariantList &values)
 {
-    Walk *walk = walkOn(db);
-    if (walk && hold(*walk, QLatin1String(table), rowId, fields, values))
+    if (Walk *walk = walkOn(db)) {
+        rewriteRow(*walk, QLatin1String(table), rowId, fields, values);
         return;
-    if (walk)
-        writeHeld(*walk, QLatin1String(table));
-    QStringList sets;
-    for (const QString &f : fields)
-        sets << QStringLiteral("\"%1\" = ?").arg(f);
+    }
     QVariantList params = values;
     params << rowId;
-    db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), sets.join(QStringLiteral(", "))),
+    db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), assignments(fields)),
             params);
 }
 
@@ -514,13 +522,9 @@ bool rewrite(Database &db, const char *table, const Key &key, const QStringList 
         dropOthers(*walk, QLatin1String(table), nullptr);
         writeHeld(*walk, QLatin1String(table));
     }
-    QStringList sets;
-    for (const QString &f : fields)
-        sets << QStringLiteral("\"%1\" = ?").arg(f);
     QVariantList params = values;
     const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = %3")
-                            .arg(QLatin1String(table), sets.join(QStringLiteral(", ")),
-                                 pickedRow(table, key, hasState, params));
+                            .arg(QLatin1String(table), assignments(fields), pickedRow(table, key, hasState, params));
     return db.exec(sql, params) > 0;
 }
 
