@@ -76,15 +76,14 @@ void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8)
     const qsizetype n = utf8.size();
     out.resize(start + n);
     char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x80) {
-            // Past plain ASCII: the rest as text.
-            out.resize(start + i);
-            appendNoCaseKey(out, QString::fromUtf8(utf8.sliced(i)));
-            return;
-        }
-        to[i] = c >= 'A' && c <= 'Z' ? char16_t(c | 0x20) : char16_t(c);
+    qsizetype ascii = 0;
+    for (; ascii < n && uchar(utf8[ascii]) < 0x80; ++ascii)
+        to[ascii] = char16_t(uchar(utf8[ascii]));
+    lowerAsciiLetters(to, to, ascii);
+    if (ascii < n) {
+        // Past plain ASCII: the rest as text.
+        out.resize(start + ascii);
+        appendNoCaseKey(out, QString::fromUtf8(utf8.sliced(ascii)));
     }
 }
 

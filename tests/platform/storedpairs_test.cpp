@@ -28,6 +28,9 @@ TEST(StoredPairs, Utf8KeysAgreeWithTextKeys)
         QByteArray uncutFromStored("x");
         appendNoCaseUtf8(uncutFromStored, QByteArrayView(text.toUtf8()));
         EXPECT_EQ(uncutFromStored, uncut) << text.toStdString();
+        QString decoded("x");
+        appendNoCaseKeyOfUtf8(decoded, text.toUtf8());
+        EXPECT_EQ(decoded, "x" + noCaseKey(text)) << text.toStdString();
         EXPECT_EQ(lowerKey(text), text.toLower()) << text.toStdString();
         for (const QString &other : texts) {
             const bool sameKey = noCaseKey(trimSpaces(text)) == noCaseKey(trimSpaces(other));
