@@ -183,7 +183,7 @@ QString programFolder()
 
 QString sampleModelPath()
 {
-    return QDir(programFolder()).filePath("sample/zerv_SampleandSons.mdb");
+    return QStringLiteral(ZERV_TEST_SAMPLE);
 }
 
 std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path)

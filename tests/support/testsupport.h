@@ -118,11 +118,13 @@ QString modelDigest(Database &db);
 // control shows.
 QStringList controlsOutOfSight(QWidget *window);
 
-// The program folder of the build (the sample model lies below it).
+// The program folder of the build (the executable and the files shipped beside it).
 QString programFolder();
 
 // A printer choice that sends the print to the PDF file at path, as a print dialog's OK would.
 std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path);
+// The tests' own sample model, written by the build beside the test programs: never the program
+// folder's, which is the user's to change. Tests copy it before they open it.
 QString sampleModelPath();
 
 // The text of a PDF file page by page, in the order it was drawn (poppler's pdftotext); empty when

@@ -1,0 +1,10 @@
+# Writes the sample model at OUT with the builder TOOL, unless a file is there already.
+if(NOT EXISTS "${OUT}")
+    get_filename_component(dir "${OUT}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        file(REMOVE "${OUT}")
+        message(FATAL_ERROR "The sample model could not be written (${rc}).")
+    endif()
+endif()
