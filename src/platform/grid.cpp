@@ -164,6 +164,13 @@ Grid::Grid(const QStringList &headings, const QList<int> &widthsTwips, QWidget *
     setColumns(headings, widthsTwips);
 }
 
+Grid::~Grid()
+{
+    // The table's model goes with the view's children and resets as it goes: by then this is no
+    // longer a Grid, so nothing of the model may reach it.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void Grid::setUp()
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -31,6 +31,7 @@ public:
     explicit Grid(QWidget *parent = nullptr);
     // Headings and, optionally, column widths in twips (15 twips a pixel).
     Grid(const QStringList &headings, const QList<int> &widthsTwips = {}, QWidget *parent = nullptr);
+    ~Grid() override;
 
     void setColumns(const QStringList &headings, const QList<int> &widthsTwips = {});
     // Fits the columns to their headings and cells now (the grid does it itself once its rows or
