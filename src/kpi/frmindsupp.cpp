@@ -427,6 +427,12 @@ void frmIndSupp::showCurrentRecord()
         showPerspective(entry);
     else
         showEntry(tab, entry);
+    // What the boxes show now, placeholders included: a save leaves alone what the user did not touch.
+    m_displayed.clear();
+    for (QWidget *box : {static_cast<QWidget *>(txtQuadrantName), static_cast<QWidget *>(txtQuadrantDesc),
+                         static_cast<QWidget *>(txtTechnique), static_cast<QWidget *>(txtTechniqueDesc),
+                         static_cast<QWidget *>(txtSeriesName), static_cast<QWidget *>(txtSeriesDesc)})
+        m_displayed.insert(box, boxText(box));
     if (!entry)
         setEmptyTableButtons();
     else if (!isEditing())
@@ -446,6 +452,7 @@ void frmIndSupp::showPerspective(const std::optional<SupportEntry> &entry)
 {
     SetTableStatus(QStringLiteral("Current Table: Indicatos Quadrants "));
     m_bitmapPath = blankPicture();
+    m_bitmapChosen = false;
     if (!entry) {
         txtQuadrantName->setText(QStringLiteral("No Quadrant titles on file"));
         txtQuadrantDesc->setText(QStringLiteral("No desciptive notes held"));
@@ -603,15 +610,16 @@ bool frmIndSupp::saveEntry()
     auto typed = [this](const QString &text) { return m_mode == Mode::Add && text == QLatin1String("?") ? QString() : text; };
     try {
         if (tab == PerspectivesTab) {
-            KpiSupportStore::savePerspective(m_row[tab], txtQuadrantName->text(), txtQuadrantDesc->text(), m_bitmapPath,
+            KpiSupportStore::savePerspective(m_row[tab], edited(txtQuadrantName), edited(txtQuadrantDesc),
+                                             m_bitmapChosen ? std::optional<QString>(m_bitmapPath) : std::nullopt,
                                              m_shown[tab]);
         } else {
             QLineEdit *title = tab == TechniquesTab ? txtTechnique : txtSeriesName;
             MemoBox *description = tab == TechniquesTab ? txtTechniqueDesc : txtSeriesDesc;
-            const bool adding = m_mode == Mode::Add;
-            m_row[tab] = KpiSupportStore::saveEntry(table(tab), adding ? 0 : m_row[tab], typed(title->text()),
-                                                    typed(description->text()),
-                                                    adding ? std::nullopt : m_shown[tab]);
+            if (m_mode == Mode::Add)
+                m_row[tab] = KpiSupportStore::saveEntry(table(tab), 0, typed(title->text()), typed(description->text()));
+            else
+                KpiSupportStore::saveEntry(table(tab), m_row[tab], edited(title), edited(description), m_shown[tab]);
         }
     } catch (const DbError &e) {
         setDefaultMousePointer();
@@ -625,6 +633,21 @@ bool frmIndSupp::saveEntry()
     setBrowse();
     showCurrentRecord();
     return true;
+}
+
+QString frmIndSupp::boxText(const QWidget *box)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    return static_cast<const MemoBox *>(box)->text();
+}
+
+std::optional<QString> frmIndSupp::edited(const QWidget *box) const
+{
+    const QString text = boxText(box);
+    if (m_displayed.contains(box) && m_displayed.value(box) == text)
+        return std::nullopt;
+    return text;
 }
 
 void frmIndSupp::cancelEntry()
@@ -771,6 +794,7 @@ void frmIndSupp::quit()
 void frmIndSupp::setBitmapPath(const QString &path)
 {
     m_bitmapPath = path;
+    m_bitmapChosen = true;
     const QPixmap picture(path);
     if (!picture.isNull())
         pvBitMap->setPixmap(picture.scaled(pvBitMap->size(), Qt::KeepAspectRatio));

@@ -2,8 +2,11 @@
 
 #include "kpi/kpisupportstore.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -117,6 +120,9 @@ private:
     void kpiGridEvent(Grid *grid, int row);
     void objectiveGridEvent(int row);
     void pickBitmap();
+    // A box's text, or nothing when it still shows what was displayed (placeholders included).
+    static QString boxText(const QWidget *box);
+    std::optional<QString> edited(const QWidget *box) const;
 
     Mode m_mode = Mode::Browse;
     int m_modeTab = PerspectivesTab;
@@ -124,6 +130,8 @@ private:
     // Each tab's entry as last shown: a save over another user's change since is refused.
     std::optional<SupportEntry> m_shown[3];
     QString m_bitmapPath;
+    bool m_bitmapChosen = false;
+    QHash<const QWidget *, QString> m_displayed;
     int m_tab = 0;
     bool m_switching = false;
     bool m_loaded = false;

@@ -161,32 +161,39 @@ QString KpiSupportStore::titleRefusal(SupportTable table, qint64 rowId, const QS
     return other.isValid() ? refusalDuplicate() : QString();
 }
 
-void KpiSupportStore::savePerspective(qint64 rowId, const QString &titleBox, const QString &descriptionBox,
-                                      const QString &bitmapPath, const std::optional<SupportEntry> &shown)
+void KpiSupportStore::savePerspective(qint64 rowId, const std::optional<QString> &titleBox,
+                                      const std::optional<QString> &descriptionBox,
+                                      const std::optional<QString> &bitmapPath, const std::optional<SupportEntry> &shown)
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const SupportEntry entry = requireEntry(SupportTable::Perspectives, rowId);
     if (shown && entry != *shown)
         throwChangedSinceShown();
-    if (const QString why = titleRefusal(SupportTable::Perspectives, rowId, titleBox); !why.isEmpty())
-        throw DbError(why);
-    const QString title = storedTitle(SupportTable::Perspectives, titleBox);
-    // KPIs and objectives name the perspective by its title: a new title goes with it.
-    if (!kpivalue::isNull(entry.title) && entry.title.toString() != title) {
-        const QString old = trimSpaces(entry.title.toString());
-        if (!old.isEmpty()) {
-            for (const char *table : {"objectives", "kpis"})
-                carryTitle(db, QLatin1String(table), QStringLiteral("quadrant"), old, title);
+    if (titleBox) {
+        if (const QString why = titleRefusal(SupportTable::Perspectives, rowId, *titleBox); !why.isEmpty())
+            throw DbError(why);
+        const QString title = storedTitle(SupportTable::Perspectives, *titleBox);
+        // KPIs and objectives name the perspective by its title: a new title goes with it.
+        if (!kpivalue::isNull(entry.title) && entry.title.toString() != title) {
+            const QString old = trimSpaces(entry.title.toString());
+            if (!old.isEmpty()) {
+                for (const char *table : {"objectives", "kpis"})
+                    carryTitle(db, QLatin1String(table), QStringLiteral("quadrant"), old, title);
+            }
         }
+        db.exec(QStringLiteral("UPDATE zervquads SET quadrant_name = ? WHERE _rowid_ = ?"), {title, rowId});
     }
-    db.exec(QStringLiteral("UPDATE zervquads SET quadrant_name = ?, quadrant_desc = ?, bitmappath = ? WHERE _rowid_ = ?"),
-            {title, storedDescription(descriptionBox), trimSpaces(bitmapPath), rowId});
+    if (descriptionBox)
+        db.exec(QStringLiteral("UPDATE zervquads SET quadrant_desc = ? WHERE _rowid_ = ?"),
+                {storedDescription(*descriptionBox), rowId});
+    if (bitmapPath)
+        db.exec(QStringLiteral("UPDATE zervquads SET bitmappath = ? WHERE _rowid_ = ?"), {trimSpaces(*bitmapPath), rowId});
     transaction.commit();
 }
 
-qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox,
-                                  const std::optional<SupportEntry> &shown)
+qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const std::optional<QString> &titleBox,
+                                  const std::optional<QString> &descriptionBox, const std::optional<SupportEntry> &shown)
 {
     Q_ASSERT(table != SupportTable::Perspectives);
     const TableInfo &t = info(table);
@@ -200,26 +207,33 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const QStrin
         if (periods && isDeletedMark(db.scalar(QStringLiteral("SELECT recstate FROM series WHERE _rowid_ = ?"), {rowId})))
             throw DbError(QStringLiteral("This period is marked as deleted. Restore it before you change it."));
     }
-    if (const QString why = titleRefusal(table, rowId, titleBox); !why.isEmpty())
-        throw DbError(why);
-    const QVariantList values = {storedTitle(table, titleBox), storedDescription(descriptionBox)};
-    if (rowId != 0) {
+    if (rowId == 0) {
+        const QString title = titleBox.value_or(QString());
+        if (const QString why = titleRefusal(table, 0, title); !why.isEmpty())
+            throw DbError(why);
+        db.exec(periods ? QStringLiteral("INSERT INTO series (series_name, series_desc, recstate) VALUES (?, ?, 'A')")
+                        : QStringLiteral("INSERT INTO techniques (technique, \"Desc\") VALUES (?, ?)"),
+                {storedTitle(table, title), storedDescription(descriptionBox.value_or(QString()))});
+        rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        transaction.commit();
+        return rowId;
+    }
+    if (titleBox) {
+        if (const QString why = titleRefusal(table, rowId, *titleBox); !why.isEmpty())
+            throw DbError(why);
+        const QString title = storedTitle(table, *titleBox);
         // The KPIs name the entry by its title: a new title goes with it.
         const QVariant old = db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table),
                                        {rowId});
-        if (!kpivalue::isNull(old) && old.toString() != values.first().toString() && !trimSpaces(old.toString()).isEmpty())
-            carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(old.toString()), values.first().toString());
+        if (!kpivalue::isNull(old) && old.toString() != title && !trimSpaces(old.toString()).isEmpty())
+            carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(old.toString()), title);
+        db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE _rowid_ = ?").arg(t.table, t.title), {title, rowId});
     }
-    if (rowId == 0) {
-        db.exec(periods ? QStringLiteral("INSERT INTO series (series_name, series_desc, recstate) VALUES (?, ?, 'A')")
-                        : QStringLiteral("INSERT INTO techniques (technique, \"Desc\") VALUES (?, ?)"),
-                values);
-        rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-    } else {
-        db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?, \"%3\" = ?%4 WHERE _rowid_ = ?")
-                    .arg(t.table, t.title, t.description, periods ? QStringLiteral(", recstate = 'E'") : QString()),
-                values + QVariantList{rowId});
-    }
+    if (descriptionBox)
+        db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE _rowid_ = ?").arg(t.table, t.description),
+                {storedDescription(*descriptionBox), rowId});
+    if (periods)
+        db.exec(QStringLiteral("UPDATE series SET recstate = 'E' WHERE _rowid_ = ?"), {rowId});
     transaction.commit();
     return rowId;
 }

@@ -55,16 +55,19 @@ public:
     // (trimmed, letter case ignored). Empty when it can.
     static QString titleRefusal(SupportTable table, qint64 rowId, const QString &box);
 
-    // Saves the perspective at rowId. A changed title is carried, exactly as stored, into the
-    // KPIs and objectives whose trimmed perspective equals the old title (letter case ignored, rows
-    // marked "D" too). A placeholder title is refused, so is an entry another user changed since
-    // it was shown (`shown`).
-    static void savePerspective(qint64 rowId, const QString &titleBox, const QString &descriptionBox,
-                                const QString &bitmapPath, const std::optional<SupportEntry> &shown = std::nullopt);
+    // Saves the perspective at rowId. A box left out (nullopt: the user did not touch it) keeps
+    // what is stored. A changed title is carried, exactly as stored, into the KPIs and objectives
+    // whose trimmed perspective equals the old title (letter case ignored, rows marked "D" too). A
+    // placeholder title is refused, so is an entry another user changed since it was shown (`shown`).
+    static void savePerspective(qint64 rowId, const std::optional<QString> &titleBox,
+                                const std::optional<QString> &descriptionBox, const std::optional<QString> &bitmapPath,
+                                const std::optional<SupportEntry> &shown = std::nullopt);
     // Adds (rowId 0) or rewrites a technique or period and returns its row. A period added gets the
-    // record state "A", an edited one "E". A changed title is carried into the KPIs that name the
-    // old one, as for a perspective. Placeholder titles and a change since shown are refused.
-    static qint64 saveEntry(SupportTable table, qint64 rowId, const QString &titleBox, const QString &descriptionBox,
+    // record state "A", an edited one "E". A box left out keeps what is stored (an add takes it as
+    // empty). A changed title is carried into the KPIs that name the old one, as for a perspective.
+    // Placeholder titles and a change since shown are refused.
+    static qint64 saveEntry(SupportTable table, qint64 rowId, const std::optional<QString> &titleBox,
+                            const std::optional<QString> &descriptionBox,
                             const std::optional<SupportEntry> &shown = std::nullopt);
     // Sets "?" in the KPIs that name the technique or period by its stored title (trimmed, letter
     // case ignored, rows marked "D" too; a KPI without one keeps it), then removes the row.

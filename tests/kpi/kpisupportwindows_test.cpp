@@ -233,6 +233,37 @@ TEST_F(SupportWindowTest, TechniquesAddEditAndDeleteShowingTheRowSaved)
     EXPECT_EQ(w->txtTechnique->text(), "Audit");
 }
 
+// A save writes what the user changed: the picture path the window shows for "." and the placeholder
+// shown for an empty description stay as stored, on every tab.
+TEST_F(SupportWindowTest, ASaveLeavesTheFieldsTheUserDidNotTouch)
+{
+    db().exec("UPDATE zervquads SET bitmappath = '.', quadrant_desc = NULL");
+    db().exec("UPDATE techniques SET \"Desc\" = NULL WHERE technique = 'Survey'");
+    w->cancelEntry(); // shows the rows as they now stand
+    ASSERT_TRUE(w->editEntry());
+    EXPECT_NE(w->bitmapPath(), ".");
+    w->txtQuadrantName->setText("Money");
+    ASSERT_TRUE(w->saveEntry());
+    EXPECT_EQ(values("SELECT quadrant_name || '|' || bitmappath || '|' || ifnull(quadrant_desc, '<null>') "
+                     "FROM zervquads ORDER BY _rowid_ LIMIT 1"),
+              QStringList({"Money|.|<null>"}));
+
+    w->showTab(frmIndSupp::TechniquesTab);
+    w->moveLast();
+    ASSERT_EQ(w->txtTechnique->text(), "Survey");
+    ASSERT_EQ(w->txtTechniqueDesc->text(), "No descriptive notes held");
+    ASSERT_TRUE(w->editEntry());
+    w->txtTechnique->setText("Surveys");
+    ASSERT_TRUE(w->saveEntry());
+    EXPECT_EQ(values("SELECT technique || '|' || ifnull(\"Desc\", '<null>') FROM techniques WHERE technique LIKE 'Surv%'"),
+              QStringList({"Surveys|<null>"}));
+    // A description typed over the placeholder is saved.
+    ASSERT_TRUE(w->editEntry());
+    w->txtTechniqueDesc->setText("Asked by post");
+    ASSERT_TRUE(w->saveEntry());
+    EXPECT_EQ(values("SELECT \"Desc\" FROM techniques WHERE technique = 'Surveys'"), QStringList({"Asked by post"}));
+}
+
 TEST_F(SupportWindowTest, LeavingAnEditForAnotherTabOrPageAsks)
 {
     w->showTab(frmIndSupp::PeriodsTab);
