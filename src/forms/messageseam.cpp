@@ -86,14 +86,25 @@ void MessageSeam::install(MessageSeam *seam)
     installed() = seam;
 }
 
+namespace {
+int boxesShown = 0;
+} // namespace
+
+int messageBoxesShown()
+{
+    return boxesShown;
+}
+
 int messageBox(const QString &title, const QString &text, MessageButtons buttons,
                MessageIcon icon, QWidget *parent)
 {
+    ++boxesShown;
     return MessageSeam::current().show(parent, title, text, buttons, icon);
 }
 
 int timedMessageBox(const QString &title, const QString &text, int closeAfterMs, MessageIcon icon, QWidget *parent)
 {
+    ++boxesShown;
     return MessageSeam::current().showTimed(parent, title, text, MessageButtons::Ok, icon, closeAfterMs);
 }
 

@@ -38,6 +38,9 @@ int messageBox(const QString &title, const QString &text,
                MessageButtons buttons = MessageButtons::Ok,
                MessageIcon icon = MessageIcon::Information, QWidget *parent = nullptr);
 
+// How many boxes have been shown so far (a command can tell whether it said anything).
+int messageBoxesShown();
+
 // A box with an OK button that closes by itself after closeAfterMs milliseconds.
 int timedMessageBox(const QString &title, const QString &text, int closeAfterMs,
                     MessageIcon icon = MessageIcon::Information, QWidget *parent = nullptr);

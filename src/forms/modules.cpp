@@ -1,5 +1,8 @@
 #include "forms/modules.h"
 
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/showmessage.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
@@ -96,6 +99,19 @@ QString *&dataPathHolder()
     return holder;
 }
 
+// The modules that could not be created so far, and the last of them.
+struct MissingModules
+{
+    int count = 0;
+    ModuleId last = ModuleId::Finance;
+};
+
+MissingModules &missingModules()
+{
+    static MissingModules missing;
+    return missing;
+}
+
 ModuleHost *&installedHost()
 {
     static ModuleHost *host = nullptr;
@@ -170,9 +186,21 @@ void RunModule(ModuleId id, const ModuleProperties &properties, const QString &m
         checkMember(info, property.first);
     checkMember(info, method);
 
-    std::unique_ptr<ModuleObject> module = ModuleHost::current().create(id);
-    if (!module)
+    const auto noteMissing = [id] {
+        ++missingModules().count;
+        missingModules().last = id;
+    };
+    std::unique_ptr<ModuleObject> module;
+    try {
+        module = ModuleHost::current().create(id);
+    } catch (const ModuleError &) {
+        noteMissing();
+        throw;
+    }
+    if (!module) {
+        noteMissing();
         throw ModuleError(QStringLiteral("The %1 module could not be created").arg(info.name));
+    }
     for (const auto &property : properties)
         module->setProperty(property.first, property.second);
     module->call(method);
@@ -200,6 +228,20 @@ QString RefreshDataPath()
 QString ModelFolder()
 {
     return Settings::value("Data", "modelpath", "No Default File");
+}
+
+MissingModuleWatch::MissingModuleWatch()
+    : m_missing(missingModules().count)
+    , m_messages(messageBoxesShown())
+{
+}
+
+void MissingModuleWatch::tellIfUnexplained() const
+{
+    if (missingModules().count == m_missing || messageBoxesShown() != m_messages)
+        return;
+    setDefaultMousePointer();
+    ShowInfo(QStringLiteral("The %1 module is not installed.").arg(QString::fromLatin1(moduleInfo(missingModules().last).name)));
 }
 
 } // namespace zerv

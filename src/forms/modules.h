@@ -100,6 +100,20 @@ using ModuleProperties = QList<QPair<QString, QVariant>>;
 // Throws ModuleError when the module cannot be created or fails.
 void RunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
 
+// Watches one command for a module it could not create. A menu item stays on view whether its
+// module is installed or not: when the module was missing and the command said nothing, the user
+// is told that it is not installed, so that no item ends without a word.
+class MissingModuleWatch
+{
+public:
+    MissingModuleWatch();
+    void tellIfUnexplained() const;
+
+private:
+    int m_missing;
+    int m_messages;
+};
+
 // The model path the commands hand to the modules: the main window's strDataPath while the main
 // window lends it, else one of the program's own.
 QString &strDataPath();

@@ -1,6 +1,7 @@
 #include "forms/windowregistry.h"
 
 #include "forms/formtext.h"
+#include "forms/modules.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowframe.h"
 
@@ -256,6 +257,7 @@ void WindowRegistry::runMenuCommand(const QString &itemName)
 {
     // A copy: the command may rewire items while it runs.
     const Command command = registry().commands.value(itemName);
+    const MissingModuleWatch watch;
     try {
         if (command)
             command();
@@ -265,6 +267,8 @@ void WindowRegistry::runMenuCommand(const QString &itemName)
         // An error ends only the command in which it occurs.
         setDefaultMousePointer();
     }
+    if (menuCoverage(itemName) == Coverage::Module)
+        watch.tellIfUnexplained();
 }
 
 void WindowRegistry::addMenuState(const MenuStateRow &row)

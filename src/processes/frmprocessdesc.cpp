@@ -394,8 +394,9 @@ void frmProcessDesc::report()
     try {
         RecordHandle &rs = session().rsProcess;
         selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : QString();
-        tryRunModule(ModuleId::ProcessReport,
-                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}}, "PrintReport");
+        runModuleOrSayMissing(ModuleId::ProcessReport,
+                              {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
+                              "PrintReport", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

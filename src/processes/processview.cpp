@@ -133,9 +133,9 @@ void ProcessView::processReports()
     try {
         RecordHandle &rs = session().rsProcess;
         selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : processName();
-        tryRunModule(ModuleId::ProcessReport,
-                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                     "ShowProcessReports");
+        runModuleOrSayMissing(ModuleId::ProcessReport,
+                              {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
+                              "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

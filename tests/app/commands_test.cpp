@@ -90,11 +90,14 @@ TEST_F(CommandFixture, ModelUtilitiesNeedAModelPath)
     }
     EXPECT_EQ(strDataPath(), "/models/zerv_A.mdb");
 
-    // Not installed: nothing said.
+    // Not installed: each says so.
     modules.installed.clear();
-    for (const ModuleCommand &command : commands)
+    for (const ModuleCommand &command : commands) {
+        msgs.clear();
         run(command.item);
-    EXPECT_TRUE(msgs.seen().isEmpty());
+        EXPECT_EQ(msgs.lastText(), "The " + command.calls.first().section('.', 0, 0) + " module is not installed.")
+            << command.item;
+    }
 }
 
 TEST_F(CommandFixture, ModulesRunWithoutModelCheck)
@@ -128,11 +131,14 @@ TEST_F(CommandFixture, ModulesRunWithoutModelCheck)
     run("mnuPrintSetUp");
     EXPECT_EQ(modules.calls.value(0), "process report.DataPath=No Default File");
 
-    // Not installed: all of them end without a word.
+    // Not installed: each says so, rather than ending without a word.
     modules.installed.clear();
-    for (const ModuleCommand &command : commands)
+    for (const ModuleCommand &command : commands) {
+        msgs.clear();
         run(command.item);
-    EXPECT_TRUE(msgs.seen().isEmpty());
+        EXPECT_EQ(msgs.lastText(), "The " + command.calls.first().section('.', 0, 0) + " module is not installed.")
+            << command.item;
+    }
 }
 
 TEST_F(CommandFixture, AppraisalNeedsEitherPersonnelSetting)

@@ -242,7 +242,11 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
             for (const QString &call : c.calls)
                 expected.append(call.contains("%1") ? call.arg(path) : call);
             EXPECT_EQ(modules.calls, installed ? expected : QStringList()) << c.item;
-            EXPECT_EQ(texts(), installed ? QStringList() : c.missing) << c.item;
+            // A path that says nothing of its own tells that the module is not installed.
+            const QStringList missing = !c.missing.isEmpty() ? c.missing
+                                        : QStringList{"The Travonel: The " + c.calls.first().section('.', 0, 0)
+                                                      + " module is not installed."};
+            EXPECT_EQ(texts(), installed ? QStringList() : missing) << c.item;
             EXPECT_TRUE(windows.isEmpty()) << c.item;
             // A missing module's path resets the mouse pointer.
             if (!installed)

@@ -153,3 +153,34 @@ TEST_F(MainWindowMenus, SampleModelCommandsFromTheRealMenus)
     EXPECT_EQ(texts(), QStringList{"The Travonel: You do not have accesss to this facility!"});
     EXPECT_EQ(Settings::value("Data", "PassedDept", "unset"), "unset");
 }
+
+// Without its module an item the user can reach tells why nothing happens: none of them ends
+// without a word (the others are hidden while their module is missing).
+TEST_F(MainWindowMenus, ReachableModuleItemsSayWhyTheyDoNothing)
+{
+    sampleModel();
+    frmZervMDI w;
+    w.buildMenus();
+    w.load(QString());
+    ASSERT_EQ(session().boolModelOpen, -1);
+    MainMenus *menus = MainMenus::current();
+    ASSERT_NE(menus, nullptr);
+    test::RecordingModules modules;
+    Database &db = *session().dbModel;
+    selection().strSelectedDept = db.scalar("SELECT dept_title FROM departments ORDER BY _rowid_ LIMIT 1").toString();
+    selection().strSelectedKPI = db.scalar("SELECT Name FROM kpis ORDER BY _rowid_ LIMIT 1").toString();
+    selection().strSelectedProcess = db.scalar("SELECT process_name FROM process ORDER BY _rowid_ LIMIT 1").toString();
+    setPopupHandler([](QMenu *, QWidget *) {});
+
+    QStringList silent;
+    for (const QString &name : menus->names()) {
+        if (WindowRegistry::menuCoverage(name) != WindowRegistry::Coverage::Module || !menus->isReachable(name))
+            continue;
+        msgs.clear();
+        WindowRegistry::runMenuCommand(name);
+        if (msgs.seen().isEmpty())
+            silent.append(name);
+    }
+    EXPECT_EQ(silent, QStringList()) << "these end without a word when their module is missing";
+    EXPECT_TRUE(modules.calls.isEmpty());
+}

@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
@@ -78,8 +79,9 @@ void frmProcessKPI::showDocuments()
 void frmProcessKPI::printLink()
 {
     try {
-        RunModule(ModuleId::ProcessReport, {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
-                  "ShowProcessReports");
+        runModuleOrSayMissing(ModuleId::ProcessReport,
+                              {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
+                              "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

@@ -26,7 +26,7 @@ public:
 
     void loadLink() override;
     void showDocuments() override;
-    // The process report module ends quietly when it is not installed.
+    // Without the process report module the user is told that it is not installed.
     void printLink() override;
 
     QLineEdit *txtKPI = nullptr;

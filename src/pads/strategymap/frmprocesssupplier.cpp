@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
@@ -212,10 +213,10 @@ void frmProcessSupplier::showDocuments()
 
 void frmProcessSupplier::printReport()
 {
-    // The process report module ends quietly when it is not installed.
     try {
-        RunModule(ModuleId::ProcessReport,
-                  {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}}, "ShowProcessReports");
+        runModuleOrSayMissing(ModuleId::ProcessReport,
+                              {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
+                              "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();
