@@ -92,7 +92,6 @@ public:
     CatalogueReportJob &operator=(const CatalogueReportJob &) = delete;
 
     static CatalogueReportJob *current();
-    QString title() const { return m_title; }
     void addSection(const QString &heading, const QString &text);
     // The section headings, in run order.
     QList<QString> headings() const;
