@@ -60,12 +60,14 @@ void RegisterCommitteeReportSections()
                                [](const CatalogueRequest &request) {
                                    const auto c = subjectOf(request);
                                    return c ? details(*c) : QString();
-                               });
+                               },
+                               QStringLiteral("Committee Details"));
     CatalogueReport::addWriter(QStringLiteral("Committee"), QStringLiteral("Committee Members"),
                                [](const CatalogueRequest &request) {
                                    const auto c = subjectOf(request);
                                    return c ? membership(*c) : QString();
-                               });
+                               },
+                               QStringLiteral("Committee Membership List"));
 }
 
 } // namespace zerv

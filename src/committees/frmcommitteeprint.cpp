@@ -11,6 +11,7 @@ ReportOptionsWindow::Setup committeeSetup()
     ReportOptionsWindow::Setup setup;
     setup.tag = QStringLiteral("frmCommitteePrint");
     setup.caption = QStringLiteral("Travonel Committee Report Utility");
+    setup.reportTitle = QStringLiteral("Committee Report");
     setup.sizeTwips = QSize(5055, 3990);
     setup.boxes = {{QStringLiteral("chkHeader"), QStringLiteral("Committee Details "), QStringLiteral("Committee"),
                     QStringLiteral("Committee")},

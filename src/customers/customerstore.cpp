@@ -339,6 +339,37 @@ QList<ServingProcess> CustomerStore::servingProcesses(const QString &title)
     return out;
 }
 
+QList<ServedProcess> CustomerStore::servedProcesses(const QString &title)
+{
+    QList<ServedProcess> out;
+    if (!session().isOpen())
+        return out;
+    QHash<QString, qsizetype> seen;
+    for (const QVariantList &link : session().dbModel->rows(
+             QStringLiteral("SELECT process_name, service_delivered, cost_of_losing FROM process_customer "
+                            "WHERE trim(customer) = ? COLLATE NOCASE AND trim(coalesce(recstate, '')) <> 'D' "
+                            "ORDER BY _rowid_"),
+             {trimSpaces(title)})) {
+        const QString process = trimSpaces(link.at(0).toString());
+        if (isPlaceholderKey(process))
+            continue;
+        const QString key = process.toCaseFolded();
+        const auto held = seen.constFind(key);
+        if (held == seen.constEnd()) {
+            seen.insert(key, out.size());
+            out.append({process, link.at(1), link.at(2)});
+            continue;
+        }
+        // A later link of the same process fills in what the first left empty.
+        ServedProcess &first = out[*held];
+        if (trimSpaces(first.serviceDelivered.toString()).isEmpty())
+            first.serviceDelivered = link.at(1);
+        if (trimSpaces(first.costOfLosing.toString()).isEmpty())
+            first.costOfLosing = link.at(2);
+    }
+    return out;
+}
+
 std::optional<CustomerLink> CustomerStore::readLink(const QString &topProcess, const QString &process,
                                                     const QString &customer)
 {

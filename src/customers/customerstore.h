@@ -40,6 +40,14 @@ struct ServingProcess
     QDate startDate;        // today when the process, or its start date, is missing
 };
 
+// A process that serves a customer, with what its first link that says so records.
+struct ServedProcess
+{
+    QString process;          // process_customer.process_name, trimmed
+    QVariant serviceDelivered;
+    QVariant costOfLosing;
+};
+
 // The status list of the customer windows.
 struct StatusList
 {
@@ -117,6 +125,9 @@ public:
     // The processes serving the customer: one line per link row naming it (every record state),
     // in the order of the link index "customer".
     static QList<ServingProcess> servingProcesses(const QString &title);
+    // Each process the customer is served by, once (letter case ignored), in link order; links
+    // marked deleted and links without a process name are left out.
+    static QList<ServedProcess> servedProcesses(const QString &title);
 
     // The customer-process link of the three keys (any record state); none when there is no row.
     static std::optional<CustomerLink> readLink(const QString &topProcess, const QString &process,

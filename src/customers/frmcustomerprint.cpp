@@ -53,14 +53,19 @@ QString details(const CustomerRecord &c)
     return out;
 }
 
+// Each process serving the customer once, with what the link says it delivers and is worth.
 QString links(const CustomerRecord &c)
 {
     QStringList lines;
-    for (const ServingProcess &p : CustomerStore::servingProcesses(c.title())) {
-        QString line = reportText(p.parentProcess);
-        const QString from = reportDate(p.startDate);
-        if (!from.isEmpty())
-            line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("from ") + from;
+    for (const ServedProcess &p : CustomerStore::servedProcesses(c.title())) {
+        QString line = p.process;
+        for (const auto &[label, value] : {std::pair{"Service Delivered", p.serviceDelivered},
+                                           std::pair{"Value to Organisation", p.costOfLosing}}) {
+            const QString text = reportText(value);
+            if (!text.isEmpty())
+                line += QStringLiteral("\n    ") + QString::fromLatin1(label) + QStringLiteral(": ")
+                        + text.split(QLatin1Char('\n')).join(QStringLiteral("\n    "));
+        }
         lines << line;
     }
     return catalogueList(lines);
@@ -90,11 +95,13 @@ CustomerReportOptions::CustomerReportOptions(const Setup &setup, QWidget *parent
 
 namespace {
 
-ReportOptionsWindow::Setup customerSetup(const QString &tag, const QString &caption, const QString &heading)
+ReportOptionsWindow::Setup customerSetup(const QString &tag, const QString &caption, const QString &heading,
+                                         const QString &reportTitle)
 {
     ReportOptionsWindow::Setup s;
     s.tag = tag;
     s.caption = caption;
+    s.reportTitle = reportTitle;
     s.boxes = {{"chkHeader", "Customer Details ", kArea, kDetails},
                {"chkCustomerInterface", "Customer Process Contact Points", kArea, kLinks}};
     s.titleLabel = heading;
@@ -111,7 +118,7 @@ frmCustomerCatalogue::frmCustomerCatalogue(QWidget *parent)
           [] {
               ReportOptionsWindow::Setup s =
                   customerSetup(QStringLiteral("frmCustomerCatalogue"), QStringLiteral("Travonel Customer Catalogue"),
-                                QStringLiteral("Customer Catalogue"));
+                                QStringLiteral("Customer Catalogue"), QStringLiteral("Customer Catalogue"));
               s.allRecords = true;
               s.subject = [] { return QStringLiteral("No one"); };
               return s;
@@ -125,7 +132,7 @@ frmCustomerPrint::frmCustomerPrint(QWidget *parent)
           [] {
               ReportOptionsWindow::Setup s =
                   customerSetup(QStringLiteral("frmCustomerPrint"), QStringLiteral("Travonel Customer Report Utility"),
-                                QStringLiteral("Customer Title"));
+                                QStringLiteral("Customer Title"), QStringLiteral("Customer Report"));
               s.titleBox = QStringLiteral("txtCommitteeTitle");
               return s;
           }(),

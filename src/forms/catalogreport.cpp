@@ -15,13 +15,23 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace zerv {
 
 namespace {
 
-QHash<QString, CatalogueReport::Writer> &writers()
+struct Section
 {
-    static QHash<QString, CatalogueReport::Writer> all;
+    QString group;
+    QString title;
+    CatalogueReport::Writer writer;
+    QString heading;
+};
+
+QHash<QString, Section> &writers()
+{
+    static QHash<QString, Section> all;
     return all;
 }
 
@@ -44,25 +54,40 @@ QString &outputFile()
 
 } // namespace
 
-void CatalogueReport::addWriter(const QString &group, const QString &section, Writer writer)
+void CatalogueReport::addWriter(const QString &group, const QString &section, Writer writer, const QString &heading)
 {
-    writers().insert(writerKey(group, section), std::move(writer));
+    writers().insert(writerKey(group, section),
+                     {group, section, std::move(writer), heading.isEmpty() ? section : heading});
+}
+
+QString CatalogueReport::heading(const QString &group, const QString &section)
+{
+    return writers().value(writerKey(group, section)).heading;
+}
+
+QList<std::pair<QString, QString>> CatalogueReport::sections()
+{
+    QList<std::pair<QString, QString>> out;
+    for (const Section &s : std::as_const(writers()))
+        out.append({s.group, s.title});
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void CatalogueReport::run()
 {
-    const Writer writer = writers().value(writerKey(m_request.group, m_request.section));
-    if (!writer)
+    const Section section = writers().value(writerKey(m_request.group, m_request.section));
+    if (!section.writer)
         throw DbError(QStringLiteral("The catalogue report has no section \"%1\" for %2.").arg(m_request.section, m_request.group));
-    const QString text = writer(m_request);
+    const QString text = section.writer(m_request);
     if (text.isEmpty())
         return;
     if (CatalogueReportJob *job = CatalogueReportJob::current()) {
-        job->addSection(m_request.section, text);
+        job->addSection(section.heading, text);
         return;
     }
-    CatalogueReportJob alone(m_request.section);
-    alone.addSection(m_request.section, text);
+    CatalogueReportJob alone(m_title.isEmpty() ? section.heading : m_title);
+    alone.addSection(section.heading, text);
     alone.finish(nullptr);
 }
 
@@ -139,7 +164,7 @@ QString reportDate(const QVariant &date)
         if (!d.isValid())
             return reportText(text);
     }
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+    return d.isValid() ? QLocale().toString(d, QString::fromLatin1(kReportDateFormat)) : QString();
 }
 
 QString reportText(const QVariant &value)

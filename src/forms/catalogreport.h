@@ -14,9 +14,10 @@ namespace zerv {
 // The catalogue report: a report window hands it, for each section to print, the model path, the
 // subject ("Catalogue", or the name of one record), the report group ("KPI" ...), the section title
 // and the scope (every live record of the group, or the subject alone), then runs it. Each report
-// group adds its section writers once. The sections that run while a CatalogueReportJob is open
-// make one report, printed when the job finishes behind one printer dialog; a section run outside a
-// job prints alone.
+// group adds its section writers once, each with the heading the report prints over it (the
+// section title when it reads as words already). The sections that run while a CatalogueReportJob
+// is open make one report under the job's title, printed when the job finishes behind one printer
+// dialog; a section run outside a job prints alone, under the report title it was given.
 struct CatalogueRequest
 {
     QString modelPath;
@@ -33,7 +34,12 @@ class CatalogueReport
 public:
     // Writes a section's text; an empty text adds nothing to the report.
     using Writer = std::function<QString(const CatalogueRequest &request)>;
-    static void addWriter(const QString &group, const QString &section, Writer writer);
+    // heading: what the report prints over the section; empty: the section title.
+    static void addWriter(const QString &group, const QString &section, Writer writer, const QString &heading = {});
+    // The heading of a section as added; empty when the group has no such section.
+    static QString heading(const QString &group, const QString &section);
+    // Every section added: group and section title.
+    static QList<std::pair<QString, QString>> sections();
 
     void setModelPath(const QString &path) { m_request.modelPath = path; }
     void setSubject(const QString &subject) { m_request.subject = subject; }
@@ -41,20 +47,25 @@ public:
     void setSectionTitle(const QString &title) { m_request.section = title; }
     void setScope(bool allRecords) { m_request.allRecords = allRecords; }
     void setDetail(const QString &detail) { m_request.detail = detail; }
+    // The title of the report when the section prints alone (outside a job); empty: its heading.
+    void setReportTitle(const QString &title) { m_title = title; }
     // Writes the section into the open job (or prints it alone). Throws when the group has no
     // writer for the section.
     void run();
 
 private:
     CatalogueRequest m_request;
+    QString m_title;
 };
 
 // A section's list: each item on its own indented line; "None" when there are none.
 QString catalogueList(const QStringList &items);
 
-// How the sections print values, the way the windows show them: a date in the short format of the
-// user's locale (a date, a date and time, or ISO text); a text trimmed, an empty text or a
-// placeholder ("?", ".") as nothing; a number as the locale writes it.
+// How the sections print values. Every report prints its dates in the one format of
+// kReportDateFormat ("1 April 2025", the month named in the user's language), from a date, a date
+// and time, or ISO text; a text trimmed, an empty text or a placeholder ("?", ".") as nothing; a
+// number as the locale writes it.
+inline constexpr const char *kReportDateFormat = "d MMMM yyyy";
 QString reportDate(const QVariant &date);
 QString reportText(const QVariant &value);
 // A value of the model's field as a record reads it (money as an amount, a date as a date), printed

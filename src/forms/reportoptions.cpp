@@ -136,12 +136,19 @@ QString ReportOptionsWindow::subject() const
     return m_setup.subject ? m_setup.subject() : QString();
 }
 
+QString ReportOptionsWindow::reportTitle() const
+{
+    const QString title = m_setup.reportTitle.isEmpty() ? windowTitle() : m_setup.reportTitle;
+    const QString name = m_titleBox ? subject() : QString();
+    return name.isEmpty() ? title : title + QStringLiteral(": ") + name;
+}
+
 bool ReportOptionsWindow::print()
 {
     bool printed = false;
     const QList<ReportBox> ticked = tickedSections();
     if (!ticked.isEmpty() && (!m_setup.hasRows || m_setup.hasRows())) {
-        CatalogueReportJob job(windowTitle());
+        CatalogueReportJob job(reportTitle());
         for (const ReportBox &b : ticked) {
             // A section that cannot be made is left out; the next one runs.
             try {

@@ -32,6 +32,7 @@ struct ReportBox
 //
 //   ReportOptionsWindow::Setup setup;
 //   setup.tag = "frmCommitteePrint"; setup.caption = "Travonel Committee Report Utility";
+//   setup.reportTitle = "Committee Report";
 //   setup.boxes = {{"chkHeader", "Committee Details ", "Committee", "Committee"}, ...};
 //   setup.titleLabel = "Committee Title"; setup.titleBox = "txtCommitteeTitle";
 //   setup.hasRows = [] { return tableHoldsRows(session().rsCommittee); };
@@ -44,6 +45,8 @@ public:
     {
         QString tag;
         QString caption;
+        // What the printed report is ("Department Report"); a report on one record adds its title.
+        QString reportTitle;
         QList<ReportBox> boxes;     // in run order
         QList<QStringList> columns; // box names by column, top to bottom; empty: one column in run order
         QString titleLabel;         // a heading over the boxes (and the title box, if any)
@@ -74,6 +77,9 @@ public:
     virtual void reset();
     // The sections Print would ask for now: group and section, in run order.
     QList<ReportBox> tickedSections() const;
+    // The title the printed report bears: the setup's, with the subject's title when the window
+    // reports on one record ("Department Report: Production").
+    QString reportTitle() const;
 
     QAbstractButton *cmdReset = nullptr;
     QAbstractButton *cmdReport = nullptr;

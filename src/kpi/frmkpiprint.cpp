@@ -78,7 +78,7 @@ bool KpiReportOptions::print()
     } catch (const std::exception &) {
         return false;
     }
-    CatalogueReportJob job(Label2->text());
+    CatalogueReportJob job(reportTitle());
     for (const auto &[box, section] : runOrder()) {
         if (box->checkState() != Qt::Checked)
             continue;
@@ -141,6 +141,13 @@ void frmKPIPrint::setRecord(const QString &kpi, const QString &)
 void frmKPIPrint::loaded()
 {
     txtKPI->setText(m_kpi);
+}
+
+QString frmKPIPrint::reportTitle() const
+{
+    const QString kpi = subject();
+    const QString title = QStringLiteral("Performance Indicator Report");
+    return kpi.isEmpty() ? title : title + QStringLiteral(": ") + kpi;
 }
 
 QString frmKPIPrint::subject() const

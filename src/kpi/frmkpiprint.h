@@ -32,6 +32,8 @@ public:
 
     // The ticked sections, in run order, printed as one report; false when nothing was printed.
     bool print();
+    // The title the printed report bears.
+    virtual QString reportTitle() const = 0;
 
 protected:
     KpiReportOptions(const QString &tag, const QString &heading, QWidget *parent);
@@ -52,6 +54,7 @@ class frmKPICatalogue : public KpiReportOptions
     Q_OBJECT
 public:
     explicit frmKPICatalogue(QWidget *parent = nullptr);
+    QString reportTitle() const override { return QStringLiteral("Performance Indicator Catalogue"); }
 
 protected:
     QString subject() const override { return QStringLiteral("Catalogue"); }
@@ -65,6 +68,8 @@ public:
     explicit frmKPIPrint(QWidget *parent = nullptr);
     // The KPI to report on; the department is not used.
     void setRecord(const QString &kpi, const QString &department = {}) override;
+    // "Performance Indicator Report: " and the KPI named in the box.
+    QString reportTitle() const override;
 
     QLineEdit *txtKPI = nullptr;
 

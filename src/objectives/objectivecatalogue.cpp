@@ -3,6 +3,7 @@
 #include "forms/catalogreport.h"
 #include "forms/formtext.h"
 #include "forms/translation.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "objectives/objectivestore.h"
 #include "platform/database.h"
@@ -17,15 +18,47 @@ QString caption(const char *text)
     return TranslateReportText(kAppKey, QString::fromLatin1(text));
 }
 
-QString entry(const ObjectiveRecord &o)
+// The CSF editor keeps 1 January 1901 for a date never set.
+QString csfDate(const QDate &date)
 {
-    const auto part = [](const QString &heading, const QVariant &value) {
-        return heading + QLatin1Char('\n') + reportText(value) + QStringLiteral("\n\n");
+    return date.isValid() && date != QDate(1901, 1, 1) ? reportDate(date) : QString();
+}
+
+// The objective's critical success factors: its text, then each factor of the CSF table with its
+// overview and dates.
+QString successFactors(const ObjectiveRecord &o, const QString &name)
+{
+    QString out = reportText(o.csf);
+    for (const QString &title : ObjectiveStore::csfTitles(name)) {
+        const std::optional<CsfRecord> csf = ObjectiveStore::findCsf(name, title);
+        if (!out.isEmpty())
+            out += QLatin1Char('\n');
+        out += title;
+        if (!csf)
+            continue;
+        const QString overview = reportText(csf->notes);
+        if (!overview.isEmpty())
+            out += QStringLiteral(": ") + overview;
+        const QString planned = csfDate(csf->plannedIn);
+        const QString actual = csfDate(csf->actualIn);
+        if (!planned.isEmpty())
+            out += QStringLiteral("\n  Planned Date In: ") + planned;
+        if (!actual.isEmpty())
+            out += QStringLiteral("\n  Actual Date In: ") + actual;
+    }
+    return out;
+}
+
+QString entry(const ObjectiveRecord &o, const QString &name)
+{
+    const auto part = [](const QString &heading, const QString &value) {
+        return heading + QLatin1Char('\n') + value + QStringLiteral("\n\n");
     };
-    return part(caption("Objective Description"), o.description)
+    return part(caption("Objective Description"), reportText(o.description))
            + part(caption("Start Date"), reportDate(o.plannedStart)) + part(caption("End Date"), reportDate(o.plannedEnd))
-           + part(caption("Action Plan"), o.actionPlan) + part(caption("Critical Success Factors"), o.csf)
-           + part(caption("Objective Targets"), o.target);
+           + part(caption("Action Plan"), reportText(o.actionPlan))
+           + part(caption("Critical Success Factors"), successFactors(o, name))
+           + part(caption("Objective Targets"), reportText(o.target));
 }
 
 } // namespace
@@ -40,11 +73,14 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
         "SELECT _rowid_, objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"));
     for (const QVariantList &row : rows) {
         const QString name = trimSpaces(row.at(1).toString());
+        // A row without a name (the one a new model is seeded with) is no objective.
+        if (isPlaceholderKey(name))
+            continue;
         if (allRecords ? trimSpaces(row.at(2).toString()) == QLatin1String("D")
                        : name.compare(trimSpaces(subject), Qt::CaseInsensitive) != 0)
             continue;
         if (const auto o = ObjectiveStore::read(row.at(0).toLongLong()))
-            text += caption("Objective Title") + QStringLiteral(": ") + name + QStringLiteral("\n\n") + entry(*o);
+            text += caption("Objective Title") + QStringLiteral(": ") + name + QStringLiteral("\n\n") + entry(*o, name);
         if (!allRecords)
             break;
     }
@@ -54,7 +90,8 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
 void RegisterObjectiveCatalogue()
 {
     CatalogueReport::addWriter(QStringLiteral("Main Objective"), QStringLiteral("Main Objective"),
-                               [](const CatalogueRequest &r) { return ObjectiveCatalogueText(r.subject, r.allRecords); });
+                               [](const CatalogueRequest &r) { return ObjectiveCatalogueText(r.subject, r.allRecords); },
+                               QStringLiteral("Objective Details"));
 }
 
 void PrintObjectiveCatalogueReport(const QString &subject, bool allRecords)
@@ -65,6 +102,8 @@ void PrintObjectiveCatalogueReport(const QString &subject, bool allRecords)
     report.setReportGroup(QStringLiteral("Main Objective"));
     report.setSectionTitle(QStringLiteral("Main Objective"));
     report.setScope(allRecords);
+    report.setReportTitle(allRecords ? QStringLiteral("Objective Catalogue")
+                                     : QStringLiteral("Objective Report: ") + trimSpaces(subject));
     report.run();
 }
 

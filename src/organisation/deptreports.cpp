@@ -118,53 +118,55 @@ void RegisterDeptReportSections()
             {"FAX", "fax"}, {"E Mail", "e_mail"}, {"Mission Statement", "objective_id"}, {"Vision", "purpose"},
             {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}};
         return labelledFields(title, parts);
-    }));
+    }), "Description and Mission");
     CatalogueReport::addWriter(org, "Objective", perDepartment([](const QString &title) {
         QStringList items;
         for (const DeptObjectiveRow &o : DeptRelationsStore::deptObjectives(title))
             items << o.objective + QStringLiteral(" (") + label("Objective Status") + QStringLiteral(": ") + o.status + QLatin1Char(')');
         return catalogueList(items);
-    }));
+    }), "Objective Catalogue");
     CatalogueReport::addWriter(org, "ProcessOP", perDepartment([](const QString &title) {
         return catalogueList(column(QStringLiteral("SELECT process_name, recstate FROM dept_process WHERE dept_title = ? "
                                                    "COLLATE NOCASE ORDER BY process_name COLLATE NOCASE"),
                                     {title}));
-    }));
+    }), "Process Catalogue (Operated)");
     CatalogueReport::addWriter(org, "Process", perDepartment([](const QString &title) {
         QStringList items;
         for (const DeptProcessRow &p : DeptRelationsStore::deptProcesses(title))
             items << p.process + QStringLiteral(" (") + label("Parent process (if applicable)") + QStringLiteral(": ")
                          + p.parent + QLatin1Char(')');
         return catalogueList(items);
-    }));
+    }), "Process Catalogue (Owned)");
     CatalogueReport::addWriter(org, "Indicator", perDepartment([](const QString &title) {
         return catalogueList(column(QStringLiteral("SELECT Name, recstate FROM kpis WHERE dept_title = ? COLLATE NOCASE "
                                                    "ORDER BY Name COLLATE NOCASE"),
                                     {title}));
-    }));
+    }), "Indicators");
     CatalogueReport::addWriter("PEST", "PEST", perDepartment([](const QString &title) {
         return labelledFields(title, {{"Political Assessment", "political"}, {"Economic Assessment", "environment"},
                                   {"Social Assessment", "social"}, {"Technological Assessment", "technological"}});
-    }));
+    }), "PEST Analysis");
     CatalogueReport::addWriter("SWOT", "SWOT", perDepartment([](const QString &title) {
         return labelledFields(title, {{"Strengths", "strengths"}, {"Weaknesses", "weaknesses"},
                                   {"Opportunites", "opportunities"}, {"Threats", "threats"}});
-    }));
+    }), "SWOT Analysis");
     CatalogueReport::addWriter("Objective", "Objective", [](const CatalogueRequest &) {
         QString out;
         for (const AvailableObjective &o : DeptRelationsStore::availableObjectives())
             out += QStringLiteral("  ") + o.objective + QStringLiteral(" (") + o.quadrant + QStringLiteral(")\n");
         return out;
-    });
-    CatalogueReport::addWriter("Profile", "Personnel Record", [](const CatalogueRequest &) { return staffProfiles(false); });
-    CatalogueReport::addWriter("Profile", "Dept Person Record", [](const CatalogueRequest &) { return staffProfiles(true); });
+    }, "Planned Objectives");
+    CatalogueReport::addWriter("Profile", "Personnel Record", [](const CatalogueRequest &) { return staffProfiles(false); },
+                               "Profile by Surname");
+    CatalogueReport::addWriter("Profile", "Dept Person Record", [](const CatalogueRequest &) { return staffProfiles(true); },
+                               "Profile by Surname in Department");
     CatalogueReport::addWriter("Dept Process", "Link", [](const CatalogueRequest &r) {
         const std::optional<LinkNotes> link = DeptRelationsStore::deptProcessNotes(r.subject, r.detail);
         if (!link)
             return QString();
         return line("Department", link->department) + line("Process Title", link->process)
                + line("Comments", link->notes);
-    });
+    }, "Department Process Relationship");
 }
 
 } // namespace zerv

@@ -18,6 +18,7 @@ ReportOptionsWindow::Setup deptPrintSetup()
     ReportOptionsWindow::Setup s;
     s.tag = QStringLiteral("frmDeptPrint");
     s.caption = QStringLiteral("Travonel Department Report Utility");
+    s.reportTitle = QStringLiteral("Department Report");
     s.boxes = {{"chkHeader", "Description and Mission", "Organisation", "Header"},
                {"chkObjectives", "Objective Catalogue", "Organisation", "Objective"},
                {"chkPEST", "PEST Analysis", "PEST", "PEST"},
@@ -39,6 +40,7 @@ ReportOptionsWindow::Setup catalogueSetup()
     ReportOptionsWindow::Setup s;
     s.tag = QStringLiteral("frmDeptCatalogue");
     s.caption = QStringLiteral("Travonel Organisation Catalogue");
+    s.reportTitle = QStringLiteral("Organisation Catalogue");
     s.boxes = {{"chkHeader", "Description and Mission", "Organisation", "Header"},
                {"chkObjectives", "Planned Objectives", "Objective", "Objective"},
                {"chkProcesses", "Processes", "Organisation", "Process"},
@@ -63,6 +65,7 @@ ReportOptionsWindow::Setup keyPersonnelSetup()
     ReportOptionsWindow::Setup s;
     s.tag = QStringLiteral("frmKeyPersonnelCatalogue");
     s.caption = QStringLiteral("Travonel Key Personnel Report Utility");
+    s.reportTitle = QStringLiteral("Key Personnel Catalogue");
     s.boxes = {{"chkHeader", "Profile by Surname", "Profile", "Personnel Record"},
                {"chkDeptPerson", "Profile by Surname in Department", "Profile", "Dept Person Record"}};
     s.allRecords = true;

@@ -15,6 +15,7 @@ ReportOptionsWindow::Setup processPrintSetup()
     ReportOptionsWindow::Setup setup;
     setup.tag = QStringLiteral("frmProcessPrint");
     setup.caption = Settings::value("Quality", "Initiative", QStringLiteral("ISO 9000 Process Catalogue"));
+    setup.reportTitle = QStringLiteral("Process Report");
     setup.boxes = {
         {QStringLiteral("chkProcessSimple"), QStringLiteral("Process Report (Simple)"), group,
          QStringLiteral("Process Catalogue Entry")},

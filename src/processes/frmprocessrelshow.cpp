@@ -311,6 +311,7 @@ void frmProcessRelShow::printLink()
         report.setReportGroup(QStringLiteral("Organisation Structure"));
         report.setSectionTitle(QStringLiteral("Organisation Relationship"));
         report.setScope(false);
+        report.setReportTitle(QStringLiteral("Communication Link Notes"));
         report.run();
     } catch (const std::exception &) {
     }

@@ -31,6 +31,7 @@ ReportOptionsWindow::Setup resourceSetup(const QString &tag, const QString &titl
     ReportOptionsWindow::Setup s;
     s.tag = tag;
     s.caption = QStringLiteral("Travonel Resource Report Utility");
+    s.reportTitle = titleBox.isEmpty() ? QStringLiteral("Resource Catalogue") : QStringLiteral("Resource Report");
     const char *const names[][2] = {{"chkHeader", "Resource Profile (Simple)"},
                                     {"chkResourceProfileComplex", "Resource Profile (Complex)"},
                                     {"chkObjectives", "Resource Task List"},

@@ -6,12 +6,20 @@
 #include "forms/windowregistry.h"
 #include "kpi/frmkpiprint.h"
 #include "objectives/frmobjcatalogue.h"
+#include "objectives/frmobjective.h"
+#include "objectives/objectivecatalogue.h"
+#include "organisation/frmdeptnotes.h"
 #include "organisation/frmdeptprint.h"
+#include "pads/orgchart/frmdeptrelshow.h"
+#include "pads/strategymap/frmporcessorshow.h"
 #include "platform/grid.h"
+#include "platform/texttools.h"
 #include "processes/frmprocessprint.h"
+#include "processes/frmprocessrelshow.h"
 #include "resources/frmresourceprint.h"
 #include "support/samplewindowfixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -79,13 +87,18 @@ struct PrintedReports : SampleWindowFixture
     QString pdf;
 };
 
-// What every printed report must read like: no empty page, no placeholder for a value, one date
-// format, no field names for labels.
+// What every printed report must read like: no empty page, no placeholder for a value, every date
+// in the one report format ("1 April 2025"), no field names for labels.
 void expectReadable(const QStringList &pages, const QString &what)
 {
     ASSERT_FALSE(pages.isEmpty()) << qPrintable(what);
+    static const QRegularExpression oneFormat(
+        "\\b\\d{1,2} (January|February|March|April|May|June|July|August|September|October|November|December) "
+        "\\d{4}\\b");
     static const QRegularExpression otherDates(
-        "\\b\\d{4}-\\d{2}-\\d{2}\\b|\\b\\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{4}\\b");
+        "\\b\\d{4}-\\d{2}-\\d{2}\\b|\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b|\\b(Mon|Tues|Wednes|Thurs|Fri|Satur|Sun)day, \\w+ \\d"
+        "|\\b\\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{2,4}\\b"
+        "|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{1,2},? \\d{4}\\b");
     static const QRegularExpression placeholderValue(":\\s*[?.]\\s*$|^\\s*\\?\\s*$");
     static const QRegularExpression fieldName("\\b(res_type|binlocationmajor|lgHeight|dept_title|budget|cyclecost):");
     for (int p = 0; p < pages.size(); ++p) {
@@ -93,7 +106,7 @@ void expectReadable(const QStringList &pages, const QString &what)
         words.remove(QRegularExpression("[\\s\\d]"));
         EXPECT_FALSE(words.isEmpty()) << qPrintable(what) << ": page " << p + 1 << " is empty";
         for (const QString &line : pages.at(p).split('\n')) {
-            EXPECT_FALSE(line.contains(otherDates)) << qPrintable(what) << ": " << qPrintable(line);
+            EXPECT_FALSE(QString(line).remove(oneFormat).contains(otherDates)) << qPrintable(what) << ": " << qPrintable(line);
             EXPECT_FALSE(line.contains(placeholderValue)) << qPrintable(what) << ": " << qPrintable(line);
             EXPECT_FALSE(line.contains(fieldName)) << qPrintable(what) << ": " << qPrintable(line);
         }
@@ -175,7 +188,6 @@ TEST_F(PrintedReports, EveryCatalogueReadsRightPageByPage)
     objectives.chkCurrentCatalogue->setChecked(true);
     const QStringList objectivePages = printed([&] { objectives.print(); });
     expectReadable(objectivePages, "Objective Catalogue");
-    EXPECT_EQ(objectivePages.join('\n').count("Main Objective"), 1);
 
     frmResCatalogue resources;
     ticked(resources);
@@ -256,6 +268,221 @@ TEST_F(PrintedReports, OrphanListsAndLeaguesPrintWideNamesWhole)
         }
         EXPECT_GT(withWide, 0) << form; // the wide name went through this window's lists
     }
+}
+
+// Words of the report service's own (its groups and section keys) that no report prints as a
+// title or a heading.
+const QStringList kInternalWords = {"Header", "ProcessOP", "Process", "Objective", "Indicator", "PEST", "SWOT",
+                                    "Main Objective", "Main Process Simple", "Link", "ProcessOr", "Organisation",
+                                    "Organisation Structure", "Profile", "Personnel Record", "Dept Person Record",
+                                    "Dept Process", "Committee", "Customer", "Resources", "KPI"};
+
+// Every report the program prints through its report service bears a title saying what it is, its
+// sections headed in words, and its dates in the one format.
+TEST_F(PrintedReports, EveryReportHasATitleSayingWhatItIsAndHeadingsInWords)
+{
+    for (const auto &[group, section] : CatalogueReport::sections()) {
+        const QString heading = CatalogueReport::heading(group, section);
+        EXPECT_FALSE(kInternalWords.contains(heading)) << qPrintable(group + " / " + section + ": " + heading);
+    }
+
+    const QString kpi = "Customer Satisfaction Score";
+    const QString objective = "Delight Every Customer";
+    const QString process = db().scalar("SELECT process_name FROM process WHERE cyclecost > 0 LIMIT 1").toString();
+    const QString committee = db().scalar("SELECT committee_title FROM committee LIMIT 1").toString();
+    db().exec("INSERT INTO tblprocess_or (process_name, or_name, preferedoption) VALUES (?, 'Kiln or air dry', 'Kiln')",
+              {process});
+
+    struct Case
+    {
+        QString what;
+        std::function<QWidget *()> make; // the window (owned by the test), or none
+        std::function<void(QWidget *)> print;
+        QString title;
+    };
+    const auto options = [](ReportOptionsWindow *w, const QString &subject = {}) {
+        if (!subject.isEmpty())
+            w->setRecord(subject);
+        ticked(*w);
+        return w;
+    };
+    const auto viaOptions = [](QWidget *w) { static_cast<ReportOptionsWindow *>(w)->print(); };
+    const auto kpiOptions = [](KpiReportOptions *w) {
+        w->show();
+        for (QCheckBox *box : w->findChildren<QCheckBox *>())
+            box->setChecked(true);
+        return w;
+    };
+    const auto click = [](QWidget *w) { w->findChild<QAbstractButton *>("cmdPrint")->click(); };
+    std::vector<Case> cases = {
+        {"organisation catalogue", [&] { return options(new frmDeptCatalogue); }, viaOptions, "Organisation Catalogue"},
+        {"key personnel", [&] { return options(new frmKeyPersonnelCatalogue); }, viaOptions, "Key Personnel Catalogue"},
+        {"KPI catalogue", [&] { return kpiOptions(new frmKPICatalogue); },
+         [](QWidget *w) { static_cast<KpiReportOptions *>(w)->print(); }, "Performance Indicator Catalogue"},
+        {"KPI report",
+         [&] {
+             auto *w = new frmKPIPrint;
+             w->setRecord(kpi);
+             return kpiOptions(w);
+         },
+         [](QWidget *w) { static_cast<KpiReportOptions *>(w)->print(); }, "Performance Indicator Report: " + kpi},
+        {"objective catalogue",
+         [] {
+             auto *w = new frmObjCatalogue;
+             w->show();
+             w->chkCurrentCatalogue->setChecked(true);
+             return w;
+         },
+         [](QWidget *w) { static_cast<frmObjCatalogue *>(w)->print(); }, "Objective Catalogue"},
+        {"objective report", [] { return WindowRegistry::openWindow("frmObjective"); },
+         [&](QWidget *w) {
+             auto *o = static_cast<frmObjective *>(w);
+             for (int i = 0; i < 10 && trimSpaces(o->txtObjectiveName->text()) != objective; ++i)
+                 o->moveNext();
+             ASSERT_EQ(trimSpaces(o->txtObjectiveName->text()), objective);
+             o->tabObjective->setCurrentIndex(frmObjective::Description);
+             o->printTab();
+         },
+         "Objective Report: " + objective},
+        {"objective task list", [] { return nullptr; },
+         [&](QWidget *) { ObjectiveTaskListReport(objective).printToPdf(pdf); }, "Objective Task List " + objective},
+        {"resource catalogue", [&] { return options(new frmResCatalogue); },
+         [](QWidget *w) { static_cast<frmResCatalogue *>(w)->report(); }, "Resource Catalogue"},
+        {"resource report", [&] { return options(new frmResourcePrint, "CNC Router"); },
+         [](QWidget *w) { static_cast<frmResourcePrint *>(w)->report(); }, "Resource Report: CNC Router"},
+        {"process report", [&] { return options(new frmProcessPrint, process); }, viaOptions, "Process Report: " + process},
+        {"customer catalogue", [&] { return options(new frmCustomerCatalogue); }, viaOptions, "Customer Catalogue"},
+        {"customer report", [&] { return options(new frmCustomerPrint, "Greenacre Garden Centres"); }, viaOptions,
+         "Customer Report: Greenacre Garden Centres"},
+        {"committee report", [&] { return options(new frmCommitteePrint, committee); }, viaOptions,
+         "Committee Report: " + committee},
+        {"department process notes",
+         [] {
+             auto *w = new frmDeptProcessDescription;
+             w->SetData("Production", "Take Customer Order");
+             w->show();
+             return w;
+         },
+         [](QWidget *w) { static_cast<frmDeptProcessDescription *>(w)->print(); }, "Department Process Relationship"},
+        {"process link notes",
+         [] {
+             auto *w = new frmProcessRelShow;
+             w->SetData("Take Customer Order", "Plan Production Run");
+             w->show();
+             return w;
+         },
+         click, "Communication Link Notes"},
+        {"organisation link notes",
+         [] {
+             auto *w = new frmDeptRelShow;
+             w->SetData("Customer Service", "Finishing and Assembly");
+             w->show();
+             return w;
+         },
+         click, "Communication Link Notes"},
+        {"process decision",
+         [&] {
+             auto *w = new frmPorcessorShow;
+             w->SetData(process, "Kiln or air dry");
+             w->show();
+             return w;
+         },
+         click, "Process Decision Report"},
+    };
+    for (const char *box : {"chkHeader", "chkObjectives", "chkPEST", "chkProcesses", "chkResources", "chkIndicators",
+                            "chkSWOT"}) {
+        cases.push_back({QString("department report ") + box,
+                         [box] {
+                             auto *w = new frmDeptPrint;
+                             w->setRecord("Production");
+                             w->show();
+                             w->box(box)->setChecked(true);
+                             return w;
+                         },
+                         viaOptions, "Department Report: Production"});
+    }
+
+    for (const Case &c : cases) {
+        std::unique_ptr<QWidget> window(c.make());
+        const QStringList pages = printed([&] { c.print(window.get()); });
+        expectReadable(pages, c.what);
+        if (pages.isEmpty())
+            continue;
+        // The title heads the first page (a long one wraps).
+        EXPECT_TRUE(pages.first().simplified().startsWith(c.title + ' ')) << qPrintable(c.what + "\n" + pages.first());
+        for (const QString &page : pages) {
+            for (const QString &line : page.split('\n'))
+                EXPECT_FALSE(kInternalWords.contains(line.trimmed())) << qPrintable(c.what + ": " + line);
+        }
+    }
+}
+
+TEST_F(PrintedReports, TheCustomerReportsListEachServingProcessOnce)
+{
+    const QString greenacre = "Greenacre Garden Centres";
+    // Take Customer Order serves Greenacre under a second top process too; a deleted link serves no one.
+    db().exec("INSERT INTO process_customer (parent_process, process_name, customer, recstate) "
+              "VALUES ('Plan Production Run', 'Take Customer Order', ?, '.')",
+              {greenacre});
+    db().exec("INSERT INTO process_customer (parent_process, process_name, customer, recstate) "
+              "VALUES ('Make and Deliver Garden Furniture', 'Inspect and Pack', ?, 'D')",
+              {greenacre});
+    const QStringList served = {"Make and Deliver Garden Furniture", "Take Customer Order", "Deliver to Customer"};
+
+    frmCustomerPrint one;
+    one.setRecord(greenacre);
+    one.show();
+    one.chkCustomerInterface->setChecked(true);
+    const QString report = printed([&] { one.print(); }).join('\n');
+    const QString links = report.mid(report.indexOf("Customer Process Links"));
+    ASSERT_FALSE(links.isEmpty()) << qPrintable(report);
+    for (const QString &process : served)
+        EXPECT_EQ(links.count(QRegularExpression("^" + process + "$", QRegularExpression::MultilineOption)), 1)
+            << qPrintable(process + "\n" + links);
+    EXPECT_FALSE(links.contains("Inspect and Pack"));
+    EXPECT_TRUE(links.contains("Service Delivered: Weekly order schedule confirmed by e-mail."));
+
+    // The catalogue lists Greenacre's processes the same way, before the next customer's.
+    frmCustomerCatalogue all;
+    all.show();
+    all.chkCustomerInterface->setChecked(true);
+    const QString catalogue = printed([&] { all.print(); }).join('\n');
+    const qsizetype from = catalogue.indexOf(QRegularExpression("^" + greenacre + "$", QRegularExpression::MultilineOption));
+    const qsizetype to = catalogue.indexOf("Hollybank Hotels Group", from);
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+    const QString block = catalogue.mid(from, to - from);
+    for (const QString &process : served)
+        EXPECT_EQ(block.count(QRegularExpression("^" + process + "$", QRegularExpression::MultilineOption)), 1)
+            << qPrintable(block);
+}
+
+TEST_F(PrintedReports, TheObjectiveCatalogueStartsWithAnObjectiveAndListsItsSuccessFactors)
+{
+    // The row a new model is seeded with, and an objective whose factors are kept only in the CSF table.
+    db().exec("INSERT INTO objectives DEFAULT VALUES");
+    db().exec("UPDATE objectives SET csf = NULL WHERE objective_name = 'Grow Garden Furniture Sales'");
+
+    frmObjCatalogue w;
+    w.show();
+    w.chkCurrentCatalogue->setChecked(true);
+    const QStringList pages = printed([&] { w.print(); });
+    expectReadable(pages, "Objective Catalogue");
+    const QString text = pages.join('\n');
+    static const QRegularExpression titles("^Objective Title:(.*)$", QRegularExpression::MultilineOption);
+    QStringList names;
+    for (const QRegularExpressionMatch &m : titles.globalMatch(text))
+        names << m.captured(1).trimmed();
+    EXPECT_EQ(names, (QStringList{"Delight Every Customer", "Develop Our People", "Grow Garden Furniture Sales",
+                                  "Launch a Sustainable Product Range", "Reduce Timber Waste"}));
+
+    const qsizetype grow = text.indexOf("Objective Title: Grow Garden Furniture Sales");
+    const QString factors = text.mid(text.indexOf("Critical Success Factors", grow)).section("Objective Targets", 0, 0);
+    EXPECT_EQ(factors.simplified(),
+              "Critical Success Factors Trade accounts kept: Keep every garden centre account we have. Planned Date "
+              "In: 30 June 2025 Actual Date In: 20 June 2025 Online shop orders: Take a fifth of sales through the "
+              "online shop. Planned Date In: 31 December 2025")
+        << qPrintable(factors);
 }
 
 } // namespace

@@ -159,6 +159,24 @@ TEST_F(CustomerStoreTest, ServingProcessesListEveryLinkWithItsStartDate)
     EXPECT_TRUE(CustomerStore::servingProcesses("Nobody").isEmpty());
 }
 
+TEST_F(CustomerStoreTest, ServedProcessesNameEachLiveProcessOnce)
+{
+    // The same process under another top process, in another letter case, fills in the texts the
+    // first link left empty; a link without a process name names none.
+    const qint64 again = link("Other", " cut ", "Acme", "A");
+    db().exec("UPDATE process_customer SET service_delivered = 'Chairs', cost_of_losing = 'Much' WHERE _rowid_ = ?",
+              {again});
+    link("Make", "?", "Acme", ".");
+    const QList<ServedProcess> served = CustomerStore::servedProcesses(" acme ");
+    QStringList names;
+    for (const ServedProcess &p : served)
+        names << p.process;
+    EXPECT_EQ(names, (QStringList{"Cut", "Pack", "Lost"})); // "Quote" is marked deleted
+    EXPECT_EQ(served.first().serviceDelivered, "Chairs");
+    EXPECT_EQ(served.first().costOfLosing, "Much");
+    EXPECT_TRUE(CustomerStore::servedProcesses("Nobody").isEmpty());
+}
+
 TEST_F(CustomerStoreTest, ALinkSaveWritesTheLinkAndTheStatusOfItsOwnCustomerOnly)
 {
     CustomerStore::saveLink("Make", "Cut", "Acme", "Sales", "  chairs ", "", "  dormant customer for years ");

@@ -182,6 +182,7 @@ void frmDeptRelShow::printNotes()
         report.setReportGroup(QStringLiteral("Organisation Structure"));
         report.setSectionTitle(QStringLiteral("Organisation Relationship"));
         report.setScope(false);
+        report.setReportTitle(QStringLiteral("Communication Link Notes"));
         report.run();
     } catch (const std::exception &) {
         // No report of this group ships: the print ends quietly.

@@ -211,6 +211,7 @@ void frmPorcessorShow::printDecision()
             report.setReportGroup(kGroup);
             report.setSectionTitle(kGroup);
             report.setScope(false);
+            report.setReportTitle(QStringLiteral("Process Decision Report"));
             report.run();
         }
     } catch (const std::exception &) {
@@ -233,7 +234,7 @@ void RegisterDecisionReport()
         const QString process = request.subject.section(QLatin1Char('~'), 0, 0);
         const QString decision = request.subject.section(QLatin1Char('~'), 1);
         return DecisionStore::reportText(process, decision);
-    });
+    }, QStringLiteral("Process Decision"));
 }
 
 } // namespace zerv

@@ -154,7 +154,7 @@ TEST_F(DecisionTest, PrintHandsTheDecisionToTheCatalogueOnlyWithKpis)
     {
         CatalogueReportJob job("test");
         window->printDecision();
-        EXPECT_EQ(job.headings(), QList<QString>({"ProcessOr"}));
+        EXPECT_EQ(job.headings(), QList<QString>({"Process Decision"}));
     }
     const QString text = DecisionStore::reportText("Make", "OR1");
     EXPECT_TRUE(text.contains("Possible Outcomes\n  Saw\n  Plane\n  Sand\n")) << qPrintable(text);
