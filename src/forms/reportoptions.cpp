@@ -141,7 +141,7 @@ bool ReportOptionsWindow::print()
     bool printed = false;
     const QList<ReportBox> ticked = tickedSections();
     if (!ticked.isEmpty() && (!m_setup.hasRows || m_setup.hasRows())) {
-        CatalogueReportJob job(windowTitle());
+        CatalogueReportJob job(windowTitle(), this);
         for (const ReportBox &b : ticked) {
             // A section that cannot be made is left out; the next one runs.
             try {

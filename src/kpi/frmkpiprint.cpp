@@ -78,7 +78,7 @@ bool KpiReportOptions::print()
     } catch (const std::exception &) {
         return false;
     }
-    CatalogueReportJob job(Label2->text());
+    CatalogueReportJob job(Label2->text(), this);
     for (const auto &[box, section] : runOrder()) {
         if (box->checkState() != Qt::Checked)
             continue;

@@ -82,7 +82,7 @@ bool frmDeptProcessDescription::print()
     if (recordKey().isEmpty())
         return false;
     try {
-        CatalogueReportJob job(windowTitle());
+        CatalogueReportJob job(windowTitle(), this);
         CatalogueReport report;
         report.setModelPath(session().strModelPath);
         report.setSubject(trimSpaces(recordKey()));
