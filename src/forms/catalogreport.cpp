@@ -5,6 +5,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/busypointer.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
 #include "platform/textprinter.h"
@@ -12,10 +13,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <algorithm>
+#include <optional>
 
 namespace zerv {
 
@@ -52,6 +57,12 @@ QString &outputFile()
     return path;
 }
 
+CatalogueReportJob::PrinterDialog &printerDialog()
+{
+    static CatalogueReportJob::PrinterDialog dialog;
+    return dialog;
+}
+
 } // namespace
 
 void CatalogueReport::addWriter(const QString &group, const QString &section, Writer writer, const QString &heading)
@@ -79,20 +90,28 @@ void CatalogueReport::run()
     const Section section = writers().value(writerKey(m_request.group, m_request.section));
     if (!section.writer)
         throw DbError(QStringLiteral("The catalogue report has no section \"%1\" for %2.").arg(m_request.section, m_request.group));
-    const QString text = section.writer(m_request);
+    CatalogueReportJob *job = CatalogueReportJob::current();
+    std::optional<CatalogueReportJob> alone;
+    if (!job)
+        job = &alone.emplace(m_title.isEmpty() ? section.heading : m_title);
+    // Where the report goes is asked before a long build; once cancelled, nothing more is built.
+    if ((m_request.allRecords || job->asked()) && !job->choosePrinter())
+        return;
+    QString text;
+    {
+        BusyPointer busy;
+        text = section.writer(m_request);
+    }
     if (text.isEmpty())
         return;
-    if (CatalogueReportJob *job = CatalogueReportJob::current()) {
-        job->addSection(section.heading, text);
-        return;
-    }
-    CatalogueReportJob alone(m_title.isEmpty() ? section.heading : m_title);
-    alone.addSection(section.heading, text);
-    alone.finish(nullptr);
+    job->addSection(section.heading, text);
+    if (alone)
+        alone->finish(nullptr);
 }
 
-CatalogueReportJob::CatalogueReportJob(const QString &title)
+CatalogueReportJob::CatalogueReportJob(const QString &title, QWidget *dialogParent)
     : m_title(title)
+    , m_dialogParent(dialogParent)
     , m_outer(currentJob())
 {
     currentJob() = this;
@@ -121,22 +140,61 @@ QList<QString> CatalogueReportJob::headings() const
     return out;
 }
 
+bool CatalogueReportJob::choosePrinter()
+{
+    if (m_choice != Choice::NotAsked)
+        return m_choice == Choice::Print;
+    m_choice = Choice::Cancelled;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QString path = outputFile();
+    if (!path.isEmpty()) {
+        if (QFileInfo(path).isDir())
+            return false;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+    } else if (printerDialog()) {
+        if (!printerDialog()(*printer, m_dialogParent))
+            return false;
+    } else {
+        QPrintDialog dialog(printer.get(), m_dialogParent);
+        dialog.setWindowTitle(QObject::tr("Print"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    m_printer = std::move(printer);
+    m_choice = Choice::Print;
+    return true;
+}
+
 bool CatalogueReportJob::finish(QWidget *dialogParent)
 {
     if (m_sections.isEmpty())
         return false;
-    TextPrinter printer;
-    printer.setTitle(m_title);
+    if (dialogParent)
+        m_dialogParent = dialogParent;
+    if (!choosePrinter())
+        return false;
+    BusyPointer busy;
+    TextPrinter report;
+    report.setTitle(m_title);
     for (const auto &[heading, text] : m_sections)
-        printer.addSection(heading, text);
-    if (!outputFile().isEmpty())
-        return printer.printToPdf(outputFile());
-    return printer.printWithDialog(dialogParent);
+        report.addSection(heading, text);
+    if (!report.print(*m_printer))
+        return false;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        return QFileInfo(m_printer->outputFileName()).size() > 0;
+    return true;
 }
 
 void CatalogueReportJob::setOutputFile(const QString &path)
 {
     outputFile() = path;
+}
+
+void CatalogueReportJob::setPrinterDialog(PrinterDialog dialog)
+{
+    printerDialog() = std::move(dialog);
 }
 
 QString catalogueList(const QStringList &items)

@@ -6,7 +6,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
+class QPrinter;
 class QWidget;
 
 namespace zerv {
@@ -17,7 +19,10 @@ namespace zerv {
 // group adds its section writers once, each with the heading the report prints over it (the
 // section title when it reads as words already). The sections that run while a CatalogueReportJob
 // is open make one report under the job's title, printed when the job finishes behind one printer
-// dialog; a section run outside a job prints alone, under the report title it was given.
+// dialog; a section run outside a job prints alone, under the report title it was given. A section
+// over every record of its group takes a while to build: the printer dialog comes before it, and a
+// cancelled dialog builds nothing more. The busy pointer shows while sections are built and while
+// the report is written.
 struct CatalogueRequest
 {
     QString modelPath;
@@ -86,7 +91,8 @@ QString reportFields(const QString &table, const QString &keyColumn, const QStri
 class CatalogueReportJob
 {
 public:
-    explicit CatalogueReportJob(const QString &title);
+    // The printer dialog shows over dialogParent.
+    explicit CatalogueReportJob(const QString &title, QWidget *dialogParent = nullptr);
     ~CatalogueReportJob();
     CatalogueReportJob(const CatalogueReportJob &) = delete;
     CatalogueReportJob &operator=(const CatalogueReportJob &) = delete;
@@ -95,17 +101,30 @@ public:
     void addSection(const QString &heading, const QString &text);
     // The section headings, in run order.
     QList<QString> headings() const;
-    // Prints the report: to the output file when one is set, else through the printer dialog.
-    // False when there is nothing to print, the dialog was cancelled or the print failed.
+    // Asks once where the report goes: the output file when one is set, else the printer dialog.
+    // False when the dialog was cancelled or the output cannot be used.
+    bool choosePrinter();
+    bool asked() const { return m_choice != Choice::NotAsked; }
+    // Prints the report where choosePrinter said, asking first if it has not been asked (over
+    // dialogParent, when given). False when there is nothing to print, the dialog was cancelled
+    // or the print failed.
     bool finish(QWidget *dialogParent);
 
     // Where finished reports go instead of the printer dialog: a PDF file (empty: the dialog).
     static void setOutputFile(const QString &path);
+    // Stands in for the printer dialog when set (tests): sets up the printer, true to print.
+    using PrinterDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    static void setPrinterDialog(PrinterDialog dialog);
 
 private:
+    enum class Choice { NotAsked, Print, Cancelled };
+
     QString m_title;
+    QWidget *m_dialogParent = nullptr;
     QList<QPair<QString, QString>> m_sections;
     CatalogueReportJob *m_outer = nullptr;
+    Choice m_choice = Choice::NotAsked;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace zerv

@@ -148,7 +148,7 @@ bool ReportOptionsWindow::print()
     bool printed = false;
     const QList<ReportBox> ticked = tickedSections();
     if (!ticked.isEmpty() && (!m_setup.hasRows || m_setup.hasRows())) {
-        CatalogueReportJob job(reportTitle());
+        CatalogueReportJob job(reportTitle(), this);
         for (const ReportBox &b : ticked) {
             // A section that cannot be made is left out; the next one runs.
             try {

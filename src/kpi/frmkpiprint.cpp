@@ -78,7 +78,7 @@ bool KpiReportOptions::print()
     } catch (const std::exception &) {
         return false;
     }
-    CatalogueReportJob job(reportTitle());
+    CatalogueReportJob job(reportTitle(), this);
     for (const auto &[box, section] : runOrder()) {
         if (box->checkState() != Qt::Checked)
             continue;

@@ -82,7 +82,7 @@ bool frmDeptProcessDescription::print()
     if (recordKey().isEmpty())
         return false;
     try {
-        CatalogueReportJob job(QStringLiteral("Department Process Relationship"));
+        CatalogueReportJob job(QStringLiteral("Department Process Relationship"), this);
         CatalogueReport report;
         report.setModelPath(session().strModelPath);
         report.setSubject(trimSpaces(recordKey()));

@@ -6,7 +6,9 @@
 namespace zerv {
 
 // Per-user settings store: INI files under the application key "ZERV", window positions under
-// "HalvernApp". Every read takes a default.
+// "HalvernApp". Every read takes a default. One store per file serves the whole program: a value
+// written is read back at once, a change is written to the file at once, and a change another copy
+// of the program makes to the file is read within a second.
 class Settings
 {
 public:
@@ -23,6 +25,7 @@ public:
     // Points the store at a private folder (tests) and forgets every cached value.
     static void useFolder(const QString &folder);
     static QString folder();
+    // Writes pending changes and reads every file again now if it has changed.
     static void sync();
 };
 

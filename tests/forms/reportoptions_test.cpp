@@ -9,6 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrinter>
+
+#include <stdexcept>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -25,11 +28,15 @@ struct ReportOptionsTest : OpenModelFixture
         for (const QString section : {"One", "Two", "Three"})
             CatalogueReport::addWriter("Test", section, [this, section](const CatalogueRequest &r) {
                 seen << section + ": " + r.subject + (r.allRecords ? " all" : " one");
+                busy << busyPointer();
+                if (failing == section)
+                    throw std::runtime_error("no section");
                 return QString("text\n");
             });
     }
     void TearDown() override
     {
+        CatalogueReportJob::setPrinterDialog({});
         CatalogueReportJob::setOutputFile({});
         OpenModelFixture::TearDown();
     }
@@ -48,8 +55,27 @@ struct ReportOptionsTest : OpenModelFixture
         return s;
     }
 
+    static bool busyPointer()
+    {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    // The printer dialog answered by the test: noted in seen, printing to the PDF file when accepted.
+    void answerDialog(bool accept)
+    {
+        CatalogueReportJob::setOutputFile({});
+        CatalogueReportJob::setPrinterDialog([this, accept](QPrinter &printer, QWidget *) {
+            seen << "dialog";
+            busy << busyPointer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return accept;
+        });
+    }
+
     QString pdf;
     QStringList seen;
+    QList<bool> busy;
+    QString failing;
     bool rows = true;
 };
 
@@ -123,4 +149,59 @@ TEST_F(ReportOptionsTest, ClosesWhenAnotherChildWindowBecomesActive)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+// A report over every record asks where it goes before it builds anything, with the normal pointer;
+// the sections are then built under the busy pointer, which is gone afterwards. A cancelled dialog
+// builds nothing.
+TEST_F(ReportOptionsTest, ACatalogueAsksForThePrinterBeforeItIsBuilt)
+{
+    ReportOptionsWindow::Setup s = setup();
+    s.allRecords = true;
+    ReportOptionsWindow w(s);
+    w.show();
+    w.box("chkA")->setChecked(true);
+    w.box("chkC")->setChecked(true);
+    answerDialog(true);
+    EXPECT_TRUE(w.print());
+    EXPECT_EQ(seen, QStringList({"dialog", "One:  all", "Three:  all"}));
+    EXPECT_EQ(busy, QList<bool>({false, true, true}));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    seen.clear();
+    busy.clear();
+    QFile::remove(pdf);
+    answerDialog(false);
+    EXPECT_FALSE(w.print());
+    EXPECT_EQ(seen, QStringList({"dialog"}));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A report on one record is built first (quickly), under the busy pointer, and the dialog follows
+// only when there is something to print; a section that fails leaves the pointer as it was and the
+// next section runs.
+TEST_F(ReportOptionsTest, AReportOnOneRecordIsBuiltBusyThenAsksAndARaisingSectionRestoresThePointer)
+{
+    ReportOptionsWindow w(setup());
+    w.setRecord("Sales");
+    w.show();
+    w.box("chkA")->setChecked(true);
+    w.box("chkB")->setChecked(true);
+    answerDialog(true);
+    failing = "One";
+    EXPECT_TRUE(w.print());
+    EXPECT_EQ(seen, QStringList({"One: Sales one", "Two: Sales one", "dialog"}));
+    EXPECT_EQ(busy, QList<bool>({true, true, false}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    // Every section failing: nothing to print, no dialog, the pointer restored.
+    seen.clear();
+    busy.clear();
+    w.box("chkB")->setChecked(false);
+    EXPECT_FALSE(w.print());
+    EXPECT_EQ(seen, QStringList({"One: Sales one"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -1,6 +1,11 @@
 #include "platform/settings.h"
 #include "support/testsupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace zerv;
@@ -15,6 +20,61 @@ TEST(Settings, ReadsDefaultsAndStoresValuesInTheTestFolder)
     EXPECT_EQ(Settings::positionValue("frmDept"), "1,2,3,4");
     EXPECT_TRUE(QFile::exists(folder.filePath("settings/ZERV.ini")));
     EXPECT_TRUE(QFile::exists(folder.filePath("settings/HalvernApp.ini")));
+}
+
+// One store per file: what one part of the program writes, another reads at once, also through a
+// settings object of its own on the same file; the file holds each change as soon as it is made.
+TEST(Settings, OneStorePerFileIsSharedByEveryReaderAndWriter)
+{
+    test::TestFolder folder;
+    EXPECT_EQ(Settings::value("Data", "SeeDeletedRecords", "False"), "False");
+    Settings::setValue("Data", "SeeDeletedRecords", "True");
+    EXPECT_EQ(Settings::applicationValue("ZERV", "Data", "SeeDeletedRecords"), "True");
+    EXPECT_EQ(QSettings(folder.filePath("settings/ZERV.ini"), QSettings::IniFormat).value("Data/SeeDeletedRecords"),
+              "True");
+
+    // Two writers of the window positions: this store and a settings object of another part.
+    Settings::setPositionValue("frmDept", "1,2,3,4");
+    QSettings(folder.filePath("settings/HalvernApp.ini"), QSettings::IniFormat)
+        .setValue("FormPosition/frmInd", "5,6,7,8");
+    EXPECT_EQ(Settings::positionValue("frmInd"), "5,6,7,8");
+    Settings::setPositionValue("frmInd", "9,10,11,12");
+    const QSettings other(folder.filePath("settings/HalvernApp.ini"), QSettings::IniFormat);
+    EXPECT_EQ(other.value("FormPosition/frmDept"), "1,2,3,4");
+    EXPECT_EQ(other.value("FormPosition/frmInd"), "9,10,11,12");
+
+    Settings::remove("Data", "SeeDeletedRecords");
+    EXPECT_EQ(Settings::value("Data", "SeeDeletedRecords", "False"), "False");
+
+    // Another folder is another store: nothing of this one is seen there.
+    test::TestFolder second;
+    EXPECT_EQ(Settings::positionValue("frmDept"), "");
+}
+
+// A change another copy of the program writes to the file is read on the next sync, which the
+// store makes by itself at most a second after its last.
+TEST(Settings, ReadsAChangeAnotherCopyWroteToTheFile)
+{
+    test::TestFolder folder;
+    Settings::setValue("Data", "CurrencySymbol", "£");
+    EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "£");
+    // Reads in between come from the store, not from the file each time.
+    ASSERT_TRUE(QFile::remove(folder.filePath("settings/ZERV.ini")));
+    EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "£");
+    const auto writeFile = [&](const QByteArray &text) {
+        // Written past the program's settings objects, as another process does.
+        QFile file(folder.filePath("settings/ZERV.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    writeFile("[Data]\nCurrencySymbol=EUR\n");
+    Settings::sync();
+    EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "EUR");
+
+    writeFile("[Data]\nCurrencySymbol=USD\nFont=Arial\n");
+    QThread::msleep(1100);
+    EXPECT_EQ(Settings::value("Data", "CurrencySymbol"), "USD");
+    EXPECT_EQ(Settings::value("Data", "Font"), "Arial");
 }
 
 #include "platform/systeminfo.h"
