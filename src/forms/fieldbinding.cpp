@@ -11,6 +11,7 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -322,6 +323,8 @@ void keepReadOnly(QWidget *box)
         line->setReadOnly(true);
     else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
         text->setReadOnly(true);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
+        spin->setReadOnly(true); // a worked-out figure is never typed over
 }
 
 void setBoxesEditable(QWidget *window, bool editable)
