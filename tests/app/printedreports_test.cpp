@@ -13,7 +13,6 @@
 #include "resources/frmresourceprint.h"
 #include "support/samplewindowfixture.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -173,18 +172,13 @@ TEST_F(PrintedReports, ACheapResourcesCostPerMinutePrintsWithTheWindowsPlaces)
     EXPECT_EQ(w->PVminute->text(), "€0.0009");
 
     w->button("cmdReport")->click();
-    frmResourcePrint *chooser = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<frmResourcePrint *>(top))
-            chooser = found;
+    frmResourcePrint *chooser = child<frmResourcePrint>();
     ASSERT_TRUE(chooser);
-    chooser->show();
     for (QCheckBox *box : chooser->findChildren<QCheckBox *>())
         box->setChecked(true);
     const QString text = printed([&] { chooser->report(); }).join('\n');
     EXPECT_TRUE(text.contains("Cost Per Minute: €0.0009")) << qPrintable(text);
     EXPECT_FALSE(text.contains("Cost Per Minute: €0.00\n"));
-    delete chooser;
 }
 
 TEST_F(PrintedReports, EveryCatalogueReadsRightPageByPage)
