@@ -127,7 +127,8 @@ QVariant storedValue(const FieldBindingDef &def, const QVariant &box)
         return trimSpaces(def.width > 0 ? raw.left(def.width) : raw);
     }
     case FieldRule::Number:
-        return box.toDouble();
+        // A box that shows no number (a figure that cannot be worked out) stores none.
+        return box.isValid() && !box.isNull() ? QVariant(box.toDouble()) : QVariant();
     case FieldRule::Flag:
         return box.toBool() ? 1 : 0;
     case FieldRule::YesNo:

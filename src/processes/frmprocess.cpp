@@ -519,6 +519,10 @@ bool frmProcess::event(QEvent *event)
                     showCurrentRecord();
                 else
                     showFirstRecord(FirstRecord::AsTop);
+            } else if (state() == State::Edit && tabProcess->currentIndex() == DefectPerf) {
+                // Back from a defect window while editing on the defect tab: the defects now
+                // held and the measures from the rates as typed; the typed boxes stay.
+                ComputeSigmaMetrics();
             }
         });
     }
@@ -754,6 +758,8 @@ void frmProcess::clearRecord()
     RecordWindow::clearRecord();
     for (NumberBox *box : {PVNHours, PVNDays, PVNMinutes})
         box->setValue(0);
+    // Nothing achieved yet: no yield.
+    setNumberOrNone(pvnProcessYield, std::nullopt);
 }
 
 void frmProcess::noRecordToShow()

@@ -148,6 +148,7 @@ TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)
     EXPECT_EQ(field(saved, "Notes").toString(), "Three coats");
     EXPECT_EQ(field(saved, "originaltime").toDouble(), 120.0);
     EXPECT_EQ(field(saved, "dept_title").toString(), shownDept);
+    EXPECT_TRUE(field(saved, "processyield").isNull()) << "nothing achieved, no yield";
     EXPECT_EQ(name(w), saved);
     EXPECT_EQ(audited("Add", saved), 2);
     EXPECT_NE(w->cboParent->findText(saved), -1) << "a new process is offered as a parent at once";
@@ -206,15 +207,17 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
 // refused.
 TEST_F(ProcessWindowTest, EditOnTheDefectTabKeepsItAndSavesTheTypedRates)
 {
-    for (const auto &[title, score] : {std::pair<const char *, int>{"Warped", 20}, {"Split", 7}})
+    const auto addDefect = [this](const char *title, int score) {
         db().exec("INSERT INTO tblProcessDefectList (process_name, parent_process, defecttitle, defectscore) "
                   "VALUES (?, ?, ?, ?)",
                   {kTop, kTop, title, score});
+    };
+    addDefect("Warped", 20);
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     goTo(w, kTop);
     w->tabProcess->setCurrentIndex(frmProcess::DefectPerf);
-    ASSERT_EQ(w->grdDefects->rows(), 2);
+    ASSERT_EQ(w->grdDefects->rows(), 1);
     const QVariant drivers = field(kTop, "drivers");
     QTest::mouseClick(w->button("cmdEdit"), Qt::LeftButton);
     ASSERT_EQ(w->state(), RecordWindow::State::Edit);
@@ -223,6 +226,15 @@ TEST_F(ProcessWindowTest, EditOnTheDefectTabKeepsItAndSavesTheTypedRates)
     type(w->pvnachievedProductionRate, "10000");
     type(w->pvnNoOfTimesInSeries, "12500");
     EXPECT_EQ(w->txtDrivers->toPlainText(), drivers.toString());
+    // A defect added from a defect window: back on the window, the grid and measures show it and
+    // the typed rates stay.
+    addDefect("Split", 7);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->grdDefects->rows(), 2);
+    EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000);
+    EXPECT_EQ(w->pvnProcessYield->text(), "99.73");
     QTest::mouseClick(w->button("cmdSave"), Qt::LeftButton);
     ASSERT_EQ(w->state(), RecordWindow::State::Browse) << msgs.lastText().toStdString();
     EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
