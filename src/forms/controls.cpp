@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace zerv {
@@ -136,6 +138,45 @@ NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *pare
     setDecimals(decimals);
     setRange(minimum, maximum);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+void NumberBox::showPlacesNeeded(int least)
+{
+    m_leastPlaces = std::max(0, least);
+    setDecimals(12);
+}
+
+QString NumberBox::textFromValue(double value) const
+{
+    if (m_leastPlaces < 0)
+        return QDoubleSpinBox::textFromValue(value);
+    QLocale shown = locale();
+    if (!isGroupSeparatorShown())
+        shown.setNumberOptions(shown.numberOptions() | QLocale::OmitGroupSeparator);
+    return placesNeededText(value, m_leastPlaces, shown);
+}
+
+QString placesNeededText(double value, int least, const QLocale &locale)
+{
+    int places = least;
+    const double size = std::abs(value);
+    if (size > 0 && std::isfinite(size)) {
+        // Places to the third significant digit.
+        const int first = int(std::floor(std::log10(size)));
+        places = std::clamp(2 - first, least, 12);
+    }
+    QString text = locale.toString(value, 'f', places);
+    if (places > least) {
+        const QString point = locale.decimalPoint();
+        const qsizetype at = text.indexOf(point);
+        if (at >= 0) {
+            qsizetype end = text.size();
+            while (end > at + point.size() + least && text.at(end - 1) == QLatin1Char('0'))
+                --end;
+            text.truncate(end);
+        }
+    }
+    return text;
 }
 
 DateCombo::DateCombo(QWidget *parent)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -89,7 +90,21 @@ class NumberBox : public QDoubleSpinBox
 public:
     explicit NumberBox(QWidget *parent = nullptr);
     NumberBox(double minimum, double maximum, int decimals, QWidget *parent = nullptr);
+
+    // For a figure that may be small (0.00135): the box keeps it to twelve places and shows the
+    // places it needs, three significant digits and never fewer than `least` places.
+    void showPlacesNeeded(int least = 2);
+
+protected:
+    QString textFromValue(double value) const override;
+
+private:
+    int m_leastPlaces = -1; // below 0: the box's decimals, as usual
 };
+
+// A figure with the places it needs: three significant digits, at least `least` places, trailing
+// zeros beyond them dropped (0.0027, 0.00135, 0.03, 12.35).
+QString placesNeededText(double value, int least, const QLocale &locale);
 
 // The date box of the windows (the shared date control, platform/dateedit.h). Unless the box may
 // hold no date, it shows today until the window gives it a date of its own.

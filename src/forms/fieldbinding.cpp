@@ -11,6 +11,7 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -126,7 +127,8 @@ QVariant storedValue(const FieldBindingDef &def, const QVariant &box)
         return trimSpaces(def.width > 0 ? raw.left(def.width) : raw);
     }
     case FieldRule::Number:
-        return box.toDouble();
+        // A box that shows no number (a figure that cannot be worked out) stores none.
+        return box.isValid() && !box.isNull() ? QVariant(box.toDouble()) : QVariant();
     case FieldRule::Flag:
         return box.toBool() ? 1 : 0;
     case FieldRule::YesNo:
@@ -322,6 +324,8 @@ void keepReadOnly(QWidget *box)
         line->setReadOnly(true);
     else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
         text->setReadOnly(true);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
+        spin->setReadOnly(true); // a worked-out figure is never typed over
 }
 
 void setBoxesEditable(QWidget *window, bool editable)

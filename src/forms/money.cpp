@@ -14,7 +14,12 @@ QString currencySymbol()
 
 QString moneyText(double amount)
 {
-    return currencySymbol() + QLocale().toString(amount, 'f', 2);
+    return moneyText(amount, 2);
+}
+
+QString moneyText(double amount, int places)
+{
+    return currencySymbol() + QLocale().toString(amount, 'f', places);
 }
 
 QString moneyText(const QVariant &amount)

@@ -186,7 +186,8 @@ frmProcess::frmProcess(QWidget *parent)
                                                          pvnBalanceHours, pvnBalanceMinutes, pvcGrandTotal,
                                                          pvcCostPerDefect, pvcInventoryCostPerDefect,
                                                          pvcABCCostPerDefect, pvnDefectsPerUnit, pvnDPO,
-                                                         pvnSigMaScore, pvnUsedCapacity, PVCCycleCost, chkDecomposed})
+                                                         pvnSigMaScore, pvnUsedCapacity, PVCCycleCost, chkDecomposed,
+                                                         pvnProcessYield, pvnDefectsPerMillion, pvnDefectRate})
         keepReadOnly(box);
 
     // The editor takes its text back only while editing; F7 checks while adding too.
@@ -375,8 +376,11 @@ QWidget *frmProcess::buildDefectTab()
     pvnProcessYield = measure("pvnProcessYield");
     pvnDefectsPerMillion = measure("pvnDefectsPerMillion");
     pvnDefectRate = measure("pvnDefectRate");
+    allowNoNumber(pvnProcessYield); // no yield without achieved output
     pvnDefectsPerUnit = measure("pvnDefectsPerUnit");
+    pvnDefectsPerUnit->showPlacesNeeded();
     pvnDPO = measure("pvnDPO");
+    pvnDPO->showPlacesNeeded();
     pvnSigMaScore = measure("pvnSigMaScore");
     pvnSigMaScore->setDecimals(3);
     allowNoNumber(pvnSigMaScore);
@@ -515,6 +519,10 @@ bool frmProcess::event(QEvent *event)
                     showCurrentRecord();
                 else
                     showFirstRecord(FirstRecord::AsTop);
+            } else if (state() == State::Edit && tabProcess->currentIndex() == DefectPerf) {
+                // Back from a defect window while editing on the defect tab: the defects now
+                // held and the measures from the rates as typed; the typed boxes stay.
+                ComputeSigmaMetrics();
             }
         });
     }
@@ -694,7 +702,7 @@ void frmProcess::ComputeSigmaMetrics()
         ProcessStore::scoresOf(defects), pvnachievedProductionRate->value(), pvnNoOfTimesInSeries->value(),
         ProcessStore::sigmaConversion());
     pvnDefectRate->setValue(m.defectRate);
-    pvnProcessYield->setValue(m.yield);
+    setNumberOrNone(pvnProcessYield, m.yield);
     pvnDefectsPerUnit->setValue(m.defectsPerUnit);
     pvnDPO->setValue(m.defectsPerOpportunity);
     pvnDefectsPerMillion->setValue(m.defectsPerMillion);
@@ -708,15 +716,6 @@ void frmProcess::ComputeSigmaMetrics()
 QList<double> frmProcess::budgetShown() const
 {
     return {PVNDays->value(), PVNHours->value(), PVNMinutes->value()};
-}
-
-void frmProcess::ComputeDefectRateAndYield()
-{
-    // From the process's defects as the model holds them, whether or not their tab was shown.
-    const auto [rate, yield] = ProcessStore::ComputeDefectRateAndYield(
-        ProcessStore::scoresOf(ProcessStore::defects(shownName())), pvnachievedProductionRate->value());
-    pvnDefectRate->setValue(rate);
-    pvnProcessYield->setValue(yield);
 }
 
 void frmProcess::FillResourceGrid()
@@ -759,6 +758,8 @@ void frmProcess::clearRecord()
     RecordWindow::clearRecord();
     for (NumberBox *box : {PVNHours, PVNDays, PVNMinutes})
         box->setValue(0);
+    // Nothing achieved yet: no yield.
+    setNumberOrNone(pvnProcessYield, std::nullopt);
 }
 
 void frmProcess::noRecordToShow()
@@ -795,11 +796,7 @@ void frmProcess::beginAdd()
 
 void frmProcess::beginEdit()
 {
-    // Editing starts on the tab shown; the grids' tabs give way to a text tab.
-    if (tabProcess->currentIndex() == DefectPerf || tabProcess->currentIndex() == HRTasks) {
-        const QSignalBlocker block(tabProcess);
-        tabProcess->setCurrentIndex(Impact);
-    }
+    // Editing starts on the tab shown: on the defect tab the two production rates are typed there.
     QLineEdit *name = txtProcessNames.first();
     name->setMaxLength(std::max<int>(199, int(name->text().size())));
 }
@@ -881,7 +878,8 @@ bool frmProcess::validateRecord(bool adding)
             return false;
         }
     }
-    ComputeDefectRateAndYield();
+    // The measures stored are those of the defects the model holds and the rates as typed.
+    ComputeSigmaMetrics();
     return true;
 }
 

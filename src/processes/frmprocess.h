@@ -149,8 +149,9 @@ private:
     void tabChanged(int index);
     // The filler of the tab on view; tabSelected: the user has just chosen the tab.
     void fillTab(int index, bool tabSelected);
+    // The defect grid from the model and the seven measures from it and the two rate boxes as
+    // they stand (typed ones while editing).
     void ComputeSigmaMetrics();
-    void ComputeDefectRateAndYield();
     void FillResourceGrid();
     void CheckProcessAuditModule();
     void FillInventoryGrids();

@@ -72,8 +72,8 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     grdDefects->setObjectName(QStringLiteral("grdDefects"));
     // Below the last defect (all of an empty grid) a double click adds one.
     grdDefects->setDoubleClickBelowRows(true);
-    grdChildDefects = new Grid({QStringLiteral("Defect Opportunities"), QStringLiteral("Anticipated Rate"),
-                                QStringLiteral("Actual Rate"), QStringLiteral("Process")},
+    grdChildDefects = new Grid({QStringLiteral(" Child Process Defect Opportunity"), QStringLiteral("Anticipated Rate"),
+                                QStringLiteral("Actual Rate"), QStringLiteral("Process Name")},
                                {3600, 1500, 1500, 3000});
     grdChildDefects->setObjectName(QStringLiteral("grdChildDefects"));
     pvnachievedProductionRate = makeNumberBox(QStringLiteral("pvnachievedProductionRate"), -1e12, 1e12, 2);
@@ -83,10 +83,14 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     cboSeries->setEditable(true);
     pvnDefectRate = measureBox("pvnDefectRate");
     pvnProcessYield = measureBox("pvnProcessYield");
+    allowNoNumber(pvnProcessYield); // no yield without achieved output
     pvnDefectsPerUnit = measureBox("pvnDefectsPerUnit");
+    pvnDefectsPerUnit->showPlacesNeeded();
     pvnDPO = measureBox("pvnDPO");
+    pvnDPO->showPlacesNeeded();
     pvnDefectsPerMillion = measureBox("pvnDefectsPerMillion");
     pvnSigMaScore = measureBox("pvnSigMaScore");
+    pvnSigMaScore->setDecimals(3); // the conversion table's ratings go in eighths
     allowNoNumber(pvnSigMaScore);
     pvnUsedCapacity = measureBox("pvnUsedCapacity");
     cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), this);
@@ -96,8 +100,8 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
 
     auto *rates = new QFormLayout;
     rates->addRow(QStringLiteral("Achieved Production Rate"), pvnachievedProductionRate);
-    rates->addRow(QStringLiteral("Planned Production Rate"), pvnNoOfTimesInSeries);
-    rates->addRow(QStringLiteral("Period"), cboSeries);
+    rates->addRow(QStringLiteral("Planned Production Rate "), pvnNoOfTimesInSeries);
+    rates->addRow(QStringLiteral("Process Exit Period"), cboSeries);
     auto *measures = new QFormLayout;
     measures->addRow(QStringLiteral("Process Defect Rate"), pvnDefectRate);
     measures->addRow(QStringLiteral("Process Yield"), pvnProcessYield);
@@ -191,13 +195,22 @@ bool frmProcessDefectList::event(QEvent *event)
     return QWidget::event(event);
 }
 
-// Coming back from a defect window shows the defects again; an edit in progress keeps its figures.
+// Coming back from a defect window shows the defects again. An edit in progress goes on: its typed
+// rates and period stay, and the measures are worked out from them and the defects now held.
 void frmProcessDefectList::activated()
 {
-    if (m_loaded && !m_editing) {
-        FillSeries();
-        ShowDefectMeasures();
+    if (!m_loaded)
+        return;
+    if (m_editing) {
+        try {
+            loadDefects();
+            computeMeasures();
+        } catch (const std::exception &) {
+        }
+        return;
     }
+    FillSeries();
+    ShowDefectMeasures();
 }
 
 void frmProcessDefectList::setEditing(bool editing)
@@ -228,6 +241,7 @@ void frmProcessDefectList::ShowDefectMeasures()
                            pvnSigMaScore, pvnUsedCapacity})
         box->setValue(0);
     setNumberOrNone(pvnSigMaScore, std::nullopt);
+    m_measures = SigmaMeasures();
     grdDefects->clearRows();
     grdChildDefects->clearRows();
     m_found = false;
@@ -252,17 +266,26 @@ void frmProcessDefectList::ShowDefectMeasures()
         m_shown = process->fields;
         for (QWidget *box : std::initializer_list<QWidget *>{pvnachievedProductionRate, pvnNoOfTimesInSeries, cboSeries})
             m_shownBoxes.remember(box);
-        const QString key = trimSpaces(txtProcessName->text());
-        for (const DefectRow &row : ProcessStore::defects(key))
-            grdDefects->addRow({row.title, row.anticipated, row.score});
-        for (const ChildDefectRow &row : ProcessMeasureStore::childDefects(key))
-            grdChildDefects->addRow({row.title, row.anticipated, row.score, row.process});
-        if (grdDefects->rows() > 0)
-            grdDefects->setCurrentCell(0, 0);
+        loadDefects();
         computeMeasures();
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();
+}
+
+void frmProcessDefectList::loadDefects()
+{
+    grdDefects->clearRows();
+    grdChildDefects->clearRows();
+    if (!m_found)
+        return;
+    const QString key = trimSpaces(txtProcessName->text());
+    for (const DefectRow &row : ProcessStore::defects(key))
+        grdDefects->addRow({row.title, row.anticipated, row.score});
+    for (const ChildDefectRow &row : ProcessMeasureStore::childDefects(key))
+        grdChildDefects->addRow({row.title, row.anticipated, row.score, row.process});
+    if (grdDefects->rows() > 0)
+        grdDefects->setCurrentCell(0, 0);
 }
 
 // All seven measures from the defect grid as it stands and the two rate boxes.
@@ -275,12 +298,13 @@ void frmProcessDefectList::computeMeasures()
                                                               pvnNoOfTimesInSeries->value(),
                                                               ProcessStore::sigmaConversion());
     pvnDefectRate->setValue(m.defectRate);
-    pvnProcessYield->setValue(m.yield);
+    setNumberOrNone(pvnProcessYield, m.yield);
     pvnDefectsPerUnit->setValue(m.defectsPerUnit);
     pvnDPO->setValue(m.defectsPerOpportunity);
     pvnDefectsPerMillion->setValue(m.defectsPerMillion);
     setNumberOrNone(pvnSigMaScore, m.sigma);
     pvnUsedCapacity->setValue(m.runningPercent);
+    m_measures = m;
 }
 
 void frmProcessDefectList::save()
@@ -288,12 +312,15 @@ void frmProcessDefectList::save()
     if (!m_editing)
         return;
     try {
-        // The rates typed are worked into every measure before anything is stored or appended.
+        // The defects the model holds now (also those added since the grid was filled) and the
+        // rates typed are worked into every measure before anything is stored or appended; the
+        // figures stored are the ones then shown.
+        loadDefects();
         computeMeasures();
         DefectMeasuresSave figures;
         figures.defectsPerMillion = pvnDefectsPerMillion->value();
         figures.defectRate = pvnDefectRate->value();
-        figures.yield = pvnProcessYield->value();
+        figures.yield = numberOrNone(pvnProcessYield);
         // The measures are worked out afresh; the rates and period only when the user changed them.
         if (m_shownBoxes.changed(pvnachievedProductionRate))
             figures.achieved = pvnachievedProductionRate->value();
@@ -330,10 +357,11 @@ void frmProcessDefectList::appendFacts()
     fact.defectRate = pvnDefectRate->value();
     fact.runningPercent = pvnUsedCapacity->value();
     fact.sigma = numberOrNone(pvnSigMaScore);
-    fact.yield = pvnProcessYield->value();
+    fact.yield = numberOrNone(pvnProcessYield);
     fact.defectCount = grdDefects->rows();
-    fact.defectsPerOpportunity = pvnDPO->value();
-    fact.defectsPerUnit = pvnDefectsPerUnit->value();
+    // Small figures unrounded, as worked out.
+    fact.defectsPerOpportunity = m_measures.defectsPerOpportunity;
+    fact.defectsPerUnit = m_measures.defectsPerUnit;
     try {
         ProcessMeasureStore::appendProcessFact(path, fact);
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
+#include "processes/processstore.h"
 
 #include <QWidget>
 
@@ -58,10 +59,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // Back on the window: the defects and measures again, unless an edit is in progress.
+    // Back on the window: the defects and measures again; an edit in progress keeps its typed boxes.
     void activated();
     void FillSeries();
     void setEditing(bool editing);
+    // Both grids from the defect rows the model holds.
+    void loadDefects();
     void computeMeasures();
     void save();
     void appendFacts();
@@ -71,6 +74,7 @@ private:
     QString m_parent;
     std::optional<RecordValues> m_shown; // the process row as shown
     ShownBoxes m_shownBoxes;             // the rate boxes and period as shown
+    SigmaMeasures m_measures;            // the measures shown, unrounded
     bool m_found = false;
     bool m_editing = false;
     bool m_loaded = false;

@@ -366,7 +366,7 @@ bool ProcessMeasureStore::saveDefectMeasures(const QString &process, const Defec
     refuseRowChangedSinceShown(QStringLiteral("process"), row, save.shown);
     db.exec(QStringLiteral("UPDATE process SET defectspermillion = ?, processdefectrate = ?, processyield = ?, "
                            "recstate = 'E' WHERE _rowid_ = ?"),
-            {save.defectsPerMillion, save.defectRate, save.yield, row});
+            {save.defectsPerMillion, save.defectRate, save.yield ? QVariant(*save.yield) : QVariant(), row});
     if (save.achieved)
         db.exec(QStringLiteral("UPDATE process SET achievedProductionRate = ? WHERE _rowid_ = ?"), {*save.achieved, row});
     if (save.planned)
@@ -387,7 +387,8 @@ void ProcessMeasureStore::appendProcessFact(const QString &path, const ProcessFa
                        "defectopprtunitycount, defectsperopportuniy, defectsperunit, usedcapacity, datestamp) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {fact.process, fact.parent, fact.exitRate, fact.defectsPerMillion, fact.achieved, fact.defectRate,
-         fact.runningPercent, fact.sigma ? QVariant(*fact.sigma) : QVariant(), fact.yield, fact.defectCount, fact.defectsPerOpportunity,
+         fact.runningPercent, fact.sigma ? QVariant(*fact.sigma) : QVariant(),
+         fact.yield ? QVariant(*fact.yield) : QVariant(), fact.defectCount, fact.defectsPerOpportunity,
          fact.defectsPerUnit, fact.runningPercent, QDateTime(QDate::currentDate(), QTime(0, 0))});
     if (written != 1)
         throw DbError(QStringLiteral("The facts row was not written."));

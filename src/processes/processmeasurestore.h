@@ -45,7 +45,7 @@ struct DefectMeasuresSave
 {
     double defectsPerMillion = 0;
     double defectRate = 0;
-    double yield = 0;
+    std::optional<double> yield; // none without achieved output
     std::optional<QString> period; // none: the stored period stays
     std::optional<double> achieved;  // achievedProductionRate; none: the stored rate stays
     std::optional<double> planned;   // productexitrate; none: the stored rate stays
@@ -63,7 +63,7 @@ struct ProcessFact
     double defectRate = 0;
     double runningPercent = 0;
     std::optional<double> sigma; // none without a rating
-    double yield = 0;
+    std::optional<double> yield; // none without achieved output
     int defectCount = 0;
     double defectsPerOpportunity = 0;
     double defectsPerUnit = 0;

@@ -538,27 +538,31 @@ int ProcessStore::FillSigmaConversion()
     return int(std::size(kSeed));
 }
 
-QPair<double, double> ProcessStore::ComputeDefectRateAndYield(const QList<double> &scores, double achieved)
+std::optional<double> ProcessStore::processYield(double achieved, double defects)
+{
+    if (!(achieved > 0) || !std::isfinite(achieved) || !std::isfinite(defects))
+        return std::nullopt;
+    return std::max(0.0, (achieved - defects) / achieved * 100.0);
+}
+
+std::pair<double, std::optional<double>> ProcessStore::ComputeDefectRateAndYield(const QList<double> &scores,
+                                                                                  double achieved)
 {
     double rate = 0;
     for (double score : scores)
         rate += score;
-    // The yield is the good output: what the defect rate (a percentage) leaves of the achieved rate.
-    const double yield = scores.isEmpty() ? 0.0 : std::max(0.0, achieved * (100.0 - rate) / 100.0);
-    return {rate, yield};
+    return {rate, processYield(achieved, rate)};
 }
 
 SigmaMeasures ProcessStore::ComputeSigmaMetrics(const QList<double> &scores, double achieved, double planned,
                                                 const QList<SigmaRow> &conversion)
 {
     SigmaMeasures m;
-    if (!scores.isEmpty()) {
-        const auto [rate, yield] = ComputeDefectRateAndYield(scores, achieved);
-        m.defectRate = rate;
-        m.yield = yield;
-    }
-    // A division by zero leaves its measure at 0. The figures are kept unrounded: the boxes show
-    // them to two places, and per million is worked out from the exact figure per opportunity.
+    const auto [rate, yield] = ComputeDefectRateAndYield(scores, achieved);
+    m.defectRate = rate;
+    m.yield = yield;
+    // A division by zero leaves its measure at 0. The figures are kept unrounded: per million is
+    // worked out from the exact figure per opportunity, and the windows store them as worked out.
     if (achieved != 0)
         m.defectsPerUnit = m.defectRate / achieved;
     if (achieved != 0 && !scores.isEmpty()) {
@@ -600,8 +604,10 @@ QList<ResourceTaskRow> ProcessStore::resourceTasks(const QString &name)
     for (const QVariantList &row : db().rows(
              QStringLiteral("SELECT res_desc, process_name, parent_process, numberthisprocess, AllocatedTime "
                             "FROM process_resource WHERE trim(parent_process) = ? "
+                            "AND (recstate IS NULL OR trim(recstate) <> 'D') "
                             "ORDER BY parent_process COLLATE NOCASE, _rowid_"),
              {trimSpaces(name)})) {
+        // Tasks marked deleted are left out, as the cycle cost leaves them out.
         if (row.at(0).isNull())
             continue;
         const auto resource = resourceRow(row.at(0).toString());

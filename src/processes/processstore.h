@@ -62,7 +62,7 @@ struct SigmaRow
 struct SigmaMeasures
 {
     double defectRate = 0;
-    double yield = 0;
+    std::optional<double> yield; // none without achieved output
     double defectsPerUnit = 0;
     double defectsPerOpportunity = 0;
     double defectsPerMillion = 0;
@@ -172,9 +172,12 @@ public:
     // Seeds the conversion table when it holds no row (49 rows, one transaction); returns the
     // rows added. Adds nothing while the model is read-only.
     static int FillSigmaConversion();
-    // The defect rate (sum of the scores, a percentage) and the yield, the good output:
-    // achieved x (100 - rate) / 100, never below 0; 0 without scores.
-    static QPair<double, double> ComputeDefectRateAndYield(const QList<double> &scores, double achieved);
+    // The yield: the share of the achieved output free of defects, in per cent,
+    // (achieved - defects) / achieved x 100, never below 0; none without achieved output.
+    static std::optional<double> processYield(double achieved, double defects);
+    // The defect rate (the sum of the scores: the defects found) and the yield of the achieved output.
+    static std::pair<double, std::optional<double>> ComputeDefectRateAndYield(const QList<double> &scores,
+                                                                              double achieved);
     static SigmaMeasures ComputeSigmaMetrics(const QList<double> &scores, double achieved, double planned,
                                              const QList<SigmaRow> &conversion);
     static double sigmaRating(double defectsPerMillion, const QList<SigmaRow> &conversion);
@@ -182,6 +185,8 @@ public:
     static QList<double> scoresOf(const QList<DefectRow> &defects);
 
     // Grids of the window.
+    // The process's tasks on live resources that are not raw material; tasks marked deleted are
+    // left out, as the cycle cost leaves them out.
     static QList<ResourceTaskRow> resourceTasks(const QString &name);
     static QList<ProcessInventoryRow> inventory(const QString &name);
     static QList<StoreDeliveryRow> storeDeliveries(const QString &parentName);

@@ -308,7 +308,7 @@ QWidget *frmResource::buildCostsTab()
     curMaintenance = makeCurrencyBox(QStringLiteral("curMaintenance"));
     PVHour = makeCurrencyBox(QStringLiteral("PVHour"));
     PVminute = makeCurrencyBox(QStringLiteral("PVminute"));
-    PVminute->setDecimals(4); // a cheap resource's minute costs less than a hundredth
+    PVminute->setDecimals(ResourceStore::CostPerMinutePlaces);
     allowNoNumber(curDepreciation);
     pvnServiceLife = makeNumberBox(QStringLiteral("pvnServiceLife"), 0, 1e6, 2);
     pvnDaysPerWeek = makeNumberBox(QStringLiteral("pvnDaysPerWeek"), 0, 7, 2);

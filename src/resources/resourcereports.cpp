@@ -1,6 +1,7 @@
 #include "resources/resourcereports.h"
 
 #include "forms/catalogreport.h"
+#include "forms/money.h"
 #include "resources/resourcestore.h"
 #include "platform/texttools.h"
 
@@ -12,14 +13,19 @@ namespace {
 
 using Labelled = QList<std::pair<const char *, const char *>>; // column, the window's caption
 
-// The values under the captions the resource window gives them, printed by their kind.
+// The values under the captions the resource window gives them, printed by their kind; the cost
+// per minute with the places the window shows it with.
 QString fields(const ResourceRecord &resource, const Labelled &labelled)
 {
     QString out;
-    for (const auto &[column, caption] : labelled)
+    for (const auto &[column, caption] : labelled) {
+        const QString field = QString::fromLatin1(column);
+        const QVariant value = resource.value(field);
+        const bool perMinute = field == QLatin1String("costperminute") && value.isValid() && !value.isNull();
         out += reportLine(QString::fromLatin1(caption),
-                          reportField(QStringLiteral("resources"), QString::fromLatin1(column),
-                                      resource.value(QString::fromLatin1(column))));
+                          perMinute ? moneyText(value.toDouble(), ResourceStore::CostPerMinutePlaces)
+                                    : reportField(QStringLiteral("resources"), field, value));
+    }
     return out;
 }
 

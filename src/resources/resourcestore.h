@@ -135,6 +135,9 @@ struct CardPick
 class ResourceStore
 {
 public:
+    // The places a cost per minute is shown and printed with: a cheap resource's minute costs
+    // less than a hundredth.
+    static constexpr int CostPerMinutePlaces = 4;
     static const QList<FieldBindingDef> &columns();
     // What a box's content is stored as in the column (placeholders for empty or "." boxes).
     static QVariant storedValue(const QString &column, const QVariant &boxValue);

@@ -16,6 +16,7 @@
 #include "platform/texttools.h"
 #include "processes/frmprocessprint.h"
 #include "processes/frmprocessrelshow.h"
+#include "resources/frmresource.h"
 #include "resources/frmresourceprint.h"
 #include "support/samplewindowfixture.h"
 
@@ -78,9 +79,9 @@ struct PrintedReports : SampleWindowFixture
             box->setChecked(true);
     }
     // A stored amount as the money boxes show it under the symbol of the setting.
-    static QString money(const QVariant &stored)
+    static QString money(const QVariant &stored, int places = 2)
     {
-        return "€" + QLocale().toString(stored.toLongLong() / 10000.0, 'f', 2);
+        return "€" + QLocale().toString(stored.toLongLong() / 10000.0, 'f', places);
     }
     Database &db() { return *session().dbModel; }
 
@@ -123,6 +124,7 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
         const char *key;
         const char *column;
         const char *label;
+        int places = 2; // the places the window shows
     };
     const Case cases[] = {
         {"Organisation", "Header", "departments", "dept_title", "budget", "Budget"},
@@ -133,7 +135,7 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
         {"Resources", "Complex Resource Description", "resources", "res_desc", "usagecapitation", "Capitation or Up Front Cost"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "maintenance", "Yearly Maint Cost"},
         {"Resources", "Complex Resource Description", "resources", "res_desc", "costperhour", "Hourly Rate"},
-        {"Resources", "Complex Resource Description", "resources", "res_desc", "costperminute", "Cost Per Minute"},
+        {"Resources", "Complex Resource Description", "resources", "res_desc", "costperminute", "Cost Per Minute", 4},
     };
     for (const Case &c : cases) {
         const QString what = QString("%1 / %2").arg(c.section, c.column);
@@ -145,10 +147,10 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
         const QVariant stored = rows.first().at(1);
 
         const QString one = section(c.group, c.section, subject, false).join('\n');
-        EXPECT_TRUE(one.contains(QString("%1: %2").arg(c.label, money(stored)))) << qPrintable(what + "\n" + one);
+        EXPECT_TRUE(one.contains(QString("%1: %2").arg(c.label, money(stored, c.places)))) << qPrintable(what + "\n" + one);
         // The catalogue of all records prints it alike.
         const QString all = section(c.group, c.section, subject, true).join('\n');
-        EXPECT_TRUE(all.contains(QString("%1: %2").arg(c.label, money(stored)))) << qPrintable(what);
+        EXPECT_TRUE(all.contains(QString("%1: %2").arg(c.label, money(stored, c.places)))) << qPrintable(what);
     }
 
     // Production's budget, as the issue saw it.
@@ -166,6 +168,30 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
                                  false)
                              .join('\n');
     EXPECT_TRUE(link.contains(QRegularExpression("value €[\\d,]+\\.\\d\\d"))) << qPrintable(link);
+}
+
+// A cheap resource's minute prints as the resource window shows it, not rounded to nothing.
+TEST_F(PrintedReports, ACheapResourcesCostPerMinutePrintsWithTheWindowsPlaces)
+{
+    // 2,000 a year over 2,222,222 minutes: 0.0009 a minute (money in ten-thousandths).
+    db().exec("UPDATE resources SET costperminute = 9 WHERE res_desc = 'Sales Adviser'");
+    WindowRegistry::runMenuCommand("mnuDeptSupp");
+    auto *w = child<frmResource>();
+    ASSERT_TRUE(w);
+    w->moveFirst();
+    for (int i = 0; i < 100 && w->txtResResDesc->text() != "Sales Adviser"; ++i)
+        w->moveNext();
+    ASSERT_EQ(w->txtResResDesc->text(), "Sales Adviser");
+    EXPECT_EQ(w->PVminute->text(), "€0.0009");
+
+    w->button("cmdReport")->click();
+    frmResourcePrint *chooser = child<frmResourcePrint>();
+    ASSERT_TRUE(chooser);
+    for (QCheckBox *box : chooser->findChildren<QCheckBox *>())
+        box->setChecked(true);
+    const QString text = printed([&] { chooser->report(); }).join('\n');
+    EXPECT_TRUE(text.contains("Cost Per Minute: €0.0009")) << qPrintable(text);
+    EXPECT_FALSE(text.contains("Cost Per Minute: €0.00\n"));
 }
 
 TEST_F(PrintedReports, EveryCatalogueReadsRightPageByPage)

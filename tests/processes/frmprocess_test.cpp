@@ -1,3 +1,4 @@
+#include "forms/money.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
@@ -11,6 +12,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLocale>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFocusEvent>
@@ -44,6 +47,19 @@ struct ProcessWindowTest : SampleWindowFixture
     int processes(const QString &name)
     {
         return db().scalar("SELECT count(*) FROM process WHERE process_name = ?", {name}).toInt();
+    }
+    void goTo(frmProcess *w, const QString &process)
+    {
+        w->moveFirst();
+        for (int i = 0; i < 30 && name(w) != process; ++i)
+            w->moveNext();
+        ASSERT_EQ(name(w), process);
+    }
+    static void type(QDoubleSpinBox *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
     }
     QByteArray fileHash()
     {
@@ -132,6 +148,7 @@ TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)
     EXPECT_EQ(field(saved, "Notes").toString(), "Three coats");
     EXPECT_EQ(field(saved, "originaltime").toDouble(), 120.0);
     EXPECT_EQ(field(saved, "dept_title").toString(), shownDept);
+    EXPECT_TRUE(field(saved, "processyield").isNull()) << "nothing achieved, no yield";
     EXPECT_EQ(name(w), saved);
     EXPECT_EQ(audited("Add", saved), 2);
     EXPECT_NE(w->cboParent->findText(saved), -1) << "a new process is offered as a parent at once";
@@ -154,7 +171,7 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
     EXPECT_NE(w->txtNotes->toPlainText(), "typed, then cancelled");
 
     ASSERT_TRUE(w->editRecord());
-    // The grid tabs give way to a text tab while editing.
+    // The grid tabs give way to a text tab when chosen while editing.
     w->tabProcess->setCurrentIndex(frmProcess::DefectPerf);
     EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::Impact);
     w->tabProcess->setCurrentIndex(frmProcess::HRTasks);
@@ -183,6 +200,91 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
     w->cancelEdit();
     EXPECT_EQ(name(w), "Make Garden Furniture");
+}
+
+// Edit on the defect tab stays there: the two production rates are typed there and saved to their
+// own fields, the measures stored as shown. Another copy's change since the record was shown is
+// refused.
+TEST_F(ProcessWindowTest, EditOnTheDefectTabKeepsItAndSavesTheTypedRates)
+{
+    const auto addDefect = [this](const char *title, int score) {
+        db().exec("INSERT INTO tblProcessDefectList (process_name, parent_process, defecttitle, defectscore) "
+                  "VALUES (?, ?, ?, ?)",
+                  {kTop, kTop, title, score});
+    };
+    addDefect("Warped", 20);
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    goTo(w, kTop);
+    w->tabProcess->setCurrentIndex(frmProcess::DefectPerf);
+    ASSERT_EQ(w->grdDefects->rows(), 1);
+    const QVariant drivers = field(kTop, "drivers");
+    QTest::mouseClick(w->button("cmdEdit"), Qt::LeftButton);
+    ASSERT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::DefectPerf);
+    EXPECT_TRUE(w->pvnProcessYield->isReadOnly()) << "a worked-out figure is not typed";
+    type(w->pvnachievedProductionRate, "10000");
+    type(w->pvnNoOfTimesInSeries, "12500");
+    EXPECT_EQ(w->txtDrivers->toPlainText(), drivers.toString());
+    // A defect added from a defect window: back on the window, the grid and measures show it and
+    // the typed rates stay.
+    addDefect("Split", 7);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->grdDefects->rows(), 2);
+    EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000);
+    EXPECT_EQ(w->pvnProcessYield->text(), "99.73");
+    QTest::mouseClick(w->button("cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(w->state(), RecordWindow::State::Browse) << msgs.lastText().toStdString();
+    EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
+    EXPECT_EQ(field(kTop, "productexitrate").toDouble(), 12500);
+    EXPECT_EQ(field(kTop, "drivers"), drivers);
+    // 27 defects in 10,000 units over two opportunities, stored as shown.
+    EXPECT_EQ(w->tabProcess->currentIndex(), frmProcess::DefectPerf);
+    EXPECT_EQ(w->pvnProcessYield->text(), "99.73");
+    EXPECT_DOUBLE_EQ(field(kTop, "processyield").toDouble(), 99.73);
+    EXPECT_DOUBLE_EQ(field(kTop, "processdefectrate").toDouble(), 27);
+    EXPECT_DOUBLE_EQ(field(kTop, "defectspermillion").toDouble(), 1350);
+    EXPECT_EQ(w->pvnDefectsPerUnit->text(), "0.0027");
+    EXPECT_EQ(w->pvnDPO->text(), "0.00135");
+    EXPECT_EQ(w->pvnSigMaScore->text(), "4.375");
+    EXPECT_EQ(w->pvnUsedCapacity->value(), 80);
+
+    QTest::mouseClick(w->button("cmdEdit"), Qt::LeftButton);
+    type(w->pvnachievedProductionRate, "5000");
+    {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE process SET drivers = 'Another copy' WHERE process_name = ?", {kTop});
+    }
+    msgs.clear();
+    QTest::mouseClick(w->button("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+    EXPECT_EQ(w->pvnachievedProductionRate->value(), 5000);
+    EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
+    EXPECT_EQ(field(kTop, "drivers").toString(), "Another copy");
+    w->cancelEdit();
+}
+
+// The tab lists what the cycle cost counts: a task marked deleted is in neither.
+TEST_F(ProcessWindowTest, TheHRTasksTabLeavesOutTasksMarkedDeleted)
+{
+    db().exec("UPDATE process_resource SET recstate = 'D' WHERE res_desc = 'Sales Adviser'");
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    goTo(w, kTop);
+    w->tabProcess->setCurrentIndex(frmProcess::HRTasks);
+    QStringList resources;
+    double total = 0;
+    for (int r = 0; r < w->grdResource->rows(); ++r) {
+        resources << w->grdResource->cellText(r, 0);
+        total += QLocale().toDouble(w->grdResource->cellText(r, 3).mid(currencySymbol().size()));
+    }
+    EXPECT_FALSE(resources.contains("Sales Adviser"));
+    EXPECT_TRUE(resources.contains("Master Joiner"));
+    EXPECT_GT(total, 0);
+    EXPECT_NEAR(total, w->PVCCycleCost->value(), 0.005);
 }
 
 TEST_F(ProcessWindowTest, DeletePurgesTheProcessShown)

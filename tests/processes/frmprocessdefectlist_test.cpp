@@ -96,11 +96,98 @@ TEST_F(FrmProcessDefectListTest, TwoDefectsAddedAndMeasuresSavedWithFreshFigures
     EXPECT_DOUBLE_EQ(stored("defectspermillion"), w->pvnDefectsPerMillion->value());
     EXPECT_DOUBLE_EQ(stored("processdefectrate"), w->pvnDefectRate->value());
     EXPECT_DOUBLE_EQ(w->pvnUsedCapacity->value(), 80);
-    // The yield is what the defects leave of the achieved rate.
+    // The yield is the share of the achieved output free of defects.
     const double rate = w->pvnDefectRate->value();
     ASSERT_GE(rate, 3);
-    EXPECT_DOUBLE_EQ(stored("processyield"), std::max(0.0, 100 * (100 - rate) / 100));
+    EXPECT_DOUBLE_EQ(stored("processyield"), std::max(0.0, (100 - rate) / 100 * 100));
     EXPECT_DOUBLE_EQ(w->pvnProcessYield->value(), stored("processyield"));
+}
+
+// Edit, defects added from the grid, back on the window, Save: the grid shows the new defects at
+// once while the typed rate stays, and what is stored (the facts row too) is what is shown.
+TEST_F(FrmProcessDefectListTest, DefectsAddedWhileEditingAreShownAndStoredAsShown)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    makeFactsFile();
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->grdDefects->rows(), 0);
+    EXPECT_EQ(w->grdChildDefects->heading(0), " Child Process Defect Opportunity");
+    EXPECT_EQ(w->grdChildDefects->heading(3), "Process Name");
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    w->pvnachievedProductionRate->selectAll();
+    QTest::keyClicks(w->pvnachievedProductionRate, "10000");
+    addDefect(w, "Scratched Finish", 20);
+    addDefect(w, "Loose Joint", 7);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isEditing());
+    ASSERT_EQ(w->grdDefects->rows(), 2) << "the grid shows the defects on return";
+    EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000) << "the typed rate stays";
+    // 27 defects in 10,000 units over two opportunities.
+    EXPECT_EQ(w->pvnProcessYield->text(), "99.73");
+    EXPECT_EQ(w->pvnDefectsPerUnit->text(), "0.0027");
+    EXPECT_EQ(w->pvnDPO->text(), "0.00135");
+    EXPECT_EQ(w->pvnDefectsPerMillion->value(), 1350);
+    EXPECT_EQ(w->pvnSigMaScore->text(), "4.375");
+
+    msgs.answer(AnswerYes);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_DOUBLE_EQ(stored("achievedProductionRate"), 10000);
+    EXPECT_DOUBLE_EQ(stored("processdefectrate"), 27);
+    EXPECT_DOUBLE_EQ(stored("processyield"), 99.73);
+    EXPECT_DOUBLE_EQ(stored("defectspermillion"), 1350);
+    EXPECT_EQ(w->pvnProcessYield->text(), "99.73") << "shown after the save as stored";
+    Database facts(folder.filePath("organisationfacts.mdb"), Database::OpenMode::ReadOnly);
+    const QList<QVariantList> rows = facts.rows(
+        "SELECT defectsperunit, defectsperopportuniy, sigmarate, processyield, defectspermillion, defectrate, "
+        "defectopprtunitycount FROM tblProcessFacts");
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantList &f = rows.first();
+    EXPECT_DOUBLE_EQ(f.at(0).toDouble(), 0.0027);
+    EXPECT_DOUBLE_EQ(f.at(1).toDouble(), 0.00135);
+    EXPECT_DOUBLE_EQ(f.at(2).toDouble(), 4.375);
+    EXPECT_DOUBLE_EQ(f.at(3).toDouble(), 99.73);
+    EXPECT_DOUBLE_EQ(f.at(4).toDouble(), 1350);
+    EXPECT_DOUBLE_EQ(f.at(5).toDouble(), 27);
+    EXPECT_EQ(f.at(6).toInt(), 2);
+}
+
+// Save counts the defects the model holds, also one added where this window did not see it; a
+// change another copy made to the process since the window showed it is refused.
+TEST_F(FrmProcessDefectListTest, SaveCountsTheDefectsHeldAndRefusesAnotherCopysChange)
+{
+    frmProcessDefectList *w = openFromPopUp();
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    w->pvnachievedProductionRate->selectAll();
+    QTest::keyClicks(w->pvnachievedProductionRate, "200");
+    session().dbModel->exec("INSERT INTO tblProcessDefectList (process_name, parent_process, defecttitle, defectscore) "
+                            "VALUES (?, ?, 'Warped', 5)",
+                            {kMake, kMake});
+    msgs.answer(AnswerNo);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_FALSE(w->isEditing()) << msgs.lastText().toStdString();
+    EXPECT_DOUBLE_EQ(stored("processdefectrate"), 5);
+    EXPECT_DOUBLE_EQ(stored("processyield"), 97.5); // 5 in 200
+    EXPECT_EQ(w->grdDefects->rows(), 1);
+
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    w->pvnachievedProductionRate->selectAll();
+    QTest::keyClicks(w->pvnachievedProductionRate, "100");
+    {
+        Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE process SET productexitrate = 40 WHERE process_name = ?", {kMake});
+    }
+    msgs.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_TRUE(w->isEditing());
+    EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
+    EXPECT_EQ(w->pvnachievedProductionRate->value(), 100);
+    EXPECT_DOUBLE_EQ(stored("achievedProductionRate"), 200);
+    EXPECT_DOUBLE_EQ(stored("productexitrate"), 40);
+    EXPECT_DOUBLE_EQ(stored("processyield"), 97.5);
 }
 
 TEST_F(FrmProcessDefectListTest, WithoutDefectsThereIsNoRating)

@@ -204,7 +204,7 @@ TEST_F(StoreTest, SigmaMeasuresOfTheWorkedExample)
 
     const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics({1, 2, 0}, 100, 125, table);
     EXPECT_DOUBLE_EQ(m.defectRate, 3);
-    EXPECT_DOUBLE_EQ(m.yield, 97);
+    EXPECT_DOUBLE_EQ(m.yield.value_or(-1), 97);
     EXPECT_DOUBLE_EQ(m.defectsPerUnit, 0.03);
     EXPECT_DOUBLE_EQ(m.defectsPerOpportunity, 0.01);
     EXPECT_DOUBLE_EQ(m.defectsPerMillion, 10000);
@@ -247,24 +247,44 @@ TEST_F(StoreTest, DefectsPerMillionAndTheRatingFollowTheExactFigures)
     }
 }
 
-// The yield is the good output: achieved x (100 - defect rate) / 100, never below 0.
-TEST_F(StoreTest, YieldIsTheGoodOutput)
+// The yield is the share of the achieved output free of defects, in per cent: one helper for
+// every window that works it out.
+TEST_F(StoreTest, YieldIsTheShareOfTheOutputFreeOfDefects)
 {
-    const struct { QList<double> scores; double achieved; double rate; double yield; } cases[] = {
-        {{5}, 100, 5, 95},       // more defects, less yield
-        {{2, 3}, 100, 5, 95},
-        {{0}, 100, 0, 100},
-        {{0.5}, 200, 0.5, 199},  // fractional
-        {{60, 60}, 100, 120, 0}, // never below 0
-        {{5}, 0, 5, 0},
-        {{}, 100, 0, 0},         // no defect rows
+    const struct
+    {
+        QList<double> scores;
+        double achieved;
+        std::optional<double> yield;
+    } cases[] = {
+        {{20, 7}, 10000, 99.73}, // 27 in 10,000, beside 1,350 per million
+        {{5}, 200, 97.5},
+        {{2, 3}, 100, 95},
+        {{0.5}, 200, 99.75},     // fractional
+        {{0}, 100, 100},
+        {{}, 100, 100},          // no defect rows: all of it is good
+        {{60, 60}, 100, 0},      // never below 0
+        {{5}, 0, std::nullopt},  // no achieved output, no yield
+        {{}, 0, std::nullopt},
+        {{5}, -10, std::nullopt},
     };
     for (const auto &c : cases) {
-        const auto [rate, yield] = ProcessStore::ComputeDefectRateAndYield(c.scores, c.achieved);
-        EXPECT_DOUBLE_EQ(rate, c.rate) << c.achieved;
-        EXPECT_DOUBLE_EQ(yield, c.yield) << c.rate << " " << c.achieved;
-        if (!c.scores.isEmpty())
-            EXPECT_DOUBLE_EQ(ProcessStore::ComputeSigmaMetrics(c.scores, c.achieved, 0, {}).yield, c.yield);
+        double defects = 0;
+        for (double s : c.scores)
+            defects += s;
+        const std::optional<double> yield = ProcessStore::processYield(c.achieved, defects);
+        ASSERT_EQ(yield.has_value(), c.yield.has_value()) << defects << " in " << c.achieved;
+        const auto [rate, sumYield] = ProcessStore::ComputeDefectRateAndYield(c.scores, c.achieved);
+        EXPECT_DOUBLE_EQ(rate, defects);
+        const SigmaMeasures m = ProcessStore::ComputeSigmaMetrics(c.scores, c.achieved, 0, {});
+        if (c.yield) {
+            EXPECT_NEAR(*yield, *c.yield, 1e-9) << defects << " in " << c.achieved;
+            EXPECT_EQ(sumYield, yield);
+            EXPECT_EQ(m.yield, yield);
+        } else {
+            EXPECT_FALSE(sumYield.has_value());
+            EXPECT_FALSE(m.yield.has_value());
+        }
     }
 }
 
