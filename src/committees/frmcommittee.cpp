@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,21 +97,24 @@ frmCommittee::frmCommittee(QWidget *parent)
              {"cmdDocument", "Docs"}})
         navigation->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
     navigation->addStretch(1);
-    navigation->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this));
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(tabCommittee, 1);
-    top->addLayout(navigation);
-
+    // The record row under the tabs (Save in Add's place, Cancel in Edit's), Restore at its left;
+    // Close ends the row, under the navigation column.
     QHBoxLayout *bottom = createButtonRow({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
+    bottom->setStretch(bottom->count() - 1, 1785);
+    bottom->insertStretch(1, 1425);
     shpDelete = new QFrame;
     shpDelete->setObjectName(QStringLiteral("shpDelete"));
     shpDelete->setFixedSize(17, 17);
     bottom->addWidget(shpDelete);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(bottom);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(tabCommittee, 0, 0);
+    layout->addLayout(navigation, 0, 1);
+    layout->addLayout(bottom, 1, 0);
+    layout->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this), 1, 1);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
 
     bindField(txtRemit, CommitteeStore::column("committee_remit"), kNotHeld);
     bindField(txtDescription, CommitteeStore::column("committee_desc"), kNotHeld);

@@ -70,8 +70,9 @@ CustomerView::CustomerView(const QString &name, const QString &webCaption, QWidg
 void CustomerView::buildFrame(QWidget *body)
 {
     auto *buttons = new QHBoxLayout;
-    for (EnhancedButton *b : {cmdPrint, cmdDocument, cmdEMail, cmdURL, cmdEdit, cmdSave})
+    for (EnhancedButton *b : {cmdPrint, cmdDocument, cmdEMail, cmdURL})
         buttons->addWidget(b);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);

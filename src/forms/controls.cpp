@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -319,6 +320,20 @@ EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget 
     auto *button = new EnhancedButton(caption, parent);
     button->setObjectName(name);
     return button;
+}
+
+QWidget *sharedButtonPlace(QWidget *first, QWidget *second)
+{
+    auto *place = new QWidget(first->parentWidget());
+    place->setObjectName(first->objectName() + QStringLiteral("Place"));
+    auto *grid = new QGridLayout(place);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(first, 0, 0);
+    grid->addWidget(second, 0, 0);
+    keepPlaceWhenHidden(first);
+    keepPlaceWhenHidden(second);
+    place->setSizePolicy(first->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    return place;
 }
 
 QLineEdit *makeLineEdit(const QString &name, int maxLength)

@@ -156,6 +156,10 @@ bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips);
 
 // An enhanced button with its role name (cmdSave ...) and caption.
 EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget *parent = nullptr);
+// One place in a row of buttons for two buttons that are shown one at a time (Save where Add is,
+// Cancel where Edit is): the place is as big as the larger, so neither moves when they swap and no
+// other button moves when both hide. Put the returned place in the row instead of the two.
+QWidget *sharedButtonPlace(QWidget *first, QWidget *second);
 
 // Controls with their names, as the windows build them. A bound field's width limits typing; a
 // maxLength here is for a box that no field binding covers.

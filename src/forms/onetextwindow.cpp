@@ -48,8 +48,7 @@ OneTextWindow::OneTextWindow(const QString &tag, const QString &caption, const Q
             // Save stands on Edit's place; the button modes show one of them at a time.
             auto *edit = makeButton(name, QStringLiteral("&Edit"), this);
             auto *save = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-            row->addWidget(edit);
-            row->addWidget(save);
+            row->addWidget(sharedButtonPlace(edit, save));
             m_buttons << edit << save;
             connect(edit, &QAbstractButton::clicked, this, [this] { editView(); });
             connect(save, &QAbstractButton::clicked, this, [this] { saveView(); });

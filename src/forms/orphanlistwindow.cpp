@@ -20,6 +20,7 @@ OrphanListWindow::OrphanListWindow(const QString &formName, const QString &capti
     setObjectName(formName);
     setFormTag(this, formName);
     setWindowTitle(caption);
+    setFixedBorder(this);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(tabs);
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);

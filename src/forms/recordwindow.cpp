@@ -549,11 +549,39 @@ QString RecordWindow::standardCaption(const QString &name)
     return name.startsWith("cmd") ? name.mid(3) : name;
 }
 
+namespace {
+
+// The button whose place a button of the row takes, shown while the other hides: Save takes Add's
+// place (Edit's in a row without Add) and Cancel Edit's, unless Save stands there.
+QString placeTakenFrom(const QString &name, const QStringList &names)
+{
+    const auto has = [&names](const char *other) { return names.contains(QLatin1String(other)); };
+    if (name == QLatin1String("cmdSave"))
+        return has("cmdAdd") ? QStringLiteral("cmdAdd") : has("cmdEdit") ? QStringLiteral("cmdEdit") : QString();
+    if (name == QLatin1String("cmdCancel") && has("cmdEdit") && (has("cmdAdd") || !has("cmdSave")))
+        return QStringLiteral("cmdEdit");
+    return {};
+}
+
+} // namespace
+
 QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names)
 {
-    auto *row = new QHBoxLayout;
+    QHash<QString, EnhancedButton *> made;
     for (const QString &name : names)
-        row->addWidget(makeButton(name, standardCaption(name), this));
+        made.insert(name, makeButton(name, standardCaption(name), this));
+    auto *row = new QHBoxLayout;
+    for (const QString &name : names) {
+        if (!placeTakenFrom(name, names).isEmpty())
+            continue;
+        QString sharer;
+        for (const QString &other : names) {
+            if (placeTakenFrom(other, names) == name)
+                sharer = other;
+        }
+        row->addWidget(sharer.isEmpty() ? static_cast<QWidget *>(made.value(name))
+                                        : sharedButtonPlace(made.value(name), made.value(sharer)));
+    }
     row->addStretch(1);
     if (!button("cmdEscape")) {
         auto *escape = new CommandButton3D(QStringLiteral("Close"), this);

@@ -81,7 +81,9 @@
 // cmdEscape (hidden; Esc closes the child window in browse state), cmdTop, cmdPrevious, cmdNext,
 // cmdBottom, cmdLocate. Make them with createButtonRow() or makeButton() (EnhancedButton: the button
 // modes act on that kind). Any other EnhancedButton follows the button-mode table. A button keeps
-// its place in its row when a neighbour hides, so a click never lands on the wrong one.
+// its place in its row when a neighbour hides, so a click never lands on the wrong one; in a row
+// from createButtonRow Save stands in Add's place (Edit's where there is no Add) and Cancel in
+// Edit's, one of each pair shown at a time (sharedButtonPlace for a row built by hand).
 // Set-up calls: setIndexName (navigation order), setLookupWindow (look-up browse mode),
 // setPositionPolicy (default: restore on load, store on close under the tag), setAskToSaveOnLeave,
 // setFirstRecord (how load and the return after a delete show the first record; default as Top).

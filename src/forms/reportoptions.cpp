@@ -35,6 +35,7 @@ ReportOptionsWindow::ReportOptionsWindow(const Setup &setup, QWidget *parent)
     setObjectName(setup.tag);
     setFormTag(this, setup.tag);
     setWindowTitle(setup.caption);
+    setFixedBorder(this);
     auto *layout = new QVBoxLayout(this);
     if (!setup.titleLabel.isEmpty()) {
         m_titleLabel = new QLabel(setup.titleLabel);

@@ -19,6 +19,7 @@ namespace {
 
 const char kOpeningSizeProperty[] = "zervOpeningSize";
 const char kOpeningPlaceProperty[] = "zervOpeningPlace";
+const char kFixedBorderProperty[] = "zervFixedBorder";
 
 } // namespace
 
@@ -42,11 +43,12 @@ void keepAboveMainWindow(QWidget *window)
 
 int titleBarWidth(const QWidget *window)
 {
-    // The icon, the close, minimise and maximise buttons and the margins of a title bar.
-    constexpr int kTitleBarFrame = 3 * 32 + 24 + 16;
+    // The icon, the close, minimise and maximise buttons (the close button only on a fixed border)
+    // and the margins of a title bar.
+    const int titleBarFrame = (hasFixedBorder(window) ? 1 : 3) * 32 + 24 + 16;
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarFrame;
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + titleBarFrame;
 }
 
 void setOpeningSize(QWidget *window, int widthTwips, int heightTwips)
@@ -64,6 +66,30 @@ QSize openingSize(const QWidget *window)
     return window->property(kOpeningSizeProperty).toSize();
 }
 
+void setFixedBorder(QWidget *window)
+{
+    window->setProperty(kFixedBorderProperty, true);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        applyFixedBorder(frame);
+}
+
+bool hasFixedBorder(const QWidget *window)
+{
+    return window && window->property(kFixedBorderProperty).toBool();
+}
+
+void applyFixedBorder(QMdiSubWindow *frame)
+{
+    if (!hasFixedBorder(frame->widget()))
+        return;
+    const Qt::WindowFlags fixed = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (frame->windowFlags() != fixed)
+        frame->setWindowFlags(fixed);
+    if (frame->isMaximized() || frame->isMinimized())
+        frame->showNormal();
+}
+
 void setOpeningPlace(QWidget *window, OpeningPlace place)
 {
     window->setProperty(kOpeningPlaceProperty, int(place));
@@ -71,6 +97,7 @@ void setOpeningPlace(QWidget *window, OpeningPlace place)
 
 void openChildFrame(QMdiSubWindow *frame)
 {
+    applyFixedBorder(frame);
     fitChildFrame(frame);
     QWidget *window = frame->widget();
     if (!window)
@@ -101,8 +128,14 @@ void fitChildFrame(QMdiSubWindow *frame)
     QSize wanted = openingSize(window);
     if (!wanted.isValid())
         wanted = frame->size();
+    // A window of fixed size fills its frame exactly: no strip of frame beside it. With a fixed
+    // border it keeps its width too, and the title bar shortens a longer title.
+    const bool fixedSize = window->minimumSize() == window->maximumSize();
+    if (fixedSize)
+        wanted = frame->minimumSizeHint();
     wanted = wanted.expandedTo(frame->minimumSizeHint());
-    wanted.setWidth(qMax(wanted.width(), titleBarWidth(window)));
+    if (!fixedSize || !hasFixedBorder(window))
+        wanted.setWidth(qMax(wanted.width(), titleBarWidth(window)));
     if (wanted == frame->size())
         return;
     const QRect room = frame->parentWidget() ? frame->parentWidget()->rect() : QRect();

@@ -40,6 +40,14 @@ int titleBarWidth(const QWidget *window);
 void setOpeningSize(QWidget *window, int widthTwips, int heightTwips);
 // The opening size in pixels; invalid when the window states none.
 QSize openingSize(const QWidget *window);
+// A window with a fixed border: its child-window frame has a title bar with the close button only
+// (no minimise or maximise button), so it is neither maximised nor minimised. A window states it
+// once, in its constructor.
+void setFixedBorder(QWidget *window);
+bool hasFixedBorder(const QWidget *window);
+// The frame of a window with a fixed border takes that border; other frames are left as they are.
+void applyFixedBorder(QMdiSubWindow *frame);
+
 // Where a child window's frame stands when it first shows, wherever its opener put it: centred in
 // the main window's client area, at the place stored under its tag (RestoreFormPosition), or at the
 // area's top left corner.

@@ -206,6 +206,7 @@ QMdiSubWindow *WindowRegistry::addChildWindow(QMdiArea *area, QWidget *window)
 {
     QMdiSubWindow *frame = area->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    applyFixedBorder(frame);
     new ChildWindowFrame(frame, window);
     return frame;
 }

@@ -21,6 +21,7 @@
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
 
+#include <QHash>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,8 +95,19 @@ frmIndSupp::frmIndSupp(QWidget *parent)
         {"cmdAdd", "&Add"},   {"cmdEdit", "&Edit"},         {"cmdSave", "&Save"}, {"cmdCancel", "&Cancel"},
         {"cmdDelete", "&Delete"}, {"cmdLocate", "&Locate"}, {"cmdTop", "&Top"},   {"cmdPrevious", "&Previous"},
         {"cmdNext", "&Next"}, {"cmdBottom", "&Bottom"},     {"cmdQuit", "&Quit"}};
+    QHash<QString, EnhancedButton *> made;
     for (const auto &[name, caption] : named)
-        buttons->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
+        made.insert(QString::fromLatin1(name), makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
+    // Save stands in Add's place and Cancel in Edit's: one of each pair shows at a time.
+    for (const auto &[name, caption] : named) {
+        const QString role = QString::fromLatin1(name);
+        if (role == QLatin1String("cmdAdd"))
+            buttons->addWidget(sharedButtonPlace(made.value(role), made.value(QStringLiteral("cmdSave"))));
+        else if (role == QLatin1String("cmdEdit"))
+            buttons->addWidget(sharedButtonPlace(made.value(role), made.value(QStringLiteral("cmdCancel"))));
+        else if (role != QLatin1String("cmdSave") && role != QLatin1String("cmdCancel"))
+            buttons->addWidget(made.value(role));
+    }
     buttons->addStretch(1);
     auto *escape = new CommandButton3D(QStringLiteral("Close"), this);
     escape->setObjectName(QStringLiteral("cmdEscape"));

@@ -22,6 +22,7 @@ KpiReportOptions::KpiReportOptions(const QString &tag, const QString &heading, Q
     setObjectName(tag);
     setFormTag(this, tag);
     setWindowTitle(QStringLiteral("Travonel, Print KPIs Utility"));
+    setFixedBorder(this);
     Label2 = new QLabel(heading);
     Label2->setObjectName(QStringLiteral("Label2"));
     QFont bold = Label2->font();

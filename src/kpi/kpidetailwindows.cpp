@@ -67,10 +67,8 @@ void KpiDetailWindow::buildFrame(QWidget *body)
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdDocument);
     buttons->addStretch(1);
-    if (cmdEdit) {
-        buttons->addWidget(cmdEdit);
-        buttons->addWidget(cmdSave);
-    }
+    if (cmdEdit)
+        buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(txtKPITitle);

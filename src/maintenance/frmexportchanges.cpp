@@ -14,12 +14,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace zerv {
 
@@ -47,17 +44,35 @@ QCheckBox *option(const char *name, const QString &caption, QWidget *parent)
     return box;
 }
 
-// A titled frame holding the option boxes.
-QFrame *optionFrame(const char *frameName, const QList<QCheckBox *> &boxes, QWidget *parent)
+// The frame drawn around a group of option boxes (the boxes stand on the window, over it).
+QFrame *optionFrame(const char *frameName, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(frameName);
     frame->setFrameShape(QFrame::Box);
-    auto *layout = new QVBoxLayout(frame);
-    for (QCheckBox *box : boxes)
-        layout->addWidget(box);
-    layout->addStretch();
     return frame;
+}
+
+// Puts a control at its place on the window, given in twips, at least as big as its text needs (a
+// wrapped label grows downwards); a size of 0 takes the control's own.
+void place(QWidget *control, int left, int top, int width = 0, int height = 0)
+{
+    const QSize own = control->sizeHint();
+    const QSize least = control->minimumSizeHint();
+    auto *label = qobject_cast<QLabel *>(control);
+    const bool wraps = label && label->wordWrap();
+    const int w = width > 0 ? (wraps ? twipsToPixels(width) : qMax(twipsToPixels(width), least.width())) : own.width();
+    const int needed = wraps ? label->heightForWidth(w) : own.height();
+    const int h = height > 0 ? qMax(twipsToPixels(height), needed) : needed;
+    control->setGeometry(twipsToPixels(left), twipsToPixels(top), w, h);
+}
+
+// A path breaks onto the next line after any folder separator, so a long one shows whole.
+QString breakablePath(QString text)
+{
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200b"));
+    return text;
 }
 
 } // namespace
@@ -68,6 +83,7 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     setObjectName("frmExportChanges");
     setFormTag(this, "frmExportChanges");
     setWindowTitle("Maintain Model");
+    setFixedBorder(this);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -82,7 +98,7 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     Label1->setObjectName("Label1");
     chkExportData = option("chkExportData", "Export data", this);
     chkIncludeHead = option("chkIncludeHead", "Include Organisation Head", this);
-    Shape1 = optionFrame("Shape1", {chkExportData, chkIncludeHead}, this);
+    Shape1 = optionFrame("Shape1", this);
 
     Label2 = new QLabel(" Maintenance Options", this);
     Label2->setObjectName("Label2");
@@ -91,39 +107,33 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     chkResetFlags = option("chkResetFlags", "Reset record state flags", this);
     chkAudit = option("chkAudit", "Empty Audit Trail", this);
     chkCompact = option("chkCompact", "Compact Model", this);
-    Shape2 = optionFrame("Shape2", {chkDeleteRecords, chkRecalRecords, chkResetFlags, chkAudit, chkCompact},
-                         this);
+    Shape2 = optionFrame("Shape2", this);
 
     cmdReset = makeButton("cmdReset", "&Reset", this);
     cmdAdd = makeButton("cmdAdd", "Commit", this);
     cmdQuit = makeButton("cmdQuit", "&Quit", this);
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(lblModel, 0, 0);
-    grid->addWidget(lblRecentExport, 0, 1);
-    auto *exportColumn = new QVBoxLayout;
-    exportColumn->setSpacing(0);
-    exportColumn->addWidget(Label1);
-    exportColumn->addWidget(Shape1);
-    exportColumn->addWidget(lblAuditClear);
-    exportColumn->addStretch();
-    auto *maintenanceColumn = new QVBoxLayout;
-    maintenanceColumn->setSpacing(0);
-    maintenanceColumn->addWidget(Label2);
-    maintenanceColumn->addWidget(Shape2);
-    grid->addLayout(exportColumn, 1, 0);
-    grid->addLayout(maintenanceColumn, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdReset);
-    buttons->addStretch();
-    buttons->addWidget(cmdAdd);
-    buttons->addStretch();
-    buttons->addWidget(cmdQuit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    setOpeningSize(this, 8445, 3615);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed window: every control at its place, the frames behind their boxes and titles.
+    placeInfoLabels();
+    place(Shape1, 420, 840, 3375, 1095);
+    place(Label1, 660, 720, 1215, 255);
+    place(chkExportData, 1440, 1080);
+    place(chkIncludeHead, 960, 1440);
+    place(Shape2, 4620, 840, 3375, 2055);
+    place(Label2, 4800, 720, 1695, 255);
+    int top = 1080;
+    for (QCheckBox *box : {chkDeleteRecords, chkRecalRecords, chkResetFlags, chkAudit, chkCompact}) {
+        place(box, 5160, top);
+        top += 360;
+    }
+    place(cmdReset, 120, 3000, 975, 375);
+    place(cmdAdd, 3735, 3000, 975, 375);
+    place(cmdQuit, 7320, 3000, 975, 375);
+    for (QWidget *title : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)}) {
+        title->setAutoFillBackground(true);
+        title->raise();
+    }
+    setFixedSize(twipsToPixels(8445), twipsToPixels(3615));
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
@@ -141,10 +151,18 @@ void frmExportChanges::Form_Load()
     RestoreFormPosition(this);
     ApplyScreenSettings(this);
     setWindowTitle(MaintainModelRun::caption());
-    lblRecentExport->setText(MaintainModelRun::recentExportText());
-    lblModel->setText(lblModel->text() + ": " + trimSpaces(session().strModelPath));
+    lblRecentExport->setText(breakablePath(MaintainModelRun::recentExportText()));
+    lblModel->setText(lblModel->text() + ": " + breakablePath(trimSpaces(session().strModelPath)));
     lblAuditClear->setText(MaintainModelRun::auditClearedText());
+    placeInfoLabels();
     chkIncludeHead->setEnabled(true);
+}
+
+void frmExportChanges::placeInfoLabels()
+{
+    place(lblModel, 120, 0, 3975, 615);
+    place(lblRecentExport, 4320, 0, 3975, 615);
+    place(lblAuditClear, 240, 2040, 3975, 255);
 }
 
 MaintainOptions frmExportChanges::options() const
@@ -169,8 +187,9 @@ void frmExportChanges::cmdAdd_Click()
     }
     setDefaultMousePointer();
     // The labels follow the settings that an export or an emptying has just written.
-    lblRecentExport->setText(MaintainModelRun::recentExportText());
+    lblRecentExport->setText(breakablePath(MaintainModelRun::recentExportText()));
     lblAuditClear->setText(MaintainModelRun::auditClearedText());
+    placeInfoLabels();
 }
 
 void frmExportChanges::cmdReset_Click()

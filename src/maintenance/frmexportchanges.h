@@ -50,6 +50,8 @@ private:
     void Form_Load();
     void cmdAdd_Click();
     void cmdReset_Click();
+    // The three information labels at their places, as tall as their texts need.
+    void placeInfoLabels();
 };
 
 } // namespace zerv

@@ -20,6 +20,7 @@ frmObjCatalogue::frmObjCatalogue(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmObjCatalogue"));
     setWindowTitle(QStringLiteral("Objective Catalogue Generator"));
+    setFixedBorder(this);
     chkCurrentCatalogue = makeCheckBox(QStringLiteral("chkCurrentCatalogue"), QStringLiteral("Objective Catalogue"));
     auto *reset = makeButton(QStringLiteral("cmdReset"), QStringLiteral("Reset"));
     auto *print = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));

@@ -62,6 +62,7 @@ frmObjective::frmObjective(QWidget *parent)
     : RecordWindow(session().rsObjectives, QStringLiteral("frmObjective"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Objectives"));
+    setFixedBorder(this);
     setIndexName(QStringLiteral("objective_name"));
 
     txtObjectiveName = makeLineEdit(QStringLiteral("txtObjectiveName"));
@@ -121,11 +122,14 @@ frmObjective::frmObjective(QWidget *parent)
     bindField(txtTarget, {QStringLiteral("Target"), FieldRule::AsIs}, QStringLiteral("No Action Plan Targets Held!"));
     bindField(txtCSF, {QStringLiteral("csf"), FieldRule::AsIs}, QStringLiteral("No Critical Success Factors Held!"));
 
-    // The record buttons: Add, Save, Edit, Cancel and Delete below the tabs; the navigation,
-    // Locate, Report, Docs and Close in a column on the right (outside a narrow window's frame).
+    // The record buttons below the tabs, a third of the way along: Save in Add's place, Cancel in
+    // Edit's, then Delete; the demonstration at the left. The navigation, Locate, Report and Docs in
+    // a column on the right (outside a narrow window's frame), Close under it in the record row.
     m_bottomRow = createButtonRow({"cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
+    m_bottomRow->setStretch(m_bottomRow->count() - 1, 2760);
     auto *movie = makeButton(QStringLiteral("cmdViewMovie"), QStringLiteral("Demo"));
     m_bottomRow->insertWidget(0, movie);
+    m_bottomRow->insertStretch(1, 2145);
     m_rightColumn = new QWidget;
     auto *column = new QVBoxLayout(m_rightColumn);
     column->setContentsMargins(0, 0, 0, 0);
@@ -134,14 +138,14 @@ frmObjective::frmObjective(QWidget *parent)
     column->addWidget(makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Report")));
     column->addWidget(makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs")));
     column->addStretch();
-    column->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Close")));
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(tabObjective, 1);
-    top->addWidget(m_rightColumn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(m_bottomRow);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(tabObjective, 0, 0);
+    layout->addWidget(m_rightColumn, 0, 1);
+    layout->addLayout(m_bottomRow, 1, 0);
+    layout->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Close"), this), 1, 1);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
     setOpeningSize(this, kFullWidthTwips, 6285);
 
     connect(button(QStringLiteral("cmdPrint")), &QAbstractButton::clicked, this, [this] { runTrapped([this] { printTab(); }); });
@@ -260,7 +264,8 @@ void frmObjective::afterLoad()
 void frmObjective::setNarrow()
 {
     setOpeningSize(this, kNarrowWidthTwips, 6285);
-    // Report, Docs and Close join the bottom row; the navigation column stays out of the frame.
+    // Report and Docs join the bottom row at its left, Close at its right; the navigation column
+    // stays out of the frame.
     const bool shown[] = {button(QStringLiteral("cmdPrint"))->isVisibleTo(this),
                           button(QStringLiteral("cmdDocument"))->isVisibleTo(this),
                           button(QStringLiteral("cmdQuit"))->isVisibleTo(this)};

@@ -14,6 +14,7 @@
 #include "platform/texttools.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmObjectiveCSF"));
     setWindowTitle(QStringLiteral("Objective CSF"));
+    setFixedBorder(this);
     txtObjectiveName = makeLineEdit(QStringLiteral("txtObjectiveName"));
     keepReadOnly(txtObjectiveName);
     txtCSFTitle = makeLineEdit(QStringLiteral("txtCSFTitle"), 200);
@@ -78,13 +80,24 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     dl->addRow(QStringLiteral("Actual Date In"), dtActualIn);
     tabCSF->addTab(dates, QStringLiteral("Key Dates"));
 
+    // Save stands in Add's place and Cancel in Edit's, framed with Delete; Quit stands apart at the right.
+    const auto make = [this](const char *name, const char *caption) {
+        return makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this);
+    };
+    auto *record = new QFrame;
+    record->setObjectName(QStringLiteral("shpRecordButtons"));
+    record->setStyleSheet(QStringLiteral("QFrame#shpRecordButtons { border: 1px solid darkblue; border-radius: 6px; }"));
+    auto *recordRow = new QHBoxLayout(record);
+    recordRow->setContentsMargins(6, 6, 6, 6);
+    recordRow->addWidget(sharedButtonPlace(make("cmdAdd", "&Add"), make("cmdSave", "&Save")));
+    recordRow->addWidget(sharedButtonPlace(make("cmdEdit", "&Edit"), make("cmdCancel", "&Cancel")));
+    recordRow->addWidget(make("cmdDelete", "&Delete"));
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const std::pair<const char *, const char *> names[] = {{"cmdAdd", "&Add"},       {"cmdSave", "&Save"},
-                                                           {"cmdEdit", "&Edit"},     {"cmdCancel", "&Cancel"},
-                                                           {"cmdDelete", "&Delete"}, {"cmdQuit", "&Quit"}};
-    for (const auto &[name, caption] : names)
-        buttons->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption)));
+    buttons->addStretch(1560);
+    buttons->addWidget(record);
+    buttons->addStretch(585);
+    buttons->addWidget(make("cmdQuit", "&Quit"));
+    buttons->addStretch(180);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Objective Title"), txtObjectiveName);
     form->addRow(QStringLiteral("Critical Success Factor Title"), txtCSFTitle);

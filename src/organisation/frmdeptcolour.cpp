@@ -49,8 +49,7 @@ frmDeptColour::frmDeptColour(QWidget *parent)
     cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);

@@ -164,6 +164,7 @@ frmDeptOrphan::frmDeptOrphan(QWidget *parent)
     setObjectName(QStringLiteral("frmDeptOrphan"));
     setFormTag(this, QStringLiteral("frmDeptOrphan"));
     setWindowTitle(QStringLiteral("Organisation Orphan Status"));
+    setFixedBorder(this);
     setOpeningSize(this, 7605, 6180);
     auto *layout = new QVBoxLayout(this);
     tabDept = new QTabWidget(this);

@@ -99,9 +99,8 @@ frmDeptObjShow::frmDeptObjShow(QWidget *parent)
     cmdEscape->setObjectName(QStringLiteral("cmdEscape"));
     row->addWidget(cmdTop);
     row->addStretch(1);
-    for (QWidget *b : {static_cast<QWidget *>(cmdAdd), static_cast<QWidget *>(cmdSave), static_cast<QWidget *>(cmdEdit),
-                       static_cast<QWidget *>(cmdCancel)})
-        row->addWidget(b);
+    row->addWidget(sharedButtonPlace(cmdAdd, cmdSave));
+    row->addWidget(sharedButtonPlace(cmdEdit, cmdCancel));
     row->addStretch(1);
     row->addWidget(cmdQuit);
     row->addWidget(cmdEscape);

@@ -89,8 +89,7 @@ void DeptView::buildFrame(QWidget *body, const QList<EnhancedButton *> &links)
     if (cboOrgLayer)
         head->addRow(QStringLiteral("Department Type"), cboOrgLayer);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addWidget(cmdPrint);
     for (EnhancedButton *b : links)
         buttons->addWidget(b);

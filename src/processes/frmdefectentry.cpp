@@ -181,7 +181,8 @@ frmEditDefect::frmEditDefect(QWidget *parent)
     cmdElevate = makeButton(QStringLiteral("cmdElevate"), QStringLiteral("Elevate"), this);
     cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Edit"), this);
     cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("Delete"), this);
-    buildLayout({cmdFMEA, cmdElevate, cmdSave, cmdAdd, cmdCancel, cmdDelete, cmdQuit});
+    // Save stands in Edit's place and Cancel in Delete's while the defect is edited.
+    buildLayout({cmdFMEA, cmdElevate, sharedButtonPlace(cmdAdd, cmdSave), sharedButtonPlace(cmdDelete, cmdCancel), cmdQuit});
     connect(cmdAdd, &QAbstractButton::clicked, this, [this] { edit(); });
     connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
     connect(cmdCancel, &QAbstractButton::clicked, this, [this] {

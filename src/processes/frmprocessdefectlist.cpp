@@ -123,8 +123,7 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     body->addLayout(grids, 2);
     body->addLayout(figures, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addWidget(cmdCancel);
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);

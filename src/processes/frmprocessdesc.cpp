@@ -45,6 +45,7 @@ frmProcessDesc::frmProcessDesc(QWidget *parent)
     setObjectName(QStringLiteral("frmProcessDesc"));
     setFormTag(this, QStringLiteral("frmProcessDesc"));
     setWindowTitle(QStringLiteral("Travonel, Process Support Files"));
+    setFixedBorder(this);
 
     auto *processPage = new QWidget;
     auto *processForm = new QFormLayout(processPage);
@@ -87,10 +88,9 @@ frmProcessDesc::frmProcessDesc(QWidget *parent)
     cmdEscape->setFixedSize(1, 1);
 
     auto *record = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(cmdAdd), static_cast<QWidget *>(cmdSave),
-                       static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdCancel),
-                       static_cast<QWidget *>(cmdDelete)})
-        record->addWidget(w);
+    record->addWidget(sharedButtonPlace(cmdAdd, cmdSave));
+    record->addWidget(sharedButtonPlace(cmdEdit, cmdCancel));
+    record->addWidget(cmdDelete);
     record->addStretch(1);
     record->addWidget(cmdEscape);
     record->addWidget(cmdQuit);

@@ -103,8 +103,7 @@ frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdPrint);
     buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);

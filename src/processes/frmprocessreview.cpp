@@ -69,8 +69,7 @@ frmProcessReview::frmProcessReview(QWidget *parent)
     cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     cmdQuit = makeButton(QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), this);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdCancel));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);

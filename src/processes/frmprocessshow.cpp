@@ -139,8 +139,7 @@ frmProcessShow::frmProcessShow(QWidget *parent)
                        static_cast<QWidget *>(cmdModel)})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);

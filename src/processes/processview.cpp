@@ -147,8 +147,7 @@ QHBoxLayout *ProcessView::editButtonRow(const QList<QWidget *> &tools, QWidget *
     for (QWidget *tool : tools)
         buttons->addWidget(tool);
     buttons->addStretch(1);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(save);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, save));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     return buttons;

@@ -156,7 +156,7 @@ void frmResourceTask::setToolTips()
 
 void frmResourceTask::loadView()
 {
-    placeWindow();
+    openBrowsing();
     setToolTips();
     try {
         const QString symbol = currencySymbol();

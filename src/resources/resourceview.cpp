@@ -67,9 +67,9 @@ void ResourceView::buildFrame(QWidget *body)
     auto *head = new QFormLayout;
     head->addRow(QStringLiteral("Resource Title"), txtResTitle);
     auto *buttons = new QHBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdDocument),
-                       static_cast<QWidget *>(cmdEdit), static_cast<QWidget *>(cmdSave)})
-        buttons->addWidget(b);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdDocument);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addStretch(1);
     buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);
@@ -78,8 +78,9 @@ void ResourceView::buildFrame(QWidget *body)
     layout->addLayout(buttons);
 }
 
-void ResourceView::placeWindow()
+void ResourceView::openBrowsing()
 {
+    showBrowseButtons();
     setWindowTitle(m_caption);
     setOpeningSize(this, m_twips.width(), m_twips.height());
     centreOnScreenUnlessChild(this);
@@ -156,7 +157,7 @@ void ResourceRowView::loadView()
 
 void ResourceRowView::loadResource(const QString &statusText)
 {
-    placeWindow();
+    openBrowsing();
     if (!statusText.isEmpty())
         SetTableStatus(statusText);
     try {

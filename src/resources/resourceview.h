@@ -47,8 +47,8 @@ protected:
     virtual QString resourceKey() const = 0;
     // Builds the frame around the window's own controls.
     void buildFrame(QWidget *body);
-    // Caption, size and place on loading.
-    void placeWindow();
+    // The load's first step: caption, size and place, and the browse buttons (Save only while editing).
+    void openBrowsing();
     void showFailure();
 
     QString leaveQuestion() const override { return {}; }

@@ -6,6 +6,8 @@
 #include "forms/recordtarget.h"
 #include "forms/recordview.h"
 #include "forms/recordwindow.h"
+#include "forms/screensettings.h"
+#include "forms/windowframe.h"
 #include "model/selection.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <optional>
@@ -373,6 +377,232 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
 
 using WindowSmokeTable = SampleWindowFixture;
+
+namespace {
+
+// --- Where the buttons stand, against the windows' designs.
+
+// A button's designed place: left and top in twips.
+struct DesignedPlace
+{
+    const char *button;
+    int left;
+    int top;
+};
+
+struct DesignedWindow
+{
+    const char *form;
+    QList<DesignedPlace> places;
+    bool exact = false; // a window of fixed size: each button at its place itself
+};
+
+// The windows whose designs give their buttons' places. Buttons given one place share it, one shown
+// at a time; buttons given one top stand in one row and buttons given one left in one column, in the
+// design's order.
+const QList<DesignedWindow> &designedWindows()
+{
+    static const QList<DesignedWindow> list = {
+        {"frmObjective",
+         {{"cmdTop", 8880, 1200}, {"cmdNext", 8880, 1680}, {"cmdPrevious", 8880, 2160}, {"cmdBottom", 8880, 2640},
+          {"cmdLocate", 8880, 3120}, {"cmdPrint", 8880, 3600}, {"cmdDocument", 8880, 4080}, {"cmdQuit", 8880, 5640},
+          {"cmdAdd", 2760, 5640}, {"cmdSave", 2760, 5640}, {"cmdEdit", 3840, 5640}, {"cmdCancel", 3840, 5640},
+          {"cmdDelete", 4920, 5640}}},
+        {"frmObjectiveCSF",
+         {{"cmdAdd", 1680, 5280}, {"cmdSave", 1680, 5280}, {"cmdEdit", 2760, 5280}, {"cmdCancel", 2760, 5280},
+          {"cmdDelete", 3840, 5280}, {"cmdQuit", 5400, 5280}}},
+        {"frmCommittee",
+         {{"cmdTop", 7680, 1080}, {"cmdNext", 7680, 1560}, {"cmdPrevious", 7680, 2040}, {"cmdBottom", 7680, 2520},
+          {"cmdLocate", 7680, 3000}, {"cmdQuit", 7680, 5160}, {"cmdAdd", 2640, 5160}, {"cmdSave", 2640, 5160},
+          {"cmdEdit", 3720, 5160}, {"cmdCancel", 3720, 5160}, {"cmdDelete", 4800, 5160}, {"cmdRestore", 240, 5160}}},
+        {"frmDeptObjShow",
+         {{"cmdTop", 120, 4920}, {"cmdAdd", 3960, 4920}, {"cmdSave", 3960, 4920}, {"cmdEdit", 5160, 4920},
+          {"cmdCancel", 5160, 4920}, {"cmdQuit", 8520, 4920}}},
+        {"frmZervOrg",
+         {{"cmdDraw", 3480, 6960}, {"cmdClear", 4440, 6960}, {"cmdSave", 5400, 6960}, {"cmdPrint", 6345, 6960},
+          {"cmdClip", 7290, 6960}, {"cmdQuit", 10560, 6960}}},
+        {"frmProcessShow",
+         {{"cmdPrint", 120, 6600}, {"cmdDocument", 720, 6600}, {"cmdModel", 1320, 6600}, {"cmdEdit", 3600, 6600},
+          {"cmdSave", 3600, 6600}, {"cmdQuit", 6960, 6600}}},
+        {"frmExportChanges", {{"cmdReset", 120, 3000}, {"cmdAdd", 3735, 3000}, {"cmdQuit", 7320, 3000}}, true},
+    };
+    return list;
+}
+
+// The windows whose designs put two buttons on one spot without giving places: each pair shares
+// one place.
+const QList<std::pair<const char *, QList<QPair<QString, QString>>>> &sharedSpots()
+{
+    static const QPair<QString, QString> addSave{"cmdAdd", "cmdSave"}, editCancel{"cmdEdit", "cmdCancel"},
+        editSave{"cmdEdit", "cmdSave"};
+    static const QList<std::pair<const char *, QList<QPair<QString, QString>>>> list = {
+        {"frmAnalysisGroup", {addSave, editCancel}},
+        {"frmCustomer", {addSave, editCancel}},
+        {"frmCustomerStatus", {addSave, editCancel}},
+        {"frmDeptSupp", {addSave, editCancel}},
+        {"frmInd", {addSave, editCancel}},
+        {"frmIndSupp", {addSave, editCancel}},
+        {"frmProcess", {addSave, editCancel}},
+        {"frmProcessDesc", {addSave, editCancel}},
+        {"frmProcessReportingFrequecy", {addSave, editCancel}},
+        {"frmProcessStatus2", {addSave, editCancel}},
+        {"frmResource", {addSave, editCancel}},
+        {"frmDept", {editSave}},
+        {"frmProcessDefectList", {editSave}},
+        {"frmProcessReview", {editCancel}},
+        {"frmProcessKeyDates", {{"cmdEdit", "cmdSave2"}}},
+        {"frmEditDefect", {{"cmdAdd", "cmdSave"}, {"cmdDelete", "cmdCancel"}}},
+    };
+    return list;
+}
+
+// The views with Edit and Save on one spot.
+const QStringList &editSaveViews()
+{
+    static const QStringList list = {
+        "frmCommitteeDescShow", "frmCommitteeShow", "frmCustDescription", "frmCustShow", "frmCustStatus",
+        "frmDeptAddress", "frmDeptColour", "frmDeptPest", "frmDeptProcessDescription", "frmDeptRelShow",
+        "frmDeptSWOT", "frmDeptShow", "frmDeptSwimLaneNotes", "frmKPIDataStatus", "frmKPILink", "frmKPIMethod",
+        "frmKPIScoreGuide", "frmKPITitleShow", "frmKPIValidation", "frmPorcessorShow", "frmProcessAudit",
+        "frmProcessDef", "frmProcessInput", "frmProcessKPI", "frmProcessObjective", "frmProcessRelShow",
+        "frmProcessSupplier", "frmResourceCosts", "frmResourceInventory",
+        "frmResourceQualifications", "frmResourceShow", "frmResourceSpecialSkills", "frmResourceTask"};
+    return list;
+}
+
+// Where a button stands in its window, shown or not (a hidden button keeps its place).
+QRect placeIn(QWidget *window, const QString &name)
+{
+    auto *b = window->findChild<QAbstractButton *>(name);
+    if (!b)
+        return {};
+    return QRect(b->mapTo(window, QPoint()), b->size());
+}
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QWidget *openForPlaces(const QString &form)
+{
+    QWidget *w = WindowRegistry::newWindow(form);
+    WindowRegistry::showWindow(w);
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void closeForPlaces(QWidget *w)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        delete frame;
+    else
+        delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// Each button stands where its window's design puts it: one place shared by two buttons is one
+// place on the screen; a designed row or column is a row or column in the same order; a fixed
+// window has its buttons at their places themselves.
+TEST_F(WindowSmokeTable, ButtonsStandWhereTheDesignPutsThem)
+{
+    window->resize(1600, 1000);
+    constexpr int kSlack = 2; // pixels: rounding of twips and of the style's frames
+    for (const DesignedWindow &d : designedWindows()) {
+        SCOPED_TRACE(d.form);
+        QWidget *w = openForPlaces(QString::fromLatin1(d.form));
+        ASSERT_NE(w, nullptr);
+        QHash<QString, QRect> at;
+        for (const DesignedPlace &p : d.places) {
+            at.insert(p.button, placeIn(w, p.button));
+            ASSERT_TRUE(at.value(p.button).isValid()) << p.button;
+        }
+        for (const DesignedPlace &a : d.places) {
+            const QRect ra = at.value(a.button);
+            if (d.exact) {
+                EXPECT_NEAR(ra.x(), twipsToPixels(a.left), kSlack) << a.button;
+                EXPECT_NEAR(ra.y(), twipsToPixels(a.top), kSlack) << a.button;
+            }
+            for (const DesignedPlace &b : d.places) {
+                const QRect rb = at.value(b.button);
+                const std::string pair = std::string(a.button) + " and " + b.button + ": " + qPrintable(describe(ra))
+                                         + " and " + qPrintable(describe(rb));
+                if (a.left == b.left && a.top == b.top) {
+                    EXPECT_EQ(ra, rb) << pair;
+                    continue;
+                }
+                if (a.top == b.top) {
+                    EXPECT_NEAR(ra.y(), rb.y(), kSlack) << "one row: " << pair;
+                    if (a.left < b.left)
+                        EXPECT_LT(ra.right(), rb.left()) << "in order: " << pair;
+                }
+                if (a.left == b.left) {
+                    EXPECT_NEAR(ra.x(), rb.x(), kSlack) << "one column: " << pair;
+                    if (a.top < b.top)
+                        EXPECT_LT(ra.bottom(), rb.top()) << "in order: " << pair;
+                }
+            }
+        }
+        closeForPlaces(w);
+    }
+}
+
+// Two buttons the design puts on one spot share it, whatever the window.
+TEST_F(WindowSmokeTable, PairsOnOneSpotShareIt)
+{
+    window->resize(1600, 1000);
+    QList<std::pair<QString, QList<QPair<QString, QString>>>> windows;
+    for (const auto &[form, pairs] : sharedSpots())
+        windows.append({QString::fromLatin1(form), pairs});
+    for (const QString &form : editSaveViews())
+        windows.append({form, {{"cmdEdit", "cmdSave"}}});
+    for (const auto &[form, pairs] : windows) {
+        SCOPED_TRACE(qPrintable(form));
+        QWidget *w = openForPlaces(form);
+        ASSERT_NE(w, nullptr);
+        for (const auto &[first, second] : pairs) {
+            const QRect a = placeIn(w, first);
+            ASSERT_TRUE(a.isValid()) << qPrintable(first);
+            EXPECT_EQ(a, placeIn(w, second)) << qPrintable(first + " and " + second);
+        }
+        closeForPlaces(w);
+    }
+}
+
+// Maintain Current Model is the size of its design with a fixed border: no pale strip beside it,
+// no minimise or maximise button, and the report, option and orphan windows the same.
+TEST_F(WindowSmokeTable, FixedWindowsHaveNoMinimiseOrMaximise)
+{
+    window->resize(1600, 1000);
+    QWidget *maintain = openForPlaces("frmExportChanges");
+    ASSERT_NE(maintain, nullptr);
+    EXPECT_EQ(maintain->size(), QSize(twipsToPixels(8445), twipsToPixels(3615)));
+    auto *frame = qobject_cast<QMdiSubWindow *>(maintain->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->contentsRect().size(), maintain->size()) << "a strip of frame beside the window";
+    closeForPlaces(maintain);
+    for (const char *form : {"frmExportChanges", "frmKPIPrint", "frmKPICatalogue", "frmKPIOrphan", "frmDeptOrphan",
+                             "frmProcessOrphan", "frmResourceOrphan", "frmObjectiveOrphan", "frmDeptPrint",
+                             "frmProcessPrint", "frmCustomerPrint", "frmCommitteePrint", "frmResourcePrint",
+                             "frmObjCatalogue", "frmObjective", "frmObjectiveCSF", "frmProcessDesc"}) {
+        SCOPED_TRACE(form);
+        QWidget *w = openForPlaces(QString::fromLatin1(form));
+        ASSERT_NE(w, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+        // A double click on the title bar maximises only a frame with a maximise button.
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(sub->width() / 2, 8), sub->mapToGlobal(QPointF(sub->width() / 2, 8)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sub, &click);
+        EXPECT_FALSE(sub->isMaximized());
+        closeForPlaces(w);
+    }
+}
+
 
 // The link and decision windows that the pads open with the keys of what was clicked take those
 // keys as the registered windows they are (the pads' own tests use stand-ins).

@@ -31,6 +31,12 @@ struct MaintainWindow : test::ExportTest
     }
 };
 
+// A label's text as read: the breaks a long path may take are no characters of it.
+QString shownText(const QLabel *label)
+{
+    return label->text().remove(QChar(0x200b));
+}
+
 } // namespace
 
 TEST_F(MaintainWindow, OpensOnceWithTheModelAndTheRememberedTexts)
@@ -39,7 +45,7 @@ TEST_F(MaintainWindow, OpensOnceWithTheModelAndTheRememberedTexts)
     auto *window = qobject_cast<frmExportChanges *>(WindowRegistry::openWindow("frmExportChanges"));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Travonel, maintain " + path);
-    EXPECT_EQ(window->lblModel->text(), "Export and re flagging will be carried out on: " + path);
+    EXPECT_EQ(shownText(window->lblModel), "Export and re flagging will be carried out on: " + path);
     EXPECT_EQ(window->lblRecentExport->text(), "Most recent export file: None");
     EXPECT_EQ(window->lblAuditClear->text(), "Audit Last cleared on 16/12/2026 10:00:00");
     for (const char *name : {"chkExportData", "chkIncludeHead", "chkDeleteRecords", "chkRecalRecords", "chkResetFlags",
@@ -74,7 +80,7 @@ TEST_F(MaintainWindow, CommitExportsAndShowsTheNewFile)
     window.cmdAdd->click();
     const QString file = Settings::value("Data", "MostRecentExport");
     ASSERT_TRUE(QFile::exists(file));
-    EXPECT_EQ(window.lblRecentExport->text(), "Most recent export file: " + file);
+    EXPECT_EQ(shownText(window.lblRecentExport), "Most recent export file: " + file);
     EXPECT_EQ(msgs.lastText(), "Your exported data has been stored in: " + file);
     EXPECT_TRUE(window.chkExportData->isChecked()); // the run leaves the options as they were
 }

@@ -90,7 +90,9 @@ QStringList cutTexts(QWidget *window)
     QCoreApplication::processEvents();
     QStringList out;
     const QWidget *outer = qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget() : window;
-    if (outer->width() < titleBarWidth(window))
+    // A fixed window of fixed size keeps its width and its title bar shortens the title.
+    const bool keepsWidth = hasFixedBorder(window) && window->minimumSize() == window->maximumSize();
+    if (outer->width() < titleBarWidth(window) && !keepsWidth)
         out.append(QStringLiteral("caption: ") + window->windowTitle());
     for (const QString &name : controlsOutOfSight(window))
         out.append(QStringLiteral("out of sight: ") + name);

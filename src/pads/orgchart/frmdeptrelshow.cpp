@@ -71,8 +71,7 @@ frmDeptRelShow::frmDeptRelShow(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdPrint);
     buttons->addStretch();
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdSave);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     buttons->addStretch();
     buttons->addWidget(cmdfrmPickQuit);
     layout->addLayout(buttons);

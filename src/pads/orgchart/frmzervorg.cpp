@@ -226,7 +226,8 @@ void frmZervOrg::buildControls()
     middle->addWidget(idoOrg, 1);
     middle->addLayout(right);
 
-    // Bottom: the layer switches, the demonstration and the command row.
+    // Bottom: the demonstration and the layer switches (two to a row) under the tree, the command
+    // row under the drawing and Close at the right, under the add buttons.
     auto *layers = new QGridLayout;
     Label2 = new QLabel(QStringLiteral("Model Layer Options"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -234,19 +235,21 @@ void frmZervOrg::buildControls()
     bold.setBold(true);
     Label2->setFont(bold);
     Label2->setAlignment(Qt::AlignCenter);
-    layers->addWidget(Label2, 0, 0, 1, 3);
+    layers->addWidget(Label2, 0, 0, 1, 2);
+    layers->setVerticalSpacing(2);
     int column = 0;
     for (const LayerSwitch &s : kSwitches) {
         auto *box = new QCheckBox(QString::fromLatin1(s.caption), this);
         box->setObjectName(QString::fromLatin1(s.box));
         m_boxes.insert(s.layer, box);
         EnhancedButton *show = makeButton(QString::fromLatin1(s.button), QString::fromLatin1(s.buttonCaption), this);
-        show->setFixedSize(twipsToPixels(255) + 6, twipsToPixels(255) + 6);
+        // As high as designed, so that four rows of switches fit under the tree.
+        show->setFixedSize(twipsToPixels(255) + 6, twipsToPixels(255) + 2);
         m_showButtons.insert(s.layer, show);
         auto *cell = new QHBoxLayout;
         cell->addWidget(show);
         cell->addWidget(box);
-        layers->addLayout(cell, 1 + column / 3, column % 3);
+        layers->addLayout(cell, 1 + column / 2, column % 2);
         ++column;
         connect(box, &QCheckBox::toggled, this, [this, layer = s.layer](bool on) { onLayerBox(layer, on); });
         connect(show, &QPushButton::clicked, this, [this, layer = s.layer] { toggleLayer(layer); });
@@ -258,16 +261,18 @@ void frmZervOrg::buildControls()
     movie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     bottom->addWidget(movie);
     bottom->addLayout(layers);
-    bottom->addStretch();
-    // The commands in two rows of three, so the switches and the commands share the pad's width.
-    auto *commands = new QGridLayout;
-    int place = 0;
+    auto *commands = new QHBoxLayout;
     for (const auto &[name, caption] : {std::pair{"cmdDraw", "Draw"}, {"cmdClear", "Clear"}, {"cmdSave", "&Save"},
-                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}, {"cmdQuit", "Close"}}) {
-        commands->addWidget(button(name, caption), place / 3, place % 3);
-        ++place;
-    }
-    bottom->addLayout(commands);
+                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}})
+        commands->addWidget(button(name, caption));
+    commands->addStretch();
+    commands->addWidget(button("cmdQuit", "Close"));
+    // The row stands level with the first row of switches, under their heading.
+    auto *commandArea = new QVBoxLayout;
+    commandArea->addSpacing(twipsToPixels(6960 - 6600));
+    commandArea->addLayout(commands);
+    commandArea->addStretch();
+    bottom->addLayout(commandArea, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);

@@ -63,8 +63,9 @@ frmPorcessorShow::frmPorcessorShow(QWidget *parent)
     texts->addWidget(txtInfluencingFactors, 1);
     auto *buttons = new QHBoxLayout;
     // Edit and Save share one place: only one of them shows.
-    for (EnhancedButton *b : {cmdfrmPickQuit, cmdPrint, cmdEdit, cmdSave})
+    for (EnhancedButton *b : {cmdfrmPickQuit, cmdPrint})
         buttons->addWidget(b);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grids, 1);
     layout->addLayout(form);

@@ -78,8 +78,10 @@ frmProcessSupplier::frmProcessSupplier(QWidget *parent)
     cmdSave = makeButton("cmdSave", "&Save", this);
     cmdDocument = makeButton("cmdDocument", "Docs", this);
     auto *buttons = new QHBoxLayout;
-    for (EnhancedButton *b : {cmdEMail, cmdURL, cmdDocument, cmdPrint, cmdEdit, cmdSave, cmdQuit})
+    for (EnhancedButton *b : {cmdEMail, cmdURL, cmdDocument, cmdPrint})
         buttons->addWidget(b);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
+    buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(tabSupplier, 1);

@@ -43,8 +43,10 @@ void LinkNotesWindow::layOut(const QList<QPair<QString, QWidget *>> &rows)
             InstallLongTextBox(box, [] { return false; });
     }
     auto *buttons = new QHBoxLayout;
-    for (EnhancedButton *b : {cmdPrint, cmdDocument, cmdEdit, cmdSave, cmdQuit})
-        buttons->addWidget(b);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdDocument);
+    buttons->addWidget(sharedButtonPlace(cmdEdit, cmdSave));
+    buttons->addWidget(cmdQuit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
