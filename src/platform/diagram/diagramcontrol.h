@@ -79,6 +79,14 @@ public:
     // for the same ends and class, and nullptr (nothing added) when an end is missing or both
     // ends are one symbol.
     DiagramLink *addLink(const DiagramLinkDef &def);
+    // Where a new symbol of the size can stand: `wanted` when no symbol covers any of it, else the
+    // nearest free place, looked for first in the part of the drawing on the screen. Never left of
+    // or above `wanted` and PlaceEdge, whichever is the smaller.
+    QPoint freePlace(const QPoint &wanted, const QSize &size) const;
+    // The user's moves, resizes and additions keep a symbol's left and top at least this: the
+    // drawing starts here, and the pads' saves pass over what lies left of it.
+    static constexpr int PlaceEdge = 1;
+
     // The symbol a link end names (see DiagramEndMatch); title and key symbols only when no
     // other symbol matches.
     DiagramSymbol *resolveLinkEnd(const QString &name, qint32 number,
@@ -226,6 +234,7 @@ private:
     void compactSymbols();
     void compactLinks();
     void growContent(const QRectF &rect);
+    bool placeIsFree(const QRect &rect) const;
     void updateSceneRect();
     void flushSceneRect();
     void scheduleSceneRect();
