@@ -11,6 +11,7 @@
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
+#include "pads/padshared.h"
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
@@ -267,6 +268,7 @@ void StrategyMapDrawing::clear()
     m_control->clear();
     lgEntCtr = 1;
     boolKeyDrawn = false;
+    changed = false;
 }
 
 void StrategyMapDrawing::generate(MapGenerator generator)
@@ -313,8 +315,10 @@ void StrategyMapDrawing::generate(MapGenerator generator)
             symbol.text = end.key;
             symbol.userName = end.key;
             symbol.userId = id;
-            symbol.left = int(x);
-            symbol.top = int(y);
+            // Beside what the map already shows, never over it.
+            const QPoint at = m_control->freePlace(QPoint(int(x), int(y)), QSize(80, def.height));
+            symbol.left = at.x();
+            symbol.top = at.y();
             symbol.width = 80;
             symbol.height = def.height;
             far = m_control->addSymbol(symbol);
@@ -374,7 +378,8 @@ void StrategyMapDrawing::addSymbol(const QString &className, int width, int heig
     def.top = int(top);
     def.width = width;
     def.height = height;
-    m_control->bringIntoView(m_control->addSymbol(def));
+    if (placePadSymbol(m_control, def))
+        changed = true;
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -416,8 +421,10 @@ void StrategyMapDrawing::EntityClick(int code)
         // Names an empty symbol from the picker; no choice leaves it unnamed.
         auto name = [&](const QString &kind, const QString &key) {
             const QString chosen = pick(kind, key, m_window);
-            if (!chosen.isEmpty() && symbol->isOnChart())
+            if (!chosen.isEmpty() && symbol->isOnChart()) {
                 symbol->setText(chosen);
+                changed = true;
+            }
             if (symbol->isOnChart())
                 symbol->setSelected(false);
         };
@@ -431,6 +438,7 @@ void StrategyMapDrawing::EntityClick(int code)
             if (chosen.isEmpty() || !symbol->isOnChart())
                 return;
             symbol->setText(chosen);
+            changed = true;
             if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) == QLatin1String("True")) {
                 const QString picture = trimSpaces(StrategyMapStore::perspectivePicture(keyWord));
                 const QString blank = QDir(programFolder()).filePath("ico/blank.gif");
@@ -587,25 +595,37 @@ void StrategyMapDrawing::RelationDeleted(DiagramLink *link)
     }
 }
 
-void StrategyMapDrawing::save()
+bool StrategyMapDrawing::save()
 {
     if (!session().isWritable())
-        return;
+        return false;
     QList<MapSymbolRow> symbols;
     for (DiagramSymbol *symbol : m_control->symbols())
         symbols.append({symbol->className(), symbol->text(), symbol->userId()});
     QList<MapLinkRow> links;
     QList<DiagramLink *> unsupported;
+    QStringList notKept;
     for (DiagramLink *link : m_control->links()) {
         const MapLinkRow row{link->source()->className(), link->source()->text(),
                              link->destination()->className(), link->destination()->text()};
-        if (StrategyMapStore::linkKind(row.sourceClass, row.destClass) == MapLinkKind::Unsupported) {
+        const MapLinkKind kind = StrategyMapStore::linkKind(row.sourceClass, row.destClass);
+        if (kind == MapLinkKind::Unsupported) {
             messageBox(kAppTitle,
                        "The link from " + trimSpaces(row.sourceText) + " to " + trimSpaces(row.destText)
                            + " is currently not supported and will be deleted!",
                        MessageButtons::Ok, MessageIcon::Information, m_window);
             unsupported.append(link);
             continue;
+        }
+        // A link the user drew (the map's own have ids) that no table holds stays on the map
+        // unsaved; the user hears which and why.
+        if (kind == MapLinkKind::Ignored && link->userId() == 0) {
+            const QString into = trimSpaces(row.destClass);
+            const QString why = into == QLatin1String("Objective") ? QStringLiteral("an objective")
+                                : into == QLatin1String("Customer") ? QStringLiteral("a customer")
+                                                                     : QStringLiteral("a symbol of this kind");
+            notKept << "The link from " + trimSpaces(row.sourceText) + " to " + trimSpaces(row.destText)
+                           + " was not saved: the model keeps no link drawn into " + why + ".";
         }
         links.append(row);
     }
@@ -625,8 +645,14 @@ void StrategyMapDrawing::save()
         QGuiApplication::restoreOverrideCursor();
         messageBox(kAppTitle, "The map could not be saved: " + e.message(), MessageButtons::Ok,
                    MessageIcon::Warning, m_window);
+        return false;
     }
     QGuiApplication::restoreOverrideCursor();
+    changed = false;
+    if (!notKept.isEmpty())
+        messageBox(kAppTitle, notKept.join(QStringLiteral("\r\n")), MessageButtons::Ok, MessageIcon::Information,
+                   m_window);
+    return true;
 }
 
 } // namespace zerv

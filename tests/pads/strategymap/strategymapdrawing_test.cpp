@@ -233,12 +233,14 @@ TEST_F(MapDrawingTest, ShowMyOnASupplierRunsTheDepartmentItems)
     EXPECT_EQ(control->selectedSymbolCount(), 0);
 }
 
-TEST_F(MapDrawingTest, AddSymbolItemsUseThePlacementPoint)
+TEST_F(MapDrawingTest, AddSymbolItemsUseThePlacementPointOrTheNearestFreePlace)
 {
     StrategyMapDrawing::globals().lgKPIPadID = 7;
     drawing->addSymbol("Objective", 80, 40);
     drawing->addSymbol("Objective", 80, 40);
-    EXPECT_EQ(placed(0), QStringList({" Objective 480,360", " Objective 480,360"}));
+    drawing->addSymbol("Objective", 80, 40);
+    // The second stands below the first, the third above it.
+    EXPECT_EQ(placed(0), QStringList({" Objective 480,360", " Objective 480,420", " Objective 480,300"}));
     EXPECT_EQ(control->symbols().first()->userName(), "7");
 }
 
