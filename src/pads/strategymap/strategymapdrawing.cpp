@@ -302,6 +302,19 @@ void StrategyMapDrawing::generate(MapGenerator generator)
                  m_window);
         return;
     }
+    // The block of rows of five never covers what the map already shows: as planned when that
+    // place is free, else moved on as a whole away from the symbol, past what stands there.
+    const qsizetype ends = rows.ends.size();
+    const QSize block(80 * int(qMin<qsizetype>(ends, 5)), 80 * int((ends - 1) / 5) + def.height);
+    const Qt::Edge away = def.dy < 0   ? Qt::TopEdge
+                          : def.dy > 0 ? Qt::BottomEdge
+                          : def.dx < 0 ? Qt::LeftEdge
+                                       : Qt::RightEdge;
+    const QPoint planned{int(x), int(y)};
+    const std::optional<QPoint> towards = m_control->freePlaceTowards(planned, block, away);
+    const QPoint at = towards ? *towards : m_control->freePlace(planned, block);
+    x = at.x();
+    y = at.y();
     int rowCount = 0;
     for (const MapFarEnd &end : std::as_const(rows.ends)) {
         // A far end already on the map lends its id to the new symbol.
@@ -315,10 +328,8 @@ void StrategyMapDrawing::generate(MapGenerator generator)
             symbol.text = end.key;
             symbol.userName = end.key;
             symbol.userId = id;
-            // Beside what the map already shows, never over it.
-            const QPoint at = m_control->freePlace(QPoint(int(x), int(y)), QSize(80, def.height));
-            symbol.left = at.x();
-            symbol.top = at.y();
+            symbol.left = int(x);
+            symbol.top = int(y);
             symbol.width = 80;
             symbol.height = def.height;
             far = m_control->addSymbol(symbol);

@@ -160,7 +160,7 @@ DiagramSymbol *DiagramControl::addSymbol(const DiagramSymbolDef &def)
     return symbol;
 }
 
-bool DiagramControl::placeIsFree(const QRect &rect) const
+bool DiagramControl::isPlaceFree(const QRect &rect) const
 {
     const QList<QGraphicsItem *> hits = m_scene->items(QRectF(rect), Qt::IntersectsItemBoundingRect);
     for (const QGraphicsItem *item : hits) {
@@ -171,10 +171,48 @@ bool DiagramControl::placeIsFree(const QRect &rect) const
     return true;
 }
 
+std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, const QSize &size,
+                                                        Qt::Edge towards) const
+{
+    const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
+    constexpr int Low = std::numeric_limits<qint16>::min();
+    constexpr int High = std::numeric_limits<qint16>::max();
+    QPoint at = wanted;
+    for (;;) {
+        const QRect rect(at, box);
+        if (rect.left() < Low || rect.top() < Low || rect.right() > High || rect.bottom() > High)
+            return std::nullopt;
+        // Past the farthest of what stands in the way.
+        bool blocked = false;
+        int past = towards == Qt::TopEdge || towards == Qt::LeftEdge ? High : Low;
+        const QList<QGraphicsItem *> hits = m_scene->items(QRectF(rect), Qt::IntersectsItemBoundingRect);
+        for (const QGraphicsItem *item : hits) {
+            if (item->type() != DiagramSymbol::Type || !item->isVisible())
+                continue;
+            const QRect bounds = static_cast<const DiagramSymbol *>(item)->bounds();
+            if (!bounds.intersects(rect))
+                continue;
+            blocked = true;
+            switch (towards) {
+            case Qt::TopEdge: past = qMin(past, bounds.top() - box.height()); break;
+            case Qt::BottomEdge: past = qMax(past, bounds.top() + bounds.height()); break;
+            case Qt::LeftEdge: past = qMin(past, bounds.left() - box.width()); break;
+            case Qt::RightEdge: past = qMax(past, bounds.left() + bounds.width()); break;
+            }
+        }
+        if (!blocked)
+            return at;
+        if (towards == Qt::TopEdge || towards == Qt::BottomEdge)
+            at.setY(past);
+        else
+            at.setX(past);
+    }
+}
+
 QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size) const
 {
     const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
-    if (placeIsFree(QRect(wanted, box)))
+    if (isPlaceFree(QRect(wanted, box)))
         return wanted;
     const int minLeft = qMin(wanted.x(), PlaceEdge);
     const int minTop = qMin(wanted.y(), PlaceEdge);
@@ -218,7 +256,7 @@ QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size) const
                     if (!visible.contains(place))
                         continue;
                 }
-                if (placeIsFree(place))
+                if (isPlaceFree(place))
                     return place.topLeft();
             }
             if (onScreen && reached && !inside)

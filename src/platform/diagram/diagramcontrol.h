@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGraphicsScene;
@@ -83,6 +84,11 @@ public:
     // nearest free place, looked for first in the part of the drawing on the screen. Never left of
     // or above `wanted` and PlaceEdge, whichever is the smaller.
     QPoint freePlace(const QPoint &wanted, const QSize &size) const;
+    // Whether no symbol covers any of the rectangle.
+    bool isPlaceFree(const QRect &rect) const;
+    // The nearest place from `wanted` towards the edge given where a rectangle of the size covers no
+    // symbol, each step passing what stood in the way; none within the 16 bits of a place.
+    std::optional<QPoint> freePlaceTowards(const QPoint &wanted, const QSize &size, Qt::Edge towards) const;
     // The user's moves, resizes and additions keep a symbol's left and top at least this: the
     // drawing starts here, and the pads' saves pass over what lies left of it.
     static constexpr int PlaceEdge = 1;
@@ -234,7 +240,6 @@ private:
     void compactSymbols();
     void compactLinks();
     void growContent(const QRectF &rect);
-    bool placeIsFree(const QRect &rect) const;
     void updateSceneRect();
     void flushSceneRect();
     void scheduleSceneRect();
