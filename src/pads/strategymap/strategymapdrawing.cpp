@@ -311,7 +311,12 @@ void StrategyMapDrawing::generate(MapGenerator generator)
                           : def.dx < 0 ? Qt::LeftEdge
                                        : Qt::RightEdge;
     const QPoint planned{int(x), int(y)};
-    const std::optional<QPoint> towards = m_control->freePlaceTowards(planned, block, away);
+    // Away first; where that runs out of room, the other ways round.
+    std::optional<QPoint> towards;
+    for (Qt::Edge way : {away, Qt::RightEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::TopEdge}) {
+        if (!towards)
+            towards = m_control->freePlaceTowards(planned, block, way);
+    }
     const QPoint at = towards ? *towards : m_control->freePlace(planned, block);
     x = at.x();
     y = at.y();

@@ -182,14 +182,14 @@ std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, con
         const QRect rect(at, box);
         if (rect.left() < Low || rect.top() < Low || rect.right() > High || rect.bottom() > High)
             return std::nullopt;
-        // Past the farthest of what stands in the way.
+        // Past the farthest of what stands in the way. The symbols are read directly: a block
+        // follows a batch of additions the scene's index has not taken in yet.
         bool blocked = false;
         int past = towards == Qt::TopEdge || towards == Qt::LeftEdge ? High : Low;
-        const QList<QGraphicsItem *> hits = m_scene->items(QRectF(rect), Qt::IntersectsItemBoundingRect);
-        for (const QGraphicsItem *item : hits) {
-            if (item->type() != DiagramSymbol::Type || !item->isVisible())
+        for (const DiagramSymbol *symbol : m_symbols) {
+            if (!symbol || !symbol->isVisible())
                 continue;
-            const QRect bounds = static_cast<const DiagramSymbol *>(item)->bounds();
+            const QRect bounds = symbol->bounds();
             if (!bounds.intersects(rect))
                 continue;
             blocked = true;

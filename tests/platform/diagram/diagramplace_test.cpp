@@ -102,4 +102,19 @@ TEST(DiagramPlaceTest, FreePlaceKeepsClearOfEverySymbolAndOnTheScreen)
     EXPECT_NE(atEdge, QPoint(1, 1));
 }
 
+TEST(DiagramPlaceTest, FreePlaceTowardsAnEdgePassesWhatStandsInTheWay)
+{
+    auto control = makeControl();
+    addBox(*control, "A", 1, 100, 100, QString(), "Generic Rectangle", 80, 80);
+    addBox(*control, "B", 2, 150, 200, QString(), "Generic Rectangle", 80, 80);
+    const QSize block(200, 100);
+    EXPECT_EQ(control->freePlaceTowards(QPoint(400, 100), block, Qt::BottomEdge), QPoint(400, 100)) << "free";
+    EXPECT_EQ(control->freePlaceTowards(QPoint(50, 90), block, Qt::BottomEdge), QPoint(50, 280));
+    EXPECT_EQ(control->freePlaceTowards(QPoint(50, 150), block, Qt::TopEdge), QPoint(50, 0));
+    EXPECT_EQ(control->freePlaceTowards(QPoint(50, 150), block, Qt::RightEdge), QPoint(230, 150));
+    // No room before the 16 bits of a place run out.
+    addBox(*control, "Edge", 3, 0, 32600, QString(), "Generic Rectangle", 400, 100);
+    EXPECT_EQ(control->freePlaceTowards(QPoint(0, 32550), block, Qt::BottomEdge), std::nullopt);
+}
+
 } // namespace
