@@ -71,6 +71,30 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
     return drawing->addSymbol(symbol);
 }
 
+DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def)
+{
+    const QPoint wanted(qMax(def.left, DiagramControl::PlaceEdge), qMax(def.top, DiagramControl::PlaceEdge));
+    QSize size(def.width, def.height);
+    if (size.width() < 0 || size.height() < 0) {
+        const QSize own = drawing->diagramPalette().symbolStyle(def.className)->size;
+        size = QSize(size.width() < 0 ? own.width() : size.width(), size.height() < 0 ? own.height() : size.height());
+    }
+    const QPoint at = drawing->freePlace(wanted, size);
+    def.left = at.x();
+    def.top = at.y();
+    DiagramSymbol *symbol = drawing->addSymbol(def);
+    drawing->bringIntoView(symbol);
+    return symbol;
+}
+
+void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed)
+{
+    QObject::connect(drawing, &DiagramControl::symbolMoved, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::linkDrawn, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::symbolAdded, pad, [changed] { changed(); });
+}
+
 void padZoomButton(DiagramControl *drawing, bool in)
 {
     drawing->zoom(in ? DiagramZoomIn : DiagramZoomOut, 5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/diagram/diagramtypes.h"
+
 #include <QHash>
 #include <QString>
 #include <QTreeWidget>
@@ -30,6 +32,16 @@ void applyScoreCardPadOptions(DiagramControl *drawing);
 // Adds a symbol of the class, text, user string and user id at top, left, width by height.
 DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, const QString &text,
                             const QString &userName, qint32 id, int top, int left, int width, int height);
+
+// Adds a symbol from one of a pad's add commands where nothing else stands: at its own place when
+// that is free, else at the nearest free place on the screen; never left of or above the drawing's
+// edge, where the saves pass over what stands. Brings it into view.
+DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def);
+
+// What a pad has not saved: `changed` runs for each move or resize, name typed over, link drawn and
+// symbol added through the control by the user. The pad calls it itself for the symbols its own
+// commands add or name. Close and Clear then ask through settlePadChanges.
+void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed);
 
 // A pad's zoom buttons: one step; zooming in brings the one selected symbol into view.
 void padZoomButton(DiagramControl *drawing, bool in);

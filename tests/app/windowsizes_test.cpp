@@ -220,7 +220,7 @@ TEST_F(WindowSizes, EveryPadOpensAtItsSizeCentredAndShowsWhatItsCommandsAdd)
         QCoreApplication::processEvents();
         ASSERT_GT(drawing->symbolCount(), before);
         DiagramSymbol *added = drawing->symbols().last();
-        EXPECT_TRUE(seen(drawing).contains(added->sceneBoundingRect()))
+        EXPECT_TRUE(seen(drawing).contains(QRectF(added->bounds())))
             << added->className().toStdString() << " at " << added->left() << "," << added->top();
         test::expectNothingCut(pad);
 

@@ -290,10 +290,7 @@ void frmZervOrg::buildControls()
     connect(idoOrg, &DiagramControl::zoomRequested, this, [this](int code) { m_drawing.zoomRequest(code); });
     connect(idoOrg, &DiagramControl::wheelTurned, this,
             [this](int delta, int keyState) { m_drawing.wheelTurned(delta, keyState); });
-    connect(idoOrg, &DiagramControl::symbolAdded, this, [this] {
-        ++m_drawing.lgOrgEntCtr;
-        m_changed = true;
-    });
+    connect(idoOrg, &DiagramControl::symbolAdded, this, [this] { ++m_drawing.lgOrgEntCtr; });
     for (const AddMember &m : kAddMembers)
         connect(m_buttons.value(QString::fromLatin1(m.button)), &QPushButton::clicked, this,
                 [this, name = QString::fromLatin1(m.button)] { addBelow(name); });
@@ -306,9 +303,7 @@ void frmZervOrg::buildControls()
     connect(idoOrg, &DiagramControl::linkClicked, this, &frmZervOrg::relationClick);
     connect(idoOrg, &DiagramControl::symbolDeleteRequested, this, &frmZervOrg::entityDeleteRequest);
     connect(idoOrg, &DiagramControl::linkDeleted, this, &frmZervOrg::relationDeleted);
-    for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
-        connect(idoOrg, edited, this, [this] { m_changed = true; });
-    connect(idoOrg, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
+    watchPadChanges(idoOrg, this, [this] { m_changed = true; });
     connect(pvtOrg, &PadTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             m_drawing.expandTreeNode(node);
@@ -610,11 +605,10 @@ void frmZervOrg::addBelow(const QString &buttonName)
     def.top = top;
     def.width = m->width;
     def.height = m->height;
-    DiagramSymbol *added = idoOrg->addSymbol(def);
+    DiagramSymbol *added = placePadSymbol(idoOrg, def);
     if (!added)
         return;
     m_changed = true;
-    idoOrg->bringIntoView(added);
     if (m->className == OrgClass::ISIT) {
         added->setGraphic(QDir(programFolder()).filePath(QStringLiteral("images/comp02.bmp")));
         added->setStretchBitmap(true);
@@ -644,10 +638,8 @@ void frmZervOrg::addTextNote()
     def.top = top;
     def.width = 240;
     def.height = 120;
-    if (DiagramSymbol *added = idoOrg->addSymbol(def)) {
+    if (placePadSymbol(idoOrg, def))
         m_changed = true;
-        idoOrg->bringIntoView(added);
-    }
 }
 
 void frmZervOrg::setLinkMode(const QString &className)

@@ -349,9 +349,7 @@ void frmProcessModel::buildControls()
     connect(idoProcess, &DiagramControl::symbolDeleteRequested, this, &frmProcessModel::entityDeleteRequest);
     connect(idoProcess, &DiagramControl::linkDeleted, this, &frmProcessModel::linkDeleted);
     connect(idoProcess, &DiagramControl::wheelTurned, this, &frmProcessModel::wheelTurned);
-    for (auto edited : {&DiagramControl::symbolMoved, &DiagramControl::symbolTextEdited})
-        connect(idoProcess, edited, this, [this] { m_changed = true; });
-    connect(idoProcess, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
+    watchPadChanges(idoProcess, this, [this] { m_changed = true; });
     connect(pvtOrg, &PadTree::nodeDoubleClicked, this, [this](QTreeWidgetItem *node, Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             fillTreeNode(node);
@@ -943,11 +941,10 @@ void frmProcessModel::placeSymbol(const QString &buttonName)
         def.top = top;
         def.width = button->width;
         def.height = button->height;
-        DiagramSymbol *symbol = idoProcess->addSymbol(def);
+        DiagramSymbol *symbol = placePadSymbol(idoProcess, def);
         if (!symbol)
             return;
         m_changed = true;
-        idoProcess->bringIntoView(symbol);
         const QString &cls = button->className;
         if (cls == ProcessClass::Store)
             m_drawing.applyFixedPicture(symbol, QStringLiteral("images/store.bmp"), std::nullopt);

@@ -171,6 +171,7 @@ void ProcessPadSaveStore::skipPlaceholder(const QString &text)
 bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &level)
 {
     m_skipped.clear();
+    m_offEdge.clear();
     m_unsaved.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
@@ -186,20 +187,44 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         if (symbol->userId() >= ProcessPadKeyUserId)
             continue;
         clean(symbol);
-        if (symbol->left() <= 0)
+        if (symbol->left() <= 0) {
+            // Left of the pad's edge: neither the symbol nor its links are saved.
+            if (savedByWalk(symbol)) {
+                m_unsaved.insert(symbol);
+                if (!isPlaceholder(symbol->text()))
+                    m_offEdge.insert(trimSpaces(symbol->text()));
+            }
             continue;
+        }
         saveSymbol(symbol, printOrder, renamed);
     }
     SaveProcessLevel(level);
     padrows::writeRows();
-    if (!m_skipped.isEmpty()) {
-        QStringList texts = m_skipped.values();
+    const auto listed = [](const QSet<QString> &set) {
+        QStringList texts = set.values();
         texts.sort();
+        return texts.join(QStringLiteral(", "));
+    };
+    if (!m_skipped.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Symbols still showing their placeholder text (%1) were not "
                                                       "saved: name them first.")
-                                           .arg(texts.join(QStringLiteral(", "))));
-    }
+                                           .arg(listed(m_skipped)));
+    if (!m_offEdge.isEmpty())
+        Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
+                                                      "their links: move them onto the pad first.")
+                                           .arg(listed(m_offEdge)));
     return renamed;
+}
+
+bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
+{
+    const QString cls = symbol->className();
+    if (cls == ProcessClass::Text)
+        return trimSpaces(symbol->userName()) != QLatin1String("NoModelling");
+    return isProcessClass(cls) || isKpiClass(cls) || cls == ProcessClass::TopProcess || cls == ProcessClass::Decision
+           || cls == ProcessClass::Document || cls == ProcessClass::Resource || cls == ProcessClass::Customer
+           || cls == ProcessClass::ISIT || cls == ProcessClass::LaneOwner || cls == ProcessClass::Store
+           || cls == ProcessClass::Stakeholder || cls == ProcessClass::Supplier;
 }
 
 void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)

@@ -3,6 +3,7 @@
 #include "pads/processmodel/processpadsave.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -77,6 +78,11 @@ public:
 
     // Whether the walk met a placeholder it did not save (said once per save).
     bool skippedPlaceholders() const { return !m_skipped.isEmpty(); }
+    // The names of the symbols the walk passed over for standing left of the pad's edge (said
+    // once per save); their links are not saved either.
+    QStringList offEdge() const { return m_offEdge.values(); }
+    // Whether the symbol walk writes symbols of its kind.
+    static bool savedByWalk(const DiagramSymbol *symbol);
 
     // Names are cut once, before they are sought or stored.
     static constexpr qsizetype ProcessNameLength = 200;
@@ -109,6 +115,7 @@ private:
 
     QString m_caption;
     QSet<QString> m_skipped;
+    QSet<QString> m_offEdge;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;

@@ -133,7 +133,6 @@ void frmIndOrg::buildControls()
     connect(idoIndOrg, &DiagramControl::symbolDeleteRequested, this, &frmIndOrg::entityDeleteRequest);
     // The two-symbol event: the link takes a running id.
     connect(idoIndOrg, &DiagramControl::linkDrawn, this, [this] { nextId(); });
-    connect(idoIndOrg, &DiagramControl::symbolMoved, this, [this] { m_changed = true; });
 }
 
 void frmIndOrg::SetToolTips()
@@ -480,7 +479,8 @@ void frmIndOrg::addDepartmentBox()
         if (!ScoreCardStore::hasDepartments())
             return;
         const qint32 id = nextId();
-        idoIndOrg->bringIntoView(addSymbol(kDeptClass, kPlaceholder, QString(), id, 480, 480, 80, 80));
+        // The box only chooses the card to draw: nothing to save yet.
+        placePadSymbol(idoIndOrg, {kDeptClass, kPlaceholder, QString(), id, 480, 480, 80, 80});
         m_deptBoxId = id;
         ShowCardButtons();
     } catch (const std::exception &) {
@@ -496,7 +496,7 @@ void frmIndOrg::addKpiSymbol(const QString &className)
 
 void frmIndOrg::addTextSymbol()
 {
-    idoIndOrg->bringIntoView(addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), nextId(), 1, 1, 120, 120));
+    placeSymbol(kTextClass, QStringLiteral("TEXT"), nextId(), 1, 1, 120, 120);
     setDefaultMousePointer();
 }
 

@@ -126,8 +126,6 @@ void frmKPIRel::buildControls()
     connect(idoKPIRel, &DiagramControl::symbolClicked, this, &frmKPIRel::entityClick);
     connect(idoKPIRel, &DiagramControl::linkClicked, this, &frmKPIRel::linkClick);
     connect(idoKPIRel, &DiagramControl::linkDeleted, this, &frmKPIRel::linkDeleted);
-    // What the save would write: the links the user draws.
-    connect(idoKPIRel, &DiagramControl::linkDrawn, this, [this] { m_changed = true; });
 }
 
 // --- Buttons
@@ -205,7 +203,7 @@ void frmKPIRel::addKpiSymbol(const QString &className)
 
 void frmKPIRel::addTextSymbol()
 {
-    drawing()->bringIntoView(addSymbol(kTextClass, QStringLiteral("TEXT"), QString(), 0, 1, 1, 80, 40));
+    placeSymbol(kTextClass, QStringLiteral("TEXT"), 0, 1, 1, 80, 40);
 }
 
 void frmKPIRel::DrawDiagramKey()

@@ -54,8 +54,7 @@ ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QW
     connect(cmdKPIText, &QPushButton::clicked, this, &ScoreCardPad::addTextSymbol);
     connect(m_drawing, &DiagramControl::zoomRequested, this, &ScoreCardPad::zoomRequest);
     connect(m_drawing, &DiagramControl::wheelTurned, this, &ScoreCardPad::wheelTurned);
-    // A name typed over is a change to save.
-    connect(m_drawing, &DiagramControl::symbolTextEdited, this, [this] { m_changed = true; });
+    watchPadChanges(m_drawing, this, [this] { m_changed = true; });
 }
 
 EnhancedButton *ScoreCardPad::padButton(const char *name, const char *caption)
@@ -143,9 +142,19 @@ bool ScoreCardPad::addBlankKpiSymbol(const QString &className, qint32 id)
         left = selected->left();
         top = qMin(selected->top() + 80, int(std::numeric_limits<qint16>::max()));
     }
-    // Where the user can see it, also below a symbol at the view's edge.
-    m_drawing->bringIntoView(addSymbol(className, QString(), QString(), id, top, left));
+    DiagramSymbolDef def{className, QString(), QString(), id, left, top, 80, 80};
+    if (placePadSymbol(m_drawing, def))
+        m_changed = true;
     return below;
+}
+
+DiagramSymbol *ScoreCardPad::placeSymbol(const QString &className, const QString &text, qint32 id, int top, int left,
+                                         int width, int height)
+{
+    DiagramSymbol *symbol = placePadSymbol(m_drawing, {className, text, QString(), id, left, top, width, height});
+    if (symbol)
+        m_changed = true;
+    return symbol;
 }
 
 DiagramSymbol *ScoreCardPad::rightClickedSymbol(int button) const

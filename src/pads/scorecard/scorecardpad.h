@@ -104,8 +104,13 @@ protected:
 
     DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 id,
                              int top, int left, int width = 80, int height = 80);
+    // Adds a symbol from one of the card's add commands, where nothing else stands (see
+    // placePadSymbol): a change to save.
+    DiagramSymbol *placeSymbol(const QString &className, const QString &text, qint32 id, int top, int left, int width,
+                               int height);
     // Adds a blank quadrant symbol of the class and id, 80 by 80: under the one selected symbol (80
-    // lower, within the 16 bits of a place), else at the top left. True when it went under one.
+    // lower, within the 16 bits of a place), else at the top left, or the nearest free place
+    // from there. True when it went under one.
     bool addBlankKpiSymbol(const QString &className, qint32 id);
     // What a right click acts on: the one selected symbol; none for another button.
     DiagramSymbol *rightClickedSymbol(int button) const;

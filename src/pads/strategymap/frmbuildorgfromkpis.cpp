@@ -12,6 +12,7 @@
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/modelsession.h"
+#include "pads/padshared.h"
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
@@ -180,6 +181,7 @@ void frmBuildOrgFromKPIs::buildControls()
     connect(idoKPIRel, &DiagramControl::linkDeleted, this,
             [this](DiagramLink *link) { m_drawing.RelationDeleted(link); });
     connect(idoKPIRel, &DiagramControl::wheelTurned, this, &frmBuildOrgFromKPIs::wheelTurned);
+    watchPadChanges(idoKPIRel, this, [this] { m_drawing.changed = true; });
     connect(idoKPIRel, &DiagramControl::zoomRequested, this, [this](int code) {
         code == DiagramZoomRequestIn ? zoomIn() : zoomOut();
     });
@@ -261,14 +263,23 @@ frmBuildOrgFromKPIs *frmBuildOrgFromKPIs::openMap()
 
 void frmBuildOrgFromKPIs::clearMap()
 {
+    if (!settleChanges())
+        return;
     m_drawing.clear();
 }
 
-void frmBuildOrgFromKPIs::saveMap()
+bool frmBuildOrgFromKPIs::saveMap()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_drawing.save();
+    const bool saved = m_drawing.save();
     QApplication::restoreOverrideCursor();
+    return saved;
+}
+
+bool frmBuildOrgFromKPIs::settleChanges()
+{
+    return settlePadChanges(m_drawing.changed, QStringLiteral("Do you want to save the changes to the map?"),
+                            [this] { return saveMap(); }, this);
 }
 
 bool frmBuildOrgFromKPIs::printMap(QPrinter &printer)
@@ -307,6 +318,8 @@ void frmBuildOrgFromKPIs::clip()
 
 void frmBuildOrgFromKPIs::closeMap()
 {
+    if (!settleChanges())
+        return;
     SetTableStatus(QStringLiteral("Current Table: "));
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->close();
@@ -316,6 +329,10 @@ void frmBuildOrgFromKPIs::closeMap()
 
 void frmBuildOrgFromKPIs::closeEvent(QCloseEvent *event)
 {
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
     SaveFormPosition(this);
     QWidget::closeEvent(event);
 }

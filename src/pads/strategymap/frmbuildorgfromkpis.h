@@ -31,8 +31,12 @@ public:
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
 
     // The commands behind the buttons.
+    // Clear and Quit ask first about what is not saved.
     void clearMap();
-    void saveMap();
+    bool saveMap();
+    // With unsaved changes asks whether to save them: true when the map may go on.
+    bool settleChanges();
+    bool hasUnsavedChanges() const { return m_drawing.changed; }
     void printCommand();
     bool printMap(QPrinter &printer);
     void clip();

@@ -11,6 +11,7 @@
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
+#include "pads/padshared.h"
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
@@ -267,6 +268,7 @@ void StrategyMapDrawing::clear()
     m_control->clear();
     lgEntCtr = 1;
     boolKeyDrawn = false;
+    changed = false;
 }
 
 void StrategyMapDrawing::generate(MapGenerator generator)
@@ -300,6 +302,24 @@ void StrategyMapDrawing::generate(MapGenerator generator)
                  m_window);
         return;
     }
+    // The block of rows of five never covers what the map already shows: as planned when that
+    // place is free, else moved on as a whole away from the symbol, past what stands there.
+    const qsizetype ends = rows.ends.size();
+    const QSize block(80 * int(qMin<qsizetype>(ends, 5)), 80 * int((ends - 1) / 5) + def.height);
+    const Qt::Edge away = def.dy < 0   ? Qt::TopEdge
+                          : def.dy > 0 ? Qt::BottomEdge
+                          : def.dx < 0 ? Qt::LeftEdge
+                                       : Qt::RightEdge;
+    const QPoint planned{int(x), int(y)};
+    // Away first; where that runs out of room, the other ways round.
+    std::optional<QPoint> towards;
+    for (Qt::Edge way : {away, Qt::RightEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::TopEdge}) {
+        if (!towards)
+            towards = m_control->freePlaceTowards(planned, block, way);
+    }
+    const QPoint at = towards ? *towards : m_control->freePlace(planned, block);
+    x = at.x();
+    y = at.y();
     int rowCount = 0;
     for (const MapFarEnd &end : std::as_const(rows.ends)) {
         // A far end already on the map lends its id to the new symbol.
@@ -374,7 +394,8 @@ void StrategyMapDrawing::addSymbol(const QString &className, int width, int heig
     def.top = int(top);
     def.width = width;
     def.height = height;
-    m_control->bringIntoView(m_control->addSymbol(def));
+    if (placePadSymbol(m_control, def))
+        changed = true;
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -416,8 +437,10 @@ void StrategyMapDrawing::EntityClick(int code)
         // Names an empty symbol from the picker; no choice leaves it unnamed.
         auto name = [&](const QString &kind, const QString &key) {
             const QString chosen = pick(kind, key, m_window);
-            if (!chosen.isEmpty() && symbol->isOnChart())
+            if (!chosen.isEmpty() && symbol->isOnChart()) {
                 symbol->setText(chosen);
+                changed = true;
+            }
             if (symbol->isOnChart())
                 symbol->setSelected(false);
         };
@@ -431,6 +454,7 @@ void StrategyMapDrawing::EntityClick(int code)
             if (chosen.isEmpty() || !symbol->isOnChart())
                 return;
             symbol->setText(chosen);
+            changed = true;
             if (trimSpaces(Settings::value("Data", "UseKPIBitMaps", "False")) == QLatin1String("True")) {
                 const QString picture = trimSpaces(StrategyMapStore::perspectivePicture(keyWord));
                 const QString blank = QDir(programFolder()).filePath("ico/blank.gif");
@@ -587,25 +611,37 @@ void StrategyMapDrawing::RelationDeleted(DiagramLink *link)
     }
 }
 
-void StrategyMapDrawing::save()
+bool StrategyMapDrawing::save()
 {
     if (!session().isWritable())
-        return;
+        return false;
     QList<MapSymbolRow> symbols;
     for (DiagramSymbol *symbol : m_control->symbols())
         symbols.append({symbol->className(), symbol->text(), symbol->userId()});
     QList<MapLinkRow> links;
     QList<DiagramLink *> unsupported;
+    QStringList notKept;
     for (DiagramLink *link : m_control->links()) {
         const MapLinkRow row{link->source()->className(), link->source()->text(),
                              link->destination()->className(), link->destination()->text()};
-        if (StrategyMapStore::linkKind(row.sourceClass, row.destClass) == MapLinkKind::Unsupported) {
+        const MapLinkKind kind = StrategyMapStore::linkKind(row.sourceClass, row.destClass);
+        if (kind == MapLinkKind::Unsupported) {
             messageBox(kAppTitle,
                        "The link from " + trimSpaces(row.sourceText) + " to " + trimSpaces(row.destText)
                            + " is currently not supported and will be deleted!",
                        MessageButtons::Ok, MessageIcon::Information, m_window);
             unsupported.append(link);
             continue;
+        }
+        // A link the user drew (the map's own have ids) that no table holds stays on the map
+        // unsaved; the user hears which and why.
+        if (kind == MapLinkKind::Ignored && link->userId() == 0) {
+            const QString into = trimSpaces(row.destClass);
+            const QString why = into == QLatin1String("Objective") ? QStringLiteral("an objective")
+                                : into == QLatin1String("Customer") ? QStringLiteral("a customer")
+                                                                     : QStringLiteral("a symbol of this kind");
+            notKept << "The link from " + trimSpaces(row.sourceText) + " to " + trimSpaces(row.destText)
+                           + " was not saved: the model keeps no link drawn into " + why + ".";
         }
         links.append(row);
     }
@@ -625,8 +661,14 @@ void StrategyMapDrawing::save()
         QGuiApplication::restoreOverrideCursor();
         messageBox(kAppTitle, "The map could not be saved: " + e.message(), MessageButtons::Ok,
                    MessageIcon::Warning, m_window);
+        return false;
     }
     QGuiApplication::restoreOverrideCursor();
+    changed = false;
+    if (!notKept.isEmpty())
+        messageBox(kAppTitle, notKept.join(QStringLiteral("\r\n")), MessageButtons::Ok, MessageIcon::Information,
+                   m_window);
+    return true;
 }
 
 } // namespace zerv

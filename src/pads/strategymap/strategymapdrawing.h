@@ -40,6 +40,8 @@ public:
     QString strKeyDept;
     bool boolKeyDrawn = false;
     bool boolClearingLinks = false;
+    // Symbols added or named, moves, renames and links drawn since the last save or clear.
+    bool changed = false;
 
     // The window's option boxes.
     bool clearRelationships = false;   // chkClearRels
@@ -62,7 +64,8 @@ public:
     // A "Show My" item: runs the generators when the selected symbol's class is accepted, then
     // clears the selection.
     void showMy(const QStringList &acceptedClasses, const QList<MapGenerator> &generators);
-    // An add-symbol item: a new empty symbol at the current placement point.
+    // An add-symbol item: a new empty symbol at the current placement point, or the nearest free
+    // place from there.
     void addSymbol(const QString &className, int width, int height);
 
     // The control's events.
@@ -73,8 +76,10 @@ public:
     void EntityAdded();
     void RelationDeleted(DiagramLink *link);
 
-    // Writes the map into the model; unsupported links are reported and leave the drawing.
-    void save();
+    // Writes the map into the model; unsupported links are reported and leave the drawing, links
+    // the user drew that the model keeps no row for are reported and stay. True when it was
+    // written.
+    bool save();
 
     // How a symbol is named from the model: the picker's choice for (kind, key), empty for none.
     using Picker = std::function<QString(const QString &kind, const QString &key)>;

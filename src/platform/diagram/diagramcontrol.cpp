@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zerv {
 
@@ -157,6 +158,120 @@ DiagramSymbol *DiagramControl::addSymbol(const DiagramSymbolDef &def)
     m_scene->addItem(symbol);
     growContent(QRectF(symbol->bounds()));
     return symbol;
+}
+
+bool DiagramControl::isPlaceFree(const QRect &rect) const
+{
+    const QList<QGraphicsItem *> hits = m_scene->items(QRectF(rect), Qt::IntersectsItemBoundingRect);
+    for (const QGraphicsItem *item : hits) {
+        if (item->type() == DiagramSymbol::Type && item->isVisible()
+            && static_cast<const DiagramSymbol *>(item)->bounds().intersects(rect))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, const QSize &size,
+                                                        Qt::Edge towards) const
+{
+    const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
+    constexpr int Low = std::numeric_limits<qint16>::min();
+    constexpr int High = std::numeric_limits<qint16>::max();
+    QPoint at = wanted;
+    for (;;) {
+        const QRect rect(at, box);
+        if (rect.left() < Low || rect.top() < Low || rect.right() > High || rect.bottom() > High)
+            return std::nullopt;
+        // Past the farthest of what stands in the way. The symbols are read directly: a block
+        // follows a batch of additions the scene's index has not taken in yet.
+        bool blocked = false;
+        int past = towards == Qt::TopEdge || towards == Qt::LeftEdge ? High : Low;
+        for (const DiagramSymbol *symbol : m_symbols) {
+            if (!symbol || !symbol->isVisible())
+                continue;
+            const QRect bounds = symbol->bounds();
+            if (!bounds.intersects(rect))
+                continue;
+            blocked = true;
+            switch (towards) {
+            case Qt::TopEdge: past = qMin(past, bounds.top() - box.height()); break;
+            case Qt::BottomEdge: past = qMax(past, bounds.top() + bounds.height()); break;
+            case Qt::LeftEdge: past = qMin(past, bounds.left() - box.width()); break;
+            case Qt::RightEdge: past = qMax(past, bounds.left() + bounds.width()); break;
+            }
+        }
+        if (!blocked)
+            return at;
+        if (towards == Qt::TopEdge || towards == Qt::BottomEdge)
+            at.setY(past);
+        else
+            at.setX(past);
+    }
+}
+
+QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size) const
+{
+    const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
+    if (isPlaceFree(QRect(wanted, box)))
+        return wanted;
+    const int minLeft = qMin(wanted.x(), PlaceEdge);
+    const int minTop = qMin(wanted.y(), PlaceEdge);
+    const int maxLeft = std::numeric_limits<qint16>::max() - box.width();
+    const int maxTop = std::numeric_limits<qint16>::max() - box.height();
+    // Places a symbol's size and a gap apart, ring by ring around the one wanted, nearest first.
+    constexpr int Gap = 20;
+    constexpr int MaxRings = 64;
+    const int stepX = box.width() + Gap;
+    const int stepY = box.height() + Gap;
+    const QRectF seen = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
+    const QRect visible = seen.toAlignedRect();
+    const auto search = [&](bool onScreen) -> std::optional<QPoint> {
+        bool reached = false;
+        for (int ring = 1; ring <= MaxRings; ++ring) {
+            QList<QPoint> steps;
+            for (int j = -ring; j <= ring; ++j) {
+                for (int i = -ring; i <= ring; ++i) {
+                    if (qMax(std::abs(i), std::abs(j)) == ring)
+                        steps.append(QPoint(i, j));
+                }
+            }
+            std::stable_sort(steps.begin(), steps.end(), [&](const QPoint &a, const QPoint &b) {
+                const qint64 da = qint64(a.x() * stepX) * (a.x() * stepX) + qint64(a.y() * stepY) * (a.y() * stepY);
+                const qint64 db = qint64(b.x() * stepX) * (b.x() * stepX) + qint64(b.y() * stepY) * (b.y() * stepY);
+                if (da != db)
+                    return da < db;
+                // Equally near: below, then right, left and above.
+                return a.y() != b.y() ? a.y() > b.y() : a.x() > b.x();
+            });
+            bool inside = false;
+            for (const QPoint &step : std::as_const(steps)) {
+                const QRect place(wanted.x() + step.x() * stepX, wanted.y() + step.y() * stepY, box.width(),
+                                  box.height());
+                if (place.left() < minLeft || place.top() < minTop || place.left() > maxLeft || place.top() > maxTop)
+                    continue;
+                if (onScreen) {
+                    if (!visible.intersects(place))
+                        continue;
+                    inside = true;
+                    if (!visible.contains(place))
+                        continue;
+                }
+                if (isPlaceFree(place))
+                    return place.topLeft();
+            }
+            if (onScreen && reached && !inside)
+                break; // the rings have left the screen
+            reached = reached || inside;
+        }
+        return std::nullopt;
+    };
+    if (visible.width() >= box.width() && visible.height() >= box.height()) {
+        if (const std::optional<QPoint> place = search(true))
+            return *place;
+    }
+    if (const std::optional<QPoint> place = search(false))
+        return *place;
+    return wanted;
 }
 
 DiagramSymbol *DiagramControl::resolveLinkEnd(const QString &name, qint32 number,
@@ -758,8 +873,8 @@ DiagramSymbol *DiagramControl::userAddSymbol(const QPointF &scenePos)
     const QSize size = m_palette.symbolStyle(m_userSymbolClass)->size;
     DiagramSymbolDef def;
     def.className = m_userSymbolClass;
-    def.left = qRound(scenePos.x() - size.width() / 2.0);
-    def.top = qRound(scenePos.y() - size.height() / 2.0);
+    def.left = qMax(PlaceEdge, qRound(scenePos.x() - size.width() / 2.0));
+    def.top = qMax(PlaceEdge, qRound(scenePos.y() - size.height() / 2.0));
     DiagramSymbol *symbol = addSymbol(def);
     RemovalHold hold(this);
     m_scene->clearSelection();
@@ -871,16 +986,25 @@ void DiagramControl::flushSceneRect()
 void DiagramControl::updateSceneRect()
 {
     m_sceneRectPending = false;
+    // The drawing starts at its origin, which the view shows at its top left; only what is drawn
+    // left of or above it (or an origin set there) widens it that way.
     QRectF rect = QRectF(0, 0, 1, 1);
     if (!m_content.isNull())
         rect |= m_content;
-    rect.adjust(-ContentMargin, -ContentMargin, ContentMargin, ContentMargin);
+    rect.adjust(rect.left() < 0 ? -ContentMargin : 0, rect.top() < 0 ? -ContentMargin : 0, ContentMargin,
+                ContentMargin);
     if (!m_originRoom.isNull())
         rect |= m_originRoom;
-    // What is on the screen stays reachable, so that a new rect never makes the view jump.
+    // What is on the screen stays reachable right and below, so that a new rect never makes the
+    // view jump there; a view zoomed out past the drawing's start does not widen it.
     const QRectF visible = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
-    if (m_view->sceneRect().isValid() && visible.isValid())
-        rect |= visible.intersected(m_view->sceneRect());
+    if (m_view->sceneRect().isValid() && visible.isValid()) {
+        QRectF kept = visible.intersected(m_view->sceneRect());
+        kept.setLeft(qMax(kept.left(), rect.left()));
+        kept.setTop(qMax(kept.top(), rect.top()));
+        if (kept.isValid())
+            rect |= kept;
+    }
     if (rect != m_view->sceneRect())
         m_view->setSceneRect(rect);
 }

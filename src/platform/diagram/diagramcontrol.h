@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGraphicsScene;
@@ -79,6 +80,19 @@ public:
     // for the same ends and class, and nullptr (nothing added) when an end is missing or both
     // ends are one symbol.
     DiagramLink *addLink(const DiagramLinkDef &def);
+    // Where a new symbol of the size can stand: `wanted` when no symbol covers any of it, else the
+    // nearest free place, looked for first in the part of the drawing on the screen. Never left of
+    // or above `wanted` and PlaceEdge, whichever is the smaller.
+    QPoint freePlace(const QPoint &wanted, const QSize &size) const;
+    // Whether no symbol covers any of the rectangle.
+    bool isPlaceFree(const QRect &rect) const;
+    // The nearest place from `wanted` towards the edge given where a rectangle of the size covers no
+    // symbol, each step passing what stood in the way; none within the 16 bits of a place.
+    std::optional<QPoint> freePlaceTowards(const QPoint &wanted, const QSize &size, Qt::Edge towards) const;
+    // The user's moves, resizes and additions keep a symbol's left and top at least this: the
+    // drawing starts here, and the pads' saves pass over what lies left of it.
+    static constexpr int PlaceEdge = 1;
+
     // The symbol a link end names (see DiagramEndMatch); title and key symbols only when no
     // other symbol matches.
     DiagramSymbol *resolveLinkEnd(const QString &name, qint32 number,

@@ -337,6 +337,11 @@ QRect DiagramView::resizedRect(const QPointF &scenePos) const
     case 7: left += delta.x(); break;
     default: break;
     }
+    // An edge dragged past the drawing's start stops there.
+    if (left != m_resizeStart.left())
+        left = qMax(left, qMin(DiagramControl::PlaceEdge, m_resizeStart.left()));
+    if (top != m_resizeStart.top())
+        top = qMax(top, qMin(DiagramControl::PlaceEdge, m_resizeStart.top()));
     // The edge held keeps a minimum size instead of crossing over the other.
     if (right - left < MinSymbolSize) {
         if (m_handle == 0 || m_handle == 6 || m_handle == 7)
@@ -374,9 +379,18 @@ void DiagramView::mouseMoveEvent(QMouseEvent *event)
             m_moveStart.append({symbol, QPoint(symbol->left(), symbol->top())});
         [[fallthrough]];
     case Gesture::Moving: {
-        const QPoint delta = (scenePos - m_pressScene).toPoint();
+        // Symbols stop at the drawing's left and top edge, keeping their places among each other;
+        // one that stood beyond it comes back to it.
+        QPoint delta = (scenePos - m_pressScene).toPoint();
+        for (const auto &entry : std::as_const(m_moveStart)) {
+            if (entry.second.x() >= DiagramControl::PlaceEdge)
+                delta.setX(qMax(delta.x(), DiagramControl::PlaceEdge - entry.second.x()));
+            if (entry.second.y() >= DiagramControl::PlaceEdge)
+                delta.setY(qMax(delta.y(), DiagramControl::PlaceEdge - entry.second.y()));
+        }
         for (const auto &entry : std::as_const(m_moveStart))
-            entry.first->moveTo(entry.second.x() + delta.x(), entry.second.y() + delta.y());
+            entry.first->moveTo(qMax(DiagramControl::PlaceEdge, entry.second.x() + delta.x()),
+                                qMax(DiagramControl::PlaceEdge, entry.second.y() + delta.y()));
         break;
     }
     case Gesture::Resizing: {

@@ -110,22 +110,33 @@ TEST_F(OrgEditTest, AddButtonsPlaceTheirSymbolBelowTheHighlightedOne)
 
         DiagramSymbol *works = select(pad, "Works");
         counter = pad.drawing().lgOrgEntCtr;
+        // Below it when that place is free, else the nearest free place: never over another.
+        const QRect below(works->left(), works->top() + 80, c.width, c.height);
+        bool free = true;
+        for (DiagramSymbol *s : pad.chart()->symbols())
+            free = free && !s->bounds().intersects(below);
         pad.addBelow(c.button);
         DiagramSymbol *added = pad.chart()->symbols().last();
         EXPECT_EQ(added->className(), c.className);
         EXPECT_EQ(added->text(), c.text);
         EXPECT_EQ(added->userName(), "");
         EXPECT_EQ(added->userId(), counter + c.step);
-        EXPECT_EQ(added->bounds(), QRect(works->left(), works->top() + 80, c.width, c.height));
+        EXPECT_EQ(added->bounds().size(), QSize(c.width, c.height));
+        if (free)
+            EXPECT_EQ(added->bounds(), below);
+        for (DiagramSymbol *s : pad.chart()->symbols())
+            EXPECT_TRUE(s == added || !s->bounds().intersects(added->bounds())) << qPrintable(s->text());
     }
     EXPECT_TRUE(pad.hasUnsavedChanges());
 
-    // The text note goes to 1,1 with nothing highlighted, and shows no note.
+    // The text note goes to 1,1 with nothing highlighted, where nothing else stands, and shows no
+    // note.
     pad.chart()->deselectAll();
     msgs.clear();
     pad.addTextNote();
     EXPECT_TRUE(msgs.seen().isEmpty());
-    EXPECT_EQ(pad.chart()->symbols().last()->bounds(), QRect(1, 1, 240, 120));
+    // 1,1 is taken by the chart: the nearest free place below it.
+    EXPECT_EQ(pad.chart()->symbols().last()->bounds(), QRect(1, 141, 240, 120));
 
     click(pad, "cmdAddInformal");
     EXPECT_EQ(pad.chart()->userLinkClass(), "Internal Comms");

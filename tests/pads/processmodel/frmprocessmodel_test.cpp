@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -192,8 +193,9 @@ TEST_F(ProcessPadWindow, SymbolButtonsPlaceBySelectionWithFreshKeys)
     pad->placeSymbol("cmdCustomer");
     DiagramSymbol *customer = c->symbols().last();
     EXPECT_EQ(QString("%1,%2 %3").arg(customer->left()).arg(customer->top()).arg(customer->userId()), "1,81 12");
+    // A text 160 below the resource would cover Cut: it goes to the nearest free place below.
     pad->placeSymbol("cmdText");
-    EXPECT_EQ(c->symbols().last()->top(), 161);
+    EXPECT_EQ(c->symbols().last()->bounds().topLeft(), QPoint(1, 261));
     EXPECT_EQ(c->symbols().last()->userName(), "13");
     // A decision key the model already holds (also marked "D") is not taken again.
     pad->drawing().lngUserID = 9;
@@ -676,6 +678,101 @@ TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
                    "Finish' OR dest_entity = 'Oil and Wax Finish') AND recstate <> 'D'"),
               QStringList{"0"});
     EXPECT_GT(db.scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = 'FlagDel'").toInt(), 0);
+}
+
+} // namespace zerv::test
+
+namespace zerv::test {
+
+// A pad from the menu opens at the drawing's origin. A process the user drags past its left edge
+// stops at the edge and is saved with its link; one that still stands left of the edge (drawn
+// there by the program) is passed over with its links, and the user is told which.
+TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
+    frmProcessModel::setProcessChooser([&](const QString &, const QString &, bool, QWidget *) { return top; });
+    const auto cleanUp = qScopeGuard([] {
+        frmProcessModel::setDepartmentChooser({});
+        frmProcessModel::setProcessChooser({});
+    });
+    menus->action("mnuProcessPad")->trigger();
+    frmProcessModel *pad = child<frmProcessModel>();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *c = pad->pad();
+    const auto on = [&](const QString &text) -> DiagramSymbol * {
+        for (DiagramSymbol *s : c->symbols()) {
+            if (s->text() == text)
+                return s;
+        }
+        return nullptr;
+    };
+    pad->button("cmdDept")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c->horizontalOrigin(), 0);
+    EXPECT_EQ(c->verticalOrigin(), 0);
+    c->deselectAll();
+    on("Top Process")->setSelected(true);
+    pad->symbolClicked(on("Top Process"), DiagramRightButton);
+    ASSERT_NE(on("Inspect and Pack"), nullptr);
+
+    // Two new processes from the button, side by side where nothing stood.
+    const auto add = [&](const QString &name) {
+        c->deselectAll();
+        pad->button("cmdProcess2")->click();
+        DiagramSymbol *s = c->symbols().last();
+        s->setText(name);
+        return s;
+    };
+    DiagramSymbol *stain = add("Stain Frames");
+    DiagramSymbol *sand = add("Sand Frames");
+    EXPECT_FALSE(stain->bounds().intersects(sand->bounds()));
+
+    // The user drags Stain Frames far past the left edge: it stops there.
+    stain->moveTo(200, 700);
+    c->bringIntoView(stain);
+    QCoreApplication::processEvents();
+    QWidget *viewport = c->view()->viewport();
+    const QPoint from = c->view()->mapFromScene(QRectF(stain->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(viewport, from - QPoint(150 * i, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from - QPoint(600, 0));
+    EXPECT_EQ(stain->left(), DiagramControl::PlaceEdge);
+    // Sand Frames stands beyond the edge as a program might draw it.
+    sand->moveTo(-40, 900);
+    const auto link = [&](DiagramSymbol *from, DiagramSymbol *to) {
+        DiagramLinkDef def;
+        def.className = "Generic Relation";
+        def.source.symbol = from;
+        def.destination.symbol = to;
+        ASSERT_NE(c->addLink(def), nullptr);
+    };
+    link(stain, on("Inspect and Pack"));
+    link(sand, stain);
+    link(sand, on("Inspect and Pack"));
+
+    msgs.clear();
+    pad->button("cmdSave")->click();
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(), "Symbols left of the pad's edge (Sand Frames) were not saved, nor their links: move "
+                               "them onto the pad first.");
+    Database &db = *session().dbModel;
+    EXPECT_EQ(db.scalar("SELECT coord_x FROM dept_process WHERE process_name = 'Stain Frames' AND parent_process = ?",
+                        {top})
+                  .toInt(),
+              DiagramControl::PlaceEdge);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM process_relations WHERE parent_process = ? AND source_entity = 'Stain "
+                        "Frames' AND dest_entity = 'Inspect and Pack'",
+                        {top})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM process WHERE process_name = 'Sand Frames'").toInt(), 0);
+    // No link row names an end the save did not keep.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM process_relations WHERE source_entity = 'Sand Frames' OR dest_entity = "
+                        "'Sand Frames'")
+                  .toInt(),
+              0);
 }
 
 } // namespace zerv::test

@@ -135,7 +135,7 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     EXPECT_EQ(listed, QStringList({"Gone", "Margin"})) << "live KPIs of the Economic quadrant";
     EXPECT_EQ(margin->text(), "Margin");
     EXPECT_EQ(margin->userName(), "");
-    EXPECT_FALSE(w->hasUnsavedChanges()) << "the picker offers KPIs the model holds";
+    EXPECT_TRUE(w->hasUnsavedChanges()) << "the symbol added is a change to save, whatever it is named";
     EXPECT_EQ(w->entityCounter(), 5);
     const DiagramSymbol *dot = byId(*w, 5);
     ASSERT_NE(dot, nullptr) << "an Upper status gives the Economic symbol its dot";

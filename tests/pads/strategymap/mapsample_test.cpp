@@ -13,6 +13,7 @@
 #include "support/samplewindowfixture.h"
 
 #include <QCheckBox>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -155,6 +156,66 @@ TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
     map->map()->removeLink(linkBetween(kMargin, "Debtor Days"), DiagramNotify::Events);
     EXPECT_EQ(model("SELECT recstate FROM kpi_link WHERE parent_kpi = '" + kMargin + "' AND child_kpi = 'Debtor Days'"),
               "D");
+}
+
+// A KPI and an objective from the add menu, each where nothing stood, joined by the user's own
+// drag: the save keeps no such link, says so, and leaves it on the map; the map's own link into an
+// objective (from "Show My Processes") is not reported. Quit then asks about the unsaved link.
+TEST_F(MapSampleTest, AHandDrawnLinkTheModelDoesNotKeepIsReported)
+{
+    const QString objective = QStringLiteral("Reduce Timber Waste");
+    StrategyMapDrawing::setPicker([&](const QString &kind, const QString &) {
+        return kind == QLatin1String("kpis") ? kMargin : objective;
+    });
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    DiagramControl *c = map->map();
+    menus->action("mnuStrategyAddEconomic")->trigger();
+    DiagramSymbol *kpi = c->symbols().last();
+    rightClick(kpi);
+    menus->action("mnuStrategyObjective")->trigger();
+    DiagramSymbol *goal = c->symbols().last();
+    rightClick(goal);
+    ASSERT_EQ(kpi->text(), kMargin);
+    ASSERT_EQ(goal->text(), objective);
+    EXPECT_FALSE(kpi->bounds().intersects(goal->bounds()));
+    show(goal, MapGenerator::ObjectiveProcesses);
+    const int generated = c->linkCount();
+
+    // Shift and a drag from the KPI onto the objective draw the link.
+    c->deselectAll();
+    c->bringIntoView(goal);
+    QCoreApplication::processEvents();
+    QWidget *viewport = c->view()->viewport();
+    const QPoint from = c->view()->mapFromScene(QRectF(kpi->bounds()).center());
+    const QPoint to = c->view()->mapFromScene(QRectF(goal->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(viewport, from + (to - from) * i / 4);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, to);
+    ASSERT_TRUE(linkBetween(kMargin, objective));
+    ASSERT_EQ(c->linkCount(), generated + 1);
+
+    msgs.clear();
+    QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(), "The link from " + kMargin + " to " + objective
+                                   + " was not saved: the model keeps no link drawn into an objective.");
+    EXPECT_TRUE(linkBetween(kMargin, objective)) << "the link stays on the map";
+    EXPECT_FALSE(map->hasUnsavedChanges());
+
+    // A move is a change: Quit asks.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, to);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(viewport, to + QPoint(10 * i, 10 * i));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to + QPoint(40, 40));
+    EXPECT_TRUE(map->hasUnsavedChanges());
+    msgs.clear();
+    msgs.answer(AnswerCancel);
+    QTest::mouseClick(map->button("cmdfrmIndOrgQuit"), Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Do you want to save the changes to the map?");
+    EXPECT_EQ(child<frmBuildOrgFromKPIs>(), map);
 }
 
 // The map's two link windows that take three keys, opened by the map's own link click: each shows

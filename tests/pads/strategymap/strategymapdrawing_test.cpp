@@ -51,6 +51,38 @@ TEST_F(MapDrawingTest, RowsOfFiveAndReusedIds)
     EXPECT_EQ(drawing->lgChildID, 5000006);
 }
 
+// "Show My Organisation Links" on a department with many parents and children: the parents' rows
+// would run down over the department and the children, so each block moves as a whole to where
+// nothing stands. A block that fits keeps its planned place.
+TEST_F(MapDrawingTest, ShowMyOrganisationLinksDrawsBlocksThatCoverNothing)
+{
+    for (int i = 1; i <= 25; ++i) {
+        const QString parent = QString("Parent %1").arg(i);
+        const QString child = QString("Child %1").arg(i);
+        dept(parent, "Internal Dept");
+        dept(child, "Internal Dept");
+        add("tblorganisationstructure", {{"source_entity", parent}, {"dest_entity", "Finance"}, {"recstate", "."}});
+        add("tblorganisationstructure", {{"source_entity", "Finance"}, {"dest_entity", child}, {"recstate", "."}});
+    }
+    DiagramSymbol *finance = symbol("Generic Rectangle", "Finance", 1, 800, 800);
+    // As the menu on it opens: the current symbol, selected.
+    StrategyMapDrawing::globals().strKPIPadTitle = finance->text();
+    finance->setSelected(true);
+    drawing->showMy({"Generic Rectangle", "Supplier"}, {MapGenerator::DeptParents, MapGenerator::DeptChildren});
+    const QList<DiagramSymbol *> all = control->symbols();
+    ASSERT_EQ(all.size(), 51);
+    for (int i = 0; i < all.size(); ++i) {
+        for (int j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(all[i]->bounds().intersects(all[j]->bounds()))
+                << qPrintable(all[i]->text()) << " covers " << qPrintable(all[j]->text());
+    }
+    EXPECT_EQ(linkLines().size(), 50);
+    // The parents' block goes up just clear of the department; the children's fits where it was
+    // planned, 320 below the department.
+    EXPECT_EQ(all.at(1)->bounds().topLeft(), QPoint(800, 400));
+    EXPECT_EQ(all.at(26)->bounds().topLeft(), QPoint(800, 1120));
+}
+
 TEST_F(MapDrawingTest, FindEntityByTitleSkipsTitleAndKeyAndTakesTheLast)
 {
     symbol("Text Class", "Margin", 20000001, 0, 0);
@@ -233,12 +265,14 @@ TEST_F(MapDrawingTest, ShowMyOnASupplierRunsTheDepartmentItems)
     EXPECT_EQ(control->selectedSymbolCount(), 0);
 }
 
-TEST_F(MapDrawingTest, AddSymbolItemsUseThePlacementPoint)
+TEST_F(MapDrawingTest, AddSymbolItemsUseThePlacementPointOrTheNearestFreePlace)
 {
     StrategyMapDrawing::globals().lgKPIPadID = 7;
     drawing->addSymbol("Objective", 80, 40);
     drawing->addSymbol("Objective", 80, 40);
-    EXPECT_EQ(placed(0), QStringList({" Objective 480,360", " Objective 480,360"}));
+    drawing->addSymbol("Objective", 80, 40);
+    // The second stands below the first, the third above it.
+    EXPECT_EQ(placed(0), QStringList({" Objective 480,360", " Objective 480,420", " Objective 480,300"}));
     EXPECT_EQ(control->symbols().first()->userName(), "7");
 }
 

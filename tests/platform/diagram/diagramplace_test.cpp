@@ -1,0 +1,120 @@
+// Where symbols can stand: the view opens at the drawing's origin, the user's moves and resizes
+// stop at its left and top edge, and new symbols find a place nothing else covers.
+
+#include "diagramtesthelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+QPointF viewTopLeft(const DiagramControl &control)
+{
+    return control.view()->mapToScene(QPoint(0, 0));
+}
+
+TEST(DiagramPlaceTest, ViewShowsTheDrawingFromItsOriginAlsoZoomedOut)
+{
+    auto control = makeControl();
+    addBox(*control, "A", 1, 360, 160);
+    addBox(*control, "B", 2, 360, 360);
+    control->redraw();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->horizontalOrigin(), 0);
+    EXPECT_EQ(control->verticalOrigin(), 0);
+    for (int i = 0; i < 4; ++i) {
+        control->zoomOut();
+        QCoreApplication::processEvents();
+        EXPECT_GE(viewTopLeft(*control).x(), -0.5) << "zoom step " << i;
+        EXPECT_GE(viewTopLeft(*control).y(), -0.5) << "zoom step " << i;
+    }
+    // A symbol drawn left of the origin widens the drawing so that it can be reached.
+    addBox(*control, "Far", 3, -300, -200);
+    control->redraw();
+    EXPECT_LE(control->view()->sceneRect().left(), -300);
+    EXPECT_LE(control->view()->sceneRect().top(), -200);
+}
+
+TEST(DiagramPlaceTest, MovesAndResizesStopAtTheDrawingsEdge)
+{
+    auto control = makeControl();
+    DiagramSymbol *a = addBox(*control, "A", 1, 40, 60);
+    DiagramSymbol *b = addBox(*control, "B", 2, 200, 30);
+    DiagramSymbol *c = addBox(*control, "C", 3, 40, 300);
+    control->redraw();
+    QCoreApplication::processEvents();
+    Mouse mouse(*control);
+
+    // Dragged far up and left, the pair stops as its nearer member meets each edge.
+    a->setSelected(true);
+    b->setSelected(true);
+    mouse.drag(mouse.centre(a), mouse.centre(a) - QPoint(300, 300));
+    EXPECT_EQ(a->bounds().topLeft(), QPoint(DiagramControl::PlaceEdge, 31));
+    EXPECT_EQ(b->bounds().topLeft(), QPoint(161, DiagramControl::PlaceEdge));
+
+    // A left or top handle dragged past the edge stops there too.
+    control->deselectAll();
+    c->setSelected(true);
+    const QPoint leftHandle = mouse.at(QPointF(c->left(), c->top() + c->height() / 2.0));
+    mouse.drag(leftHandle, leftHandle - QPoint(200, 0));
+    EXPECT_EQ(c->bounds(), QRect(DiagramControl::PlaceEdge, 300, 159, 60));
+
+    // A symbol drawn beyond the edge comes back to it when the user moves it.
+    DiagramSymbol *far = addBox(*control, "Far", 4, -50, 400);
+    control->redraw();
+    QCoreApplication::processEvents();
+    control->deselectAll();
+    mouse.drag(mouse.centre(far), mouse.centre(far) + QPoint(10, 0));
+    EXPECT_EQ(far->bounds().topLeft(), QPoint(DiagramControl::PlaceEdge, 400));
+}
+
+TEST(DiagramPlaceTest, FreePlaceKeepsClearOfEverySymbolAndOnTheScreen)
+{
+    auto control = makeControl(QSize(600, 400));
+    addBox(*control, "A", 1, 100, 100, QString(), "Generic Rectangle", 80, 80);
+    // Free: the place wanted.
+    EXPECT_EQ(control->freePlace(QPoint(300, 100), QSize(80, 80)), QPoint(300, 100));
+    // Taken: ten more at the same wanted place all find their own, on the screen.
+    const QRectF seen = control->view()->mapToScene(control->view()->viewport()->rect()).boundingRect();
+    QList<QRect> placed{QRect(100, 100, 80, 80)};
+    for (int i = 0; i < 10; ++i) {
+        const QPoint at = control->freePlace(QPoint(100, 100), QSize(80, 40));
+        const QRect rect(at, QSize(80, 40));
+        for (const QRect &other : std::as_const(placed))
+            EXPECT_FALSE(rect.intersects(other)) << i;
+        EXPECT_GE(rect.left(), DiagramControl::PlaceEdge);
+        EXPECT_GE(rect.top(), DiagramControl::PlaceEdge);
+        EXPECT_TRUE(seen.contains(QRectF(rect))) << i;
+        placed.append(rect);
+        addBox(*control, QString("N%1").arg(i), 10 + i, at.x(), at.y(), QString(), "Generic Rectangle", 80, 40);
+    }
+    // The nearest free place comes first: just below the one taken.
+    auto fresh = makeControl(QSize(600, 400));
+    addBox(*fresh, "A", 1, 100, 100, QString(), "Generic Rectangle", 80, 80);
+    EXPECT_EQ(fresh->freePlace(QPoint(100, 100), QSize(80, 80)), QPoint(100, 200));
+    // Never left of or above the edge, even when the symbol wanted there is at the edge.
+    addBox(*fresh, "Edge", 2, 1, 1, QString(), "Generic Rectangle", 80, 80);
+    const QPoint atEdge = fresh->freePlace(QPoint(1, 1), QSize(80, 80));
+    EXPECT_GE(atEdge.x(), DiagramControl::PlaceEdge);
+    EXPECT_GE(atEdge.y(), DiagramControl::PlaceEdge);
+    EXPECT_NE(atEdge, QPoint(1, 1));
+}
+
+TEST(DiagramPlaceTest, FreePlaceTowardsAnEdgePassesWhatStandsInTheWay)
+{
+    auto control = makeControl();
+    addBox(*control, "A", 1, 100, 100, QString(), "Generic Rectangle", 80, 80);
+    addBox(*control, "B", 2, 150, 200, QString(), "Generic Rectangle", 80, 80);
+    const QSize block(200, 100);
+    EXPECT_EQ(control->freePlaceTowards(QPoint(400, 100), block, Qt::BottomEdge), QPoint(400, 100)) << "free";
+    EXPECT_EQ(control->freePlaceTowards(QPoint(50, 90), block, Qt::BottomEdge), QPoint(50, 280));
+    EXPECT_EQ(control->freePlaceTowards(QPoint(50, 150), block, Qt::TopEdge), QPoint(50, 0));
+    EXPECT_EQ(control->freePlaceTowards(QPoint(50, 150), block, Qt::RightEdge), QPoint(230, 150));
+    // No room before the 16 bits of a place run out.
+    addBox(*control, "Edge", 3, 0, 32600, QString(), "Generic Rectangle", 400, 100);
+    EXPECT_EQ(control->freePlaceTowards(QPoint(0, 32550), block, Qt::BottomEdge), std::nullopt);
+}
+
+} // namespace
