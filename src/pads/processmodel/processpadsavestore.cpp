@@ -191,7 +191,9 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
             // Left of the pad's edge: neither the symbol nor its links are saved.
             if (savedByWalk(symbol)) {
                 m_unsaved.insert(symbol);
-                if (!isPlaceholder(symbol->text()))
+                // A note there is one stored without a place (the user cannot put one there): its
+                // row stays as it is, so there is nothing to tell.
+                if (!isPlaceholder(symbol->text()) && symbol->className() != ProcessClass::Text)
                     m_offEdge.insert(trimSpaces(symbol->text()));
             }
             continue;
