@@ -18,16 +18,23 @@ RoomyCache::RoomyCache(Database &db)
     try {
         db.exec(QString("PRAGMA cache_size=-%1").arg(kib));
         m_grown = true;
+        // The journals of single statements stay in memory too, rather than in files written page
+        // by page. Outside a transaction only: the change drops temporary tables.
+        if (db.transactionDepth() == 0) {
+            db.exec("PRAGMA temp_store=MEMORY");
+            m_inMemory = true;
+        }
     } catch (const DbError &) {
     }
 }
 
 RoomyCache::~RoomyCache()
 {
-    if (!m_grown)
-        return;
     try {
-        m_db.exec(QString("PRAGMA cache_size=-%1").arg(kUsualCacheKiB));
+        if (m_grown)
+            m_db.exec(QString("PRAGMA cache_size=-%1").arg(kUsualCacheKiB));
+        if (m_inMemory && m_db.transactionDepth() == 0)
+            m_db.exec("PRAGMA temp_store=DEFAULT");
     } catch (...) {
     }
 }

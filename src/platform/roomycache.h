@@ -12,9 +12,10 @@ constexpr qint64 kUsualCacheKiB = 32768;
 constexpr qint64 kRoomyCacheMiB = 1024;
 
 // For one transaction that changes a large part of the file (a save that renames thousands of
-// records): the connection's page cache may grow to hold the whole file, up to kRoomyCacheMiB, so
-// that changed pages are not spilled to the file and written again before the commit. Pages are
-// taken only as they are read; the usual cache, and the memory, come back at the scope's end.
+// records), begun inside the scope: the connection's page cache may grow to hold the whole file,
+// up to kRoomyCacheMiB, so that changed pages are not spilled to the file and written again before
+// the commit, and statement journals are kept in memory. Pages are taken only as they are read;
+// the usual cache, and the memory, come back at the scope's end.
 class RoomyCache
 {
 public:
@@ -26,6 +27,7 @@ public:
 private:
     Database &m_db;
     bool m_grown = false;
+    bool m_inMemory = false;
 };
 
 } // namespace zerv
