@@ -34,6 +34,7 @@
 #include <vector>
 
 namespace zerv {
+
 namespace {
 
 const QString kHead = QStringLiteral("ORGANISATIONAL HEAD");
