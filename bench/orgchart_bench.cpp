@@ -12,6 +12,11 @@
 //                already changes no page), on a copy of the model so that its moves stay out of
 //                the other actions
 //   Save:        Save with nothing changed; floor: one indexed UPDATE per row the save writes
+//   Large first save: the first Save after drawing a fresh copy of the model that
+//                make_large_model writes (5,000 departments), whose rows overflow a small page
+//                cache; floor: the same renames as one UPDATE per table and field over a
+//                temporary table of old and new titles, in one transaction, with the page cache
+//                the save takes for it
 // The redraw after a save is the drawing above, timed apart. Prints the medians and one summary
 // line per action; run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 // on a busy machine, and through bench/callgrind_ratios.py for instruction counts.
@@ -30,6 +35,7 @@
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/roomycache.h"
 #include "platform/settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -394,6 +400,96 @@ void BM_SaveFloor(benchmark::State &state)
     }, "Save, nothing changed floor");
 }
 
+// The model of make_large_model as it writes it: made only when its actions run.
+struct LargeBench
+{
+    QTemporaryDir dir;
+    PrintedMessages boxes;
+    QString pristine;
+    QString work;
+    std::unique_ptr<DiagramControl> control;
+    std::unique_ptr<QTreeWidget> tree;
+    std::unique_ptr<OrgChartDrawing> drawing;
+    std::vector<std::pair<QString, QString>> renames; // drawn name, cleaned text
+};
+
+std::unique_ptr<LargeBench> g_large;
+
+void freshLarge(LargeBench &b, bool drawn)
+{
+    session().closeDatabase();
+    QFile::remove(b.work);
+    QFile::copy(b.pristine, b.work);
+    session().openDatabase(b.work);
+    session().setEditAllowed(true);
+    if (drawn)
+        b.drawing->DrawOrgChart(everyLayer());
+}
+
+LargeBench &large()
+{
+    if (g_large)
+        return *g_large;
+    g_large = std::make_unique<LargeBench>();
+    LargeBench &b = *g_large;
+    Settings::useFolder(b.dir.path());
+    Settings::setValue("Data", "UseAudit", "False");
+    MessageSeam::install(&b.boxes);
+    b.pristine = b.dir.filePath("large.mdb");
+    b.work = b.dir.filePath("work.mdb");
+    std::fprintf(stderr, "Writing the model of make_large_model ...\n");
+    largemodel::makeLargeModel(b.pristine);
+    b.control = std::make_unique<DiagramControl>();
+    b.tree = std::make_unique<QTreeWidget>();
+    b.drawing = std::make_unique<OrgChartDrawing>(b.control.get(), b.tree.get());
+    freshLarge(b, true);
+    for (DiagramSymbol *s : b.control->symbols()) {
+        QString text = s->text();
+        ReplaceSpecialChars(text);
+        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty() && text != s->userName()
+            && (s->className() == OrgClass::Head || s->className() == OrgClass::Department
+                || s->className() == OrgClass::SubBranch || s->className() == OrgClass::Supplier
+                || s->className() == OrgClass::Purpose))
+            b.renames.push_back({s->userName(), text});
+    }
+    std::printf("large model: %d departments; drawn: %d symbols, %d links; the first save renames %zu\n",
+                session().dbModel->scalar("SELECT count(*) FROM departments").toInt(), b.control->symbolCount(),
+                b.control->linkCount(), b.renames.size());
+    return b;
+}
+
+void BM_LargeFirstSave(benchmark::State &state)
+{
+    LargeBench &b = large();
+    timed(state, [&] { freshLarge(b, true); QCoreApplication::processEvents(); }, [&] {
+        QList<ChartSymbol> symbols;
+        QList<ChartLink> links;
+        OrgChartSave::readChart(*b.control, symbols, links);
+        OrgChartSave::save(symbols, links, "bench", false);
+    }, "Large model, first save");
+}
+
+void BM_LargeFirstSaveFloor(benchmark::State &state)
+{
+    LargeBench &b = large();
+    timed(state, [&] { freshLarge(b, false); QCoreApplication::processEvents(); }, [&] {
+        Database &db = *session().dbModel;
+        RoomyCache cache(db); // as the save has
+        Database::Transaction t(db);
+        db.exec("CREATE TEMP TABLE renamed (old TEXT PRIMARY KEY, new TEXT)");
+        for (const auto &[from, to] : b.renames)
+            db.exec("INSERT OR IGNORE INTO renamed VALUES (?, ?)", {from, to});
+        for (const largemodel::Reference &ref : largemodel::departmentReferences()) {
+            const QString table = QString::fromLatin1(ref.table);
+            const QString field = QString::fromLatin1(ref.field);
+            db.exec(QString("UPDATE \"%1\" SET \"%2\" = r.new%3 FROM renamed r WHERE \"%1\".\"%2\" = r.old")
+                        .arg(table, field, table == "departments" ? ", recstate = 'E'" : ""));
+        }
+        db.exec("DROP TABLE temp.renamed");
+        t.commit();
+    }, "Large model, first save floor");
+}
+
 } // namespace
 
 TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
@@ -401,6 +497,7 @@ TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
 TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 2);
 TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
 TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
+TIMED_PAIR(BM_LargeFirstSave, BM_LargeFirstSaveFloor, 2);
 
 int main(int argc, char **argv)
 {
@@ -410,12 +507,18 @@ int main(int argc, char **argv)
                    {"Sub Dept layer off and on", "BM_Layer", "BM_LayerFloor"},
                    {"First save after drawing (renames)", "BM_FirstSave", "BM_FirstSaveFloor"},
                    {"Save after moving every symbol", "BM_MovedSave", "BM_MovedSaveFloor"},
-                   {"Save, nothing changed", "BM_Save", "BM_SaveFloor"}});
+                   {"Save, nothing changed", "BM_Save", "BM_SaveFloor"},
+                   {"First save on the large model (renames)", "BM_LargeFirstSave", "BM_LargeFirstSaveFloor"}});
     MessageSeam::install(nullptr);
     if (g_bench) {
         g_bench->drawing.reset();
         session().closeDatabase();
         g_bench.reset(); // the large model's folder goes with it
+    }
+    if (g_large) {
+        g_large->drawing.reset();
+        session().closeDatabase();
+        g_large.reset();
     }
     return 0;
 }

@@ -8,6 +8,10 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
+#include <SQLiteCpp/Statement.h>
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +111,15 @@ public:
     // another one with it: a refusal throws Refused, a failure DbError; nothing is told.
     void perform(const std::function<void(RenameRun &)> &extra = {});
     bool changesName() const { return !IsSameName(m_old, m_new); }
+    // The checks of run() that need no model: the user is told why a rename is declined.
+    bool acceptable() const;
+    // The reads and checks of perform() inside a transaction the caller holds, writing nothing:
+    // a refusal throws Refused, a failure DbError; nothing is told.
+    void plan(const std::function<void(RenameRun &)> &extra = {});
+    qint64 masterRow() const { return m_masterRow; }
+    const QString &linkKey() const { return m_linkKey; }
+    bool oldKeptByAnother() const { return m_oldKeptByAnother; }
+    const QString &newName() const { return m_new; }
 
     // The rows of a table that link to the renamed record through the field.
     Condition linkCondition(const QString &field, bool tableHasState) const
@@ -142,11 +155,12 @@ private:
     bool m_oldKeptByAnother = false;
     std::map<Database *, std::unique_ptr<Database::Transaction>> m_transactions;
     std::vector<Database *> m_order;
+    bool m_joined = false; // the caller holds the transactions
 };
 
 Database &RenameRun::begin(Database *db)
 {
-    if (!m_transactions.count(db)) {
+    if (!m_joined && !m_transactions.count(db)) {
         m_transactions[db] = std::make_unique<Database::Transaction>(*db);
         m_order.push_back(db);
     }
@@ -233,6 +247,31 @@ void RenameRun::writeLink(const FieldStep &step)
                        QVariantList{valueFor(step.written, m_new)} + c.params);
 }
 
+bool RenameRun::acceptable() const
+{
+    if (trimSpaces(m_old).isEmpty()) {
+        Prompt::current().tell("The Travonel", "A name cannot be empty!");
+        return false;
+    }
+    // Every link must still name the record: a placeholder or a name its links cannot hold whole
+    // is refused.
+    if (const QString why = keyRefusal(m_new); !why.isEmpty()) {
+        Prompt::current().tell("The Travonel", why);
+        return false;
+    }
+    return true;
+}
+
+void RenameRun::plan(const std::function<void(RenameRun &)> &extra)
+{
+    m_joined = true;
+    findMaster();
+    if (const QString why = refusal(); !why.isEmpty())
+        throw Refused{why};
+    if (extra)
+        extra(*this);
+}
+
 CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
 {
     ModelSession &s = session();
@@ -240,16 +279,8 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Done;
     if (!s.isWritable())
         return CascadeResult::Declined;
-    if (trimSpaces(m_old).isEmpty()) {
-        Prompt::current().tell("The Travonel", "A name cannot be empty!");
+    if (!acceptable())
         return CascadeResult::Declined;
-    }
-    // Every link must still name the record: a placeholder or a name its links cannot hold whole
-    // is refused.
-    if (const QString why = keyRefusal(m_new); !why.isEmpty()) {
-        Prompt::current().tell("The Travonel", why);
-        return CascadeResult::Declined;
-    }
     try {
         perform(extra);
     } catch (const Refused &refused) {
@@ -493,7 +524,282 @@ const CascadeDef &objectiveCascade()
     return def;
 }
 
+// A child that is the organisation's head names it in the settings (the last one in the parent
+// index wins); written only once the rename has been committed.
+void noteHeadChild(RenameRun &r)
+{
+    RecordHandle &h = session().rsDepartments;
+    if (!h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
+        return;
+    const Condition c = r.linkCondition("Parent", h.hasField("recstate"));
+    QString head;
+    bool found = false;
+    for (const QVariantList &row : h.database()->rows(
+             "SELECT dept_title, layer_desc FROM departments WHERE " + c.sql + " ORDER BY Parent COLLATE NOCASE, _rowid_",
+             c.params)) {
+        if (trimSpaces(row.at(1).toString().toUpper()) == QLatin1String(kOrgHead)) {
+            head = trimSpaces(row.at(0).toString());
+            found = true;
+        }
+    }
+    if (found)
+        r.afterCommit = [head] { Settings::setValue("Org head", "Name", head); };
+}
+
+int g_setBasedFrom = 64;
+size_t g_firstPart = 200;
+constexpr double kPartMs = 500;
+
+// Names compare as the cascades' look-ups do at their widest: trimmed, in any letter case.
+QString batchKey(const QString &name)
+{
+    return trimSpaces(name).toCaseFolded();
+}
+
+// The written forms of the renames being made, keyed by the name their link rows hold, in a
+// temporary table of each database written: each step is then one statement.
+class RenameTable
+{
+public:
+    ~RenameTable()
+    {
+        for (const auto &[db, filled] : m_filled) {
+            try {
+                db->exec("DROP TABLE IF EXISTS temp.zerv_renamed");
+            } catch (const std::exception &) {
+            }
+        }
+    }
+
+    // The renames that the next statements make.
+    void hold(std::vector<RenameRun *>::const_iterator first, std::vector<RenameRun *>::const_iterator last)
+    {
+        m_first = first;
+        m_last = last;
+        ++m_generation;
+    }
+
+    // The table of db, holding the renames held.
+    void fill(Database &db)
+    {
+        auto it = m_filled.find(&db);
+        if (it == m_filled.end()) {
+            db.exec("DROP TABLE IF EXISTS temp.zerv_renamed");
+            db.exec("CREATE TEMP TABLE zerv_renamed (linkkey TEXT PRIMARY KEY, master INTEGER, kept INTEGER, "
+                    "v0 TEXT, v1 TEXT, v2 TEXT, v3 TEXT, v4 TEXT, v5 TEXT)");
+            db.exec("CREATE INDEX temp.zerv_renamed_master ON zerv_renamed (master)");
+            it = m_filled.emplace(&db, 0).first;
+        } else if (it->second == m_generation) {
+            return;
+        } else {
+            db.exec("DELETE FROM temp.zerv_renamed");
+        }
+        it->second = m_generation;
+        SQLite::Statement &st = db.prepare("INSERT INTO temp.zerv_renamed VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (auto r = m_first; r != m_last; ++r) {
+            StatementScope scope(st);
+            bindVariant(st, 1, (*r)->linkKey());
+            if ((*r)->masterRow() >= 0)
+                st.bind(2, static_cast<int64_t>((*r)->masterRow()));
+            else
+                st.bind(2);
+            st.bind(3, (*r)->oldKeptByAnother() ? 1 : 0);
+            for (int w = 0; w < 6; ++w)
+                bindVariant(st, 4 + w, valueFor(Written(w), (*r)->newName()));
+            st.exec();
+        }
+    }
+
+private:
+    std::vector<RenameRun *>::const_iterator m_first;
+    std::vector<RenameRun *>::const_iterator m_last;
+    int m_generation = 0;
+    std::map<Database *, int> m_filled;
+};
+
+// Whether an index of the table begins with the field, compared in any letter case.
+bool leadsNoCaseIndex(Database &db, const QString &table, const QString &field)
+{
+    for (const QVariantList &index : db.rows("SELECT name FROM pragma_index_list(?)", {table})) {
+        const QList<QVariantList> first =
+            db.rows("SELECT name, coll FROM pragma_index_xinfo(?) WHERE seqno = 0", {index.at(0)});
+        if (!first.isEmpty() && first.first().at(0).toString().compare(field, Qt::CaseInsensitive) == 0
+            && first.first().at(1).toString().compare("NOCASE", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString column(Written written)
+{
+    return "v" + QString::number(int(written));
+}
+
 } // namespace
+
+bool DepartmentRenames::touches(const QString &name) const
+{
+    return m_keys.contains(batchKey(name));
+}
+
+void DepartmentRenames::add(const QString &oldTitle, const QString &newTitle)
+{
+    m_renames.emplace_back(oldTitle, newTitle);
+    m_keys.insert(batchKey(oldTitle));
+    m_keys.insert(batchKey(newTitle));
+}
+
+int DepartmentRenames::setBasedFrom()
+{
+    return g_setBasedFrom;
+}
+
+void DepartmentRenames::setSetBasedFrom(int renames, int firstPart)
+{
+    g_setBasedFrom = renames;
+    g_firstPart = size_t(std::max(firstPart, 1));
+}
+
+std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)> &done)
+{
+    std::vector<std::pair<QString, QString>> renames;
+    renames.swap(m_renames);
+    m_keys.clear();
+    std::vector<CascadeResult> results(renames.size(), CascadeResult::Done);
+    if (int(renames.size()) < g_setBasedFrom) {
+        for (size_t i = 0; i < renames.size(); ++i) {
+            results[i] = RenameDepartment(renames[i].first, renames[i].second);
+            if (done)
+                done(int(i + 1));
+        }
+        return results;
+    }
+    ModelSession &s = session();
+    const CascadeDef &def = departmentCascade();
+    std::map<const RenameRun *, int> indexOf;
+    std::vector<std::unique_ptr<RenameRun>> all;
+    std::vector<RenameRun *> planned;
+    std::map<Database *, std::unique_ptr<Database::Transaction>> transactions;
+    std::vector<Database *> order;
+    // Inside a transaction of the caller no savepoint is taken: it would copy every page the
+    // renames change once more. A failure then leaves the caller to roll back, as it does.
+    const auto begin = [&](Database *db) -> Database & {
+        if (!transactions.count(db) && db->transactionDepth() == 0) {
+            transactions[db] = std::make_unique<Database::Transaction>(*db);
+            order.push_back(db);
+        }
+        return *db;
+    };
+    try {
+        if (!s.isOpen())
+            throw DbError("No model is open.", DbError::NotOpen);
+        begin(s.dbModel.get()); // the model's own transaction comes first
+        // The reads and checks, in order: none of them sees another rename's rows.
+        for (size_t i = 0; i < renames.size(); ++i) {
+            auto &run = all.emplace_back(std::make_unique<RenameRun>(def, renames[i].first, renames[i].second));
+            if (!run->changesName())
+                continue;
+            if (!s.isWritable() || !run->acceptable()) {
+                results[i] = CascadeResult::Declined;
+                continue;
+            }
+            try {
+                run->plan(noteHeadChild);
+            } catch (const Refused &refused) {
+                Prompt::current().tell("The Travonel", refused.why);
+                results[i] = CascadeResult::Declined;
+                continue;
+            }
+            planned.push_back(run.get());
+            indexOf[run.get()] = int(i);
+        }
+        RenameTable table;
+        const auto write = [&](const FieldStep &step, bool master) {
+            RecordHandle &h = s.*step.handle;
+            if (!h.isOpen() || !h.hasField(step.field))
+                return; // a table or field this model lacks holds no links
+            Database &db = begin(h.database());
+            table.fill(db);
+            const QString t = quoted(h.tableName());
+            const QString f = quoted(step.field);
+            const bool hasState = h.hasField("recstate");
+            const QString mark = step.markEdited && hasState ? kMarkEdited : QString();
+            if (master) {
+                db.exec("UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
+                        + " FROM temp.zerv_renamed WHERE master = " + t + "._rowid_)" + mark
+                        + " WHERE _rowid_ IN (SELECT master FROM temp.zerv_renamed WHERE master IS NOT NULL)");
+                return;
+            }
+            // A row marked deleted keeps the old name while another record still holds it.
+            const QString kept = hasState ? " AND (recstate IS NULL OR trim(recstate) <> 'D' OR trim(" + f
+                                                + ") IN (SELECT linkkey FROM temp.zerv_renamed WHERE kept = 0))"
+                                          : QString();
+            // The rows holding a name, blanks around it cut: through the field's index, a seek per
+            // name (the name's own range, which also holds it with blanks after it) and one range
+            // of the values that begin with a blank; without one, a pass over the table.
+            const QString holding =
+                leadsNoCaseIndex(db, h.tableName(), step.field)
+                    ? "_rowid_ IN (SELECT t._rowid_ FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t." + f
+                          + " >= r.linkkey COLLATE NOCASE AND t." + f + " < r.linkkey || '!' COLLATE NOCASE WHERE trim(t."
+                          + f + ") = r.linkkey UNION ALL SELECT _rowid_ FROM " + t + " WHERE " + f
+                          + " >= ' ' COLLATE NOCASE AND " + f + " < '!' COLLATE NOCASE AND trim(" + f
+                          + ") IN (SELECT linkkey FROM temp.zerv_renamed))"
+                    : "trim(" + f + ") IN (SELECT linkkey FROM temp.zerv_renamed)";
+            db.exec("UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
+                    + " FROM temp.zerv_renamed WHERE linkkey = trim(" + t + "." + f + "))" + mark + " WHERE "
+                    + holding + kept);
+        };
+        // In parts of about half a second each, so that the caller can tell how far it got: each
+        // part costs one pass over the tables besides its rows.
+        size_t part = g_firstPart;
+        for (auto first = planned.cbegin(); first != planned.cend();) {
+            QElapsedTimer clock;
+            clock.start();
+            const auto last = first + qint64(std::min(part, size_t(planned.cend() - first)));
+            table.hold(first, last);
+            write(def.master, true);
+            for (const FieldStep &step : def.links)
+                write(step, false);
+            const size_t made = size_t(last - first);
+            first = last;
+            if (done)
+                done(first == planned.cend() ? int(renames.size()) : indexOf.at(*(first - 1)) + 1);
+            const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
+            part = std::clamp(size_t(double(made) * kPartMs / double(ms)), g_firstPart, size_t(1) << 20);
+        }
+        // The side databases (the finance file) first: the model's commit comes last.
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            transactions.at(*it)->commit();
+    } catch (const std::exception &) {
+        transactions.clear(); // rolls back
+        Prompt::current().tell("Travonel", def.failText, Prompt::Icon::Warning);
+        for (size_t i = 0; i < renames.size(); ++i) {
+            if (results[i] == CascadeResult::Done && all.size() > i && all[i]->changesName())
+                results[i] = CascadeResult::Failed;
+        }
+        return results;
+    }
+    transactions.clear();
+    RenameRun *last = nullptr;
+    for (RenameRun *r : planned) {
+        if (r->afterCommit)
+            r->afterCommit();
+        last = r;
+    }
+    if (done)
+        done(int(renames.size()));
+    // As after the last rename alone: the department handle on its title index and that row.
+    try {
+        RecordHandle &h = s.rsDepartments;
+        if (last && h.isOpen()) {
+            h.setIndex(def.masterIndex);
+            if (last->masterRow() >= 0)
+                h.goToRow(last->masterRow());
+        }
+    } catch (const DbError &) {
+    }
+    return results;
+}
 
 bool IsSameName(const QString &oldName, const QString &newName)
 {
@@ -503,27 +809,7 @@ bool IsSameName(const QString &oldName, const QString &newName)
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
 {
     RenameRun run(departmentCascade(), oldTitle, newTitle);
-    return run.run([](RenameRun &r) {
-        // A child that is the organisation's head names it in the settings (the last one in
-        // the parent index wins); written only once the rename has been committed.
-        RecordHandle &h = session().rsDepartments;
-        if (!h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
-            return;
-        const Condition c = r.linkCondition("Parent", h.hasField("recstate"));
-        QString head;
-        bool found = false;
-        for (const QVariantList &row : h.database()->rows(
-                 "SELECT dept_title, layer_desc FROM departments WHERE " + c.sql
-                     + " ORDER BY Parent COLLATE NOCASE, _rowid_",
-                 c.params)) {
-            if (trimSpaces(row.at(1).toString().toUpper()) == QLatin1String(kOrgHead)) {
-                head = trimSpaces(row.at(0).toString());
-                found = true;
-            }
-        }
-        if (found)
-            r.afterCommit = [head] { Settings::setValue("Org head", "Name", head); };
-    });
+    return run.run(noteHeadChild);
 }
 
 CascadeResult RenameProcess(const QString &oldName, const QString &newName)

@@ -2,7 +2,12 @@
 
 #include "model/cascaderesult.h"
 
+#include <QSet>
 #include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace zerv {
 
@@ -44,6 +49,37 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle);
 // a name another lane owner of the same model holds refuses the rename.
 CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
                               const QString &newName);
+
+// Department renames made together, for a save that renames many departments at once. A rename
+// joins only while neither of its names (trimmed, letter case ignored) is one the batch renames
+// from or to already: the renames then cannot see each other's rows, and making them together
+// writes what RenameDepartment, called for each in the order added, would write. Few renames are
+// made one by one; many are made with one statement per table and field, in one transaction.
+class DepartmentRenames
+{
+public:
+    bool isEmpty() const { return m_renames.empty(); }
+    int size() const { return int(m_renames.size()); }
+    // Whether the batch renames from or to the name.
+    bool touches(const QString &name) const;
+    bool canTake(const QString &oldTitle, const QString &newTitle) const
+    {
+        return !touches(oldTitle) && !touches(newTitle);
+    }
+    void add(const QString &oldTitle, const QString &newTitle);
+    // Makes the renames and empties the batch: their results, in the order added, as
+    // RenameDepartment answers them; refusals are told in that order. done(renames made so far)
+    // is called as the work goes on.
+    std::vector<CascadeResult> run(const std::function<void(int done)> &done = {});
+
+    // From this many renames on, a batch is made set-based, in parts of firstPart renames at first.
+    static int setBasedFrom();
+    static void setSetBasedFrom(int renames, int firstPart = 200); // tests
+
+private:
+    std::vector<std::pair<QString, QString>> m_renames;
+    QSet<QString> m_keys;
+};
 
 // True when a rename from oldName to newName changes nothing (the names are equal once leading
 // and trailing blanks are removed): the cascades then write nothing and answer Done.

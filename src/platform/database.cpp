@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/roomycache.h"
 #include "platform/storedtext.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -203,7 +204,7 @@ Database::Database(const QString &path, OpenMode mode)
         // Reading the schema proves this is an SQLite database at all.
         m_db->exec("SELECT count(*) FROM sqlite_master");
         sqlite3_create_collation(m_db->getHandle(), "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
-        m_db->exec("PRAGMA cache_size=-32768");
+        m_db->exec(QString("PRAGMA cache_size=-%1").arg(kUsualCacheKiB).toStdString());
         m_db->exec("PRAGMA foreign_keys=OFF");
     } catch (const SQLite::Exception &e) {
         m_db.reset();

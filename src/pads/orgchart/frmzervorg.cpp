@@ -655,10 +655,11 @@ bool frmZervOrg::saveChart()
     QList<ChartLink> links;
     OrgChartSave::readChart(*idoOrg, symbols, links);
     ChartSaveResult result;
-    // A long save (a first save renames every title holding "," or "&") says how far it got.
+    // A long save (a first save renames every title holding "," or "&") counts the departments
+    // saved. The bar is painted at once, without giving other events a turn inside the save.
     ChartSaveProgress progress;
     progress.report = [this](int done, int total) {
-        SetTableStatus(QStringLiteral("Saving the chart: %1%").arg(qint64(done) * 100 / std::max(total, 1)));
+        SetTableStatus(QStringLiteral("Saving the chart: %1 of %2 departments").arg(done).arg(total));
         if (QStatusBar *bar = window()->findChild<QStatusBar *>())
             bar->repaint();
     };

@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
+#include "platform/roomycache.h"
 #include "platform/rowbatch.h"
 #include "platform/storedpairs.h"
 #include "platform/storedtext.h"
@@ -377,9 +378,14 @@ public:
     {
         m_clock.start();
         for (int i = 0; i < m_symbols.size(); ++i) {
+            if (walked(i) && (isDepartmentClass(sym(i).className) || sym(i).className == OrgClass::Head))
+                ++m_deptsTotal;
+        }
+        for (int i = 0; i < m_symbols.size(); ++i) {
             saveSymbol(i);
             step();
         }
+        flushRenames();
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
@@ -387,20 +393,57 @@ public:
     }
 
 private:
-    // One symbol or link walked: told to the caller once the save has run for a while.
-    void step()
+    // One symbol or link walked: the departments saved so far are told to the caller once the
+    // save has run for a while, then now and then.
+    void step(int renamesMade = 0)
     {
-        ++m_done;
         if (!m_progress.report || m_clock.elapsed() < m_progress.afterMs
-            || (m_lastReport >= 0 && m_clock.elapsed() - m_lastReport < 200))
+            || (m_lastReport >= 0 && m_clock.elapsed() - m_lastReport < m_progress.everyMs))
             return;
         m_lastReport = m_clock.elapsed();
-        m_progress.report(m_done, int(m_symbols.size() + m_links.size()));
+        m_progress.report(m_deptsWalked - int(m_pending.size()) + renamesMade, m_deptsTotal);
+    }
+
+    // Makes the renames held so far, then writes the audit rows held behind them, in order.
+    void flushRenames()
+    {
+        if (m_pending.empty())
+            return;
+        const std::vector<CascadeResult> results = m_renames.run([this](int made) { step(made); });
+        std::vector<PendingRename> pending;
+        pending.swap(m_pending);
+        std::vector<HeldAudit> held;
+        held.swap(m_heldAudits);
+        for (size_t k = 0; k < pending.size(); ++k) {
+            PendingRename &p = pending[k];
+            check(results[k], p.oldName);
+            if (results[k] != CascadeResult::Done)
+                continue;
+            p.name = cut200(p.newName);
+            p.changed = true;
+            m_ends[size_t(p.symbol)].key = {};
+            m_depts.renamed(p.oldName, p.newName);
+            m_result.names[p.symbol] = p.name;
+        }
+        for (const HeldAudit &a : held) {
+            if (a.rename < 0)
+                writeAudit(a.type, a.key, a.operation);
+            else if (pending[size_t(a.rename)].changed)
+                writeAudit(pending[size_t(a.rename)].auditType, pending[size_t(a.rename)].name, QStringLiteral("Edit"));
+        }
     }
 
     const ChartSymbol &sym(int i) const { return m_symbols.at(i); }
     QString text(int i) const { return m_result.texts.at(i); }
     void audit(const QString &type, const QString &key, const QString &operation)
+    {
+        // Rows written while renames are held wait behind them, to keep their order.
+        if (!m_pending.empty())
+            m_heldAudits.push_back({type, key, operation, -1});
+        else
+            writeAudit(type, key, operation);
+    }
+    void writeAudit(const QString &type, const QString &key, const QString &operation)
     {
         // The setting is read once per save, not once per row.
         if (m_audit)
@@ -419,17 +462,27 @@ private:
 
     // --- Symbols
 
+    // Whether the save looks at the symbol: not the title and key, not one without a name.
+    bool walked(int i) const
+    {
+        if (sym(i).userId >= 20000000)
+            return false;
+        const QString t = trimSpaces(text(i));
+        return !t.isEmpty() && t != QLatin1String("?");
+    }
+
     void saveSymbol(int i)
     {
         const ChartSymbol &s = sym(i);
-        if (s.userId >= 20000000)
+        if (!walked(i))
             return;
-        const QString t = trimSpaces(text(i));
-        if (t.isEmpty() || t == QLatin1String("?"))
-            return;
-        if (isDepartmentClass(s.className))
+        if (isDepartmentClass(s.className)) {
             saveDepartment(i);
-        else if (s.className == OrgClass::Head)
+            return;
+        }
+        // Other records are checked against departments by name.
+        flushRenames();
+        if (s.className == OrgClass::Head)
             saveHead(i);
         else if (s.className == OrgClass::Stakeholder)
             saveStakeholder(i);
@@ -524,12 +577,15 @@ private:
 
     void saveDepartment(int i)
     {
+        ++m_deptsWalked;
         const ChartSymbol &s = sym(i);
         const QString t = text(i);
         const QString layer = layerOf(s.className);
         const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
         const QString auditType =
             s.className == OrgClass::SubBranch ? QStringLiteral("Department") : QStringLiteral("Departments");
+        if (m_renames.touches(s.userName))
+            flushRenames();
         DeptRow *row = s.userName.isEmpty() ? nullptr : m_depts.find(s.userName);
         if (row) {
             // A record marked deleted since the drawing is neither moved nor revived.
@@ -548,19 +604,19 @@ private:
             // Links name the department by its title: its key is the row's.
             m_ends[size_t(i)].key = row->key;
             if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
-                const CascadeResult r = RenameDepartment(s.userName, t);
-                check(r, s.userName);
-                if (r == CascadeResult::Done) {
-                    name = cut200(t);
-                    changed = true;
-                    m_ends[size_t(i)].key = {};
-                    m_depts.renamed(s.userName, t);
-                }
+                // Made with the renames of the departments walked next, unless they could meet.
+                if (!m_renames.canTake(s.userName, t))
+                    flushRenames();
+                m_renames.add(s.userName, t);
+                m_pending.push_back({i, s.userName, t, auditType, name, changed});
+                m_heldAudits.push_back({{}, {}, {}, int(m_pending.size() - 1)});
+            } else {
+                if (changed)
+                    audit(auditType, name, QStringLiteral("Edit"));
             }
-            if (changed)
-                audit(auditType, name, QStringLiteral("Edit"));
             m_result.names[i] = name;
         } else if (!placeholder) {
+            flushRenames(); // the check reads departments by title
             const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t);
             if (taken) {
                 m_result.names[i] = *taken;
@@ -577,6 +633,7 @@ private:
 
     void saveHead(int i)
     {
+        ++m_deptsWalked;
         const ChartSymbol &s = sym(i);
         const QString t = text(i);
         const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
@@ -1169,8 +1226,29 @@ private:
                                             "WHERE _rowid_ IN (SELECT value FROM json_each(?))")};
     ChartSaveProgress m_progress;
     QElapsedTimer m_clock;
-    int m_done = 0;
+    int m_deptsWalked = 0;
+    int m_deptsTotal = 0;
     qint64 m_lastReport = -1;
+    // Department renames held to be made together, with the audit rows written behind them.
+    struct PendingRename
+    {
+        int symbol = -1;
+        QString oldName;
+        QString newName;
+        QString auditType;
+        QString name; // the record's name after the save
+        bool changed = false;
+    };
+    struct HeldAudit
+    {
+        QString type;
+        QString key;
+        QString operation;
+        int rename = -1; // the rename whose audit row this is, when it is one
+    };
+    DepartmentRenames m_renames;
+    std::vector<PendingRename> m_pending;
+    std::vector<HeldAudit> m_heldAudits;
 };
 
 } // namespace
@@ -1233,6 +1311,8 @@ ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QLis
                                    const QString &form, bool isitLibrary, const ChartSaveProgress &progress)
 {
     Database &db = session().writableDatabase();
+    // A first save may rewrite most of the model (every cleaned title in every table naming it).
+    RoomyCache cache(db);
     Database::Transaction transaction(db);
     SaveRun run(symbols, links, form, isitLibrary, progress);
     ChartSaveResult result = run.run();

@@ -42,12 +42,13 @@ struct ChartSaveResult
     QString headName;
 };
 
-// How a long save tells how far it got: report(symbols and links walked, all of them), first
-// once the save has run afterMs, then now and then.
+// How a long save tells how far it got: report(departments saved, departments on the chart, the
+// head among them), first once the save has run afterMs, then now and then.
 struct ChartSaveProgress
 {
     std::function<void(int done, int total)> report;
     int afterMs = 1000;
+    int everyMs = 200;
 };
 
 // Writes what the organisation chart shows back into the model of session(): every symbol

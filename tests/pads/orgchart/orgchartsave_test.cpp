@@ -1,5 +1,6 @@
 #include "orgfixture.h"
 
+#include "model/renamecascades.h"
 #include "pads/orgchart/orgchartdelete.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/dberror.h"
@@ -135,8 +136,55 @@ TEST_F(OrgSaveTest, RenamedParentsAndMovedChildrenInOneSave)
                            "Sales North|Sales  and  Marketing", "Works|Head Office -  North"}));
     EXPECT_EQ(rows("SELECT intent_loc_x FROM departments WHERE dept_title = 'Sales North'"), QStringList{"220"});
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_EQ(told.first().second, symbols.size() + links.size());
+    // The departments of every kind and the head are counted, not the title and key.
+    const auto departments = std::count_if(symbols.cbegin(), symbols.cend(), [](const ChartSymbol &s) {
+        return s.userId < DiagramTitleKeyUserId
+               && (s.className == OrgClass::Department || s.className == OrgClass::SubBranch
+                   || s.className == OrgClass::Supplier || s.className == OrgClass::Purpose
+                   || s.className == OrgClass::Head);
+    });
+    EXPECT_EQ(told.first().second, departments);
     EXPECT_LE(told.last().first, told.last().second);
+}
+
+// The count of departments saved is told while the renames are being made, not only after.
+TEST_F(OrgSaveTest, DepartmentsSavedAreCountedWhileTheRenamesAreMade)
+{
+    const int setBasedFrom = DepartmentRenames::setBasedFrom();
+    DepartmentRenames::setSetBasedFrom(2, 1);
+    draw();
+    const QStringList renamed{"Sales", "Works", "Sales North", "Growth"};
+    for (const QString &title : renamed)
+        symbol(title)->setText(title + " & Co");
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(control, symbols, links);
+    struct Told
+    {
+        int done;
+        int total;
+        int written; // renamed rows in the model when told
+    };
+    QList<Told> told;
+    ChartSaveProgress progress;
+    progress.afterMs = 0;
+    progress.everyMs = 0;
+    progress.report = [&](int done, int total) {
+        told.append({done, total, count("SELECT count(*) FROM departments WHERE dept_title LIKE '% and  Co'")});
+    };
+    OrgChartSave::save(symbols, links, kForm, true, progress);
+    DepartmentRenames::setSetBasedFrom(setBasedFrom);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE '% and  Co'"), renamed.size());
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().done, told.last().total);
+    bool midway = false;
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        EXPECT_LE(told.at(i).done, told.at(i).total);
+        if (i > 0)
+            EXPECT_GE(told.at(i).done, told.at(i - 1).done);
+        midway = midway || (told.at(i).written > 0 && told.at(i).written < renamed.size());
+    }
+    EXPECT_TRUE(midway);
 }
 
 TEST_F(OrgSaveTest, RelationDispatchByClassPair)

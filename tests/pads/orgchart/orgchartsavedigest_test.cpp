@@ -1,6 +1,7 @@
 #include "../../../tools/largemodel.h"
 
 #include "model/modelsession.h"
+#include "model/renamecascades.h"
 #include "pads/orgchart/orgchartdrawing.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/diagram/diagramcontrol.h"
@@ -10,6 +11,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace zerv::test {
 
@@ -56,13 +59,28 @@ struct OrgSaveDigest : ::testing::Test
     ScriptedMessages msgs;
 };
 
-TEST_F(OrgSaveDigest, SampleModel)
+// The renames of one save made one by one, or all set-based in small parts: the same model.
+struct OrgSaveDigestBy : OrgSaveDigest, ::testing::WithParamInterface<int>
+{
+    void SetUp() override { DepartmentRenames::setSetBasedFrom(GetParam(), 7); }
+    void TearDown() override
+    {
+        DepartmentRenames::setSetBasedFrom(kDefaultSetBasedFrom);
+        OrgSaveDigest::TearDown();
+    }
+    const int kDefaultSetBasedFrom = DepartmentRenames::setBasedFrom();
+};
+
+INSTANTIATE_TEST_SUITE_P(Renames, OrgSaveDigestBy, ::testing::Values(1, std::numeric_limits<int>::max()),
+                         [](const auto &info) { return info.param == 1 ? "SetBased" : "OneByOne"; });
+
+TEST_P(OrgSaveDigestBy, SampleModel)
 {
     openSampleModelCopy(folder);
     EXPECT_EQ(saveThreeTimes(), "a8904d9421aa8530317eb8422f7616a10fd5d0ab");
 }
 
-TEST_F(OrgSaveDigest, LargeModel)
+TEST_P(OrgSaveDigestBy, LargeModel)
 {
     Settings::setValue("Data", "UseAudit", "True");
     const QString path = folder.filePath("zerv_Large.mdb");

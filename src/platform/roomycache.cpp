@@ -1,0 +1,42 @@
+#include "platform/roomycache.h"
+
+#include "platform/database.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zerv {
+
+RoomyCache::RoomyCache(Database &db)
+    : m_db(db)
+{
+    const qint64 fileKiB = QFileInfo(db.path()).size() / 1024;
+    const qint64 kib = std::min(fileKiB + fileKiB / 8, kRoomyCacheMiB * 1024);
+    if (db.isReadOnly() || kib <= kUsualCacheKiB)
+        return;
+    try {
+        db.exec(QString("PRAGMA cache_size=-%1").arg(kib));
+        m_grown = true;
+        // The journals of single statements stay in memory too, rather than in files written page
+        // by page. Outside a transaction only: the change drops temporary tables.
+        if (db.transactionDepth() == 0) {
+            db.exec("PRAGMA temp_store=MEMORY");
+            m_inMemory = true;
+        }
+    } catch (const DbError &) {
+    }
+}
+
+RoomyCache::~RoomyCache()
+{
+    try {
+        if (m_grown)
+            m_db.exec(QString("PRAGMA cache_size=-%1").arg(kUsualCacheKiB));
+        if (m_inMemory && m_db.transactionDepth() == 0)
+            m_db.exec("PRAGMA temp_store=DEFAULT");
+    } catch (...) {
+    }
+}
+
+} // namespace zerv

@@ -1,0 +1,162 @@
+#include "../../tools/largemodel.h"
+
+#include "model/modelfactory.h"
+#include "model/modelsession.h"
+#include "model/renamecascades.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace zerv;
+
+namespace {
+
+using Renames = std::vector<std::pair<QString, QString>>;
+
+// What a run of renames left: the model, the answers, what the user was told and the head setting.
+struct Outcome
+{
+    QString digest;
+    std::vector<CascadeResult> results;
+    QStringList told;
+    QString head;
+};
+
+class DepartmentRenameBatch : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        session().closeDatabase();
+        DepartmentRenames::setSetBasedFrom(m_setBasedFrom);
+    }
+
+    // Departments whose titles meet in awkward ways, each named by every table that names a
+    // department: exactly, in capitals, with blanks around it and on a row marked deleted.
+    void makeModel(const QString &path)
+    {
+        ModelFactory::createModel(path);
+        Database db(path, Database::OpenMode::ReadWrite);
+        Database::Transaction transaction(db);
+        const auto dept = [&](const QString &title, const QString &state, const QString &parent = QString(),
+                              const QString &layer = QString()) {
+            db.exec("INSERT INTO departments (dept_title, recstate, Parent, layer_desc) VALUES (?, ?, ?, ?)",
+                    {title, state, parent.isEmpty() ? QVariant() : parent, layer.isEmpty() ? QVariant() : layer});
+        };
+        for (const QString &title : {"Sales", "Works", "Planning", "Buying", "Stores", "Finance", "Ledger",
+                                     "Legal", "Audit", "Yard", "North", "South"})
+            dept(title, ".");
+        dept("Works", "D");                                          // a deleted namesake keeps its links
+        dept("Head Office", ".", "Sales", " organisational head "); // its parent's rename names the head
+        dept("Branch", "D", "Works");
+        for (const largemodel::Reference &ref : largemodel::departmentReferences()) {
+            if (QString(ref.table) == "departments" && QString(ref.field) == "dept_title")
+                continue;
+            const bool state = db.columns(ref.table).contains("recstate");
+            for (const QString &title : {"Sales", "Works", "Planning", "Finance", "Ledger", "Audit", "North"}) {
+                for (const QString &value : {title, title.toUpper(), "  " + title + " "}) {
+                    for (const QString &recstate : state ? QStringList{".", "D"} : QStringList{QString()}) {
+                        if (state)
+                            db.exec(QString("INSERT INTO \"%1\" (\"%2\", recstate) VALUES (?, ?)").arg(ref.table, ref.field),
+                                    {value, recstate});
+                        else
+                            db.exec(QString("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(ref.table, ref.field), {value});
+                    }
+                }
+            }
+        }
+        transaction.commit();
+    }
+
+    Outcome renameOneByOne(const QString &path, const Renames &renames)
+    {
+        open(path);
+        Outcome out;
+        for (const auto &[from, to] : renames)
+            out.results.push_back(RenameDepartment(from, to));
+        return finish(out);
+    }
+
+    // As the chart's save batches them: a rename that could meet those held makes them first.
+    Outcome renameInBatches(const QString &path, const Renames &renames)
+    {
+        DepartmentRenames::setSetBasedFrom(1, 2);
+        open(path);
+        Outcome out;
+        DepartmentRenames batch;
+        const auto flush = [&] {
+            for (CascadeResult r : batch.run())
+                out.results.push_back(r);
+        };
+        for (const auto &[from, to] : renames) {
+            if (!batch.canTake(from, to))
+                flush();
+            batch.add(from, to);
+        }
+        flush();
+        return finish(out);
+    }
+
+    void open(const QString &path)
+    {
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+        Settings::setValue("Org head", "Name", "unset");
+        msgs.clear();
+    }
+    Outcome finish(Outcome &out)
+    {
+        out.digest = test::modelDigest(*session().dbModel);
+        out.told = msgs.titledTexts();
+        out.head = Settings::value("Org head", "Name");
+        session().closeDatabase();
+        return out;
+    }
+
+    test::TestFolder folder;
+    test::ScriptedMessages msgs;
+    const int m_setBasedFrom = DepartmentRenames::setBasedFrom();
+};
+
+} // namespace
+
+TEST_F(DepartmentRenameBatch, SetBasedWritesWhatOneByOneWrites)
+{
+    const Renames renames{
+        {"Sales", "Sales  and  Marketing"}, // the head's parent
+        {"Works", "Production"},            // beside a deleted namesake
+        {"PLANNING", "Plans"},              // found in another letter case
+        {"Buying", "Stores"},               // held by another: refused
+        {"Stores", "Depot"},                // the name just refused, renamed away
+        {"Yard", "Buying"},                 // still held: refused
+        {"Finance", "Accounts"},            // then another takes the old name
+        {"Ledger", "Finance"},
+        {"Audit ", "Review"},               // blanks around the old name
+        {"Legal", "LEGAL"},                 // its own name in capitals
+        {"North", "South"},                 // a swap: the first is refused
+        {"South", "North"},
+        {"Review", "?"},                    // a placeholder: declined
+        {"Plans", "Planning"},              // a chain back to the first name
+        {"Depot", "Yard Two"},
+    };
+    const QString one = folder.filePath("one.mdb");
+    const QString set = folder.filePath("set.mdb");
+    makeModel(one);
+    ASSERT_TRUE(QFile::copy(one, set));
+    const Outcome expected = renameOneByOne(one, renames);
+    const Outcome got = renameInBatches(set, renames);
+    EXPECT_EQ(got.results, expected.results);
+    EXPECT_EQ(got.told, expected.told);
+    EXPECT_EQ(got.head, expected.head);
+    EXPECT_EQ(got.digest, expected.digest);
+    // The case is not empty: most renames were made, some refused.
+    EXPECT_EQ(std::count(expected.results.begin(), expected.results.end(), CascadeResult::Done), 10);
+    EXPECT_EQ(expected.head, "Head Office");
+}
