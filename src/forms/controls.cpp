@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -250,6 +251,23 @@ void setControlText(QWidget *w, const QString &text)
                 c->setCurrentIndex(i);
         }
     }
+}
+
+void keepRoomFor(QLineEdit *box, const QString &widest)
+{
+    // As the line edit measures its own size hint: the text, its margins and the frame.
+    const QMargins margins = box->textMargins();
+    const QSize text(box->fontMetrics().horizontalAdvance(widest) + 2 * 2 + margins.left() + margins.right() + 1,
+                     box->fontMetrics().height());
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width());
+}
+
+void keepRoomForDigits(QLineEdit *box, int digits)
+{
+    keepRoomFor(box, QString(qMax(1, digits), QLatin1Char('0')));
 }
 
 void limitLength(QWidget *textBox, int maxLength)

@@ -132,6 +132,10 @@ void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit
 QString controlText(const QWidget *widget);
 void setControlText(QWidget *widget, const QString &text);
 
+// Wide enough at least to show the text whole (a number of its widest digits, a longest name).
+void keepRoomFor(QLineEdit *box, const QString &widest);
+void keepRoomForDigits(QLineEdit *box, int digits);
+
 // Stops typing beyond the limit in a line edit or MemoBox (pasted text is cut too).
 void limitLength(QWidget *textBox, int maxLength);
 
