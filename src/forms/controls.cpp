@@ -10,11 +10,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyleOptionFrame>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -137,6 +140,80 @@ NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *pare
     setDecimals(decimals);
     setRange(minimum, maximum);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+WrappingCheckBox::WrappingCheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int WrappingCheckBox::indicatorRoom() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this)
+           + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+}
+
+QRect WrappingCheckBox::captionRect(int width) const
+{
+    const int left = indicatorRoom();
+    return fontMetrics().boundingRect(QRect(left, 0, qMax(1, width - left), 10000), Qt::TextWordWrap, text());
+}
+
+QSize WrappingCheckBox::sizeHint() const
+{
+    // Lines of about a dozen characters (never narrower than the longest word).
+    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + 12 * fontMetrics().averageCharWidth());
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingCheckBox::minimumSizeHint() const
+{
+    // As narrow as the caption's longest word.
+    int widest = 0;
+    for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, fontMetrics().horizontalAdvance(word));
+    const int width = indicatorRoom() + widest + 2;
+    return {width, heightForWidth(width)};
+}
+
+int WrappingCheckBox::heightForWidth(int width) const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
+    return qMax(qMax(indicator, QCheckBox::sizeHint().height()), captionRect(width).height() + 2);
+}
+
+void WrappingCheckBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int lineHeight = fontMetrics().height();
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    indicator.rect.moveTop(qMax(0, (lineHeight - indicator.rect.height()) / 2) + 1);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const int left = indicatorRoom();
+    painter.drawText(QRect(left, 1, width() - left, height() - 1), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                     text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = captionRect(width()).translated(0, 1).adjusted(-1, 0, 1, 0);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+bool WrappingCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
 }
 
 DateCombo::DateCombo(QWidget *parent)

@@ -3,6 +3,7 @@
 #include "platform/dateedit.h"
 
 #include <QDate>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QList>
 #include <QPlainTextEdit>
@@ -89,6 +90,28 @@ class NumberBox : public QDoubleSpinBox
 public:
     explicit NumberBox(QWidget *parent = nullptr);
     NumberBox(double minimum, double maximum, int decimals, QWidget *parent = nullptr);
+};
+
+// A check box whose caption wraps over several lines within the width the layout gives it, as a
+// narrow column of options needs.
+class WrappingCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit WrappingCheckBox(const QString &caption, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    // The indicator's width with the gap after it, and the caption's rectangle at a width.
+    int indicatorRoom() const;
+    QRect captionRect(int width) const;
 };
 
 // The date box of the windows (the shared date control, platform/dateedit.h). Unless the box may

@@ -1,6 +1,7 @@
 // The user's path through every window item of the menus: each window opened by its menu command
 // (pop-up items by the pop-up the user right-clicks) in the real main window on the sample model.
 #include "app/menucoverage.h"
+#include "forms/analogmeter.h"
 #include "forms/menucommands.h"
 #include "forms/popupmenus.h"
 #include "forms/recordtarget.h"
@@ -201,7 +202,8 @@ int lineEditRoom(const QLineEdit *box)
 }
 
 // Boxes show their value whole (a long text of more than 40 characters may scroll in its box), grid
-// columns their heading and widest cell, and labels their caption.
+// columns their heading and widest cell, labels their caption, gauges their scale's values apart and
+// diagram symbols their text inside their shape.
 QStringList cutContent(QWidget *window)
 {
     QStringList cut;
@@ -237,6 +239,21 @@ QStringList cutContent(QWidget *window)
         }
         if (header->length() > grid->viewport()->width() + 1)
             cut << QStringLiteral("%1 columns %2 wide in %3").arg(grid->objectName()).arg(header->length()).arg(grid->viewport()->width());
+    }
+    for (AnalogMeter *meter : window->findChildren<AnalogMeter *>()) {
+        const QList<QRectF> labels = meter->scaleLabelRects();
+        for (int i = 1; meter->isVisible() && i < labels.size(); ++i) {
+            if (labels.at(i - 1).intersects(labels.at(i)))
+                cut << QStringLiteral("%1 scale values %2 and %3 overlap").arg(meter->objectName()).arg(i - 1).arg(i);
+        }
+    }
+    for (DiagramControl *chart : window->findChildren<DiagramControl *>()) {
+        for (DiagramSymbol *symbol : chart->symbols()) {
+            if (chart->isVisible() && !symbol->textFitsShape())
+                cut << QStringLiteral("%1 symbol \"%2\" (%3) %4x%5 cuts its text")
+                           .arg(chart->objectName(), symbol->text(), symbol->className())
+                           .arg(symbol->width()).arg(symbol->height());
+        }
     }
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())

@@ -97,13 +97,17 @@ private:
     DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &def,
                   std::shared_ptr<const SymbolStyle> style);
 
+    // A title or key lies beneath the drawing's own symbols (above its links), so that it never
+    // hides one nor is taken for one.
+    qreal restingZ() const { return isTitleOrKey() ? 0.5 : 1; }
     void setStyle(std::shared_ptr<const SymbolStyle> style);
     void marginChanging() { prepareGeometryChange(); } // the zoom or the link-target mark changes
     void geometryChanged();
     void invalidateText();
     QRectF textRect() const;
-    // The width a block of text of that height has across the shape's middle.
-    qreal textWidthAt(qreal textHeight) const;
+    // The width a block of text of that height has across the shape's middle (within its outline,
+    // or within its box).
+    qreal textWidthAt(qreal textHeight, bool withinOutline) const;
     void fitText() const;
     QPainterPath outline() const;
     void paintShape(QPainter *painter, const QRectF &r, const QColor &fill) const;
@@ -141,6 +145,7 @@ private:
     {
         QFont font;
         qreal width = 0;
+        qreal height = 0;
         bool fits = true;
     };
     mutable TextFit m_fit;
