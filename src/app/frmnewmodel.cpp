@@ -130,6 +130,11 @@ void frmNewModel::cmdCreate_Click()
     const ModelFileResult result = ModelFileCommands::createNewModel(
         txtNewTitle->text(), txtTarget->text(), dirTarget->folder(), chkLoadModel->isChecked(), this,
         [this] { return CloseChildWindows(this); });
+    // The model is made: the window's work is done.
+    if (result.status == ModelFileResult::Done) {
+        close();
+        return;
+    }
     if (!result.fileName.isEmpty())
         txtTarget->setText(result.fileName);
     if (result.clearTitle)

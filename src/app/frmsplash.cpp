@@ -12,7 +12,9 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -86,6 +88,8 @@ frmAbout::frmAbout(const Values &values, QWidget *parent)
     if (!picture.isNull())
         logo->setPixmap(picture.scaled(240, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
+    // Without a logo the label would only leave an empty band.
+    logo->setVisible(!picture.isNull());
     layout->addWidget(logo);
     auto *title = new QLabel(values.appTitle, this);
     title->setObjectName("lblTitle");
@@ -106,11 +110,67 @@ frmAbout::frmAbout(const Values &values, QWidget *parent)
     layout->addWidget(path);
     auto *ok = new QPushButton("OK", this);
     ok->setObjectName("cmdOK");
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     // Above the main window, also while it opens maximised at start-up, and wide enough for its title.
     keepAboveMainWindow(this);
     setMinimumWidth(titleBarWidth(this));
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+}
+
+void frmAbout::centreOnParent()
+{
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (over && over->isVisible())
+        area = over->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void frmAbout::showEvent(QShowEvent *event)
+{
+    // As tall as its lines, with no room left below them.
+    adjustSize();
+    centreOnParent();
+    QDialog::showEvent(event);
+    activateWindow();
+}
+
+bool frmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    // The main window opens maximised after the panel shows at start-up: the panel follows it to
+    // its centre until the user moves the panel.
+    if (watched == parentWidget() && !m_movedByUser
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)) {
+        centreOnParent();
+        if (event->type() == QEvent::Show) {
+            raise();
+            activateWindow();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAbout::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (event->spontaneous() && isVisible() && QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_movedByUser = true;
+}
+
+void frmAbout::keyPressEvent(QKeyEvent *event)
+{
+    // Return or Enter closes the panel, whichever control has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmAbout::mousePressEvent(QMouseEvent *event)

@@ -35,11 +35,19 @@ public:
     explicit frmAbout(const Values &values, QWidget *parent = nullptr);
     const Values &values() const { return m_values; }
 
+    // Centred on the main window (on the screen while there is none shown).
+    void centreOnParent();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Values m_values;
+    bool m_movedByUser = false;
 };
 
 // "major.minor.revision" of the program.

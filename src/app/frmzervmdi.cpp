@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -210,10 +211,14 @@ void frmZervMDI::load(const QString &commandLine)
 
 void frmZervMDI::showAsLoaded()
 {
-    if (m_secondInstance)
+    if (m_secondInstance) {
+        // Wide enough for the whole menu bar: no menu hides behind an overflow mark.
+        if (menuBar()->sizeHint().width() > width())
+            resize(menuBar()->sizeHint().width(), height());
         showNormal();
-    else
+    } else {
         showMaximized();
+    }
     // The windows of their own shown during the load (the about panel) stay in front of it.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible())

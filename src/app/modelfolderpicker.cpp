@@ -3,11 +3,14 @@
 #include "app/modelfiles.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 
 namespace zerv {
@@ -40,6 +43,33 @@ ModelFolderPicker::ModelFolderPicker(QWidget *parent)
             [this](const QModelIndex &current) { folderPicked(current); });
     connect(m_fileTarget, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { emit fileClicked(item->text()); });
+    // The file model reads and sorts folders after it has shown them, so rows move above the chosen
+    // folder: until the user moves about the tree, the folder is brought back to its middle; after
+    // that, a folder in sight before stays in sight rather than drifting off.
+    m_dirTarget->viewport()->installEventFilter(this);
+    m_dirTarget->installEventFilter(this);
+    m_dirTarget->verticalScrollBar()->installEventFilter(this);
+    connect(m_dirs, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        const QRect shown = m_dirTarget->visualRect(m_dirTarget->currentIndex());
+        m_keepInSight = shown.isValid() && m_dirTarget->viewport()->rect().intersects(shown);
+    });
+    connect(m_dirs, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (!m_userMoved)
+            revealFolder();
+        else if (m_keepInSight && m_dirTarget->currentIndex().isValid())
+            m_dirTarget->scrollTo(m_dirTarget->currentIndex(), QAbstractItemView::EnsureVisible);
+        m_keepInSight = false;
+    });
+    connect(m_dirs, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_userMoved && !m_revealPending) {
+            m_revealPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_revealPending = false;
+                if (!m_userMoved)
+                    revealFolder();
+            });
+        }
+    });
     // The tree reads its folders as they are needed: once those above the chosen one are read, it
     // can be shown.
     connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
@@ -60,7 +90,23 @@ void ModelFolderPicker::revealFolder()
         QSignalBlocker block(m_dirTarget->selectionModel());
         m_dirTarget->setCurrentIndex(index);
     }
-    m_dirTarget->scrollTo(index, QAbstractItemView::EnsureVisible);
+    // Opening, the chosen folder stands in the middle of the tree, with its neighbours around it; a
+    // folder the user picked stays where it is.
+    m_dirTarget->scrollTo(index, m_userMoved ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
+}
+
+bool ModelFolderPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_userMoved = true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ModelFolderPicker::showEvent(QShowEvent *event)

@@ -32,6 +32,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void folderPicked(const QModelIndex &index);
@@ -42,6 +43,9 @@ private:
     QTreeView *m_dirTarget = nullptr;
     QListWidget *m_fileTarget = nullptr;
     QString m_folder;
+    bool m_keepInSight = false;   // the chosen folder was in sight when the model began to sort
+    bool m_userMoved = false;     // the user has clicked, scrolled or typed in the tree
+    bool m_revealPending = false; // a reveal waits for the rows being read
 };
 
 } // namespace zerv

@@ -2,6 +2,7 @@
 
 #include "forms/colourchooser.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,7 +13,6 @@ namespace zerv {
 AnalogMeter::AnalogMeter(QWidget *parent)
     : QWidget(parent)
 {
-    setMinimumSize(120, 70);
 }
 
 void AnalogMeter::setBands(double targetStart, double targetFinish)
@@ -42,7 +42,57 @@ double AnalogMeter::scaleMaximum() const
 
 QSize AnalogMeter::sizeHint() const
 {
-    return {180, 110};
+    return QSize(180, 110).expandedTo(minimumSizeHint());
+}
+
+int AnalogMeter::dialSide(const QSize &size)
+{
+    return std::min(size.width() - 8, 2 * (size.height() - 24));
+}
+
+QString AnalogMeter::scaleText(int mark) const
+{
+    const double low = scaleMinimum();
+    const double high = scaleMaximum();
+    return QString::number(low + (high - low) * mark / 4, 'g', 4);
+}
+
+QList<QRectF> AnalogMeter::scaleLabelRects(int side, const QSize &size) const
+{
+    QList<QRectF> rects;
+    if (side <= 20)
+        return rects;
+    const QRectF dial((size.width() - side) / 2.0, 4, side, side);
+    const double thickness = side / 8.0;
+    const QPointF centre = dial.center();
+    const double radius = side / 2.0 - thickness * 2.2;
+    const QFontMetricsF fm(font());
+    for (int i = 0; i <= 4; ++i) {
+        const double angle = qDegreesToRadians(180.0 - 45.0 * i);
+        const QPointF at(centre.x() + radius * std::cos(angle), centre.y() - radius * std::sin(angle));
+        const QSizeF text(fm.horizontalAdvance(scaleText(i)) + 2, fm.height());
+        rects.append(QRectF(at - QPointF(text.width() / 2, text.height() / 2), text));
+    }
+    return rects;
+}
+
+QList<QRectF> AnalogMeter::scaleLabelRects() const
+{
+    return scaleLabelRects(dialSide(size()), size());
+}
+
+QSize AnalogMeter::minimumSizeHint() const
+{
+    // The smallest dial on which no two of the scale's values touch.
+    for (int side = 60;; side += 4) {
+        const QSize size(side + 8, side / 2 + 24);
+        const QList<QRectF> rects = scaleLabelRects(side, size);
+        bool apart = true;
+        for (int i = 1; i < rects.size(); ++i)
+            apart = apart && !rects.at(i - 1).intersects(rects.at(i));
+        if (apart || side > 600)
+            return size;
+    }
 }
 
 void AnalogMeter::paintEvent(QPaintEvent *)
@@ -51,7 +101,7 @@ void AnalogMeter::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double low = scaleMinimum();
     const double high = scaleMaximum();
-    const int side = std::min(width() - 8, 2 * (height() - 24));
+    const int side = dialSide(size());
     if (side <= 20)
         return;
     const QRectF dial((width() - side) / 2.0, 4, side, side);
@@ -78,17 +128,15 @@ void AnalogMeter::paintEvent(QPaintEvent *)
     p.setPen(palette().color(QPalette::WindowText));
     const QPointF centre = dial.center();
     const double radius = side / 2.0;
+    const QList<QRectF> labels = scaleLabelRects(side, size());
     for (int i = 0; i <= 4; ++i) {
-        const double value = low + (high - low) * i / 4;
-        const double angle = qDegreesToRadians(angleOf(value));
+        const double angle = qDegreesToRadians(angleOf(low + (high - low) * i / 4));
         const QPointF outer(centre.x() + radius * std::cos(angle), centre.y() - radius * std::sin(angle));
         const QPointF inner(centre.x() + (radius - thickness * 1.3) * std::cos(angle),
                             centre.y() - (radius - thickness * 1.3) * std::sin(angle));
         p.drawLine(inner, outer);
-        const QString text = QString::number(value, 'g', 4);
-        const QPointF at(centre.x() + (radius - thickness * 2.2) * std::cos(angle),
-                         centre.y() - (radius - thickness * 2.2) * std::sin(angle));
-        p.drawText(QRectF(at.x() - 24, at.y() - 8, 48, 16), Qt::AlignCenter, text);
+        if (i < labels.size())
+            p.drawText(labels.at(i), Qt::AlignCenter, scaleText(i));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 
 namespace zerv {
@@ -25,11 +27,21 @@ public:
     double scaleMaximum() const;
 
     QSize sizeHint() const override;
+    // Small enough for a narrow page, large enough that the scale's values stand apart.
+    QSize minimumSizeHint() const override;
+    // Where the scale's five values stand at the meter's present size; empty when it is too small
+    // to draw.
+    QList<QRectF> scaleLabelRects() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The dial's width at a widget size.
+    static int dialSide(const QSize &size);
+    QList<QRectF> scaleLabelRects(int side, const QSize &size) const;
+    QString scaleText(int mark) const;
+
     double m_start = 30;
     double m_finish = 70;
     qint32 m_lower = 0x0000FF00;

@@ -12,9 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -180,6 +184,80 @@ QString placesNeededText(double value, int least, const QLocale &locale)
     return text;
 }
 
+WrappingCheckBox::WrappingCheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int WrappingCheckBox::indicatorRoom() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this)
+           + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+}
+
+QRect WrappingCheckBox::captionRect(int width) const
+{
+    const int left = indicatorRoom();
+    return fontMetrics().boundingRect(QRect(left, 0, qMax(1, width - left), 10000), Qt::TextWordWrap, text());
+}
+
+QSize WrappingCheckBox::sizeHint() const
+{
+    // Lines of about a dozen characters (never narrower than the longest word).
+    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + 12 * fontMetrics().averageCharWidth());
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingCheckBox::minimumSizeHint() const
+{
+    // As narrow as the caption's longest word.
+    int widest = 0;
+    for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, fontMetrics().horizontalAdvance(word));
+    const int width = indicatorRoom() + widest + 2;
+    return {width, heightForWidth(width)};
+}
+
+int WrappingCheckBox::heightForWidth(int width) const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
+    return qMax(qMax(indicator, QCheckBox::sizeHint().height()), captionRect(width).height() + 2);
+}
+
+void WrappingCheckBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int lineHeight = fontMetrics().height();
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    indicator.rect.moveTop(qMax(0, (lineHeight - indicator.rect.height()) / 2) + 1);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const int left = indicatorRoom();
+    painter.drawText(QRect(left, 1, width() - left, height() - 1), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                     text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = captionRect(width()).translated(0, 1).adjusted(-1, 0, 1, 0);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+bool WrappingCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 DateCombo::DateCombo(QWidget *parent)
     : DateEdit(parent)
 {
@@ -292,6 +370,23 @@ void setControlText(QWidget *w, const QString &text)
                 c->setCurrentIndex(i);
         }
     }
+}
+
+void keepRoomFor(QLineEdit *box, const QString &widest)
+{
+    // As the line edit measures its own size hint: the text, its margins and the frame.
+    const QMargins margins = box->textMargins();
+    const QSize text(box->fontMetrics().horizontalAdvance(widest) + 2 * 2 + margins.left() + margins.right() + 1,
+                     box->fontMetrics().height());
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width());
+}
+
+void keepRoomForDigits(QLineEdit *box, int digits)
+{
+    keepRoomFor(box, QString(qMax(1, digits), QLatin1Char('0')));
 }
 
 void limitLength(QWidget *textBox, int maxLength)

@@ -2,6 +2,7 @@
 
 #include "platform/dateedit.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QLocale>
@@ -106,6 +107,28 @@ private:
 // zeros beyond them dropped (0.0027, 0.00135, 0.03, 12.35).
 QString placesNeededText(double value, int least, const QLocale &locale);
 
+// A check box whose caption wraps over several lines within the width the layout gives it, as a
+// narrow column of options needs.
+class WrappingCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit WrappingCheckBox(const QString &caption, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    // The indicator's width with the gap after it, and the caption's rectangle at a width.
+    int indicatorRoom() const;
+    QRect captionRect(int width) const;
+};
+
 // The date box of the windows (the shared date control, platform/dateedit.h). Unless the box may
 // hold no date, it shows today until the window gives it a date of its own.
 class DateCombo : public DateEdit
@@ -146,6 +169,10 @@ void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit
 // The text of a text box or combo box, and setting it.
 QString controlText(const QWidget *widget);
 void setControlText(QWidget *widget, const QString &text);
+
+// Wide enough at least to show the text whole (a number of its widest digits, a longest name).
+void keepRoomFor(QLineEdit *box, const QString &widest);
+void keepRoomForDigits(QLineEdit *box, int digits);
 
 // Stops typing beyond the limit in a line edit or MemoBox (pasted text is cut too).
 void limitLength(QWidget *textBox, int maxLength);

@@ -10,6 +10,7 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -428,9 +429,6 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName("txtSearch");
     txtSearch->setToolTip("Enter search text here");
-    QPalette searchPalette = txtSearch->palette();
-    searchPalette.setColor(QPalette::Text, QColor(255, 0, 0));
-    txtSearch->setPalette(searchPalette);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 7, 8, 8);
@@ -472,6 +470,8 @@ void frmRecordSelect::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         Load();
+        // Never shorter than its controls: the search box keeps its whole height at the foot.
+        resize(size().expandedTo(minimumSizeHint()));
         // Centred on the screen; no position is kept.
         if (QScreen *screen = (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())) {
             const QRect area = screen->geometry();
@@ -498,6 +498,12 @@ bool frmRecordSelect::eventFilter(QObject *watched, QEvent *event)
             reject();
             return true;
         }
+    } else if (watched == txtSearch && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        // Enter in the search box chooses the entry the search found.
+        const int found = foundEntry();
+        if (found >= 0)
+            makeChoice(found, true);
+        return true;
     } else if (watched == txtSearch && key->key() == Qt::Key_Down && listfrmRecordSelect->count() > 0) {
         listfrmRecordSelect->setFocus();
         if (listfrmRecordSelect->currentRow() < 0)
@@ -524,18 +530,31 @@ void frmRecordSelect::makeChoice(int row, bool byEnter)
     }
 }
 
+int frmRecordSelect::foundEntry() const
+{
+    QStringList entries;
+    for (int i = 0; i < listfrmRecordSelect->count(); ++i)
+        entries.append(listfrmRecordSelect->item(i)->text());
+    return RecordPicker::findEntry(entries, txtSearch->text());
+}
+
 void frmRecordSelect::AutoFind(QLineEdit *txtBox, QListWidget *LstBox)
 {
     const QString text = txtBox->text();
+    QStringList entries;
+    for (int i = 0; i < LstBox->count(); ++i)
+        entries.append(LstBox->item(i)->text());
+    const int found = text.isEmpty() ? -1 : RecordPicker::findEntry(entries, text);
+    // The search text turns red only while no entry begins with it.
+    QPalette searchPalette = txtBox->palette();
+    searchPalette.setColor(QPalette::Text, text.isEmpty() || found >= 0 ? QApplication::palette(txtBox).color(QPalette::Text)
+                                                                           : QColor(255, 0, 0));
+    txtBox->setPalette(searchPalette);
     if (text.isEmpty()) {
         LstBox->scrollToTop();
         LstBox->clearSelection();
         return;
     }
-    QStringList entries;
-    for (int i = 0; i < LstBox->count(); ++i)
-        entries.append(LstBox->item(i)->text());
-    const int found = RecordPicker::findEntry(entries, text);
     if (found >= 0)
         LstBox->scrollToItem(LstBox->item(found), QAbstractItemView::PositionAtTop);
     else

@@ -112,6 +112,8 @@ protected:
 
 private:
     void makeChoice(int row, bool byEnter);
+    // The first entry that begins with the search text, or -1.
+    int foundEntry() const;
 
     RecordPicker m_picker;
     bool m_loaded = false;

@@ -400,6 +400,10 @@ KpiScoreGuide::KpiScoreGuide(const QString &form, QWidget *parent)
         ++i;
     }
     grid->addLayout(checks, 3, 2, row - 2, 1, Qt::AlignTop);
+    // The values show whole: a save keeps ten characters of each number.
+    for (QLineEdit *box : {txtKPITarget, txtKPIUpper, txtKPILower, txtAnticipatedMinimum, txtAnticipatedMaximum})
+        keepRoomForDigits(box, 10);
+    grid->setColumnStretch(1, 1);
     buildFrame(body);
     useDescriptionBox(txtKPIDesc);
     m_lockedWhileEditing = {txtKPIQuadrant};
@@ -431,7 +435,9 @@ void KpiScoreGuide::showKpi(const std::optional<KpiRecord> &kpi)
     showText(txtKPITitle, kpi->value("Name"), QStringLiteral(" "));
     showText(txtKPIDesc, kpi->value("aim"), QStringLiteral("No description/aim on record!"));
     const QVariant quadrant = kpi->value("quadrant");
-    txtKPIQuadrant->setText(kpivalue::isNull(quadrant) ? QStringLiteral("Not held") : GetQuadrantTitle(trimSpaces(quadrant.toString())));
+    setControlText(txtKPIQuadrant, kpivalue::isNull(quadrant) ? QStringLiteral("Not held")
+                                                              : GetQuadrantTitle(trimSpaces(quadrant.toString())));
+    keepRoomFor(txtKPIQuadrant, txtKPIQuadrant->text());
     showText(txtKPITarget, kpi->value("Average"), QStringLiteral("Not Held"));
     showText(txtKPIUpper, kpi->value("upper_tolerance"), QStringLiteral("0"));
     showText(txtKPILower, kpi->value("lower_tolerance"), QStringLiteral("0"));

@@ -285,8 +285,21 @@ void Grid::fitColumns()
     int room = viewport()->width();
     if (!verticalScrollBar()->isVisible() && verticalHeader()->length() > viewport()->height())
         room -= verticalScrollBar()->sizeHint().width();
-    if (total < room)
+    // The room that is left goes to the last column; an empty grid shares it among its columns,
+    // so that no heading stands cramped beside one wide empty column.
+    if (total < room && rowCount() == 0) {
+        QList<int> shown;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (!header->isSectionHidden(c))
+                shown.append(c);
+        }
+        const int spare = room - total;
+        for (int c : shown)
+            widths[c] += spare / int(shown.size());
+        widths[last] += spare % int(shown.size());
+    } else if (total < room) {
         widths[last] += room - total;
+    }
     for (int c = 0; c < columnCount(); ++c) {
         if (!header->isSectionHidden(c) && columnWidth(c) != widths.at(c))
             setColumnWidth(c, widths.at(c));

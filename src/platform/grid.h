@@ -14,8 +14,8 @@ namespace zerv {
 // click, double-click, right-click, key and drag events, sorting on request and printing.
 // Rows count from 0; an event on the heading row reports the row HeadingRow.
 //
-// While shown, columns fit their headings and cells and the last one takes the room that is left,
-// so nothing is cut while there is room; the widths the window gives are kept for columns that
+// While shown, columns fit their headings and cells and the last one takes the room that is left
+// (an empty grid shares it among its columns), so nothing is cut while there is room; the widths the window gives are kept for columns that
 // take typing (a typed text has room) and until the grid shows.
 //
 // Cells are read-only unless the window edits: columns given an editor (a choice list that opens on

@@ -33,8 +33,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -340,14 +342,33 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
         if (!ResourceStore::hasCardRows(resource))
             return;
         const bool pictures = picturesOn();
+        DiagramSymbol *first = nullptr;
         for (const CardSymbol &row : ResourceStore::cardSymbols(resource)) {
             ++m_lastId;
             // A perspective the card does not know draws nothing, yet its id is spent.
             const QString symbolClass = perspectiveSymbolClass(row.keyWord);
             if (symbolClass.isEmpty())
                 continue;
-            idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
+            DiagramSymbol *drawn =
+                idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
+            if (!first)
+                first = drawn;
             ApplyPerspectivePicture(m_lastId, row.name, row.keyWord, pictures);
+        }
+        // The card opens showing its first KPI whole, once the window has its size.
+        if (first) {
+            QPointer<DiagramControl> card = idoResourceCard;
+            const qint32 id = first->userId();
+            QTimer::singleShot(0, this, [card, id] {
+                if (!card)
+                    return;
+                for (DiagramSymbol *s : card->symbols()) {
+                    if (s->userId() == id) {
+                        card->bringIntoView(s);
+                        return;
+                    }
+                }
+            });
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();

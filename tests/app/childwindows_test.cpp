@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 #include <QTreeView>
 
@@ -177,7 +178,8 @@ TEST_F(ChildWindows, CreatingAModelClosesTheChildWindowsFirst)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(session().modelFilePath(), folder.filePath("zerv_Gamma.mdb"));
     EXPECT_TRUE(record.isNull() || !record->isVisible());
-    EXPECT_EQ(children().size(), 1);
+    // The new model open, the window that made it closes too.
+    EXPECT_TRUE(children().isEmpty());
 }
 
 TEST_F(ChildWindows, AChildWindowThatKeepsItsWorkStopsTheChange)
@@ -207,4 +209,24 @@ TEST_F(ChildWindows, TheAboutPanelStaysInFrontAndShowsItsTitle)
     EXPECT_GE(panel->width(), titleBarWidth(panel));
     EXPECT_EQ(test::controlsOutOfSight(panel), QStringList());
     panel->close();
+}
+
+// The panel stands in the middle of the main window, also once the main window has taken its
+// size after the panel showed, is as tall as its lines, and Return closes it.
+TEST_F(ChildWindows, TheAboutPanelIsCentredAndReturnClosesIt)
+{
+    main->resize(640, 480);
+    QPointer<frmAbout> panel = ShowSplashScreen(main.get(), true);
+    ASSERT_FALSE(panel.isNull());
+    main->showAsLoaded();
+    main->setGeometry(40, 30, 1200, 800);
+    QCoreApplication::processEvents();
+    const QPoint offCentre = panel->frameGeometry().center() - main->frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    EXPECT_EQ(panel->height(), panel->sizeHint().height());
+    EXPECT_FALSE(panel->findChild<QLabel *>("imgLogo")->isVisible()) << "no logo file, no empty band";
+
+    QTest::keyClick(panel->findChild<QLabel *>("lblAppPath"), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull() || !panel->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "app/frmzervmdi.h"
 #include "app/menus.h"
 #include "app/startup.h"
+#include "forms/screensettings.h"
 
 #include <QAction>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 using namespace zerv;
 using zerv::test::SessionTest;
@@ -184,6 +186,23 @@ TEST_F(MainWindowTest, ASecondCopyOpensTheNamedModelInANormalWindow)
     EXPECT_EQ(Settings::value("Data", "datapath"), "/remembered/zerv_Main.mdb");
     EXPECT_FALSE(session().isWritable());
     EXPECT_EQ(session().boolSpellAsYouType, 0);
+    w.close();
+}
+
+// The second copy's window shows its whole menu bar: no menu hides behind the overflow mark.
+TEST_F(MainWindowTest, ASecondCopyShowsItsWholeMenuBar)
+{
+    const QString path = newModel("zerv_Dept.mdb", "Dept Ltd");
+    frmZervMDI w;
+    w.buildMenus();
+    w.load(path);
+    w.showAsLoaded();
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.width(), twipsToPixels(11025));
+    EXPECT_EQ(w.height(), twipsToPixels(7275));
+    EXPECT_GE(w.menuBar()->width(), w.menuBar()->sizeHint().width());
+    auto *overflow = w.menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
     w.close();
 }
 

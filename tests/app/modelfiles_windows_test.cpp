@@ -69,16 +69,31 @@ TEST_F(ModelFileWindowsTest, NewModelWindowCreatesInTheChosenFolder)
     w->txtNewTitle->setText("Gamma Org");
     w->txtTarget->setText("Gamma");
     w->chkLoadModel->setChecked(false);
-    QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
-    EXPECT_EQ(w->txtTarget->text(), "zerv_Gamma.mdb");
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath("zerv_Gamma.mdb")));
-    EXPECT_TRUE(listed(w->dirTarget->fileTarget()).contains("zerv_Gamma.mdb"));
-    EXPECT_EQ(session().modelFilePath(), modelA);
-
     // A title too long for a department cannot be typed.
     EXPECT_EQ(w->txtNewTitle->maxLength(), 200);
-    w->close();
+    w->show();
+    QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("zerv_Gamma.mdb")));
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    // Its work done, the window closes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+// A name refused leaves the window open with what the user typed, to put it right.
+TEST_F(ModelFileWindowsTest, NewModelWindowStaysOpenWhenNothingIsCreated)
+{
+    QPointer<frmNewModel> w = new frmNewModel;
+    w->show();
+    w->txtNewTitle->setText("Alpha Org");
+    w->txtTarget->setText("Alpha");
+    w->chkLoadModel->setChecked(false);
+    QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Entered file name already exists!");
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtNewTitle->text(), "Alpha Org");
+    w->close();
 }
 
 TEST_F(ModelFileWindowsTest, ChangeModelWindowLoadsThePickedFile)

@@ -1,6 +1,7 @@
 // The user's path through every window item of the menus: each window opened by its menu command
 // (pop-up items by the pop-up the user right-clicks) in the real main window on the sample model.
 #include "app/menucoverage.h"
+#include "forms/analogmeter.h"
 #include "forms/menucommands.h"
 #include "forms/popupmenus.h"
 #include "forms/recordtarget.h"
@@ -22,6 +23,11 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyleOptionFrame>
+#include <QTableView>
+#include <QTabWidget>
 
 #include <optional>
 
@@ -184,6 +190,102 @@ void checkRecordShown(const OpenedWindow &o)
     const QString text = key->text().trimmed();
     EXPECT_FALSE(text.isEmpty() || text == QLatin1String("?")) << qPrintable(key->objectName()) << " shows \""
                                                                << qPrintable(text) << '"';
+}
+
+// --- What a window shows fits the box that shows it.
+
+// The room a line edit's frame and margins leave for its text.
+int lineEditRoom(const QLineEdit *box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins m = box->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2; // the line edit's own margin each side
+}
+
+// Boxes show their value whole (a long text of more than 40 characters may scroll in its box), grid
+// columns their heading and widest cell, labels their caption, gauges their scale's values apart and
+// diagram symbols their text inside their shape.
+QStringList cutContent(QWidget *window)
+{
+    QStringList cut;
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (!box->isVisible() || qobject_cast<QComboBox *>(box->parentWidget()))
+            continue;
+        const QString text = box->displayText();
+        if (text.isEmpty())
+            continue;
+        const int need = box->fontMetrics().horizontalAdvance(text);
+        const int room = lineEditRoom(box);
+        QWidget *named = qobject_cast<QAbstractSpinBox *>(box->parentWidget()) ? box->parentWidget() : box;
+        if (need > room && text.size() <= 40)
+            cut << QStringLiteral("%1 \"%2\" needs %3 has %4").arg(named->objectName(), text).arg(need).arg(room);
+    }
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!grid->isVisible())
+            continue;
+        const QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+            int need = header->sectionSizeHint(c);
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                need = qMax(need, grid->fontMetrics().horizontalAdvance(
+                                      grid->model()->index(r, c).data().toString()) + margin);
+            if (grid->columnWidth(c) < need)
+                cut << QStringLiteral("%1 column %2 \"%3\" needs %4 has %5")
+                           .arg(grid->objectName()).arg(c)
+                           .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(need).arg(grid->columnWidth(c));
+        }
+        if (header->length() > grid->viewport()->width() + 1)
+            cut << QStringLiteral("%1 columns %2 wide in %3").arg(grid->objectName()).arg(header->length()).arg(grid->viewport()->width());
+    }
+    for (AnalogMeter *meter : window->findChildren<AnalogMeter *>()) {
+        const QList<QRectF> labels = meter->scaleLabelRects();
+        for (int i = 1; meter->isVisible() && i < labels.size(); ++i) {
+            if (labels.at(i - 1).intersects(labels.at(i)))
+                cut << QStringLiteral("%1 scale values %2 and %3 overlap").arg(meter->objectName()).arg(i - 1).arg(i);
+        }
+    }
+    for (DiagramControl *chart : window->findChildren<DiagramControl *>()) {
+        for (DiagramSymbol *symbol : chart->symbols()) {
+            if (chart->isVisible() && !symbol->textFitsShape())
+                cut << QStringLiteral("%1 symbol \"%2\" (%3) %4x%5 cuts its text")
+                           .arg(chart->objectName(), symbol->text(), symbol->className())
+                           .arg(symbol->width()).arg(symbol->height());
+        }
+    }
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        if (label->width() < label->sizeHint().width() - 1)
+            cut << QStringLiteral("label %1 \"%2\" needs %3 has %4").arg(label->objectName(), label->text())
+                       .arg(label->sizeHint().width()).arg(label->width());
+    }
+    return cut;
+}
+
+// Every page of every tab control, each as the user turns to it.
+void checkContentFits(const OpenedWindow &o)
+{
+    EXPECT_EQ(cutContent(o.window), QStringList());
+    for (QTabWidget *tabs : o.window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(cutContent(tabs->widget(i)), QStringList()) << "tab " << qPrintable(tabs->tabText(i));
+        }
+        tabs->setCurrentIndex(shown);
+    }
 }
 
 void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages &msgs)
@@ -354,6 +456,9 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
             continue;
         }
         checkAsOpened(o, area, msgs);
+        // Turning to a tab may tell the user what it needs (a module): not what is checked here.
+        checkContentFits(o);
+        msgs.clear();
         checkButtonsStayPut(o);
 
         QPointer<QWidget> window = o.window;

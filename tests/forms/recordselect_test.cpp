@@ -297,6 +297,43 @@ TEST_F(RecordSelectTest, SearchScrollsToTheFirstEntryBeginningWithTheText)
     EXPECT_FALSE(window.isHidden());
 }
 
+// The search text is red only while no entry begins with it, and Enter in the search box chooses
+// the entry it found; the window is tall enough for its search box.
+TEST_F(RecordSelectTest, TheSearchBoxShowsAMissInRedAndEnterChoosesTheEntryFound)
+{
+    frmRecordSelect window;
+    window.SetData("objectivetype");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GE(window.height(), window.minimumSizeHint().height());
+    EXPECT_LE(window.txtSearch->geometry().bottom(), window.rect().bottom());
+    const QColor red(255, 0, 0);
+    const auto textColour = [&window] { return window.txtSearch->palette().color(QPalette::Text); };
+    const struct
+    {
+        const char *typed;
+        bool red;
+    } cases[] = {{"ta", false}, {"tx", true}, {"", false}, {"TAC", false}};
+    for (const auto &c : cases) {
+        window.txtSearch->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(textColour() == red, c.red) << c.typed;
+    }
+    // "TAC" finds "Tactical": Enter chooses it.
+    QTest::keyClick(window.txtSearch, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.GetData(), "Tactical");
+    EXPECT_EQ(session().rsObjectiveType.text("objectivetype"), "Tactical");
+
+    // Enter on a text that finds nothing chooses nothing and leaves the picker open.
+    frmRecordSelect second;
+    second.SetData("objectivetype");
+    second.show();
+    second.txtSearch->setText("zz");
+    QTest::keyClick(second.txtSearch, Qt::Key_Return);
+    EXPECT_TRUE(second.isVisible());
+}
+
 TEST(RecordSelectSample, EveryKindListsTheSampleModelsRows)
 {
     test::TestFolder folder;

@@ -229,6 +229,28 @@ TEST(Grid, PrintsWithoutADialogUnderItsJobName)
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+// An empty grid shares its room among its columns: no heading stands cramped beside a wide last
+// column; its first rows then fit the columns to their text again.
+TEST(Grid, AnEmptyGridSharesItsRoomAmongItsColumns)
+{
+    Grid grid({"Resource Role", "Task", "Parent Process", "Cost", "Days", "Hours", "Minutes"});
+    grid.resize(700, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    int all = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        all += grid.columnWidth(c);
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c) + 40) << c;
+    }
+    EXPECT_EQ(all, grid.viewport()->width());
+    EXPECT_LT(grid.columnWidth(6), grid.viewport()->width() / 3);
+
+    grid.addRow({"CNC Router", "Cut and Machine Timber", "Make and Deliver Garden Furniture", "120.00", "0", "2", "30"});
+    const QFontMetrics fm = grid.fontMetrics();
+    QTRY_VERIFY(grid.columnWidth(2) > fm.horizontalAdvance("Make and Deliver Garden Furniture"));
+    EXPECT_GE(grid.columnWidth(1), fm.horizontalAdvance("Cut and Machine Timber"));
+}
+
 // Shown, the columns fit their headings and cells whatever widths the window gave, and the last one
 // takes the room that is left; the grid asks for room for all of them.
 TEST(Grid, ColumnsFitTheirTextAndTheLastTakesTheRest)

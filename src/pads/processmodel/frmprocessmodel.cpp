@@ -576,10 +576,39 @@ void frmProcessModel::setMenuSwimLaneShown(bool shown)
 
 // --- Loading
 
+void frmProcessModel::addStoredDepartmentBox(const PadDepartmentRow &dept)
+{
+    int width = 80;
+    int height = 80;
+    if (dept.width) {
+        width = int(*dept.width);
+        height = int(dept.height.value_or(80));
+    }
+    m_drawing.addDepartmentBox(dept.title, width, height);
+    if (DiagramSymbol *box = idoProcess->findSymbol(dept.title, m_drawing.lngUserID, DiagramFindMode::IdThenNameOnly)) {
+        if (dept.foreColour && *dept.foreColour > 0)
+            box->setTextColor(qint32(*dept.foreColour));
+        if (dept.backColour && *dept.backColour > 0)
+            box->setBackColor(qint32(*dept.backColour));
+    }
+}
+
 void frmProcessModel::ShowModel()
 {
     ++m_drawing.lngUserID;
-    m_drawing.addDepartmentBox(strStartDept);
+    // The department's box as the department chose it, also when the pad draws the model again
+    // after a save.
+    std::optional<PadDepartmentRow> dept;
+    try {
+        dept = ProcessPadStore::department(strStartDept);
+    } catch (const std::exception &) {
+    }
+    if (dept) {
+        dept->title = strStartDept;
+        addStoredDepartmentBox(*dept);
+    } else {
+        m_drawing.addDepartmentBox(strStartDept);
+    }
     session().strCurrentDept = strStartDept;
     ++m_drawing.lngUserID;
     DiagramSymbolDef top;
@@ -983,19 +1012,7 @@ void frmProcessModel::cmdDept()
             return;
         session().strCurrentDept = dept->title;
         ++m_drawing.lngUserID;
-        int width = 80;
-        int height = 80;
-        if (dept->width) {
-            width = int(*dept->width);
-            height = int(dept->height.value_or(80));
-        }
-        m_drawing.addDepartmentBox(dept->title, width, height);
-        if (DiagramSymbol *box = idoProcess->findSymbol(dept->title, m_drawing.lngUserID, DiagramFindMode::IdThenNameOnly)) {
-            if (dept->foreColour && *dept->foreColour > 0)
-                box->setTextColor(qint32(*dept->foreColour));
-            if (dept->backColour && *dept->backColour > 0)
-                box->setBackColor(qint32(*dept->backColour));
-        }
+        addStoredDepartmentBox(*dept);
         m_drawing.PlaceTopProcess(QStringLiteral("Top Process"));
         m_buttons.value("cmdDept")->setVisible(false);
         m_buttons.value("cmdClear")->setVisible(true);

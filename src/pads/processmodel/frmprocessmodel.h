@@ -75,6 +75,8 @@ public:
 
     // The buttons.
     void cmdDept();
+    // The department's box at its stored size and colours.
+    void addStoredDepartmentBox(const PadDepartmentRow &dept);
     void placeSymbol(const QString &buttonName);
     void cmdSwimLane();
     void cmdSave();

@@ -242,6 +242,18 @@ void frmKPIRel::DrawDiagramKey()
     entries.append({QStringLiteral("Sponsor Dept"), QStringLiteral("Parent Dept"), 880, 200, 80});
     entries.append({QStringLiteral("User Dept"), QStringLiteral("Generic RoundRect"), 1040, 200, 80});
     entries.append({QStringLiteral("Process"), QStringLiteral("Process"), 1200, 200, 80});
+    // The title stands clear of the KPI symbols already drawn: it moves right past any it would cover.
+    Entry &title = entries.first();
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRect place(title.left, title.top, title.width, 40);
+        for (DiagramSymbol *s : idoKPIRel->symbols()) {
+            if (!s->isTitleOrKey() && s->bounds().intersects(place)) {
+                title.left = s->right() + 20;
+                moved = true;
+            }
+        }
+    }
     qint32 id = KeyFirstId;
     for (const Entry &e : std::as_const(entries))
         addSymbol(e.className, e.text, QString(), id++, e.top, e.left, e.width, 40);

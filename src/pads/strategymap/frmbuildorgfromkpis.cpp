@@ -130,7 +130,8 @@ void frmBuildOrgFromKPIs::buildControls()
     right->addWidget(button("cmdfrmIndOrgZoomIn", "Zoom In"));
     right->addWidget(button("cmdfrmIndOrgZoomOut", "Zoom Out"));
     for (const BoxDef &def : kBoxes) {
-        auto *box = new QCheckBox(QString::fromLatin1(def.caption), this);
+        // The options' captions wrap in their narrow column beside the drawing.
+        auto *box = new WrappingCheckBox(QString::fromLatin1(def.caption), this);
         box->setObjectName(QString::fromLatin1(def.name));
         m_boxes.insert(box->objectName(), box);
         right->addWidget(box);

@@ -3,6 +3,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -110,7 +111,7 @@ DiagramSymbol::DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &de
 {
     setFlags(ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptedMouseButtons(Qt::NoButton);
-    setZValue(1);
+    setZValue(restingZ());
     m_left = clampCoordinate(def.left);
     m_top = clampCoordinate(def.top);
     m_width = clampSize(def.width < 0 ? m_style->size.width() : def.width);
@@ -274,7 +275,7 @@ QVariant DiagramSymbol::itemChange(GraphicsItemChange change, const QVariant &va
         prepareGeometryChange(); // the handles lie outside the outline
         break;
     case ItemSelectedHasChanged:
-        setZValue(value.toBool() ? 2 : 1);
+        setZValue(value.toBool() && !isTitleOrKey() ? 2 : restingZ());
         if (m_control && !m_removed)
             m_control->symbolSelectionChanged(this, value.toBool());
         break;
@@ -486,11 +487,71 @@ QRectF DiagramSymbol::textRect() const
         r.setTop(cylinderCap(r));
     else if (m_style->shape == SymbolShape::Document)
         r.setBottom(r.bottom() - documentWave(r));
-    else if (m_style->shape == SymbolShape::Hexagon || m_style->shape == SymbolShape::Diamond) {
-        const qreal inset = m_style->shape == SymbolShape::Diamond ? r.width() / 5 : qMin(r.width() / 8, r.height() / 4);
-        r.adjust(inset, 0, -inset, 0);
-    }
     return r.adjusted(TextPadX, TextPadY, -TextPadX, -TextPadY);
+}
+
+qreal DiagramSymbol::textWidthAt(qreal textHeight, bool withinOutline) const
+{
+    // Slanted sides leave the more room the nearer the text keeps to the middle line.
+    const bool vertical = m_textOrientation == 1;
+    const qreal across = vertical ? m_height : m_width;
+    const qreal along = vertical ? m_width : m_height;
+    const qreal part = along > 0 ? qBound(0.0, textHeight / along, 1.0) : 1.0;
+    if (withinOutline && m_style->shape == SymbolShape::Diamond)
+        return across * (1 - part) - 2 * TextPadX;
+    if (withinOutline && m_style->shape == SymbolShape::Hexagon) {
+        const qreal inset = vertical ? 0.0 : qMin(m_width / 4.0, m_height / 2.0);
+        return across - 2 * inset * part - 2 * TextPadX;
+    }
+    const QRectF tr = textRect();
+    return vertical ? tr.height() : tr.width();
+}
+
+void DiagramSymbol::fitText() const
+{
+    // The largest size, down to a readable minimum, at which the text wraps between words inside
+    // the outline; a small slanted shape then lets its text run over its sides, within its box;
+    // below that the text breaks anywhere.
+    m_fit = TextFit{};
+    const QRectF tr = textRect();
+    const qreal room = m_textOrientation == 1 ? tr.width() : tr.height();
+    const bool slanted = m_style->shape == SymbolShape::Diamond || m_style->shape == SymbolShape::Hexagon;
+    QFont font = m_style->font;
+    const int largest = qMax(1, font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize());
+    for (const bool withinOutline : {true, false}) {
+        if (!withinOutline && !slanted)
+            break;
+        for (int pixels = largest;; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetricsF fm(font);
+            qreal height = fm.height();
+            qreal width = textWidthAt(height, withinOutline);
+            QRectF bounds;
+            for (int pass = 0; pass < 3 && width > 1; ++pass) {
+                bounds = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+                if (qFuzzyCompare(bounds.height(), height))
+                    break;
+                height = bounds.height();
+                width = textWidthAt(height, withinOutline);
+            }
+            m_fit.font = font;
+            m_fit.width = qMax(1.0, width);
+            m_fit.height = bounds.height();
+            m_fit.fits = width > 1 && bounds.width() <= width + 0.5 && bounds.height() <= room + 0.5;
+            if (m_fit.fits)
+                return;
+            if (pixels <= qMin(MinTextPixels, largest))
+                break;
+        }
+    }
+}
+
+bool DiagramSymbol::textFitsShape() const
+{
+    if (m_text.isEmpty() || m_style->shape == SymbolShape::Point)
+        return true;
+    fitText();
+    return m_fit.fits;
 }
 
 void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
@@ -500,32 +561,34 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
         return;
     QRectF tr = textRect();
     const bool vertical = m_textOrientation == 1;
-    const qreal layoutWidth = vertical ? tr.height() : tr.width();
-    if (layoutWidth <= 1)
-        return;
+    const bool overPicture = !m_pixmap.isNull();
     if (m_textDirty) {
-        m_textFont = m_style->font;
+        fitText();
+        m_textFont = m_fit.font;
         m_staticText.setTextFormat(Qt::PlainText);
-        m_staticText.setTextWidth(layoutWidth);
+        m_staticText.setTextWidth(m_fit.width);
         m_staticText.setText(m_text);
         m_staticText.setPerformanceHint(QStaticText::AggressiveCaching);
         QTextOption textOption(Qt::AlignHCenter);
-        textOption.setWrapMode(QTextOption::WordWrap);
+        textOption.setWrapMode(m_fit.fits ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_staticText.setTextOption(textOption);
         m_preparedFor = QTransform(0, 0, 0, 0, 0, 0); // none
         m_textDirty = false;
     }
+    const qreal layoutWidth = m_fit.width;
+    if (layoutWidth <= 1)
+        return;
     const QColor color = m_textColor.isValid() ? m_textColor : m_style->text;
 
     painter->save();
-    if (!m_pixmap.isNull()) {
+    if (overPicture) {
         // Over a picture the text sits on a light band at the foot, so that it stays readable.
-        const qreal h = qMin(qreal(m_textFont.pixelSize()) * 1.5 + 2, r.height());
+        const qreal h = qMin(qMax(m_fit.height, QFontMetricsF(m_textFont).height()) + 2 * TextPadY, r.height());
         QRectF band(r.left(), r.bottom() - h, r.width(), h);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(255, 255, 255, 200));
         painter->drawRect(band);
-        tr = band.adjusted(TextPadX, 1, -TextPadX, -1);
+        tr = band.adjusted(TextPadX, TextPadY, -TextPadX, -TextPadY);
     }
     if (vertical) {
         painter->translate(tr.left(), tr.bottom());
@@ -538,16 +601,6 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
     if (scale != m_preparedFor) {
         m_staticText.prepare(scale, m_textFont);
         m_preparedFor = scale;
-        if (m_staticText.size().width() > layoutWidth + 0.5 && m_textFont.pixelSize() > MinTextPixels) {
-            // A word wider than the box shrinks the text to a readable minimum rather than
-            // breaking; what still does not fit breaks anywhere.
-            const int pixels = int(m_textFont.pixelSize() * layoutWidth / m_staticText.size().width());
-            m_textFont.setPixelSize(qBound(MinTextPixels, pixels, m_textFont.pixelSize()));
-            QTextOption textOption(Qt::AlignHCenter);
-            textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            m_staticText.setTextOption(textOption);
-            m_staticText.prepare(scale, m_textFont);
-        }
     }
     const QSizeF size = m_staticText.size();
     painter->setFont(m_textFont);
@@ -558,10 +611,11 @@ void DiagramSymbol::paintText(QPainter *painter, const QRectF &r, qreal lod)
                              Qt::IntersectClip);
     if (vertical) {
         const qreal x = qMax(0.0, (tr.width() - size.height()) / 2);
-        painter->drawStaticText(QPointF(0, x), m_staticText);
+        painter->drawStaticText(QPointF((tr.height() - layoutWidth) / 2, x), m_staticText);
     } else {
         const qreal y = tr.top() + qMax(0.0, (tr.height() - size.height()) / 2);
-        painter->drawStaticText(QPointF(tr.left(), y), m_staticText);
+        const qreal left = r.center().x() - layoutWidth / 2;
+        painter->drawStaticText(QPointF(left, y), m_staticText);
     }
     painter->restore();
 }

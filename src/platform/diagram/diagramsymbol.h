@@ -73,6 +73,10 @@ public:
     DiagramControl *control() const { return m_control; }
     const SymbolStyle &style() const { return *m_style; }
 
+    // Whether the text shows whole inside the shape, wrapped between words (at a smaller size
+    // where it needs one, down to a readable minimum).
+    bool textFitsShape() const;
+
     // Where a line from the centre towards `outside` leaves the symbol's outline (scene units).
     QPointF borderPoint(const QPointF &from, const QPointF &towards) const;
 
@@ -93,11 +97,18 @@ private:
     DiagramSymbol(DiagramControl *control, const DiagramSymbolDef &def,
                   std::shared_ptr<const SymbolStyle> style);
 
+    // A title or key lies beneath the drawing's own symbols (above its links), so that it never
+    // hides one nor is taken for one.
+    qreal restingZ() const { return isTitleOrKey() ? 0.5 : 1; }
     void setStyle(std::shared_ptr<const SymbolStyle> style);
     void marginChanging() { prepareGeometryChange(); } // the zoom or the link-target mark changes
     void geometryChanged();
     void invalidateText();
     QRectF textRect() const;
+    // The width a block of text of that height has across the shape's middle (within its outline,
+    // or within its box).
+    qreal textWidthAt(qreal textHeight, bool withinOutline) const;
+    void fitText() const;
     QPainterPath outline() const;
     void paintShape(QPainter *painter, const QRectF &r, const QColor &fill) const;
     void paintText(QPainter *painter, const QRectF &r, qreal lod);
@@ -130,6 +141,14 @@ private:
     bool m_removed = false;
     bool m_settingGeometry = false;
 
+    struct TextFit
+    {
+        QFont font;
+        qreal width = 0;
+        qreal height = 0;
+        bool fits = true;
+    };
+    mutable TextFit m_fit;
     QStaticText m_staticText;
     QFont m_textFont;
     QTransform m_preparedFor;

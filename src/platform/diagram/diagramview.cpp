@@ -143,7 +143,8 @@ DiagramSymbol *DiagramView::handleAt(const QPointF &scenePos, int *handle) const
 bool DiagramView::startsLink(DiagramSymbol *symbol, const QPointF &scenePos,
                              Qt::KeyboardModifiers modifiers) const
 {
-    if (m_control->isReadOnly())
+    // A title or key is no end of a link, whatever the gesture.
+    if (m_control->isReadOnly() || symbol->isTitleOrKey())
         return false;
     if (modifiers & Qt::ShiftModifier)
         return true;

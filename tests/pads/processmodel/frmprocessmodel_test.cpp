@@ -444,10 +444,24 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
                 << (l->source()->text() + " - " + l->destination()->text()).toStdString();
             joined.insert(ends);
         }
+        // The department's box, drawn at its stored size and colours, is drawn so again after the save.
+        const auto deptBox = [&pad] {
+            for (const DiagramSymbol *s : pad.pad()->symbols()) {
+                if (s->className() == ProcessClass::Department)
+                    return QStringLiteral("%1 %2x%3 %4").arg(s->text()).arg(s->width()).arg(s->height()).arg(s->backColor());
+            }
+            return QString();
+        };
+        const QString boxBefore = deptBox();
+        const auto stored = ProcessPadStore::department(dept);
+        ASSERT_TRUE(stored.has_value());
+        if (stored->width)
+            EXPECT_TRUE(boxBefore.contains(QStringLiteral(" %1x").arg(int(*stored->width)))) << qPrintable(boxBefore);
         // Only another department's model asks to take the Top Process over; declined.
         msgs.clear();
         msgs.setDefaultAnswer(AnswerNo);
         pad.cmdSave();
+        EXPECT_EQ(deptBox(), boxBefore);
         for (const SeenMessage &m : msgs.seen())
             EXPECT_TRUE(m.text.startsWith("Do you want " + dept + " to take responsibility")) << m.text.toStdString();
         EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());

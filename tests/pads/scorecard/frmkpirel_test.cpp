@@ -142,11 +142,21 @@ TEST_F(PlanTest, NamingGivesTheDotThePictureAndOnceTheKey)
     EXPECT_EQ(describe(dot), "5|dashboard|.|1,181|20x20|MarginRR");
     EXPECT_EQ(QFileInfo(dot->graphic()).fileName(), "up.png");
     EXPECT_TRUE(w->keyDrawn());
+    // The title stands at its row, clear of the KPI symbols drawn before it.
+    const DiagramSymbol *title = byId(*w, frmKPIRel::KeyFirstId);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "KPI Relatioship Diagram for Margin");
+    EXPECT_EQ(title->top(), 40);
+    EXPECT_GE(title->left(), 40);
+    EXPECT_EQ(title->bounds().size(), QSize(400, 40));
+    for (const DiagramSymbol *s : w->drawing()->symbols()) {
+        if (!s->isTitleOrKey())
+            EXPECT_FALSE(s->bounds().intersects(title->bounds())) << qPrintable(s->text());
+    }
     QStringList key;
-    for (qint32 id = frmKPIRel::KeyFirstId; byId(*w, id); ++id)
+    for (qint32 id = frmKPIRel::KeyFirstId + 1; byId(*w, id); ++id)
         key << describe(byId(*w, id));
-    EXPECT_EQ(key, QStringList({"20000001|Text Class|KPI Relatioship Diagram for Margin|40,40|400x40|",
-                                "20000002|Text Class|Diagram Key|800,160|80x40|",
+    EXPECT_EQ(key, QStringList({"20000002|Text Class|Diagram Key|800,160|80x40|",
                                 "20000003|Generic Rectangle|Department|880,80|80x40|",
                                 "20000004|KPI Economic|Money|960,80|80x40|",
                                 "20000005|KPI Effective|Effective|1040,80|80x40|",

@@ -124,6 +124,9 @@ TEST_F(MapSampleTest, NameShowLinkSaveAndDeleteOnTheSampleModel)
     for (const char *drawn : {"Debtor Days", "Timber Yield per Cubic Metre", "Sample and Sons",
                               "Finance and Administration", "Sales and Marketing"})
         EXPECT_TRUE(map->map()->symbolExists(drawn)) << drawn;
+    // Every symbol the generators drew, the title and key too, shows its text whole.
+    for (const DiagramSymbol *s : map->map()->symbols())
+        EXPECT_TRUE(s->textFitsShape()) << qPrintable(s->className() + ' ' + s->text());
 
     DiagramLink *toDebtorDays = linkBetween(kMargin, "Debtor Days");
     ASSERT_TRUE(toDebtorDays);
@@ -216,6 +219,30 @@ TEST_F(MapSampleTest, AHandDrawnLinkTheModelDoesNotKeepIsReported)
     QTest::mouseClick(map->button("cmdfrmIndOrgQuit"), Qt::LeftButton);
     EXPECT_EQ(msgs.lastText(), "Do you want to save the changes to the map?");
     EXPECT_EQ(child<frmBuildOrgFromKPIs>(), map);
+}
+
+// The map opens with its drawing near its own width (9765 twips of the window's 11400) beside a
+// narrow options column, whose captions wrap and show whole.
+TEST_F(MapSampleTest, TheDrawingOpensAtItsOwnWidthBesideTheOptions)
+{
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    QCoreApplication::processEvents();
+    EXPECT_GE(map->map()->width(), 9765 / 15 * 9 / 10);
+    for (const char *name : {"chkGridLines", "chkObjectives", "chkProcessdept", "chkClearRels", "chkDeletePermission"}) {
+        QCheckBox *box = map->box(QString::fromLatin1(name));
+        ASSERT_TRUE(box) << name;
+        EXPECT_GE(box->width(), box->minimumSizeHint().width()) << name;
+        EXPECT_GE(box->height(), box->heightForWidth(box->width())) << name;
+        EXPECT_GE(box->mapTo(map, QPoint()).x(), map->map()->mapTo(map, QPoint()).x() + map->map()->width()) << name;
+    }
+    // The caption stays the box's own text, and a click on it ticks the box.
+    QCheckBox *dept = map->box("chkProcessdept");
+    EXPECT_EQ(dept->text(), "Departments take ownership of linked  processes");
+    QTest::mouseClick(dept, Qt::LeftButton, {}, QPoint(dept->width() - 4, dept->height() - 4));
+    EXPECT_TRUE(dept->isChecked());
+    dept->setChecked(false);
 }
 
 // The map's two link windows that take three keys, opened by the map's own link click: each shows

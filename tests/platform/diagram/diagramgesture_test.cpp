@@ -201,6 +201,24 @@ TEST_F(DiagramGestureTest, DraggingFromOneSymbolOntoAnotherDrawsALink)
               QStringList({"drawn C>B Internal Comms id=0", "drawn A>C Internal Comms id=0"}));
 }
 
+// A title laid over a symbol lies beneath it: a Shift-drag there links the symbol, and the title is
+// never the end of a link.
+TEST_F(DiagramGestureTest, ATitleLiesBeneathTheSymbolsAndStartsNoLink)
+{
+    DiagramSymbol *title = addBox(*control, "Plan for C", DiagramTitleKeyUserId + 1, 20, 250,
+                                  QString(), "Text Class", 400, 40);
+    EXPECT_LT(title->zValue(), c->zValue());
+    title->setSelected(true);
+    EXPECT_LT(title->zValue(), c->zValue());
+    title->setSelected(false);
+    Mouse mouse(*control);
+    mouse.drag(mouse.centre(c), mouse.centre(b), Qt::ShiftModifier);
+    ASSERT_EQ(control->linkCount(), 2);
+    EXPECT_EQ(control->links().last()->source(), c);
+    mouse.drag(mouse.at(QPointF(title->right() - 20, title->top() + 20)), mouse.centre(b), Qt::ShiftModifier);
+    EXPECT_EQ(control->linkCount(), 2);
+}
+
 TEST_F(DiagramGestureTest, DeleteKeyRemovesASelectedLinkWithItsEndsReadable)
 {
     EventLog log(*control);
