@@ -50,7 +50,7 @@ void backupDatabase(SQLite::Database &destination, SQLite::Database &source)
         if (rc == SQLITE_DONE)
             return;
         if (attempt >= kBusyRetries)
-            throw DbError(modelBusyText(), DbError::Busy);
+            throw DbError(modelBusyText(QString::fromStdString(source.getFilename())), DbError::Busy);
         QThread::msleep(kBusyWaitMs);
     }
 }

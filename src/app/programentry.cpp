@@ -7,8 +7,10 @@
 #include "platform/freedmemory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSessionManager>
 #include <QStringList>
+#include <QWindow>
 
 namespace zerv {
 
@@ -43,13 +45,29 @@ int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QStr
     return m_next->showTimed(parent, title, text, buttons, icon, closeAfterMs);
 }
 
+namespace {
+
+// The window is mapped and painted before the caller goes on: an open that waits on a busy model
+// file blocks the event loop, and an unpainted splash would stay black all that time.
+void paintBeforeGoingOn(QWidget *window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 int runProgram(QApplication &app)
 {
     keepFreedMemory();
     MessagePrompt::installForProgram();
     auto *splash = new frmSplash;
     splash->show();
-    app.processEvents();
+    paintBeforeGoingOn(splash);
 
     frmZervMDI window;
     {

@@ -32,6 +32,11 @@ namespace zerv {
 
 namespace {
 
+QString committeeCaption(const QString &title)
+{
+    return QStringLiteral("Committee Record ") + trimSpaces(title);
+}
+
 const QString kNotHeld = QStringLiteral("?");
 const QString kNoAppointment = QStringLiteral("N/A");
 const QString kDateFormat = QStringLiteral("d MMMM yyyy");
@@ -64,6 +69,7 @@ frmCommittee::frmCommittee(QWidget *parent)
     : RecordWindow(session().rsCommittee, QStringLiteral("frmCommittee"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Committees"));
+    setTableStatus(QStringLiteral("Current Table:  Committees "));
     setOpeningSize(this, 8940, 5820);
     setIndexName(QStringLiteral("committee_title"));
     setRecordKind(QStringLiteral("committee"));
@@ -197,7 +203,6 @@ QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, 
 
 void frmCommittee::beforeLoad()
 {
-    SetTableStatus(QStringLiteral("Current Table:  Committees "));
     tabCommittee->setCurrentIndex(DetailsTab);
 }
 
@@ -233,7 +238,6 @@ void frmCommittee::wireTabButtons()
 bool frmCommittee::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && isLoaded()) {
-        SetTableStatus(QStringLiteral("Current Table:  Committees "));
         runTrapped([this] { refreshAfterActivation(); });
     }
     return RecordWindow::event(event);
@@ -250,6 +254,11 @@ void frmCommittee::refreshAfterActivation()
 
 // Display ----------------------------------------------------------------------------------------
 
+QString frmCommittee::captionForNew() const
+{
+    return committeeCaption(CommitteeStore::storedTitle(txtCommitteeTitle->text()));
+}
+
 void frmCommittee::displayRecord()
 {
     RecordWindow::displayRecord();
@@ -261,8 +270,7 @@ void frmCommittee::displayRecord()
     txtCommitteeTitleTab1->setText(text);
     txtCommitteeTitleTab2->setText(text);
     const bool deleted = shownDeleted();
-    setWindowTitle(QStringLiteral("Committee Record ") + trimSpaces(text)
-                   + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
+    setWindowTitle(committeeCaption(text) + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
     fillMemberGrid(text);
     fillDeptGrid(text);
     setRestoreState(deleted);
@@ -397,7 +405,7 @@ bool frmCommittee::validateRecord(bool adding)
             ShowInfo(QStringLiteral("A committee must have a title!"), this);
             return false;
         }
-        return takeAddedRow(CommitteeStore::addCommittee(title, detailValues(), windowTitle()),
+        return takeAddedRow(CommitteeStore::addCommittee(title, detailValues(), auditCaption()),
                             CommitteeStore::storedTitle(title));
     }
     const QString wanted = CommitteeStore::storedTitle(title);

@@ -60,6 +60,7 @@ public:
     void deptKey(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    QString captionForNew() const override;
     void displayRecord() override;
     void clearRecord() override;
     void noRecordToShow() override;

@@ -31,7 +31,7 @@ CommitteeTextWindow::CommitteeTextWindow(const QString &tag, const QString &text
                      QStringLiteral("cmdQuit")},
                     parent, quitCaption)
 {
-    setTableWords(QStringLiteral("tblCommittee "));
+    setTableWords(QStringLiteral("Committee "));
     setOpeningSize(this, 6480, 6405);
     setLeaveQuestion(QStringLiteral("Do you want to save amended data?"));
     button(QStringLiteral("cmdPrint"))->setText(QStringLiteral("&Report"));

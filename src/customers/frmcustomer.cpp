@@ -36,6 +36,7 @@ frmCustomer::frmCustomer(QWidget *parent)
     : RecordWindow(session().rsCustomer, QStringLiteral("frmCustomer"), parent)
 {
     setWindowTitle(kCaption);
+    setTableStatus(kTable);
     setIndexName(QStringLiteral("customer"));
     setRecordKind(QStringLiteral("customer"));
     // The register never asks whether to save when the user leaves a record being edited.
@@ -165,8 +166,12 @@ void frmCustomer::FillCustomerStatus()
 
 void frmCustomer::fillLists()
 {
-    SetTableStatus(kTable);
     FillCustomerStatus();
+}
+
+QString frmCustomer::captionForNew() const
+{
+    return QStringLiteral("Customer Record ") + trimSpaces(txtCustomer->text());
 }
 
 void frmCustomer::displayRecord()
@@ -176,8 +181,7 @@ void frmCustomer::displayRecord()
     txtCustomer2->setText(txtCustomer->text());
     txtCustomer3->setText(txtCustomer2->text());
     const bool deleted = shownRecord().value(QStringLiteral("recstate")).toString() == QLatin1String("D");
-    setWindowTitle(QStringLiteral("Customer Record ") + trimSpaces(txtCustomer->text())
-                   + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
+    setWindowTitle(captionForNew() + (deleted ? QStringLiteral(" This record is deleted!") : QString()));
     showDeletedState(shpDelete, deleted);
     if (TabProcess->currentIndex() == ProcessLinks)
         FillProcessGrid();
@@ -257,7 +261,7 @@ bool frmCustomer::validateRecord(bool adding)
     }
     // The re-add check, the row and its audit row are one transaction of the store. A refused title
     // keeps the window adding with what was typed.
-    return takeAddedRow(CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), windowTitle()),
+    return takeAddedRow(CustomerStore::addCustomer(txtCustomer->text(), valuesOf(fields()), auditCaption()),
                         CustomerStore::storedTitle(txtCustomer->text()));
 }
 

@@ -49,6 +49,7 @@ public:
     void openProcessModel(int row, int column);
 
 protected:
+    QString captionForNew() const override;
     void fillLists() override;
     void displayRecord() override;
     void noRecordToShow() override;

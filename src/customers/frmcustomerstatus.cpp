@@ -17,6 +17,7 @@ frmCustomerStatus::frmCustomerStatus(QWidget *parent)
                          &CustomerStore::customersWithStatus, parent)
 {
     setWindowTitle(QStringLiteral("Customer Status Look Up"));
+    setTableStatus(QStringLiteral("Current Table: Customer Status "));
     setOpeningSize(this, 7530, 5385);
     setLookupWindow(true);
     openRowsOn(false, [this](const QString &customer) { ShowCustomerPopup(customer, this); });

@@ -3,6 +3,7 @@
 #include "forms/money.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
+#include "platform/texttools.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -397,6 +399,43 @@ void limitLength(QWidget *textBox, int maxLength)
         m->setMaxLength(maxLength);
     else if (auto *c = qobject_cast<QComboBox *>(textBox); c && c->lineEdit())
         c->lineEdit()->setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+namespace {
+
+class TrimmedLengthValidator : public QValidator
+{
+public:
+    TrimmedLengthValidator(QLineEdit *box, int maxLength)
+        : QValidator(box), m_box(box), m_maxLength(maxLength)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const QString trimmed = trimSpaces(input);
+        if (trimmed.size() <= m_maxLength)
+            return Acceptable;
+        // A key typed into a full box is refused; a longer text pasted is cut to the limit.
+        if (trimSpaces(m_box->text()).size() >= m_maxLength)
+            return Invalid;
+        const qsizetype lead = trimmed.isEmpty() ? 0 : input.indexOf(trimmed.front());
+        input = input.left(lead + m_maxLength);
+        pos = std::min<int>(pos, int(input.size()));
+        return Acceptable;
+    }
+
+private:
+    QLineEdit *m_box;
+    int m_maxLength;
+};
+
+} // namespace
+
+void limitTrimmedLength(QLineEdit *box, int maxLength)
+{
+    box->setMaxLength(32767);
+    box->setValidator(new TrimmedLengthValidator(box, maxLength));
 }
 
 bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips)

@@ -176,6 +176,9 @@ void keepRoomForDigits(QLineEdit *box, int digits);
 
 // Stops typing beyond the limit in a line edit or MemoBox (pasted text is cut too).
 void limitLength(QWidget *textBox, int maxLength);
+// The same for a box whose text is stored trimmed, then cut: the limit counts the text without its
+// leading and trailing blanks, so blanks typed first take no room from it.
+void limitTrimmedLength(QLineEdit *box, int maxLength);
 
 // Attaches tool tips ("balloon tips") when the setting Data/UseToolTips is exactly "True"
 // (its default); returns whether they were attached.

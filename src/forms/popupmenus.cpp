@@ -84,7 +84,7 @@ void ShowDeptPopup(const QString &key, QWidget *window)
 {
     RecordHandle &departments = session().rsDepartments;
     if (departments.recordCount() <= 0) {
-        popupMessage("Please save your organisation model to the database before interrogating it!",
+        popupMessage("Please save the process model to the database before interrogating it!",
                      MessageIcon::Information, window);
         return;
     }

@@ -7,7 +7,9 @@
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/tablestatus.h"
 #include "forms/textboxtext.h"
+#include "forms/windowframe.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
@@ -68,6 +70,8 @@ void RecordWindow::load()
     if (m_loaded)
         return;
     m_loaded = true;
+    if (!m_tableStatusOnLoad.isNull())
+        SetTableStatus(m_tableStatusOnLoad);
     beforeLoad();
     setState(State::Browse);
     if (m_positionPolicy != PositionPolicy::None)
@@ -90,12 +94,56 @@ void RecordWindow::load()
     // Opening shows the first record without the note Top gives.
     showFirstRecord(m_firstRecord == FirstRecord::AsTop ? FirstRecord::AsTopQuietly : m_firstRecord);
     afterLoad();
+    watchActivation();
 }
 
 void RecordWindow::showEvent(QShowEvent *event)
 {
     load();
+    watchActivation();
     QWidget::showEvent(event);
+}
+
+void RecordWindow::watchActivation()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (m_watchingActivation || !sub)
+        return;
+    m_watchingActivation = true;
+    whenChildWindowActivated(this, [this] { showTableStatusOnActivation(); });
+    // Already the active child window (activated before its first show loaded it).
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+        showTableStatusOnActivation();
+}
+
+bool RecordWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded)
+        showTableStatusOnActivation();
+    return QWidget::event(event);
+}
+
+void RecordWindow::setTableStatus(const QString &onLoad, const QString &onActivation)
+{
+    m_tableStatusOnLoad = onLoad;
+    m_tableStatusOnActivation = onActivation;
+}
+
+QString RecordWindow::tableStatusOnActivation() const
+{
+    return m_tableStatusOnActivation.isNull() ? m_tableStatusOnLoad : m_tableStatusOnActivation;
+}
+
+void RecordWindow::showTableStatusOnActivation()
+{
+    const QString text = tableStatusOnActivation();
+    if (!text.isNull())
+        SetTableStatus(text);
+}
+
+QString RecordWindow::auditCaption() const
+{
+    return m_state == State::Add ? captionForNew() : windowTitle();
 }
 
 bool RecordWindow::showFirstRecord(FirstRecord how)
@@ -159,7 +207,7 @@ bool RecordWindow::seekShownRecord()
 
 DbError RecordWindow::shownRecordLost() const
 {
-    return m_seekBusy ? DbError(modelBusyText(), DbError::Busy) : DbError(kRemoved, DbError::NoCurrentRow);
+    return m_seekBusy ? DbError(modelBusyText(m_rs.database() ? m_rs.database()->path() : QString()), DbError::Busy) : DbError(kRemoved, DbError::NoCurrentRow);
 }
 
 bool RecordWindow::editAllowed() const
@@ -317,7 +365,7 @@ void RecordWindow::cancelByUser()
     if (!isEditing())
         return;
     if (m_cancelAuditKey && !(m_cancelAuditWithRowsOnly && m_rs.recordCount() <= 0))
-        WriteAuditTrail(windowTitle(), m_cancelAuditType, textBoxText(m_cancelAuditKey), QStringLiteral("OpCancel"));
+        WriteAuditTrail(auditCaption(), m_cancelAuditType, textBoxText(m_cancelAuditKey), QStringLiteral("OpCancel"));
     cancelEdit();
 }
 
@@ -331,7 +379,7 @@ bool RecordWindow::deleteShownRecord()
         showFirstRecord(m_firstRecord);
         return true;
     }
-    if (!AskYesNo(deletePrompt(), this))
+    if (!confirmDelete())
         return false;
     try {
         Database *db = m_rs.database();
@@ -367,6 +415,11 @@ void RecordWindow::removeRecord()
     } else {
         m_rs.deleteCurrent();
     }
+}
+
+bool RecordWindow::confirmDelete()
+{
+    return AskYesNo(deletePrompt(), this);
 }
 
 QString RecordWindow::deletePrompt() const

@@ -195,6 +195,13 @@ public:
     // The button of that role name, or null.
     QAbstractButton *button(const QString &name) const;
 
+    // The caption audit rows name the window by: while adding, the caption the window will show for
+    // the record being added (captionForNew), not that of the record shown before the Add.
+    QString auditCaption() const;
+    // The table panel texts the window writes on load and on activation (null: none).
+    QString tableStatusOnLoad() const { return m_tableStatusOnLoad; }
+    QString tableStatusOnActivation() const;
+
 signals:
     void recordShown();
     void recordCleared();
@@ -214,6 +221,9 @@ protected:
     // The audit row of the user's Cancel while adding or editing: the caption, the amendment type,
     // the key box's text and "OpCancel"; onlyWithRows: not while the table is empty.
     void setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows = false);
+    // The table panel of the main window's status bar: onLoad as the window loads, onActivation
+    // (onLoad when null) each time it becomes the active window.
+    void setTableStatus(const QString &onLoad, const QString &onActivation = QString());
     // A cancelled Add shows the first row of the index instead of the record shown before it.
     void setCancelledAddShowsFirst(bool first) { m_cancelledAddShowsFirst = first; }
     // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
@@ -286,6 +296,10 @@ protected:
     virtual void recordMoved(Move move) { Q_UNUSED(move); }
     virtual void locateRecord() {}
     virtual QString deletePrompt() const;
+    // Delete's questions, all asked before anything is written; default: deletePrompt() answered Yes.
+    virtual bool confirmDelete();
+    // The caption the window shows once the record being added is saved, from what is typed.
+    virtual QString captionForNew() const { return windowTitle(); }
     virtual QString saveFailedMessage(const DbError &error) const;
 
     // Runs an event handler of the window: a failure resets the mouse pointer and shows
@@ -299,6 +313,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool editAllowed() const;
 
 private:
@@ -306,6 +321,8 @@ private:
     void wireButtons();
     void positionForNavigation();
     void showNoRecord();
+    void showTableStatusOnActivation();
+    void watchActivation();
 
     RecordHandle &m_rs;
     bool m_seekBusy = false;
@@ -314,6 +331,9 @@ private:
     qint64 m_shownRowId = 0;
     qint64 m_addedRow = 0;
     QString m_recordKind = QStringLiteral("record");
+    QString m_tableStatusOnLoad;
+    QString m_tableStatusOnActivation;
+    bool m_watchingActivation = false;
     QString m_cancelAuditType;
     QWidget *m_cancelAuditKey = nullptr;
     bool m_cancelAuditWithRowsOnly = false;

@@ -45,6 +45,12 @@ namespace zerv {
 
 namespace {
 
+// The caption of the KPI of that name, as shown and as audit rows name the window.
+QString kpiCaption(const QString &name)
+{
+    return QStringLiteral("Indicator Description ") + trimSpaces(name);
+}
+
 const QString kCaption = QStringLiteral("Travonel, Indicators");
 const QString kNoName = QStringLiteral("No Name Held On Record!");
 const QString kTableStatus = QStringLiteral("Current Table: KPIs ");
@@ -94,6 +100,7 @@ frmInd::frmInd(QWidget *parent)
     : RecordWindow(session().rsKPIs, QStringLiteral("frmInd"), parent)
 {
     setWindowTitle(kCaption);
+    setTableStatus(kTableStatus);
     setIndexName(QStringLiteral("name"));
 
     txtfrmIndKPIName1 = makeLineEdit(QStringLiteral("txtfrmIndKPIName1"), TitleLimit);
@@ -478,7 +485,6 @@ void frmInd::wireCommands()
 
 void frmInd::fillLists()
 {
-    SetTableStatus(kTableStatus);
     ShowScreenTips();
     for (Grid *grid : {grdObjective, grdChildKPI, grdKPIParent, grdInformationDelivery, grdInformationCollection})
         grid->clearRows();
@@ -561,6 +567,11 @@ void frmInd::paintPerspective(quint32 colour)
     }
 }
 
+QString frmInd::captionForNew() const
+{
+    return kpiCaption(txtfrmIndKPIName1->text());
+}
+
 void frmInd::displayRecord()
 {
     const RecordValues &row = shownRecord();
@@ -568,8 +579,7 @@ void frmInd::displayRecord()
     if (!isNull(name)) {
         strKPIStore = name.toString();
         const bool deleted = trimSpaces(row.value(QStringLiteral("recstate")).toString()) == QLatin1String("D");
-        setWindowTitle(QStringLiteral("Indicator Description ") + trimSpaces(strKPIStore)
-                       + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
+        setWindowTitle(kpiCaption(strKPIStore) + (deleted ? QStringLiteral(":  This record is deleted!!") : QString()));
         paintDeletedMarker(shpDelete, deleted);
         setTitleBoxes(name.toString(), isEditing());
     } else {
@@ -818,7 +828,7 @@ qint64 frmInd::storeRecord(bool adding)
     const QString title = txtfrmIndKPIName1->text();
     const KpiValues values = collectValues(adding);
     if (adding)
-        return KpiStore::addKpi(title, values, windowTitle());
+        return KpiStore::addKpi(title, values, auditCaption());
     KpiStore::saveKpi(shownRowId(), title, values, windowTitle(), shownRecord());
     return shownRowId();
 }
@@ -1031,7 +1041,6 @@ void frmInd::showEvent(QShowEvent *event)
 
 void frmInd::activated()
 {
-    SetTableStatus(kTableStatus);
     // An add or edit in progress, and what was typed, stay as they are.
     if (isEditing() || !hasShownRecord())
         return;

@@ -118,6 +118,7 @@ public:
     static constexpr int TitleLimit = 70;
 
 protected:
+    QString captionForNew() const override;
     void fillLists() override;
     void displayRecord() override;
     void clearRecord() override;

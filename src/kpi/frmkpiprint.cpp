@@ -38,10 +38,10 @@ KpiReportOptions::KpiReportOptions(const QString &tag, const QString &heading, Q
         {&chkKPIDelivery, "Information Collection (Process Catalogue Entries)"},
         {&chkXP, "Cross Perspective Links"},
         {&chkKPIObjectives, "Supported Objectives"},
-        {&chkKPIDataDefinition, "KPI Data Definition"},
+        {&chkKPIDataSpec, "KPI Data Specification"},
     };
     const char *names[] = {"chkKPICatalogue", "chkKPIScorecard", "chkMonitoredResources", "chkKPIDelivery",
-                           "chkXP", "chkKPIObjectives", "chkKPIDataDefinition"};
+                           "chkXP", "chkKPIObjectives", "chkKPIDataSpec"};
     for (int i = 0; i < 7; ++i) {
         *boxes[i].first = makeCheckBox(QString::fromLatin1(names[i]), QString::fromLatin1(boxes[i].second));
         layout->addWidget(*boxes[i].first);
@@ -65,7 +65,7 @@ void KpiReportOptions::addBelowHeading(QWidget *widget)
 QList<std::pair<QCheckBox *, QString>> KpiReportOptions::runOrder() const
 {
     return {{chkKPICatalogue, "KPI Description"},        {chkKPIScorecard, "KPI Data Delivery"},
-            {chkMonitoredResources, "KPI Monitored Resources"}, {chkKPIDataDefinition, "KPI Information Definition"},
+            {chkMonitoredResources, "KPI Monitored Resources"}, {chkKPIDataSpec, "KPI Information Specification"},
             {chkKPIDelivery, "KPI Data Collection"},      {chkXP, "KPI Cross Perspective Links"},
             {chkKPIObjectives, "KPI Supported Objectives"}};
 }

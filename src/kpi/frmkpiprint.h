@@ -26,7 +26,7 @@ public:
     QCheckBox *chkKPIDelivery = nullptr;
     QCheckBox *chkXP = nullptr;
     QCheckBox *chkKPIObjectives = nullptr;
-    QCheckBox *chkKPIDataDefinition = nullptr;
+    QCheckBox *chkKPIDataSpec = nullptr;
     QAbstractButton *cmdPrint = nullptr;
     QAbstractButton *cmdQuit = nullptr;
 

@@ -40,7 +40,7 @@ const QList<std::pair<QString, Body>> &sections()
          }},
         {"KPI Data Delivery", [](const KpiRecord &k) { return catalogueList(KpiStore::scorecardDepartments(k.name())); }},
         {"KPI Monitored Resources", [](const KpiRecord &k) { return catalogueList(KpiStore::resourceScorecards(k.name())); }},
-        {"KPI Information Definition",
+        {"KPI Information Specification",
          [](const KpiRecord &k) {
              return fields(k, {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
                                {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"},

@@ -71,8 +71,10 @@ void MaintainModelRun::run(const MaintainOptions &options)
         if (options.recallRecords && ask("Are you sure you want to recover deleted records?") && writable()) {
             setHourglassPointer();
             // A failed recall has told the user itself and changed nothing: no box of success.
-            if (RecallDeletedRecords() == CascadeResult::Done)
-                done("Deleted records in " + modelPath() + " have been recovered!");
+            int recalled = 0;
+            if (RecallDeletedRecords(&recalled) == CascadeResult::Done)
+                done(recalled > 0 ? "Deleted records in " + modelPath() + " have been recovered!"
+                                  : "There were no deleted records in " + modelPath() + " to recover.");
             setDefaultMousePointer();
         }
         if (options.deleteRecords && ask("Are you sure you want to finally delete flagged records?") && writable()) {

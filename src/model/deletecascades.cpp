@@ -139,14 +139,18 @@ CascadeResult PurgeProcess(const QString &name)
 
 namespace {
 
+QString objectiveQuestion(const char *verb, const QString &name)
+{
+    return QString("Are you sure you want to %1 %2?").arg(QLatin1String(verb), trimBlanks(name));
+}
+
 CascadeResult objectiveCascade(const QString &name, Op op, Confirm confirm)
 {
     if (auto refused = refusal())
         return *refused;
     const QString t = trimBlanks(name);
     const bool recall = op == Op::Recall;
-    if (!asked(confirm, kTravonel, QString("Are you sure you want to %1 %2?").arg(recall ? "recall" : "delete", t),
-               Icon::None))
+    if (!asked(confirm, kTravonel, objectiveQuestion(recall ? "recall" : "delete", name), Icon::None))
         return CascadeResult::Declined;
     return execute(keyed(name, [op](Run &r) { objectives(r, op); }), {},
                    {kTravonel, QString("There was an error %1 %2!").arg(recall ? "recalling" : "deleting", t) + kContact},
@@ -158,6 +162,11 @@ CascadeResult objectiveCascade(const QString &name, Op op, Confirm confirm)
 }
 
 } // namespace
+
+bool ConfirmDeleteObjective(const QString &name)
+{
+    return ask(kTravonel, objectiveQuestion("delete", name), Icon::None);
+}
 
 CascadeResult DeleteObjective(const QString &name, Confirm confirm)
 {

@@ -48,6 +48,8 @@ CascadeResult PurgeProcess(const QString &name);
 CascadeResult DeleteObjective(const QString &name, Confirm confirm = Confirm::AskUser);
 CascadeResult RecallObjective(const QString &name, Confirm confirm = Confirm::AskUser);
 CascadeResult PurgeObjective(const QString &name, Confirm confirm = Confirm::AskUser);
+// The delete's question alone, for a caller that must ask before it opens its own transaction.
+bool ConfirmDeleteObjective(const QString &name);
 
 // KPIs, resources and customers: no question (the callers ask).
 CascadeResult DeleteKPI(const QString &name);
@@ -78,6 +80,7 @@ CascadeResult DeleteISITLink(const QString &sourceTitle, const QString &destTitl
 // objective and committee unless perRecord is AlreadyAsked; a record answered No stays marked.
 // Neither asks the maintenance window's own questions.
 CascadeResult PurgeMarkedRecords(Confirm perRecord = Confirm::AskUser);
-CascadeResult RecallDeletedRecords();
+// recalled: how many rows were brought back.
+CascadeResult RecallDeletedRecords(int *recalled = nullptr);
 
 } // namespace zerv

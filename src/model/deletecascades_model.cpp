@@ -85,16 +85,17 @@ void deleteMarked(Run &r, const QString &table, const QString &keyField = {})
 
 // keyField: a record's key; a row is then recalled only while no live row holds its key, so
 // that a key never names two live records.
-void recallMarked(Run &r, const QString &table, const QString &state, const QString &keyField = {})
+// Returns how many rows were recalled.
+int recallMarked(Run &r, const QString &table, const QString &state, const QString &keyField = {})
 {
     if (!holds(r.db(), table, {"recstate"}))
-        return;
+        return 0;
     QString sql = QString("UPDATE \"%1\" SET recstate = ? WHERE recstate = 'D' COLLATE NOCASE AND recstate = 'D'").arg(table);
     if (!keyField.isEmpty() && holds(r.db(), table, {keyField}))
         sql += QString(" AND NOT EXISTS (SELECT 1 FROM \"%1\" AS y WHERE y.\"%2\" COLLATE NOCASE = \"%1\".\"%2\" "
                        "AND y.\"%2\" = \"%1\".\"%2\" AND coalesce(y.recstate, '') <> 'D')")
                    .arg(table, keyField);
-    r.exec(sql, {state});
+    return r.exec(sql, {state});
 }
 
 // The handles that other windows seek without setting an index.
@@ -227,7 +228,7 @@ CascadeResult PurgeMarkedRecords(Confirm perRecord)
                    restMainHandles);
 }
 
-CascadeResult RecallDeletedRecords()
+CascadeResult RecallDeletedRecords(int *recalled)
 {
     if (auto refused = refusal())
         return *refused;
@@ -236,24 +237,29 @@ CascadeResult RecallDeletedRecords()
         {"kpis", "Name"},              {"objectives", "objective_name"}, {"stakeholder", "stakeholder_name"},
         {"customer", "customer"},      {"committee", "committee_title"},
     };
-    const auto work = [](Run &r) {
+    int count = 0;
+    const auto work = [&count](Run &r) {
+        count = 0;
         for (const char *table : {"departments", "tblResourceCard", "process", "process_resource", "process_relations",
                                   "process_customer", "process_kpi", "processsupplier", "resources", "kpis",
                                   "objectives", "stakeholder", "customer", "committee", "member", "zerv",
                                   "tblorganisationstructure", "dept_objective", "dept_process", "dept_customer",
                                   "dept_resource", "kpi_link", "committeemember", "tblPhotoAlbum",
                                   "tblDocumentRegister", "internalcomms"})
-            recallMarked(r, table, ".", keyOf.value(table));
+            count += recallMarked(r, table, ".", keyOf.value(table));
     };
     // A recalled budget flow or code reads as edited since the last reset.
-    const auto budget = [](Run &r) {
-        recallMarked(r, "tblOrgBudget", "E");
-        recallMarked(r, "tblBudgetCode", "E");
+    const auto budget = [&count](Run &r) {
+        count += recallMarked(r, "tblOrgBudget", "E");
+        count += recallMarked(r, "tblBudgetCode", "E");
     };
-    return execute(work, budget,
-                   {kTravonel, "It was not possible to recover the deleted records; nothing has been recovered."
-                                   + kContact},
-                   restMainHandles);
+    const CascadeResult result =
+        execute(work, budget,
+                {kTravonel, "It was not possible to recover the deleted records; nothing has been recovered." + kContact},
+                restMainHandles);
+    if (recalled)
+        *recalled = result == CascadeResult::Done ? count : 0;
+    return result;
 }
 
 } // namespace zerv

@@ -87,7 +87,7 @@ int Run::exec(const QString &sql, const QVariantList &params)
         st.exec();
         return st.getChanges();
     } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+        throw dbErrorFrom(e, m_db.path());
     }
 }
 

@@ -32,6 +32,11 @@ void rememberModelPath(const QString &path)
         Settings::setValue("Data", "datapath", trimSpaces(path));
 }
 
+QString modelStatusText(const QString &path)
+{
+    return "Current Organisation Model: " + trimSpaces(path) + " ";
+}
+
 void tellUser(const QString &text)
 {
     Prompt::current().tell("Travonel", text, Prompt::Icon::Warning);
@@ -76,10 +81,14 @@ void completeMissingTables()
 void tellIfReadOnly()
 {
     ModelSession &s = session();
-    if (s.dbModel && s.dbModel->isReadOnly())
+    if (s.dbModel && s.dbModel->isReadOnly()) {
+        // The status bar names the model the message speaks of, not the one open before it.
+        if (s.view)
+            s.view->setModelStatusText(modelStatusText(s.strModelPath));
         tellUser("The model " + trimSpaces(s.strModelPath)
                  + " is opened read-only: you may not write to its file or its folder, so nothing in it can be "
                    "changed.");
+    }
 }
 
 void choosePathOfCurrentModel()
@@ -165,7 +174,7 @@ bool showHeadDepartment()
     const std::optional<QString> head = headDepartmentTitle();
     if (head && s.view) {
         s.view->setMainCaption("Travonel for " + *head);
-        s.view->setModelStatusText("Current Organisation Model: " + trimSpaces(s.strModelPath) + " ");
+        s.view->setModelStatusText(modelStatusText(s.strModelPath));
     }
     return head.has_value();
 }
@@ -327,7 +336,7 @@ void OpenModel(const QString &path)
             if (s.view)
                 s.view->restoreCursor();
             HideModelMenus();
-            tellUser(modelBusyText());
+            tellUser(modelBusyText(file));
             return;
         }
         // The load error window reports a sample model that cannot be opened.
@@ -338,11 +347,14 @@ void OpenModel(const QString &path)
         // The chosen file cannot be opened: the sample model takes its place.
         if (s.view)
             s.view->restoreCursor();
-        if (!refusal.isEmpty())
-            tellUser(refusal + "\n\nThe sample model is opened in its place.");
         s.strModelPath = sampleModelPath();
         rememberModelPath(s.strModelPath);
         OpenCurrentModel();
+        // Told once the sample's own open is known: it may fail too (the load error window says so).
+        if (!refusal.isEmpty())
+            tellUser(refusal + (s.boolModelOpen == -1
+                                    ? "\n\nThe sample model is opened in its place."
+                                    : "\n\nThe sample model could not be opened in its place either."));
         s.boolModelOpen = 0;
         return;
     }

@@ -63,6 +63,7 @@ frmObjective::frmObjective(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Objectives"));
     setFixedBorder(this);
+    setTableStatus(QStringLiteral("Current Table: Objectives "));
     setIndexName(QStringLiteral("objective_name"));
 
     txtObjectiveName = makeLineEdit(QStringLiteral("txtObjectiveName"));
@@ -238,7 +239,6 @@ bool frmObjective::isNarrow() const
 
 void frmObjective::beforeLoad()
 {
-    SetTableStatus(QStringLiteral("Current Table: Objectives "));
     grdRisks->clearRows();
     tabObjective->setCurrentIndex(Description);
 }
@@ -284,7 +284,6 @@ bool frmObjective::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && isLoaded()) {
         // Back on this window: its own objective again, unless an add or edit is in progress.
         runTrapped([this] {
-            SetTableStatus(QStringLiteral("Current Table: Objectives "));
             FillPerspectives();
             updateRisksTab();
             if (!isEditing() && hasShownRecord()) {
@@ -510,7 +509,7 @@ qint64 frmObjective::storeRecord(bool adding)
 {
     const ObjectiveValues values = boxValues();
     if (adding)
-        return ObjectiveStore::SaveNewObjective(values, {m_sentObjective, m_sentDept}, m_offers, windowTitle());
+        return ObjectiveStore::SaveNewObjective(values, {m_sentObjective, m_sentDept}, m_offers, auditCaption());
     ObjectiveStore::SaveEditedObjective(shownRowId(), values, windowTitle(), shownRecord());
     return shownRowId();
 }
@@ -518,7 +517,7 @@ qint64 frmObjective::storeRecord(bool adding)
 void frmObjective::afterWrite(bool adding, qint64 rowId)
 {
     const auto row = ObjectiveStore::read(rowId);
-    WriteAuditTrail(windowTitle(), kObjective, row ? row->name : txtObjectiveName->text(),
+    WriteAuditTrail(auditCaption(), kObjective, row ? row->name : txtObjectiveName->text(),
                     adding ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
@@ -527,9 +526,15 @@ QString frmObjective::deletePrompt() const
     return QStringLiteral("Are you sure you want to delete displayed data?");
 }
 
+bool frmObjective::confirmDelete()
+{
+    // The window's question, then the cascade's naming the objective; both before anything is written.
+    return RecordWindow::confirmDelete() && ConfirmDeleteObjective(shownName());
+}
+
 void frmObjective::removeRecord()
 {
-    // One question, asked by the Delete button; the cascade marks the objective and its links.
+    // Both questions are answered (confirmDelete); the cascade marks the objective and its links.
     const QString name = shownName();
     if (DeleteObjective(name, Confirm::AlreadyAsked) != CascadeResult::Done)
         throw DbError(QStringLiteral("The objective was not deleted."));

@@ -86,6 +86,7 @@ protected:
     void removeRecord() override;
     void locateRecord() override;
     QString deletePrompt() const override;
+    bool confirmDelete() override;
     QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
 

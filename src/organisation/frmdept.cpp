@@ -58,6 +58,7 @@ frmDept::frmDept(QWidget *parent)
     : RecordWindow(session().rsDepartments, QStringLiteral("frmDept"), parent)
 {
     setWindowTitle(QStringLiteral("Department Record"));
+    setTableStatus(QStringLiteral("Current Table: Deptss "));
     setIndexName(QStringLiteral("title"));
     setRecordKind(QStringLiteral("department"));
     // The stored position is taken on load; the window stores none of its own.
@@ -361,7 +362,6 @@ void frmDept::fillLists()
     // FillOrgLayer: the four kinds of element; any other text may be typed.
     cboOrgLayer->clear();
     cboOrgLayer->addItems({"ORGANISATIONAL HEAD", "Internal Dept", "Internal Sub Branch", "Supplier"});
-    SetTableStatus(QStringLiteral("Current Table: Deptss "));
     tabDept->setCurrentIndex(0);
     SetToolTips();
     updateCostingTab();

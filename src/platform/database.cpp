@@ -120,12 +120,13 @@ QVariant columnVariant(SQLite::Statement &st, int column)
     return variantOf(st.getColumn(column));
 }
 
-DbError dbErrorFrom(const SQLite::Exception &e, const QString &context)
+DbError dbErrorFrom(const SQLite::Exception &e, const QString &path, const QString &context)
 {
     const int code = e.getErrorCode();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return DbError(modelBusyText(), DbError::Busy);
-    return DbError(context.isEmpty() ? QString::fromUtf8(e.what()) : context + QString::fromUtf8(e.what()));
+        return DbError(modelBusyText(path), DbError::Busy).withCode(code);
+    return DbError(context.isEmpty() ? QString::fromUtf8(e.what()) : context + QString::fromUtf8(e.what()))
+        .withCode(code);
 }
 
 StatementScope::~StatementScope()
@@ -212,7 +213,7 @@ Database::Database(const QString &path, OpenMode mode)
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
             throw DbError(notAModelFileText(path), DbError::NotADatabase);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            throw DbError(modelBusyText(), DbError::Busy);
+            throw DbError(modelBusyText(path), DbError::Busy);
         throw DbError(QString("The model file \"%1\" could not be opened: %2").arg(path, e.what()),
                       DbError::NotOpen);
     }
@@ -264,7 +265,7 @@ int Database::exec(const QString &sql, const QVariantList &params)
         st.exec();
         return st.getChanges();
     } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+        throw dbErrorFrom(e, m_path);
     }
 }
 
@@ -279,7 +280,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
             result = columnVariant(st, 0);
         return result;
     } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+        throw dbErrorFrom(e, m_path);
     }
 }
 
@@ -300,7 +301,7 @@ QList<QVariantList> Database::rows(const QString &sql, const QVariantList &param
         }
         return result;
     } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e);
+        throw dbErrorFrom(e, m_path);
     }
 }
 
@@ -384,7 +385,8 @@ bool RawQuery::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw dbErrorFrom(SQLite::Exception(sqlite3_db_handle(m_statement), rc));
+    sqlite3 *handle = sqlite3_db_handle(m_statement);
+    throw dbErrorFrom(SQLite::Exception(handle, rc), QString::fromUtf8(sqlite3_db_filename(handle, "main")));
 }
 
 bool RawQuery::isNull(int column) const

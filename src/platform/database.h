@@ -26,7 +26,7 @@ QVariant columnVariant(SQLite::Statement &statement, int column);
 
 // The database layer's error for an SQLite failure: a busy file in plain words (kind Busy), any
 // other failure with SQLite's text after context.
-DbError dbErrorFrom(const SQLite::Exception &e, const QString &context = {});
+DbError dbErrorFrom(const SQLite::Exception &e, const QString &path, const QString &context = {});
 
 // Resets a statement when the scope ends, also on a failure, so that no read keeps its lock on
 // the file between user actions.

@@ -4,6 +4,7 @@
 #include "platform/prompt.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,30 +25,39 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-// A cell that keeps the value it was given and sorts numbers as numbers.
+// A cell that keeps the value it was given, shows a date as a date (no time, no ISO text) and
+// sorts numbers as numbers and dates as dates.
 class GridItem : public QTableWidgetItem
 {
 public:
-    explicit GridItem(const QVariant &value)
-        : QTableWidgetItem(value.isValid() ? value.toString() : QString(), QTableWidgetItem::UserType)
+    explicit GridItem(const QVariant &value, const QString &dateFormat = Grid::defaultDateFormat())
+        : QTableWidgetItem(Grid::valueText(value, dateFormat), QTableWidgetItem::UserType)
+        , m_dateFormat(dateFormat)
     {
         QTableWidgetItem::setData(Qt::UserRole, value);
         // Whether a cell takes typing is the grid's decision (Grid::edit).
         setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsEditable);
     }
 
-    QTableWidgetItem *clone() const override { return new GridItem(data(Qt::UserRole)); }
+    QTableWidgetItem *clone() const override { return new GridItem(data(Qt::UserRole), m_dateFormat); }
 
-    // What the user types becomes the cell's value.
+    // What the user types becomes the cell's value; a date chosen in the date box shows as a date.
     void setData(int role, const QVariant &value) override
     {
-        QTableWidgetItem::setData(role, value);
-        if (role == Qt::EditRole)
+        if (role == Qt::EditRole) {
             QTableWidgetItem::setData(Qt::UserRole, value);
+            QTableWidgetItem::setData(role, Grid::valueText(value, m_dateFormat));
+            return;
+        }
+        QTableWidgetItem::setData(role, value);
     }
 
     bool operator<(const QTableWidgetItem &other) const override
     {
+        const QVariant mine = data(Qt::UserRole);
+        const QVariant theirs = other.data(Qt::UserRole);
+        if (isDate(mine) && isDate(theirs))
+            return dateTimeOf(mine) < dateTimeOf(theirs);
         bool okA = false;
         bool okB = false;
         const double a = text().toDouble(&okA);
@@ -58,6 +68,18 @@ public:
             return okA; // numbers before texts
         return text().compare(other.text(), Qt::CaseInsensitive) < 0;
     }
+
+private:
+    static bool isDate(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+    }
+    static QDateTime dateTimeOf(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+    }
+
+    QString m_dateFormat;
 };
 
 QString &printOutputFile()
@@ -347,7 +369,7 @@ int Grid::addRow(const QVariantList &values, int position)
     insertRow(row);
     for (int c = 0; c < values.size() && c < columnCount(); ++c) {
         if (values.at(c).isValid())
-            setItem(row, c, new GridItem(values.at(c)));
+            setItem(row, c, new GridItem(values.at(c), columnDateFormat(c)));
     }
     return row;
 }
@@ -360,9 +382,35 @@ void Grid::setRows(const QList<QVariantList> &rows)
         const QVariantList &values = rows.at(r);
         for (int c = 0; c < values.size() && c < columnCount(); ++c) {
             if (values.at(c).isValid())
-                setItem(r, c, new GridItem(values.at(c)));
+                setItem(r, c, new GridItem(values.at(c), columnDateFormat(c)));
         }
     }
+}
+
+QString Grid::defaultDateFormat()
+{
+    return QStringLiteral("d MMMM yyyy");
+}
+
+QString Grid::valueText(const QVariant &value, const QString &dateFormat)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(dateFormat);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date().toString(dateFormat);
+    return value.toString();
+}
+
+void Grid::setColumnDateFormat(int column, const QString &format)
+{
+    m_dateFormats.insert(column, format);
+}
+
+QString Grid::columnDateFormat(int column) const
+{
+    return m_dateFormats.value(column, defaultDateFormat());
 }
 
 QVariant Grid::cell(int row, int column) const
@@ -382,7 +430,7 @@ void Grid::setCell(int row, int column, const QVariant &value)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     if (value.isValid())
-        setItem(row, column, new GridItem(value));
+        setItem(row, column, new GridItem(value, columnDateFormat(column)));
     else
         delete takeItem(row, column);
 }

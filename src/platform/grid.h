@@ -58,7 +58,15 @@ public:
     // The values of one row.
     QVariantList rowValues(int row) const;
 
-    // Sorts the rows by the column: numbers as numbers, texts without regard to letter case.
+    // Dates (QDate, QDateTime) show in the column's format, the date alone; by default
+    // defaultDateFormat(), "1 April 2025".
+    void setColumnDateFormat(int column, const QString &format);
+    QString columnDateFormat(int column) const;
+    static QString defaultDateFormat();
+    // The text a cell shows for the value.
+    static QString valueText(const QVariant &value, const QString &dateFormat);
+
+    // Sorts the rows by the column: numbers as numbers, dates as dates, texts without regard to letter case.
     void sortBy(int column, bool ascending = true);
 
     // Editing. A column's editor (choices for Editor::Choice, in order); the entry row (-1: none),
@@ -127,6 +135,7 @@ private:
     bool m_fitPending = false;
     mutable int m_contentWidth = -1; // the columns' total; -1 until measured again
     QHash<int, Editor> m_editors;
+    QHash<int, QString> m_dateFormats;
     QHash<int, QStringList> m_choices;
     int m_entryRow = -1;
     bool m_editing = false;

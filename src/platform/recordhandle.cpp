@@ -311,7 +311,7 @@ QList<RecordHandle::Row> RecordHandle::fetch(const QVariantList &bound, bool wit
                 result.append(std::move(row));
             }
         } catch (const SQLite::Exception &e) {
-            throw dbErrorFrom(e, QString("Reading \"%1\" failed: ").arg(tableName()));
+            throw dbErrorFrom(e, m_db ? m_db->path() : QString(), QString("Reading \"%1\" failed: ").arg(tableName()));
         }
         if (level == -1)
             break;
@@ -336,7 +336,7 @@ std::optional<RecordHandle::Row> RecordHandle::readRow(qint64 rowId) const
         }
         return result;
     } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e, QString("Reading \"%1\" failed: ").arg(tableName()));
+        throw dbErrorFrom(e, m_db ? m_db->path() : QString(), QString("Reading \"%1\" failed: ").arg(tableName()));
     }
 }
 
@@ -683,7 +683,7 @@ void RecordHandle::update()
         }
         dropReadAhead();
     } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e, QString("Saving to \"%1\" failed: ").arg(tableName()));
+        throw dbErrorFrom(e, m_db ? m_db->path() : QString(), QString("Saving to \"%1\" failed: ").arg(tableName()));
     }
 }
 

@@ -100,6 +100,7 @@ frmProcess::frmProcess(QWidget *parent)
     : RecordWindow(session().rsProcess, QStringLiteral("frmProcess"), parent)
 {
     setWindowTitle(kCaption);
+    setTableStatus(QStringLiteral("Current Table: Process "));
     setIndexName(QStringLiteral("process_name"));
 
     txtProcessName = makeLineEdit(QStringLiteral("txtProcessName"));
@@ -495,7 +496,6 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
 
 void frmProcess::beforeLoad()
 {
-    SetTableStatus(QStringLiteral("Current Table: Process "));
     // The conversion table the six-sigma measures look up.
     if (session().isWritable())
         ProcessStore::FillSigmaConversion();
@@ -513,7 +513,6 @@ bool frmProcess::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && isLoaded()) {
         // Back on this window: its own process again, unless an add or edit is in progress.
         runTrapped([this] {
-            SetTableStatus(QStringLiteral("Current Table: Process "));
             if (!isEditing()) {
                 if (hasShownRecord() && seekShownRecord())
                     showCurrentRecord();

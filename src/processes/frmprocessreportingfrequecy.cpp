@@ -37,6 +37,7 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
     : RecordWindow(session().rsSeries, QStringLiteral("frmProcessReportingFrequecy"), parent)
 {
     setWindowTitle(QStringLiteral("Process Reporting Frequency"));
+    setTableStatus(QStringLiteral("Current Table: Operating Frequency "));
     setIndexName(QStringLiteral("series_name"));
     setRecordKind(QStringLiteral("frequency"));
     setFirstRecord(FirstRecord::FirstRow);

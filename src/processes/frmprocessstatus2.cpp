@@ -26,6 +26,7 @@ frmProcessStatus2::frmProcessStatus2(QWidget *parent)
                          &ProcessLookupStore::statusProcesses, parent)
 {
     setWindowTitle(QStringLiteral("Process Status Look Up"));
+    setTableStatus(QStringLiteral("Current Table: Process Status "));
     grdStatus->setPrintName(QStringLiteral("process"));
     setToolTips();
     InstallLongTextBox(txtDesc, [this] { return isEditing(); });

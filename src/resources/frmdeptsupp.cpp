@@ -26,6 +26,7 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
     : RecordWindow(session().rsResType, QStringLiteral("frmDeptSupp"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Resource  Group Definitions"));
+    setTableStatus(QStringLiteral("Current Table: Resources "), QStringLiteral("Current Table: Resource Types "));
     setOpeningSize(this, 9105, 5505);
     setIndexName(QStringLiteral("res_type"));
     setLookupWindow(true);
@@ -65,7 +66,13 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
                                        "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
 
     txtResTypeResType->installEventFilter(this);
-    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] { runTrapped([this] { fillMembers(); }); });
+    connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] {
+        runTrapped([this] {
+            if (!hasShownRecord() && !isEditing() && handle().recordCount() <= 0)
+                showEmptyTableTexts();
+            fillMembers();
+        });
+    });
     // A double-click on a listed resource, or a right click on the list's rows (for the current
     // row), pops up the resource menu.
     connect(grdResource, &Grid::gridDoubleClick, this, [this](int row, int) { popupMember(row); });
@@ -117,6 +124,7 @@ void frmDeptSupp::leftWhileEditing()
 
 void frmDeptSupp::displayRecord()
 {
+    m_cancelling = false;
     RecordWindow::displayRecord();
     const QVariant description = shownRecord().value("type_desc");
     if (!description.isNull() && description.toString().isEmpty())
@@ -130,6 +138,25 @@ void frmDeptSupp::clearRecord()
 {
     RecordWindow::clearRecord();
     grdResource->clearRows();
+}
+
+void frmDeptSupp::editCancelled()
+{
+    m_cancelling = true;
+}
+
+void frmDeptSupp::noRecordToShow()
+{
+    if (m_cancelling)
+        showEmptyTableTexts();
+    m_cancelling = false;
+}
+
+void frmDeptSupp::showEmptyTableTexts()
+{
+    chkIsRawMaterial->setChecked(false);
+    txtResTypeResType->setText(QStringLiteral("No resource types on record"));
+    txtResTypeTypeDesc->setText(QStringLiteral("No descriptive notes on record"));
 }
 
 void frmDeptSupp::fillMembers()

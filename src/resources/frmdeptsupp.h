@@ -30,6 +30,8 @@ public:
 protected:
     void displayRecord() override;
     void clearRecord() override;
+    void noRecordToShow() override;
+    void editCancelled() override;
     bool validateRecord(bool adding) override;
     void afterWrite(bool adding, qint64 rowId) override;
     void removeRecord() override;
@@ -40,12 +42,15 @@ protected:
 
 private:
     void fillMembers();
+    // A table without groups, shown again by Cancel or a tab change: says so in the boxes.
+    void showEmptyTableTexts();
     void popupMember(int row);
     // Another child window became active while adding or editing: Yes saves.
     void leftWhileEditing();
 
     bool m_watchingActivation = false;
     bool m_asking = false;
+    bool m_cancelling = false;
 };
 
 } // namespace zerv

@@ -37,6 +37,16 @@ namespace zerv {
 
 namespace {
 
+QString resourceCaption(const QString &title, bool fixedAsset, bool material)
+{
+    QString caption = QStringLiteral("Resource Profile: ") + trimSpaces(title);
+    if (fixedAsset)
+        caption += QStringLiteral(" Fixed Asset");
+    if (material)
+        caption += QStringLiteral(" Materiel");
+    return caption;
+}
+
 const QString kNoCatalogueNo = QStringLiteral("No Catalogue No Held!");
 const QString kNotHeld = QStringLiteral("N/A");
 // What a Null count, rate or period shows as; left so, the field stays Null.
@@ -68,6 +78,7 @@ frmResource::frmResource(QWidget *parent)
     : RecordWindow(session().rsResources, QStringLiteral("frmResource"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Resources"));
+    setTableStatus(QStringLiteral("Current Table: Resources "));
     setIndexName(QStringLiteral("description"));
     setRecordKind(QStringLiteral("resource"));
     // The window stores its position on closing and takes none on loading.
@@ -393,11 +404,27 @@ void frmResource::fillLists()
         box->addItems(items);
         box->setEditText(text);
     };
-    const QStringList suppliers = ResourceDetailStore::supplierTitles();
-    refill(cboSupplier, suppliers);
-    refill(cboAlternateSupplier, suppliers);
-    refill(cboParentResource, ResourceStore::parentResourceTitles());
-    refill(cmbResType, ResourceStore::resourceTypes());
+    try {
+        const QStringList suppliers = ResourceDetailStore::supplierTitles();
+        refill(cboSupplier, suppliers);
+        refill(cboAlternateSupplier, suppliers);
+        refill(cboParentResource, ResourceStore::parentResourceTitles());
+        refill(cmbResType, ResourceStore::resourceTypes());
+    } catch (const DbError &e) {
+        // A list the model cannot give is said once, with the engine's error number when it gave one.
+        setDefaultMousePointer();
+        if (e.code() != 0)
+            messageBox(QStringLiteral("The Travonel"),
+                       QStringLiteral("There was an unexpected error, please report this fault quoting error code %1!")
+                           .arg(e.code()),
+                       MessageButtons::Ok, MessageIcon::Information, this);
+        throw;
+    }
+}
+
+QString frmResource::captionForNew() const
+{
+    return resourceCaption(txtResResDesc->text(), chkIsFixedAsset->isChecked(), chkIsRawMaterial->isChecked());
 }
 
 void frmResource::displayRecord()
@@ -417,12 +444,8 @@ void frmResource::displayRecord()
 
     const QVariant title = row.value("res_desc");
     if (!title.isNull()) {
-        QString caption = QStringLiteral("Resource Profile: ") + trimSpaces(title.toString());
-        if (!row.isNull("isfixedasset") && row.value("isfixedasset").toBool())
-            caption += QStringLiteral(" Fixed Asset");
-        if (!row.isNull("israwmaterial") && row.value("israwmaterial").toBool())
-            caption += QStringLiteral(" Materiel");
-        setWindowTitle(caption);
+        setWindowTitle(resourceCaption(title.toString(), !row.isNull("isfixedasset") && row.value("isfixedasset").toBool(),
+                                       !row.isNull("israwmaterial") && row.value("israwmaterial").toBool()));
     }
     fillSelectedList();
 }
@@ -672,7 +695,7 @@ bool frmResource::validateRecord(bool adding)
         return true;
     // The re-add check, the row and its audit row are one transaction of the store. A refused
     // title keeps the window adding with what was typed.
-    return takeAddedRow(ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), windowTitle()),
+    return takeAddedRow(ResourceStore::addResource(txtResResDesc->text(), valuesToSave(), auditCaption()),
                         ResourceStore::storedTitle(txtResResDesc->text()));
 }
 

@@ -72,6 +72,7 @@ public:
     void ComputeDepreciation();
 
 protected:
+    QString captionForNew() const override;
     void fillLists() override;
     void displayRecord() override;
     void clearRecord() override;

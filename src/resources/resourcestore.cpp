@@ -9,7 +9,9 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/fieldvalue.h"
 #include "platform/recordhandle.h"
+#include "platform/tabledef.h"
 #include "platform/texttools.h"
 
 #include <QHash>
@@ -348,7 +350,9 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
         row.process = orQuery(r.at(2));
         row.taskText = r.at(6);
         if (r.at(5).toBool())
-            row.effectiveDate = r.at(4).isNull() ? QVariant(now) : r.at(4);
+            // The file keeps the start date as ISO text: the task shows it as a date.
+            row.effectiveDate = r.at(4).isNull() ? QVariant(now)
+                                                 : valueFromStorage(FieldDef{QString(), FieldType::DateTime}, r.at(4));
         if (r.at(3).isNull()) {
             row.cost = 0.0;
         } else {

@@ -326,7 +326,7 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         db.prepare(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ? WHERE _rowid_ = ?"));
     SQLite::Statement &marked =
         db.prepare(QStringLiteral("UPDATE tblResourceCard SET coordx = ?, coordy = ?, recstate = 'E' WHERE _rowid_ = ?"));
-    const auto placeAgain = [](SQLite::Statement &update, qint16 top, qint16 left, qint64 rowId) {
+    const auto placeAgain = [&db](SQLite::Statement &update, qint16 top, qint16 left, qint64 rowId) {
         try {
             StatementScope scope(update);
             update.bind(1, top);
@@ -334,7 +334,7 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
             update.bind(3, static_cast<int64_t>(rowId));
             update.exec();
         } catch (const SQLite::Exception &e) {
-            throw dbErrorFrom(e);
+            throw dbErrorFrom(e, db.path());
         }
     };
     for (const CardSymbol &symbol : symbols) {

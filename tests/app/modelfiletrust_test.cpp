@@ -157,7 +157,7 @@ TEST_F(ModelFileTrustTest, ABadFileIsRefusedByNameOnEveryRouteAndLeftAsItWas)
 }
 
 // Another copy holds the model longer than the busy timeout: Edit, Save, an open and the
-// change-model window each say that the model is busy, and nothing falls back or is lost.
+// change-model window each say which model is busy, and nothing falls back or is lost.
 TEST_F(ModelFileTrustTest, ABusyModelIsReportedAsBusyWhereverTheUserMeetsIt)
 {
     OpenModel(good);
@@ -170,7 +170,7 @@ TEST_F(ModelFileTrustTest, ABusyModelIsReportedAsBusyWhereverTheUserMeetsIt)
     msgs.clear();
     other.exec("BEGIN EXCLUSIVE");
     EXPECT_FALSE(w.editRecord());
-    EXPECT_EQ(msgs.lastText(), modelBusyText());
+    EXPECT_EQ(msgs.lastText(), modelBusyText(good));
     EXPECT_EQ(w.state(), RecordWindow::State::Browse);
     other.exec("ROLLBACK");
 
@@ -180,7 +180,7 @@ TEST_F(ModelFileTrustTest, ABusyModelIsReportedAsBusyWhereverTheUserMeetsIt)
     other.exec("BEGIN EXCLUSIVE");
     EXPECT_FALSE(w.saveRecord());
     ASSERT_EQ(msgs.seen().size(), 1);
-    EXPECT_TRUE(msgs.lastText().endsWith(modelBusyText())) << msgs.lastText().toStdString();
+    EXPECT_TRUE(msgs.lastText().endsWith(modelBusyText(good))) << msgs.lastText().toStdString();
     EXPECT_EQ(w.state(), RecordWindow::State::Edit);
     EXPECT_EQ(w.txtContact->text(), "Kim");
     other.exec("ROLLBACK");
@@ -192,13 +192,13 @@ TEST_F(ModelFileTrustTest, ABusyModelIsReportedAsBusyWhereverTheUserMeetsIt)
     Settings::setValue("Data", "datapath", good);
     msgs.clear();
     ModelFileCommands::changeModel("zerv_Second.mdb", folder.path());
-    EXPECT_EQ(msgs.lastText(), modelBusyText());
+    EXPECT_EQ(msgs.lastText(), modelBusyText(second));
     EXPECT_EQ(session().modelFilePath(), good);
     EXPECT_EQ(storedDataPath(), good);
 
     msgs.clear();
     OpenModel(second);
-    EXPECT_EQ(msgs.lastText(), modelBusyText());
+    EXPECT_EQ(msgs.lastText(), modelBusyText(second));
     EXPECT_FALSE(session().isOpen()); // never the sample in its place
     EXPECT_EQ(storedDataPath(), good);
     holder.exec("ROLLBACK");

@@ -33,7 +33,7 @@ QList<PopupKind> popupKinds()
     Selection &s = selection();
     return {
         {"department", ShowDeptPopup, "departments", "dept_title", "title", "mnuEntity", &s.strSelectedDept,
-         "Please save your organisation model to the database before interrogating it!",
+         "Please save the process model to the database before interrogating it!",
          "Please save your model to the database before interrogating it!", MessageIcon::Information},
         {"KPI", ShowKPIPopup, "kpis", "Name", "name", "mnuKPIS", &s.strSelectedKPI,
          "%1 is not in the database, please save this scorecard!",

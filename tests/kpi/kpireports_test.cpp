@@ -68,7 +68,7 @@ TEST_F(KpiReportTest, PrintRunsTheTickedSectionsInRunOrderAsOneReport)
         r.run();
     }
     EXPECT_EQ(job.headings(), (QList<QString>{"KPI Description", "KPI Data Delivery", "KPI Monitored Resources",
-                                              "KPI Information Definition", "KPI Data Collection",
+                                              "KPI Information Specification", "KPI Data Collection",
                                               "KPI Cross Perspective Links", "KPI Supported Objectives"}));
 }
 

@@ -203,3 +203,13 @@ TEST_F(OptionRun, ACompactionRefusedByASecondCopyLeavesTheModelOpen)
     EXPECT_EQ(session().modelFilePath(), path);
     EXPECT_EQ(states(), ".ED");
 }
+
+// A recall that finds nothing marked deleted says so rather than announcing a recovery.
+TEST_F(OptionRun, ARecallWithNothingDeletedSaysThereWasNothing)
+{
+    db().exec("UPDATE departments SET recstate = '.'");
+    MaintainOptions o;
+    o.recallRecords = true;
+    run.run(o);
+    EXPECT_EQ(texts(), (QStringList{kCarryOut, kRecall, "There were no deleted records in " + path + " to recover."}));
+}

@@ -102,6 +102,9 @@ TEST_F(SessionTest, WithTheSampleMissingTooTheLoadErrorWindowShows)
     EXPECT_EQ(session().boolModelOpen, 0);
     EXPECT_FALSE(session().isOpen());
     EXPECT_EQ(view.loadErrors, 1);
+    // The refusal does not claim that the sample took its place.
+    EXPECT_EQ(msgs.lastText(), "The model file \"" + folder.filePath("zerv_Missing.mdb")
+                                   + "\" does not exist.\n\nThe sample model could not be opened in its place either.");
     EXPECT_FALSE(view.menus);
     EXPECT_GE(view.hidden, 1);
 }
@@ -425,6 +428,35 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
     EXPECT_EQ(freeShare(), 0.0);
     // The Compact command always compacts.
     EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Compacted);
+}
+
+// While the read-only message is up, the status bar already names the model it speaks of.
+TEST_F(SessionTest, TheReadOnlyMessageComesWithTheNewModelInTheStatusBar)
+{
+    struct StatusAtMessage : test::ScriptedMessages
+    {
+        int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                 MessageIcon icon) override
+        {
+            statuses.append(view->status);
+            return ScriptedMessages::show(parent, title, text, buttons, icon);
+        }
+        test::RecordingView *view = nullptr;
+        QStringList statuses;
+    };
+    const QString first = newModel("zerv_First.mdb");
+    const QString locked = newModel("zerv_Locked.mdb", "");
+    ASSERT_TRUE(QFile(locked).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    StatusAtMessage msgs;
+    msgs.view = &view;
+    OpenModel(first);
+    SetMainCaption();
+    ASSERT_EQ(view.status, "Current Organisation Model: " + first + " ");
+    OpenModel(locked);
+    ASSERT_EQ(msgs.statuses.size(), 1);
+    EXPECT_EQ(msgs.statuses.first(), "Current Organisation Model: " + locked + " ");
+    closeOpenModel();
+    QFile(locked).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)

@@ -111,12 +111,25 @@ TEST_F(ObjectiveWindowTest, AddEditCancelAndDelete)
     EXPECT_EQ(field("Open a Second Yard", "recstate"), "E");
     EXPECT_FALSE(field("Open a Second Yard", "plannedstart").isValid());
 
-    // Delete: No keeps it and writes nothing; Yes marks it with one audit row.
+    // Delete asks the window's question, then the cascade's naming the objective: No to either
+    // keeps it and writes nothing; Yes to both marks it with one audit row.
     msgs.answer(AnswerNo);
     EXPECT_FALSE(w->deleteShownRecord());
     EXPECT_EQ(field("Open a Second Yard", "recstate"), "E");
+    msgs.clear();
+    msgs.answer(AnswerYes);
+    msgs.answer(AnswerNo);
+    EXPECT_FALSE(w->deleteShownRecord());
+    EXPECT_EQ(msgs.lastText(), "Are you sure you want to delete Open a Second Yard?");
+    EXPECT_EQ(field("Open a Second Yard", "recstate"), "E");
+    EXPECT_EQ(audited("FlagDel", "Open a Second Yard"), 0);
+    msgs.clear();
+    msgs.answer(AnswerYes);
     msgs.answer(AnswerYes);
     EXPECT_TRUE(w->deleteShownRecord());
+    ASSERT_GE(msgs.seen().size(), 2); // then the note of the first record shown
+    EXPECT_EQ(msgs.seen().at(0).text, "Are you sure you want to delete displayed data?");
+    EXPECT_EQ(msgs.seen().at(1).text, "Are you sure you want to delete Open a Second Yard?");
     EXPECT_EQ(field("Open a Second Yard", "recstate"), "D");
     EXPECT_EQ(audited("FlagDel", "Open a Second Yard"), 1);
     EXPECT_EQ(w->txtObjectiveName->text(), "Delight Every Customer");

@@ -193,5 +193,28 @@ TEST_F(FrmDeptSuppTest, LeavingTheWindowWhileEditingAsksToSave)
     EXPECT_EQ(db().scalar("SELECT type_desc FROM res_type WHERE res_type = 'Machines'").toString(), "Lathes and saws");
 }
 
+// A table without groups opens with "?" in its boxes; Cancel of an add and a change of tab then say
+// that there are none.
+TEST_F(FrmDeptSuppTest, AnEmptyTableSaysSoAfterCancelAndATabChange)
+{
+    w.reset();
+    db().exec("DELETE FROM res_type");
+    w = std::make_unique<frmDeptSupp>();
+    w->load();
+    EXPECT_EQ(w->txtResTypeResType->text(), "?");
+    ASSERT_TRUE(w->addRecord());
+    w->txtResTypeResType->setText("Half typed");
+    w->cancelEdit();
+    EXPECT_EQ(w->txtResTypeResType->text(), "No resource types on record");
+    EXPECT_EQ(w->txtResTypeTypeDesc->text(), "No descriptive notes on record");
+
+    w.reset();
+    w = std::make_unique<frmDeptSupp>();
+    w->load();
+    w->tabfrmDeptSupp->setCurrentIndex(1);
+    EXPECT_EQ(w->txtResTypeResType->text(), "No resource types on record");
+    EXPECT_EQ(w->txtResTypeTypeDesc->text(), "No descriptive notes on record");
+}
+
 } // namespace
 

@@ -563,4 +563,20 @@ TEST_F(FrmResourceTest, LeavingTheTitleOfADeletedResourceOffersToRestoreIt)
     EXPECT_TRUE(w->tabfrmDeptSupp->isTabEnabled(frmResource::Tasks));
 }
 
+// A list the model cannot give while the window loads is reported with the engine's error number;
+// the window still opens.
+TEST_F(FrmResourceTest, ALoadThatFailsSaysSoWithTheErrorNumber)
+{
+    w.reset();
+    db().exec("DROP TABLE res_type");
+    msgs.clear();
+    w = std::make_unique<frmResource>();
+    w->load();
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.seen().first().title, "The Travonel");
+    EXPECT_EQ(msgs.lastText(), "There was an unexpected error, please report this fault quoting error code 1!");
+    EXPECT_EQ(msgs.seen().first().icon, MessageIcon::Information);
+    EXPECT_TRUE(w->isLoaded());
+}
+
 } // namespace

@@ -64,7 +64,9 @@ frmProcessSupplier::frmProcessSupplier(QWidget *parent)
     cboDeliveryPeriod->setEditable(true);
     form->addRow(QStringLiteral("Delivery Period"), cboDeliveryPeriod);
     for (int i = 1; i <= 5; ++i) {
-        QLineEdit *line = makeLineEdit(QString("txtAddress%1").arg(i), 30);
+        QLineEdit *line = makeLineEdit(QString("txtAddress%1").arg(i));
+        // Stored trimmed, then cut to 30: blanks typed before the address take no room.
+        limitTrimmedLength(line, 30);
         txtAddress.append(line);
         form->addRow(i == 1 ? QStringLiteral("Address") : QString(), line);
     }

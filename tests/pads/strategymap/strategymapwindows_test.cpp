@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,30 @@ TEST_F(MapWindowsTest, SupplierLinkWindowKeepsTheLinksNotes)
     unkeyed.show();
     EXPECT_FALSE(unkeyed.saveLink());
     EXPECT_EQ(count("SELECT count(*) FROM processsupplier"), 1);
+    session().strCurrentDept = "Global";
+}
+
+// An address line is stored trimmed, then cut to 30: blanks typed before it take no room, so 40
+// characters of which 10 are leading blanks keep all 30 real ones; a 31st is refused.
+TEST_F(MapWindowsTest, SupplierAddressLinesCountOnlyTheirRealCharacters)
+{
+    session().strCurrentDept = "Finance";
+    const QString address = QStringLiteral("12 Long Lane, Upper Netherfold"); // 30 characters
+    ASSERT_EQ(address.size(), 30);
+    {
+        frmProcessSupplier window;
+        window.SetData("Make", "Cut", "Acme");
+        window.show();
+        window.editLink();
+        QLineEdit *line = window.txtAddress[0];
+        line->clear();
+        QTest::keyClicks(line, QString(10, ' ') + address);
+        EXPECT_EQ(line->text(), QString(10, ' ') + address);
+        QTest::keyClicks(line, "X");
+        EXPECT_EQ(line->text(), QString(10, ' ') + address) << "a full line takes no more";
+        EXPECT_TRUE(window.saveLink());
+    }
+    EXPECT_EQ(state("SELECT address1 FROM processsupplier"), address);
     session().strCurrentDept = "Global";
 }
 
