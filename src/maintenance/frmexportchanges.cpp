@@ -84,7 +84,6 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     setFormTag(this, "frmExportChanges");
     setWindowTitle("Maintain Model");
     setFixedBorder(this);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(palette);
