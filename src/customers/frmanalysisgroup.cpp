@@ -58,6 +58,7 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
     cboAnalysisGroupParent = new QComboBox;
     cboAnalysisGroupParent->setObjectName(QStringLiteral("cboAnalysisGroupParent"));
     cboAnalysisGroupParent->setEditable(true);
+    sizeByWidestRows(cboAnalysisGroupParent);
     txtAnalysisGroupDescription = makeMemo(QStringLiteral("txtAnalysisGroupDescription"));
     chkIsLegal = makeCheckBox(QStringLiteral("chkIsLegal"), QStringLiteral("Is externally recognised grouping"));
     cboAnalysisGroupType = new QComboBox;

@@ -1,5 +1,6 @@
 #include "forms/catalogreport.h"
 
+#include "forms/longaction.h"
 #include "forms/money.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -100,6 +101,7 @@ void CatalogueReport::run()
     QString text;
     {
         BusyPointer busy;
+        LongAction action(QStringLiteral("Preparing the report: %1").arg(section.heading));
         text = section.writer(m_request);
     }
     if (text.isEmpty())
@@ -176,6 +178,7 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
     if (!choosePrinter())
         return false;
     BusyPointer busy;
+    LongAction action(QStringLiteral("Printing the report: %1").arg(m_title), m_dialogParent);
     TextPrinter report;
     report.setTitle(m_title);
     for (const auto &[heading, text] : m_sections)

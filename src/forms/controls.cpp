@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -25,6 +26,8 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -521,7 +524,89 @@ QComboBox *makeComboBox(const QString &name)
     auto *box = new QComboBox;
     box->setObjectName(name);
     box->setEditable(true);
+    sizeByWidestRows(box);
     return box;
+}
+
+namespace {
+
+// Sizes its combo box from the widest of its rows once it holds many.
+class WidestRowSizer : public QObject
+{
+public:
+    explicit WidestRowSizer(QComboBox *box) : QObject(box), m_box(box)
+    {
+        setObjectName(QStringLiteral("widestRowSizer"));
+        QAbstractItemModel *model = box->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &WidestRowSizer::resize);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &WidestRowSizer::resize);
+        connect(model, &QAbstractItemModel::modelReset, this, &WidestRowSizer::resize);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            resize();
+        return false;
+    }
+
+private:
+    // Fewer rows than this are measured by Qt itself, every one.
+    static constexpr int ManyRows = 100;
+    // The rows measured exactly: kerning and shaping move a width only a little from its estimate.
+    static constexpr int Measured = 12;
+
+    void resize()
+    {
+        const int count = m_box->count();
+        if (count < ManyRows) {
+            if (m_box->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+                m_box->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+                m_box->setMinimumContentsLength(0);
+            }
+            return;
+        }
+        const QFontMetrics fm = m_box->fontMetrics();
+        // Each row's width estimated as the sum of its characters' advances.
+        std::array<int, 256> latin;
+        latin.fill(-1);
+        QHash<char16_t, int> others;
+        std::vector<std::pair<int, int>> estimates; // width, row
+        estimates.reserve(size_t(count));
+        for (int row = 0; row < count; ++row) {
+            const QString text = m_box->itemText(row);
+            int width = 0;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                int &advance = u < 256 ? latin[u] : others[u];
+                if (advance < 0 || (u >= 256 && advance == 0))
+                    advance = fm.horizontalAdvance(c);
+                width += advance;
+            }
+            estimates.emplace_back(width, row);
+        }
+        const auto top = estimates.begin() + qMin<qsizetype>(Measured, qsizetype(estimates.size()));
+        std::partial_sort(estimates.begin(), top, estimates.end(), std::greater<>());
+        int widest = 0;
+        for (auto it = estimates.begin(); it != top; ++it)
+            widest = qMax(widest, fm.boundingRect(m_box->itemText(it->second)).width());
+        // The policy adds an icon's room to the length it is given in widths of "X".
+        const int x = qMax(1, fm.horizontalAdvance(QLatin1Char('X')));
+        const int room = qMax(x, widest - (m_box->iconSize().width() + 4));
+        m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_box->setMinimumContentsLength((room + x - 1) / x);
+    }
+
+    QComboBox *m_box;
+};
+
+} // namespace
+
+void sizeByWidestRows(QComboBox *box)
+{
+    if (!box->findChild<WidestRowSizer *>(QString(), Qt::FindDirectChildrenOnly))
+        new WidestRowSizer(box);
 }
 
 CurrencyBox *makeCurrencyBox(const QString &name)

@@ -197,8 +197,12 @@ QLineEdit *makeLineEdit(const QString &name, int maxLength = 0);
 MemoBox *makeMemo(const QString &name);
 NumberBox *makeNumberBox(const QString &name, double minimum, double maximum, int decimals = 0);
 QCheckBox *makeCheckBox(const QString &name, const QString &caption);
-// An editable combo box.
+// An editable combo box, sized as sizeByWidestRows says.
 QComboBox *makeComboBox(const QString &name);
+// Once the box holds many rows (a list of every process ...), its width comes from the few rows a
+// quick estimate finds widest, measured, instead of from Qt measuring every row when the window
+// first shows; it still shows its widest row whole. Follows the box's rows and font from then on.
+void sizeByWidestRows(QComboBox *box);
 // A money box of two decimals, wide enough for any sum a window shows.
 CurrencyBox *makeCurrencyBox(const QString &name);
 // A grid with its headings and, optionally, column widths in twips.

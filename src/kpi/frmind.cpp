@@ -64,6 +64,7 @@ QComboBox *makeCombo(const QString &name)
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    sizeByWidestRows(box);
     return box;
 }
 

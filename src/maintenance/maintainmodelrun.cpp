@@ -1,6 +1,7 @@
 #include "maintenance/maintainmodelrun.h"
 
 #include "forms/formtext.h"
+#include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "maintenance/modelexport.h"
@@ -117,6 +118,7 @@ bool MaintainModelRun::exportChanges(bool includeHead)
         WriteAuditTrail(caption(), "Export", "Start of export operation", "Export");
     QString path;
     try {
+        LongAction action(QStringLiteral("Exporting the changes"), m_parent);
         path = ModelExport::exportChanges(ModelExport::exportFolder(), name, includeHead);
     } catch (const ExportError &e) {
         const QString where = e.copy().isEmpty() ? QString("making the export file") : "in " + e.copy();
@@ -164,7 +166,10 @@ MaintainModelRun::Compaction MaintainModelRun::compactCurrentModel()
         return Compaction::Skipped;
     setHourglassPointer();
     CloseModel();
-    const CompactResult result = CompactModel();
+    const CompactResult result = [this] {
+        LongAction action(QStringLiteral("Compacting the model"), m_parent);
+        return CompactModel();
+    }();
     // The program is never left without its model: it is opened again whatever came of it.
     OpenCurrentModel();
     setDefaultMousePointer();

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/progresstick.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
 
@@ -16,6 +17,11 @@
 #include <limits>
 
 namespace zerv {
+
+namespace {
+// Virtual machine steps between two ticks of a running statement: a few tens of microseconds.
+constexpr int kTickInstructions = 2000;
+} // namespace
 
 struct Database::Cache
 {
@@ -189,6 +195,13 @@ static void countRollback(void *self)
     static_cast<Database *>(self)->noteChange();
 }
 
+// A statement that runs long lets the window showing the work's progress paint; never stops it.
+static int tickWhileRunning(void *)
+{
+    ProgressTick::tick();
+    return 0;
+}
+
 Database::Database(const QString &path, OpenMode mode)
     : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>())
 {
@@ -219,6 +232,7 @@ Database::Database(const QString &path, OpenMode mode)
     }
     sqlite3_update_hook(m_db->getHandle(), &countChange, this);
     sqlite3_rollback_hook(m_db->getHandle(), &countRollback, this);
+    sqlite3_progress_handler(m_db->getHandle(), kTickInstructions, &tickWhileRunning, nullptr);
 }
 
 Database::~Database()
@@ -227,6 +241,7 @@ Database::~Database()
     if (m_db) {
         sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
         sqlite3_rollback_hook(m_db->getHandle(), nullptr, nullptr);
+        sqlite3_progress_handler(m_db->getHandle(), 0, nullptr, nullptr);
     }
 }
 

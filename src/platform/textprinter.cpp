@@ -1,5 +1,7 @@
 #include "platform/textprinter.h"
 
+#include "platform/progresstick.h"
+
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -69,6 +71,7 @@ QTextDocument *TextPrinter::buildDocument() const
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
         for (const QString &line : std::as_const(lines)) {
+            ProgressTick::tick();
             newBlock(plain);
             cursor.insertText(line, bodyFormat);
         }

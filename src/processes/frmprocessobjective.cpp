@@ -35,6 +35,7 @@ frmProcessObjective::frmProcessObjective(QWidget *parent)
     cboObjectives->setObjectName(QStringLiteral("cboObjectives"));
     cboObjectives->setEditable(true);
     cboObjectives->setInsertPolicy(QComboBox::NoInsert);
+    sizeByWidestRows(cboObjectives);
     grdObjective = new Grid({QStringLiteral("Objective Title"), QString()}, {5000, 300});
     grdObjective->setObjectName(QStringLiteral("grdObjective"));
     grdObjective->setPrintName(QStringLiteral("objective"));

@@ -44,6 +44,7 @@ QComboBox *typingCombo(const QString &name)
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    sizeByWidestRows(combo);
     return combo;
 }
 

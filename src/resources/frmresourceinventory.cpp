@@ -24,6 +24,7 @@ frmResourceInventory::frmResourceInventory(QWidget *parent)
         auto *box = new QComboBox;
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
+        sizeByWidestRows(box);
         return box;
     };
     cboSupplier = combo("cboSupplier");

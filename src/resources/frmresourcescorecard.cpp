@@ -116,6 +116,7 @@ void frmResourceScoreCard::buildControls()
     cboResource = new QComboBox(this);
     cboResource->setObjectName(QStringLiteral("cboResource"));
     cboResource->setEditable(true);
+    sizeByWidestRows(cboResource);
     idoResourceCard = new DiagramControl(this);
     idoResourceCard->setObjectName(QStringLiteral("idoResourceCard"));
     grdIndicatorByProcess = new Grid({QStringLiteral("Indicators By Process"), QStringLiteral("Quadrant")});

@@ -3,6 +3,7 @@
 #include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
@@ -43,6 +44,7 @@
 #include <algorithm>
 
 #include <limits>
+#include <optional>
 
 namespace zerv {
 
@@ -656,12 +658,13 @@ bool frmZervOrg::saveChart()
     OrgChartSave::readChart(*idoOrg, symbols, links);
     ChartSaveResult result;
     // A long save (a first save renames every title holding "," or "&") counts the departments
-    // saved. The bar is painted at once, without giving other events a turn inside the save.
+    // saved, in the status bar and in the progress window, until the chart is drawn again.
+    std::optional<LongAction> action(std::in_place, QStringLiteral("Saving the chart"), this);
     ChartSaveProgress progress;
-    progress.report = [this](int done, int total) {
-        SetTableStatus(QStringLiteral("Saving the chart: %1 of %2 departments").arg(done).arg(total));
-        if (QStatusBar *bar = window()->findChild<QStatusBar *>())
-            bar->repaint();
+    progress.report = [this, &action](int done, int total) {
+        const QString text = QStringLiteral("Saving the chart: %1 of %2 departments").arg(done).arg(total);
+        SetTableStatus(text);
+        action->progress(done, total, text);
     };
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -674,6 +677,7 @@ bool frmZervOrg::saveChart()
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
         setDefaultMousePointer();
+        action.reset();
         ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
                  this);
         return false;

@@ -216,11 +216,13 @@ void frmProcessModel::buildControls()
     before->setObjectName(QStringLiteral("Label1"));
     cboHappensBefore = new QComboBox(this);
     cboHappensBefore->setObjectName(QStringLiteral("cboHappensBefore"));
+    sizeByWidestRows(cboHappensBefore);
     cboHappensBefore->setMinimumWidth(twipsToPixels(3855));
     auto *after = new QLabel(QStringLiteral("After"), this);
     after->setObjectName(QStringLiteral("Label3"));
     cboComesAfter = new QComboBox(this);
     cboComesAfter->setObjectName(QStringLiteral("cboComesAfter"));
+    sizeByWidestRows(cboComesAfter);
     cboComesAfter->setMinimumWidth(twipsToPixels(3495));
     auto *level = new QLabel(QStringLiteral("Level"), this);
     cboProcessLevel = new QComboBox(this);

@@ -44,6 +44,7 @@ frmPorcessorShow::frmPorcessorShow(QWidget *parent)
     cboOutcomes = new QComboBox(this);
     cboOutcomes->setObjectName(QStringLiteral("cboOutcomes"));
     cboOutcomes->setEditable(true);
+    sizeByWidestRows(cboOutcomes);
     txtNotes = makeMemo(QStringLiteral("txtNotes"));
     txtInfluencingFactors = makeMemo(QStringLiteral("txtInfluencingFactors"));
     cmdfrmPickQuit = makeButton(QStringLiteral("cmdfrmPickQuit"), QStringLiteral("Close"), this);

@@ -1,0 +1,255 @@
+#include "forms/longaction.h"
+
+#include "platform/progresstick.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace zerv {
+
+namespace {
+
+constexpr int kPaintEveryMs = 40;
+
+LongAction *&currentAction()
+{
+    static LongAction *action = nullptr;
+    return action;
+}
+
+int &showAfter()
+{
+    static int ms = 500;
+    return ms;
+}
+
+std::function<void(QWidget *)> &windowObserver()
+{
+    static std::function<void(QWidget *)> observer;
+    return observer;
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    // A window closed from its title bar waits for the work too.
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While the events go through, what the user does is taken and dropped; painting, layout and
+// the window system's own business go on.
+class InputTaker : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override { return isUserInput(event->type()); }
+};
+
+} // namespace
+
+class LongActionWindow : public QDialog
+{
+public:
+    LongActionWindow(const QString &text, QWidget *parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName(QStringLiteral("frmLongAction"));
+        setWindowTitle(QApplication::applicationDisplayName());
+        setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(this);
+        m_label = new QLabel(text);
+        m_label->setObjectName(QStringLiteral("lblProgress"));
+        m_label->setMinimumWidth(320);
+        m_label->setWordWrap(true);
+        m_bar = new QProgressBar;
+        m_bar->setObjectName(QStringLiteral("barProgress"));
+        m_bar->setTextVisible(false);
+        m_bar->setRange(0, 0);
+        layout->addWidget(m_label);
+        layout->addWidget(m_bar);
+    }
+
+    void setText(const QString &text)
+    {
+        if (m_label->text() != text)
+            m_label->setText(text);
+    }
+
+    void setProgress(qint64 done, qint64 total)
+    {
+        if (total <= 0) {
+            m_bar->setRange(0, 0);
+            return;
+        }
+        // The bar counts in ints; a long count is scaled down.
+        const qint64 scale = total / std::numeric_limits<int>::max() + 1;
+        m_bar->setRange(0, int(total / scale));
+        m_bar->setValue(int(qBound<qint64>(0, done, total) / scale));
+    }
+
+    void finish()
+    {
+        m_finished = true;
+        close();
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_finished)
+            event->accept();
+        else
+            event->ignore();
+    }
+    void reject() override
+    {
+        if (m_finished)
+            QDialog::reject();
+    }
+
+private:
+    QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
+    bool m_finished = false;
+};
+
+LongAction::LongAction(const QString &text, QWidget *parent)
+    : m_text(text)
+    , m_parent(parent)
+    , m_outer(currentAction())
+    , m_screen(qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_outer) {
+        m_outer->progress(0, 0, text);
+        return;
+    }
+    currentAction() = this;
+    m_clock.start();
+    m_nextTickMs = showAfter();
+    if (m_screen)
+        m_previousTick = ProgressTick::install([this] { tick(); });
+}
+
+LongAction::~LongAction()
+{
+    if (m_outer)
+        return;
+    if (m_screen)
+        ProgressTick::install(std::move(m_previousTick));
+    currentAction() = nullptr;
+    if (m_window) {
+        // What the user did since the last tick goes to the window, not to whatever is in
+        // front once it has gone.
+        letEventsThrough();
+        m_window->finish();
+        delete m_window;
+        m_window = nullptr;
+    }
+}
+
+LongAction *LongAction::current()
+{
+    return currentAction();
+}
+
+void LongAction::setShowAfterMs(int ms)
+{
+    showAfter() = qMax(0, ms);
+}
+
+int LongAction::showAfterMs()
+{
+    return showAfter();
+}
+
+void LongAction::setWindowObserver(std::function<void(QWidget *)> observer)
+{
+    windowObserver() = std::move(observer);
+}
+
+void LongAction::progress(qint64 done, qint64 total, const QString &text)
+{
+    if (m_outer) {
+        m_outer->progress(done, total, text);
+        return;
+    }
+    m_done = done;
+    m_total = total;
+    if (!text.isEmpty())
+        m_text = text;
+    tick();
+}
+
+void LongAction::tick()
+{
+    if (m_outer) {
+        m_outer->tick();
+        return;
+    }
+    if (!m_screen || m_clock.elapsed() < m_nextTickMs)
+        return;
+    if (!m_window)
+        showWindow();
+    m_window->setText(m_text);
+    m_window->setProgress(m_done, m_total);
+    letEventsThrough();
+    m_nextTickMs = m_clock.elapsed() + kPaintEveryMs;
+}
+
+void LongAction::showWindow()
+{
+    QWidget *parent = m_parent ? m_parent->window() : QApplication::activeWindow();
+    m_window = new LongActionWindow(m_text, parent);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (windowObserver())
+        windowObserver()(m_window);
+}
+
+void LongAction::letEventsThrough()
+{
+    static bool inside = false;
+    if (inside)
+        return; // work that an event started ticks inside this turn
+    inside = true;
+    InputTaker taker;
+    QCoreApplication::instance()->installEventFilter(&taker);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&taker);
+    inside = false;
+}
+
+} // namespace zerv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zerv {
+
+class LongActionWindow;
+
+// Work the user waits for (a save, an export, a print, a compaction), held on the stack around it:
+//
+//   LongAction action(QStringLiteral("Exporting the changes"), this);
+//   ... the work; it may call action.progress(done, total) now and then ...
+//
+// Once the work has run about half a second, a modal window shows its progress and keeps painting:
+// the work's ticks (its progress() calls and those the database makes while a statement runs, see
+// platform/progresstick.h) let the events through now and then. Input made meanwhile is taken
+// there and dropped, so that nothing is replayed on another window when the work ends; the window
+// cannot be closed before then. Nothing else the user does runs inside the work, so the model is
+// left as the work's transaction leaves it. An action started inside another shows in the outer
+// one's window.
+class LongAction
+{
+public:
+    explicit LongAction(const QString &text, QWidget *parent = nullptr);
+    ~LongAction();
+    LongAction(const LongAction &) = delete;
+    LongAction &operator=(const LongAction &) = delete;
+
+    // How far the work got; a total of 0 or less shows a moving bar. A text given replaces the
+    // window's.
+    void progress(qint64 done, qint64 total, const QString &text = {});
+    // Lets the window paint when it is due; cheap otherwise.
+    void tick();
+
+    // The action running now, or nullptr.
+    static LongAction *current();
+    // How long the work runs before the window shows (tests shorten it).
+    static void setShowAfterMs(int ms);
+    static int showAfterMs();
+    // Called with the window when it shows (tests watch it).
+    static void setWindowObserver(std::function<void(QWidget *window)> observer);
+
+private:
+    void showWindow();
+    void letEventsThrough();
+
+    QString m_text;
+    QPointer<QWidget> m_parent;
+    LongAction *m_outer = nullptr;
+    std::function<void()> m_previousTick;
+    QElapsedTimer m_clock;
+    qint64 m_nextTickMs = 0;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+    LongActionWindow *m_window = nullptr;
+    bool m_screen = false; // a program with windows, not a console run
+};
+
+} // namespace zerv

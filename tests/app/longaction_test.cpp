@@ -1,0 +1,143 @@
+// Long actions run behind a progress window that keeps painting; a key and a click made meanwhile
+// are taken there and never replayed on the window in front once the action ends.
+
+#include "forms/catalogreport.h"
+#include "forms/longaction.h"
+#include "organisation/frmdept.h"
+#include "support/samplewindowfixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+namespace zerv::test {
+
+namespace {
+
+// Counts the paints of the window it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct LongActionCase
+{
+    const char *name;
+    const char *menuItem;
+    const char *startButton;
+    // Ticks the window's boxes for the action.
+    std::function<void(QWidget *window)> prepare = {};
+};
+
+void tickOnly(QWidget *window, const QStringList &names)
+{
+    for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
+        if (box->isVisible() && box->isChecked() != names.contains(box->objectName()))
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+}
+
+struct LongActions : SampleWindowFixture
+{
+    void SetUp() override
+    {
+        SampleWindowFixture::SetUp();
+        // The sample's actions are quick: the window shows at their first step.
+        LongAction::setShowAfterMs(0);
+        CatalogueReportJob::setOutputFile(folder.filePath("report.pdf"));
+        msgs.setDefaultAnswer(AnswerYes);
+    }
+    void TearDown() override
+    {
+        LongAction::setWindowObserver({});
+        LongAction::setShowAfterMs(500);
+        CatalogueReportJob::setOutputFile({});
+        SampleWindowFixture::TearDown();
+    }
+
+    // Ctrl+D (the Department window's menu key) and a click on the button, queued as the user's
+    // input is while the program is busy.
+    void queueInput(QAbstractButton *button)
+    {
+        QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier));
+        QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_D, Qt::ControlModifier));
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(at);
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+};
+
+TEST_F(LongActions, InputMadeWhileTheyRunIsTakenByTheProgressWindowAndNeverReplayed)
+{
+    const QList<LongActionCase> cases = {
+        {"the chart's save", "mnuHeirarchy", "cmdSave"},
+        {"a catalogue print", "mnuOrganisationCatalogue", "cmdReport",
+         [](QWidget *w) { tickOnly(w, {QStringLiteral("chkHeader"), QStringLiteral("chkProcesses")}); }},
+        {"the export", "mnuMaintainModel", "cmdAdd", [](QWidget *w) { tickOnly(w, {QStringLiteral("chkExportData")}); }},
+        {"the compaction", "mnuMaintainModel", "cmdAdd", [](QWidget *w) { tickOnly(w, {QStringLiteral("chkCompact")}); }},
+    };
+    for (const LongActionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        menus->action(c.menuItem)->trigger();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = area->activeSubWindow();
+        ASSERT_NE(frame, nullptr);
+        QPointer<QWidget> actionWindow = frame->widget();
+        if (c.prepare)
+            c.prepare(actionWindow);
+        auto *start = actionWindow->findChild<QAbstractButton *>(QString::fromLatin1(c.startButton));
+        auto *quit = actionWindow->findChild<QAbstractButton *>(QStringLiteral("cmdQuit"));
+        ASSERT_TRUE(start && start->isVisible() && quit && quit->isVisible());
+
+        PaintCounter counter;
+        int shown = 0;
+        LongAction::setWindowObserver([&](QWidget *progress) {
+            ++shown;
+            progress->installEventFilter(&counter);
+            queueInput(quit);
+        });
+        QTest::mouseClick(start, Qt::LeftButton);
+        LongAction::setWindowObserver({});
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+
+        EXPECT_GE(shown, 1);
+        EXPECT_GT(counter.paints, 0);
+        EXPECT_EQ(child<frmDept>(), nullptr);
+        EXPECT_TRUE(actionWindow && actionWindow->isVisible());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->objectName() == QLatin1String("frmLongAction") && top->isVisible());
+        if (actionWindow)
+            actionWindow->close();
+        QCoreApplication::processEvents();
+    }
+
+    // The same input made with nothing running opens the Department window and quits.
+    menus->action("mnuOrganisationCatalogue")->trigger();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> catalogue = area->activeSubWindow()->widget();
+    queueInput(catalogue->findChild<QAbstractButton *>(QStringLiteral("cmdQuit")));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_NE(child<frmDept>(), nullptr);
+    EXPECT_TRUE(!catalogue || !catalogue->isVisible());
+}
+
+} // namespace
+
+} // namespace zerv::test

@@ -1,0 +1,87 @@
+// The progress window of a long action: none for a short one, shown once the work has run a
+// while, fed by the database's own steps, never closed before the work ends, gone after it.
+
+#include "forms/longaction.h"
+#include "platform/database.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+
+namespace {
+
+QWidget *progressWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("frmLongAction") && top->isVisible())
+            return top;
+    }
+    return nullptr;
+}
+
+// Work that keeps the database busy for about ms milliseconds: its statements tick on their own.
+void busyDatabase(Database &db, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        db.scalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) SELECT sum(i) FROM n");
+}
+
+struct LongActionTest : ::testing::Test
+{
+    void SetUp() override { LongAction::setShowAfterMs(100); }
+    void TearDown() override
+    {
+        LongAction::setShowAfterMs(500);
+        LongAction::setWindowObserver({});
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LongActionTest, ShowsOnlyOnceTheWorkHasRunAWhileAndCannotBeClosedBeforeItEnds)
+{
+    Database db(dir.filePath("work.db"), Database::OpenMode::Create);
+    {
+        LongAction quick(QStringLiteral("Quick work"));
+        busyDatabase(db, 30);
+        EXPECT_EQ(progressWindow(), nullptr);
+    }
+    QPointer<QWidget> shown;
+    {
+        LongAction action(QStringLiteral("Long work"));
+        busyDatabase(db, 300);
+        shown = progressWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isModal());
+        // Neither its title bar's close nor Escape ends it while the work goes on.
+        QCoreApplication::postEvent(shown, new QCloseEvent);
+        QCoreApplication::postEvent(shown, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        busyDatabase(db, 100);
+        EXPECT_TRUE(shown && shown->isVisible());
+        // An action inside this one shows its text in the same window.
+        {
+            LongAction inner(QStringLiteral("Inner work"));
+            inner.progress(3, 10, QStringLiteral("Inner work: 3 of 10"));
+            busyDatabase(db, 100);
+            EXPECT_EQ(progressWindow(), shown.data());
+            EXPECT_EQ(shown->findChild<QLabel *>(QStringLiteral("lblProgress"))->text(), "Inner work: 3 of 10");
+        }
+        EXPECT_EQ(LongAction::current(), &action);
+    }
+    EXPECT_EQ(LongAction::current(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    EXPECT_EQ(progressWindow(), nullptr);
+}
+
+} // namespace
