@@ -7,13 +7,18 @@
 //                painted once
 //   First paint alone: the pad's show to its chart's first paint; floor: the bare scene's view
 //                shown and painted once
-//   Processes window: the window built, loaded and shown, to its first paint (no floor)
+//   The same two with the pad's scene given Qt's tree index again before its first paint, as the
+//                control had it before (the bare scene keeps Qt's default, that tree index); and the
+//                pad against a stricter floor, the bare scene without an index
+//   Processes window: the window built, loaded and shown, to its first paint (no floor); beside it
+//                the same with its combo boxes left to Qt, which measures every row at the first show
 // Prints the medians of several runs and one summary line per action; the machine's load goes
 // with the figures.
 //
-//   build/bench/firstopen_bench [runs]
+//   build/bench/firstopen_bench [runs [model written by make_large_model, copied first]]
 #include "../tools/largemodel.h"
 #include "callgrindsection.h"
+#include "everyrowread.h"
 #include "mediantime.h"
 #include "printedmessages.h"
 
@@ -38,6 +43,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -45,22 +51,42 @@ using namespace zerv;
 
 namespace {
 
-const QStringList kDrawnTables{"departments", "tblorganisationstructure", "internalcomms", "stakeholder",
-                               "committee",   "deptcommittee",            "diagramnotes"};
-
-void readEveryRow(const QStringList &tables)
+// Wall time and the processor time of this thread since the start, in milliseconds: on a machine
+// busy with other work the second is the steadier.
+class Stopwatch
 {
-    Database &db = *session().dbModel;
-    for (const QString &table : tables) {
-        const QList<QVariantList> keys = db.rows(QString("SELECT _rowid_ FROM \"%1\"").arg(table));
-        SQLite::Statement &read = db.prepare(QString("SELECT * FROM \"%1\" WHERE _rowid_ = ?").arg(table));
-        for (const QVariantList &key : keys) {
-            read.reset();
-            read.bind(1, static_cast<int64_t>(key.at(0).toLongLong()));
-            read.executeStep();
-        }
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuNow();
     }
-}
+    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return cpuNow() - m_cpu; }
+
+private:
+    static double cpuNow()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
+// Times of one action over the runs.
+struct Times
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    void add(double wallMs, double cpuMs)
+    {
+        wall.push_back(wallMs);
+        cpu.push_back(cpuMs);
+    }
+};
 
 // Notes the first paint of a widget.
 class FirstPaint : public QObject
@@ -116,8 +142,10 @@ Drawing capture(DiagramControl *control)
 // The floor's scene: the same items as a bare scene holds them, in a view like the pad's.
 struct BareScene
 {
-    explicit BareScene(const Drawing &d)
+    BareScene(const Drawing &d, bool indexed)
     {
+        if (!indexed)
+            scene.setItemIndexMethod(QGraphicsScene::NoIndex);
         for (const QLineF &line : d.links)
             scene.addLine(line);
         for (const Drawing::Symbol &s : d.symbols) {
@@ -149,61 +177,82 @@ int main(int argc, char **argv)
     PrintedMessages boxes;
     MessageSeam::install(&boxes);
     const QString path = dir.filePath("large.mdb");
-    std::fprintf(stderr, "Writing the large model ...\n");
-    largemodel::makeLargeModel(path);
+    if (argc > 2) {
+        QFile::copy(QString::fromLocal8Bit(argv[2]), path);
+    } else {
+        std::fprintf(stderr, "Writing the large model ...\n");
+        largemodel::makeLargeModel(path);
+    }
     session().openDatabase(path);
     session().setEditAllowed(true);
 
     // Organisation pad.
     Drawing drawing;
-    std::vector<double> open, openFloor, paint, paintFloor;
+    Times open, openFloor, paint, paintFloor, treeOpen, treePaint, unindexedOpenFloor, unindexedPaintFloor;
     for (int run = 0; run < runs; ++run) {
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        auto pad = std::make_unique<frmZervOrg>();
-        const double built = clock.nsecsElapsed() / 1e6;
-        auto *control = pad->findChild<DiagramControl *>();
-        showUntilPainted(pad.get(), control->view()->viewport());
-        const double total = clock.nsecsElapsed() / 1e6;
-        open.push_back(total);
-        paint.push_back(total - built);
-        if (run == 0) {
-            drawing = capture(control);
-            std::printf("organisation pad: %zu symbols, %zu links, view %dx%d\n", drawing.symbols.size(),
-                        drawing.links.size(), drawing.viewSize.width(), drawing.viewSize.height());
+        // As it opens, and with the scene given a tree index again before its first paint.
+        for (const bool tree : {false, true}) {
+            QCoreApplication::processEvents();
+            Stopwatch clock;
+            auto pad = std::make_unique<frmZervOrg>();
+            auto *control = pad->findChild<DiagramControl *>();
+            if (tree)
+                control->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+            const double built = clock.wallMs();
+            const double builtCpu = clock.cpuMs();
+            showUntilPainted(pad.get(), control->view()->viewport());
+            (tree ? treeOpen : open).add(clock.wallMs(), clock.cpuMs());
+            (tree ? treePaint : paint).add(clock.wallMs() - built, clock.cpuMs() - builtCpu);
+            if (run == 0 && !tree) {
+                drawing = capture(control);
+                std::printf("organisation pad: %zu symbols, %zu links, view %dx%d\n", drawing.symbols.size(),
+                            drawing.links.size(), drawing.viewSize.width(), drawing.viewSize.height());
+            }
+            pad.reset();
+            QCoreApplication::processEvents();
         }
-        pad.reset();
-        QCoreApplication::processEvents();
 
-        clock.restart();
-        readEveryRow(kDrawnTables);
-        auto bare = std::make_unique<BareScene>(drawing);
-        const double bareBuilt = clock.nsecsElapsed() / 1e6;
-        showUntilPainted(&bare->view, bare->view.viewport());
-        const double bareTotal = clock.nsecsElapsed() / 1e6;
-        openFloor.push_back(bareTotal);
-        paintFloor.push_back(bareTotal - bareBuilt);
-        bare.reset();
-        QCoreApplication::processEvents();
+        for (const bool indexed : {true, false}) {
+            Stopwatch clock;
+            readEveryRow(kDrawnTables);
+            auto bare = std::make_unique<BareScene>(drawing, indexed);
+            const double bareBuilt = clock.wallMs();
+            const double bareBuiltCpu = clock.cpuMs();
+            showUntilPainted(&bare->view, bare->view.viewport());
+            (indexed ? openFloor : unindexedOpenFloor).add(clock.wallMs(), clock.cpuMs());
+            (indexed ? paintFloor : unindexedPaintFloor).add(clock.wallMs() - bareBuilt, clock.cpuMs() - bareBuiltCpu);
+            bare.reset();
+            QCoreApplication::processEvents();
+        }
     }
 
-    // Processes window.
-    std::vector<double> processes;
+    // Processes window, as it opens and with its boxes left to Qt, which measures every row.
+    Times processes, everyRow;
     for (int run = 0; run < runs; ++run) {
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        auto window = std::make_unique<frmProcess>();
-        showUntilPainted(window.get(), window.get());
-        processes.push_back(clock.nsecsElapsed() / 1e6);
-        window.reset();
-        QCoreApplication::processEvents();
+        for (const bool sized : {true, false}) {
+            QCoreApplication::processEvents();
+            Stopwatch clock;
+            auto window = std::make_unique<frmProcess>();
+            if (!sized)
+                qDeleteAll(window->findChildren<QObject *>(QStringLiteral("widestRowSizer")));
+            showUntilPainted(window.get(), window.get());
+            (sized ? processes : everyRow).add(clock.wallMs(), clock.cpuMs());
+            window.reset();
+            QCoreApplication::processEvents();
+        }
     }
 
-    std::printf("\nmedians of %d runs\n", runs);
-    printSummaryLine("Organisation pad, open to first paint", median(open), median(openFloor));
-    printSummaryLine("Organisation pad, first paint alone", median(paint), median(paintFloor));
-    std::printf("%-44s %10.1f ms\n", "Processes window, first open", median(processes));
+    for (const bool cpu : {false, true}) {
+        const auto of = [cpu](const Times &t) { return median(cpu ? t.cpu : t.wall); };
+        std::printf("\nmedians of %d runs, %s\n", runs, cpu ? "processor time of the program's thread" : "wall time");
+        printSummaryLine("Organisation pad, open to first paint", of(open), of(openFloor));
+        printSummaryLine("Organisation pad, first paint alone", of(paint), of(paintFloor));
+        printSummaryLine("Organisation pad, open, floor without index", of(open), of(unindexedOpenFloor));
+        printSummaryLine("Organisation pad, paint, floor without index", of(paint), of(unindexedPaintFloor));
+        printSummaryLine("Organisation pad, open, tree index (as before)", of(treeOpen), of(openFloor));
+        printSummaryLine("Organisation pad, paint, tree index (as before)", of(treePaint), of(paintFloor));
+        std::printf("%-44s %10.1f ms\n", "Processes window, first open", of(processes));
+        std::printf("%-44s %10.1f ms\n", "Processes window, every row measured", of(everyRow));
+    }
     return 0;
 }

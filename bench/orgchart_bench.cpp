@@ -24,6 +24,7 @@
 //   build-<you>/bench/orgchart_bench [benchmark options]
 #include "../tools/largemodel.h"
 #include "drawncapture.h"
+#include "everyrowread.h"
 #include "meantimereporter.h"
 #include "printedmessages.h"
 
@@ -63,24 +64,6 @@ OrgLayers everyLayer()
 bool subBranch(const QString &className)
 {
     return className == OrgClass::SubBranch;
-}
-
-const QStringList kDrawnTables{"departments", "tblorganisationstructure", "internalcomms", "stakeholder",
-                               "committee",   "deptcommittee",            "diagramnotes"};
-
-// One indexed read per row of the tables the drawing reads.
-void readEveryRow(const QStringList &tables)
-{
-    Database &db = *session().dbModel;
-    for (const QString &table : tables) {
-        const QList<QVariantList> keys = db.rows(QString("SELECT _rowid_ FROM \"%1\"").arg(table));
-        SQLite::Statement &read = db.prepare(QString("SELECT * FROM \"%1\" WHERE _rowid_ = ?").arg(table));
-        for (const QVariantList &key : keys) {
-            read.reset();
-            read.bind(1, static_cast<int64_t>(key.at(0).toLongLong()));
-            read.executeStep();
-        }
-    }
 }
 
 qint64 changedRows()

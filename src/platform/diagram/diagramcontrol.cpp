@@ -46,6 +46,11 @@ DiagramControl::DiagramControl(QWidget *parent)
     , m_labelMetrics(m_labelFont)
 {
     m_scene = new QGraphicsScene(this);
+    // No spatial index: a link reaches across the drawing, and the scene's tree files such an item
+    // under every cell it crosses, so that building it for a first paint of thousands of links took
+    // seconds. A walk over every item finds what lies under the pointer or on the screen in a
+    // millisecond or two, and moves need no index kept up to date.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_view = new DiagramView(this, m_scene, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
