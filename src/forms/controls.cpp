@@ -561,9 +561,11 @@ private:
     {
         const int count = m_box->count();
         if (count < ManyRows) {
-            if (m_box->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+            if (m_sized) {
+                m_sized = false;
                 m_box->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
                 m_box->setMinimumContentsLength(0);
+                m_box->setIconSize(m_iconSize);
             }
             return;
         }
@@ -591,14 +593,23 @@ private:
         int widest = 0;
         for (auto it = estimates.begin(); it != top; ++it)
             widest = qMax(widest, fm.boundingRect(m_box->itemText(it->second)).width());
-        // The policy adds an icon's room to the length it is given in widths of "X".
+        // The policy gives the box a length in widths of "X" and keeps an icon's room beside it;
+        // these rows have no icons, so that the room shrinks to nothing and the box keeps the
+        // height Qt gives it for its text.
+        if (!m_sized) {
+            m_sized = true;
+            m_iconSize = m_box->iconSize();
+            m_box->setIconSize(QSize(0, 0));
+        }
         const int x = qMax(1, fm.horizontalAdvance(QLatin1Char('X')));
-        const int room = qMax(x, widest - (m_box->iconSize().width() + 4));
+        const int room = qMax(x, widest - 4);
         m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_box->setMinimumContentsLength((room + x - 1) / x);
     }
 
     QComboBox *m_box;
+    QSize m_iconSize;
+    bool m_sized = false;
 };
 
 } // namespace

@@ -195,8 +195,15 @@ static void countRollback(void *self)
     static_cast<Database *>(self)->noteChange();
 }
 
-// A statement that runs long lets the window showing the work's progress paint; never stops it.
+// A statement that runs long, and each statement as it starts (work made of many short ones), let
+// the window showing the work's progress paint; neither stops it.
 static int tickWhileRunning(void *)
+{
+    ProgressTick::tick();
+    return 0;
+}
+
+static int tickOnStatement(unsigned, void *, void *, void *)
 {
     ProgressTick::tick();
     return 0;
@@ -233,6 +240,7 @@ Database::Database(const QString &path, OpenMode mode)
     sqlite3_update_hook(m_db->getHandle(), &countChange, this);
     sqlite3_rollback_hook(m_db->getHandle(), &countRollback, this);
     sqlite3_progress_handler(m_db->getHandle(), kTickInstructions, &tickWhileRunning, nullptr);
+    sqlite3_trace_v2(m_db->getHandle(), SQLITE_TRACE_STMT, &tickOnStatement, nullptr);
 }
 
 Database::~Database()
@@ -242,6 +250,7 @@ Database::~Database()
         sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
         sqlite3_rollback_hook(m_db->getHandle(), nullptr, nullptr);
         sqlite3_progress_handler(m_db->getHandle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(m_db->getHandle(), 0, nullptr, nullptr);
     }
 }
 

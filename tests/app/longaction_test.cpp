@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace zerv::test {
 
@@ -54,6 +55,9 @@ struct LongActions : SampleWindowFixture
     void SetUp() override
     {
         SampleWindowFixture::SetUp();
+        // Room for every window whole, so that a click lands on its button.
+        window->resize(1600, 1000);
+        keptModelPath = session().strModelPath;
         // The sample's actions are quick: the window shows at their first step.
         LongAction::setShowAfterMs(0);
         CatalogueReportJob::setOutputFile(folder.filePath("report.pdf"));
@@ -64,7 +68,17 @@ struct LongActions : SampleWindowFixture
         LongAction::setWindowObserver({});
         LongAction::setShowAfterMs(500);
         CatalogueReportJob::setOutputFile({});
+        session().strModelPath = keptModelPath;
         SampleWindowFixture::TearDown();
+    }
+
+    QString keptModelPath;
+
+    // The main window in front, as the user's, so that its menu keys work.
+    void activate()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     // Ctrl+D (the Department window's menu key) and a click on the button, queued as the user's
@@ -84,15 +98,25 @@ struct LongActions : SampleWindowFixture
 
 TEST_F(LongActions, InputMadeWhileTheyRunIsTakenByTheProgressWindowAndNeverReplayed)
 {
+    // The export goes into the program folder: a private one. The compaction reopens the model
+    // from its path.
+    std::optional<TestProgramFolder> program;
+    const auto maintain = [&](QWidget *w, const QString &option) {
+        if (!program)
+            program.emplace(folder.filePath("program"));
+        session().strModelPath = session().dbModel->path();
+        tickOnly(w, {option});
+    };
     const QList<LongActionCase> cases = {
         {"the chart's save", "mnuHeirarchy", "cmdSave"},
         {"a catalogue print", "mnuOrganisationCatalogue", "cmdReport",
          [](QWidget *w) { tickOnly(w, {QStringLiteral("chkHeader"), QStringLiteral("chkProcesses")}); }},
-        {"the export", "mnuMaintainModel", "cmdAdd", [](QWidget *w) { tickOnly(w, {QStringLiteral("chkExportData")}); }},
-        {"the compaction", "mnuMaintainModel", "cmdAdd", [](QWidget *w) { tickOnly(w, {QStringLiteral("chkCompact")}); }},
+        {"the export", "mnuMaintainModel", "cmdAdd", [&](QWidget *w) { maintain(w, QStringLiteral("chkExportData")); }},
+        {"the compaction", "mnuMaintainModel", "cmdAdd", [&](QWidget *w) { maintain(w, QStringLiteral("chkCompact")); }},
     };
     for (const LongActionCase &c : cases) {
         SCOPED_TRACE(c.name);
+        activate();
         menus->action(c.menuItem)->trigger();
         QCoreApplication::processEvents();
         QMdiSubWindow *frame = area->activeSubWindow();
@@ -128,14 +152,15 @@ TEST_F(LongActions, InputMadeWhileTheyRunIsTakenByTheProgressWindowAndNeverRepla
     }
 
     // The same input made with nothing running opens the Department window and quits.
+    activate();
     menus->action("mnuOrganisationCatalogue")->trigger();
     QCoreApplication::processEvents();
     QPointer<QWidget> catalogue = area->activeSubWindow()->widget();
     queueInput(catalogue->findChild<QAbstractButton *>(QStringLiteral("cmdQuit")));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_NE(child<frmDept>(), nullptr);
     EXPECT_TRUE(!catalogue || !catalogue->isVisible());
+    EXPECT_NE(child<frmDept>(), nullptr);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// Number and money boxes are wide enough for the widest value their range and decimals allow, and a
-// line edit given room for a text shows it whole.
+// Number and money boxes are wide enough for the widest value their range and decimals allow, a
+// line edit given room for a text shows it whole, and a combo box of many rows is as wide as its
+// widest row without Qt measuring every row.
 #include "forms/controls.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -66,6 +68,45 @@ TEST(Controls, ALineEditGivenRoomShowsItsTextWhole)
     keepRoomForDigits(&digits, 10);
     digits.resize(digits.minimumWidth(), digits.sizeHint().height());
     EXPECT_GE(textRoom(digits), digits.fontMetrics().horizontalAdvance(QStringLiteral("-123456.78")));
+}
+
+TEST(Controls, AComboBoxOfManyRowsIsAsWideAsItsWidestRowWithoutMeasuringEveryRow)
+{
+    const struct
+    {
+        const char *name;
+        int rows;
+        QString widest; // put among the rows, half way down
+        bool sizedFromFew;
+    } cases[] = {
+        {"a few rows: Qt measures them", 20, QStringLiteral("Wholesale Mail Order & Despatch, Newcastle-upon-Tyne"), false},
+        {"many rows, one long", 3000, QStringLiteral("Wholesale Mail Order & Despatch, Newcastle-upon-Tyne"), true},
+        {"many rows, one of wide letters", 3000, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"), true},
+        {"many rows, one of narrow letters longer in characters", 3000,
+         QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows << (i == c.rows / 2 ? c.widest : QStringLiteral("Process %1 of the line").arg(i));
+        std::unique_ptr<QComboBox> box(makeComboBox(QStringLiteral("cboList")));
+        box->addItems(rows);
+        // What Qt's own measuring of every row makes of them.
+        QComboBox measured;
+        measured.setEditable(true);
+        measured.addItems(rows);
+
+        EXPECT_EQ(box->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon, c.sizedFromFew);
+        const int whole = measured.sizeHint().width();
+        EXPECT_GE(box->sizeHint().width(), whole);
+        EXPECT_GE(box->minimumSizeHint().width(), measured.minimumSizeHint().width());
+        // Never much wider than the widest row needs: one letter's width at most.
+        EXPECT_LE(box->sizeHint().width(), whole + box->fontMetrics().horizontalAdvance(QLatin1Char('X')));
+        // Emptied, it is measured by Qt again.
+        box->clear();
+        EXPECT_EQ(box->sizeAdjustPolicy(), QComboBox::AdjustToContentsOnFirstShow);
+    }
 }
 
 } // namespace
