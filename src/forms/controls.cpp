@@ -616,7 +616,7 @@ private:
 
 void sizeByWidestRows(QComboBox *box)
 {
-    if (!box->findChild<WidestRowSizer *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!box->findChild<QObject *>(QStringLiteral("widestRowSizer"), Qt::FindDirectChildrenOnly))
         new WidestRowSizer(box);
 }
 

@@ -92,10 +92,12 @@ TEST(Controls, AComboBoxOfManyRowsIsAsWideAsItsWidestRowWithoutMeasuringEveryRow
             rows << (i == c.rows / 2 ? c.widest : QStringLiteral("Process %1 of the line").arg(i));
         std::unique_ptr<QComboBox> box(makeComboBox(QStringLiteral("cboList")));
         box->addItems(rows);
-        // What Qt's own measuring of every row makes of them.
+        // What Qt's own measuring of every row makes of them, which it does at the first show.
         QComboBox measured;
         measured.setEditable(true);
         measured.addItems(rows);
+        measured.show();
+        box->show();
 
         EXPECT_EQ(box->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon, c.sizedFromFew);
         const int whole = measured.sizeHint().width();
