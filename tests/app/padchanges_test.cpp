@@ -155,6 +155,7 @@ TEST_F(PadChangesTest, ExitStopsAtTheFirstWindowThatStaysOpen)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         menus->action("mnuHeirarchy")->trigger();
+        ASSERT_EQ(area->subWindowList().size(), 1);
         QMdiSubWindow *padFrame = area->subWindowList().last();
         QCoreApplication::processEvents();
         buttonOf(padFrame->widget(), "cmdAddText")->click();
@@ -195,6 +196,7 @@ TEST_F(PadChangesTest, ExitStopsAtTheFirstWindowThatStaysOpen)
         msgs.setDefaultAnswer(AnswerNo);
         area->closeAllSubWindows();
         msgs.setDefaultAnswer(AnswerOk);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(area->subWindowList().isEmpty());
     }
 }
