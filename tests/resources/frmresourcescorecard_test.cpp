@@ -341,7 +341,7 @@ TEST_F(CardSampleTest, UnsavedWorkIsAskedForBeforeItIsLost)
     Database &db = *session().dbModel;
     const QString resource =
         db.scalar("SELECT c.res_desc FROM tblResourceCard c JOIN kpis k ON k.Name = c.Name WHERE c.recstate <> 'D' "
-                  "AND c.quadrant = 'Economic' ORDER BY c.res_desc LIMIT 1")
+                  "ORDER BY c.res_desc LIMIT 1")
             .toString();
     ASSERT_FALSE(resource.isEmpty());
     const auto cardRows = [&] {
