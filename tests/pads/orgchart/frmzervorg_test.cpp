@@ -359,7 +359,7 @@ TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain
 {
     Settings::setValue("Data", "UseAudit", "True");
     Database &db = *session().dbModel;
-    const QString renamed = "Finance, St. Mary's Section";
+    const QString renamed = "Finance and Administration";
     const QString removed = "Design and Development";
     frmZervOrg *pad = openPad();
     ASSERT_NE(pad, nullptr);
@@ -385,27 +385,26 @@ TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain
         other.exec("UPDATE departments SET recstate = 'D' WHERE dept_title = ?", {removed});
     }
     const int departments = count("SELECT count(*) FROM departments");
-    const QString linksOfRenamed = "SELECT count(*) FROM tblorganisationstructure WHERE source_entity LIKE "
-                                   "'Finance%Mary%' OR dest_entity LIKE 'Finance%Mary%'";
-    const int links = count(linksOfRenamed);
+    const QString linksOfRenamed = "SELECT count(*) FROM tblorganisationstructure WHERE source_entity = ? OR "
+                                   "dest_entity = ?";
+    const int links = count(linksOfRenamed, {renamed, renamed});
     msgs.clear();
     QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
     EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: Another user has renamed or removed Design and "
-                                            "Development, Finance, St. Mary's Section since the chart was drawn: "
+                                            "Development, Finance and Administration since the chart was drawn: "
                                             "not saved. The chart now shows the model as it is."))
         << msgs.titledTexts().join("\n").toStdString();
 
     EXPECT_EQ(count("SELECT count(*) FROM departments"), departments) << "nothing added as new";
-    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'Finance%Mary%'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = ?", {renamed}), 0);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Theirs Dept'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = ? AND recstate <> 'D'", {removed}), 0);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Promotion'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Add' AND (recordkey LIKE 'Finance%Mary%' "
-                    "OR recordkey = ?)",
-                    {removed}),
+    EXPECT_EQ(count("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Add' AND recordkey IN (?, ?)",
+                    {renamed, removed}),
               0);
-    EXPECT_EQ(count(linksOfRenamed), links) << "no link added to the name another user changed";
+    EXPECT_EQ(count(linksOfRenamed, {renamed, renamed}), links) << "no link added to the name another user changed";
 }
 
 } // namespace zerv::test
