@@ -400,17 +400,12 @@ private:
     // the chart is drawn again.
     void tellPassedOver()
     {
-        const auto listed = [](const QSet<QString> &names) {
-            QStringList texts = names.values();
-            texts.sort(Qt::CaseInsensitive);
-            return texts.join(QStringLiteral(", "));
-        };
         if (!m_placeholders.isEmpty())
-            Prompt::current().tell(kTitle, placeholdersNotSavedText(listed(m_placeholders)));
+            Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_placeholders)));
         if (!m_goneSince.isEmpty())
             Prompt::current().tell(kTitle, QStringLiteral("Another user has renamed or removed %1 since the chart was "
                                                           "drawn: not saved. The chart now shows the model as it is.")
-                                               .arg(listed(m_goneSince)));
+                                               .arg(listedTexts(m_goneSince)));
     }
     void passOverPlaceholder(int i) { m_placeholders.insert(trimSpaces(text(i))); }
     // A symbol drawn from a record that is no longer there under its drawn name, unless this save

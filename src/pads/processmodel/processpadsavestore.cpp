@@ -203,17 +203,12 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     }
     SaveProcessLevel(level);
     padrows::writeRows();
-    const auto listed = [](const QSet<QString> &set) {
-        QStringList texts = set.values();
-        texts.sort();
-        return texts.join(QStringLiteral(", "));
-    };
     if (!m_skipped.isEmpty())
-        Prompt::current().tell(kTitle, placeholdersNotSavedText(listed(m_skipped)));
+        Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_skipped)));
     if (!m_offEdge.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
-                                           .arg(listed(m_offEdge)));
+                                           .arg(listedTexts(m_offEdge)));
     return renamed;
 }
 

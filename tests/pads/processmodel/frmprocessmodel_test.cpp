@@ -895,6 +895,7 @@ TEST_F(ProcessPadNewModel, DragsStopAtTheVisibleEdgeAndNeverStackSymbols)
             EXPECT_GE(s->left(), DiagramControl::PlaceEdge) << s->text().toStdString();
     };
     nothingBeyondTheEdge();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(edgeAtViewLeft());
 
     const QStringList names = {"Cut Keel", "Lay Planks", "Caulk Seams", "Paint Hull", "Launch"};
