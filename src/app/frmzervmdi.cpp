@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
@@ -408,12 +409,25 @@ void frmZervMDI::runExitRoutineOnce()
     ExitApplication();
 }
 
+bool frmZervMDI::closeChildWindows()
+{
+    // The window on top asks first; a Cancel on any window's question ends the round there, so
+    // nothing behind it closes.
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+        windows.prepend(sub);
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(windows)) {
+        if (sub && !sub->close())
+            return false;
+    }
+    return m_mdiArea->subWindowList().isEmpty();
+}
+
 void frmZervMDI::closeEvent(QCloseEvent *event)
 {
     if (!m_exitRan) {
         // Child windows close first and may keep the program open (unsaved data).
-        m_mdiArea->closeAllSubWindows();
-        if (!m_mdiArea->subWindowList().isEmpty()) {
+        if (!closeChildWindows()) {
             event->ignore();
             return;
         }

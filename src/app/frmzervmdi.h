@@ -84,6 +84,8 @@ protected:
 private:
     void activated();
     void runExitRoutineOnce();
+    // Closes the child windows, the top one first; false as soon as one stays open.
+    bool closeChildWindows();
     void showModelPanel();
 
     struct ModelMenu

@@ -1,5 +1,8 @@
 #include "forms/chartsetup.h"
 
+#include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/systeminfo.h"
 
@@ -21,6 +24,29 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile)
         drawing->setIndexedDisplayOption(700, i, 0);
     drawing->loadPalette(QDir(programFolder()).filePath(QString::fromLatin1(paletteFile)));
     drawing->setGridLines(false);
+}
+
+void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed)
+{
+    QObject::connect(drawing, &DiagramControl::symbolMoved, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::linkDrawn, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::symbolAdded, pad, [changed] { changed(); });
+}
+
+bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent)
+{
+    if (!changed || !session().isWritable())
+        return true;
+    switch (messageBox(kAppTitle, question, MessageButtons::YesNoCancel, MessageIcon::Question, parent)) {
+    case AnswerYes:
+        return save();
+    case AnswerNo:
+        changed = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace zerv

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
+class QString;
+class QWidget;
+
 namespace zerv {
 
 class DiagramControl;
@@ -11,5 +17,14 @@ class DiagramControl;
 void setChartDisplayOptions(DiagramControl *drawing, int secondOption);
 // Options 700/1 to 700/3 off, the palette file read from the program folder, no grid lines.
 void loadChartPalette(DiagramControl *drawing, const char *paletteFile);
+
+// What a chart window has not saved: `changed` runs for each move or resize, name typed over, link
+// drawn and symbol added through the control by the user. The window calls it itself for the
+// symbols its own commands add or name. Close and Clear then ask through settlePadChanges.
+void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed);
+
+// With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No
+// drops the changes. True when the window may go on.
+bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent);
 
 } // namespace zerv

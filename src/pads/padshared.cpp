@@ -87,12 +87,16 @@ DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def)
     return symbol;
 }
 
-void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed)
+QString listedTexts(const QSet<QString> &texts)
 {
-    QObject::connect(drawing, &DiagramControl::symbolMoved, pad, [changed] { changed(); });
-    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed] { changed(); });
-    QObject::connect(drawing, &DiagramControl::linkDrawn, pad, [changed] { changed(); });
-    QObject::connect(drawing, &DiagramControl::symbolAdded, pad, [changed] { changed(); });
+    QStringList sorted = texts.values();
+    sorted.sort();
+    return sorted.join(QStringLiteral(", "));
+}
+
+QString placeholdersNotSavedText(const QString &listed)
+{
+    return QStringLiteral("Symbols still showing their placeholder text (%1) were not saved: name them first.").arg(listed);
 }
 
 void padZoomButton(DiagramControl *drawing, bool in)
@@ -121,21 +125,6 @@ void closePadWindow(QWidget *pad)
         frame->close();
     else
         pad->close();
-}
-
-bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent)
-{
-    if (!changed || !session().isWritable())
-        return true;
-    switch (messageBox(kAppTitle, question, MessageButtons::YesNoCancel, MessageIcon::Question, parent)) {
-    case AnswerYes:
-        return save();
-    case AnswerNo:
-        changed = false;
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "forms/chartsetup.h"
 #include "platform/diagram/diagramtypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTreeWidget>
 
@@ -38,10 +40,11 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
 // edge, where the saves pass over what stands. Brings it into view.
 DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def);
 
-// What a pad has not saved: `changed` runs for each move or resize, name typed over, link drawn and
-// symbol added through the control by the user. The pad calls it itself for the symbols its own
-// commands add or name. Close and Clear then ask through settlePadChanges.
-void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed);
+// Texts as a pad's save lists them to the user: sorted, separated by commas.
+QString listedTexts(const QSet<QString> &texts);
+// What a pad's save tells of the symbols it passed over for still showing their placeholder texts
+// (listed, as the user sees them).
+QString placeholdersNotSavedText(const QString &listed);
 
 // A pad's zoom buttons: one step; zooming in brings the one selected symbol into view.
 void padZoomButton(DiagramControl *drawing, bool in);
@@ -51,10 +54,6 @@ void padZoomRequest(DiagramControl *drawing, int code, int selected);
 
 // Closes a pad: its child window when it has one, else the pad itself.
 void closePadWindow(QWidget *pad);
-
-// With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No
-// drops the changes. True when the pad may go on.
-bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent);
 
 // A pad's Print: asks for the printer, prints through `print` when one is chosen, then restores the
 // pointer.

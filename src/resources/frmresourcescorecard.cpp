@@ -176,7 +176,13 @@ void frmResourceScoreCard::buildControls()
     bottom->addStretch(1);
     layout->addLayout(bottom);
 
-    connect(cboResource, &QComboBox::activated, this, [this](int index) { chooseResource(cboResource->itemText(index)); });
+    connect(cboResource, &QComboBox::activated, this, [this](int index) {
+        // The card shown is the one a save asked for here writes.
+        const QString resource = cboResource->itemText(index);
+        cboResource->setEditText(m_shown);
+        if (settleChanges())
+            chooseResource(resource);
+    });
     connect(cmdZoomIn, &QPushButton::clicked, this, [this] {
         idoResourceCard->zoom(DiagramZoomIn, 5);
         if (idoResourceCard->selectedSymbolCount() == 1)
@@ -189,6 +195,7 @@ void frmResourceScoreCard::buildControls()
     });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearCard(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveCard(); });
+    watchPadChanges(idoResourceCard, this, [this] { m_changed = true; });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { printCard(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
     connect(cmdDashboard, &QPushButton::clicked, this, [this] {
@@ -263,6 +270,7 @@ void frmResourceScoreCard::load()
             setWindowTitle(QStringLiteral("Travonel, Resource Scorecard ") + m_given);
             cboResource->clear();
             cboResource->setEditText(m_given);
+            m_shown = m_given;
             m_chosen = true;
             try {
                 FillIndicatorGrids(m_given);
@@ -284,8 +292,19 @@ void frmResourceScoreCard::load()
     idoResourceCard->deselectAll();
 }
 
+bool frmResourceScoreCard::settleChanges()
+{
+    return settlePadChanges(m_changed, QStringLiteral("Do you want to save the changes to the resource score card?"),
+                            [this] { return saveCard(); }, this);
+}
+
 void frmResourceScoreCard::closeEvent(QCloseEvent *event)
 {
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
+    m_changed = false;
     session().strParentProcess = QStringLiteral("Global");
     selection().strSelectedKPI = QStringLiteral("Global");
     QWidget::closeEvent(event);
@@ -309,9 +328,11 @@ void frmResourceScoreCard::FillResourceCombo()
 void frmResourceScoreCard::chooseResource(const QString &resource)
 {
     m_chosen = true;
+    m_changed = false;
     idoResourceCard->clear();
     m_lastId = 1;
     cboResource->setEditText(resource);
+    m_shown = resource;
     try {
         FillIndicatorGrids(resource);
         DrawResourceCard(resource);
@@ -478,6 +499,7 @@ void frmResourceScoreCard::AddKPISymbol(const QString &kpi, const QString &keyWo
                           + QString::number(m_lastId);
     idoResourceCard->bringIntoView(
         idoResourceCard->addSymbol({symbolClass, name, label, m_lastId, place.x(), place.y(), 80, 80}));
+    m_changed = true;
     ApplyPerspectivePicture(m_lastId, label, keyWord, picturesOn());
 }
 
@@ -513,6 +535,7 @@ void frmResourceScoreCard::addEmptySymbol(const QString &keyWord)
                               + QString::number(m_lastId);
         idoResourceCard->bringIntoView(idoResourceCard->addSymbol(
             {perspectiveSymbolClass(keyWord), QString(), label, m_lastId, place.x(), place.y(), 80, 80}));
+        m_changed = true;
     }
     setDefaultMousePointer();
 }
@@ -536,6 +559,7 @@ void frmResourceScoreCard::symbolRightClicked(DiagramSymbol *symbol)
         if (trimSpaces(chosen).isEmpty())
             return;
         selected->setText(chosen);
+        m_changed = true;
         ApplyPerspectivePicture(selected->userId(), chosen, word, picturesOn());
         selected->setSelected(false);
     } catch (const std::exception &) {
@@ -543,12 +567,12 @@ void frmResourceScoreCard::symbolRightClicked(DiagramSymbol *symbol)
     }
 }
 
-void frmResourceScoreCard::saveCard()
+bool frmResourceScoreCard::saveCard()
 {
     const QString resource = trimSpaces(cboResource->currentText());
     if (!m_chosen || resource.isEmpty()) {
         ShowInfo(QStringLiteral("Before building/generating a resource scorecard, please select a resource!"), this);
-        return;
+        return false;
     }
     QList<CardSymbol> symbols;
     for (DiagramSymbol *s : idoResourceCard->symbols()) {
@@ -562,8 +586,11 @@ void frmResourceScoreCard::saveCard()
     } catch (const DbError &e) {
         setDefaultMousePointer();
         ShowInfo(QStringLiteral("The score card could not be saved: ") + e.message(), this);
+        return false;
     }
+    m_changed = false;
     setDefaultMousePointer();
+    return true;
 }
 
 void frmResourceScoreCard::symbolDeleteRequested(DiagramSymbol *symbol)
@@ -581,6 +608,10 @@ void frmResourceScoreCard::symbolDeleteRequested(DiagramSymbol *symbol)
 
 void frmResourceScoreCard::clearCard()
 {
+    if (!settleChanges())
+        return;
+    m_changed = false;
+    m_shown.clear();
     idoResourceCard->clear();
     m_chosen = false;
     cboResource->setEditText(QString());

@@ -20,7 +20,8 @@ class Grid;
 // class, and a key naming the resource and the four main perspectives. Beside it two pick lists
 // offer the KPIs the resource meets in its processes and its departments' cards. Opened for a
 // resource (setRecord) it shows that one only; opened without, the user chooses one. Nothing drawn
-// reaches the model before Save; a symbol deleted on the card marks its saved row deleted.
+// reaches the model before Save, so Quit, Clear and another resource ask first about unsaved
+// additions, moves and names; a symbol deleted on the card marks its saved row deleted.
 class frmResourceScoreCard : public QWidget, public RecordTarget
 {
     Q_OBJECT
@@ -65,7 +66,8 @@ public:
     void addEmptySymbol(const QString &keyWord);
     // Names an empty symbol after a KPI chosen in the picker, or pops up the KPI menu of a named one.
     void symbolRightClicked(DiagramSymbol *symbol);
-    void saveCard();
+    // Answers whether the card was saved.
+    bool saveCard();
     void clearCard();
     void wheelTurned(int delta, int keyState);
 
@@ -88,11 +90,15 @@ private:
     // Where a new symbol goes: below the one selected symbol, else at 200, 200.
     QPoint newSymbolPlace() const;
     EnhancedButton *perspectiveButton(const QString &keyWord) const;
+    // Asks about unsaved changes; true when the card may be closed, cleared or redrawn.
+    bool settleChanges();
 
     QString m_given;
+    QString m_shown; // the resource whose card is drawn
     bool m_dataGiven = false;
     bool m_chosen = false;
     bool m_loaded = false;
+    bool m_changed = false;
     qint32 m_lastId = 1;
     QHash<QString, EnhancedButton *> m_perspectiveButtons;
 };

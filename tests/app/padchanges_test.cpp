@@ -1,6 +1,8 @@
 // Every pad opened from its menu: a symbol from its add command finds a free place, and Quit with
-// that addition unsaved asks whether to save it (Cancel stays, No closes without saving).
+// that addition unsaved asks whether to save it (Cancel stays, No closes without saving). File,
+// Exit stops at the first window whose question is answered Cancel.
 
+#include "committees/frmcommittee.h"
 #include "pads/orgchart/frmzervorg.h"
 #include "pads/processmodel/frmprocessmodel.h"
 #include "pads/scorecard/frmindorg.h"
@@ -12,6 +14,7 @@
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -126,6 +129,75 @@ TEST_F(PadChangesTest, QuitWithAnUnsavedAdditionAsksOnEveryPad)
         QCoreApplication::processEvents();
         EXPECT_EQ(msgs.seen().size(), 1);
         EXPECT_EQ(area->subWindowList().size(), before) << "No closes";
+    }
+}
+
+// File, Exit with an unsaved addition on the organisation chart and a committee being edited: the
+// window on top asks first; a Cancel on the pad's question (or a save the committee window cannot
+// make) stops the exit there, and no window behind it closes or loses its work.
+TEST_F(PadChangesTest, ExitStopsAtTheFirstWindowThatStaysOpen)
+{
+    struct Case
+    {
+        const char *name;
+        bool padOnTop;
+        QList<int> answers;
+        int questions;
+        bool padAsked;
+        bool padOpen;
+        bool committeeOpen;
+    };
+    const QList<Case> cases = {
+        {"the pad on top, Cancel", true, {AnswerCancel}, 1, true, true, true},
+        {"the committee on top, its save refused", false, {AnswerYes}, 2, false, true, true},
+        {"the committee dropped, then Cancel on the pad", false, {AnswerNo, AnswerCancel}, 2, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        menus->action("mnuHeirarchy")->trigger();
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QMdiSubWindow *padFrame = area->subWindowList().last();
+        QCoreApplication::processEvents();
+        buttonOf(padFrame->widget(), "cmdAddText")->click();
+        menus->action("mnuCommittees")->trigger();
+        auto *committee = child<frmCommittee>();
+        ASSERT_NE(committee, nullptr);
+        QMdiSubWindow *committeeFrame = qobject_cast<QMdiSubWindow *>(committee->parentWidget());
+        ASSERT_TRUE(committee->editRecord());
+        // Another committee's title, which the save refuses: the window stays editing with it typed.
+        auto *title = committee->findChild<QLineEdit *>("txtCommitteeTitle");
+        ASSERT_NE(title, nullptr);
+        const QString taken = session().dbModel->scalar("SELECT committee_title FROM committee WHERE "
+                                                        "committee_title <> ? AND recstate <> 'D' LIMIT 1",
+                                                        {title->text()}).toString();
+        ASSERT_FALSE(taken.isEmpty());
+        title->setText(taken);
+        area->setActiveSubWindow(c.padOnTop ? padFrame : committeeFrame);
+
+        msgs.clear();
+        for (int answer : c.answers)
+            msgs.answer(answer);
+        menus->action("mnuExit")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(msgs.seen().size(), c.questions) << msgs.titledTexts().join("\n").toStdString();
+        EXPECT_EQ(msgs.titledTexts().contains("The Travonel: Do you want to save the changes to the chart?"),
+                  c.padAsked);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(session().isOpen()) << "the exit went on";
+        EXPECT_EQ(area->subWindowList().contains(padFrame), c.padOpen);
+        EXPECT_EQ(area->subWindowList().contains(committeeFrame), c.committeeOpen);
+        if (c.committeeOpen) {
+            EXPECT_TRUE(committee->isEditing());
+            EXPECT_EQ(title->text(), taken);
+        }
+
+        // Leave the next case a clean workspace.
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        area->closeAllSubWindows();
+        msgs.setDefaultAnswer(AnswerOk);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(area->subWindowList().isEmpty());
     }
 }
 

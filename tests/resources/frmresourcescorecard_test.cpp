@@ -11,7 +11,10 @@
 #include "support/samplewindowfixture.h"
 
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QImage>
+#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 using namespace zerv;
@@ -326,6 +329,138 @@ TEST_F(CardSampleTest, UnchangedSavesOfEveryCardAddAndDeleteNothing)
             EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
             EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
         }
+    }
+}
+
+// The card window from its menu, with a card that has KPIs drawn: a symbol dragged by the mouse, or
+// an empty symbol named after a KPI through its right click, is unsaved work. Quit and Clear
+// answered Cancel keep it on the card; the close button answered No drops it unsaved; Clear
+// answered Yes saves it, then empties the card.
+TEST_F(CardSampleTest, UnsavedWorkIsAskedForBeforeItIsLost)
+{
+    Database &db = *session().dbModel;
+    const QString resource =
+        db.scalar("SELECT c.res_desc FROM tblResourceCard c JOIN kpis k ON k.Name = c.Name WHERE c.recstate <> 'D' "
+                  "ORDER BY c.res_desc LIMIT 1")
+            .toString();
+    ASSERT_FALSE(resource.isEmpty());
+    const auto cardRows = [&] {
+        QStringList out;
+        for (const QVariantList &r : db.rows("SELECT Name, coordx, coordy, recstate FROM tblResourceCard WHERE "
+                                             "res_desc = ? ORDER BY _rowid_",
+                                             {resource}))
+            out << QString("%1 %2,%3 %4").arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
+                                                r.at(3).toString());
+        return out;
+    };
+    frmResourceScoreCard *w = nullptr;
+    const auto open = [&] {
+        WindowRegistry::runMenuCommand("mnuResourceScoreCard");
+        w = child<frmResourceScoreCard>();
+        ASSERT_NE(w, nullptr);
+        const int index = w->cboResource->findText(resource);
+        ASSERT_GE(index, 0);
+        emit w->cboResource->activated(index);
+        QCoreApplication::processEvents();
+    };
+    const auto kpiSymbols = [&] {
+        QList<DiagramSymbol *> out;
+        for (DiagramSymbol *s : w->idoResourceCard->symbols()) {
+            if (s->userId() < frmResourceScoreCard::KeyIdBase)
+                out << s;
+        }
+        return out;
+    };
+    const auto at = [&](DiagramSymbol *s) {
+        return w->idoResourceCard->view()->mapFromScene(QRectF(s->bounds()).center());
+    };
+    struct Change
+    {
+        const char *name;
+        std::function<void()> make;
+    };
+    const QList<Change> changes = {
+        {"a KPI dragged by the mouse",
+         [&] {
+             DiagramSymbol *s = kpiSymbols().first();
+             w->idoResourceCard->bringIntoView(s);
+             QCoreApplication::processEvents();
+             QWidget *viewport = w->idoResourceCard->view()->viewport();
+             const QPoint from = at(s);
+             const QPoint before(s->left(), s->top());
+             QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+             for (int i = 1; i <= 3; ++i)
+                 QTest::mouseMove(viewport, from + QPoint(20 * i, 10 * i));
+             QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(60, 30));
+             ASSERT_NE(QPoint(s->left(), s->top()), before);
+         }},
+        {"an empty symbol named after a KPI",
+         [&] {
+             w->idoResourceCard->deselectAll();
+             QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
+             DiagramSymbol *empty = kpiSymbols().last();
+             ASSERT_EQ(empty->text(), QString());
+             QCoreApplication::processEvents();
+             // The picker's first KPI that the card does not show yet.
+             QTimer::singleShot(0, [&] {
+                 auto *picker = qobject_cast<frmRecordSelect *>(QApplication::activeModalWidget());
+                 ASSERT_NE(picker, nullptr);
+                 QListWidget *list = picker->listfrmRecordSelect;
+                 for (int i = 0; i < list->count(); ++i) {
+                     if (w->idoResourceCard->findSymbolsByTrimmedText(list->item(i)->text()).isEmpty()) {
+                         list->setCurrentRow(i);
+                         QTest::keyClick(list, Qt::Key_Return);
+                         return;
+                     }
+                 }
+                 picker->reject();
+             });
+             QTest::mouseClick(w->idoResourceCard->view()->viewport(), Qt::RightButton, {}, at(empty));
+             QCoreApplication::processEvents();
+             ASSERT_NE(empty->text(), QString());
+         }},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        const QStringList stored = cardRows();
+        open();
+        QMdiSubWindow *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        c.make();
+        const int symbols = w->idoResourceCard->symbolCount();
+
+        for (EnhancedButton *button : {w->cmdQuit, w->cmdClear}) {
+            msgs.clear();
+            msgs.answer(AnswerCancel);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(msgs.seen().size(), 1) << button->objectName().toStdString();
+            EXPECT_EQ(msgs.lastText(), "Do you want to save the changes to the resource score card?");
+            ASSERT_TRUE(area->subWindowList().contains(frame));
+            EXPECT_EQ(w->idoResourceCard->symbolCount(), symbols);
+        }
+        msgs.clear();
+        msgs.answer(AnswerNo);
+        frame->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(msgs.seen().size(), 1);
+        EXPECT_FALSE(area->subWindowList().contains(frame));
+        EXPECT_EQ(cardRows(), stored) << "No drops the change unsaved";
+
+        open();
+        c.make();
+        msgs.clear();
+        msgs.answer(AnswerYes);
+        QTest::mouseClick(w->cmdClear, Qt::LeftButton);
+        EXPECT_EQ(msgs.seen().size(), 1);
+        EXPECT_NE(cardRows(), stored) << "Yes saves";
+        EXPECT_EQ(w->idoResourceCard->symbolCount(), 0);
+        // Nothing left unsaved: Quit closes without a question.
+        msgs.clear();
+        QTest::mouseClick(w->cmdQuit, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(msgs.seen().isEmpty());
+        EXPECT_EQ(child<frmResourceScoreCard>(), nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
 #include "pads/orgchart/orgchartdrawing.h"
+#include "pads/padshared.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
@@ -40,6 +41,7 @@ namespace {
 const QString kHead = QStringLiteral("ORGANISATIONAL HEAD");
 const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
 const QString kNoteDiagram = QStringLiteral("Organisation");
+const QString kTitle = QStringLiteral("The Travonel");
 
 // Keys match as the tables' indexes do: trimmed, letter case ignored.
 QString keyOf(const QString &name)
@@ -389,10 +391,33 @@ public:
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
+        tellPassedOver();
         return m_result;
     }
 
 private:
+    // What the walk passed over, said once per save: the user would otherwise find it gone when
+    // the chart is drawn again.
+    void tellPassedOver()
+    {
+        if (!m_placeholders.isEmpty())
+            Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_placeholders)));
+        if (!m_goneSince.isEmpty())
+            Prompt::current().tell(kTitle, QStringLiteral("Another user has renamed or removed %1 since the chart was "
+                                                          "drawn: not saved. The chart now shows the model as it is.")
+                                               .arg(listedTexts(m_goneSince)));
+    }
+    void passOverPlaceholder(int i) { m_placeholders.insert(trimSpaces(text(i))); }
+    // A symbol drawn from a record that is no longer there under its drawn name, unless this save
+    // renamed it: another user renamed or removed it since, and it is not added again as new.
+    bool goneSince(const ChartSymbol &s)
+    {
+        if (s.userName.isEmpty() || m_renamedHere.contains(keyOf(s.userName)))
+            return false;
+        m_goneSince.insert(trimSpaces(s.userName));
+        return true;
+    }
+
     // One symbol or link walked: the departments saved so far are told to the caller once the
     // save has run for a while, then now and then.
     void step(int renamesMade = 0)
@@ -421,6 +446,7 @@ private:
                 continue;
             p.name = cut200(p.newName);
             p.changed = true;
+            m_renamedHere.insert(keyOf(p.oldName));
             m_ends[size_t(p.symbol)].key = {};
             m_depts.renamed(p.oldName, p.newName);
             m_result.names[p.symbol] = p.name;
@@ -587,6 +613,8 @@ private:
         if (m_renames.touches(s.userName))
             flushRenames();
         DeptRow *row = s.userName.isEmpty() ? nullptr : m_depts.find(s.userName);
+        if ((!row || isDeleted(row->recstate)) && goneSince(s))
+            return;
         if (row) {
             // A record marked deleted since the drawing is neither moved nor revived.
             if (isDeleted(row->recstate))
@@ -626,6 +654,8 @@ private:
                 audit(auditType, title, QStringLiteral("Add"));
                 m_result.names[i] = title;
             }
+        } else {
+            passOverPlaceholder(i);
         }
         if (s.className == OrgClass::Purpose)
             addPurposeLayer();
@@ -649,6 +679,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
+                    m_renamedHere.insert(keyOf(oldName));
                     m_depts.renamed(oldName, t);
                 }
             }
@@ -668,6 +699,8 @@ private:
                     name = trimSpaces(other->title.text());
                 }
             }
+        } else {
+            passOverPlaceholder(i);
         }
         m_result.names[i] = name;
         if (!name.isEmpty())
@@ -711,11 +744,18 @@ private:
     {
         const ChartSymbol &s = sym(i);
         const QString t = text(i);
-        if (OrgChartSave::isPlaceholder(s.className, t))
+        if (OrgChartSave::isPlaceholder(s.className, t)) {
+            passOverPlaceholder(i);
             return;
+        }
         if (!m_stakeholders)
             m_stakeholders = loadPlaced(QStringLiteral("SELECT _rowid_, stakeholder_name, recstate, coord_x, "
                                                        "coord_y, intWidth, intHeight FROM stakeholder"));
+        if (!s.userName.isEmpty()) {
+            const auto drawn = m_stakeholders->constFind(keyOf(s.userName));
+            if ((drawn == m_stakeholders->cend() || isDeleted(drawn->recstate)) && goneSince(s))
+                return;
+        }
         auto it = m_stakeholders->find(keyOf(t));
         if (it != m_stakeholders->end() && !isDeleted(it->recstate)) {
             if (!it->box.sameAs(s)) {
@@ -751,6 +791,8 @@ private:
             m_committees = loadPlaced(QStringLiteral("SELECT _rowid_, committee_title, recstate, coord_x, coord_y, "
                                                      "intWidth, intHeight FROM committee"));
         auto it = s.userName.isEmpty() ? m_committees->end() : m_committees->find(keyOf(s.userName));
+        if ((it == m_committees->end() || isDeleted(it->recstate)) && goneSince(s))
+            return;
         if (it != m_committees->end()) {
             if (isDeleted(it->recstate))
                 return;
@@ -769,6 +811,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = trimSpaces(t);
                     changed = true;
+                    m_renamedHere.insert(keyOf(s.userName));
                     m_committees.reset();
                 }
             }
@@ -777,8 +820,10 @@ private:
             m_result.names[i] = name;
             return;
         }
-        if (placeholder)
+        if (placeholder) {
+            passOverPlaceholder(i);
             return;
+        }
         const std::optional<QString> taken = checkNew(CheckNewCommittee(t), t);
         if (taken) {
             m_result.names[i] = *taken;
@@ -807,6 +852,8 @@ private:
             m_systems = loadPlaced(QStringLiteral("SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL "
                                                   "FROM tblISIT"));
         auto it = s.userName.isEmpty() ? m_systems->end() : m_systems->find(keyOf(s.userName));
+        if ((it == m_systems->end() || isDeleted(it->recstate)) && goneSince(s))
+            return;
         if (it != m_systems->end()) {
             if (isDeleted(it->recstate))
                 return;
@@ -830,6 +877,7 @@ private:
             }
             if (renamed) {
                 check(RenameISIT(s.userName, t), s.userName);
+                m_renamedHere.insert(keyOf(s.userName));
                 m_systems.reset();
             } else {
                 it->box.left = s.left;
@@ -838,8 +886,10 @@ private:
             m_result.names[i] = name;
             return;
         }
-        if (placeholder)
+        if (placeholder) {
+            passOverPlaceholder(i);
             return;
+        }
         const std::optional<QString> taken = checkNew(CheckNewISIT(t), t);
         if (taken) {
             m_result.names[i] = *taken;
@@ -866,8 +916,10 @@ private:
     {
         const ChartSymbol &s = sym(i);
         const QString t = text(i);
-        if (OrgChartSave::isPlaceholder(s.className, t))
+        if (OrgChartSave::isPlaceholder(s.className, t)) {
+            passOverPlaceholder(i);
             return;
+        }
         if (!m_notes) {
             m_notes.emplace();
             for (const QVariantList &r : m_db.rows(QStringLiteral(
@@ -1228,6 +1280,9 @@ private:
     QElapsedTimer m_clock;
     int m_deptsWalked = 0;
     int m_deptsTotal = 0;
+    QSet<QString> m_placeholders; // texts of the symbols passed over unnamed
+    QSet<QString> m_goneSince;    // drawn names whose records another user renamed or removed
+    QSet<QString> m_renamedHere;  // keys of the names this save renamed
     qint64 m_lastReport = -1;
     // Department renames held to be made together, with the audit rows written behind them.
     struct PendingRename

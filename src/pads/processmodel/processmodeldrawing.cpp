@@ -390,12 +390,14 @@ void ProcessModelDrawing::DrawProcessesByParent()
 
 void ProcessModelDrawing::DrawProcessesInDateOrder()
 {
-    qint64 topPlace = 0;
-    qint64 left = 0;
+    // The row starts below the Start symbol, never beyond the drawing's edge, where the save would
+    // pass over what it lays out.
+    qint64 topPlace = DiagramControl::PlaceEdge;
+    qint64 left = DiagramControl::PlaceEdge;
     for (DiagramSymbol *s : m_control->symbols()) {
         if (s->className() == ProcessClass::StartProcess) {
-            topPlace = s->top() + 120;
-            left = s->left();
+            topPlace = qMax<qint64>(s->top() + 120, DiagramControl::PlaceEdge);
+            left = qMax<qint64>(s->left(), DiagramControl::PlaceEdge);
         }
     }
     const QString parent = trimSpaces(top());
@@ -407,7 +409,7 @@ void ProcessModelDrawing::DrawProcessesInDateOrder()
         addSymbol(ProcessClass::Process, row.name, row.name, lngUserID, left, topPlace, 80, 80);
         left += 120;
     }
-    left -= 480;
+    left = qMax<qint64>(left - 480, DiagramControl::PlaceEdge);
     ++lngUserID;
     topPlace += 80;
     addSymbol(ProcessClass::Text, QStringLiteral("KPI Insertion not completed, Process elements placed in date order"),

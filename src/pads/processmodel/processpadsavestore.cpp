@@ -6,6 +6,7 @@
 #include "model/namecharacters.h"
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
+#include "pads/padshared.h"
 #include "pads/processmodel/processmodeldrawing.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
@@ -202,19 +203,12 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     }
     SaveProcessLevel(level);
     padrows::writeRows();
-    const auto listed = [](const QSet<QString> &set) {
-        QStringList texts = set.values();
-        texts.sort();
-        return texts.join(QStringLiteral(", "));
-    };
     if (!m_skipped.isEmpty())
-        Prompt::current().tell(kTitle, QStringLiteral("Symbols still showing their placeholder text (%1) were not "
-                                                      "saved: name them first.")
-                                           .arg(listed(m_skipped)));
+        Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_skipped)));
     if (!m_offEdge.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
-                                           .arg(listed(m_offEdge)));
+                                           .arg(listedTexts(m_offEdge)));
     return renamed;
 }
 

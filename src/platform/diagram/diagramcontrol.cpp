@@ -165,13 +165,18 @@ DiagramSymbol *DiagramControl::addSymbol(const DiagramSymbolDef &def)
     return symbol;
 }
 
-bool DiagramControl::isPlaceFree(const QRect &rect) const
+bool DiagramControl::isPlaceFree(const QRect &rect, const DiagramSymbol *moving) const
 {
     const QList<QGraphicsItem *> hits = m_scene->items(QRectF(rect), Qt::IntersectsItemBoundingRect);
     for (const QGraphicsItem *item : hits) {
-        if (item->type() == DiagramSymbol::Type && item->isVisible()
-            && static_cast<const DiagramSymbol *>(item)->bounds().intersects(rect))
-            return false;
+        if (item->type() != DiagramSymbol::Type || !item->isVisible() || item == moving)
+            continue;
+        const QRect bounds = static_cast<const DiagramSymbol *>(item)->bounds();
+        if (!bounds.intersects(rect))
+            continue;
+        if (moving && bounds.contains(rect) && bounds.size() != rect.size())
+            continue;
+        return false;
     }
     return true;
 }
@@ -214,10 +219,10 @@ std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, con
     }
 }
 
-QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size) const
+QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size, const DiagramSymbol *moving) const
 {
     const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
-    if (isPlaceFree(QRect(wanted, box)))
+    if (isPlaceFree(QRect(wanted, box), moving))
         return wanted;
     const int minLeft = qMin(wanted.x(), PlaceEdge);
     const int minTop = qMin(wanted.y(), PlaceEdge);
@@ -261,7 +266,7 @@ QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size) const
                     if (!visible.contains(place))
                         continue;
                 }
-                if (isPlaceFree(place))
+                if (isPlaceFree(place, moving))
                     return place.topLeft();
             }
             if (onScreen && reached && !inside)

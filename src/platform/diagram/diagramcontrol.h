@@ -83,9 +83,11 @@ public:
     // Where a new symbol of the size can stand: `wanted` when no symbol covers any of it, else the
     // nearest free place, looked for first in the part of the drawing on the screen. Never left of
     // or above `wanted` and PlaceEdge, whichever is the smaller.
-    QPoint freePlace(const QPoint &wanted, const QSize &size) const;
-    // Whether no symbol covers any of the rectangle.
-    bool isPlaceFree(const QRect &rect) const;
+    // With `moving`, that symbol itself and the larger symbols holding the whole place (a lane or box
+    // it stands in) do not count.
+    QPoint freePlace(const QPoint &wanted, const QSize &size, const DiagramSymbol *moving = nullptr) const;
+    // Whether no symbol covers any of the rectangle (`moving` as for freePlace).
+    bool isPlaceFree(const QRect &rect, const DiagramSymbol *moving = nullptr) const;
     // The nearest place from `wanted` towards the edge given where a rectangle of the size covers no
     // symbol, each step passing what stood in the way; none within the 16 bits of a place.
     std::optional<QPoint> freePlaceTowards(const QPoint &wanted, const QSize &size, Qt::Edge towards) const;

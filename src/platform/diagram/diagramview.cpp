@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QSet>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -453,6 +454,7 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
             selectAlone(pressed);
         break;
     case Gesture::Moving:
+        unstack(moved);
         for (const auto &entry : moved) {
             DiagramSymbol *symbol = entry.first;
             if (symbol->isOnChart() && QPoint(symbol->left(), symbol->top()) != entry.second)
@@ -485,6 +487,37 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
     }
     updateHoverCursor(scenePos, event->modifiers());
     event->accept();
+}
+
+void DiagramView::unstack(const QList<QPair<DiagramSymbol *, QPoint>> &moved)
+{
+    // A symbol dropped exactly onto another (the edge stops every symbol dragged past it at one
+    // line) would show as one box: it goes on to the nearest free place.
+    QSet<const DiagramSymbol *> movedSet;
+    for (const auto &entry : moved)
+        movedSet.insert(entry.first);
+    for (const auto &entry : moved) {
+        DiagramSymbol *symbol = entry.first;
+        if (!symbol->isOnChart())
+            continue;
+        const QRect bounds = symbol->bounds();
+        bool stacked = false;
+        for (QGraphicsItem *item : scene()->items(QRectF(bounds), Qt::IntersectsItemBoundingRect)) {
+            if (item->type() != DiagramSymbol::Type || !item->isVisible())
+                continue;
+            const auto *other = static_cast<const DiagramSymbol *>(item);
+            if (movedSet.contains(other))
+                continue;
+            if (other->left() == bounds.left() && other->top() == bounds.top()) {
+                stacked = true;
+                break;
+            }
+        }
+        if (stacked) {
+            const QPoint place = m_control->freePlace(bounds.topLeft(), bounds.size(), symbol);
+            symbol->moveTo(place.x(), place.y());
+        }
+    }
 }
 
 void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -589,6 +622,15 @@ void DiagramView::contextMenuEvent(QContextMenuEvent *event)
 void DiagramView::drawBackground(QPainter *painter, const QRectF &rect)
 {
     painter->fillRect(rect, Qt::white);
+    // Where symbols stand left of or above the drawing's edge, the view shows more than the
+    // drawing: what lies beyond the edge is shaded, so the line where a drag stops can be seen.
+    const QColor beyond(0xd9, 0xdd, 0xe3);
+    if (rect.left() < DiagramControl::PlaceEdge)
+        painter->fillRect(QRectF(rect.left(), rect.top(), DiagramControl::PlaceEdge - rect.left(), rect.height()),
+                          beyond);
+    if (rect.top() < DiagramControl::PlaceEdge)
+        painter->fillRect(QRectF(rect.left(), rect.top(), rect.width(), DiagramControl::PlaceEdge - rect.top()),
+                          beyond);
     if (!m_control->gridLines())
         return;
     const qreal scale = transform().m11();

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGraphicsView>
+#include <QTextEdit>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -236,6 +238,32 @@ struct OrgPadMenuTest : ::testing::Test
         session().closeDatabase();
     }
     void choose(const QString &item) { MainMenus::current()->action(item)->trigger(); }
+    frmZervOrg *openPad()
+    {
+        choose("mnuHeirarchy");
+        auto *pad = qobject_cast<frmZervOrg *>(WindowRegistry::openInstance("frmZervOrg"));
+        QCoreApplication::processEvents();
+        return pad;
+    }
+    static DiagramSymbol *symbolOf(DiagramControl *chart, const QString &text)
+    {
+        for (DiagramSymbol *s : chart->symbols()) {
+            if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
+                return s;
+        }
+        return nullptr;
+    }
+    // Where the symbol shows in the chart's view, once brought into it.
+    static QPoint shownAt(DiagramControl *chart, DiagramSymbol *s)
+    {
+        chart->bringIntoView(s);
+        QCoreApplication::processEvents();
+        return chart->view()->mapFromScene(QRectF(s->bounds()).center());
+    }
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return session().dbModel->scalar(sql, params).toInt();
+    }
     QStringList informal(DiagramControl *chart)
     {
         QStringList out;
@@ -300,6 +328,83 @@ TEST_F(OrgPadMenuTest, UnchangedSaveOfTheSampleChartAddsAndDeletesNothing)
         EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
         EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
     }
+}
+
+// Symbols added by the add buttons and never named are not saved: the save says which, by the text
+// they still show, and adds no department for them.
+TEST_F(OrgPadMenuTest, SaveTellsOfTheUnnamedSymbolsItPassedOver)
+{
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    DiagramSymbol *sales = symbolOf(chart, "Sales and Marketing");
+    ASSERT_NE(sales, nullptr);
+    const int departments = count("SELECT count(*) FROM departments");
+    for (const char *button : {"cmdAddExt", "cmdAddExt", "cmdAddInt"}) {
+        QTest::mouseClick(chart->view()->viewport(), Qt::LeftButton, {}, shownAt(chart, sales));
+        ASSERT_EQ(chart->selectedSymbolCount(), 1);
+        QTest::mouseClick(pad->findChild<QAbstractButton *>(button), Qt::LeftButton);
+    }
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Symbols still showing their placeholder text (New Dept "
+                                              "(External), New Dept (Internal)) were not saved: name them first."});
+    EXPECT_EQ(count("SELECT count(*) FROM departments"), departments);
+}
+
+// Two users: while the chart is open, another copy renames one department and removes another. The
+// user retitles a third and saves: the retitle is saved; the two are reported by their drawn names
+// and neither is added again as new, nor linked; the rest of the chart is saved as usual.
+TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain)
+{
+    Settings::setValue("Data", "UseAudit", "True");
+    Database &db = *session().dbModel;
+    const QString renamed = "Finance and Administration";
+    const QString removed = "Design and Development";
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    ASSERT_NE(symbolOf(chart, renamed), nullptr);
+    ASSERT_NE(symbolOf(chart, removed), nullptr);
+    DiagramSymbol *mine = symbolOf(chart, "Sales and Marketing");
+    ASSERT_NE(mine, nullptr);
+
+    // The user retitles Sales and Marketing in place.
+    QWidget *viewport = chart->view()->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, mine));
+    auto *editor = viewport->findChild<QTextEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Sales and Promotion");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(mine->text(), "Sales and Promotion");
+
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE departments SET dept_title = 'Theirs Dept' WHERE dept_title = ?", {renamed});
+        other.exec("UPDATE departments SET recstate = 'D' WHERE dept_title = ?", {removed});
+    }
+    const int departments = count("SELECT count(*) FROM departments");
+    const QString linksOfRenamed = "SELECT count(*) FROM tblorganisationstructure WHERE source_entity = ? OR "
+                                   "dest_entity = ?";
+    const int links = count(linksOfRenamed, {renamed, renamed});
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: Another user has renamed or removed Design and "
+                                            "Development, Finance and Administration since the chart was drawn: "
+                                            "not saved. The chart now shows the model as it is."))
+        << msgs.titledTexts().join("\n").toStdString();
+
+    EXPECT_EQ(count("SELECT count(*) FROM departments"), departments) << "nothing added as new";
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = ?", {renamed}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Theirs Dept'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = ? AND recstate <> 'D'", {removed}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Promotion'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Add' AND recordkey IN (?, ?)",
+                    {renamed, removed}),
+              0);
+    EXPECT_EQ(count(linksOfRenamed, {renamed, renamed}), links) << "no link added to the name another user changed";
 }
 
 } // namespace zerv::test

@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
+#include <QTextEdit>
 
 namespace zerv::test {
 
@@ -787,6 +789,177 @@ TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
                         "'Sand Frames'")
                   .toInt(),
               0);
+}
+
+// A new model behind the main window: a department to model and nothing else.
+struct ProcessPadNewModel : OpenModelFixture
+{
+    void SetUp() override
+    {
+        OpenModelFixture::SetUp();
+        add("departments", {{"dept_title", "Boatyard"}, {"layer_desc", "Internal Dept"}, {"recstate", "A"}});
+        frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Boatyard"); });
+        WindowRegistry::reset();
+        window = std::make_unique<frmZervMDI>();
+        window->buildMenus();
+        window->resize(1400, 900);
+        window->show();
+    }
+    void TearDown() override
+    {
+        frmProcessModel::setDepartmentChooser({});
+        WindowRegistry::reset();
+        window.reset();
+        OpenModelFixture::TearDown();
+    }
+    QWidget *viewport() const { return chart->view()->viewport(); }
+    QPoint shownAt(const DiagramSymbol *s) const
+    {
+        return chart->view()->mapFromScene(QRectF(s->bounds()).center());
+    }
+    // Whether the view begins where the drawing does: nothing left of the edge shows.
+    bool edgeAtViewLeft() const
+    {
+        const qreal left = chart->view()->mapToScene(QPoint(0, 0)).x();
+        return left > -1 && left <= DiagramControl::PlaceEdge;
+    }
+    // Types a name over the symbol's text in place, as the user does.
+    void typeOver(DiagramSymbol *s, const QString &text)
+    {
+        chart->bringIntoView(s);
+        QCoreApplication::processEvents();
+        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, shownAt(s));
+        QTextEdit *editor = nullptr;
+        for (QTextEdit *e : viewport()->findChildren<QTextEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_EQ(s->text(), text);
+    }
+    void drag(DiagramSymbol *s, const QPoint &to)
+    {
+        const QPoint from = shownAt(s);
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(viewport(), from + (to - from) * i / 4);
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, to);
+    }
+    DiagramSymbol *symbolOf(const QString &text) const
+    {
+        for (DiagramSymbol *s : chart->symbols()) {
+            if (s->text() == text)
+                return s;
+        }
+        return nullptr;
+    }
+    // "left,top" of each process symbol of the model, stored.
+    QStringList storedPlaces()
+    {
+        QStringList out;
+        for (const QVariantList &r : db().rows("SELECT coord_x, coord_y FROM dept_process WHERE parent_process = "
+                                               "'Build Boats' AND process_name <> 'Build Boats' ORDER BY _rowid_"))
+            out << r.at(0).toString() + ',' + r.at(1).toString();
+        return out;
+    }
+
+    std::unique_ptr<frmZervMDI> window;
+    frmProcessModel *pad = nullptr;
+    DiagramControl *chart = nullptr;
+};
+
+// On a new model the user names the Top Process, adds five processes, saves, and drags three of
+// them to the left half of the view, then scrolls and zooms and drags again: the drawing's edge is
+// always where the view begins, so each stops there or where it was dropped, never on top of
+// another, and the pad draws nothing of its own beyond the edge.
+TEST_F(ProcessPadNewModel, DragsStopAtTheVisibleEdgeAndNeverStackSymbols)
+{
+    MainMenus::current()->action("mnuProcessPad")->trigger();
+    ASSERT_FALSE(window->mdiArea()->subWindowList().isEmpty());
+    pad = qobject_cast<frmProcessModel *>(window->mdiArea()->subWindowList().last()->widget());
+    ASSERT_NE(pad, nullptr);
+    QCoreApplication::processEvents();
+    chart = pad->pad();
+    QTest::mouseClick(pad->button("cmdDept"), Qt::LeftButton);
+    DiagramSymbol *top = symbolOf("Top Process");
+    ASSERT_NE(top, nullptr);
+    typeOver(top, "Build Boats");
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, shownAt(top));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(db().scalar("SELECT count(*) FROM process WHERE process_name = 'Build Boats'").toInt(), 1);
+    const auto nothingBeyondTheEdge = [&] {
+        for (DiagramSymbol *s : chart->symbols())
+            EXPECT_GE(s->left(), DiagramControl::PlaceEdge) << s->text().toStdString();
+    };
+    nothingBeyondTheEdge();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edgeAtViewLeft());
+
+    const QStringList names = {"Cut Keel", "Lay Planks", "Caulk Seams", "Paint Hull", "Launch"};
+    for (const QString &name : names) {
+        chart->deselectAll();
+        QTest::mouseClick(pad->button("cmdProcess2"), Qt::LeftButton);
+        typeOver(chart->symbols().last(), name);
+    }
+    msgs.clear();
+    QTest::mouseClick(pad->button("cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(storedPlaces().size(), 5) << msgs.titledTexts().join("\n").toStdString();
+    nothingBeyondTheEdge();
+
+    const auto dragLeft = [&](const QString &name) {
+        DiagramSymbol *s = symbolOf(name);
+        ASSERT_NE(s, nullptr);
+        chart->bringIntoView(s);
+        QCoreApplication::processEvents();
+        drag(s, QPoint(viewport()->width() / 8, shownAt(s).y()));
+    };
+    const auto noTwoStacked = [&] {
+        QSet<QPair<int, int>> places;
+        for (const QString &name : names) {
+            DiagramSymbol *s = symbolOf(name);
+            ASSERT_NE(s, nullptr);
+            EXPECT_FALSE(places.contains({s->left(), s->top()})) << name.toStdString();
+            places.insert({s->left(), s->top()});
+        }
+    };
+    struct View
+    {
+        const char *name;
+        int zoomOutSteps;
+        int origin;
+    };
+    const QList<View> views = {{"at the origin", 0, 0}, {"zoomed out", 2, 0}, {"scrolled right", 0, 200}};
+    for (const View &v : views) {
+        SCOPED_TRACE(v.name);
+        chart->setZoomLevel(-v.zoomOutSteps);
+        chart->setHorizontalOrigin(v.origin);
+        QCoreApplication::processEvents();
+        for (const QString &name : names.mid(0, 3)) {
+            dragLeft(name);
+            DiagramSymbol *s = symbolOf(name);
+            EXPECT_GE(s->left(), DiagramControl::PlaceEdge);
+            // Stopped at the edge, the symbol shows at the view's left, not inside it.
+            if (s->left() == DiagramControl::PlaceEdge)
+                EXPECT_TRUE(edgeAtViewLeft());
+        }
+        noTwoStacked();
+        nothingBeyondTheEdge();
+    }
+
+    msgs.clear();
+    QTest::mouseClick(pad->button("cmdSave"), Qt::LeftButton);
+    const QStringList stored = storedPlaces();
+    ASSERT_EQ(stored.size(), 5) << msgs.titledTexts().join("\n").toStdString();
+    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), 5) << stored.join(' ').toStdString();
+    for (const QString &place : stored)
+        EXPECT_GE(place.section(',', 0, 0).toInt(), DiagramControl::PlaceEdge) << place.toStdString();
+    // Redrawn after the save, the edge is still where the view begins.
+    chart->setHorizontalOrigin(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edgeAtViewLeft());
 }
 
 } // namespace zerv::test

@@ -67,10 +67,11 @@ TEST_F(Drawing, ProcessFallbacks)
     drawing.DrawProcesses();
     const QStringList out = drawn();
     ASSERT_EQ(out.size(), 5);
-    // The process marked "D" stays off; rows without a start come first.
-    EXPECT_EQ(out.mid(0, 4), QStringList({"Process Cut 0,0 80x80", "Process Oil 120,0 80x80",
-                                          "Process Early 240,0 80x80", "Process Late 360,0 80x80"}));
-    EXPECT_EQ(out.last(), "Text Class KPI Insertion not completed, Process elements placed in date order 0,80 240x80");
+    // The process marked "D" stays off; rows without a start come first. Without a Start symbol the
+    // row and its note begin at the drawing's edge, never beyond it.
+    EXPECT_EQ(out.mid(0, 4), QStringList({"Process Cut 1,1 80x80", "Process Oil 121,1 80x80",
+                                          "Process Early 241,1 80x80", "Process Late 361,1 80x80"}));
+    EXPECT_EQ(out.last(), "Text Class KPI Insertion not completed, Process elements placed in date order 1,81 240x80");
 }
 
 // Every element kind: a live row with its master, one marked "D", one whose master is gone.
