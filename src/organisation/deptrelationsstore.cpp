@@ -180,7 +180,7 @@ QList<DeptObjectiveRow> objectiveRows(const QList<QVariantList> &rows,
 QString nocaseKey(const QString &text)
 {
     QString key(text.size(), Qt::Uninitialized);
-    lowerAsciiLetters(text.utf16(), reinterpret_cast<char16_t *>(key.data()), text.size());
+    lowerAsciiLetters(reinterpret_cast<const char16_t *>(text.utf16()), reinterpret_cast<char16_t *>(key.data()), text.size());
     return key;
 }
 

@@ -79,7 +79,7 @@ QList<QList<PlacedWord>> placedWords(const QString &path)
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0) == "<page ")
-            pages.append({});
+            pages.append(QList<PlacedWord>());
         else if (!pages.isEmpty())
             pages.last().append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
     }
