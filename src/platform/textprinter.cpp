@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -88,7 +89,9 @@ struct Fonts
     const QFont &of(Kind kind) const { return kind == Kind::Title ? title : kind == Kind::Heading ? heading : body; }
 };
 
-// The space under a title, a heading and between sections, in pixels of a screen.
+// The resolution text is laid out at.
+constexpr double kLayoutDpi = 96;
+// The space under a title, a heading and between sections, in pixels of that resolution.
 constexpr double kSpaceAfter = 8;
 // The page margin on every side, in inches (2 cm).
 constexpr double kMargin = 2 / 2.54;
@@ -173,13 +176,20 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         return fail(cannotWrite(printer));
     began = true;
 
+    // Laid out in pixels of a 96 dpi screen, as text documents are, and drawn scaled up to the
+    // printer: text shaped for a 1200 dpi device costs a good deal more and prints the same.
     const Fonts fonts;
-    const double dpiX = printer.logicalDpiX();
-    const double dpiY = printer.logicalDpiY();
-    const QRectF page(0, 0, printer.width(), printer.height());
-    const QRectF area = page.adjusted(kMargin * dpiX, kMargin * dpiY, -kMargin * dpiX, -kMargin * dpiY);
-    const double spaceAfter = kSpaceAfter * dpiY / 96;
-    const double blank = QFontMetricsF(fonts.body, &printer).horizontalAdvance(QLatin1Char(' '));
+    QImage screen(1, 1, QImage::Format_Mono);
+    screen.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+    screen.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+    const double scaleX = printer.logicalDpiX() / kLayoutDpi;
+    const double scaleY = printer.logicalDpiY() / kLayoutDpi;
+    painter.scale(scaleX, scaleY);
+    const QRectF page(0, 0, printer.width() / scaleX, printer.height() / scaleY);
+    const double margin = kMargin * kLayoutDpi;
+    const QRectF area = page.adjusted(margin, margin, -margin, -margin);
+    const double spaceAfter = kSpaceAfter;
+    const double blank = QFontMetricsF(fonts.body, &screen).horizontalAdvance(QLatin1Char(' '));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
@@ -191,7 +201,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         std::unique_ptr<QTextLayout> &slot = layouts[k];
         if (!slot) {
             const Paragraph &p = paras.at(k);
-            slot = std::make_unique<QTextLayout>(p.text, fonts.of(p.kind), &printer);
+            slot = std::make_unique<QTextLayout>(p.text, fonts.of(p.kind), &screen);
             slot->setTextOption(option);
             const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
             double h = 0;
@@ -225,12 +235,11 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
     double y = area.top();
     bool pageEmpty = true;
     const auto footer = [&] {
-        painter.setFont(fonts.body);
-        const QString number = QString::number(pageNumber);
-        const QFontMetricsF metrics(fonts.body, &printer);
-        painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(number),
-                                 area.bottom() + metrics.ascent() + 5 * dpiY / 72),
-                         number);
+        QTextLayout number(QString::number(pageNumber), fonts.body, &screen);
+        number.beginLayout();
+        QTextLine line = number.createLine();
+        number.endLayout();
+        line.draw(&painter, QPointF(area.right() - line.naturalTextWidth(), area.bottom() + 5 * kLayoutDpi / 72));
     };
     const auto nextPage = [&] {
         footer();

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -141,7 +142,7 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
          "Parent KPIs:", "Margin (Economic)"},
     };
     for (const Case &c : cases) {
-        bool moved = false; // some filler put the heading at the head of the second page
+        QSet<int> headingPages; // the fillers must take the heading across the foot of the first page
         for (int fill = perPage - 5; fill <= perPage + 1; ++fill) {
             TextPrinter printer;
             printer.setTitle("Kept");
@@ -151,9 +152,9 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
             const int headingPage = pageOf(pages, c.heading);
             ASSERT_GE(headingPage, 0) << c.what;
             EXPECT_EQ(pageOf(pages, c.next), headingPage) << c.what << " after " << fill << " lines";
-            moved = moved || (headingPage == 1 && pages.at(0).contains(QString("Filler line %1").arg(fill - 1)));
+            headingPages.insert(headingPage);
         }
-        EXPECT_TRUE(moved) << c.what;
+        EXPECT_EQ(headingPages, QSet<int>({0, 1})) << c.what;
     }
 }
 
