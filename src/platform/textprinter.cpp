@@ -59,12 +59,14 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
         if (i + 1 < sections.size())
             out.append({{}, Kind::Gap});
     }
-    // A line that introduces the lines under it stays with the first of them.
+    // A line that introduces the lines under it stays with the first of them: a record's title over
+    // its indented lines, a label over its list (a run of labels without values introduces nothing).
+    const auto label = [](const Paragraph &p) { return p.text.endsWith(QLatin1Char(':')); };
     for (qsizetype k = 0; k + 1 < out.size(); ++k) {
         Paragraph &p = out[k];
         const Paragraph &next = out.at(k + 1);
         if (p.kind == Kind::Body && !p.text.isEmpty() && next.kind == Kind::Body && !next.text.isEmpty())
-            p.keepWithNext = next.indent > p.indent || p.text.endsWith(QLatin1Char(':'));
+            p.keepWithNext = next.indent > p.indent || (label(p) && !label(next));
     }
     return out;
 }

@@ -12,8 +12,8 @@ namespace zerv {
 // Prints a title and a text, and further titled sections, as one plain report: the title at the
 // head of the first page, the page number at the foot of every page. Each line of a text is a
 // paragraph; its leading blanks indent it, wrapped lines included. A heading, and a line that
-// introduces what follows (the lines below it indented further, or itself ending in ":"), is kept
-// on one page with the first line after it. The report is laid out page by page, so its length has
+// introduces what follows (the lines below it indented further, or itself ending in ":" over a line
+// that does not), is kept on one page with the first line after it. The report is laid out page by page, so its length has
 // no bound but the printer's.
 class TextPrinter
 {
