@@ -175,18 +175,24 @@ void BM_ToDialog(benchmark::State &state)
         state.SkipWithError("the printer dialog was not shown");
 }
 
-// From the click on Print to the report written to its PDF file.
-void BM_ToPdf(benchmark::State &state)
+// From the click on the window's Print to the report written to its PDF file (of at least
+// minBytes: a blank page is no report).
+void clickToPdf(benchmark::State &state, frmDeptCatalogue &window, const char *label, qint64 minBytes)
 {
     Bench &b = bench();
     CatalogueReportJob::setOutputFile(b.pdf);
     timed(state, [&] {
         QFile::remove(b.pdf);
         QCoreApplication::processEvents();
-    }, [&] { b.window->cmdReport->click(); }, kToPdf);
+    }, [&] { window.cmdReport->click(); }, label);
     CatalogueReportJob::setOutputFile({});
-    if (!QFile::exists(b.pdf))
-        state.SkipWithError("no PDF written");
+    if (QFileInfo(b.pdf).size() < minBytes)
+        state.SkipWithError("no whole PDF written");
+}
+
+void BM_ToPdf(benchmark::State &state)
+{
+    clickToPdf(state, *bench().window, kToPdf, 1);
 }
 
 void BM_Floor(benchmark::State &state)
@@ -199,20 +205,10 @@ void BM_Floor(benchmark::State &state)
     }, readRows, kToPdfFloor);
 }
 
-} // namespace
-
-// From the click on Print, every section ticked, to the report written to its PDF file.
+// Every section ticked.
 void BM_EveryToPdf(benchmark::State &state)
 {
-    Bench &b = bench();
-    CatalogueReportJob::setOutputFile(b.pdf);
-    timed(state, [&] {
-        QFile::remove(b.pdf);
-        QCoreApplication::processEvents();
-    }, [&] { b.everySection->cmdReport->click(); }, kEveryToPdf);
-    CatalogueReportJob::setOutputFile({});
-    if (QFileInfo(b.pdf).size() < 1000000)
-        state.SkipWithError("no whole PDF written");
+    clickToPdf(state, *bench().everySection, kEveryToPdf, 1000000);
 }
 
 // The same finished report printed by QTextDocument alone (laid out in pages of its own size, as
@@ -244,6 +240,8 @@ void BM_EveryFloor(benchmark::State &state)
     if (QFileInfo(pdf).size() < 1000000)
         state.SkipWithError("the floor wrote no whole PDF");
 }
+
+} // namespace
 
 BENCHMARK(BM_ToDialog)->UseManualTime()->Iterations(iterationsOr(7))->Unit(benchmark::kMillisecond);
 TIMED_PAIR(BM_ToPdf, BM_Floor, 5);
