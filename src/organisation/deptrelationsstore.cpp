@@ -176,14 +176,6 @@ QList<DeptObjectiveRow> objectiveRows(const QList<QVariantList> &rows,
     return out;
 }
 
-// A title as SQLite's NOCASE compares it: only the ASCII letters folded.
-QString nocaseKey(const QString &text)
-{
-    QString key(text.size(), Qt::Uninitialized);
-    lowerAsciiLetters(reinterpret_cast<const char16_t *>(text.utf16()), reinterpret_cast<char16_t *>(key.data()), text.size());
-    return key;
-}
-
 } // namespace
 
 QList<DeptObjectiveRow> DeptRelationsStore::deptObjectives(const QString &department)
