@@ -9,6 +9,7 @@
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
+#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <QHash>
@@ -339,17 +340,15 @@ QList<ServingProcess> CustomerStore::servingProcesses(const QString &title)
     return out;
 }
 
-QList<ServedProcess> CustomerStore::servedProcesses(const QString &title)
+namespace {
+
+// Each process of the links once (the first link's values, what it left empty filled in by later
+// links), in the order the links were stored.
+QList<ServedProcess> servedBy(const QList<QVariantList> &links)
 {
     QList<ServedProcess> out;
-    if (!session().isOpen())
-        return out;
     QHash<QString, qsizetype> seen;
-    for (const QVariantList &link : session().dbModel->rows(
-             QStringLiteral("SELECT process_name, service_delivered, cost_of_losing FROM process_customer "
-                            "WHERE trim(customer) = ? COLLATE NOCASE AND trim(coalesce(recstate, '')) <> 'D' "
-                            "ORDER BY _rowid_"),
-             {trimSpaces(title)})) {
+    for (const QVariantList &link : links) {
         const QString process = trimSpaces(link.at(0).toString());
         if (isPlaceholderKey(process))
             continue;
@@ -367,6 +366,37 @@ QList<ServedProcess> CustomerStore::servedProcesses(const QString &title)
         if (trimSpaces(first.costOfLosing.toString()).isEmpty())
             first.costOfLosing = link.at(2);
     }
+    return out;
+}
+
+const QString kServedColumns = QStringLiteral("process_name, service_delivered, cost_of_losing");
+
+} // namespace
+
+QList<ServedProcess> CustomerStore::servedProcesses(const QString &title)
+{
+    if (!session().isOpen())
+        return {};
+    return servedBy(session().dbModel->rows(
+        QStringLiteral("SELECT %1 FROM process_customer WHERE trim(customer) = ? COLLATE NOCASE "
+                       "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
+            .arg(kServedColumns),
+        {trimSpaces(title)}));
+}
+
+QHash<QString, QList<ServedProcess>> CustomerStore::servedProcessesByCustomer()
+{
+    QHash<QString, QList<ServedProcess>> out;
+    if (!session().isOpen())
+        return out;
+    QHash<QString, QList<QVariantList>> links;
+    for (const QVariantList &row : session().dbModel->rows(
+             QStringLiteral("SELECT customer, %1 FROM process_customer WHERE customer IS NOT NULL "
+                            "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
+                 .arg(kServedColumns)))
+        links[nocaseKey(trimSpaces(row.at(0).toString()))].append(row.mid(1));
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        out.insert(it.key(), servedBy(it.value()));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "model/recordadd.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -128,6 +129,9 @@ public:
     // Each process the customer is served by, once (letter case ignored), in link order; links
     // marked deleted and links without a process name are left out.
     static QList<ServedProcess> servedProcesses(const QString &title);
+    // Every customer's processes in one read of the links, as servedProcesses lists them, by the
+    // customer's title trimmed with its ASCII letters in lower case (nocaseKey).
+    static QHash<QString, QList<ServedProcess>> servedProcessesByCustomer();
 
     // The customer-process link of the three keys (any record state); none when there is no row.
     static std::optional<CustomerLink> readLink(const QString &topProcess, const QString &process,

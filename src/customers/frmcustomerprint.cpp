@@ -4,11 +4,14 @@
 #include "customers/customertools.h"
 #include "forms/catalogreport.h"
 #include "model/modelsession.h"
+#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace zerv {
 
@@ -54,10 +57,10 @@ QString details(const CustomerRecord &c)
 }
 
 // Each process serving the customer once, with what the link says it delivers and is worth.
-QString links(const CustomerRecord &c)
+QString links(const QList<ServedProcess> &served)
 {
     QStringList lines;
-    for (const ServedProcess &p : CustomerStore::servedProcesses(c.title())) {
+    for (const ServedProcess &p : served) {
         QString line = p.process;
         for (const auto &[label, value] : {std::pair{"Service Delivered", p.serviceDelivered},
                                            std::pair{"Value to Organisation", p.costOfLosing}}) {
@@ -75,10 +78,26 @@ QString links(const CustomerRecord &c)
 
 void RegisterCustomerReportSections()
 {
-    for (const auto &[title, body] : {std::pair{kDetails, &details}, std::pair{kLinks, &links}}) {
-        CatalogueReport::addWriter(kArea, title, [body = body](const CatalogueRequest &request) {
+    using Body = std::function<QString(const CustomerRecord &)>;
+    // Each section reads what it needs for a request once and answers the body of one customer.
+    using Prepare = std::function<Body(const CatalogueRequest &)>;
+    const std::pair<QString, Prepare> sections[] = {
+        {kDetails, [](const CatalogueRequest &) -> Body { return details; }},
+        {kLinks, [](const CatalogueRequest &request) -> Body {
+             if (!request.allRecords)
+                 return [](const CustomerRecord &c) { return links(CustomerStore::servedProcesses(c.title())); };
+             // Every customer's links in one read.
+             return [all = CustomerStore::servedProcessesByCustomer()](const CustomerRecord &c) {
+                 return links(all.value(nocaseKey(trimSpaces(c.title()))));
+             };
+         }},
+    };
+    for (const auto &[title, prepare] : sections) {
+        CatalogueReport::addWriter(kArea, title, [prepare = prepare](const CatalogueRequest &request) {
+            const QList<CustomerRecord> customers = customersOf(request);
+            const Body body = prepare(request);
             QString text;
-            for (const CustomerRecord &customer : customersOf(request))
+            for (const CustomerRecord &customer : customers)
                 text += customer.title() + QLatin1Char('\n') + body(customer) + QLatin1Char('\n');
             return text;
         });

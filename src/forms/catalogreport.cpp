@@ -183,11 +183,11 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
     report.setTitle(m_title);
     for (const auto &[heading, text] : m_sections)
         report.addSection(heading, text);
-    if (!report.print(*m_printer))
-        return false;
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
-        return QFileInfo(m_printer->outputFileName()).size() > 0;
-    return true;
+    QString why;
+    if (report.print(*m_printer, &why))
+        return true;
+    TextPrinter::tellNotPrinted(why);
+    return false;
 }
 
 void CatalogueReportJob::setOutputFile(const QString &path)

@@ -101,13 +101,15 @@ public:
     void addSection(const QString &heading, const QString &text);
     // The section headings, in run order.
     QList<QString> headings() const;
+    // The sections added: heading and text, in run order.
+    const QList<QPair<QString, QString>> &sections() const { return m_sections; }
     // Asks once where the report goes: the output file when one is set, else the printer dialog.
     // False when the dialog was cancelled or the output cannot be used.
     bool choosePrinter();
     bool asked() const { return m_choice != Choice::NotAsked; }
     // Prints the report where choosePrinter said, asking first if it has not been asked (over
     // dialogParent, when given). False when there is nothing to print, the dialog was cancelled
-    // or the print failed.
+    // or the print failed; a failed print is reported to the user and leaves no file behind.
     bool finish(QWidget *dialogParent);
 
     // Where finished reports go instead of the printer dialog: a PDF file (empty: the dialog).

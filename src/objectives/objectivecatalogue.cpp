@@ -26,10 +26,10 @@ QString csfDate(const QDate &date)
 
 // The objective's critical success factors: its text, then each factor of the CSF table with its
 // overview and dates.
-QString successFactors(const ObjectiveRecord &o, const QString &name)
+QString successFactors(const ObjectiveRecord &o, const QString &name, const QStringList &titles)
 {
     QString out = reportText(o.csf);
-    for (const QString &title : ObjectiveStore::csfTitles(name)) {
+    for (const QString &title : titles) {
         const std::optional<CsfRecord> csf = ObjectiveStore::findCsf(name, title);
         if (!out.isEmpty())
             out += QLatin1Char('\n');
@@ -49,7 +49,7 @@ QString successFactors(const ObjectiveRecord &o, const QString &name)
     return out;
 }
 
-QString entry(const ObjectiveRecord &o, const QString &name)
+QString entry(const ObjectiveRecord &o, const QString &name, const QStringList &csfTitles)
 {
     const auto part = [](const QString &heading, const QString &value) {
         return heading + QLatin1Char('\n') + value + QStringLiteral("\n\n");
@@ -57,7 +57,7 @@ QString entry(const ObjectiveRecord &o, const QString &name)
     return part(caption("Objective Description"), reportText(o.description))
            + part(caption("Start Date"), reportDate(o.plannedStart)) + part(caption("End Date"), reportDate(o.plannedEnd))
            + part(caption("Action Plan"), reportText(o.actionPlan))
-           + part(caption("Critical Success Factors"), successFactors(o, name))
+           + part(caption("Critical Success Factors"), successFactors(o, name, csfTitles))
            + part(caption("Objective Targets"), reportText(o.target));
 }
 
@@ -71,6 +71,8 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
     QString text;
     const QList<QVariantList> rows = s.dbModel->rows(QStringLiteral(
         "SELECT _rowid_, objective_name, recstate FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_"));
+    // The catalogue reads every objective's CSFs at once.
+    const QHash<QString, QStringList> csfs = allRecords ? ObjectiveStore::csfTitlesByObjective() : QHash<QString, QStringList>();
     for (const QVariantList &row : rows) {
         const QString name = trimSpaces(row.at(1).toString());
         // A row without a name (the one a new model is seeded with) is no objective.
@@ -80,7 +82,8 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
                        : name.compare(trimSpaces(subject), Qt::CaseInsensitive) != 0)
             continue;
         if (const auto o = ObjectiveStore::read(row.at(0).toLongLong()))
-            text += caption("Objective Title") + QStringLiteral(": ") + name + QStringLiteral("\n\n") + entry(*o, name);
+            text += caption("Objective Title") + QStringLiteral(": ") + name + QStringLiteral("\n\n")
+                    + entry(*o, name, allRecords ? csfs.value(name) : ObjectiveStore::csfTitles(name));
         if (!allRecords)
             break;
     }

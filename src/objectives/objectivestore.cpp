@@ -716,6 +716,13 @@ QStringList ObjectiveStore::perspectiveTitles()
     return titles;
 }
 
+// A CSF title as the lists show it; empty when the row names none.
+static QString listedCsfTitle(const QVariant &stored)
+{
+    const QString title = trimSpaces(stored.toString());
+    return stored.isValid() && title != QLatin1String(".") ? title : QString();
+}
+
 QStringList ObjectiveStore::csfTitles(const QString &objective)
 {
     QStringList titles;
@@ -723,11 +730,22 @@ QStringList ObjectiveStore::csfTitles(const QString &objective)
              QStringLiteral("SELECT CSFTitle FROM objectivecsf WHERE trim(objective_name) = ? "
                             "ORDER BY objective_name COLLATE NOCASE, _rowid_"),
              {trimSpaces(objective)})) {
-        const QString title = trimSpaces(r.at(0).toString());
-        if (r.at(0).isValid() && !title.isEmpty() && title != QLatin1String("."))
+        if (const QString title = listedCsfTitle(r.at(0)); !title.isEmpty())
             titles.append(title);
     }
     return titles;
+}
+
+QHash<QString, QStringList> ObjectiveStore::csfTitlesByObjective()
+{
+    QHash<QString, QStringList> out;
+    for (const QVariantList &r : session().database().rows(
+             QStringLiteral("SELECT objective_name, CSFTitle FROM objectivecsf WHERE objective_name IS NOT NULL "
+                            "ORDER BY objective_name COLLATE NOCASE, _rowid_"))) {
+        if (const QString title = listedCsfTitle(r.at(1)); !title.isEmpty())
+            out[trimSpaces(r.at(0).toString())].append(title);
+    }
+    return out;
 }
 
 QList<ObjectiveKpiRow> ObjectiveStore::kpis(const QString &objective)

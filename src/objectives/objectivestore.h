@@ -4,6 +4,7 @@
 #include "model/cascaderesult.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -185,6 +186,9 @@ public:
     // Lists of the objective window's pages, read without moving the shared handles.
     static QStringList perspectiveTitles();
     static QStringList csfTitles(const QString &objective);
+    // Every objective's CSF titles in one read, as csfTitles lists them, by the objective's title
+    // as csfTitles is given it (trimmed).
+    static QHash<QString, QStringList> csfTitlesByObjective();
     static QList<ObjectiveKpiRow> kpis(const QString &objective);
     static QStringList departments(const QString &objective);
     static QList<ObjectiveProcessRow> primaryProcesses(const QString &objective);

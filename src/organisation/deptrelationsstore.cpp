@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Column.h>
@@ -10,6 +11,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDateTime>
+
+#include <functional>
 
 namespace zerv {
 
@@ -57,6 +60,19 @@ QList<QVariantList> rowsOf(const QString &table, const QString &keyColumn, const
         if (trimmed(row.at(0)) == sought)
             out.append(row.mid(1));
     }
+    return out;
+}
+
+// The rows of every key of the table in one read, grouped by trimmed key: each group holds what
+// rowsOf answers for that key, in the same order.
+QHash<QString, QList<QVariantList>> rowsByKey(const QString &table, const QString &keyColumn, const QString &columns)
+{
+    QHash<QString, QList<QVariantList>> out;
+    const QList<QVariantList> rows = db().rows(
+        QStringLiteral("SELECT \"%1\", %2 FROM \"%3\" WHERE \"%1\" IS NOT NULL ORDER BY \"%1\" COLLATE NOCASE, _rowid_")
+            .arg(keyColumn, columns, table));
+    for (const QVariantList &row : rows)
+        out[trimmed(row.at(0))].append(row.mid(1));
     return out;
 }
 
@@ -137,21 +153,59 @@ std::optional<QString> DeptRelationsStore::departmentTitle(const QString &title)
     return v.toString();
 }
 
-QList<DeptObjectiveRow> DeptRelationsStore::deptObjectives(const QString &department)
+namespace {
+
+const QString kObjectiveLinkColumns = QStringLiteral("objective_name, objective_status, status_order, recstate, _rowid_");
+
+// The objectives a department's rows of dept_objective list; live: the live objective of a title.
+QList<DeptObjectiveRow> objectiveRows(const QList<QVariantList> &rows,
+                                      const std::function<std::optional<QVariantList>(const QString &)> &live)
 {
-    Database &d = db();
     QList<DeptObjectiveRow> out;
-    for (const QVariantList &row : rowsOf("dept_objective", "dept_title", department,
-                                          "objective_name, objective_status, status_order, recstate, _rowid_")) {
+    for (const QVariantList &row : rows) {
         const QString name = trimmed(row.at(0));
         if (isNull(row.at(0)) || name.isEmpty() || name == QLatin1String("?") || !isLive(row.at(3)))
             continue;
-        const std::optional<QVariantList> objective = liveObjective(d, name);
+        const std::optional<QVariantList> objective = live(name);
         if (!objective)
             continue; // a link to an objective no longer held stays in the table, unlisted
         out.append({row.at(0).toString(), objective->at(1).toString(), listedStatus(row.at(1)),
                     isNull(row.at(2)) ? QStringLiteral("?") : row.at(2).toString(),
                     rowAsShown(QStringLiteral("dept_objective"), row.at(4).toLongLong())});
+    }
+    return out;
+}
+
+} // namespace
+
+QList<DeptObjectiveRow> DeptRelationsStore::deptObjectives(const QString &department)
+{
+    Database &d = db();
+    return objectiveRows(rowsOf("dept_objective", "dept_title", department, kObjectiveLinkColumns),
+                         [&d](const QString &name) { return liveObjective(d, name); });
+}
+
+QHash<QString, QList<DeptObjectiveRow>> DeptRelationsStore::objectivesByDepartment()
+{
+    // Each live objective by its trimmed title, letter case ignored, the first stored winning.
+    QHash<QString, QVariantList> live;
+    for (const QVariantList &row :
+         db().rows(QStringLiteral("SELECT objective_name, quadrant, recstate FROM objectives ORDER BY _rowid_"))) {
+        const QString key = nocaseKey(trimmed(row.at(0)));
+        if (!isNull(row.at(0)) && isLive(row.at(2)) && !live.contains(key))
+            live.insert(key, row);
+    }
+    QHash<QString, QList<DeptObjectiveRow>> out;
+    const QHash<QString, QList<QVariantList>> groups = rowsByKey("dept_objective", "dept_title", kObjectiveLinkColumns);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        QList<DeptObjectiveRow> rows = objectiveRows(it.value(), [&live](const QString &name) -> std::optional<QVariantList> {
+            const auto found = live.constFind(nocaseKey(name));
+            if (found == live.cend())
+                return std::nullopt;
+            return *found;
+        });
+        if (!rows.isEmpty())
+            out.insert(it.key(), std::move(rows));
     }
     return out;
 }
@@ -287,10 +341,15 @@ void DeptRelationsStore::markObjectiveShared(const QString &objective)
                {title});
 }
 
-QList<DeptProcessRow> DeptRelationsStore::deptProcesses(const QString &department)
+namespace {
+
+const QString kProcessColumns = QStringLiteral("process_name, parent_process, StartDate, recstate");
+
+// The processes a department's rows of the process table list.
+QList<DeptProcessRow> processRows(const QList<QVariantList> &rows)
 {
     QList<DeptProcessRow> out;
-    for (const QVariantList &row : rowsOf("process", "dept_title", department, "process_name, parent_process, StartDate, recstate")) {
+    for (const QVariantList &row : rows) {
         const QString name = trimmed(row.at(0));
         if (isNull(row.at(0)) || name.isEmpty() || name == QLatin1String("?") || !isLive(row.at(3)))
             continue;
@@ -303,6 +362,25 @@ QList<DeptProcessRow> DeptRelationsStore::deptProcesses(const QString &departmen
         }
         out.append({name, isNull(row.at(1)) ? QStringLiteral("N/A") : trimmed(row.at(1)),
                     start.isValid() ? start : QDate(1980, 1, 1)});
+    }
+    return out;
+}
+
+} // namespace
+
+QList<DeptProcessRow> DeptRelationsStore::deptProcesses(const QString &department)
+{
+    return processRows(rowsOf("process", "dept_title", department, kProcessColumns));
+}
+
+QHash<QString, QList<DeptProcessRow>> DeptRelationsStore::processesByDepartment()
+{
+    QHash<QString, QList<DeptProcessRow>> out;
+    const QHash<QString, QList<QVariantList>> groups = rowsByKey("process", "dept_title", kProcessColumns);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        QList<DeptProcessRow> rows = processRows(it.value());
+        if (!rows.isEmpty())
+            out.insert(it.key(), std::move(rows));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "forms/fieldbinding.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,9 @@ public:
 
     // Objectives.
     static QList<DeptObjectiveRow> deptObjectives(const QString &department);
+    // Every department's objectives in one read of the links and one of the objectives, as
+    // deptObjectives lists them, by the department's title as deptObjectives is given it (trimmed).
+    static QHash<QString, QList<DeptObjectiveRow>> objectivesByDepartment();
     static QList<AvailableObjective> availableObjectives();
     // The titles of the objective types; "Strategic", "Principal", "Functional" when none are held.
     static QStringList objectiveTypes();
@@ -109,6 +113,9 @@ public:
 
     // Processes, resources, stakeholders and staff of the department.
     static QList<DeptProcessRow> deptProcesses(const QString &department);
+    // Every department's processes in one read of the table, as deptProcesses lists them, by the
+    // department's title as deptProcesses is given it (trimmed).
+    static QHash<QString, QList<DeptProcessRow>> processesByDepartment();
     static QList<DeptResourceRow> deptResources(const QString &department);
     static QStringList deptStakeholders(const QString &department);
     // Six columns: memberid, Title, forename, surname, telephone, deptseniority; "." where empty.

@@ -41,18 +41,47 @@ QStringList departments(const CatalogueRequest &r)
 }
 
 using Body = std::function<QString(const QString &department)>;
+// Reads what a section needs for a request (once, however many departments it covers) and answers
+// the section's body for one department.
+using Prepare = std::function<Body(const CatalogueRequest &request)>;
 
 // A section over the departments of the request, each under its title.
-CatalogueReport::Writer perDepartment(Body body)
+CatalogueReport::Writer perDepartment(Prepare prepare)
 {
-    return [body](const CatalogueRequest &r) {
+    return [prepare](const CatalogueRequest &r) {
+        const QStringList titles = departments(r);
+        const Body body = prepare(r);
         QString out;
-        for (const QString &title : departments(r)) {
+        for (const QString &title : titles) {
             const QString text = body(title);
             if (!text.isEmpty())
                 out += label(QStringLiteral("Department")) + QStringLiteral(": ") + title + QLatin1Char('\n') + text + QLatin1Char('\n');
         }
         return out;
+    };
+}
+
+CatalogueReport::Writer perDepartment(Body body)
+{
+    return perDepartment([body](const CatalogueRequest &) { return body; });
+}
+
+// A section listing rows of each department: read one department's alone for a report on it, or
+// every department's in one read for the catalogue.
+template<typename Row>
+Prepare eachOrAll(QList<Row> (*one)(const QString &), QHash<QString, QList<Row>> (*all)(),
+                  std::function<QString(const Row &)> item)
+{
+    return [=](const CatalogueRequest &r) -> Body {
+        const auto list = [item](const QList<Row> &rows) {
+            QStringList items;
+            for (const Row &row : rows)
+                items << item(row);
+            return catalogueList(items);
+        };
+        if (!r.allRecords)
+            return [list, one](const QString &title) { return list(one(title)); };
+        return [list, rows = all()](const QString &title) { return list(rows.value(trimSpaces(title))); };
     };
 }
 
@@ -119,24 +148,23 @@ void RegisterDeptReportSections()
             {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}};
         return labelledFields(title, parts);
     }), "Description and Mission");
-    CatalogueReport::addWriter(org, "Objective", perDepartment([](const QString &title) {
-        QStringList items;
-        for (const DeptObjectiveRow &o : DeptRelationsStore::deptObjectives(title))
-            items << o.objective + QStringLiteral(" (") + label("Objective Status") + QStringLiteral(": ") + o.status + QLatin1Char(')');
-        return catalogueList(items);
-    }), "Objective Catalogue");
+    CatalogueReport::addWriter(org, "Objective", perDepartment(eachOrAll<DeptObjectiveRow>(
+        DeptRelationsStore::deptObjectives, DeptRelationsStore::objectivesByDepartment,
+        [](const DeptObjectiveRow &o) {
+            return o.objective + QStringLiteral(" (") + label("Objective Status") + QStringLiteral(": ") + o.status
+                   + QLatin1Char(')');
+        })), "Objective Catalogue");
     CatalogueReport::addWriter(org, "ProcessOP", perDepartment([](const QString &title) {
         return catalogueList(column(QStringLiteral("SELECT process_name, recstate FROM dept_process WHERE dept_title = ? "
                                                    "COLLATE NOCASE ORDER BY process_name COLLATE NOCASE"),
                                     {title}));
     }), "Process Catalogue (Operated)");
-    CatalogueReport::addWriter(org, "Process", perDepartment([](const QString &title) {
-        QStringList items;
-        for (const DeptProcessRow &p : DeptRelationsStore::deptProcesses(title))
-            items << p.process + QStringLiteral(" (") + label("Parent process (if applicable)") + QStringLiteral(": ")
-                         + p.parent + QLatin1Char(')');
-        return catalogueList(items);
-    }), "Process Catalogue (Owned)");
+    CatalogueReport::addWriter(org, "Process", perDepartment(eachOrAll<DeptProcessRow>(
+        DeptRelationsStore::deptProcesses, DeptRelationsStore::processesByDepartment,
+        [](const DeptProcessRow &p) {
+            return p.process + QStringLiteral(" (") + label("Parent process (if applicable)") + QStringLiteral(": ")
+                   + p.parent + QLatin1Char(')');
+        })), "Process Catalogue (Owned)");
     CatalogueReport::addWriter(org, "Indicator", perDepartment([](const QString &title) {
         return catalogueList(column(QStringLiteral("SELECT Name, recstate FROM kpis WHERE dept_title = ? COLLATE NOCASE "
                                                    "ORDER BY Name COLLATE NOCASE"),

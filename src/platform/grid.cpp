@@ -676,7 +676,10 @@ bool Grid::print(QPrinter *printer, const QString &title) const
     for (int i = 1; i < texts.size(); ++i) {
         const double height = rowHeight(texts.at(i), bodyFont);
         if (rowOnPage && y + height > area.bottom()) {
-            printer->newPage();
+            if (!printer->newPage()) {
+                painter.end();
+                return false;
+            }
             ++pageNumber;
             y = startPage();
         }
@@ -684,8 +687,7 @@ bool Grid::print(QPrinter *printer, const QString &title) const
         y += height;
         rowOnPage = true;
     }
-    painter.end();
-    return true;
+    return painter.end() && printer->printerState() != QPrinter::Error && printer->printerState() != QPrinter::Aborted;
 }
 
 bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)

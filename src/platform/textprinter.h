@@ -10,7 +10,11 @@ class QWidget;
 namespace zerv {
 
 // Prints a title and a text, and further titled sections, as one plain report: the title at the
-// head of the first page, the page number at the foot of every page.
+// head of the first page, the page number at the foot of every page. Each line of a text is a
+// paragraph; its leading blanks indent it, wrapped lines included. A heading, and a line that
+// introduces what follows (the lines below it indented further, or itself ending in ":" over a line
+// that does not), is kept on one page with the first line after it. The report is laid out page by page, so its length has
+// no bound but the printer's.
 class TextPrinter
 {
 public:
@@ -23,15 +27,24 @@ public:
     void addSection(const QString &heading, const QString &text);
     int sectionCount() const { return int(m_sections.size()); }
 
-    // The laid-out report; the caller owns it.
+    // The report as one document (indents as block margins); the caller owns it.
     QTextDocument *buildDocument() const;
 
-    // Prints to a printer the caller has set up. False when the printer cannot be used.
-    bool print(QPrinter &printer) const;
+    // Prints to a printer the caller has set up. False when the printer cannot be used or the
+    // print failed; why then says what went wrong, in words for the user. A PDF file left
+    // unfinished is removed.
+    bool print(QPrinter &printer, QString *why = nullptr) const;
     // Writes the report as a PDF file (an existing file is replaced). False on failure.
-    bool printToPdf(const QString &path) const;
-    // Lets the user choose a printer (or a file) and prints there. False when cancelled or failed.
+    bool printToPdf(const QString &path, QString *why = nullptr) const;
+    // Lets the user choose a printer (or a file) and prints there; a failed print is reported to
+    // the user. False when cancelled or failed.
     bool printWithDialog(QWidget *parent) const;
+
+    // Tells the user that a report was not printed, and why.
+    static void tellNotPrinted(const QString &why);
+
+    // The report's pages as last printed (0 before).
+    int pageCount() const { return m_pages; }
 
 private:
     struct Section
@@ -41,6 +54,7 @@ private:
     };
     QString m_title;
     QList<Section> m_sections;
+    mutable int m_pages = 0;
 };
 
 } // namespace zerv

@@ -2,6 +2,8 @@
 
 #include "customers/analysisgroupstore.h"
 #include "model/schema.h"
+#include "platform/asciilower.h"
+#include "platform/texttools.h"
 #include "platform/recordhandle.h"
 
 #include <QSettings>
@@ -175,6 +177,21 @@ TEST_F(CustomerStoreTest, ServedProcessesNameEachLiveProcessOnce)
     EXPECT_EQ(served.first().serviceDelivered, "Chairs");
     EXPECT_EQ(served.first().costOfLosing, "Much");
     EXPECT_TRUE(CustomerStore::servedProcesses("Nobody").isEmpty());
+
+    // Every customer's read at once lists for each customer what its own read lists.
+    link("Cut", "Pack", " ACME  ", "E");
+    link("Cut", "Plane", "Acme Ltd", "A");
+    const auto listed = [](const QList<ServedProcess> &rows) {
+        QStringList out;
+        for (const ServedProcess &p : rows)
+            out << p.process + "|" + p.serviceDelivered.toString() + "|" + p.costOfLosing.toString();
+        return out;
+    };
+    const QHash<QString, QList<ServedProcess>> all = CustomerStore::servedProcessesByCustomer();
+    for (const QString &customer : {"Acme", " acme ", "ACME", "Acme Ltd", "Nobody"})
+        EXPECT_EQ(listed(all.value(nocaseKey(trimSpaces(customer)))), listed(CustomerStore::servedProcesses(customer)))
+            << qPrintable(customer);
+    EXPECT_EQ(listed(all.value("acme")).size(), 3);
 }
 
 TEST_F(CustomerStoreTest, ALinkSaveWritesTheLinkAndTheStatusOfItsOwnCustomerOnly)

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -203,5 +205,24 @@ TEST_F(ReportOptionsTest, AReportOnOneRecordIsBuiltBusyThenAsksAndARaisingSectio
     w.box("chkB")->setChecked(false);
     EXPECT_FALSE(w.print());
     EXPECT_EQ(seen, QStringList({"One: Sales one"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A report that cannot be written (the chosen file lies in no folder) is not passed off as printed:
+// the user is told why, and no file is left that could pass for the report.
+TEST_F(ReportOptionsTest, AReportThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    ReportOptionsWindow w(setup());
+    w.setRecord("Sales");
+    w.show();
+    w.box("chkA")->setChecked(true);
+    pdf = folder.filePath("no such folder/report.pdf");
+    answerDialog(true);
+    QTest::mouseClick(w.cmdReport, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringList({"One: Sales one", "dialog"}));
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(), "The report was not printed: the file \"" + QDir::toNativeSeparators(pdf)
+                                   + "\" could not be written.");
+    EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -342,6 +342,15 @@ TEST_F(ObjectiveFixture, PageListsReadTheObjectivesLinks)
 {
     EXPECT_EQ(ObjectiveStore::perspectiveTitles(), (QStringList{"Financial", "Growth"}));
     EXPECT_EQ(ObjectiveStore::csfTitles("Grow Sales "), QStringList{"Trained staff"});
+    // Every objective's CSFs read at once list for each objective what its own read lists.
+    add("objectivecsf", {{"objective_name", " Grow Sales "}, {"CSFTitle", " New stock "}});
+    add("objectivecsf", {{"objective_name", "GROW SALES"}, {"CSFTitle", "Loud"}});
+    add("objectivecsf", {{"objective_name", "Grow Sales"}, {"CSFTitle", "."}});
+    add("objectivecsf", {{"CSFTitle", "Nobody's"}});
+    const QHash<QString, QStringList> csfs = ObjectiveStore::csfTitlesByObjective();
+    for (const QString &objective : {"Grow Sales", " Grow Sales ", "GROW SALES", "grow sales", "Nothing"})
+        EXPECT_EQ(csfs.value(objective.trimmed()), ObjectiveStore::csfTitles(objective)) << qPrintable(objective);
+    EXPECT_EQ(csfs.value("Grow Sales"), (QStringList{"New stock", "Trained staff"}));
     const QList<ObjectiveKpiRow> kpis = ObjectiveStore::kpis("Grow Sales");
     ASSERT_EQ(kpis.size(), 2) << "measured twice, listed once; the deleted KPI left out";
     EXPECT_EQ(kpis.at(0).name, "Orders");

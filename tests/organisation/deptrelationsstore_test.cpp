@@ -2,6 +2,7 @@
 
 #include "organisation/deptrelationsstore.h"
 #include "platform/dberror.h"
+#include "platform/texttools.h"
 
 using namespace zerv;
 using namespace zerv::test;
@@ -175,4 +176,43 @@ TEST_F(RelationsStoreTest, Notes)
     session().setEditAllowed(false);
     EXPECT_THROW(S::saveSwimLaneNotes("Sales", "Quote", "x"), DbError);
     EXPECT_THROW(S::saveDeptProcessNotes("Sales", "Quote", "x"), DbError);
+}
+
+// Every department's processes and objectives read at once list, for each department, what its own
+// read lists: the same rows in the same order, a title matched with blanks trimmed and letter case
+// kept, an objective found with blanks trimmed and letter case ignored.
+TEST_F(RelationsStoreTest, EveryDepartmentsListsReadAtOnceListAsEachDepartmentsOwnRead)
+{
+    using S = DeptRelationsStore;
+    add("process", {{"process_name", "Pack"}, {"dept_title", " Sales  "}, {"parent_process", " Ship "}, {"recstate", "E"}});
+    add("process", {{"process_name", "Audit"}, {"dept_title", "SALES"}, {"recstate", "A"}});
+    add("process", {{"process_name", "Bill"}, {"dept_title", "Sales"}, {"StartDate", "2021-01-05"}, {"recstate", "A"}});
+    add("process", {{"process_name", "?"}, {"dept_title", "Sales"}, {"recstate", "A"}});
+    add("process", {{"process_name", "Stray"}, {"recstate", "A"}});
+    add("process", {{"process_name", "Unnamed"}, {"dept_title", ""}, {"recstate", "A"}});
+    add("objectives", {{"objective_name", "keep "}, {"quadrant", "Evolve"}, {"recstate", "D"}});
+    add("objectives", {{"objective_name", " GROW"}, {"quadrant", "Effective"}, {"recstate", "A"}});
+    add("dept_objective", {{"dept_title", "Sales "}, {"objective_name", " keep"}, {"recstate", "A"}});
+    add("dept_objective", {{"dept_title", "SALES"}, {"objective_name", "grow"}, {"objective_status", "?"}, {"recstate", "E"}});
+    add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Nothing"}, {"recstate", "A"}});
+    add("dept_objective", {{"dept_title", "Sales"}, {"objective_name", "Keep"}, {"recstate", "D"}});
+
+    const auto processes = [](const QList<DeptProcessRow> &rows) {
+        QStringList out;
+        for (const DeptProcessRow &r : rows)
+            out << r.process + "|" + r.parent + "|" + r.startDate.toString(Qt::ISODate);
+        return out;
+    };
+    const QHash<QString, QList<DeptProcessRow>> allProcesses = S::processesByDepartment();
+    const QHash<QString, QList<DeptObjectiveRow>> allObjectives = S::objectivesByDepartment();
+    for (const QString &title : {"Sales", " Sales ", "SALES", "sales", "Stores", "Accounts", "Nowhere", "", "  "}) {
+        EXPECT_EQ(processes(allProcesses.value(trimSpaces(title))), processes(S::deptProcesses(title))) << qPrintable(title);
+        EXPECT_EQ(titles(allObjectives.value(trimSpaces(title))), titles(S::deptObjectives(title))) << qPrintable(title);
+    }
+    // The title with blanks first, then in the order stored.
+    EXPECT_EQ(processes(allProcesses.value("Sales")), QStringList({"Pack|Ship|1980-01-01", "Quote|Sell|2020-03-02",
+                                                                   "Invoice|N/A|1980-01-01", "Bill|N/A|2021-01-05"}));
+    EXPECT_EQ(processes(allProcesses.value("SALES")), QStringList({"Audit|N/A|1980-01-01"}));
+    EXPECT_EQ(titles(allObjectives.value("Sales")), QStringList({"Grow|Economic|Strategic|?", " keep||N/K|?"}));
+    EXPECT_EQ(titles(allObjectives.value("SALES")), QStringList({"grow|Economic|N/K|?"}));
 }

@@ -2,12 +2,17 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace zerv;
@@ -50,4 +55,155 @@ TEST(TextPrinter, AReportOfOneSectionIsTitledOnceAndEndsOnItsLastLine)
     std::unique_ptr<QTextDocument> doc(printer.buildDocument());
     // No heading repeating the title, no blank lines left to spill onto a page of their own.
     EXPECT_EQ(doc->toPlainText(), "Main Objective\nObjective Title: Grow\n\nStart Date");
+}
+
+namespace {
+
+// A word of a PDF page and where it stands, in points from the page's top left.
+struct PlacedWord
+{
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+
+// The words of each page of a PDF file (poppler's pdftotext -bbox).
+QList<QList<PlacedWord>> placedWords(const QString &path)
+{
+    QProcess reader;
+    reader.start("pdftotext", {"-bbox", path, "-"});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return {};
+    QList<QList<PlacedWord>> pages;
+    static const QRegularExpression tag("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>");
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == "<page ")
+            pages.append(QList<PlacedWord>());
+        else if (!pages.isEmpty())
+            pages.last().append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return pages;
+}
+
+// The page (from 0) whose lines include the line, -1 when none does.
+int pageOf(const QStringList &pages, const QString &line)
+{
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const QString &l : pages.at(p).split('\n')) {
+            if (l.trimmed() == line)
+                return p;
+        }
+    }
+    return -1;
+}
+
+QString fillerLines(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString("Filler line %1\n").arg(i);
+    return text;
+}
+
+} // namespace
+
+TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("kept.pdf");
+    // How many filler lines the first page holds under the title.
+    ASSERT_TRUE(TextPrinter("Kept", fillerLines(200)).printToPdf(path));
+    const int perPage = int(test::pdfPages(path).value(0).count("Filler line"));
+    ASSERT_GT(perPage, 20);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(TextPrinter &, const QString &filler)> build;
+        QString heading;
+        QString next;
+    };
+    const Case cases[] = {
+        {"a section heading",
+         [](TextPrinter &p, const QString &filler) {
+             p.addSection("KPI Cross Perspective Links", filler);
+             p.addSection("KPI Supported Objectives", "  None\n");
+         },
+         "KPI Supported Objectives", "None"},
+        {"a record's title over its indented lines",
+         [](TextPrinter &p, const QString &filler) { p.addSection("KPI Data Delivery", filler + "Debtor Days\n  None\n"); },
+         "Debtor Days", "None"},
+        {"a label ending in a colon",
+         [](TextPrinter &p, const QString &filler) {
+             p.addSection("KPI Cross Perspective Links", filler + "  Parent KPIs:\n  Margin (Economic)\n");
+         },
+         "Parent KPIs:", "Margin (Economic)"},
+    };
+    for (const Case &c : cases) {
+        QSet<int> headingPages; // the fillers must take the heading across the foot of the first page
+        for (int fill = perPage - 5; fill <= perPage + 1; ++fill) {
+            TextPrinter printer;
+            printer.setTitle("Kept");
+            c.build(printer, fillerLines(fill));
+            ASSERT_TRUE(printer.printToPdf(path)) << c.what;
+            const QStringList pages = test::pdfPages(path);
+            const int headingPage = pageOf(pages, c.heading);
+            ASSERT_GE(headingPage, 0) << c.what;
+            EXPECT_EQ(pageOf(pages, c.next), headingPage) << c.what << " after " << fill << " lines";
+            headingPages.insert(headingPage);
+        }
+        EXPECT_EQ(headingPages, QSet<int>({0, 1})) << c.what;
+    }
+}
+
+TEST(TextPrinter, AWrappedLineKeepsItsIndent)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("indent.pdf");
+    QString twoBlanks = "  ", fourBlanks = "    ";
+    for (int i = 0; i < 60; ++i) {
+        twoBlanks += QString("two%1 ").arg(i);
+        fourBlanks += QString("four%1 ").arg(i);
+    }
+    ASSERT_TRUE(TextPrinter("Indents", "Margin\n" + twoBlanks + "act on it.\n" + fourBlanks + "marked 1 to 10.\n")
+                    .printToPdf(path));
+    const QList<QList<PlacedWord>> pages = placedWords(path);
+    ASSERT_FALSE(pages.isEmpty());
+    double margin = -1;
+    QMap<QString, QMap<double, double>> lineStarts; // paragraph: line's y, its first word's x
+    for (const PlacedWord &w : pages.first()) {
+        if (w.text == "Margin")
+            margin = w.x;
+        for (const QString &kind : {QString("two"), QString("four")}) {
+            if (w.text.startsWith(kind) && w.text.at(kind.size()).isDigit()) {
+                QMap<double, double> &starts = lineStarts[kind];
+                starts[w.y] = starts.contains(w.y) ? std::min(starts[w.y], w.x) : w.x;
+            }
+        }
+    }
+    ASSERT_GT(margin, 0);
+    double twoIndent = 0;
+    for (const QString &kind : {QString("two"), QString("four")}) {
+        const QList<double> xs = lineStarts.value(kind).values();
+        ASSERT_GE(xs.size(), 3) << qPrintable(kind) << ": the line did not wrap";
+        EXPECT_GT(xs.first(), margin + 1) << qPrintable(kind);
+        for (double x : xs)
+            EXPECT_NEAR(x, xs.first(), 0.5) << qPrintable(kind) << ": a wrapped line left its indent";
+        if (kind == "two")
+            twoIndent = xs.first();
+        else
+            EXPECT_GT(xs.first(), twoIndent + 1);
+    }
+}
+
+TEST(TextPrinter, AReportThatCannotBeWrittenSaysWhyAndLeavesNoFile)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("no such folder/report.pdf");
+    QString why;
+    EXPECT_FALSE(TextPrinter("Report", "Text").printToPdf(path, &why));
+    EXPECT_TRUE(why.contains("could not be written")) << qPrintable(why);
+    EXPECT_FALSE(QFile::exists(path));
 }
