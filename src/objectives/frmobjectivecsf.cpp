@@ -98,8 +98,7 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     buttons->addStretch(585);
     buttons->addWidget(make("cmdQuit", "&Quit"));
     buttons->addStretch(180);
-    // Each title stands above its box, and the tabs scroll rather than widen the window past its design.
-    tabCSF->setUsesScrollButtons(true);
+    // Each title stands above its box.
     for (QLineEdit *box : {txtObjectiveName, txtCSFTitle})
         box->setMaximumWidth(twipsToPixels(5895));
     auto *layout = new QVBoxLayout(this);

@@ -866,13 +866,15 @@ TEST_F(WindowSmokeTable, SaveAndCancelStandInThePlaceTheyTake)
             continue;
         const auto has = [&probe](const char *name) { return probe->findChild<QAbstractButton *>(name) != nullptr; };
         QList<QPair<QString, QString>> pairs;
+        QString saveSpot;
         if (has("cmdSave")) {
-            const QString taken = saveTakes.value(form, has("cmdAdd") ? "cmdAdd" : "cmdEdit");
-            if (probe->findChild<QAbstractButton *>(taken))
-                pairs.append({taken, "cmdSave"});
+            saveSpot = saveTakes.value(form, has("cmdAdd") ? "cmdAdd" : "cmdEdit");
+            if (probe->findChild<QAbstractButton *>(saveSpot))
+                pairs.append(qMakePair(saveSpot, QStringLiteral("cmdSave")));
         }
-        if (has("cmdCancel") && (has("cmdEdit") || has("cmdDelete")))
-            pairs.append({has("cmdEdit") ? "cmdEdit" : "cmdDelete", "cmdCancel"});
+        // Save and Cancel show together: Cancel takes Edit's place only where Save has not.
+        if (has("cmdCancel") && saveSpot != QLatin1String("cmdEdit") && (has("cmdEdit") || has("cmdDelete")))
+            pairs.append(qMakePair(QString::fromLatin1(has("cmdEdit") ? "cmdEdit" : "cmdDelete"), QStringLiteral("cmdCancel")));
         probe.reset();
         if (pairs.isEmpty())
             continue;
@@ -880,7 +882,8 @@ TEST_F(WindowSmokeTable, SaveAndCancelStandInThePlaceTheyTake)
         ASSERT_NE(w, nullptr);
         for (const auto &[first, second] : pairs) {
             const QRect a = placeIn(w, first);
-            EXPECT_EQ(a, placeIn(w, second)) << qPrintable(first + " and " + second);
+            const QRect b = placeIn(w, second);
+            EXPECT_EQ(a, b) << qPrintable(first + " and " + second + ": " + describe(a) + " and " + describe(b));
             ++checked;
         }
         closeForPlaces(w);
