@@ -93,7 +93,8 @@
 // clearRecord (default: ClearForm), noRecordToShow, beginAdd, beginEdit, editCancelled, validateRecord, storeRecord,
 // writeRecord (default store: the bound fields; the handle is in AddNew/Edit), afterWrite,
 // removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
-// locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
+// locateRecord (cmdLocate), deletePrompt, saveFailedMessage, deleteFailedMessage, displayFailedMessage,
+// cancelFailedMessage, unexpectedErrorMessage, showFailure (how a failure is told).
 // A store that adds with its re-add check in one transaction: validateRecord(true) returns
 // takeAddedRow(Store::add...(...), storedKey) and storeRecord(true) returns addedRow(). A
 // locateRecord through the record picker starts with pickRecordToLocate(list, start).
