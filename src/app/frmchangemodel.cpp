@@ -6,6 +6,7 @@
 #include "app/modelfolderpicker.h"
 #include "forms/messageseam.h"
 #include "forms/screensettings.h"
+#include "forms/windowframe.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
@@ -27,6 +28,7 @@ frmChangeModel::frmChangeModel(QWidget *parent)
     setObjectName("frmChangeModel");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ModelFileCommands::kChangeModelCaption);
+    setFixedBorder(this);
     // The same tag as the new-model window: both keep one position.
     setFormTag(this, "frmCreateNew");
 

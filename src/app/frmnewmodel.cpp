@@ -5,6 +5,7 @@
 #include "app/modelfolderpicker.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
@@ -51,6 +52,7 @@ frmNewModel::frmNewModel(QWidget *parent)
     setObjectName("frmNewModel");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ModelFileCommands::kNewModelCaption);
+    setFixedBorder(this);
     setFormTag(this, "frmCreateNew");
 
     txtNewTitle = new QLineEdit(this);

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/modelfiles.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
 
@@ -23,6 +24,7 @@ frmSnapshot::frmSnapshot(QWidget *parent)
     setObjectName("frmSnapshot");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ModelFileCommands::kSnapshotCaption);
+    setFixedBorder(this);
 
     lblModelPath = new QLabel(this);
     lblModelPath->setObjectName("lblModelPath");

@@ -69,6 +69,7 @@ frmCommittee::frmCommittee(QWidget *parent)
     : RecordWindow(session().rsCommittee, QStringLiteral("frmCommittee"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Committees"));
+    setFixedBorder(this);
     setTableStatus(QStringLiteral("Current Table:  Committees "));
     setOpeningSize(this, 8940, 5820);
     setIndexName(QStringLiteral("committee_title"));
@@ -619,7 +620,9 @@ void frmCommittee::memberDoubleClicked(int row, int)
     if (row < 0 || row >= grdCommitteeMember->rows())
         return; // the heading row has no meaning here
     if (m_gridDelete) {
-        runTrapped([this, row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data?")); });
+        runTrapped([this, row] { removeMemberRow(row, QStringLiteral("Are you sure you want to delete the selected data?")); },
+                   QStringLiteral("There has been an unexpected error, please report this problem to ") + Support::onPhone()
+                       + QLatin1Char('!'));
         return;
     }
     if (!isEditing())
@@ -675,12 +678,14 @@ void frmCommittee::deptDoubleClicked(int row, int column)
     }
     if (row < 0 || row >= grdCommitteeDept->rows())
         return;
+    const QString failure = QStringLiteral("There was an unexpected error building Committee screen, please report this fault to ")
+                            + Support::onPhone() + QLatin1Char('!');
     if (m_gridDelete) {
-        runTrapped([this, row] { removeDeptRow(row); });
+        runTrapped([this, row] { removeDeptRow(row); }, failure);
         return;
     }
     if (!isEditing())
-        runTrapped([this, row] { popupDepartment(row); });
+        runTrapped([this, row] { popupDepartment(row); }, failure);
 }
 
 void frmCommittee::deptKey(int key, Qt::KeyboardModifiers modifiers)

@@ -48,6 +48,7 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
     : RecordWindow(session().rsAnalysisGroup, QStringLiteral("frmAnalysisGroup"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel Review, Analysis Group"));
+    setFixedBorder(this);
     setTableStatus(QStringLiteral("Current Table: Analysis Groups "));
     setOpeningSize(this, 9885, 6495);
     setIndexName(QStringLiteral("analysiskey"));

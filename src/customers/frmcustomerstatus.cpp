@@ -17,9 +17,24 @@ frmCustomerStatus::frmCustomerStatus(QWidget *parent)
                          &CustomerStore::customersWithStatus, parent)
 {
     setWindowTitle(QStringLiteral("Customer Status Look Up"));
+    setFixedBorder(this);
     setTableStatus(QStringLiteral("Current Table: Customer Status "));
-    setOpeningSize(this, 7530, 5385);
     setLookupWindow(true);
+    setDeleteFailedText(QStringLiteral(
+        "There was an error deleting displayed Appointment Grade!  If fault persists please contact your Help Desk!"));
+    // The navigation column stands right of the tabs, the record commands in a row below them.
+    placeAsDesigned({{"Label1", {120, 120, 3855, 255}},
+                     {"txtStatus2", {120, 360, 3735, 375}},
+                     {"tabStatus", {120, 840, 6255, 3735}},
+                     {"cmdTop", {6480, 1680, 975, 375}},
+                     {"cmdNext", {6480, 2160, 975, 375}},
+                     {"cmdPrevious", {6480, 2640, 975, 375}},
+                     {"cmdBottom", {6480, 3120, 975, 375}},
+                     {"cmdAddPlace", {1560, 4800, 975, 375}},
+                     {"cmdEditPlace", {2640, 4800, 975, 375}},
+                     {"cmdDelete", {3720, 4800, 975, 375}},
+                     {"cmdQuit", {6360, 4800, 975, 375}}},
+                    7530, 5385);
     openRowsOn(false, [this](const QString &customer) { ShowCustomerPopup(customer, this); });
 }
 
@@ -59,11 +74,6 @@ void frmCustomerStatus::removeRecord()
 {
     // For good: a status word keeps no deleted mark, and customers keep the word they bear.
     CustomerStore::deleteStatus(shownRowId());
-}
-
-QString frmCustomerStatus::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("There was an error saving the customer status: ") + error.message();
 }
 
 } // namespace zerv

@@ -17,7 +17,6 @@ protected:
     void prepareFirstShow() override;
     qint64 storeRecord(bool adding) override;
     void removeRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
 };
 
 } // namespace zerv

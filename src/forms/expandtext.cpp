@@ -6,6 +6,7 @@
 #include "forms/screensettings.h"
 #include "forms/spellingdialog.h"
 #include "forms/textboxtext.h"
+#include "forms/windowframe.h"
 #include "platform/systeminfo.h"
 #include "platform/textprinter.h"
 #include "platform/texttools.h"
@@ -69,8 +70,7 @@ frmExpandText::frmExpandText(QWidget *parent)
 {
     setObjectName("frmExpandText");
     setFormTag(this, "frmExpandText");
-    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
-                                     | Qt::WindowContextHelpButtonHint));
+    setFixedBorder(this);
     resize(6585 / 15, 5715 / 15);
 
     txtSentText = new QPlainTextEdit(this);

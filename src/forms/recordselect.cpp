@@ -3,6 +3,7 @@
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
@@ -404,8 +405,7 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
 {
     setObjectName("frmRecordSelect");
     setWindowTitle("The Travonel, Record Search");
-    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint
-                                     | Qt::WindowContextHelpButtonHint));
+    setFixedBorder(this);
     resize(5160 / 15, 3540 / 15);
 
     listfrmRecordSelect = new QListWidget(this);

@@ -185,6 +185,7 @@ QMdiSubWindow *RecordWindow::openIn(QMdiArea *area)
 {
     QMdiSubWindow *sub = area->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    applyFixedBorder(sub);
     load();
     sub->show();
     return sub;
@@ -294,12 +295,12 @@ bool RecordWindow::saveRecord()
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
-        ShowInfo(saveFailedMessage(e), this);
+        showFailure(saveFailedMessage(e));
         return false;
     } catch (const std::exception &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
-        ShowInfo(saveFailedMessage(DbError(QString::fromLocal8Bit(e.what()))), this);
+        showFailure(saveFailedMessage(DbError(QString::fromLocal8Bit(e.what()))));
         return false;
     }
     m_shownRowId = rowId;
@@ -394,7 +395,7 @@ bool RecordWindow::deleteShownRecord()
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
-        ShowInfo(e.message(), this);
+        showFailure(deleteFailedMessage(e));
         return false;
     }
     m_shownRowId = 0;
@@ -526,6 +527,8 @@ void RecordWindow::showCurrentRecord()
     } catch (const DbError &) {
         // the display ends where it failed; what is shown stays
         setDefaultMousePointer();
+        if (const QString text = displayFailedMessage(); !text.isEmpty())
+            showFailure(text);
         return;
     }
     showNoRecord();
@@ -555,7 +558,9 @@ void RecordWindow::wireButtons()
     for (const auto &[name, command] : voidCommands) {
         if (QAbstractButton *b = button(QString::fromLatin1(name)))
             connect(b, &QAbstractButton::clicked, this, [this, command = command] {
-                runTrapped([this, command] { (this->*command)(); });
+                const bool cancel = command == &RecordWindow::cancelByUser;
+                runTrapped([this, command] { (this->*command)(); },
+                           cancel ? cancelFailedMessage() : unexpectedErrorMessage());
             });
     }
     const std::pair<const char *, bool (RecordWindow::*)()> boolCommands[] = {
@@ -574,12 +579,22 @@ void RecordWindow::wireButtons()
 
 void RecordWindow::runTrapped(const std::function<void()> &handler)
 {
+    runTrapped(handler, unexpectedErrorMessage());
+}
+
+void RecordWindow::runTrapped(const std::function<void()> &handler, const QString &failure)
+{
     try {
         handler();
     } catch (const std::exception &) {
         setDefaultMousePointer();
-        ShowInfo(unexpectedErrorMessage(), this);
+        showFailure(failure);
     }
+}
+
+void RecordWindow::showFailure(const QString &text)
+{
+    ShowInfo(text, this);
 }
 
 QString RecordWindow::unexpectedErrorMessage() const

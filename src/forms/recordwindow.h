@@ -93,7 +93,8 @@
 // clearRecord (default: ClearForm), noRecordToShow, beginAdd, beginEdit, editCancelled, validateRecord, storeRecord,
 // writeRecord (default store: the bound fields; the handle is in AddNew/Edit), afterWrite,
 // removeRecord (default: recstate "D"), deleteOwnWay (a delete with its own question), recordMoved,
-// locateRecord (cmdLocate), deletePrompt, saveFailedMessage, unexpectedErrorMessage.
+// locateRecord (cmdLocate), deletePrompt, saveFailedMessage, deleteFailedMessage, displayFailedMessage,
+// cancelFailedMessage, unexpectedErrorMessage, showFailure (how a failure is told).
 // A store that adds with its re-add check in one transaction: validateRecord(true) returns
 // takeAddedRow(Store::add...(...), storedKey) and storeRecord(true) returns addedRow(). A
 // locateRecord through the record picker starts with pickRecordToLocate(list, start).
@@ -301,10 +302,17 @@ protected:
     // The caption the window shows once the record being added is saved, from what is typed.
     virtual QString captionForNew() const { return windowTitle(); }
     virtual QString saveFailedMessage(const DbError &error) const;
+    virtual QString deleteFailedMessage(const DbError &error) const { return error.message(); }
+    // Told when a record cannot be shown; empty: the display ends quietly where it failed.
+    virtual QString displayFailedMessage() const { return {}; }
+    virtual QString cancelFailedMessage() const { return unexpectedErrorMessage(); }
+    // How the window tells the user of a failure; default: the usual information box.
+    virtual void showFailure(const QString &text);
 
     // Runs an event handler of the window: a failure resets the mouse pointer and shows
     // unexpectedErrorMessage(); nothing escapes into the event loop. The record buttons run this way.
     void runTrapped(const std::function<void()> &handler);
+    void runTrapped(const std::function<void()> &handler, const QString &failure);
     virtual QString unexpectedErrorMessage() const;
 
     // Shows the handle's current row (or clears the window when it stands on none).

@@ -2,6 +2,8 @@
 
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/messageseam.h"
+#include "forms/screensettings.h"
 #include "platform/grid.h"
 #include "platform/texttools.h"
 
@@ -34,17 +36,22 @@ StatusLookupWindow::StatusLookupWindow(RecordHandle &rs, const QString &formName
     tabStatus->setObjectName(QStringLiteral("tabStatus"));
     auto *description = new QWidget;
     auto *form = new QVBoxLayout(description);
-    form->addWidget(new QLabel(QStringLiteral("Description/Purpose")));
+    auto *descriptionLabel = new QLabel(QStringLiteral("Description/Purpose"));
+    descriptionLabel->setObjectName(QStringLiteral("Label2"));
+    form->addWidget(descriptionLabel);
     form->addWidget(txtDesc);
     tabStatus->addTab(description, QStringLiteral("Description"));
     tabStatus->addTab(grdStatus, QStringLiteral("Process Catalogue"));
 
+    auto *statusLabel = new QLabel(QStringLiteral("Status"));
+    statusLabel->setObjectName(QStringLiteral("Label1"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Status")));
+    layout->addWidget(statusLabel);
     layout->addWidget(txtStatus2);
     layout->addWidget(tabStatus, 1);
     layout->addLayout(createButtonRow({"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdAdd", "cmdSave", "cmdEdit",
                                        "cmdCancel", "cmdDelete", "cmdQuit"}));
+    button(QStringLiteral("cmdQuit"))->setText(QStringLiteral("&Quit"));
 
     connect(this, &RecordWindow::stateChanged, this, [this](State state) {
         if (state == State::Browse)
@@ -56,6 +63,48 @@ StatusLookupWindow::StatusLookupWindow(RecordHandle &rs, const QString &formName
         } catch (const std::exception &) {
         }
     });
+}
+
+void StatusLookupWindow::placeAsDesigned(const QList<std::pair<QString, QRect>> &places, int widthTwips,
+                                         int heightTwips)
+{
+    // The widgets stay; only the layout that placed them goes.
+    delete layout();
+    for (const auto &[name, twips] : places) {
+        if (auto *control = findChild<QWidget *>(name))
+            control->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                                 twipsToPixels(twips.height()));
+    }
+    setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+QString StatusLookupWindow::saveFailedMessage(const DbError &error) const
+{
+    const QString text = state() == State::Add
+                             ? QStringLiteral("There was an error adding Process Status!  If fault persists please contact your Help Desk!")
+                             : QStringLiteral("There was an error saving edited data!  If fault persists please contact your Help Desk!");
+    // Why, where the model says (another user's change refused), below the window's own words.
+    return error.message().isEmpty() ? text : text + QStringLiteral("\n\n") + error.message();
+}
+
+QString StatusLookupWindow::deleteFailedMessage(const DbError &error) const
+{
+    return error.message().isEmpty() ? m_deleteFailed : m_deleteFailed + QStringLiteral("\n\n") + error.message();
+}
+
+QString StatusLookupWindow::displayFailedMessage() const
+{
+    return QStringLiteral("There was an error in function DisplayRecord!  If fault persists please contact your help Desk!");
+}
+
+QString StatusLookupWindow::cancelFailedMessage() const
+{
+    return QStringLiteral("There was an error cancelling operation!  If fault persists please contact your Help Desk!");
+}
+
+void StatusLookupWindow::showFailure(const QString &text)
+{
+    messageBox(QStringLiteral("DELMOR 32 Bit"), text, MessageButtons::Ok, MessageIcon::Warning, this);
 }
 
 void StatusLookupWindow::openRowsOn(bool doubleClick, const std::function<void(const QString &)> &open)

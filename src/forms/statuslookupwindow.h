@@ -2,7 +2,11 @@
 
 #include "forms/recordwindow.h"
 
+#include <QList>
+#include <QRect>
+
 #include <functional>
+#include <utility>
 
 class QLineEdit;
 class QTabWidget;
@@ -35,6 +39,11 @@ protected:
     void fillBearers();
     // Runs once, at the start of the load.
     virtual void prepareFirstShow() {}
+    // What a failed delete tells (the look-ups word it each their own way).
+    void setDeleteFailedText(const QString &text) { m_deleteFailed = text; }
+    // Puts the named controls (cmdAddPlace and cmdEditPlace for the pairs that share a spot) at
+    // their designed places, in twips, in a window of the designed size instead of the layout.
+    void placeAsDesigned(const QList<std::pair<QString, QRect>> &places, int widthTwips, int heightTwips);
 
     void displayRecord() override;
     void clearRecord() override;
@@ -42,9 +51,15 @@ protected:
     void beginEdit() override;
     QString deletePrompt() const override;
     void beforeLoad() override;
+    QString saveFailedMessage(const DbError &error) const override;
+    QString deleteFailedMessage(const DbError &error) const override;
+    QString displayFailedMessage() const override;
+    QString cancelFailedMessage() const override;
+    void showFailure(const QString &text) override;
 
 private:
     std::function<QStringList(const QString &)> m_bearers;
+    QString m_deleteFailed;
 };
 
 } // namespace zerv

@@ -66,11 +66,30 @@ QSize openingSize(const QWidget *window)
     return window->property(kOpeningSizeProperty).toSize();
 }
 
+namespace {
+
+// A title bar with the close button only. Without CustomizeWindowHint the window manager draws
+// every button whatever the other hints say.
+Qt::WindowFlags fixedBorderFlags(Qt::WindowType type)
+{
+    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
+}
+
+} // namespace
+
 void setFixedBorder(QWidget *window)
 {
     window->setProperty(kFixedBorderProperty, true);
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
         applyFixedBorder(frame);
+        return;
+    }
+    // A dialog or tool window stays a window of its own: its own flags are what the window manager
+    // decorates. Any other window gets its frame when the workspace takes it in.
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Dialog || type == Qt::Tool)
+        window->setWindowFlags(fixedBorderFlags(type) | (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
 }
 
 bool hasFixedBorder(const QWidget *window)
@@ -82,8 +101,7 @@ void applyFixedBorder(QMdiSubWindow *frame)
 {
     if (!hasFixedBorder(frame->widget()))
         return;
-    const Qt::WindowFlags fixed = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags fixed = fixedBorderFlags(Qt::SubWindow);
     if (frame->windowFlags() != fixed)
         frame->setWindowFlags(fixed);
     if (frame->isMaximized() || frame->isMinimized())

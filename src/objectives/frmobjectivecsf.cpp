@@ -98,11 +98,14 @@ frmObjectiveCSF::frmObjectiveCSF(QWidget *parent)
     buttons->addStretch(585);
     buttons->addWidget(make("cmdQuit", "&Quit"));
     buttons->addStretch(180);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Objective Title"), txtObjectiveName);
-    form->addRow(QStringLiteral("Critical Success Factor Title"), txtCSFTitle);
+    // Each title stands above its box.
+    for (QLineEdit *box : {txtObjectiveName, txtCSFTitle})
+        box->setMaximumWidth(twipsToPixels(5895));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Objective Title")));
+    layout->addWidget(txtObjectiveName);
+    layout->addWidget(new QLabel(QStringLiteral("Critical Success Factor Title")));
+    layout->addWidget(txtCSFTitle);
     layout->addWidget(tabCSF, 1);
     layout->addLayout(buttons);
     setOpeningSize(this, 6675, 5880);

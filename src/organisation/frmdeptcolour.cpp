@@ -24,6 +24,7 @@ frmDeptColour::frmDeptColour(QWidget *parent)
     : RecordView(QStringLiteral("frmDeptColour"), parent,
                  Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    setFixedBorder(this);
     // The boxes change at any time; only saving needs Edit.
     setReadOnlyOutsideEdit(false);
     txtDeptTitle = makeLineEdit(QStringLiteral("txtDeptTitle"));

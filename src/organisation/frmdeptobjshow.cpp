@@ -60,6 +60,7 @@ frmDeptObjShow::frmDeptObjShow(QWidget *parent)
     setObjectName(QStringLiteral("frmDeptObjShow"));
     setFormTag(this, QStringLiteral("frmDeptObjShow"));
     setWindowTitle(QStringLiteral("Travonel, Departmental Objective List"));
+    setFixedBorder(this);
     setOpeningSize(this, 9855, 5580);
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("Department Title"));

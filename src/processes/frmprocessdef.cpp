@@ -37,7 +37,7 @@ frmProcessDef::frmProcessDef(QWidget *parent)
     : ProcessView(QStringLiteral("frmProcessDef"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     cmdQuit->setText(QStringLiteral("Close"));
     cmdPrint = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdDocument = makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs"), this);

@@ -8,6 +8,7 @@
 #include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -37,6 +38,7 @@ frmProcessReportingFrequecy::frmProcessReportingFrequecy(QWidget *parent)
     : RecordWindow(session().rsSeries, QStringLiteral("frmProcessReportingFrequecy"), parent)
 {
     setWindowTitle(QStringLiteral("Process Reporting Frequency"));
+    setFixedBorder(this);
     setTableStatus(QStringLiteral("Current Table: Operating Frequency "));
     setIndexName(QStringLiteral("series_name"));
     setRecordKind(QStringLiteral("frequency"));

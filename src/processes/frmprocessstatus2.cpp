@@ -28,6 +28,8 @@ frmProcessStatus2::frmProcessStatus2(QWidget *parent)
     setWindowTitle(QStringLiteral("Process Status Look Up"));
     setTableStatus(QStringLiteral("Current Table: Process Status "));
     grdStatus->setPrintName(QStringLiteral("process"));
+    setDeleteFailedText(QStringLiteral(
+        "There was an error deleting displayed Process Status!  If fault persists please contact your Help Desk!"));
     setToolTips();
     InstallLongTextBox(txtDesc, [this] { return isEditing(); });
     openRowsOn(true, [this](const QString &process) { ShowProcessPopup(process, this); });
@@ -77,11 +79,6 @@ void frmProcessStatus2::removeRecord()
 {
     // For good: processes keep the code they carry.
     ProcessLookupStore::deleteStatus(shownRowId());
-}
-
-QString frmProcessStatus2::saveFailedMessage(const DbError &error) const
-{
-    return QStringLiteral("There was an error saving the process status: ") + error.message();
 }
 
 } // namespace zerv

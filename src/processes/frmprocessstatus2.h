@@ -17,7 +17,6 @@ protected:
     bool validateRecord(bool adding) override;
     qint64 storeRecord(bool adding) override;
     void removeRecord() override;
-    QString saveFailedMessage(const DbError &error) const override;
 
 private:
     void setToolTips();

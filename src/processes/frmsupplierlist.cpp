@@ -23,6 +23,7 @@ frmSupplierList::frmSupplierList(QWidget *parent)
     setObjectName(QStringLiteral("frmSupplierList"));
     setFormTag(this, QStringLiteral("frmSupplierList"));
     setWindowTitle(QStringLiteral("Travonel Preferred Supplier List"));
+    setFixedBorder(this);
     grdSupplier = new Grid({QStringLiteral("Supplier Name"), QStringLiteral("Contact Name"), QStringLiteral("Tel No"),
                             QStringLiteral("E Mail")},
                            {2500, 1800, 1500, 2200});

@@ -26,6 +26,7 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
     : RecordWindow(session().rsResType, QStringLiteral("frmDeptSupp"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel, Resource  Group Definitions"));
+    setFixedBorder(this);
     setTableStatus(QStringLiteral("Current Table: Resources "), QStringLiteral("Current Table: Resource Types "));
     setOpeningSize(this, 9105, 5505);
     setIndexName(QStringLiteral("res_type"));

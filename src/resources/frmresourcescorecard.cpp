@@ -105,7 +105,7 @@ frmResourceScoreCard::frmResourceScoreCard(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmResourceScoreCard"));
     setWindowTitle(kCaption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     buildControls();
 }
 

@@ -28,6 +28,9 @@
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -530,6 +533,11 @@ const QList<DesignedWindow> &designedWindows()
          {{"cmdPrint", 120, 6600}, {"cmdDocument", 720, 6600}, {"cmdModel", 1320, 6600}, {"cmdEdit", 3600, 6600},
           {"cmdSave", 3600, 6600}, {"cmdQuit", 6960, 6600}}},
         {"frmExportChanges", {{"cmdReset", 120, 3000}, {"cmdAdd", 3735, 3000}, {"cmdQuit", 7320, 3000}}, true},
+        {"frmCustomerStatus",
+         {{"cmdTop", 6480, 1680}, {"cmdNext", 6480, 2160}, {"cmdPrevious", 6480, 2640}, {"cmdBottom", 6480, 3120},
+          {"cmdAdd", 1560, 4800}, {"cmdSave", 1560, 4800}, {"cmdEdit", 2640, 4800}, {"cmdCancel", 2640, 4800},
+          {"cmdDelete", 3720, 4800}, {"cmdQuit", 6360, 4800}},
+         true},
     };
     return list;
 }
@@ -760,3 +768,125 @@ TEST_F(WindowSmokeTable, NamesWindowItemsOnlyEachOnce)
 }
 
 } // namespace
+
+// The windows with a fixed border, each opened by its menu item as the user does: the title bar the
+// user meets (the workspace's frame, or the window manager's for a window of its own) offers the
+// close button only.
+struct FixedBorderByMenu : WindowSmoke
+{
+    // What decorates the window: the frame's flags, or those a window of its own hands the window
+    // manager.
+    static Qt::WindowFlags titleBarFlags(QWidget *w)
+    {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            return frame->windowFlags();
+        return w->windowHandle() ? w->windowHandle()->flags() : Qt::WindowFlags();
+    }
+
+    static void expectCloseOnly(QWidget *w)
+    {
+        const Qt::WindowFlags flags = titleBarFlags(w);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    }
+};
+
+TEST_F(FixedBorderByMenu, FixedBorderWindowsShowOnlyTheCloseButton)
+{
+    window->resize(1600, 1000);
+    const std::pair<const char *, const char *> items[] = {
+        {"mnuPreferredSupplier", "frmSupplierList"},   {"mnuCommittees", "frmCommittee"},
+        {"mnuProcessSeries", "frmProcessReportingFrequecy"}, {"mnuResourceSupport", "frmDeptSupp"},
+        {"mnuAnalysisGroup", "frmAnalysisGroup"},      {"mnuCreateModel", "frmNewModel"},
+        {"mnuChangeModel", "frmChangeModel"},          {"mnuSnapshot", "frmSnapshot"},
+        {"mnuCustomerStatus", "frmCustomerStatus"},    {"mnuDeptObjecives", "frmDeptObjShow"},
+        {"mnuDeptColour", "frmDeptColour"},            {"mnuHeirarchy", "frmZervOrg"},
+        {"mnuStategyMaps", "frmBuildOrgFromKPIs"},     {"mnudeppttscorecard", "frmIndOrg"},
+    };
+    for (const auto &[item, form] : items) {
+        SCOPED_TRACE(item);
+        menus->showModelMenus();
+        m_before = area->subWindowList().size();
+        const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+        choose(QString::fromLatin1(item));
+        QCoreApplication::processEvents();
+        const OpenedWindow o = opened(QString::fromLatin1(item), topLevels);
+        ASSERT_NE(o.window, nullptr);
+        EXPECT_EQ(o.window->objectName(), QString::fromLatin1(form));
+        expectCloseOnly(o.window);
+        if (o.frame) {
+            // A double click on the title bar maximises only a frame with a maximise button.
+            QTest::mouseDClick(o.frame, Qt::LeftButton, {}, QPoint(o.frame->width() / 2, 8));
+            EXPECT_FALSE(o.frame->isMaximized());
+        } else {
+            delete o.window;
+        }
+        closeAll();
+    }
+}
+
+// The record picker that Locate opens is a dialog of its own with the close button only.
+TEST_F(FixedBorderByMenu, RecordPickerShowsOnlyTheCloseButton)
+{
+    menus->showModelMenus();
+    m_before = area->subWindowList().size();
+    choose("mnuCommittees");
+    QCoreApplication::processEvents();
+    const OpenedWindow o = opened("mnuCommittees", {});
+    ASSERT_NE(o.window, nullptr);
+    auto *locate = o.window->findChild<QPushButton *>("cmdLocate");
+    ASSERT_TRUE(locate && locate->isVisible());
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        QWidget *picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        seen = picker->objectName() == QLatin1String("frmRecordSelect");
+        expectCloseOnly(picker);
+        picker->close();
+    });
+    QTest::mouseClick(locate, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    closeAll();
+}
+
+// Every window that offers Save and Cancel shows them where the command they stand in for was:
+// Save in Add's place (Edit's where there is no Add), Cancel in Edit's (Delete's where there is no
+// Edit), so a click never lands on the wrong one. Found from the buttons each window has, not a list.
+TEST_F(WindowSmokeTable, SaveAndCancelStandInThePlaceTheyTake)
+{
+    window->resize(1600, 1000);
+    // The windows whose designs give Save another spot: the spot it takes there.
+    const QHash<QString, QString> saveTakes = {{"frmDept", "cmdEdit"}, {"frmProcessDefectList", "cmdEdit"}};
+    int checked = 0;
+    for (const QString &form : WindowRegistry::registeredWindows()) {
+        SCOPED_TRACE(qPrintable(form));
+        std::unique_ptr<QWidget> probe(WindowRegistry::newWindow(form));
+        if (!probe)
+            continue;
+        const auto has = [&probe](const char *name) { return probe->findChild<QAbstractButton *>(name) != nullptr; };
+        QList<QPair<QString, QString>> pairs;
+        QString saveSpot;
+        if (has("cmdSave")) {
+            saveSpot = saveTakes.value(form, has("cmdAdd") ? "cmdAdd" : "cmdEdit");
+            if (probe->findChild<QAbstractButton *>(saveSpot))
+                pairs.append(qMakePair(saveSpot, QStringLiteral("cmdSave")));
+        }
+        // Save and Cancel show together: Cancel takes Edit's place only where Save has not.
+        if (has("cmdCancel") && saveSpot != QLatin1String("cmdEdit") && (has("cmdEdit") || has("cmdDelete")))
+            pairs.append(qMakePair(QString::fromLatin1(has("cmdEdit") ? "cmdEdit" : "cmdDelete"), QStringLiteral("cmdCancel")));
+        probe.reset();
+        if (pairs.isEmpty())
+            continue;
+        QWidget *w = openForPlaces(form);
+        ASSERT_NE(w, nullptr);
+        for (const auto &[first, second] : pairs) {
+            const QRect a = placeIn(w, first);
+            const QRect b = placeIn(w, second);
+            EXPECT_EQ(a, b) << qPrintable(first + " and " + second + ": " + describe(a) + " and " + describe(b));
+            ++checked;
+        }
+        closeForPlaces(w);
+    }
+    EXPECT_GT(checked, 40);
+}

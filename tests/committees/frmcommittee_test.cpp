@@ -1,6 +1,7 @@
 #include "committees/frmcommittee.h"
 #include "committees/frmcommitteemember.h"
 #include "forms/recordselect.h"
+#include "platform/database.h"
 #include "platform/grid.h"
 #include "support/samplewindowfixture.h"
 
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace zerv;
@@ -198,6 +200,47 @@ TEST_F(FrmCommitteeTest, GridDeleteStatesEndOnATabChange)
     // The heading row removes nothing.
     w->memberDoubleClicked(Grid::HeadingRow, 0);
     EXPECT_EQ(w->grdCommitteeMember->rows(), 4);
+}
+
+// A failure while a grid row is removed is told in the committee window's own words for that grid.
+TEST_F(FrmCommitteeTest, GridFailuresAreToldInTheirOwnWords)
+{
+    click("cmdNext"); // the safety committee
+    const struct
+    {
+        int tab;
+        Grid *grid;
+        const char *table;
+        const char *text;
+    } cases[] = {
+        {frmCommittee::MembersTab, w->grdCommitteeMember, "committeemember",
+         "There has been an unexpected error, please report this problem to Halvern Software on +44 (0)1632 960777!"},
+        {frmCommittee::DepartmentsTab, w->grdCommitteeDept, "deptcommittee",
+         "There was an unexpected error building Committee screen, please report this fault to Halvern Software on "
+         "+44 (0)1632 960777!"},
+    };
+    msgs.setDefaultAnswer(AnswerYes);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        w->tabCommittee->setCurrentIndex(c.tab);
+        click("cmdDelete");
+        ASSERT_TRUE(w->isInGridDeleteState());
+        QCoreApplication::processEvents();
+        const QString table = QString::fromLatin1(c.table);
+        {
+            // Another copy takes the table away under the window.
+            Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+            other.exec("ALTER TABLE " + table + " RENAME TO away");
+        }
+        msgs.clear();
+        QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, c.grid->visualRect(c.grid->model()->index(0, 0)).center());
+        EXPECT_EQ(msgs.lastText(), QString::fromLatin1(c.text));
+        {
+            Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+            other.exec("ALTER TABLE away RENAME TO " + table);
+        }
+        click("cmdCancel");
+    }
 }
 
 TEST_F(FrmCommitteeTest, LocateShowsThePickedCommittee)

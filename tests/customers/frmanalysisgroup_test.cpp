@@ -9,6 +9,7 @@
 #include "forms/windowregistry.h"
 #include "model/schema.h"
 #include "model/selection.h"
+#include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/modelfilelock.h"
 
@@ -21,6 +22,9 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
+
+#include <functional>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -243,6 +247,63 @@ TEST_F(FrmCustomerStatusTest, AClickOnACustomerPopsUpTheCustomerMenuOnIt)
     setPopupHandler({});
     setMainMenuFinder({});
     EXPECT_EQ(popped, "Bolt");
+}
+
+// What fails is told in the window's own words, in a warning box of its own title; a refusal says
+// why below them, and nothing of another copy's change is overwritten.
+TEST_F(FrmCustomerStatusTest, FailuresAreToldInTheWindowsOwnWords)
+{
+    const struct
+    {
+        const char *command;
+        std::function<void(frmCustomerStatus &)> act;
+        const char *text;
+        const char *storedDesc; // ACTIVE's description afterwards
+    } cases[] = {
+        {"add a word already held",
+         [](frmCustomerStatus &w) {
+             QTest::mouseClick(w.button("cmdAdd"), Qt::LeftButton);
+             w.txtStatus2->setText("active");
+             QTest::mouseClick(w.button("cmdSave"), Qt::LeftButton);
+         },
+         "There was an error adding Process Status!  If fault persists please contact your Help Desk!", "Buying"},
+        {"save over another copy's change",
+         [this](frmCustomerStatus &w) {
+             QTest::mouseClick(w.button("cmdEdit"), Qt::LeftButton);
+             Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+             other.exec("UPDATE tblCustomerStatus SET Desc = 'Theirs' WHERE Status = 'ACTIVE'");
+             w.txtDesc->setText("Mine");
+             QTest::mouseClick(w.button("cmdSave"), Qt::LeftButton);
+         },
+         "There was an error saving edited data!  If fault persists please contact your Help Desk!", "Theirs"},
+        {"delete what another copy removed",
+         [this](frmCustomerStatus &w) {
+             Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
+             other.exec("DELETE FROM tblCustomerStatus WHERE Status = 'ACTIVE'");
+             QTest::mouseClick(w.button("cmdDelete"), Qt::LeftButton);
+         },
+         "There was an error deleting displayed Appointment Grade!  If fault persists please contact your Help Desk!",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        db().exec("DELETE FROM tblCustomerStatus WHERE Status = 'ACTIVE'");
+        add("tblCustomerStatus", {{"Status", "ACTIVE"}, {"Desc", "Buying"}, {"recstate", "."}});
+        frmCustomerStatus w;
+        w.show();
+        QTest::mouseClick(w.button("cmdNext"), Qt::LeftButton);
+        ASSERT_EQ(w.txtStatus2->text(), "ACTIVE");
+        msgs.setDefaultAnswer(AnswerYes);
+        msgs.clear();
+        c.act(w);
+        ASSERT_FALSE(msgs.seen().isEmpty());
+        const SeenMessage &told = msgs.seen().last();
+        EXPECT_EQ(told.title, "DELMOR 32 Bit");
+        EXPECT_EQ(told.icon, MessageIcon::Warning);
+        EXPECT_TRUE(told.text.startsWith(QString::fromLatin1(c.text))) << told.text.toStdString();
+        EXPECT_EQ(db().scalar("SELECT Desc FROM tblCustomerStatus WHERE Status = 'ACTIVE'"),
+                  c.storedDesc ? QVariant(QString::fromLatin1(c.storedDesc)) : QVariant());
+    }
 }
 
 // Registration ----------------------------------------------------------------------------------

@@ -150,7 +150,7 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     setObjectName(QStringLiteral("frmZervOrg"));
     setFormTag(this, QStringLiteral("OrgChart"));
     setWindowTitle(QStringLiteral("Travonel, Organisation Pad"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     buildControls();
     m_drawing = OrgChartDrawing(idoOrg, pvtOrg);
 

@@ -171,7 +171,7 @@ frmProcessModel::frmProcessModel(QWidget *parent) : QWidget(parent), m_drawing(n
     setObjectName(QStringLiteral("frmProcessModel"));
     setFormTag(this, QStringLiteral("ProcessModel"));
     setWindowTitle(QStringLiteral("Travonel, Process Modelling Pad"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     setFocusPolicy(Qt::ClickFocus);
     buildControls();
     m_drawing = ProcessModelDrawing(idoProcess, pvtOrg);

@@ -5,6 +5,7 @@
 #include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "pads/padshared.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
@@ -27,7 +28,7 @@ ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QW
 {
     setObjectName(setup.name);
     setWindowTitle(setup.title);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     m_drawing = new DiagramControl(this);
     m_drawing->setObjectName(setup.drawingName);
     cmdfrmIndOrgZoomIn = padButton("cmdfrmIndOrgZoomIn", "In");

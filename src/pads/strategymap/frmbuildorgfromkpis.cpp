@@ -77,7 +77,7 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     setObjectName(QStringLiteral("frmBuildOrgFromKPIs"));
     setFormTag(this, QStringLiteral("frmBuildOrgFromKPIs"));
     setWindowTitle(QStringLiteral("Travonel, Cause and Effect Relationships"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     buildControls();
     m_drawing = StrategyMapDrawing(idoKPIRel, this);
 

@@ -5,6 +5,7 @@
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/systemhelpers.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "pads/strategymap/strategymapstore.h"
 #include "platform/dberror.h"
@@ -43,7 +44,7 @@ frmNewDocument::frmNewDocument(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmNewDocument"));
     setWindowTitle(QStringLiteral("Document History"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedBorder(this);
     txtDocumentModelName = makeLineEdit("txtDocumentModelName");
     txtUpdateWith = makeLineEdit("txtUpdateWith");
     txtWebPath = makeMemo("txtWebPath");
