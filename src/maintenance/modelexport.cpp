@@ -218,7 +218,9 @@ bool isBeingWritten(const QString &path)
 // journals. A file another copy is still writing (locked, or touched within the last minute) stays.
 void removeAbandonedExports(const QDir &dir)
 {
-    static const QRegularExpression partial(QStringLiteral(R"(^\..+\.exporting\d+(-journal)?$)"));
+    // Only the export's own names: "." + export file name + ".exporting" + number (+ "-journal").
+    static const QRegularExpression partial(QStringLiteral(R"(^\.zerv_[\w-]*\.mdb\.exporting\d+(-journal)?$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const QDateTime recent = QDateTime::currentDateTime().addSecs(-60);
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {

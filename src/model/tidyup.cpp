@@ -57,11 +57,21 @@ QList<qint64> placeholderRun(Database &db, const QString &table, const QString &
     return rows;
 }
 
+// Whether the table holds at least n rows, without counting them all.
+bool holdsAtLeast(Database &db, const QString &table, int n)
+{
+    return db.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(quoted(table)).arg(n)).toInt()
+        >= n;
+}
+
 // Deletes rows keyed with the placeholder while the table keeps at least `minimum` rows.
 void sweep(Database &db, RecordHandle &rs, const QString &keyField, const QString &placeholder, int minimum)
 {
+    const QList<qint64> run = placeholderRun(db, rs.tableName(), keyField, placeholder);
+    if (run.isEmpty())
+        return;
     int count = rs.recordCount();
-    for (const qint64 row : placeholderRun(db, rs.tableName(), keyField, placeholder)) {
+    for (const qint64 row : run) {
         if (count < minimum)
             break;
         count -= db.exec(QString("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoted(rs.tableName())), {row});
@@ -71,10 +81,12 @@ void sweep(Database &db, RecordHandle &rs, const QString &keyField, const QStrin
 void removePlaceholderDepartments(Database &db, RecordHandle &rs)
 {
     constexpr int minimum = 3;
-    if (rs.recordCount() < minimum)
+    if (!holdsAtLeast(db, rs.tableName(), minimum))
         return;
-    rs.setIndex("title");
-    step(db, [&] { db.exec("DELETE FROM departments WHERE dept_title IS NULL"); });
+    step(db, [&] {
+        rs.setIndex("title");
+        db.exec("DELETE FROM departments WHERE dept_title IS NULL");
+    });
     for (const char *placeholder : {".", "?"})
         step(db, [&] { sweep(db, rs, "dept_title", placeholder, minimum); });
     step(db, [&] { rs.moveFirst(); });
@@ -102,7 +114,7 @@ void removePlaceholderRows(Database &db, ModelSession &s)
     for (const Sweep &sw : sweeps) {
         for (const QString &placeholder : sw.placeholders) {
             step(db, [&] {
-                if (sw.handle->recordCount() < 2)
+                if (!holdsAtLeast(db, sw.handle->tableName(), 2))
                     return;
                 sw.handle->setIndex(sw.index);
                 sweep(db, *sw.handle, sw.keyField, placeholder, 2);
@@ -131,7 +143,7 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
     step(db, [&] {
         RecordHandle &members = s.rsMember;
         RecordHandle &depts = s.rsDepartments;
-        if (members.recordCount() < 1 || depts.recordCount() < 1)
+        if (!holdsAtLeast(db, members.tableName(), 1) || !holdsAtLeast(db, depts.tableName(), 1))
             return;
         depts.setIndex("title");
         struct Change
@@ -164,7 +176,7 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
         }
 
         RecordHandle &committee = s.rsCommitteeMember;
-        if (!committeeIds.isEmpty() && committee.recordCount() > 0) {
+        if (!committeeIds.isEmpty() && holdsAtLeast(db, committee.tableName(), 1)) {
             committee.setIndex("memberid");
             QList<Change> rows;
             {
