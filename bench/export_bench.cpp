@@ -10,6 +10,7 @@
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/roomycache.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
@@ -76,6 +77,9 @@ void floorExport()
     ModelFactory::createModel(path);
     Database &db = *session().dbModel;
     db.exec("ATTACH DATABASE ? AS floor", {path});
+    // The page cache the export's own connection has: the new file's pages stay in memory until
+    // the commit, as in the export.
+    db.exec(QString("PRAGMA floor.cache_size = -%1").arg(kUsualCacheKiB));
     {
         Database::Transaction transaction(db);
         for (const ExportStep &step : exportSteps()) {
