@@ -154,10 +154,14 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
         QList<Change> changes;
         QHash<QString, QString> committeeIds; // old identifier -> new, first member wins
         {
-            RawQuery walk(db, "SELECT _rowid_, recstate, rec_id, memberid, (SELECT d.docprefix FROM departments d "
-                              "WHERE d.dept_title COLLATE NOCASE = member.dept_title "
-                              "ORDER BY coalesce(trim(d.recstate), '') = 'D', d._rowid_ LIMIT 1) "
-                              "FROM member WHERE dept_title IS NOT NULL ORDER BY " + walkOrder(members));
+            // Both inner reads walk the title index in its own order: no sort per member.
+            const QString sought = "SELECT d._rowid_ FROM departments d WHERE d.dept_title COLLATE NOCASE = "
+                                   "member.dept_title %1 ORDER BY d._rowid_ LIMIT 1";
+            RawQuery walk(db, QString("SELECT _rowid_, recstate, rec_id, memberid, (SELECT docprefix FROM departments "
+                                      "WHERE _rowid_ = coalesce((%1), (%2))) FROM member WHERE dept_title IS NOT NULL "
+                                      "ORDER BY %3")
+                                  .arg(sought.arg("AND coalesce(trim(d.recstate), '') <> 'D'"), sought.arg(QString()),
+                                       walkOrder(members)));
             while (walk.step()) {
                 const QVariant state = walk.value(1);
                 const QVariant recId = walk.value(2);
