@@ -154,19 +154,21 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
         QList<Change> changes;
         QHash<QString, QString> committeeIds; // old identifier -> new, first member wins
         {
-            // Both inner reads walk the title index in its own order: no sort per member.
-            const QString sought = "SELECT d._rowid_ FROM departments d WHERE d.dept_title COLLATE NOCASE = "
-                                   "member.dept_title %1 ORDER BY d._rowid_ LIMIT 1";
-            RawQuery walk(db, QString("SELECT _rowid_, recstate, rec_id, memberid, (SELECT docprefix FROM departments "
-                                      "WHERE _rowid_ = coalesce((%1), (%2))) FROM member WHERE dept_title IS NOT NULL "
-                                      "ORDER BY %3")
+            // The department's prefix, an empty blob for a department without one (so that a live
+            // department without a prefix is not passed over for one marked deleted), null for no
+            // department. Both reads walk the title index in its own order: no sort per member.
+            const QString sought = "SELECT CASE WHEN d.docprefix IS NULL THEN x'' ELSE d.docprefix END FROM departments d "
+                                   "WHERE d.dept_title COLLATE NOCASE = member.dept_title %1 ORDER BY d._rowid_ LIMIT 1";
+            RawQuery walk(db, QString("SELECT _rowid_, recstate, rec_id, memberid, coalesce((%1), (%2)) FROM member "
+                                      "WHERE dept_title IS NOT NULL ORDER BY %3")
                                   .arg(sought.arg("AND coalesce(trim(d.recstate), '') <> 'D'"), sought.arg(QString()),
                                        walkOrder(members)));
             while (walk.step()) {
                 const QVariant state = walk.value(1);
                 const QVariant recId = walk.value(2);
                 const QVariant prefix = walk.value(4);
-                if (state.isNull() || state.toString() == "D" || recId.isNull() || prefix.isNull())
+                if (state.isNull() || state.toString() == "D" || recId.isNull() || prefix.isNull()
+                    || prefix.typeId() == QMetaType::QByteArray)
                     continue;
                 const QString newId = trimSpaces(prefix.toString()) + "/" + trimSpaces(recId.toString());
                 const QVariant stored = walk.value(3);

@@ -152,7 +152,7 @@ TEST_F(TidyUpTest, MemberIdentifiersFollowTheDepartmentTheSeekFinds)
     openNewModel();
     db().exec("INSERT INTO departments (dept_title, docprefix, recstate) VALUES ('Sales', 'OLD', 'D'), "
               "('SALES', 'NEW', 'A'), ('Buying', 'B1', '.'), ('buying', 'B2', '.'), ('Stores', '', 'A'), "
-              "('Padded ', 'PAD', 'A'), ('Held', 'H', ' D ')");
+              "('Padded ', 'PAD', 'A'), ('Held', 'H', ' D '), ('TWIN', 'TW', 'D'), ('Twin', NULL, 'A')");
     const QList<QVariantList> members = {
         // rec_id, dept_title, memberid, recstate
         {1, "sales", " M1 ", "A"},
@@ -165,6 +165,7 @@ TEST_F(TidyUpTest, MemberIdentifiersFollowTheDepartmentTheSeekFinds)
         {8, "Buying", "M8", " D"},
         {9, "Buying", "B1/9", " "},  // already right
         {10, "held", "M10", "A"},    // a department marked deleted is found when it is the only one
+        {11, "twin", "KEEP", "A"},   // the live department, without a prefix
     };
     for (const QVariantList &m : members)
         db().exec("INSERT INTO member (rec_id, dept_title, memberid, recstate) VALUES (?, ?, ?, ?)", m);
@@ -175,7 +176,7 @@ TEST_F(TidyUpTest, MemberIdentifiersFollowTheDepartmentTheSeekFinds)
 
     EXPECT_EQ(column("SELECT rec_id || ':' || memberid || ':' || recstate FROM member ORDER BY rec_id"),
               (QStringList{"1:NEW/1:E", "2:B1/2:E", "3:NEW/3:E", "4:KEEP:A", "5:KEEP:A", "6:/6:E", "7:B1/7:E",
-                           "8:B1/8:E", "9:B1/9: ", "10:H/10:E"}));
+                           "8:B1/8:E", "9:B1/9: ", "10:H/10:E", "11:KEEP:A"}));
     EXPECT_EQ(column("SELECT committee_title || ':' || memberid || ':' || recstate FROM committeemember "
                      "ORDER BY rowid"),
               (QStringList{"Board:B1/2:E", "Audit:B1/2:E", "Board:NEW/1:E", "Board:m7:."}));
