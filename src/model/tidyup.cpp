@@ -159,19 +159,18 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
             // department. Both reads walk the title index in its own order: no sort per member.
             const QString sought = "SELECT CASE WHEN d.docprefix IS NULL THEN x'' ELSE d.docprefix END FROM departments d "
                                    "WHERE d.dept_title COLLATE NOCASE = member.dept_title %1 ORDER BY d._rowid_ LIMIT 1";
-            RawQuery walk(db, QString("SELECT _rowid_, recstate, rec_id, memberid, coalesce((%1), (%2)) FROM member "
-                                      "WHERE dept_title IS NOT NULL ORDER BY %3")
+            // A member marked deleted ("D" exactly) or without a record state or number is passed over.
+            RawQuery walk(db, QString("SELECT _rowid_, rec_id, memberid, coalesce((%1), (%2)) FROM member "
+                                      "WHERE dept_title IS NOT NULL AND recstate IS NOT NULL AND recstate <> 'D' "
+                                      "AND rec_id IS NOT NULL ORDER BY %3")
                                   .arg(sought.arg("AND coalesce(trim(d.recstate), '') <> 'D'"), sought.arg(QString()),
                                        walkOrder(members)));
             while (walk.step()) {
-                const QVariant state = walk.value(1);
-                const QVariant recId = walk.value(2);
-                const QVariant prefix = walk.value(4);
-                if (state.isNull() || state.toString() == "D" || recId.isNull() || prefix.isNull()
-                    || prefix.typeId() == QMetaType::QByteArray)
+                const QVariant prefix = walk.value(3);
+                if (prefix.isNull() || prefix.typeId() == QMetaType::QByteArray)
                     continue;
-                const QString newId = trimSpaces(prefix.toString()) + "/" + trimSpaces(recId.toString());
-                const QVariant stored = walk.value(3);
+                const QString newId = trimSpaces(prefix.toString()) + "/" + trimSpaces(walk.value(1).toString());
+                const QVariant stored = walk.value(2);
                 if (stored.isNull() || stored.toString() != newId) {
                     changes.append({walk.integer(0), newId});
                     const QString oldId = stored.isNull() ? QString() : trimSpaces(stored.toString());
