@@ -2,7 +2,7 @@
 // floor measured in the same run, on a fresh copy of the file each time:
 //   Tidy-up:  TidyUpModel at the open, on the open model; floor: the same checks as set-based SQL
 //             (placeholder keys, broken organisation links, member identifiers against their
-//             department's prefix, the default rows) in one transaction
+//             department's prefix, the default rows) with the same writes, in one transaction
 //   Start-up: the main window built, loaded with the model and shown, as the program starts;
 //             floor: opening the file plus those checks
 // Prints the medians and one summary line per action; on a busy machine run with
@@ -73,12 +73,14 @@ Bench &bench()
     return b;
 }
 
-// The tidy-up's checks, each as one statement that SQLite answers from the tables' indexes where
-// it can: the rows the tidy-up would delete or write, and the default rows it would add.
+// The tidy-up as set-based SQL, each check one statement that SQLite answers from the tables'
+// indexes where it can, and the same writes: the departments without a title go (the model of
+// make_large_model has some), the default rows are added where missing; the other checks find
+// nothing to change on that model and only count.
 void tidyUpChecks(Database &db)
 {
     Database::Transaction t(db);
-    db.scalar("SELECT count(*) FROM departments WHERE dept_title IS NULL");
+    db.exec("DELETE FROM departments WHERE dept_title IS NULL");
     const QList<std::pair<const char *, const char *>> keys = {
         {"departments", "dept_title"}, {"process", "process_name"}, {"objectives", "objective_name"},
         {"kpis", "Name"},              {"zerv", "Name"},            {"resources", "res_desc"},
@@ -95,8 +97,9 @@ void tidyUpChecks(Database &db)
     db.scalar("SELECT count(*) FROM member m JOIN departments d ON d.dept_title = m.dept_title COLLATE NOCASE "
               "WHERE m.recstate IS NOT NULL AND m.recstate <> 'D' AND d.docprefix IS NOT NULL "
               "AND m.memberid IS NOT trim(d.docprefix) || '/' || m.rec_id");
-    db.scalar("SELECT count(*) FROM (SELECT 1 FROM tblProcessStatus LIMIT 1)");
-    db.scalar("SELECT count(*) FROM (SELECT 1 FROM sysconf LIMIT 1)");
+    db.exec("INSERT INTO tblProcessStatus (Status) SELECT column1 FROM (VALUES ('VA'), ('NVA'), ('NNVA')) "
+            "WHERE NOT EXISTS (SELECT 1 FROM tblProcessStatus)");
+    db.exec("INSERT INTO sysconf (_rowid_) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM sysconf)");
     t.commit();
 }
 
