@@ -1,7 +1,8 @@
 // The export of changes on a large model (a fifth of its rows changed) against its floor: a
 // factory-made file attached to the model's connection and one INSERT ... SELECT per exported
 // table, in one transaction. Both sides make their file and commit inside the measured time.
-// Prints the export/floor ratio at the end.
+// Prints the medians and the summary line; on a busy machine run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true.
 #include "../tools/largemodel.h"
 
 #include "maintenance/exportsteps.h"
@@ -9,6 +10,7 @@
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/roomycache.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
@@ -21,10 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <map>
 
 using namespace zerv;
 
@@ -78,6 +77,9 @@ void floorExport()
     ModelFactory::createModel(path);
     Database &db = *session().dbModel;
     db.exec("ATTACH DATABASE ? AS floor", {path});
+    // The page cache the export's own connection has: the new file's pages stay in memory until
+    // the commit, as in the export.
+    db.exec(QString("PRAGMA floor.cache_size = -%1").arg(kUsualCacheKiB));
     {
         Database::Transaction transaction(db);
         for (const ExportStep &step : exportSteps()) {
@@ -92,56 +94,31 @@ void floorExport()
     db.exec("DETACH DATABASE floor");
 }
 
-void measure(benchmark::State &state, const std::function<void()> &call)
+void BM_Export(benchmark::State &state)
 {
     fixture();
-    for (auto _ : state) {
-        clearExports();
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    timed(state, clearExports, [] { ModelExport::exportChanges(ModelExport::exportFolder(), "zerv_bench.mdb", false); },
+          "Export of changes");
     clearExports();
 }
 
-void BM_Export(benchmark::State &state)
+void BM_ExportFloor(benchmark::State &state)
 {
-    measure(state, [] { ModelExport::exportChanges(ModelExport::exportFolder(), "zerv_bench.mdb", false); });
+    fixture();
+    timed(state, clearExports, floorExport, "Export of changes floor");
+    clearExports();
 }
-
-void BM_Floor(benchmark::State &state)
-{
-    measure(state, floorExport);
-}
-
-class RatioReporter : public MeanTimeReporter
-{
-public:
-    void printRatio()
-    {
-        const double e = mean("BM_Export");
-        const double f = mean("BM_Floor");
-        if (e > 0 && f > 0)
-            std::printf("\nExport against its floor: export %9.1f ms, floor %9.1f ms, ratio %.2f\n", e, f, e / f);
-    }
-};
 
 } // namespace
 
-BENCHMARK(BM_Export)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+TIMED_PAIR(BM_Export, BM_ExportFloor, 5);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's settings
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
+    runWithRatios(&argc, argv, {{"Export of changes", "BM_Export", "BM_ExportFloor"}});
     session().closeDatabase();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
+#include "platform/walkorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,18 +78,6 @@ bool isTextField(const RecordHandle &handle, const QString &field)
 {
     const FieldDef *f = handle.table() ? handle.table()->field(field) : nullptr;
     return f && f->isText();
-}
-
-// The order the shared handle walks its rows in: its current index, then the order they were added.
-QString walkOrder(const RecordHandle &handle)
-{
-    QStringList terms;
-    if (const IndexDef *index = handle.table()->index(handle.index())) {
-        for (const QString &c : index->columns)
-            terms << (isTextField(handle, c) ? quoted(c) + " COLLATE NOCASE" : quoted(c));
-    }
-    terms << "_rowid_";
-    return terms.join(", ");
 }
 
 QString rowFilter(ExportStep::Rows rows, bool includeHead)
@@ -164,6 +153,24 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
         const QString term = step.trimmedKeys ? QString("trim(%1)").arg(quoted(column)) : quoted(column);
         partition << (isTextField(*handle, key) ? term + " COLLATE NOCASE" : term);
     }
+
+    if (order == "_rowid_") {
+        // Walked as added: the first row of a key is its lowest row number, the last its highest.
+        // One grouping finds both, where windows over the rows would sort them three times.
+        QStringList columns;
+        for (int i = 0; i < values.size(); ++i) {
+            const bool last = step.lastOfKey.contains(fields.at(i), Qt::CaseInsensitive);
+            columns << (last ? QString("(SELECT %1 FROM %2 AS lastRow WHERE lastRow._rowid_ = byKey.lastOfKey)")
+                                   .arg(values.at(i), source)
+                             : values.at(i));
+        }
+        exportDb.exec(QString("INSERT INTO %1 SELECT %2 FROM %3 JOIN (SELECT min(_rowid_) AS firstOfKey, "
+                              "max(_rowid_) AS lastOfKey FROM %3%4 GROUP BY %5) AS byKey "
+                              "ON %3._rowid_ = byKey.firstOfKey ORDER BY byKey.firstOfKey")
+                          .arg(target, columns.join(", "), source, where, partition.join(", ")));
+        return;
+    }
+
     QStringList inner;
     QStringList outer;
     for (int i = 0; i < values.size(); ++i) {
@@ -211,7 +218,9 @@ bool isBeingWritten(const QString &path)
 // journals. A file another copy is still writing (locked, or touched within the last minute) stays.
 void removeAbandonedExports(const QDir &dir)
 {
-    static const QRegularExpression partial(QStringLiteral(R"(^\..+\.exporting\d+(-journal)?$)"));
+    // Only the export's own names: "." + export file name + ".exporting" + number (+ "-journal").
+    static const QRegularExpression partial(QStringLiteral(R"(^\.zerv_[\w-]*\.mdb\.exporting\d+(-journal)?$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const QDateTime recent = QDateTime::currentDateTime().addSecs(-60);
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {

@@ -52,8 +52,36 @@ QStringList ModelFactory::missingTables(Database &db)
     return missing;
 }
 
+// Whether the file lacks a table, field or index of the schema, read from its schema alone.
+static bool lacksAnything(Database &db, const SchemaDef &schema)
+{
+    QSet<QString> present;
+    for (const QVariantList &row : db.rows("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'index')"))
+        present.insert(row.value(0).toString());
+    for (const TableDef &table : schema.tables) {
+        if (!present.contains(table.name.toLower()))
+            return true;
+        for (const IndexDef &index : table.indexes) {
+            if (!present.contains(table.physicalIndexName(index).toLower()))
+                return true;
+        }
+        QSet<QString> columns;
+        for (const QString &c : db.columns(table.name))
+            columns.insert(c.toLower());
+        for (const FieldDef &f : table.fields) {
+            if (f.type != FieldType::Counter && !columns.contains(f.name.toLower()))
+                return true;
+        }
+    }
+    return false;
+}
+
 void ModelFactory::upgrade(Database &db, const SchemaDef &schema)
 {
+    // A file that lacks nothing is neither written nor read through by the check below, which
+    // reads every page: on a large model that is most of the time the program takes to start.
+    if (!lacksAnything(db, schema))
+        return;
     const QString check = db.scalar("PRAGMA quick_check").toString();
     if (check != "ok")
         throw DbError(QString("\"%1\" is damaged (%2); it was left as it is.").arg(db.path(), check),

@@ -16,8 +16,9 @@ public:
     // Refuses a path that already exists. Throws DbError.
     static void createModel(const QString &path);
     static void createDatabase(const QString &path, const SchemaDef &schema);
-    // Adds missing tables, fields and indexes. A file that is not an SQLite database, is damaged or
-    // holds no model (isModel) is refused (DbError::NotADatabase) and left untouched.
+    // Adds missing tables, fields and indexes. A file that is not an SQLite database or holds no
+    // model (isModel), or is damaged where something must be added, is refused
+    // (DbError::NotADatabase) and left untouched; a file that lacks nothing is only read.
     static void upgradeModel(const QString &path);
     // Whether the database holds a model: every model, however old, has its departments table.
     // An empty file, or an SQLite database of something else, has none.

@@ -5,7 +5,9 @@
 #include "model/sessiondetail.h"
 #include "platform/busypointer.h"
 #include "platform/systeminfo.h"
+#include "platform/database.h"
 #include "platform/texttools.h"
+#include "platform/walkorder.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -31,58 +33,62 @@ void step(Database &db, const std::function<void()> &work)
     }
 }
 
-// Puts rs on the first row in index order whose key is the placeholder, rows marked deleted
-// included (an "=" seek would prefer a live one).
-bool seekFirstOf(RecordHandle &rs, const QString &keyField, const QString &placeholder)
+QString quoted(const QString &name)
 {
-    rs.seek(">=", placeholder);
-    return !rs.noMatch() && !rs.eof() && rs.text(keyField).compare(placeholder, Qt::CaseInsensitive) == 0;
+    return '"' + name + '"';
+}
+
+// The rows a sweep of one placeholder deletes, in index order: from the first row whose key is the
+// placeholder itself (as the handle's seek finds it), the rows that follow while their key, spaces
+// cut, is still the placeholder. Read straight from the table's index instead of walking the handle.
+QList<qint64> placeholderRun(Database &db, const QString &table, const QString &keyField, const QString &placeholder)
+{
+    QList<qint64> rows;
+    RawQuery run(db, QString("SELECT _rowid_, %2 FROM %1 WHERE %2 COLLATE NOCASE >= ? ORDER BY %2 COLLATE NOCASE, "
+                             "_rowid_").arg(quoted(table), quoted(keyField)));
+    run.bindText(1, placeholder);
+    if (!run.step() || run.value(1).toString().compare(placeholder, Qt::CaseInsensitive) != 0)
+        return rows;
+    do {
+        if (!trimmedEquals(run.value(1), placeholder))
+            break;
+        rows.append(run.integer(0));
+    } while (run.step());
+    return rows;
+}
+
+// Whether the table holds at least n rows, without counting them all.
+bool holdsAtLeast(Database &db, const QString &table, int n)
+{
+    return db.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(quoted(table)).arg(n)).toInt()
+        >= n;
 }
 
 // Deletes rows keyed with the placeholder while the table keeps at least `minimum` rows.
-void sweep(RecordHandle &rs, const QString &index, const QString &keyField, const QString &placeholder,
-           int minimum)
+void sweep(Database &db, RecordHandle &rs, const QString &keyField, const QString &placeholder, int minimum)
 {
-    if (rs.recordCount() < minimum)
+    const QList<qint64> run = placeholderRun(db, rs.tableName(), keyField, placeholder);
+    if (run.isEmpty())
         return;
-    rs.setIndex(index);
-    rs.moveFirst();
-    if (!seekFirstOf(rs, keyField, placeholder))
-        return;
-    while (!rs.eof() && trimmedEquals(rs.value(keyField), placeholder)) {
-        if (rs.recordCount() >= minimum)
-            rs.deleteCurrent();
-        rs.moveNext();
+    int count = rs.recordCount();
+    for (const qint64 row : run) {
+        if (count < minimum)
+            break;
+        count -= db.exec(QString("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoted(rs.tableName())), {row});
     }
 }
 
 void removePlaceholderDepartments(Database &db, RecordHandle &rs)
 {
     constexpr int minimum = 3;
-    if (rs.recordCount() < minimum)
+    if (!holdsAtLeast(db, rs.tableName(), minimum))
         return;
     step(db, [&] {
         rs.setIndex("title");
-        rs.moveFirst();
-        while (!rs.eof()) {
-            if (rs.value("dept_title").isNull())
-                rs.deleteCurrent();
-            rs.moveNext();
-        }
+        db.exec("DELETE FROM departments WHERE dept_title IS NULL");
     });
-    for (const char *placeholder : {".", "?"}) {
-        step(db, [&] {
-            rs.setIndex("title");
-            rs.moveFirst();
-            if (!seekFirstOf(rs, "dept_title", placeholder))
-                return;
-            while (!rs.eof() && trimmedEquals(rs.value("dept_title"), placeholder)) {
-                if (rs.recordCount() >= minimum)
-                    rs.deleteCurrent();
-                rs.moveNext();
-            }
-        });
-    }
+    for (const char *placeholder : {".", "?"})
+        step(db, [&] { sweep(db, rs, "dept_title", placeholder, minimum); });
     step(db, [&] { rs.moveFirst(); });
 }
 
@@ -106,38 +112,40 @@ void removePlaceholderRows(Database &db, ModelSession &s)
         {&s.rsCommittee, "committee_title", "committee_title", {".", "?"}},
     };
     for (const Sweep &sw : sweeps) {
-        for (const QString &placeholder : sw.placeholders)
-            step(db, [&] { sweep(*sw.handle, sw.index, sw.keyField, placeholder, 2); });
+        for (const QString &placeholder : sw.placeholders) {
+            step(db, [&] {
+                if (!holdsAtLeast(db, sw.handle->tableName(), 2))
+                    return;
+                sw.handle->setIndex(sw.index);
+                sweep(db, *sw.handle, sw.keyField, placeholder, 2);
+            });
+        }
     }
 }
 
-void removeBrokenOrganisationLinks(Database &db, RecordHandle &rs)
+void removeBrokenOrganisationLinks(Database &db)
 {
+    // trim() cuts spaces only, and the comparisons heed letter case.
     step(db, [&] {
-        if (rs.recordCount() < 1)
-            return;
-        rs.moveFirst();
-        while (!rs.eof()) {
-            const QVariant source = rs.value("source_entity");
-            const QVariant dest = rs.value("dest_entity");
-            if (trimmedEquals(source, ".") || trimmedEquals(dest, ".") || trimmedEquals(source, kHeadMarker)
-                || trimmedEquals(dest, kHeadMarker))
-                rs.deleteCurrent();
-            rs.moveNext();
-        }
+        db.exec(QString("DELETE FROM tblorganisationstructure WHERE trim(source_entity) = '.' OR "
+                        "trim(dest_entity) = '.' OR trim(source_entity) = '%1' OR trim(dest_entity) = '%1'")
+                    .arg(kHeadMarker));
     });
 }
 
 // A member's identifier is its department's document prefix, "/" and its own record number.
 // Only identifiers that change are written, and each committee row is rewritten at most once
 // from what it held before the tidy-up, so one member's new identifier never passes on to another.
+// The department is the one a seek on the title index finds (letter case ignored, a live row
+// before one marked deleted, then the first added), joined in one read rather than sought per member.
 void rebuildMemberIdentifiers(Database &db, ModelSession &s)
 {
     step(db, [&] {
         RecordHandle &members = s.rsMember;
         RecordHandle &depts = s.rsDepartments;
-        if (members.recordCount() < 1 || depts.recordCount() < 1)
+        if (!holdsAtLeast(db, members.tableName(), 1) || !holdsAtLeast(db, depts.tableName(), 1))
             return;
+        depts.setIndex("title");
         struct Change
         {
             qint64 rowId;
@@ -145,60 +153,51 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
         };
         QList<Change> changes;
         QHash<QString, QString> committeeIds; // old identifier -> new, first member wins
-        depts.setIndex("title");
-        members.moveFirst();
-        while (!members.eof()) {
-            const QVariant state = members.value("recstate");
-            const QVariant deptTitle = members.value("dept_title");
-            const QVariant recId = members.value("rec_id");
-            if (!state.isNull() && state.toString() != "D" && !deptTitle.isNull() && !recId.isNull()) {
-                depts.seek("=", deptTitle);
-                const QVariant prefix = depts.noMatch() ? QVariant() : depts.value("docprefix");
-                if (!depts.noMatch() && !prefix.isNull()) {
-                    const QString newId = trimSpaces(prefix.toString()) + "/" + trimSpaces(recId.toString());
-                    const QVariant stored = members.value("memberid");
-                    if (stored.isNull() || stored.toString() != newId) {
-                        changes.append({members.rowId(), newId});
-                        const QString oldId = stored.isNull() ? QString() : trimSpaces(stored.toString());
-                        if (!oldId.isEmpty() && !committeeIds.contains(oldId))
-                            committeeIds.insert(oldId, newId);
-                    }
+        {
+            // The department's prefix, an empty blob for a department without one (so that a live
+            // department without a prefix is not passed over for one marked deleted), null for no
+            // department. Both reads walk the title index in its own order: no sort per member.
+            const QString sought = "SELECT CASE WHEN d.docprefix IS NULL THEN x'' ELSE d.docprefix END FROM departments d "
+                                   "WHERE d.dept_title COLLATE NOCASE = member.dept_title %1 ORDER BY d._rowid_ LIMIT 1";
+            // A member marked deleted ("D" exactly) or without a record state or number is passed over.
+            RawQuery walk(db, QString("SELECT _rowid_, rec_id, memberid, coalesce((%1), (%2)) FROM member "
+                                      "WHERE dept_title IS NOT NULL AND recstate IS NOT NULL AND recstate <> 'D' "
+                                      "AND rec_id IS NOT NULL ORDER BY %3")
+                                  .arg(sought.arg("AND coalesce(trim(d.recstate), '') <> 'D'"), sought.arg(QString()),
+                                       walkOrder(members)));
+            while (walk.step()) {
+                const QVariant prefix = walk.value(3);
+                if (prefix.isNull() || prefix.typeId() == QMetaType::QByteArray)
+                    continue;
+                const QString newId = trimSpaces(prefix.toString()) + "/" + trimSpaces(walk.value(1).toString());
+                const QVariant stored = walk.value(2);
+                if (stored.isNull() || stored.toString() != newId) {
+                    changes.append({walk.integer(0), newId});
+                    const QString oldId = stored.isNull() ? QString() : trimSpaces(stored.toString());
+                    if (!oldId.isEmpty() && !committeeIds.contains(oldId))
+                        committeeIds.insert(oldId, newId);
                 }
             }
-            members.moveNext();
         }
 
         RecordHandle &committee = s.rsCommitteeMember;
-        if (!committeeIds.isEmpty() && committee.recordCount() > 0) {
+        if (!committeeIds.isEmpty() && holdsAtLeast(db, committee.tableName(), 1)) {
             committee.setIndex("memberid");
-            QList<std::pair<qint64, QString>> rows;
-            committee.moveFirst();
-            while (!committee.eof()) {
-                const QVariant id = committee.value("memberid");
-                if (!id.isNull()) {
-                    const auto it = committeeIds.constFind(trimSpaces(id.toString()));
-                    if (it != committeeIds.constEnd() && id.toString() != *it)
-                        rows.append({committee.rowId(), *it});
+            QList<Change> rows;
+            {
+                RawQuery walk(db, "SELECT _rowid_, memberid FROM committeemember WHERE memberid IS NOT NULL");
+                while (walk.step()) {
+                    const QString id = walk.value(1).toString();
+                    const auto it = committeeIds.constFind(trimSpaces(id));
+                    if (it != committeeIds.constEnd() && id != *it)
+                        rows.append({walk.integer(0), *it});
                 }
-                committee.moveNext();
             }
-            for (const auto &[rowId, newId] : rows) {
-                if (!committee.goToRow(rowId))
-                    continue;
-                committee.edit();
-                committee.setValue("memberid", newId);
-                committee.setValue("recstate", "E");
-                committee.update();
-            }
+            for (const Change &c : rows)
+                db.exec("UPDATE committeemember SET memberid = ?, recstate = 'E' WHERE _rowid_ = ?", {c.newId, c.rowId});
         }
-        for (const Change &c : changes) {
-            if (!members.goToRow(c.rowId))
-                continue;
-            members.edit();
-            members.setValue("memberid", c.newId);
-            members.setValue("recstate", "E");
-            members.update();
-        }
+        for (const Change &c : changes)
+            db.exec("UPDATE member SET memberid = ?, recstate = 'E' WHERE _rowid_ = ?", {c.newId, c.rowId});
     });
 }
 
@@ -236,7 +235,7 @@ void TidyUpModel(const QString &flag, const QDate &today)
         Database::Transaction all(db);
         if (flag == "True")
             removePlaceholderRows(db, s);
-        removeBrokenOrganisationLinks(db, s.rsOrganisationStructure);
+        removeBrokenOrganisationLinks(db);
         rebuildMemberIdentifiers(db, s);
         addMissingRows(db, s);
         all.commit();

@@ -146,7 +146,23 @@ static inline unsigned char noCaseFold(unsigned char c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// Eight bytes at a time while they are equal.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighs = 0x8080808080808080ULL;
+
+// Eight bytes with their ASCII capitals in lower case, as noCaseFold does one byte.
+static inline quint64 foldWord(quint64 x)
+{
+    const quint64 low = x & ~kHighs;                        // each byte's low seven bits: no carries
+    const quint64 fromA = low + 0x3f3f3f3f3f3f3f3fULL;      // bit 7 set where low >= 'A'
+    const quint64 pastZ = low + 0x2525252525252525ULL;      // bit 7 set where low > 'Z'
+    const quint64 capitals = fromA & ~pastZ & ~x & kHighs;  // and the byte is ASCII
+    return x | (capitals >> 2);
+}
+#endif
+
+// Eight bytes at a time while they are equal but for letter case: keys often share long
+// beginnings, and one written in capitals should not fall back to a byte at a time.
 int compareNoCase(void *, int leftLength, const void *left, int rightLength, const void *right)
 {
     const auto *a = static_cast<const unsigned char *>(left);
@@ -154,17 +170,18 @@ int compareNoCase(void *, int leftLength, const void *left, int rightLength, con
     const int n = std::min(leftLength, rightLength);
     int i = 0;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighs = 0x8080808080808080ULL;
     for (; i + 8 <= n; i += 8) {
         quint64 x;
         quint64 y;
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
         // A zero byte ends SQLite's comparison early. The lowest flagged byte is exact: the first
-        // that differs or is zero; the byte loop takes it from there.
+        // that differs after folding or is zero; the byte loop takes it from there.
         const quint64 zero = (x - kOnes) & ~x & kHighs;
-        const quint64 stop = (x ^ y) | zero;
+        quint64 stop = x ^ y;
+        if (stop)
+            stop = foldWord(x) ^ foldWord(y);
+        stop |= zero;
         if (stop) {
             i += qCountTrailingZeroBits(stop) / 8;
             break;

@@ -8,6 +8,12 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace zerv;
 using zerv::test::ExportTest;
 
@@ -224,6 +230,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Sales|~|one", "Sales|Buying|three"}}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
+// Where a link table's shared handle stands on an index, the first row of a key is the first in
+// that index's order, the last gives the texts of the last, and rows are written in that order.
+TEST_F(ExportTest, LinksWalkTheIndexTheirHandleStandsOn)
+{
+    add("dept_process", {{"dept_title", "Sales"}, {"parent_process", "Global"}, {"process_name", "Ship"}, {"coord_x", 1}});
+    add("dept_process", {{"dept_title", "Sales"}, {"parent_process", "Global"}, {"process_name", "Pack"}, {"coord_x", 2}});
+    add("dept_process", {{"dept_title", "SALES"}, {"parent_process", "GLOBAL"}, {"process_name", "pack"}, {"coord_x", 3}});
+    add("kpi_link", {{"parent_kpi", "Margin"}, {"child_kpi", "Cost"}, {"remarks", "first"}});
+    add("kpi_link", {{"parent_kpi", "Cost"}, {"child_kpi", "Price"}, {"remarks", "only"}});
+    add("kpi_link", {{"parent_kpi", "margin"}, {"child_kpi", "COST"}, {"remarks", "last"}});
+    session().rsDeptProcess.setIndex("process_name");
+    session().rsKPILink.setIndex("parent_kpi");
+    const QString file = exportNow();
+    EXPECT_EQ(rowsOf(file, "dept_process", {"process_name", "coord_x"}), (QStringList{"Pack|2", "Ship|1"}));
+    EXPECT_EQ(rowsOf(file, "kpi_link", {"parent_kpi", "child_kpi", "remarks"}),
+              (QStringList{"Cost|Price|only", "Margin|Cost|last"}));
+}
+
 TEST_F(ExportTest, HeadRuleAndDiagramPlaces)
 {
     const QStringList fields{"dept_title", "intent_loc_y", "intent_loc_x"};
@@ -279,6 +303,8 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
     makeFile(".zerv_5512202614.mdb.exporting1", false);        // still being written: fresh
     makeFile("zerv_1112202614.mdb", true);                    // a finished export
     makeFile(".keep.exporting", true);                        // not of the export's naming
+    makeFile(".other.mdb.exporting1", true);
+    makeFile("zerv_1712202614.mdb.exporting1", true);
     // One another copy holds open in a transaction stays, however old.
     const QString held = dir.filePath(".zerv_7712202614.mdb.exporting2");
     {
@@ -292,10 +318,46 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
 
     const QString exported = exportNow(false, "zerv_2012202614.mdb");
     writer.exec("ROLLBACK");
-    EXPECT_EQ(exportFolderFiles(), (QStringList{".keep.exporting", ".zerv_5512202614.mdb.exporting1",
+    EXPECT_EQ(exportFolderFiles(), (QStringList{".keep.exporting", ".other.mdb.exporting1",
+                                                ".zerv_5512202614.mdb.exporting1",
                                                 ".zerv_7712202614.mdb.exporting2", "zerv_1112202614.mdb",
-                                                "zerv_2012202614.mdb"}));
+                                                "zerv_1712202614.mdb.exporting1", "zerv_2012202614.mdb"}));
     EXPECT_EQ(rowsOf(exported, "departments", {"dept_title"}), QStringList{"Sales"});
+}
+
+// A writer killed in the middle of its transaction leaves the file and its hot journal; once
+// they have lain a while, the next export takes both away.
+TEST_F(ExportTest, AnExportRemovesWhatAWriterKilledMidwayLeft)
+{
+    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    const QDir dir(ModelExport::exportFolder());
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    const QString partial = dir.filePath(".zerv_1712202614.mdb.exporting1");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(partial.toUtf8().constData(), &db);
+        // A small cache spills to the file before the commit: the journal holds the pages' old state.
+        sqlite3_exec(db, "PRAGMA cache_size=8; CREATE TABLE t (x); BEGIN; "
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                         "INSERT INTO t SELECT randomblob(100) FROM n;",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(exportFolderFiles(), (QStringList{".zerv_1712202614.mdb.exporting1",
+                                                ".zerv_1712202614.mdb.exporting1-journal"}));
+    for (const QString &name : exportFolderFiles()) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+
+    exportNow(false, "zerv_2012202614.mdb");
+    EXPECT_EQ(exportFolderFiles(), QStringList{"zerv_2012202614.mdb"});
 }
 
 TEST_F(ExportTest, KpisWalkInNameOrderAndStayOnIt)

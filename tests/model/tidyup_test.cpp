@@ -55,6 +55,16 @@ TEST_F(TidyUpTest, PlaceholderRowsGoWhileTheTableKeepsItsMinimum)
         {"process", "process_name", {".", "."}, "True", {"."}},
         {"process", "process_name", {".", "?"}, "True", {"?"}},
         {"process", "process_name", {" . ", "Make"}, "True", {" . ", "Make"}}, // the seek wants the bare "."
+        {"process", "process_name", {". ", "Make"}, "True", {". ", "Make"}},
+        // from the bare "." on, rows go in index order while their trimmed key is the placeholder
+        {"process", "process_name", {". ", ".", "Make"}, "True", {"Make"}},
+        {"process", "process_name", {".", ".\t", ". ", "Make"}, "True", {".\t", ". ", "Make"}},
+        // index order, not the order rows were added, decides which placeholder stays
+        {"process", "process_name", {". ", "."}, "True", {". "}},
+        {"departments", "dept_title", {".  ", ". ", ".", "Sales"}, "True", {".  ", "Sales"}},
+        // only an empty (Null) title goes without a minimum; an empty text is a title
+        {"departments", "dept_title", {null, null, ".", "Sales"}, "True", {".", "Sales"}},
+        {"departments", "dept_title", {"", "Sales", "Buying"}, "True", {"", "Buying", "Sales"}},
         {"objectives", "objective_name", {"?", "Grow"}, "True", {"Grow"}},
         {"kpis", "Name", {".", "Sales volume"}, "True", {"Sales volume"}},
         {"zerv", "Name", {"?", "Sales volume"}, "True", {"Sales volume"}},
@@ -132,6 +142,44 @@ TEST_F(TidyUpTest, MemberIdentifiersAreRebuiltOnlyWhereTheyChange)
     TidyUpModel("True", QDate(2024, 3, 15));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM member WHERE recstate = 'E'").toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM committeemember WHERE recstate = 'E'").toInt(), 0);
+}
+
+// The department is the one the title seek finds: letter case ignored, blanks not, a live row
+// before one marked deleted, then the first added; and the first member of an old identifier
+// carries its committee rows.
+TEST_F(TidyUpTest, MemberIdentifiersFollowTheDepartmentTheSeekFinds)
+{
+    openNewModel();
+    db().exec("INSERT INTO departments (dept_title, docprefix, recstate) VALUES ('Sales', 'OLD', 'D'), "
+              "('SALES', 'NEW', 'A'), ('Buying', 'B1', '.'), ('buying', 'B2', '.'), ('Stores', '', 'A'), "
+              "('Padded ', 'PAD', 'A'), ('Held', 'H', ' D '), ('TWIN', 'TW', 'D'), ('Twin', NULL, 'A')");
+    const QList<QVariantList> members = {
+        // rec_id, dept_title, memberid, recstate
+        {1, "sales", " M1 ", "A"},
+        {2, "Buying", "SAME", "A"},  // first of the old identifier
+        {3, "SALES", "SAME", "A"},
+        {4, "Sales ", "KEEP", "A"},  // no department of that title
+        {5, "Padded", "KEEP", "A"},
+        {6, "Stores", "M6", "A"},    // an empty prefix is a prefix
+        {7, "Buying", "M7", "d"},    // only "D" marks a member deleted
+        {8, "Buying", "M8", " D"},
+        {9, "Buying", "B1/9", " "},  // already right
+        {10, "held", "M10", "A"},    // a department marked deleted is found when it is the only one
+        {11, "twin", "KEEP", "A"},   // the live department, without a prefix
+    };
+    for (const QVariantList &m : members)
+        db().exec("INSERT INTO member (rec_id, dept_title, memberid, recstate) VALUES (?, ?, ?, ?)", m);
+    db().exec("INSERT INTO committeemember (committee_title, memberid, recstate) VALUES "
+              "('Board', 'SAME', '.'), ('Audit', ' SAME ', '.'), ('Board', 'M1', '.'), ('Board', 'm7', '.')");
+
+    TidyUpModel("True", QDate(2024, 3, 15));
+
+    EXPECT_EQ(column("SELECT rec_id || ':' || memberid || ':' || recstate FROM member ORDER BY rec_id"),
+              (QStringList{"1:NEW/1:E", "2:B1/2:E", "3:NEW/3:E", "4:KEEP:A", "5:KEEP:A", "6:/6:E", "7:B1/7:E",
+                           "8:B1/8:E", "9:B1/9: ", "10:H/10:E", "11:KEEP:A"}));
+    EXPECT_EQ(column("SELECT committee_title || ':' || memberid || ':' || recstate FROM committeemember "
+                     "ORDER BY rowid"),
+              (QStringList{"Board:B1/2:E", "Audit:B1/2:E", "Board:NEW/1:E", "Board:m7:."}));
 }
 
 TEST_F(TidyUpTest, MissingDefaultRowsAreAddedOnce)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 
@@ -99,6 +100,8 @@ TEST(NoCaseCollation, OrdersAsSqlitesOwn)
         {"Value of Orders Delivered On-Time 24", "VALUE OF ORDERS DELIVERED ON-TIME 25"},
         {"Value of Orders Delivered On-Time 24", "Value of Orders Delivered On-Time 2"},
         {"abcdefgh", "abcdefgH"},
+        {"aBcDeFgHiJkLmNoPqRsTuVwXyZ@[", "AbCdEfGhIjKlMnOpQrStUvWxYz`{"},  // capitals beside @ [ ` {
+        {"Value Of Orders Delivered", "vALUE oF oRDERS dELIVERED"},
         {"abcdefghij", "abcdefgh"},
         {"@", "`"},
         {"[", "a"},
@@ -117,10 +120,21 @@ TEST(NoCaseCollation, OrdersAsSqlitesOwn)
     std::mt19937 random(20261217);
     const std::string stem = "Average Cost of Invoices Disputed (Rolling";
     int differences = 0;
-    for (int i = 0; i < 20000 && differences < 5; ++i) {
+    for (int i = 0; i < 40000 && differences < 5; ++i) {
         const std::string a = randomText(random, stem);
-        const std::string b = randomText(random, stem);
-        if (ours(a, b) != sqlite.order(a, b)) {
+        std::string b = randomText(random, stem);
+        if (i % 2) {
+            // The same text with letters in the other case and perhaps one byte changed: equal but
+            // for case over whole runs of eight bytes, then a difference anywhere.
+            b = a;
+            for (char &c : b) {
+                if (std::isalpha(static_cast<unsigned char>(c)) && random() % 2)
+                    c = char(c ^ 0x20);
+            }
+            if (!b.empty() && random() % 2)
+                b[random() % b.size()] = "aZ[`@{\x80\0"[random() % 8];
+        }
+        if (ours(a, b) != sqlite.order(a, b) || ours(b, a) != sqlite.order(b, a)) {
             ++differences;
             ADD_FAILURE() << "'" << a << "' / '" << b << "'";
         }
