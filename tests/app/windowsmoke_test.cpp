@@ -15,9 +15,11 @@
 #include "platform/recordhandle.h"
 #include "standin_window.h"
 #include "support/samplewindowfixture.h"
+#include "support/undermouse.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -25,7 +27,9 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 
@@ -288,6 +292,29 @@ void checkContentFits(const OpenedWindow &o)
     }
 }
 
+// Every control a user clicks or types into, on every page of the tab controls, is what the mouse
+// meets at its centre; each page is turned by a click on its tab.
+void checkControlsTakeTheMouse(const OpenedWindow &o)
+{
+    EXPECT_EQ(controlsCoveredFromTheMouse(o.window), QStringList());
+    for (QTabWidget *tabs : o.window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int shown = tabs->currentIndex();
+        QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            clickInWindow(bar->window(), bar->mapTo(bar->window(), bar->tabRect(i).center()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(tabs->currentIndex(), i) << "a click on tab " << qPrintable(tabs->tabText(i));
+            EXPECT_EQ(controlsCoveredFromTheMouse(tabs->widget(i)), QStringList())
+                << "tab " << qPrintable(tabs->tabText(i));
+        }
+        tabs->setCurrentIndex(shown);
+    }
+}
+
 void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages &msgs)
 {
     checkShownAndActive(o, area);
@@ -424,6 +451,7 @@ struct WindowSmoke : SampleWindowFixture, ::testing::WithParamInterface<int>
 
 TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 {
+    window->resize(1600, 1000); // room for the largest window: what the mouse meets lies in sight
     const QStringList items = windowItems();
     ASSERT_FALSE(items.isEmpty());
     for (const QString &item : items) {
@@ -458,6 +486,7 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
         checkAsOpened(o, area, msgs);
         // Turning to a tab may tell the user what it needs (a module): not what is checked here.
         checkContentFits(o);
+        checkControlsTakeTheMouse(o);
         msgs.clear();
         checkButtonsStayPut(o);
 
@@ -708,6 +737,57 @@ TEST_F(WindowSmokeTable, FixedWindowsHaveNoMinimiseOrMaximise)
     }
 }
 
+
+// Maintain Current Model, opened by its menu command: every option ticks where the user clicks it,
+// on its box and on its caption, and stands inside its group's frame; a Commit clicked after
+// ticking Export data exports.
+TEST_F(WindowSmokeTable, MaintainModelOptionsTickWhereTheUserClicksThem)
+{
+    window->resize(1600, 1000);
+    msgs.setDefaultAnswer(AnswerYes);
+    menus->action("mnuMaintainModel")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    QWidget *maintain = area->activeSubWindow()->widget();
+    ASSERT_EQ(maintain->objectName(), "frmExportChanges");
+    const QList<std::pair<const char *, QStringList>> groups = {
+        {"Shape1", {"chkExportData", "chkIncludeHead"}},
+        {"Shape2", {"chkDeleteRecords", "chkRecalRecords", "chkResetFlags", "chkAudit", "chkCompact"}}};
+    for (const auto &[frameName, boxes] : groups) {
+        auto *frame = maintain->findChild<QWidget *>(frameName);
+        ASSERT_NE(frame, nullptr);
+        for (const QString &name : boxes) {
+            SCOPED_TRACE(qPrintable(name));
+            auto *box = maintain->findChild<QCheckBox *>(name);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(frame->geometry().adjusted(1, 1, -1, -1).contains(box->geometry())) << "out of " << frameName;
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            const QPoint text(caption.left() + box->fontMetrics().horizontalAdvance(box->text()) / 2,
+                              caption.center().y());
+            bool ticked = false;
+            for (const QPoint &point : {mark.center(), text}) {
+                const QPoint at = box->mapTo(window.get(), point);
+                EXPECT_EQ(window->childAt(at), box) << "at " << at.x() << "," << at.y();
+                clickInWindow(window.get(), at);
+                ticked = !ticked;
+                EXPECT_EQ(box->isChecked(), ticked) << "a click at " << at.x() << "," << at.y();
+            }
+        }
+    }
+    const auto click = [this, maintain](const char *name) {
+        auto *control = maintain->findChild<QWidget *>(name);
+        clickInWindow(window.get(), control->mapTo(window.get(), control->rect().center()));
+    };
+    click("chkExportData");
+    click("cmdAdd");
+    const QString file = Settings::value("Data", "MostRecentExport");
+    EXPECT_TRUE(QFile::exists(file)) << qPrintable(file);
+    EXPECT_EQ(msgs.lastText(), "Your exported data has been stored in: " + file);
+}
 
 // The link and decision windows that the pads open with the keys of what was clicked take those
 // keys as the registered windows they are (the pads' own tests use stand-ins).
