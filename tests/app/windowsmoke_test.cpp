@@ -9,6 +9,7 @@
 #include "forms/recordwindow.h"
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
+#include "model/modelfactory.h"
 #include "model/selection.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
@@ -509,6 +510,45 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
+
+// A new, empty model behind the main window.
+struct EmptyModelWindows : SampleWindowFixture
+{
+    void openModel() override
+    {
+        const QString path = folder.filePath("zerv_Empty.mdb");
+        ModelFactory::createModel(path);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+    }
+};
+
+// On a new, empty model too, every window of the menu bar that opens takes the mouse at each of its
+// controls, on every tab.
+TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
+{
+    window->resize(1600, 1000);
+    int checked = 0;
+    for (const MenuCoverageLine &line : menuCoverage(*menus)) {
+        const Special *special = specialFor(line.name);
+        if (line.coverage != WindowRegistry::Coverage::Window || !popupOf(line.name).isEmpty()
+            || (special && (special->module || special->ownWindow || !special->setting.first.isEmpty())))
+            continue;
+        SCOPED_TRACE(qPrintable(line.name));
+        menus->showModelMenus();
+        const int before = area->subWindowList().size();
+        menus->action(line.name)->trigger();
+        QCoreApplication::processEvents();
+        if (area->subWindowList().size() == before + 1) {
+            QMdiSubWindow *frame = area->subWindowList().last();
+            checkControlsTakeTheMouse({line.name, frame->widget(), frame, special});
+            ++checked;
+        }
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(checked, 40); // all but a pad that needs a resource to show
+}
 
 using WindowSmokeTable = SampleWindowFixture;
 
