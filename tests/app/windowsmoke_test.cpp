@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTabWidget>
 
+#include <functional>
 #include <optional>
 
 using namespace zerv;
@@ -274,46 +275,47 @@ QStringList cutContent(QWidget *window)
     return cut;
 }
 
-// Every page of every tab control, each as the user turns to it.
-void checkContentFits(const OpenedWindow &o)
+// Checks the window as it opened, then every page of every tab control as turn turns to it.
+void checkEveryPage(QWidget *window, const std::function<void(QTabWidget *, int)> &turn,
+                    const std::function<void(QWidget *, const QString &)> &check)
 {
-    EXPECT_EQ(cutContent(o.window), QStringList());
-    for (QTabWidget *tabs : o.window->findChildren<QTabWidget *>()) {
+    check(window, QString());
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         if (!tabs->isVisible())
             continue;
         const int shown = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
                 continue;
-            tabs->setCurrentIndex(i);
+            turn(tabs, i);
             QCoreApplication::processEvents();
-            EXPECT_EQ(cutContent(tabs->widget(i)), QStringList()) << "tab " << qPrintable(tabs->tabText(i));
+            check(tabs->widget(i), "tab " + tabs->tabText(i));
         }
         tabs->setCurrentIndex(shown);
     }
+}
+
+void checkContentFits(const OpenedWindow &o)
+{
+    checkEveryPage(
+        o.window, [](QTabWidget *tabs, int i) { tabs->setCurrentIndex(i); },
+        [](QWidget *page, const QString &where) {
+            EXPECT_EQ(cutContent(page), QStringList()) << qPrintable(where);
+        });
 }
 
 // Every control a user clicks or types into, on every page of the tab controls, is what the mouse
 // meets at its centre; each page is turned by a click on its tab.
 void checkControlsTakeTheMouse(const OpenedWindow &o)
 {
-    EXPECT_EQ(controlsCoveredFromTheMouse(o.window), QStringList());
-    for (QTabWidget *tabs : o.window->findChildren<QTabWidget *>()) {
-        if (!tabs->isVisible())
-            continue;
-        const int shown = tabs->currentIndex();
+    const auto click = [](QTabWidget *tabs, int i) {
         QTabBar *bar = tabs->tabBar();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-                continue;
-            clickInWindow(bar->window(), bar->mapTo(bar->window(), bar->tabRect(i).center()));
-            QCoreApplication::processEvents();
-            EXPECT_EQ(tabs->currentIndex(), i) << "a click on tab " << qPrintable(tabs->tabText(i));
-            EXPECT_EQ(controlsCoveredFromTheMouse(tabs->widget(i)), QStringList())
-                << "tab " << qPrintable(tabs->tabText(i));
-        }
-        tabs->setCurrentIndex(shown);
-    }
+        clickInWindow(bar->window(), bar->mapTo(bar->window(), bar->tabRect(i).center()));
+        EXPECT_EQ(tabs->currentIndex(), i) << "a click on tab " << qPrintable(tabs->tabText(i));
+    };
+    checkEveryPage(o.window, click, [](QWidget *page, const QString &where) {
+        EXPECT_EQ(controlsCoveredFromTheMouse(page), QStringList()) << qPrintable(where);
+    });
 }
 
 void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages &msgs)
