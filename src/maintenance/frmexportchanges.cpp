@@ -115,7 +115,7 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     cmdAdd = makeButton("cmdAdd", "Commit", this);
     cmdQuit = makeButton("cmdQuit", "&Quit", this);
 
-    // A fixed window: every control at its place, the frames behind their boxes and titles.
+    // A fixed window: every control at its place (the options on load, in the screen font).
     place(cmdReset, 120, 3000, 975, 375);
     place(cmdAdd, 3735, 3000, 975, 375);
     place(cmdQuit, 7320, 3000, 975, 375);

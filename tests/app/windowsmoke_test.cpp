@@ -786,6 +786,7 @@ TEST_F(WindowSmokeTable, FixedWindowsHaveNoMinimiseOrMaximise)
 TEST_F(WindowSmokeTable, MaintainModelOptionsTickWhereTheUserClicksThem)
 {
     window->resize(1600, 1000);
+    const TestProgramFolder program(folder.filePath("program")); // the export goes beside the program
     msgs.setDefaultAnswer(AnswerYes);
     menus->action("mnuMaintainModel")->trigger();
     QCoreApplication::processEvents();
@@ -827,7 +828,7 @@ TEST_F(WindowSmokeTable, MaintainModelOptionsTickWhereTheUserClicksThem)
     click("chkExportData");
     click("cmdAdd");
     const QString file = Settings::value("Data", "MostRecentExport");
-    EXPECT_TRUE(QFile::exists(file)) << qPrintable(file);
+    EXPECT_TRUE(file.startsWith(program.path()) && QFile::exists(file)) << qPrintable(file);
     EXPECT_EQ(msgs.lastText(), "Your exported data has been stored in: " + file);
 }
 
