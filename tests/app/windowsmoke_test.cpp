@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyleOptionButton>
@@ -512,6 +513,37 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
+
+// The mouse check meets what the user meets: a frame laid over a button, and over a box that lets
+// the mouse through only while its record is browsed; with the frame beneath them both take the
+// click, which reaches neither button nor box.
+TEST(UnderTheMouse, FindsTheControlsAFrameCovers)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QPushButton("Go", &window);
+    button->setObjectName("cmdGo");
+    button->setGeometry(10, 10, 80, 30);
+    auto *box = new QCheckBox("Tick", &window);
+    box->setObjectName("chkTick");
+    box->setGeometry(10, 50, 80, 30);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *cover = new QFrame(&window);
+    cover->setObjectName("fraCover");
+    cover->setGeometry(0, 0, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool clicked = false;
+    QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
+    const QStringList covered = controlsCoveredFromTheMouse(&window);
+    ASSERT_EQ(covered.size(), 2) << qPrintable(covered.join("; "));
+    EXPECT_TRUE(covered.at(0).contains("fraCover") && covered.at(1).contains("fraCover"));
+    cover->lower();
+    EXPECT_EQ(controlsCoveredFromTheMouse(&window), QStringList());
+    EXPECT_FALSE(clicked);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
 
 // A new, empty model behind the main window.
 struct EmptyModelWindows : SampleWindowFixture
