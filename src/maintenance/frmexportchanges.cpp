@@ -44,12 +44,15 @@ QCheckBox *option(const char *name, const QString &caption, QWidget *parent)
     return box;
 }
 
-// The frame drawn around a group of option boxes (the boxes stand on the window, over it).
+// The frame drawn around a group of option boxes: only a drawing, beneath the boxes and letting
+// the mouse through to them (a click inside it but beside the boxes meets the window).
 QFrame *optionFrame(const char *frameName, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(frameName);
     frame->setFrameShape(QFrame::Box);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->lower();
     return frame;
 }
 
@@ -112,19 +115,7 @@ frmExportChanges::frmExportChanges(QWidget *parent)
     cmdAdd = makeButton("cmdAdd", "Commit", this);
     cmdQuit = makeButton("cmdQuit", "&Quit", this);
 
-    // A fixed window: every control at its place, the frames behind their boxes and titles.
-    placeInfoLabels();
-    place(Shape1, 420, 840, 3375, 1095);
-    place(Label1, 660, 720, 1215, 255);
-    place(chkExportData, 1440, 1080);
-    place(chkIncludeHead, 960, 1440);
-    place(Shape2, 4620, 840, 3375, 2055);
-    place(Label2, 4800, 720, 1695, 255);
-    int top = 1080;
-    for (QCheckBox *box : {chkDeleteRecords, chkRecalRecords, chkResetFlags, chkAudit, chkCompact}) {
-        place(box, 5160, top);
-        top += 360;
-    }
+    // A fixed window: every control at its place (the options on load, in the screen font).
     place(cmdReset, 120, 3000, 975, 375);
     place(cmdAdd, 3735, 3000, 975, 375);
     place(cmdQuit, 7320, 3000, 975, 375);
@@ -154,7 +145,36 @@ void frmExportChanges::Form_Load()
     lblModel->setText(lblModel->text() + ": " + breakablePath(trimSpaces(session().strModelPath)));
     lblAuditClear->setText(MaintainModelRun::auditClearedText());
     placeInfoLabels();
+    placeOptions(); // the screen font and translated captions set the boxes' widths
     chkIncludeHead->setEnabled(true);
+}
+
+void frmExportChanges::placeOptions()
+{
+    place(Shape1, 420, 840, 3375, 1095);
+    place(Label1, 660, 720, 1215, 255);
+    place(chkExportData, 1440, 1080);
+    place(chkIncludeHead, 960, 1440);
+    place(Shape2, 4620, 840, 3375, 2055);
+    place(Label2, 4800, 720, 1695, 255);
+    int top = 1080;
+    for (QCheckBox *box : {chkDeleteRecords, chkRecalRecords, chkResetFlags, chkAudit, chkCompact}) {
+        place(box, 5160, top);
+        top += 360;
+    }
+    // A caption wider than its frame's design widens the frame towards the window's edge, as far
+    // as the buttons reach, so that every option stands inside its frame.
+    const int gap = twipsToPixels(120);
+    const int edge = cmdQuit->geometry().right();
+    for (QFrame *frame : {Shape1, Shape2}) {
+        QRect r = frame->geometry();
+        for (QCheckBox *box : findChildren<QCheckBox *>()) {
+            if (r.intersects(box->geometry()))
+                r.setRight(qMax(r.right(), box->geometry().right() + gap));
+        }
+        r.setRight(qMin(r.right(), frame == Shape1 ? Shape2->x() - gap : edge));
+        frame->setGeometry(r);
+    }
 }
 
 void frmExportChanges::placeInfoLabels()

@@ -52,6 +52,8 @@ private:
     void cmdReset_Click();
     // The three information labels at their places, as tall as their texts need.
     void placeInfoLabels();
+    // The two frames with their titles and option boxes.
+    void placeOptions();
 };
 
 } // namespace zerv

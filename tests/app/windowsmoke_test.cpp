@@ -9,29 +9,36 @@
 #include "forms/recordwindow.h"
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
+#include "model/modelfactory.h"
 #include "model/selection.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
 #include "standin_window.h"
 #include "support/samplewindowfixture.h"
+#include "support/undermouse.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 
 using namespace zerv;
@@ -272,23 +279,47 @@ QStringList cutContent(QWidget *window)
     return cut;
 }
 
-// Every page of every tab control, each as the user turns to it.
-void checkContentFits(const OpenedWindow &o)
+// Checks the window as it opened, then every page of every tab control as turn turns to it.
+void checkEveryPage(QWidget *window, const std::function<void(QTabWidget *, int)> &turn,
+                    const std::function<void(QWidget *, const QString &)> &check)
 {
-    EXPECT_EQ(cutContent(o.window), QStringList());
-    for (QTabWidget *tabs : o.window->findChildren<QTabWidget *>()) {
+    check(window, QString());
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         if (!tabs->isVisible())
             continue;
         const int shown = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
                 continue;
-            tabs->setCurrentIndex(i);
+            turn(tabs, i);
             QCoreApplication::processEvents();
-            EXPECT_EQ(cutContent(tabs->widget(i)), QStringList()) << "tab " << qPrintable(tabs->tabText(i));
+            check(tabs->widget(i), "tab " + tabs->tabText(i));
         }
         tabs->setCurrentIndex(shown);
     }
+}
+
+void checkContentFits(const OpenedWindow &o)
+{
+    checkEveryPage(
+        o.window, [](QTabWidget *tabs, int i) { tabs->setCurrentIndex(i); },
+        [](QWidget *page, const QString &where) {
+            EXPECT_EQ(cutContent(page), QStringList()) << qPrintable(where);
+        });
+}
+
+// Every control a user clicks or types into, on every page of the tab controls, is what the mouse
+// meets at its centre; each page is turned by a click on its tab.
+void checkControlsTakeTheMouse(const OpenedWindow &o)
+{
+    const auto click = [](QTabWidget *tabs, int i) {
+        QTabBar *bar = tabs->tabBar();
+        clickInWindow(bar->window(), bar->mapTo(bar->window(), bar->tabRect(i).center()));
+        EXPECT_EQ(tabs->currentIndex(), i) << "a click on tab " << qPrintable(tabs->tabText(i));
+    };
+    checkEveryPage(o.window, click, [](QWidget *page, const QString &where) {
+        EXPECT_EQ(controlsCoveredFromTheMouse(page), QStringList()) << qPrintable(where);
+    });
 }
 
 void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages &msgs)
@@ -427,6 +458,7 @@ struct WindowSmoke : SampleWindowFixture, ::testing::WithParamInterface<int>
 
 TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 {
+    window->resize(1600, 1000); // room for the largest window: what the mouse meets lies in sight
     const QStringList items = windowItems();
     ASSERT_FALSE(items.isEmpty());
     for (const QString &item : items) {
@@ -461,6 +493,7 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
         checkAsOpened(o, area, msgs);
         // Turning to a tab may tell the user what it needs (a module): not what is checked here.
         checkContentFits(o);
+        checkControlsTakeTheMouse(o);
         msgs.clear();
         checkButtonsStayPut(o);
 
@@ -483,6 +516,76 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
+
+// The mouse check meets what the user meets: a frame laid over a button, and over a box that lets
+// the mouse through only while its record is browsed; with the frame beneath them both take the
+// click, which reaches neither button nor box.
+TEST(UnderTheMouse, FindsTheControlsAFrameCovers)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QPushButton("Go", &window);
+    button->setObjectName("cmdGo");
+    button->setGeometry(10, 10, 80, 30);
+    auto *box = new QCheckBox("Tick", &window);
+    box->setObjectName("chkTick");
+    box->setGeometry(10, 50, 80, 30);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *cover = new QFrame(&window);
+    cover->setObjectName("fraCover");
+    cover->setGeometry(0, 0, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool clicked = false;
+    QObject::connect(button, &QPushButton::clicked, [&clicked] { clicked = true; });
+    const QStringList covered = controlsCoveredFromTheMouse(&window);
+    ASSERT_EQ(covered.size(), 2) << qPrintable(covered.join("; "));
+    EXPECT_TRUE(covered.at(0).contains("fraCover") && covered.at(1).contains("fraCover"));
+    cover->lower();
+    EXPECT_EQ(controlsCoveredFromTheMouse(&window), QStringList());
+    EXPECT_FALSE(clicked);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// A new, empty model behind the main window.
+struct EmptyModelWindows : SampleWindowFixture
+{
+    void openModel() override
+    {
+        const QString path = folder.filePath("zerv_Empty.mdb");
+        ModelFactory::createModel(path);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+    }
+};
+
+// On a new, empty model too, every window of the menu bar that opens takes the mouse at each of its
+// controls, on every tab.
+TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
+{
+    window->resize(1600, 1000);
+    int checked = 0;
+    for (const MenuCoverageLine &line : menuCoverage(*menus)) {
+        const Special *special = specialFor(line.name);
+        if (line.coverage != WindowRegistry::Coverage::Window || !popupOf(line.name).isEmpty()
+            || (special && (special->module || special->ownWindow || !special->setting.first.isEmpty())))
+            continue;
+        SCOPED_TRACE(qPrintable(line.name));
+        menus->showModelMenus();
+        const int before = area->subWindowList().size();
+        menus->action(line.name)->trigger();
+        QCoreApplication::processEvents();
+        if (area->subWindowList().size() == before + 1) {
+            QMdiSubWindow *frame = area->subWindowList().last();
+            checkControlsTakeTheMouse({line.name, frame->widget(), frame, special});
+            ++checked;
+        }
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(checked, 40); // all but a pad that needs a resource to show
+}
 
 using WindowSmokeTable = SampleWindowFixture;
 
@@ -716,6 +819,58 @@ TEST_F(WindowSmokeTable, FixedWindowsHaveNoMinimiseOrMaximise)
     }
 }
 
+
+// Maintain Current Model, opened by its menu command: every option ticks where the user clicks it,
+// on its box and on its caption, and stands inside its group's frame; a Commit clicked after
+// ticking Export data exports.
+TEST_F(WindowSmokeTable, MaintainModelOptionsTickWhereTheUserClicksThem)
+{
+    window->resize(1600, 1000);
+    const TestProgramFolder program(folder.filePath("program")); // the export goes beside the program
+    msgs.setDefaultAnswer(AnswerYes);
+    menus->action("mnuMaintainModel")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    QWidget *maintain = area->activeSubWindow()->widget();
+    ASSERT_EQ(maintain->objectName(), "frmExportChanges");
+    const QList<std::pair<const char *, QStringList>> groups = {
+        {"Shape1", {"chkExportData", "chkIncludeHead"}},
+        {"Shape2", {"chkDeleteRecords", "chkRecalRecords", "chkResetFlags", "chkAudit", "chkCompact"}}};
+    for (const auto &[frameName, boxes] : groups) {
+        auto *frame = maintain->findChild<QWidget *>(frameName);
+        ASSERT_NE(frame, nullptr);
+        for (const QString &name : boxes) {
+            SCOPED_TRACE(qPrintable(name));
+            auto *box = maintain->findChild<QCheckBox *>(name);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(frame->geometry().adjusted(1, 1, -1, -1).contains(box->geometry())) << "out of " << frameName;
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            const QPoint text(caption.left() + box->fontMetrics().horizontalAdvance(box->text()) / 2,
+                              caption.center().y());
+            bool ticked = false;
+            for (const QPoint &point : {mark.center(), text}) {
+                const QPoint at = box->mapTo(window.get(), point);
+                EXPECT_EQ(window->childAt(at), box) << "at " << at.x() << "," << at.y();
+                clickInWindow(window.get(), at);
+                ticked = !ticked;
+                EXPECT_EQ(box->isChecked(), ticked) << "a click at " << at.x() << "," << at.y();
+            }
+        }
+    }
+    const auto click = [this, maintain](const char *name) {
+        auto *control = maintain->findChild<QWidget *>(name);
+        clickInWindow(window.get(), control->mapTo(window.get(), control->rect().center()));
+    };
+    click("chkExportData");
+    click("cmdAdd");
+    const QString file = Settings::value("Data", "MostRecentExport");
+    EXPECT_TRUE(file.startsWith(program.path()) && QFile::exists(file)) << qPrintable(file);
+    EXPECT_EQ(msgs.lastText(), "Your exported data has been stored in: " + file);
+}
 
 // The link and decision windows that the pads open with the keys of what was clicked take those
 // keys as the registered windows they are (the pads' own tests use stand-ins).

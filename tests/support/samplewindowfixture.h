@@ -24,7 +24,7 @@ struct SampleWindowFixture : ::testing::Test
 {
     void SetUp() override
     {
-        openSampleModelCopy(folder);
+        openModel();
         WindowRegistry::reset();
         window = std::make_unique<frmZervMDI>();
         window->buildMenus();
@@ -39,6 +39,8 @@ struct SampleWindowFixture : ::testing::Test
         window.reset();
         session().closeDatabase();
     }
+    // The model behind the main window; a fixture may open another.
+    virtual void openModel() { openSampleModelCopy(folder); }
     template <typename W>
     W *child()
     {
