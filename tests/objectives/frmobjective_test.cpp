@@ -195,8 +195,9 @@ TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
     // Activation does not end an edit in progress.
     ASSERT_TRUE(a->editRecord());
     a->txtObjectiveDesc->setText("typed");
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(a, &activate);
+    area->setActiveSubWindow(frameOf(b));
+    clickTitleBar(frameOf(a));
+    EXPECT_EQ(area->activeSubWindow(), frameOf(a));
     EXPECT_TRUE(a->isEditing());
     EXPECT_EQ(a->txtObjectiveDesc->text(), "typed");
 }

@@ -54,8 +54,10 @@ TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
     w->print();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     CatalogueReportJob::setOutputFile({});
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &activate);
+    QMdiSubWindow *other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    clickTitleBar(frameOf(w));
     EXPECT_FALSE(w->chkCurrentCatalogue->isChecked());
 
     const QString all = ObjectiveCatalogueText(QString(), true);

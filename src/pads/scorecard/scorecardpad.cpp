@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "forms/windowframe.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -25,6 +26,7 @@ namespace zerv {
 
 ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QWidget(parent), m_setup(setup)
 {
+    whenBroughtToFront(this, [this] { onActivated(); });
     setObjectName(setup.name);
     setWindowTitle(setup.title);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -267,13 +269,6 @@ void ScoreCardPad::closeEvent(QCloseEvent *event)
     }
     m_changed = false;
     QWidget::closeEvent(event);
-}
-
-bool ScoreCardPad::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
 }
 
 } // namespace zerv

@@ -1,0 +1,65 @@
+#include "forms/windowframe.h"
+#include "support/testsupport.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+// Every way a user brings a child window back to the front of the workspace is heard, once; a
+// window closing behind it tells it nothing.
+TEST(BroughtToFrontTest, AChildWindowHearsEachWayAUserBringsItToTheFront)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto *window = new QWidget;
+    auto *box = new QLineEdit(window);
+    (new QVBoxLayout(window))->addWidget(box);
+    int heard = 0;
+    whenBroughtToFront(window, [&heard] { ++heard; });
+    QMdiSubWindow *frame = area.addSubWindow(window);
+    frame->setGeometry(0, 0, 400, 300);
+    frame->show();
+    area.setActiveSubWindow(frame);
+    ASSERT_EQ(heard, 1);
+
+    struct Case
+    {
+        const char *way;
+        std::function<void(QMdiSubWindow *above)> bring;
+    };
+    const Case cases[] = {
+        {"its title bar", [frame](QMdiSubWindow *) { clickTitleBar(frame); }},
+        {"a click inside", [box](QMdiSubWindow *) { QTest::mouseClick(box, Qt::LeftButton); }},
+        {"closing the window above", [](QMdiSubWindow *above) { above->close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        QPointer<QMdiSubWindow> above = area.addSubWindow(new QWidget);
+        above->setAttribute(Qt::WA_DeleteOnClose);
+        above->setGeometry(500, 0, 400, 300);
+        above->show();
+        area.setActiveSubWindow(above);
+        heard = 0;
+        c.bring(above);
+        EXPECT_EQ(area.activeSubWindow(), frame);
+        EXPECT_EQ(heard, 1);
+        if (above)
+            above->close();
+        EXPECT_EQ(heard, 1) << "a window closing behind it tells it nothing";
+    }
+}
+
+} // namespace
