@@ -219,19 +219,27 @@ private:
         if (frame == m_frame || !area)
             return;
         m_frame = frame;
+        m_lastActive = area->activeSubWindow();
         disconnect(m_connection);
         m_connection = connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow *active) {
-            if (active == frame && m_frame == frame)
+            // No child window active is the main window in the background (a box, another
+            // program): coming back from there is not coming to the front.
+            if (!active)
+                return;
+            const bool cameForward = active == frame && m_lastActive != frame;
+            m_lastActive = active;
+            if (cameForward && m_frame == frame)
                 m_activated();
         });
         // The workspace made the frame active before the window was watched in it.
-        if (area->activeSubWindow() == frame && m_window->isVisible())
+        if (m_lastActive == frame && m_window->isVisible())
             m_activated();
     }
 
     QWidget *m_window;
     std::function<void()> m_activated;
     QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiSubWindow> m_lastActive; // the child window active last
     QMetaObject::Connection m_connection;
 };
 

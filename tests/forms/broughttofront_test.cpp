@@ -1,11 +1,14 @@
 #include "forms/windowframe.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -18,12 +21,15 @@ using namespace zerv::test;
 namespace {
 
 // Every way a user brings a child window back to the front of the workspace is heard, once; a
-// window closing behind it tells it nothing.
+// window closing behind it, or its own box, tells it nothing.
 TEST(BroughtToFrontTest, AChildWindowHearsEachWayAUserBringsItToTheFront)
 {
     QMdiArea area;
     area.resize(1200, 900);
     area.show();
+    // Child windows become active only in an active window.
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
     auto *window = new QWidget;
     auto *box = new QLineEdit(window);
     (new QVBoxLayout(window))->addWidget(box);
@@ -60,6 +66,17 @@ TEST(BroughtToFrontTest, AChildWindowHearsEachWayAUserBringsItToTheFront)
             above->close();
         EXPECT_EQ(heard, 1) << "a window closing behind it tells it nothing";
     }
+
+    // Its own box coming and going, the window staying in front, tells it nothing.
+    heard = 0;
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    QDialog dialog(window);
+    dialog.exec();
+    EXPECT_EQ(area.activeSubWindow(), frame);
+    EXPECT_EQ(heard, 0);
 }
 
 } // namespace

@@ -181,6 +181,7 @@ TEST_F(ObjectiveWindowTest, NarrowAndNewObjectiveWindows)
 
 TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
 {
+    activateMainWindow();
     frmObjective *a = menuWindow();
     frmObjective *b = openedFor("Reduce Timber Waste");
     ASSERT_EQ(a->txtObjectiveName->text(), "Delight Every Customer");

@@ -42,6 +42,7 @@ TEST_F(ObjectiveReportsTest, OrphanListsAreBuiltOnceAndOpenTheObjective)
 
 TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
 {
+    activateMainWindow();
     menus->action("mnuObjectiveCatalogue")->trigger();
     auto *w = child<frmObjCatalogue>();
     ASSERT_NE(w, nullptr);

@@ -236,6 +236,7 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
 // stored are those shown. Another copy's change since the record was shown is refused.
 TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveStoresTheirMeasures)
 {
+    activateMainWindow();
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     goTo(w, kTop);
@@ -262,6 +263,7 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
         QTest::mouseClick(add->cmdSave, Qt::LeftButton);
     }
     QTest::mouseClick(add->cmdQuit, Qt::LeftButton);
+    QCoreApplication::processEvents();
     ASSERT_EQ(area->activeSubWindow(), frameOf(w));
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
     EXPECT_EQ(gridColumn(w->grdDefects, 0), (QStringList{"Splinters", "Warp"}));
@@ -320,6 +322,7 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
 // the shared handle, and what another window changed in it; an edit in progress keeps what was typed.
 TEST_F(ProcessWindowTest, ComingBackToTheFrontShowsItsOwnProcessAgainButLeavesAnEdit)
 {
+    activateMainWindow();
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     goTo(w, kTop);
@@ -406,6 +409,7 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
 
 TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabNeverOnActivation)
 {
+    activateMainWindow();
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     const auto told = [this] {

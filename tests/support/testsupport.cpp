@@ -234,6 +234,9 @@ Workspace::Workspace(QWidget *window)
     m_area->show();
     m_frame->show();
     m_other->show();
+    // Child windows become active only in an active window.
+    m_area->activateWindow();
+    QTest::qWaitForWindowActive(m_area.get());
     m_area->setActiveSubWindow(m_frame);
 }
 
