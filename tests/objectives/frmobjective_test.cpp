@@ -181,7 +181,9 @@ TEST_F(ObjectiveWindowTest, NarrowAndNewObjectiveWindows)
 
 TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
 {
-    activateMainWindow();
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmObjective *a = menuWindow();
     frmObjective *b = openedFor("Reduce Timber Waste");
     ASSERT_EQ(a->txtObjectiveName->text(), "Delight Every Customer");

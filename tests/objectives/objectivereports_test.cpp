@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -42,7 +43,9 @@ TEST_F(ObjectiveReportsTest, OrphanListsAreBuiltOnceAndOpenTheObjective)
 
 TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
 {
-    activateMainWindow();
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     menus->action("mnuObjectiveCatalogue")->trigger();
     auto *w = child<frmObjCatalogue>();
     ASSERT_NE(w, nullptr);

@@ -236,7 +236,9 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
 // stored are those shown. Another copy's change since the record was shown is refused.
 TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveStoresTheirMeasures)
 {
-    activateMainWindow();
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     goTo(w, kTop);
@@ -322,7 +324,9 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
 // the shared handle, and what another window changed in it; an edit in progress keeps what was typed.
 TEST_F(ProcessWindowTest, ComingBackToTheFrontShowsItsOwnProcessAgainButLeavesAnEdit)
 {
-    activateMainWindow();
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     goTo(w, kTop);
@@ -409,7 +413,9 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
 
 TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabNeverOnActivation)
 {
-    activateMainWindow();
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     const auto told = [this] {

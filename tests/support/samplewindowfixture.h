@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,12 +38,6 @@ struct SampleWindowFixture : ::testing::Test
         WindowRegistry::reset();
         window.reset();
         session().closeDatabase();
-    }
-    // Child windows become active only in an active main window.
-    void activateMainWindow()
-    {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     template <typename W>
     W *child()
