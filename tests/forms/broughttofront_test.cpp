@@ -47,7 +47,7 @@ TEST(BroughtToFrontTest, AChildWindowHearsEachWayAUserBringsItToTheFront)
         std::function<void(QMdiSubWindow *above)> bring;
     };
     const Case cases[] = {
-        {"its title bar", [frame](QMdiSubWindow *) { clickTitleBar(frame); }},
+        {"the workspace's choice", [frame](QMdiSubWindow *) { bringForward(frame); }},
         {"a click inside", [box](QMdiSubWindow *) { QTest::mouseClick(box, Qt::LeftButton); }},
         {"closing the window above", [](QMdiSubWindow *above) { above->close(); }},
     };

@@ -199,7 +199,7 @@ TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
     ASSERT_TRUE(a->editRecord());
     a->txtObjectiveDesc->setText("typed");
     area->setActiveSubWindow(frameOf(b));
-    clickTitleBar(frameOf(a));
+    bringForward(frameOf(a));
     EXPECT_EQ(area->activeSubWindow(), frameOf(a));
     EXPECT_TRUE(a->isEditing());
     EXPECT_EQ(a->txtObjectiveDesc->text(), "typed");

@@ -61,7 +61,7 @@ TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
     QMdiSubWindow *other = area->addSubWindow(new QWidget);
     other->show();
     area->setActiveSubWindow(other);
-    clickTitleBar(frameOf(w));
+    bringForward(frameOf(w));
     EXPECT_FALSE(w->chkCurrentCatalogue->isChecked());
 
     const QString all = ObjectiveCatalogueText(QString(), true);

@@ -232,7 +232,7 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
 
 // Edit on the defect tab stays there: the two production rates are typed there and saved to their
 // own fields. Defects added and changed in the defect windows show on the process window as soon as
-// it comes back to the front (the window above it closed, a click on its title bar), and the measures
+// it comes back to the front (the window above it closed, the user's choice), and the measures
 // stored are those shown. Another copy's change since the record was shown is refused.
 TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveStoresTheirMeasures)
 {
@@ -272,7 +272,7 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
     EXPECT_EQ(w->pvnDefectRate->value(), 37);
     EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000) << "the typed rate stays";
 
-    // The edit window changes Warp to 7 and stays open; a click on the process window's title bar
+    // The edit window changes Warp to 7 and stays open; bringing the process window forward
     // shows the change.
     QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {},
                        w->grdDefects->visualItemRect(w->grdDefects->item(1, 0)).center());
@@ -283,7 +283,7 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
     QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
     ASSERT_FALSE(edit->isEntering()) << msgs.lastText().toStdString();
     EXPECT_EQ(w->grdDefects->cellText(1, 2), "17") << "not on view while the edit window is in front";
-    clickTitleBar(frameOf(w));
+    bringForward(frameOf(w));
     ASSERT_EQ(area->activeSubWindow(), frameOf(w));
     EXPECT_EQ(w->grdDefects->cellText(1, 2), "7");
     EXPECT_EQ(w->pvnProcessYield->text(), "99.73");
@@ -337,7 +337,7 @@ TEST_F(ProcessWindowTest, ComingBackToTheFrontShowsItsOwnProcessAgainButLeavesAn
     area->setActiveSubWindow(otherFrame);
     session().rsProcess.moveLast();
     db().exec("UPDATE process SET drivers = 'Changed elsewhere' WHERE process_name = ?", {kTop});
-    clickTitleBar(frameOf(w));
+    bringForward(frameOf(w));
     EXPECT_EQ(name(w), kTop);
     EXPECT_EQ(w->txtDrivers->toPlainText(), "Changed elsewhere");
 
@@ -430,7 +430,7 @@ TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabN
     other->show();
     for (int i = 0; i < 3; ++i) {
         area->setActiveSubWindow(other);
-        clickTitleBar(frameOf(w));
+        bringForward(frameOf(w));
         ASSERT_EQ(area->activeSubWindow(), frameOf(w));
     }
     w->moveNext();

@@ -15,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
-#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -213,10 +212,9 @@ QStringList pdfPages(const QString &path)
     return pages;
 }
 
-void clickTitleBar(QMdiSubWindow *frame)
+void bringForward(QMdiSubWindow *frame)
 {
-    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, height / 2));
+    frame->mdiArea()->setActiveSubWindow(frame);
 }
 
 QMdiSubWindow *frameOf(QWidget *window)
@@ -251,7 +249,7 @@ Workspace::~Workspace()
 void Workspace::bringBack()
 {
     m_area->setActiveSubWindow(m_other);
-    clickTitleBar(m_frame);
+    bringForward(m_frame);
 }
 
 } // namespace zerv::test

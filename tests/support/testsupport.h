@@ -124,8 +124,8 @@ QString modelDigest(Database &db);
 // control shows.
 QStringList controlsOutOfSight(QWidget *window);
 
-// A left click on the middle of a child window's title bar, as a user brings it to the front.
-void clickTitleBar(QMdiSubWindow *frame);
+// Brings a child window to the front through its workspace, as the user's click on it does.
+void bringForward(QMdiSubWindow *frame);
 // The child-window frame a window stands in, or null.
 QMdiSubWindow *frameOf(QWidget *window);
 
@@ -136,7 +136,7 @@ class Workspace
 public:
     explicit Workspace(QWidget *window);
     ~Workspace();
-    // The other child window to the front, then a click on the window's title bar.
+    // The other child window to the front, then the window again.
     void bringBack();
     QMdiArea *area() const { return m_area.get(); }
 
