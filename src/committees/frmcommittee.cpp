@@ -210,8 +210,6 @@ void frmCommittee::beforeLoad()
 void frmCommittee::afterLoad()
 {
     wireTabButtons();
-    // Back from another child window (the member selection): what it changed shows.
-    whenChildWindowActivated(this, [this] { runTrapped([this] { refreshAfterActivation(); }); });
 }
 
 void frmCommittee::wireTabButtons()
@@ -236,12 +234,10 @@ void frmCommittee::wireTabButtons()
     }
 }
 
-bool frmCommittee::event(QEvent *event)
+// Back from another child window (the member selection): what it changed shows.
+void frmCommittee::activated()
 {
-    if (event->type() == QEvent::WindowActivate && isLoaded()) {
-        runTrapped([this] { refreshAfterActivation(); });
-    }
-    return RecordWindow::event(event);
+    runTrapped([this] { refreshAfterActivation(); });
 }
 
 void frmCommittee::refreshAfterActivation()

@@ -76,7 +76,7 @@ protected:
 
     void beforeLoad() override;
     void afterLoad() override;
-    bool event(QEvent *event) override;
+    void activated() override;
 
 private:
     QWidget *buildDetailsTab();

@@ -92,7 +92,7 @@ bool runModuleOrSayMissing(ModuleId id, const ModuleProperties &properties, cons
     if (tryRunModule(id, properties, method))
         return true;
     if (!ModulePresent(id))
-        ShowInfo(QStringLiteral("The %1 module is not installed.").arg(QString::fromLatin1(moduleInfo(id).name)), window);
+        tellModuleNotInstalled(id, window);
     return false;
 }
 

@@ -240,8 +240,13 @@ void MissingModuleWatch::tellIfUnexplained() const
 {
     if (missingModules().count == m_missing || messageBoxesShown() != m_messages)
         return;
+    tellModuleNotInstalled(missingModules().last);
+}
+
+void tellModuleNotInstalled(ModuleId id, QWidget *window)
+{
     setDefaultMousePointer();
-    ShowInfo(QStringLiteral("The %1 module is not installed.").arg(QString::fromLatin1(moduleInfo(missingModules().last).name)));
+    ShowInfo(QStringLiteral("The %1 module is not installed.").arg(QString::fromLatin1(moduleInfo(id).name)), window);
 }
 
 } // namespace zerv

@@ -7,6 +7,8 @@
 #include <QVariant>
 
 #include <memory>
+
+class QWidget;
 #include <stdexcept>
 
 namespace zerv {
@@ -61,6 +63,9 @@ bool LibraryPresent(const QString &fileName);
 // A module is present only when its library file is in the program folder; a module without a
 // library file is never present.
 bool ModulePresent(ModuleId id);
+
+// Tells the user that the module is not installed ("The process report module is not installed.").
+void tellModuleNotInstalled(ModuleId id, QWidget *window = nullptr);
 
 // Raised when a module's object cannot be created or a call into it fails; the calling command's
 // error path decides what the user sees.

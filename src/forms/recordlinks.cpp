@@ -57,7 +57,10 @@ void openDocuments(const QVariant &title, const QString &recordKind, const QStri
                   "ShowDocuments");
     } catch (const std::exception &) {
         setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
+        if (!ModulePresent(ModuleId::DocumentLibrary))
+            tellModuleNotInstalled(ModuleId::DocumentLibrary, parent);
+        else
+            ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
     }
 }
 
@@ -70,7 +73,10 @@ void openImages(const QVariant &title, QWidget *parent)
                   "ShowImages");
     } catch (const std::exception &) {
         setDefaultMousePointer();
-        ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
+        if (!ModulePresent(ModuleId::ImageLibrary))
+            tellModuleNotInstalled(ModuleId::ImageLibrary, parent);
+        else
+            ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
     }
 }
 

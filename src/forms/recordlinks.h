@@ -19,8 +19,9 @@ QString modelFolder();
 // A value that names nothing: Null, empty after trimming or "?".
 bool isAbsent(const QVariant &value);
 
-// The document library for the record (title trimmed); nothing for an absent title.
-// errorStyle is the ShowMessage style of the error text.
+// The document library for the record (title trimmed); nothing for an absent title. A library
+// that is not installed says so; any other failure shows the error text (errorStyle: its ShowMessage
+// style).
 void openDocuments(const QVariant &title, const QString &recordKind, const QString &errorText, int errorStyle,
                    QWidget *parent);
 // The image library for the record.

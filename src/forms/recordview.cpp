@@ -30,6 +30,10 @@ RecordView::RecordView(const QString &tag, QWidget *parent, Qt::WindowFlags flag
         if (b && b->isEnabled())
             closeWindow();
     });
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            activated();
+    });
 }
 
 void RecordView::setRecord(const QString &key, const QString &context)
@@ -141,8 +145,6 @@ void RecordView::showEvent(QShowEvent *event)
                     [this](Qt::WindowStates before, Qt::WindowStates now) {
                         if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
                             deactivated();
-                        else if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                            activated();
                     });
         }
     }
@@ -153,8 +155,6 @@ bool RecordView::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate)
         deactivated();
-    else if (event->type() == QEvent::WindowActivate)
-        activated();
     return QWidget::event(event);
 }
 

@@ -62,7 +62,8 @@ protected:
     virtual QString leaveQuestion() const;
     // Whether leaving the view for another window asks leaveQuestion() now (closing always asks).
     virtual bool asksWhenLeft() const { return true; }
-    // The view became the active window.
+    // The view came back to the front (its frame activated by the user, the window above it closed),
+    // once loaded.
     virtual void activated() {}
 
     void showEvent(QShowEvent *event) override;

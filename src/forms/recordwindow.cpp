@@ -63,6 +63,10 @@ RecordWindow::RecordWindow(RecordHandle &rs, const QString &tag, QWidget *parent
         if (b && b->isEnabled())
             closeWindow();
     });
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            broughtToFront();
+    });
 }
 
 void RecordWindow::load()
@@ -94,33 +98,23 @@ void RecordWindow::load()
     // Opening shows the first record without the note Top gives.
     showFirstRecord(m_firstRecord == FirstRecord::AsTop ? FirstRecord::AsTopQuietly : m_firstRecord);
     afterLoad();
-    watchActivation();
 }
 
 void RecordWindow::showEvent(QShowEvent *event)
 {
+    const bool first = !m_loaded;
     load();
-    watchActivation();
+    // Made the active child window before its first show loaded it.
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (first && frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+        broughtToFront();
     QWidget::showEvent(event);
 }
 
-void RecordWindow::watchActivation()
+void RecordWindow::broughtToFront()
 {
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (m_watchingActivation || !sub)
-        return;
-    m_watchingActivation = true;
-    whenChildWindowActivated(this, [this] { showTableStatusOnActivation(); });
-    // Already the active child window (activated before its first show loaded it).
-    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-        showTableStatusOnActivation();
-}
-
-bool RecordWindow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_loaded)
-        showTableStatusOnActivation();
-    return QWidget::event(event);
+    showTableStatusOnActivation();
+    activated();
 }
 
 void RecordWindow::setTableStatus(const QString &onLoad, const QString &onActivation)

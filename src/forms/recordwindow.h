@@ -293,6 +293,10 @@ protected:
     // A delete that asks its own question and keeps its own transaction (a purge cascade) runs here
     // and returns true; the base then neither asks nor removes, and shows the first record after it.
     virtual bool deleteOwnWay() { return false; }
+    // The window came back to the front (its frame activated by the user, the window above it
+    // closed), once loaded; the table panel is written first. A refresh here keeps an add or edit in
+    // progress and the text typed.
+    virtual void activated() {}
     // After Top, Previous, Next or Bottom has shown a record.
     virtual void recordMoved(Move move) { Q_UNUSED(move); }
     virtual void locateRecord() {}
@@ -321,7 +325,6 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool editAllowed() const;
 
 private:
@@ -330,7 +333,7 @@ private:
     void positionForNavigation();
     void showNoRecord();
     void showTableStatusOnActivation();
-    void watchActivation();
+    void broughtToFront();
 
     RecordHandle &m_rs;
     bool m_seekBusy = false;
@@ -341,7 +344,6 @@ private:
     QString m_recordKind = QStringLiteral("record");
     QString m_tableStatusOnLoad;
     QString m_tableStatusOnActivation;
-    bool m_watchingActivation = false;
     QString m_cancelAuditType;
     QWidget *m_cancelAuditKey = nullptr;
     bool m_cancelAuditWithRowsOnly = false;

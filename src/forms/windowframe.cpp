@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 namespace zerv {
@@ -200,16 +201,71 @@ void closeWhenDeactivated(QWidget *window)
     });
 }
 
-void whenChildWindowActivated(QWidget *window, const std::function<void()> &activated)
+namespace {
+
+// Follows the window into its child-window frame, where the workspace tells of the activation; a
+// window of its own hears it itself.
+class FrontWatch : public QObject
 {
-    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-    if (!sub)
-        return;
-    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
-                     [activated](Qt::WindowStates before, Qt::WindowStates now) {
-                         if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                             activated();
-                     });
+public:
+    FrontWatch(QWidget *window, std::function<void()> activated)
+        : QObject(window)
+        , m_window(window)
+        , m_activated(std::move(activated))
+    {
+        window->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::WindowActivate && m_window->isWindow())
+            m_activated();
+        else if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        auto *frame = qobject_cast<QMdiSubWindow *>(m_window->parentWidget());
+        QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+        if (frame == m_frame || !area)
+            return;
+        m_frame = frame;
+        m_lastActive = area->activeSubWindow();
+        disconnect(m_connection);
+        m_connection = connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow *active) {
+            // No child window active is the main window in the background (a box, another
+            // program): coming back from there is not coming to the front.
+            if (!active)
+                return;
+            const bool cameForward = active == frame && m_lastActive != frame;
+            m_lastActive = active;
+            if (cameForward && m_frame == frame)
+                m_activated();
+        });
+        // The workspace made the frame active before the window was watched in it.
+        if (m_lastActive == frame && m_window->isVisible())
+            m_activated();
+    }
+
+    QWidget *m_window;
+    std::function<void()> m_activated;
+    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiSubWindow> m_lastActive; // the child window active last
+    QMetaObject::Connection m_connection;
+};
+
+} // namespace
+
+void whenBroughtToFront(QWidget *window, const std::function<void()> &activated)
+{
+    new FrontWatch(window, activated);
 }
 
 void centreOnScreenUnlessChild(QWidget *window)

@@ -21,10 +21,12 @@ void keepAboveMainWindow(QWidget *window);
 // window; nothing for a window outside the main window). Its own dialogs do not close it.
 void closeWhenDeactivated(QWidget *window);
 
-// Runs activated each time the window's child-window frame becomes the active child window of
-// the main window (coming back from another child window); nothing for a window outside the main
-// window. Call once the window is in its frame (on its first show).
-void whenChildWindowActivated(QWidget *window, const std::function<void()> &activated);
+// Runs activated each time the window comes to the front: a child window of the main window when
+// the workspace activates its frame (a click on the frame or inside it, the closing of the window
+// above it, the Window menu), a window of its own when it becomes the active window. A child window
+// hears nothing when the main window comes back from a box or another program: it did not move.
+// May be called at any time, also before the window is in its frame; once per window and hook.
+void whenBroughtToFront(QWidget *window, const std::function<void()> &activated);
 
 // Centres a child window in the main window's client area, a window of its own on the screen.
 void centreWindow(QWidget *window);

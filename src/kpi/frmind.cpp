@@ -1032,8 +1032,6 @@ void frmInd::showEvent(QShowEvent *event)
             connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
                     deactivated();
-                else if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                    activated();
             });
         }
     }

@@ -179,8 +179,8 @@ private:
     void openDocuments();
     void runMeasure(const QString &method);
 public:
-    // The window became, or stopped being, the active child window of the main window.
-    void activated();
+    // The window came back to the front, or stopped being the active child window of the main window.
+    void activated() override;
     void deactivated();
 
 private:

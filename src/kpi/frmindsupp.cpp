@@ -79,6 +79,11 @@ QString blankPicture()
 frmIndSupp::frmIndSupp(QWidget *parent)
     : QWidget(parent)
 {
+    // Coming back to the window shows the rows again, but never over an add or edit.
+    whenBroughtToFront(this, [this] {
+        if (m_loaded && !isEditing())
+            runTrapped([this] { showCurrentRecord(); });
+    });
     setObjectName(QStringLiteral("frmIndSupp"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Travonel, Indicator Support Tables"));
@@ -334,22 +339,8 @@ void frmIndSupp::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         load();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive) && !isEditing())
-                    runTrapped([this] { showCurrentRecord(); });
-            });
-        }
     }
     QWidget::showEvent(event);
-}
-
-bool frmIndSupp::event(QEvent *event)
-{
-    // Coming back to the window shows the rows again, but never over an add or edit.
-    if (event->type() == QEvent::WindowActivate && m_loaded && !isEditing() && !QApplication::activeModalWidget())
-        runTrapped([this] { showCurrentRecord(); });
-    return QWidget::event(event);
 }
 
 bool frmIndSupp::eventFilter(QObject *watched, QEvent *event)

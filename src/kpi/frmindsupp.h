@@ -89,7 +89,6 @@ public:
     Grid *grdSeriesKPI = nullptr;
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -18,6 +18,7 @@ namespace zerv {
 frmObjCatalogue::frmObjCatalogue(QWidget *parent)
     : QWidget(parent)
 {
+    whenBroughtToFront(this, [this] { chkCurrentCatalogue->setChecked(false); });
     setObjectName(QStringLiteral("frmObjCatalogue"));
     setWindowTitle(QStringLiteral("Objective Catalogue Generator"));
     setFixedBorder(this);
@@ -52,13 +53,6 @@ void frmObjCatalogue::showEvent(QShowEvent *event)
         LoadReportCaptions();
     }
     QWidget::showEvent(event);
-}
-
-bool frmObjCatalogue::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        chkCurrentCatalogue->setChecked(false);
-    return QWidget::event(event);
 }
 
 void frmObjCatalogue::LoadReportCaptions()

@@ -279,22 +279,19 @@ void frmObjective::setNarrow()
         button(QString::fromLatin1(name))->setVisible(shown[i++]);
 }
 
-bool frmObjective::event(QEvent *event)
+void frmObjective::activated()
 {
-    if (event->type() == QEvent::WindowActivate && isLoaded()) {
-        // Back on this window: its own objective again, unless an add or edit is in progress.
-        runTrapped([this] {
-            FillPerspectives();
-            updateRisksTab();
-            if (!isEditing() && hasShownRecord()) {
-                if (seekShownRecord())
-                    showCurrentRecord();
-                else
-                    showFirstRecord(FirstRecord::AsTop);
-            }
-        });
-    }
-    return RecordWindow::event(event);
+    // Back on this window: its own objective again, unless an add or edit is in progress.
+    runTrapped([this] {
+        FillPerspectives();
+        updateRisksTab();
+        if (!isEditing() && hasShownRecord()) {
+            if (seekShownRecord())
+                showCurrentRecord();
+            else
+                showFirstRecord(FirstRecord::AsTop);
+        }
+    });
 }
 
 void frmObjective::closeEvent(QCloseEvent *event)

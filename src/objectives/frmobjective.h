@@ -92,7 +92,7 @@ protected:
 
     void beforeLoad() override;
     void afterLoad() override;
-    bool event(QEvent *event) override;
+    void activated() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/recordtarget.h"
@@ -69,14 +70,10 @@ void openDashboard(const QVariant &title)
     }
 }
 
-void openReports(const QVariant &title)
+void openReports(const QVariant &title, QWidget *parent)
 {
-    try {
-        RunModule(ModuleId::ProcessReport, {{"DataPath", dataPath()}, {"ProcessName", title.toString()}},
-                  "PrintSetUp");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-    }
+    runModuleOrSayMissing(ModuleId::ProcessReport, {{"DataPath", dataPath()}, {"ProcessName", title.toString()}},
+                          "PrintSetUp", parent);
 }
 
 void openReportOptions(const QString &title, const QString &errorText, int errorStyle, QWidget *parent)

@@ -341,7 +341,7 @@ void frmDept::connectLinkButtons()
     });
     link("cmdActual", [this] { openBudget(txtDeptTitle->text(), this); });
     link("cmdDashboard", [this] { openDashboard(shownValue("dept_title")); });
-    link("cmdReport", [this] { openReports(shownValue("dept_title")); });
+    link("cmdReport", [this] { openReports(shownValue("dept_title"), this); });
     link("cmdExpand", [this] { openRelationWindow("frmDeptKeyPeopleShow", shownValue("dept_title")); });
     link("cmdImage", [this] { openRelationWindow("frmDeptProcess", shownValue("dept_title")); });
     link("cmdPrint2", [this] { openRelationWindow("frmDeptObjShow", shownValue("dept_title")); });
@@ -367,11 +367,9 @@ void frmDept::fillLists()
     updateCostingTab();
 }
 
-bool frmDept::event(QEvent *event)
+void frmDept::activated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        updateCostingTab();
-    return RecordWindow::event(event);
+    updateCostingTab();
 }
 
 void frmDept::updateCostingTab()

@@ -110,7 +110,7 @@ protected:
     void locateRecord() override;
     QString unexpectedErrorMessage() const override;
 
-    bool event(QEvent *event) override;
+    void activated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -23,7 +23,6 @@ namespace zerv {
 
 namespace {
 
-
 struct LeagueText
 {
     const char *form;
@@ -58,6 +57,10 @@ void popupFor(const QString &title, QWidget *window)
 LeagueWindow::LeagueWindow(League league, QWidget *parent)
     : QWidget(parent), m_league(league), m_ascending(5, false)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            activated();
+    });
     const LeagueText &text = leagueText(league);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::fromLatin1(text.form));
@@ -138,21 +141,8 @@ void LeagueWindow::showEvent(QShowEvent *event)
                                           + "To view menu options double left click on Department title." + breaks
                                           + "To resize, left click and drag from bottom right hand corner." + breaks},
                            {cmdQuit, QStringLiteral("Left click to close down screen")}});
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                    activated();
-            });
-        }
     }
     QWidget::showEvent(event);
-}
-
-bool LeagueWindow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_loaded && !qobject_cast<QMdiSubWindow *>(parentWidget()))
-        activated();
-    return QWidget::event(event);
 }
 
 // --- orphans ---------------------------------------------------------------------------------

@@ -30,7 +30,6 @@ public:
 protected:
     LeagueWindow(League league, QWidget *parent);
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void activated();

@@ -27,7 +27,6 @@ namespace zerv {
 
 namespace {
 
-
 bool isCtrlPageDown(int key, Qt::KeyboardModifiers modifiers)
 {
     return key == Qt::Key_PageDown && (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -46,6 +45,10 @@ const QString kKeyPersonnelMissing = QStringLiteral("You do not appear to have t
 DeptListWindow::DeptListWindow(const QString &tag, const QString &titleBoxName, const QString &gridName, QWidget *parent)
     : QWidget(parent)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            activated();
+    });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(tag);
     setFormTag(this, tag);
@@ -133,12 +136,6 @@ void DeptListWindow::load()
     setWindowTitle(caption());
     refresh();
     centreWindow(this);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                activated();
-        });
-    }
 }
 
 void DeptListWindow::activated()
@@ -153,13 +150,6 @@ void DeptListWindow::showEvent(QShowEvent *event)
     if (!m_loaded)
         load();
     QWidget::showEvent(event);
-}
-
-bool DeptListWindow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_loaded && !qobject_cast<QMdiSubWindow *>(parentWidget()))
-        activated();
-    return QWidget::event(event);
 }
 
 // --- processes -------------------------------------------------------------------------------

@@ -51,7 +51,6 @@ protected:
     virtual void activated();
 
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void load();

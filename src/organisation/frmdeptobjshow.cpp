@@ -56,6 +56,10 @@ void unexpectedError(QWidget *parent)
 frmDeptObjShow::frmDeptObjShow(QWidget *parent)
     : QWidget(parent)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            activated();
+    });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmDeptObjShow"));
     setFormTag(this, QStringLiteral("frmDeptObjShow"));
@@ -138,13 +142,6 @@ void frmDeptObjShow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-bool frmDeptObjShow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_loaded && !qobject_cast<QMdiSubWindow *>(parentWidget()))
-        activated();
-    return QWidget::event(event);
-}
-
 void frmDeptObjShow::load()
 {
     m_loaded = true;
@@ -164,12 +161,6 @@ void frmDeptObjShow::load()
     txtObjShowTitle->setText(m_department);
     SetTableStatus(kTableWords);
     fillDeptObjectives();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-            if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                activated();
-        });
-    }
 }
 
 void frmDeptObjShow::activated()

@@ -1,6 +1,7 @@
 #include "processes/frmdefectentry.h"
 
 #include "forms/controls.h"
+#include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
@@ -24,6 +25,7 @@ namespace zerv {
 namespace {
 
 const QString kTitle = QStringLiteral("The Travonel");
+const QString kPlaceholder = QStringLiteral("?");
 
 void note(QWidget *parent, const QString &text)
 {
@@ -85,6 +87,8 @@ void DefectEntryWindow::showEntry(const DefectEntry &entry)
 void DefectEntryWindow::setEntering(bool entering)
 {
     m_entering = entering;
+    // Typing waits for Add (Edit), which fills the boxes: nothing typed before it is lost.
+    setBoxesEditable(this, entering);
     cmdAdd->setVisible(!entering);
     cmdSave->setVisible(entering);
     cmdCancel->setVisible(entering);
@@ -124,7 +128,8 @@ frmAddDefect::frmAddDefect(QWidget *parent)
     : DefectEntryWindow(QStringLiteral("frmAddDefect"), parent)
 {
     cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Add"), this);
-    buildLayout({cmdSave, cmdAdd, cmdCancel, cmdQuit});
+    // Save stands in Add's place while a defect is added.
+    buildLayout({sharedButtonPlace(cmdAdd, cmdSave), cmdCancel, cmdQuit});
     connect(cmdAdd, &QAbstractButton::clicked, this, [this] { add(); });
     connect(cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
 }
@@ -158,14 +163,18 @@ void frmAddDefect::browse()
 
 void frmAddDefect::add()
 {
-    showEntry({QStringLiteral("?"), QStringLiteral("?"), 0, 0});
-    m_entering = true;
+    showEntry({kPlaceholder, kPlaceholder, 0, 0});
+    m_placeholders.forget();
+    m_placeholders.remember(txtDefectNotes);
     setEntering(true);
 }
 
 void frmAddDefect::save()
 {
-    const DefectEntry entry = typed();
+    DefectEntry entry = typed();
+    // Notes left on the placeholder are no notes.
+    if (!m_placeholders.changed(txtDefectNotes))
+        entry.notes.clear();
     DefectResult result = DefectResult::Done;
     if (!tryWrite([&] { result = ProcessMeasureStore::addDefect(m_process, entry); }))
         return;

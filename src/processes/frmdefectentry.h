@@ -65,6 +65,8 @@ private:
     void add();
     void save();
     void browse();
+
+    ShownBoxes m_placeholders; // the boxes as Add filled them
 };
 
 class frmEditDefect : public DefectEntryWindow

@@ -508,24 +508,21 @@ void frmProcess::beforeLoad()
     grdResource->clearRows();
 }
 
-bool frmProcess::event(QEvent *event)
+void frmProcess::activated()
 {
-    if (event->type() == QEvent::WindowActivate && isLoaded()) {
-        // Back on this window: its own process again, unless an add or edit is in progress.
-        runTrapped([this] {
-            if (!isEditing()) {
-                if (hasShownRecord() && seekShownRecord())
-                    showCurrentRecord();
-                else
-                    showFirstRecord(FirstRecord::AsTop);
-            } else if (state() == State::Edit && tabProcess->currentIndex() == DefectPerf) {
-                // Back from a defect window while editing on the defect tab: the defects now
-                // held and the measures from the rates as typed; the typed boxes stay.
-                ComputeSigmaMetrics();
-            }
-        });
-    }
-    return RecordWindow::event(event);
+    // Back on this window: its own process again, unless an add or edit is in progress.
+    runTrapped([this] {
+        if (!isEditing()) {
+            if (hasShownRecord() && seekShownRecord())
+                showCurrentRecord();
+            else
+                showFirstRecord(FirstRecord::AsTop);
+        } else if (state() == State::Edit && tabProcess->currentIndex() == DefectPerf) {
+            // Back from a defect window while editing on the defect tab: the defects now held and
+            // the measures from the rates as typed; the typed boxes stay.
+            ComputeSigmaMetrics();
+        }
+    });
 }
 
 void frmProcess::closeEvent(QCloseEvent *event)

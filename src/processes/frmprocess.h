@@ -133,7 +133,7 @@ protected:
     QString saveFailedMessage(const DbError &error) const override;
     QString unexpectedErrorMessage() const override;
 
-    bool event(QEvent *event) override;
+    void activated() override;
     void beforeLoad() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

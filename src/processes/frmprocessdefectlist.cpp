@@ -63,6 +63,10 @@ NumberBox *measureBox(const char *name)
 frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     : QWidget(parent)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            activated();
+    });
     setObjectName(QStringLiteral("frmProcessDefectList"));
     txtProcessName = makeLineEdit(QStringLiteral("txtProcessName"));
     txtProcessName->setReadOnly(true);
@@ -182,16 +186,8 @@ void frmProcessDefectList::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         load();
-        whenChildWindowActivated(this, [this] { activated(); });
     }
     QWidget::showEvent(event);
-}
-
-bool frmProcessDefectList::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        activated();
-    return QWidget::event(event);
 }
 
 // Coming back from a defect window shows the defects again. An edit in progress goes on: its typed

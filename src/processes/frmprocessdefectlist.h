@@ -56,7 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     // Back on the window: the defects and measures again; an edit in progress keeps its typed boxes.

@@ -396,7 +396,7 @@ void frmProcessDesc::report()
         selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : QString();
         runModuleOrSayMissing(ModuleId::ProcessReport,
                               {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                              "PrintReport", this);
+                              "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

@@ -206,6 +206,10 @@ void frmProcessReview::assignReviewDate(const QDate &day)
 frmProcessReviewList::frmProcessReviewList(QWidget *parent)
     : QWidget(parent)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            SetTableStatus(QStringLiteral("Current Table: Department "));
+    });
     setObjectName(QStringLiteral("frmProcessReviewList"));
     setFormTag(this, QStringLiteral("frmProcessReviewList"));
     setWindowTitle(QStringLiteral("Travonel"));
@@ -274,13 +278,6 @@ void frmProcessReviewList::showEvent(QShowEvent *event)
     if (!m_loaded)
         load();
     QWidget::showEvent(event);
-}
-
-bool frmProcessReviewList::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_loaded)
-        SetTableStatus(QStringLiteral("Current Table: Department "));
-    return QWidget::event(event);
 }
 
 void frmProcessReviewList::FillReviewList()

@@ -70,7 +70,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void cellDoubleClicked(int row, int column);

@@ -142,8 +142,12 @@ TEST_F(MainWindowTest, WithNothingToOpenTheLoadErrorWindowShowsAndTheProgramGoes
 
     // Coming back to the window or clicking its background shows no model menus without a model.
     w.showAsLoaded();
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&w, &activate);
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::mouseClick(w.mdiArea()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(shown(menu));
     ASSERT_NE(MainMenus::current(), nullptr);

@@ -242,12 +242,12 @@ TEST_F(CustomerViewTest, TheDescriptionWindowKeepsTypedTextWhenActivatedAgain)
     frmCustDescription w;
     w.setRecord("Acme", "Acme");
     w.load();
+    Workspace workspace(&w);
     EXPECT_EQ(w.cboCustomerStatus->currentText(), "ACTIVE");
     ASSERT_TRUE(w.editView());
     w.txtCustDesc->setText("Typed");
     session().rsCustomer.goToRow(bolt); // another window moves the shared handle
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &activate);
+    workspace.bringBack();
     EXPECT_EQ(w.txtCustDesc->text(), "Typed");
     w.cboCustomerStatus->setEditText("DORMANT");
     ASSERT_TRUE(w.saveView());

@@ -279,13 +279,15 @@ TEST_F(SupportWindowTest, LeavingAnEditForAnotherTabOrPageAsks)
     EXPECT_EQ(values("SELECT series_name FROM series ORDER BY _rowid_"), QStringList({"Monthly", "Weekly"}));
 
     // Coming back to the window keeps what was typed.
-    w->showTab(frmIndSupp::PeriodsTab);
-    ASSERT_TRUE(w->editEntry());
-    w->txtSeriesName->setText("Typed");
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(w, &activate);
-    EXPECT_EQ(w->txtSeriesName->text(), "Typed");
-    w->cancelEntry();
+    {
+        Workspace workspace(w);
+        w->showTab(frmIndSupp::PeriodsTab);
+        ASSERT_TRUE(w->editEntry());
+        w->txtSeriesName->setText("Typed");
+        workspace.bringBack();
+        EXPECT_EQ(w->txtSeriesName->text(), "Typed");
+        w->cancelEntry();
+    }
 
     // Yes: saved first, with the edited record state.
     w->showTab(frmIndSupp::PeriodsTab);

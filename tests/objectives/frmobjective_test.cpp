@@ -181,6 +181,9 @@ TEST_F(ObjectiveWindowTest, NarrowAndNewObjectiveWindows)
 
 TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
 {
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmObjective *a = menuWindow();
     frmObjective *b = openedFor("Reduce Timber Waste");
     ASSERT_EQ(a->txtObjectiveName->text(), "Delight Every Customer");
@@ -195,8 +198,9 @@ TEST_F(ObjectiveWindowTest, TwoWindowsOnOneHandleEachSaveTheirOwn)
     // Activation does not end an edit in progress.
     ASSERT_TRUE(a->editRecord());
     a->txtObjectiveDesc->setText("typed");
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(a, &activate);
+    area->setActiveSubWindow(frameOf(b));
+    bringForward(frameOf(a));
+    EXPECT_EQ(area->activeSubWindow(), frameOf(a));
     EXPECT_TRUE(a->isEditing());
     EXPECT_EQ(a->txtObjectiveDesc->text(), "typed");
 }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -42,6 +43,9 @@ TEST_F(ObjectiveReportsTest, OrphanListsAreBuiltOnceAndOpenTheObjective)
 
 TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
 {
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     menus->action("mnuObjectiveCatalogue")->trigger();
     auto *w = child<frmObjCatalogue>();
     ASSERT_NE(w, nullptr);
@@ -54,8 +58,10 @@ TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
     w->print();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     CatalogueReportJob::setOutputFile({});
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &activate);
+    QMdiSubWindow *other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    bringForward(frameOf(w));
     EXPECT_FALSE(w->chkCurrentCatalogue->isChecked());
 
     const QString all = ObjectiveCatalogueText(QString(), true);

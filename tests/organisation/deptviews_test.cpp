@@ -249,13 +249,14 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
     RecordLinks::openDocuments("Sales", "department", Support::reportFault(), StyleInformation, nullptr);
     RecordLinks::openDocuments(" ? ", "department", Support::reportFault(), StyleInformation, nullptr);
     DeptLinks::openDashboard("Sales");
-    DeptLinks::openReports("Sales");
+    DeptLinks::openReports("Sales", nullptr);
     QStringList texts;
     for (const SeenMessage &m : msgs.seen())
         texts << m.text;
     EXPECT_EQ(texts, (QStringList{"You do not have the finance module properly installed,  Please contact Halvern "
                                   "Software for advice",
-                                  Support::reportFault()}));
+                                  "The document library module is not installed.",
+                                  "The process report module is not installed."}));
     // The web page launcher is missing: the record window's web site opens in the browser after the
     // question; the document folders open nothing.
     msgs.clear();

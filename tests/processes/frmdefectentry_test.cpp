@@ -51,6 +51,47 @@ TEST_F(FrmDefectEntryTest, AddTwiceRefusesTheHeldTitle)
     EXPECT_EQ(db().scalar("SELECT parent_process || '/' || defectscore FROM tblProcessDefectList").toString(), "Make/3.0");
 }
 
+// Save stands where Add stood, so a second click there saves. Nothing can be typed before Add, which
+// fills the boxes; notes left on their placeholder are stored as no notes.
+TEST_F(FrmDefectEntryTest, SaveStandsOnAddsSpotAndNotesLeftOnThePlaceholderStoreNothing)
+{
+    frmAddDefect w;
+    w.SetData("Cut");
+    w.show();
+    const QPoint addSpot = w.cmdAdd->mapTo(&w, w.cmdAdd->rect().center());
+    const auto clickAddSpot = [&] {
+        QWidget *hit = w.childAt(addSpot);
+        ASSERT_TRUE(hit);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&w, addSpot));
+    };
+    QTest::keyClicks(w.txtDefectTitle, "Early");
+    EXPECT_EQ(w.txtDefectTitle->text(), "") << "typing waits for Add";
+    struct Case
+    {
+        QString title;
+        QString notes; // null: left as Add showed it
+        QString stored;
+    };
+    const Case cases[] = {{"Splinters", QString(), ""}, {"Warp", "bent", "bent"}};
+    for (const Case &c : cases) {
+        clickAddSpot();
+        ASSERT_TRUE(w.isEntering());
+        EXPECT_EQ(w.childAt(addSpot), w.cmdSave);
+        EXPECT_EQ(w.txtDefectNotes->text(), "?");
+        w.txtDefectTitle->selectAll();
+        QTest::keyClicks(w.txtDefectTitle, c.title);
+        if (!c.notes.isNull()) {
+            w.txtDefectNotes->selectAll();
+            QTest::keyClicks(w.txtDefectNotes, c.notes);
+        }
+        clickAddSpot();
+        EXPECT_FALSE(w.isEntering()) << msgs.lastText().toStdString();
+        EXPECT_EQ(db().scalar("SELECT defectnotes FROM tblProcessDefectList WHERE defecttitle = ?", {c.title}).toString(),
+                  c.stored);
+    }
+    EXPECT_EQ(titles("Cut"), (QStringList{"Splinters", "Warp"}));
+}
+
 TEST_F(FrmDefectEntryTest, AddIsHiddenForAProcessNotOnFile)
 {
     frmAddDefect w;

@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -30,6 +31,14 @@ using namespace zerv::test;
 namespace {
 
 const QString kTop = "Make and Deliver Garden Furniture";
+
+// A point of the grid's viewport below its last row.
+QPoint belowRows(Grid *grid)
+{
+    const int last = grid->rows() - 1;
+    const int y = last < 0 ? 5 : grid->rowViewportPosition(last) + grid->rowHeight(last) + 5;
+    return QPoint(5, y);
+}
 
 struct ProcessWindowTest : SampleWindowFixture
 {
@@ -60,6 +69,25 @@ struct ProcessWindowTest : SampleWindowFixture
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+    static void typeText(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void clickTab(frmProcess *w, int index)
+    {
+        QTabBar *tabs = w->tabProcess->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(w->tabProcess->currentIndex(), index);
+    }
+    static QStringList gridColumn(Grid *grid, int column)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rows(); ++r)
+            out << grid->cellText(r, column);
+        return out;
     }
     QByteArray fileHash()
     {
@@ -203,21 +231,19 @@ TEST_F(ProcessWindowTest, EditRenamesWithEveryChildTableAndCancelKeepsTheStoredV
 }
 
 // Edit on the defect tab stays there: the two production rates are typed there and saved to their
-// own fields, the measures stored as shown. Another copy's change since the record was shown is
-// refused.
-TEST_F(ProcessWindowTest, EditOnTheDefectTabKeepsItAndSavesTheTypedRates)
+// own fields. Defects added and changed in the defect windows show on the process window as soon as
+// it comes back to the front (the window above it closed, the user's choice), and the measures
+// stored are those shown. Another copy's change since the record was shown is refused.
+TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveStoresTheirMeasures)
 {
-    const auto addDefect = [this](const char *title, int score) {
-        db().exec("INSERT INTO tblProcessDefectList (process_name, parent_process, defecttitle, defectscore) "
-                  "VALUES (?, ?, ?, ?)",
-                  {kTop, kTop, title, score});
-    };
-    addDefect("Warped", 20);
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     goTo(w, kTop);
-    w->tabProcess->setCurrentIndex(frmProcess::DefectPerf);
-    ASSERT_EQ(w->grdDefects->rows(), 1);
+    clickTab(w, frmProcess::DefectPerf);
+    ASSERT_EQ(w->grdDefects->rows(), 0);
     const QVariant drivers = field(kTop, "drivers");
     QTest::mouseClick(w->button("cmdEdit"), Qt::LeftButton);
     ASSERT_EQ(w->state(), RecordWindow::State::Edit);
@@ -226,15 +252,42 @@ TEST_F(ProcessWindowTest, EditOnTheDefectTabKeepsItAndSavesTheTypedRates)
     type(w->pvnachievedProductionRate, "10000");
     type(w->pvnNoOfTimesInSeries, "12500");
     EXPECT_EQ(w->txtDrivers->toPlainText(), drivers.toString());
-    // A defect added from a defect window: back on the window, the grid and measures show it and
-    // the typed rates stay.
-    addDefect("Split", 7);
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(w, &activate);
+
+    // Two defects through the add window; closing it brings the process window back to the front.
+    QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {}, belowRows(w->grdDefects));
+    auto *add = child<frmAddDefect>();
+    ASSERT_TRUE(add);
+    ASSERT_EQ(area->activeSubWindow()->widget(), add);
+    for (const auto &[title, score] : {std::pair{"Splinters", "20"}, std::pair{"Warp", "17"}}) {
+        QTest::mouseClick(add->cmdAdd, Qt::LeftButton);
+        typeText(add->txtDefectTitle, title);
+        type(add->pvnActualDefects, score);
+        QTest::mouseClick(add->cmdSave, Qt::LeftButton);
+    }
+    QTest::mouseClick(add->cmdQuit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(area->activeSubWindow(), frameOf(w));
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
-    EXPECT_EQ(w->grdDefects->rows(), 2);
-    EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000);
+    EXPECT_EQ(gridColumn(w->grdDefects, 0), (QStringList{"Splinters", "Warp"}));
+    EXPECT_EQ(w->pvnDefectRate->value(), 37);
+    EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000) << "the typed rate stays";
+
+    // The edit window changes Warp to 7 and stays open; bringing the process window forward
+    // shows the change.
+    QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {},
+                       w->grdDefects->visualItemRect(w->grdDefects->item(1, 0)).center());
+    auto *edit = child<frmEditDefect>();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit->cmdAdd, Qt::LeftButton);
+    type(edit->pvnActualDefects, "7");
+    QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
+    ASSERT_FALSE(edit->isEntering()) << msgs.lastText().toStdString();
+    EXPECT_EQ(w->grdDefects->cellText(1, 2), "17") << "not on view while the edit window is in front";
+    bringForward(frameOf(w));
+    ASSERT_EQ(area->activeSubWindow(), frameOf(w));
+    EXPECT_EQ(w->grdDefects->cellText(1, 2), "7");
     EXPECT_EQ(w->pvnProcessYield->text(), "99.73");
+
     QTest::mouseClick(w->button("cmdSave"), Qt::LeftButton);
     ASSERT_EQ(w->state(), RecordWindow::State::Browse) << msgs.lastText().toStdString();
     EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
@@ -264,6 +317,37 @@ TEST_F(ProcessWindowTest, EditOnTheDefectTabKeepsItAndSavesTheTypedRates)
     EXPECT_EQ(w->pvnachievedProductionRate->value(), 5000);
     EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
     EXPECT_EQ(field(kTop, "drivers").toString(), "Another copy");
+    w->cancelEdit();
+}
+
+// Back on the window in browse mode it shows its own process again, wherever another window moved
+// the shared handle, and what another window changed in it; an edit in progress keeps what was typed.
+TEST_F(ProcessWindowTest, ComingBackToTheFrontShowsItsOwnProcessAgainButLeavesAnEdit)
+{
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w);
+    goTo(w, kTop);
+    auto *other = new QWidget;
+    QMdiSubWindow *otherFrame = area->addSubWindow(other);
+    otherFrame->setAttribute(Qt::WA_DeleteOnClose);
+    otherFrame->show();
+    area->setActiveSubWindow(otherFrame);
+    session().rsProcess.moveLast();
+    db().exec("UPDATE process SET drivers = 'Changed elsewhere' WHERE process_name = ?", {kTop});
+    bringForward(frameOf(w));
+    EXPECT_EQ(name(w), kTop);
+    EXPECT_EQ(w->txtDrivers->toPlainText(), "Changed elsewhere");
+
+    QTest::mouseClick(w->button("cmdEdit"), Qt::LeftButton);
+    w->txtDrivers->setPlainText("Typed");
+    area->setActiveSubWindow(otherFrame);
+    otherFrame->close();
+    ASSERT_EQ(area->activeSubWindow(), frameOf(w));
+    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->txtDrivers->toPlainText(), "Typed");
     w->cancelEdit();
 }
 
@@ -329,6 +413,9 @@ TEST_F(ProcessWindowTest, BrowsingEveryTabLeavesTheModelFileUnchanged)
 
 TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabNeverOnActivation)
 {
+    // Child windows become active only in an active main window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     const auto told = [this] {
@@ -337,11 +424,14 @@ TEST_F(ProcessWindowTest, TheMissingAuditModuleIsToldOncePerVisitToTheReviewTabN
     msgs.clear();
     w->tabProcess->setCurrentIndex(frmProcess::Review);
     EXPECT_EQ(told(), 1);
-    // Closing the box activates the window again, which shows the record again: nothing more is
-    // told, nor on a move while the tab stays open.
+    // Coming back to the window shows the record again: nothing more is told, nor on a move while
+    // the tab stays open.
+    auto *other = area->addSubWindow(new QWidget);
+    other->show();
     for (int i = 0; i < 3; ++i) {
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(w, &activate);
+        area->setActiveSubWindow(other);
+        bringForward(frameOf(w));
+        ASSERT_EQ(area->activeSubWindow(), frameOf(w));
     }
     w->moveNext();
     w->movePrevious();
@@ -421,18 +511,6 @@ TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
             w->tabProcess->setCurrentIndex(frmProcess::Description);
         }
     }
-}
-
-} // namespace
-
-namespace {
-
-// A point of the grid's viewport below its last row.
-QPoint belowRows(Grid *grid)
-{
-    const int last = grid->rows() - 1;
-    const int y = last < 0 ? 5 : grid->rowViewportPosition(last) + grid->rowHeight(last) + 5;
-    return QPoint(5, y);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
 
 void PrintTo(const QString &text, std::ostream *os)
@@ -209,6 +210,46 @@ QStringList pdfPages(const QString &path)
     if (!pages.isEmpty() && pages.last().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+void bringForward(QMdiSubWindow *frame)
+{
+    frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+QMdiSubWindow *frameOf(QWidget *window)
+{
+    return qobject_cast<QMdiSubWindow *>(window->parentWidget());
+}
+
+Workspace::Workspace(QWidget *window)
+    : m_area(std::make_unique<QMdiArea>())
+    , m_window(window)
+{
+    m_area->resize(1400, 1000);
+    m_frame = m_area->addSubWindow(window);
+    m_other = m_area->addSubWindow(new QWidget);
+    m_area->show();
+    m_frame->show();
+    m_other->show();
+    // Child windows become active only in an active window.
+    m_area->activateWindow();
+    QTest::qWaitForWindowActive(m_area.get());
+    m_area->setActiveSubWindow(m_frame);
+}
+
+Workspace::~Workspace()
+{
+    if (m_window && m_window->parentWidget() == m_frame) {
+        m_frame->setWidget(nullptr);
+        m_window->setParent(nullptr);
+    }
+}
+
+void Workspace::bringBack()
+{
+    m_area->setActiveSubWindow(m_other);
+    bringForward(m_frame);
 }
 
 } // namespace zerv::test

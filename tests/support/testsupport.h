@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +13,11 @@
 class QPrinter;
 
 #include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
 #include <ostream>
 
 // Readable failures for texts.
@@ -117,6 +123,29 @@ QString modelDigest(Database &db);
 // rectangle its parents cut, up to the window's frame and the area that holds it. Empty when every
 // control shows.
 QStringList controlsOutOfSight(QWidget *window);
+
+// Brings a child window to the front through its workspace, as the user's click on it does.
+void bringForward(QMdiSubWindow *frame);
+// The child-window frame a window stands in, or null.
+QMdiSubWindow *frameOf(QWidget *window);
+
+// A workspace on screen holding a window beside another child window, so that the window can come
+// back to the front as a user brings it there. The window is handed back, parentless, at the end.
+class Workspace
+{
+public:
+    explicit Workspace(QWidget *window);
+    ~Workspace();
+    // The other child window to the front, then the window again.
+    void bringBack();
+    QMdiArea *area() const { return m_area.get(); }
+
+private:
+    std::unique_ptr<QMdiArea> m_area;
+    QPointer<QWidget> m_window;
+    QMdiSubWindow *m_frame = nullptr;
+    QMdiSubWindow *m_other = nullptr;
+};
 
 // The program folder of the build (the executable and the files shipped beside it).
 QString programFolder();

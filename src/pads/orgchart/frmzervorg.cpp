@@ -740,8 +740,9 @@ void frmZervOrg::entityClick(DiagramSymbol *, int button)
             if (placeholder)
                 pickName(symbol, QStringLiteral("stakeholder"));
             else
-                RunModule(ModuleId::Stakeholder,
-                          {{"DataPath", RefreshDataPath()}, {"StakeholderName", symbol->text()}}, "ShowStakeholder");
+                runModuleOrSayMissing(ModuleId::Stakeholder,
+                                      {{"DataPath", RefreshDataPath()}, {"StakeholderName", symbol->text()}},
+                                      "ShowStakeholder", this);
         } else if (className == OrgClass::ISIT) {
             if (placeholder)
                 pickName(symbol, QStringLiteral("isit"));

@@ -168,6 +168,10 @@ void frmProcessModel::setRecordChooser(RecordChooser chooser)
 
 frmProcessModel::frmProcessModel(QWidget *parent) : QWidget(parent), m_drawing(nullptr, nullptr)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            onActivated();
+    });
     setObjectName(QStringLiteral("frmProcessModel"));
     setFormTag(this, QStringLiteral("ProcessModel"));
     setWindowTitle(QStringLiteral("Travonel, Process Modelling Pad"));
@@ -472,9 +476,7 @@ void frmProcessModel::Load()
     centreWindow(this);
     if (strLoadOnOpen == QLatin1String("YES"))
         ShowModel();
-    // In the main window the frame becomes active, not the pad: its caption and current process
-    // follow it all the same, also where the area made it active while it was being shown.
-    whenChildWindowActivated(this, [this] { onActivated(); });
+    // The area may have made the frame active while the pad was being shown.
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->windowState() & Qt::WindowActive)
         onActivated();
 }
@@ -531,13 +533,6 @@ void frmProcessModel::closeEvent(QCloseEvent *event)
         setMenuSwimLaneShown(false);
     }
     QWidget::closeEvent(event);
-}
-
-bool frmProcessModel::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
 }
 
 void frmProcessModel::focusInEvent(QFocusEvent *event)

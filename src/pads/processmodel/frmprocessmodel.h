@@ -139,7 +139,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The pad itself taking or losing the focus (a click on its background) offers the Swim Lane
     // Notes item again.

@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "forms/windowframe.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -26,6 +27,7 @@ namespace zerv {
 
 ScoreCardPad::ScoreCardPad(const ScoreCardPadSetup &setup, QWidget *parent) : QWidget(parent), m_setup(setup)
 {
+    whenBroughtToFront(this, [this] { onActivated(); });
     setObjectName(setup.name);
     setWindowTitle(setup.title);
     setFixedBorder(this);
@@ -268,13 +270,6 @@ void ScoreCardPad::closeEvent(QCloseEvent *event)
     }
     m_changed = false;
     QWidget::closeEvent(event);
-}
-
-bool ScoreCardPad::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
 }
 
 } // namespace zerv

@@ -120,7 +120,6 @@ protected:
     void unexpectedError();
 
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
 
     bool m_changed = false;
     // The quadrants the pictures and the key are drawn from.

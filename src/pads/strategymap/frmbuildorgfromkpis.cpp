@@ -74,6 +74,7 @@ frmBuildOrgFromKPIs::frmBuildOrgFromKPIs(QWidget *parent)
     : QWidget(parent)
     , m_drawing(nullptr, nullptr)
 {
+    whenBroughtToFront(this, [this] { onActivated(); });
     setObjectName(QStringLiteral("frmBuildOrgFromKPIs"));
     setFormTag(this, QStringLiteral("frmBuildOrgFromKPIs"));
     setWindowTitle(QStringLiteral("Travonel, Cause and Effect Relationships"));
@@ -336,13 +337,6 @@ void frmBuildOrgFromKPIs::closeEvent(QCloseEvent *event)
     }
     SaveFormPosition(this);
     QWidget::closeEvent(event);
-}
-
-bool frmBuildOrgFromKPIs::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
 }
 
 void frmBuildOrgFromKPIs::onActivated()

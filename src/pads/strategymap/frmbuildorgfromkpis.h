@@ -54,7 +54,6 @@ public:
     static void setPrinterChooser(PrinterChooser chooser);
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -35,6 +35,10 @@ const QString kGroup = QStringLiteral("ProcessOr");
 frmPorcessorShow::frmPorcessorShow(QWidget *parent)
     : QWidget(parent)
 {
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            SetTableStatus(QStringLiteral("Current Table: Process Or "));
+    });
     setObjectName(QStringLiteral("frmPorcessorShow"));
     setWindowTitle(QStringLiteral(" "));
     grdInputs = new Grid({QStringLiteral("Decision Drivers")}, {}, this);
@@ -98,13 +102,6 @@ void frmPorcessorShow::showEvent(QShowEvent *event)
         m_loaded = true;
         loadDecision();
     }
-}
-
-void frmPorcessorShow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
-        SetTableStatus(QStringLiteral("Current Table: Process Or "));
 }
 
 void frmPorcessorShow::setEditing(bool editing)

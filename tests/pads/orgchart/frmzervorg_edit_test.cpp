@@ -10,6 +10,7 @@
 #include "support/modulesfake.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -413,6 +414,29 @@ TEST_F(OrgEditTest, NotePadLoadsAndSavesItsOwnPair)
     EXPECT_FALSE(readOnly.cmdEdit->isEnabled());
     readOnly.editNotes();
     EXPECT_FALSE(readOnly.isEditing());
+}
+
+} // namespace zerv::test
+
+namespace zerv::test {
+
+// A right click on a named stakeholder opens it in the stakeholder module; without the module the
+// user is told that it is not installed, and nothing alarming.
+TEST_F(OrgEditTest, ARightClickOnANamedStakeholderWithoutItsModuleSaysSo)
+{
+    RegisterOrgChartWindows();
+    frmZervOrg pad;
+    pad.resize(1200, 900);
+    pad.show();
+    DiagramSymbol *stakeholder = on(pad, "Shareholders");
+    ASSERT_TRUE(stakeholder);
+    QGraphicsView *view = pad.chart()->view();
+    const QPoint at = view->mapFromScene(QRectF(stakeholder->bounds()).center());
+    ASSERT_TRUE(view->viewport()->rect().contains(at));
+    msgs.clear();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(), "The stakeholder module is not installed.");
 }
 
 } // namespace zerv::test
