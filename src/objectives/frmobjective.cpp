@@ -11,7 +11,6 @@
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
-#include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
@@ -297,12 +296,6 @@ bool frmObjective::event(QEvent *event)
     return RecordWindow::event(event);
 }
 
-void frmObjective::closeEvent(QCloseEvent *event)
-{
-    RecordWindow::closeEvent(event);
-    if (event->isAccepted())
-        SetTableStatus(QStringLiteral("Current Table: "));
-}
 
 void frmObjective::updateRisksTab()
 {

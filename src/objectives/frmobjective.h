@@ -93,7 +93,6 @@ protected:
     void beforeLoad() override;
     void afterLoad() override;
     bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildDescriptionTab();

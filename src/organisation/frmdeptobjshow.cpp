@@ -74,6 +74,9 @@ frmDeptObjShow::frmDeptObjShow(QWidget *parent)
                                 {3500, 1600, 1600, 1500, 1200}, this);
     grdDeptObjective->setObjectName(QStringLiteral("grdDeptObjective"));
     grdDeptObjective->setPrintName(QStringLiteral("objective"));
+    // The status is picked from a list while editing; its column keeps that width throughout, so
+    // that editing moves no heading out of sight. The list is read when editing starts.
+    grdDeptObjective->setColumnEditor(2, Grid::Editor::Choice);
     grdAvailableObjective = new Grid({"Available Objectives", "Quadrant"}, {6000, 3000}, this);
     grdAvailableObjective->setObjectName(QStringLiteral("grdAvailableObjective"));
     for (Grid *grid : {grdDeptObjective, grdAvailableObjective}) {

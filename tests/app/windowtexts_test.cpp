@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ struct WindowTextsTest : SampleWindowFixture
 };
 
 // Each window names its own table in the status bar as it loads and again whenever the user comes
-// back to it, so the panel never shows the table of the window used before.
+// back to it, so the panel never shows the table of the window used before; closing it clears the name.
 TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
 {
     struct Case
@@ -106,7 +107,13 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         log.texts = {QStringLiteral("Current Table: Something else ")};
         area->setActiveSubWindow(sub);
         EXPECT_EQ(log.texts.last(), onActivation);
-        sub->close();
+
+        // Closed with its Close button, the window leaves the panel naming no table.
+        auto *quit = w->findChild<QAbstractButton *>(QStringLiteral("cmdQuit"));
+        ASSERT_TRUE(quit);
+        QTest::mouseClick(quit, Qt::LeftButton);
+        EXPECT_EQ(log.texts.last(), QStringLiteral("Current Table: "));
+        EXPECT_FALSE(area->subWindowList().contains(sub));
     }
 }
 

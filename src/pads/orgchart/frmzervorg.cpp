@@ -35,12 +35,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 #include <limits>
 
@@ -126,6 +128,103 @@ const AddMember kAddMembers[] = {
      "activate the <IS/IT System> button. ", "A new IS/IT symbol will be displayed below the highlighted one. "},
 };
 
+// A rounded outline drawn around a group of the pad's buttons; the group lies in its layout.
+class OutlineFrame : public QWidget
+{
+public:
+    OutlineFrame(const QString &name, const QColor &border, QWidget *parent)
+        : QWidget(parent), m_border(border)
+    {
+        setObjectName(name);
+        auto *inner = new QVBoxLayout(this);
+        inner->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        inner->setSpacing(2);
+    }
+    QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
+    QColor border() const { return m_border; }
+
+    static constexpr int kMargin = 5;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_border, 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    }
+
+private:
+    QColor m_border;
+};
+
+// The command row under the chart. Each button keeps its own place, counted in pixels from the
+// pad's left edge, whichever of the others are hidden; Close keeps its place under the add
+// buttons and, on a pad widened beyond its designed width, its distance from the right edge. The
+// row draws its own outline. A caption wider than its room pushes the buttons after it along.
+class CommandRow : public QWidget
+{
+public:
+    struct Place
+    {
+        QWidget *button;
+        int x; // from the pad's left edge
+    };
+
+    CommandRow(QWidget *pad, const QList<Place> &places, int rightMargin)
+        : QWidget(pad), m_pad(pad), m_places(places), m_rightMargin(rightMargin)
+    {
+        setObjectName(QStringLiteral("shpCommands"));
+        for (const Place &place : m_places) {
+            place.button->setParent(this);
+            const int width = qMax(twipsToPixels(855), place.button->minimumSizeHint().width());
+            place.button->setFixedSize(width, qMax(twipsToPixels(360), place.button->sizeHint().height()));
+        }
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const Place &first = m_places.first();
+        const Place &last = m_places.last();
+        const int width = last.x - first.x + last.button->width() + 2 * kMargin;
+        return {width, last.button->height() + 2 * kMargin};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { arrange(); }
+    void moveEvent(QMoveEvent *) override { arrange(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Dark), 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    }
+
+private:
+    static constexpr int kMargin = 4;
+
+    void arrange()
+    {
+        const int origin = mapTo(m_pad, QPoint()).x();
+        int next = kMargin;
+        for (qsizetype i = 0; i < m_places.size(); ++i) {
+            const Place &place = m_places.at(i);
+            int x = place.x;
+            if (i == m_places.size() - 1)
+                x = qMax(x, m_pad->width() - m_rightMargin);
+            const int local = qMax(x - origin, next);
+            place.button->move(local, kMargin);
+            next = local + place.button->width() + 2;
+        }
+    }
+
+    QWidget *m_pad;
+    QList<Place> m_places;
+    int m_rightMargin;
+};
+
 const AddMember *addMember(const QString &button)
 {
     for (const AddMember &m : kAddMembers) {
@@ -166,7 +265,6 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     setMenuSwimLaneShown(false);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::TopLeft);
-    letHiddenButtonsGiveWay(this);
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);
@@ -204,19 +302,28 @@ void frmZervOrg::buildControls()
         return addPadButton(m_buttons, name, caption, this);
     };
 
-    // Right-hand column: zoom, scroll pad, add and link buttons.
+    // Right-hand column: zoom, scroll pad, add and link buttons, the zoom, add and link buttons
+    // each within their outline.
     auto *right = new QVBoxLayout;
-    right->addWidget(button("cmdZoomIn", "In"));
-    right->addWidget(button("cmdZoomOut", "Out"));
+    auto *zoom = new OutlineFrame(QStringLiteral("shpZoom"), palette().color(QPalette::Dark), this);
+    auto *adds = new OutlineFrame(QStringLiteral("shpAdd"), QColor(0x80, 0, 0), this);
+    auto *links = new OutlineFrame(QStringLiteral("shpLinks"), QColor(0xFF, 0, 0), this);
+    zoom->column()->addWidget(button("cmdZoomIn", "In"));
+    zoom->column()->addWidget(button("cmdZoomOut", "Out"));
+    right->addWidget(zoom);
     PVMultiBtn1 = makeScrollPad(idoOrg, this);
     for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
         b->installEventFilter(this);
-    right->addWidget(PVMultiBtn1);
+    right->addWidget(PVMultiBtn1, 0, Qt::AlignHCenter);
     for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
                                         {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},
-                                        {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"},
-                                        {"cmdAddHeirarchy", "Std Link"}, {"cmdAddInformal", "Inf Link"},
-                                        {"cmdAddText", "Text"}, {"cmdISIT", ""}})
+                                        {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"}})
+        adds->column()->addWidget(button(name, caption));
+    right->addWidget(adds);
+    for (const auto &[name, caption] : {std::pair{"cmdAddHeirarchy", "Std Link"}, {"cmdAddInformal", "Inf Link"}})
+        links->column()->addWidget(button(name, caption));
+    right->addWidget(links);
+    for (const auto &[name, caption] : {std::pair{"cmdAddText", "Text"}, {"cmdISIT", ""}})
         right->addWidget(button(name, caption));
     m_buttons.value("cmdISIT")->setIcon(QIcon(QDir(programFolder()).filePath("images/comp02.bmp")));
     right->addStretch();
@@ -261,16 +368,16 @@ void frmZervOrg::buildControls()
     movie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     bottom->addWidget(movie);
     bottom->addLayout(layers);
-    auto *commands = new QHBoxLayout;
-    for (const auto &[name, caption] : {std::pair{"cmdDraw", "Draw"}, {"cmdClear", "Clear"}, {"cmdSave", "&Save"},
-                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}})
-        commands->addWidget(button(name, caption));
-    commands->addStretch();
-    commands->addWidget(button("cmdQuit", "Close"));
+    QList<CommandRow::Place> places;
+    for (const auto &[name, caption, x] :
+         {std::tuple{"cmdDraw", "Draw", 3480}, {"cmdClear", "Clear", 4440}, {"cmdSave", "&Save", 5400},
+          {"cmdPrint", "&Print", 6345}, {"cmdClip", "Scr Shot", 7290}, {"cmdQuit", "Close", 10560}})
+        places.append({button(name, caption), twipsToPixels(x)});
+    auto *commands = new CommandRow(this, places, twipsToPixels(11610 - 10560));
     // The row stands level with the first row of switches, under their heading.
     auto *commandArea = new QVBoxLayout;
-    commandArea->addSpacing(twipsToPixels(6960 - 6600));
-    commandArea->addLayout(commands);
+    commandArea->addSpacing(twipsToPixels(6960 - 6600) - 4);
+    commandArea->addWidget(commands);
     commandArea->addStretch();
     bottom->addLayout(commandArea, 1);
 

@@ -226,11 +226,11 @@ void frmProcessModel::buildControls()
     cboProcessLevel = new QComboBox(this);
     cboProcessLevel->setObjectName(QStringLiteral("cboProcessLevel"));
     cboProcessLevel->setEditable(true);
+    // The two lists share the row's room, so that a long process name shows whole.
     topRow->addWidget(before);
-    topRow->addWidget(cboHappensBefore);
+    topRow->addWidget(cboHappensBefore, twipsToPixels(3855));
     topRow->addWidget(after);
-    topRow->addWidget(cboComesAfter);
-    topRow->addStretch();
+    topRow->addWidget(cboComesAfter, twipsToPixels(3495));
 
     // Right-hand column, the pad's whole height: the scroll pad, the symbol buttons and Close.
     auto *right = new QVBoxLayout;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
 
@@ -284,6 +285,58 @@ TEST_F(OrgPadMenuTest, OnePadFromTheMenuAndInformalLinksOfOneDepartment)
     // Without the finance library the overlay does nothing.
     choose("mnuBudgetOverlay");
     EXPECT_EQ(informal(chart).size(), 1);
+}
+
+// The command row stands at its places across the pad, counted from the pad's left edge, whether
+// the model may be changed or not: on a read-only model Draw, Clear and Save hide and Print and Scr
+// Shot stay where they were, each reached by a click at its own place. Four outlines frame the
+// zoom buttons, the add buttons, the link buttons and the command row.
+TEST_F(OrgPadMenuTest, CommandRowKeepsItsPlacesAndOutlinesFrameTheButtonGroups)
+{
+    const struct
+    {
+        const char *button;
+        int x;
+        bool readOnlyShown;
+    } places[] = {{"cmdDraw", 232, false}, {"cmdClear", 296, false}, {"cmdSave", 360, false},
+                  {"cmdPrint", 423, true},  {"cmdClip", 486, true},   {"cmdQuit", 704, true}};
+    const struct
+    {
+        const char *frame;
+        QStringList buttons;
+    } frames[] = {{"shpZoom", {"cmdZoomIn", "cmdZoomOut"}},
+                  {"shpAdd", {"cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdStakeholder", "cmdPurpose", "cmdCommittee"}},
+                  {"shpLinks", {"cmdAddHeirarchy", "cmdAddInformal"}},
+                  {"shpCommands", {"cmdDraw", "cmdClear", "cmdSave", "cmdPrint", "cmdClip", "cmdQuit"}}};
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "model may be changed" : "read-only model");
+        session().setEditAllowed(writable);
+        choose("mnuHeirarchy");
+        QPointer<frmZervOrg> pad = qobject_cast<frmZervOrg *>(WindowRegistry::openInstance("frmZervOrg"));
+        ASSERT_NE(pad, nullptr);
+        QCoreApplication::processEvents();
+        const auto rectOf = [&](QWidget *w) { return QRect(w->mapTo(pad, QPoint()), w->size()); };
+        for (const auto &p : places) {
+            SCOPED_TRACE(p.button);
+            auto *b = pad->findChild<QAbstractButton *>(p.button);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isVisibleTo(pad), writable || p.readOnlyShown);
+            EXPECT_EQ(rectOf(b).x(), p.x);
+            if (b->isVisibleTo(pad))
+                EXPECT_EQ(pad->childAt(rectOf(b).center()), b);
+        }
+        for (const auto &f : frames) {
+            SCOPED_TRACE(f.frame);
+            auto *frame = pad->findChild<QWidget *>(f.frame);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(frame->isVisibleTo(pad));
+            for (const QString &name : f.buttons)
+                EXPECT_TRUE(rectOf(frame).contains(rectOf(pad->findChild<QWidget *>(name)))) << name.toStdString();
+        }
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdQuit"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowRegistry::openInstance("frmZervOrg"), nullptr);
+    }
 }
 
 // The sample's chart saved with nothing changed adds and deletes no row and changes no key (only
