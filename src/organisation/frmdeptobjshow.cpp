@@ -16,6 +16,7 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -272,6 +273,13 @@ void frmDeptObjShow::beginEditing(State state)
         grdAvailableObjective->show();
     }
     grdDeptObjective->setEditing(true);
+    // The title column widens for typing a new title: the window grows where its columns no longer
+    // fit, so that no heading goes out of sight.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (frame->width() < frame->minimumSizeHint().width())
+            fitChildFrame(frame);
+    }
 }
 
 void frmDeptObjShow::add()

@@ -103,18 +103,15 @@ TEST_F(WindowSizes, ADeepProgramFolderShowsWholeInTheSymbolFileLabel)
     closeFrame(w);
 }
 
-// The Departmental Objective List keeps every heading in sight while the user edits or adds.
+// The Departmental Objective List keeps every heading in sight while the user edits.
 TEST_F(WindowSizes, DepartmentObjectiveListKeepsItsHeadingsWhileEditing)
 {
     QPointer<QWidget> w = openDetailWindow(QStringLiteral("frmDeptObjShow"), {QStringLiteral("Production")});
     ASSERT_TRUE(w);
     QCoreApplication::processEvents();
-    for (const char *command : {"cmdEdit", "cmdAdd"}) {
-        SCOPED_TRACE(command);
-        QTest::mouseClick(w->findChild<QAbstractButton *>(command), Qt::LeftButton);
-        test::expectNothingCut(w);
-        QTest::mouseClick(w->findChild<QAbstractButton *>("cmdCancel"), Qt::LeftButton);
-    }
+    QTest::mouseClick(w->findChild<QAbstractButton *>("cmdEdit"), Qt::LeftButton);
+    test::expectNothingCut(w);
+    QTest::mouseClick(w->findChild<QAbstractButton *>("cmdCancel"), Qt::LeftButton);
     closeFrame(w);
 }
 

@@ -128,7 +128,16 @@ const AddMember kAddMembers[] = {
      "activate the <IS/IT System> button. ", "A new IS/IT symbol will be displayed below the highlighted one. "},
 };
 
-// A rounded outline drawn around a group of the pad's buttons; the group lies in its layout.
+// The rounded outline the pad draws around a group of its buttons.
+void drawOutline(QWidget *group, const QColor &border)
+{
+    QPainter p(group);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(QRectF(group->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+}
+
+// A column of the pad's buttons within its outline.
 class OutlineFrame : public QWidget
 {
 public:
@@ -137,31 +146,23 @@ public:
     {
         setObjectName(name);
         auto *inner = new QVBoxLayout(this);
-        inner->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+        inner->setContentsMargins(4, 4, 4, 4);
         inner->setSpacing(2);
     }
     QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
-    QColor border() const { return m_border; }
-
-    static constexpr int kMargin = 5;
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_border, 1));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
-    }
+    void paintEvent(QPaintEvent *) override { drawOutline(this, m_border); }
 
 private:
     QColor m_border;
 };
 
 // The command row under the chart. Each button keeps its own place, counted in pixels from the
-// pad's left edge, whichever of the others are hidden; Close keeps its place under the add
-// buttons and, on a pad widened beyond its designed width, its distance from the right edge. The
-// row draws its own outline. A caption wider than its room pushes the buttons after it along.
+// pad's left edge, whichever of the others are hidden. When the layer switches beside the row take
+// more room than designed (a wider screen font), the first five move along together, keeping their
+// spacing. Close stands under the add buttons: at its place, or its distance from the right edge
+// of a widened pad, never past the row's end. The row draws its own outline.
 class CommandRow : public QWidget
 {
 public:
@@ -184,40 +185,46 @@ public:
 
     QSize minimumSizeHint() const override
     {
-        const Place &first = m_places.first();
-        const Place &last = m_places.last();
-        const int width = last.x - first.x + last.button->width() + 2 * kMargin;
-        return {width, last.button->height() + 2 * kMargin};
+        const QList<int> xs = positions(m_places.first().x - kMargin, 0, 0);
+        int height = 0;
+        for (const Place &place : m_places)
+            height = qMax(height, place.button->height());
+        return {xs.last() + m_places.last().button->width() + kMargin, height + 2 * kMargin};
     }
     QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
     void resizeEvent(QResizeEvent *) override { arrange(); }
     void moveEvent(QMoveEvent *) override { arrange(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(QPalette::Dark), 1));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
-    }
+    void paintEvent(QPaintEvent *) override { drawOutline(this, palette().color(QPalette::Dark)); }
 
 private:
     static constexpr int kMargin = 4;
 
-    void arrange()
+    // Where the buttons stand in a row `rowWidth` wide that starts at `origin` on a pad `padWidth`
+    // wide; a button never overlaps the one before it.
+    QList<int> positions(int origin, int padWidth, int rowWidth) const
     {
-        const int origin = mapTo(m_pad, QPoint()).x();
+        const int shift = qMax(0, origin + kMargin - m_places.first().x);
+        QList<int> xs;
         int next = kMargin;
         for (qsizetype i = 0; i < m_places.size(); ++i) {
             const Place &place = m_places.at(i);
-            int x = place.x;
-            if (i == m_places.size() - 1)
-                x = qMax(x, m_pad->width() - m_rightMargin);
-            const int local = qMax(x - origin, next);
-            place.button->move(local, kMargin);
-            next = local + place.button->width() + 2;
+            int x = place.x + shift - origin;
+            if (i == m_places.size() - 1) {
+                x = qMax(place.x, padWidth - m_rightMargin) - origin;
+                x = qMin(x, rowWidth - kMargin - place.button->width());
+            }
+            xs.append(qMax(x, next));
+            next = xs.last() + place.button->width() + 2;
         }
+        return xs;
+    }
+    void arrange()
+    {
+        const QList<int> xs = positions(mapTo(m_pad, QPoint()).x(), m_pad->width(), width());
+        for (qsizetype i = 0; i < m_places.size(); ++i)
+            m_places.at(i).button->move(xs.at(i), kMargin);
     }
 
     QWidget *m_pad;
@@ -326,6 +333,13 @@ void frmZervOrg::buildControls()
     for (const auto &[name, caption] : {std::pair{"cmdAddText", "Text"}, {"cmdISIT", ""}})
         right->addWidget(button(name, caption));
     m_buttons.value("cmdISIT")->setIcon(QIcon(QDir(programFolder()).filePath("images/comp02.bmp")));
+    // Hidden, the Stakeholder and IS/IT buttons (their module missing) and Text leave no gap, so
+    // that the pad keeps its designed height.
+    for (const char *name : {"cmdStakeholder", "cmdAddText", "cmdISIT"}) {
+        QSizePolicy policy = m_buttons.value(name)->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        m_buttons.value(name)->setSizePolicy(policy);
+    }
     right->addStretch();
 
     auto *middle = new QHBoxLayout;
