@@ -308,7 +308,8 @@ TEST_F(OrgPadMenuTest, CommandRowKeepsItsPlacesAndOutlinesFrameTheButtonGroups)
         const char *frame;
         QStringList buttons;
     } frames[] = {{"shpZoom", {"cmdZoomIn", "cmdZoomOut"}},
-                  {"shpAdd", {"cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdStakeholder", "cmdPurpose", "cmdCommittee"}},
+                  // Without its module the Stakeholder button is hidden and takes no room.
+                  {"shpAdd", {"cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdPurpose", "cmdCommittee"}},
                   {"shpLinks", {"cmdAddHeirarchy", "cmdAddInformal"}},
                   {"shpCommands", {"cmdDraw", "cmdClear", "cmdSave", "cmdPrint", "cmdClip", "cmdQuit"}}};
     QMap<QString, QRect> editable;
