@@ -5,6 +5,7 @@
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -115,6 +116,22 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         EXPECT_EQ(log.texts.last(), QStringLiteral("Current Table: "));
         EXPECT_FALSE(area->subWindowList().contains(sub));
     }
+}
+
+// A heading another window spelt first in other letter case ("Start date", collected by the process
+// review) keeps this window's own spelling.
+TEST_F(WindowTextsTest, HeadingsKeepTheirOwnSpellingAfterAnotherWindowsCollected)
+{
+    session().dbModel->exec("INSERT INTO tblLanguageExtension (Caption) VALUES ('Start date')");
+    menus->action(QStringLiteral("mnuObjectives"))->trigger();
+    Grid *grid = nullptr;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *found = sub->widget()->findChild<Grid *>(QStringLiteral("grdProcess")))
+            grid = found;
+    }
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->heading(1), QStringLiteral("Start Date"));
+    EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM tblLanguageExtension WHERE Caption LIKE 'start date'").toInt(), 1);
 }
 
 // No record window is left without its table text.
