@@ -57,20 +57,41 @@ QString AnalogMeter::scaleText(int mark) const
     return QString::number(low + (high - low) * mark / 4, 'g', 4);
 }
 
-QList<QRectF> AnalogMeter::scaleLabelRects(int side, const QSize &size) const
+QList<QLineF> AnalogMeter::scaleTicks(int side, const QSize &size)
 {
-    QList<QRectF> rects;
+    QList<QLineF> ticks;
     if (side <= 20)
-        return rects;
+        return ticks;
     const QRectF dial((size.width() - side) / 2.0, 4, side, side);
     const double thickness = side / 8.0;
     const QPointF centre = dial.center();
-    const double radius = side / 2.0 - thickness * 2.2;
-    const QFontMetricsF fm(font());
+    const double outer = side / 2.0;
+    const double inner = outer - thickness * 1.3;
     for (int i = 0; i <= 4; ++i) {
         const double angle = qDegreesToRadians(180.0 - 45.0 * i);
-        const QPointF at(centre.x() + radius * std::cos(angle), centre.y() - radius * std::sin(angle));
+        const QPointF unit(std::cos(angle), -std::sin(angle));
+        ticks.append(QLineF(centre + inner * unit, centre + outer * unit));
+    }
+    return ticks;
+}
+
+QList<QRectF> AnalogMeter::scaleLabelRects(int side, const QSize &size) const
+{
+    QList<QRectF> rects;
+    const QList<QLineF> ticks = scaleTicks(side, size);
+    if (ticks.isEmpty())
+        return rects;
+    const QPointF centre((size.width() - side) / 2.0 + side / 2.0, 4 + side / 2.0);
+    const QFontMetricsF fm(font());
+    // Each value stands inside its tick's inner end, its nearest side a few pixels clear of it.
+    constexpr double gap = 3;
+    for (int i = 0; i < ticks.size(); ++i) {
+        const QLineF &tick = ticks.at(i);
+        const QPointF unit = (tick.p2() - tick.p1()) / tick.length();
         const QSizeF text(fm.horizontalAdvance(scaleText(i)) + 2, fm.height());
+        const double reach = text.width() / 2 * std::abs(unit.x()) + text.height() / 2 * std::abs(unit.y());
+        const double radius = QLineF(centre, tick.p1()).length() - gap - reach;
+        const QPointF at = centre + radius * unit;
         rects.append(QRectF(at - QPointF(text.width() / 2, text.height() / 2), text));
     }
     return rects;
@@ -79,6 +100,11 @@ QList<QRectF> AnalogMeter::scaleLabelRects(int side, const QSize &size) const
 QList<QRectF> AnalogMeter::scaleLabelRects() const
 {
     return scaleLabelRects(dialSide(size()), size());
+}
+
+QList<QLineF> AnalogMeter::scaleTicks() const
+{
+    return scaleTicks(dialSide(size()), size());
 }
 
 QSize AnalogMeter::minimumSizeHint() const
@@ -126,15 +152,10 @@ void AnalogMeter::paintEvent(QPaintEvent *)
     }
     // The scale: five marks with their values under the dial's edge.
     p.setPen(palette().color(QPalette::WindowText));
-    const QPointF centre = dial.center();
-    const double radius = side / 2.0;
     const QList<QRectF> labels = scaleLabelRects(side, size());
-    for (int i = 0; i <= 4; ++i) {
-        const double angle = qDegreesToRadians(angleOf(low + (high - low) * i / 4));
-        const QPointF outer(centre.x() + radius * std::cos(angle), centre.y() - radius * std::sin(angle));
-        const QPointF inner(centre.x() + (radius - thickness * 1.3) * std::cos(angle),
-                            centre.y() - (radius - thickness * 1.3) * std::sin(angle));
-        p.drawLine(inner, outer);
+    const QList<QLineF> ticks = scaleTicks(side, size());
+    for (int i = 0; i < ticks.size(); ++i) {
+        p.drawLine(ticks.at(i));
         if (i < labels.size())
             p.drawText(labels.at(i), Qt::AlignCenter, scaleText(i));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineF>
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -32,6 +33,8 @@ public:
     // Where the scale's five values stand at the meter's present size; empty when it is too small
     // to draw.
     QList<QRectF> scaleLabelRects() const;
+    // The scale's five tick marks, from the inner end to the dial's edge.
+    QList<QLineF> scaleTicks() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,6 +43,7 @@ private:
     // The dial's width at a widget size.
     static int dialSide(const QSize &size);
     QList<QRectF> scaleLabelRects(int side, const QSize &size) const;
+    static QList<QLineF> scaleTicks(int side, const QSize &size);
     QString scaleText(int mark) const;
 
     double m_start = 30;

@@ -505,6 +505,8 @@ void RecordWindow::closeEvent(QCloseEvent *event)
     }
     if (m_loaded && m_positionPolicy == PositionPolicy::RestoreAndSave)
         SaveFormPosition(this);
+    // The panel names the table of a window that is open; a closed one leaves the bare words.
+    SetTableStatus(QStringLiteral("Current Table: "));
     event->accept();
 }
 

@@ -118,6 +118,8 @@ void ApplyScreenSettings(QWidget *window)
             break;
         case ControlKind::TextBox:
         case ControlKind::ComboBox:
+        case ControlKind::NumberBox:
+            // A number box stands among the text boxes and reads in their font.
             setFamilyAndSize(w, family, size);
             break;
         case ControlKind::TabControl: {
@@ -149,7 +151,6 @@ void ApplyScreenSettings(QWidget *window)
             break;
         }
         case ControlKind::CommandButton3D:
-        case ControlKind::NumberBox:
         case ControlKind::Other:
             break;
         }

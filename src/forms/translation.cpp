@@ -171,8 +171,10 @@ QString TranslateCaption(const QString &text)
         }
         if (rs.recordCount() > 0) {
             if (seekEqual(rs, "caption", trimmed)) {
+                // The seek finds a caption whatever its letter case; another window's spelling of
+                // it ("Start date" for "Start Date") is not this window's own text.
                 QString stored;
-                return translationOf(rs, "Caption", &stored) ? stored : text;
+                return translationOf(rs, "Caption", &stored) && stored == trimmed ? stored : text;
             }
             for (const QString &index : kTranslationIndexes) {
                 if (seekEqual(rs, index, trimmed))

@@ -13,7 +13,6 @@
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
-#include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpistatusimage.h"
@@ -1078,11 +1077,5 @@ bool frmInd::eventFilter(QObject *watched, QEvent *event)
     return RecordWindow::eventFilter(watched, event);
 }
 
-void frmInd::closeEvent(QCloseEvent *event)
-{
-    RecordWindow::closeEvent(event);
-    if (event->isAccepted())
-        SetTableStatus(QStringLiteral("Current Table: "));
-}
 
 } // namespace zerv

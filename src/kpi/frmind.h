@@ -132,7 +132,6 @@ protected:
     void locateRecord() override;
 
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -176,6 +176,7 @@ QWidget *frmIndSupp::buildPerspectives()
     pvBitMap->installEventFilter(this);
     lblBitMapPath = new QLabel(QStringLiteral("Drawing Pad Bitmap"));
     lblBitMapPath->setObjectName(QStringLiteral("lblBitMapPath"));
+    lblBitMapPath->setWordWrap(true);
     auto *details = new QWidget;
     auto *form = new QFormLayout(details);
     form->addRow(QStringLiteral("Perspectives Title"), txtQuadrantName);
@@ -490,7 +491,7 @@ void frmIndSupp::showPerspective(const std::optional<SupportEntry> &entry)
     const QPixmap picture(m_bitmapPath);
     if (!picture.isNull())
         pvBitMap->setPixmap(picture.scaled(pvBitMap->size(), Qt::KeepAspectRatio));
-    lblBitMapPath->setText(QStringLiteral("Current Symbol File:- ") + trimSpaces(m_bitmapPath));
+    lblBitMapPath->setText(QStringLiteral("Current Symbol File:- ") + breakablePath(trimSpaces(m_bitmapPath)));
 }
 
 void frmIndSupp::showEntry(int tab, const std::optional<SupportEntry> &entry)

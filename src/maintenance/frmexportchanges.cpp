@@ -70,14 +70,6 @@ void place(QWidget *control, int left, int top, int width = 0, int height = 0)
     control->setGeometry(twipsToPixels(left), twipsToPixels(top), w, h);
 }
 
-// A path breaks onto the next line after any folder separator, so a long one shows whole.
-QString breakablePath(QString text)
-{
-    text.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200b"));
-    return text;
-}
-
 } // namespace
 
 frmExportChanges::frmExportChanges(QWidget *parent)

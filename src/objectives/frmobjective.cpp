@@ -11,7 +11,6 @@
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
-#include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
@@ -294,12 +293,6 @@ void frmObjective::activated()
     });
 }
 
-void frmObjective::closeEvent(QCloseEvent *event)
-{
-    RecordWindow::closeEvent(event);
-    if (event->isAccepted())
-        SetTableStatus(QStringLiteral("Current Table: "));
-}
 
 void frmObjective::updateRisksTab()
 {

@@ -93,7 +93,6 @@ protected:
     void beforeLoad() override;
     void afterLoad() override;
     void activated() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildDescriptionTab();

@@ -397,10 +397,21 @@ void frmDept::displayRecord()
     showPicture(PVLocal, QStringLiteral("Org Image"), row.value("locallogopath"));
     fillGrids(title.toString());
     updateCostingTab();
+    showDemoButton();
+}
+
+// Browse mode hides the demonstration button; the window offers it again after a display and a load.
+void frmDept::showDemoButton()
+{
     if (QAbstractButton *movie = button(QStringLiteral("cmdViewMovie"))) {
         movie->setEnabled(true);
         movie->setVisible(true);
     }
+}
+
+void frmDept::afterLoad()
+{
+    showDemoButton();
 }
 
 void frmDept::showPicture(QLabel *picture, const QString &caption, const QVariant &path)

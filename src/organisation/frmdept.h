@@ -109,6 +109,7 @@ protected:
     void recordMoved(Move move) override;
     void locateRecord() override;
     QString unexpectedErrorMessage() const override;
+    void afterLoad() override;
 
     void activated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -133,6 +134,7 @@ private:
     // Binds a box to a department column: its rule, width and empty value from the store.
     void bindColumn(QWidget *box, const QString &column, const QString &nullText);
     void link(const char *name, const std::function<void()> &handler);
+    void showDemoButton();
 
 };
 

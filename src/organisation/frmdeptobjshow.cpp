@@ -16,6 +16,7 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -79,6 +80,9 @@ frmDeptObjShow::frmDeptObjShow(QWidget *parent)
                                 {3500, 1600, 1600, 1500, 1200}, this);
     grdDeptObjective->setObjectName(QStringLiteral("grdDeptObjective"));
     grdDeptObjective->setPrintName(QStringLiteral("objective"));
+    // The status is picked from a list while editing; its column keeps that width throughout, so
+    // that editing moves no heading out of sight. The list is read when editing starts.
+    grdDeptObjective->setColumnEditor(2, Grid::Editor::Choice);
     grdAvailableObjective = new Grid({"Available Objectives", "Quadrant"}, {6000, 3000}, this);
     grdAvailableObjective->setObjectName(QStringLiteral("grdAvailableObjective"));
     for (Grid *grid : {grdDeptObjective, grdAvailableObjective}) {
@@ -261,6 +265,13 @@ void frmDeptObjShow::beginEditing(State state)
         grdAvailableObjective->show();
     }
     grdDeptObjective->setEditing(true);
+    // The title column widens for typing a new title: the window grows where its columns no longer
+    // fit, so that no heading goes out of sight.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (frame->width() < frame->minimumSizeHint().width())
+            fitChildFrame(frame);
+    }
 }
 
 void frmDeptObjShow::add()

@@ -72,4 +72,11 @@ void appendNoCaseKey(QString &out, QStringView text)
     lowerAsciiLetters(text.utf16(), reinterpret_cast<char16_t *>(out.data()) + start, n);
 }
 
+QString breakablePath(QString text)
+{
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200b"));
+    return text;
+}
+
 } // namespace zerv

@@ -22,4 +22,8 @@ QString noCaseKey(const QString &text);
 // Appends that form of text to out, for keys made of several fields.
 void appendNoCaseKey(QString &out, QStringView text);
 
+// A path for a word-wrapped label: it breaks onto the next line after any folder separator, so a
+// long one shows whole.
+QString breakablePath(QString text);
+
 } // namespace zerv

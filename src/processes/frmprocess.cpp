@@ -15,7 +15,6 @@
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
-#include "forms/tablestatus.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/deletecascades.h"
@@ -528,10 +527,8 @@ void frmProcess::activated()
 void frmProcess::closeEvent(QCloseEvent *event)
 {
     RecordWindow::closeEvent(event);
-    if (event->isAccepted()) {
+    if (event->isAccepted())
         session().strParentProcess = QStringLiteral("Global");
-        SetTableStatus(QStringLiteral("Current Table: "));
-    }
 }
 
 QVariant frmProcess::shownValue(const QString &column) const

@@ -9,6 +9,9 @@
 #include "platform/diagram/diagramsymbol.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QGraphicsView>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -78,6 +81,38 @@ TEST_F(WindowSizes, EveryRegisteredWindowOpensAtLeastAtItsSizeWithNothingCut)
         test::expectNothingCut(w);
         closeFrame(w);
     }
+}
+
+// A program folder deep in the user's folders: the window that names a file in it shows the whole
+// path, broken over lines at its folder separators, and nothing else in it is cut.
+TEST_F(WindowSizes, ADeepProgramFolderShowsWholeInTheSymbolFileLabel)
+{
+    const QString deep = folder.filePath(QStringLiteral("Organisation Modelling Tools/Installed Programs Folder/"
+                                                        "Release of the Twenty Sixth Year/Travonel Program Files"));
+    test::TestProgramFolder program(deep);
+    menus->action(QStringLiteral("mnuIndSupp"))->trigger();
+    QPointer<QWidget> w = WindowRegistry::openInstance(QStringLiteral("frmIndSupp"));
+    ASSERT_TRUE(w);
+    QCoreApplication::processEvents();
+    auto *label = w->findChild<QLabel *>(QStringLiteral("lblBitMapPath"));
+    ASSERT_TRUE(label && label->isVisible());
+    EXPECT_EQ(label->text().remove(QChar(0x200b)),
+              QStringLiteral("Current Symbol File:- ") + QDir(deep).filePath(QStringLiteral("ico/blank.gif")));
+    EXPECT_LE(label->minimumSizeHint().width(), label->width());
+    test::expectNothingCut(w);
+    closeFrame(w);
+}
+
+// The Departmental Objective List keeps every heading in sight while the user edits.
+TEST_F(WindowSizes, DepartmentObjectiveListKeepsItsHeadingsWhileEditing)
+{
+    QPointer<QWidget> w = openDetailWindow(QStringLiteral("frmDeptObjShow"), {QStringLiteral("Production")});
+    ASSERT_TRUE(w);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(w->findChild<QAbstractButton *>("cmdEdit"), Qt::LeftButton);
+    test::expectNothingCut(w);
+    QTest::mouseClick(w->findChild<QAbstractButton *>("cmdCancel"), Qt::LeftButton);
+    closeFrame(w);
 }
 
 // The list, league and orphan windows on the sample's rows: at least their designed size, every

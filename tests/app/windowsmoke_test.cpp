@@ -260,6 +260,23 @@ QStringList cutContent(QWidget *window)
             if (labels.at(i - 1).intersects(labels.at(i)))
                 cut << QStringLiteral("%1 scale values %2 and %3 overlap").arg(meter->objectName()).arg(i - 1).arg(i);
         }
+        // Each value stands clear of every tick mark and inside the meter.
+        const QList<QLineF> ticks = meter->scaleTicks();
+        const auto overTick = [&ticks](const QRectF &value) {
+            for (const QLineF &tick : ticks) {
+                for (int step = 0; step <= 20; ++step) {
+                    if (value.contains(tick.pointAt(step / 20.0)))
+                        return true;
+                }
+            }
+            return false;
+        };
+        for (int i = 0; meter->isVisible() && i < labels.size(); ++i) {
+            if (!QRectF(meter->rect()).contains(labels.at(i)))
+                cut << QStringLiteral("%1 scale value %2 outside the meter").arg(meter->objectName()).arg(i);
+            if (overTick(labels.at(i)))
+                cut << QStringLiteral("%1 scale value %2 over a tick").arg(meter->objectName()).arg(i);
+        }
     }
     for (DiagramControl *chart : window->findChildren<DiagramControl *>()) {
         for (DiagramSymbol *symbol : chart->symbols()) {

@@ -5,9 +5,11 @@
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ struct WindowTextsTest : SampleWindowFixture
 };
 
 // Each window names its own table in the status bar as it loads and again whenever the user comes
-// back to it, so the panel never shows the table of the window used before.
+// back to it, so the panel never shows the table of the window used before; closing it clears the name.
 TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
 {
     struct Case
@@ -106,8 +108,30 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         log.texts = {QStringLiteral("Current Table: Something else ")};
         area->setActiveSubWindow(sub);
         EXPECT_EQ(log.texts.last(), onActivation);
-        sub->close();
+
+        // Closed with its Close button, the window leaves the panel naming no table.
+        auto *quit = w->findChild<QAbstractButton *>(QStringLiteral("cmdQuit"));
+        ASSERT_TRUE(quit);
+        QTest::mouseClick(quit, Qt::LeftButton);
+        EXPECT_EQ(log.texts.last(), QStringLiteral("Current Table: "));
+        EXPECT_FALSE(area->subWindowList().contains(sub));
     }
+}
+
+// A heading another window spelt first in other letter case ("Start date", collected by the process
+// review) keeps this window's own spelling.
+TEST_F(WindowTextsTest, HeadingsKeepTheirOwnSpellingAfterAnotherWindowsCollected)
+{
+    session().dbModel->exec("INSERT INTO tblLanguageExtension (Caption) VALUES ('Start date')");
+    menus->action(QStringLiteral("mnuObjectives"))->trigger();
+    Grid *grid = nullptr;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *found = sub->widget()->findChild<Grid *>(QStringLiteral("grdProcess")))
+            grid = found;
+    }
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->heading(1), QStringLiteral("Start Date"));
+    EXPECT_EQ(session().dbModel->scalar("SELECT count(*) FROM tblLanguageExtension WHERE Caption LIKE 'start date'").toInt(), 1);
 }
 
 // No record window is left without its table text.

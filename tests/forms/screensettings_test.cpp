@@ -101,6 +101,7 @@ TEST(ScreenSettings, FontsSymbolDatesAndCaptions)
     const int labelSize = label->font().pointSize();
     auto *text = new QLineEdit(&window);
     auto *combo = new QComboBox(&window);
+    auto *number = new NumberBox(&window);
     auto *button = makeButton("cmdSave", "&Save", &window);
     const QFont buttonFont = button->font();
     auto *tabs = new QTabWidget(&window);
@@ -117,6 +118,9 @@ TEST(ScreenSettings, FontsSymbolDatesAndCaptions)
     EXPECT_EQ(text->font().family(), "Courier");
     EXPECT_EQ(text->font().pointSize(), 11);
     EXPECT_EQ(combo->font().pointSize(), 11);
+    // A number box reads in the font of the text boxes beside it.
+    EXPECT_EQ(number->font().family(), "Courier");
+    EXPECT_EQ(number->font().pointSize(), 11);
     EXPECT_EQ(tabs->tabBar()->font().pointSize(), 11);
     EXPECT_EQ(date->font().pointSize(), 11);
     EXPECT_EQ(button->font(), buttonFont);

@@ -84,7 +84,9 @@ TEST_F(TranslationFixture, VariantZeroReturnsTheStoredCaptionAndCollectsNewOnes)
     addRow("tblLanguageExtension", "&Save");
     addRow("tblLanguageExtension", "Fermer", QVariant(), "Close it");
     setLanguage("0", "False");
-    EXPECT_EQ(TranslateCaption("&save"), "&Save"); // found without regard to case: the stored text
+    // Found without regard to case, and so not collected again; the window keeps its own spelling.
+    EXPECT_EQ(TranslateCaption("&save"), "&save");
+    EXPECT_EQ(TranslateCaption(" &Save "), "&Save");
     EXPECT_EQ(TranslateCaption("Close it"), "Close it"); // known as a translation: not collected
     EXPECT_EQ(TranslateCaption("&Tools"), "&Tools");
     EXPECT_EQ(TranslateCaption("&Tools"), "&Tools");

@@ -204,10 +204,11 @@ const QString kFirstNote = "At the first record in the selected table";
 
 TEST_F(FrmDeptTest, OpeningAndReturningShowTheFirstDepartmentWithoutANote)
 {
-    // SetUp opened the window: the first department by title, no note, browse buttons.
+    // SetUp opened the window: the first department by title, no note, browse buttons and the
+    // demonstration button.
     EXPECT_EQ(w->txtDeptTitle->text(), "Aardvark");
     EXPECT_TRUE(msgs.seen().isEmpty());
-    for (const char *name : {"cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdEdit"})
+    for (const char *name : {"cmdTop", "cmdPrevious", "cmdNext", "cmdBottom", "cmdEdit", "cmdViewMovie"})
         EXPECT_TRUE(visible(name)) << name;
     // Delete answered No: the purge's question and its answer, then the first department again.
     showDept("Sales");

@@ -29,9 +29,12 @@ QString plain(QString text)
 
 void checkLabel(const QLabel *label, QStringList &out)
 {
-    if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
+    if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
         return;
-    if (label->width() < label->sizeHint().width())
+    // A wrapped label needs the height of its lines at its width.
+    const bool cut = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                       : label->width() < label->sizeHint().width();
+    if (cut)
         out.append(QStringLiteral("label: ") + label->text());
 }
 

@@ -36,12 +36,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 #include <limits>
 #include <optional>
@@ -128,6 +130,110 @@ const AddMember kAddMembers[] = {
      "activate the <IS/IT System> button. ", "A new IS/IT symbol will be displayed below the highlighted one. "},
 };
 
+// The rounded outline the pad draws around a group of its buttons.
+void drawOutline(QWidget *group, const QColor &border)
+{
+    QPainter p(group);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(QRectF(group->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+}
+
+// A column of the pad's buttons within its outline.
+class OutlineFrame : public QWidget
+{
+public:
+    OutlineFrame(const QString &name, const QColor &border, QWidget *parent)
+        : QWidget(parent), m_border(border)
+    {
+        setObjectName(name);
+        auto *inner = new QVBoxLayout(this);
+        inner->setContentsMargins(4, 4, 4, 4);
+        inner->setSpacing(2);
+    }
+    QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { drawOutline(this, m_border); }
+
+private:
+    QColor m_border;
+};
+
+// The command row under the chart. Each button keeps its own place, counted in pixels from the
+// pad's left edge, whichever of the others are hidden. When the layer switches beside the row take
+// more room than designed (a wider screen font), the first five move along together, keeping their
+// spacing. Close stands under the add buttons: at its place, or its distance from the right edge
+// of a widened pad, never past the row's end. The row draws its own outline.
+class CommandRow : public QWidget
+{
+public:
+    struct Place
+    {
+        QWidget *button;
+        int x; // from the pad's left edge
+    };
+
+    CommandRow(QWidget *pad, const QList<Place> &places, int rightMargin)
+        : QWidget(pad), m_pad(pad), m_places(places), m_rightMargin(rightMargin)
+    {
+        setObjectName(QStringLiteral("shpCommands"));
+        for (const Place &place : m_places) {
+            place.button->setParent(this);
+            const int width = qMax(twipsToPixels(855), place.button->minimumSizeHint().width());
+            place.button->setFixedSize(width, qMax(twipsToPixels(360), place.button->sizeHint().height()));
+        }
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QList<int> xs = positions(m_places.first().x - kMargin, 0, 0);
+        int height = 0;
+        for (const Place &place : m_places)
+            height = qMax(height, place.button->height());
+        return {xs.last() + m_places.last().button->width() + kMargin, height + 2 * kMargin};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { arrange(); }
+    void moveEvent(QMoveEvent *) override { arrange(); }
+    void paintEvent(QPaintEvent *) override { drawOutline(this, palette().color(QPalette::Dark)); }
+
+private:
+    static constexpr int kMargin = 4;
+
+    // Where the buttons stand in a row `rowWidth` wide that starts at `origin` on a pad `padWidth`
+    // wide; a button never overlaps the one before it.
+    QList<int> positions(int origin, int padWidth, int rowWidth) const
+    {
+        const int shift = qMax(0, origin + kMargin - m_places.first().x);
+        QList<int> xs;
+        int next = kMargin;
+        for (qsizetype i = 0; i < m_places.size(); ++i) {
+            const Place &place = m_places.at(i);
+            int x = place.x + shift - origin;
+            if (i == m_places.size() - 1) {
+                x = qMax(place.x, padWidth - m_rightMargin) - origin;
+                x = qMin(x, rowWidth - kMargin - place.button->width());
+            }
+            xs.append(qMax(x, next));
+            next = xs.last() + place.button->width() + 2;
+        }
+        return xs;
+    }
+    void arrange()
+    {
+        const QList<int> xs = positions(mapTo(m_pad, QPoint()).x(), m_pad->width(), width());
+        for (qsizetype i = 0; i < m_places.size(); ++i)
+            m_places.at(i).button->move(xs.at(i), kMargin);
+    }
+
+    QWidget *m_pad;
+    QList<Place> m_places;
+    int m_rightMargin;
+};
+
 const AddMember *addMember(const QString &button)
 {
     for (const AddMember &m : kAddMembers) {
@@ -168,7 +274,6 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     setMenuSwimLaneShown(false);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::TopLeft);
-    letHiddenButtonsGiveWay(this);
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);
@@ -206,21 +311,37 @@ void frmZervOrg::buildControls()
         return addPadButton(m_buttons, name, caption, this);
     };
 
-    // Right-hand column: zoom, scroll pad, add and link buttons.
+    // Right-hand column: zoom, scroll pad, add and link buttons, the zoom, add and link buttons
+    // each within their outline.
     auto *right = new QVBoxLayout;
-    right->addWidget(button("cmdZoomIn", "In"));
-    right->addWidget(button("cmdZoomOut", "Out"));
+    auto *zoom = new OutlineFrame(QStringLiteral("shpZoom"), palette().color(QPalette::Dark), this);
+    auto *adds = new OutlineFrame(QStringLiteral("shpAdd"), QColor(0x80, 0, 0), this);
+    auto *links = new OutlineFrame(QStringLiteral("shpLinks"), QColor(0xFF, 0, 0), this);
+    zoom->column()->addWidget(button("cmdZoomIn", "In"));
+    zoom->column()->addWidget(button("cmdZoomOut", "Out"));
+    right->addWidget(zoom);
     PVMultiBtn1 = makeScrollPad(idoOrg, this);
     for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
         b->installEventFilter(this);
-    right->addWidget(PVMultiBtn1);
+    right->addWidget(PVMultiBtn1, 0, Qt::AlignHCenter);
     for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
                                         {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},
-                                        {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"},
-                                        {"cmdAddHeirarchy", "Std Link"}, {"cmdAddInformal", "Inf Link"},
-                                        {"cmdAddText", "Text"}, {"cmdISIT", ""}})
+                                        {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"}})
+        adds->column()->addWidget(button(name, caption));
+    right->addWidget(adds);
+    for (const auto &[name, caption] : {std::pair{"cmdAddHeirarchy", "Std Link"}, {"cmdAddInformal", "Inf Link"}})
+        links->column()->addWidget(button(name, caption));
+    right->addWidget(links);
+    for (const auto &[name, caption] : {std::pair{"cmdAddText", "Text"}, {"cmdISIT", ""}})
         right->addWidget(button(name, caption));
     m_buttons.value("cmdISIT")->setIcon(QIcon(QDir(programFolder()).filePath("images/comp02.bmp")));
+    // Hidden, the Stakeholder and IS/IT buttons (their module missing) and Text leave no gap, so
+    // that the pad keeps its designed height.
+    for (const char *name : {"cmdStakeholder", "cmdAddText", "cmdISIT"}) {
+        QSizePolicy policy = m_buttons.value(name)->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        m_buttons.value(name)->setSizePolicy(policy);
+    }
     right->addStretch();
 
     auto *middle = new QHBoxLayout;
@@ -263,16 +384,16 @@ void frmZervOrg::buildControls()
     movie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     bottom->addWidget(movie);
     bottom->addLayout(layers);
-    auto *commands = new QHBoxLayout;
-    for (const auto &[name, caption] : {std::pair{"cmdDraw", "Draw"}, {"cmdClear", "Clear"}, {"cmdSave", "&Save"},
-                                        {"cmdPrint", "&Print"}, {"cmdClip", "Scr Shot"}})
-        commands->addWidget(button(name, caption));
-    commands->addStretch();
-    commands->addWidget(button("cmdQuit", "Close"));
+    QList<CommandRow::Place> places;
+    for (const auto &[name, caption, x] :
+         {std::tuple{"cmdDraw", "Draw", 3480}, {"cmdClear", "Clear", 4440}, {"cmdSave", "&Save", 5400},
+          {"cmdPrint", "&Print", 6345}, {"cmdClip", "Scr Shot", 7290}, {"cmdQuit", "Close", 10560}})
+        places.append({button(name, caption), twipsToPixels(x)});
+    auto *commands = new CommandRow(this, places, twipsToPixels(11610 - 10560));
     // The row stands level with the first row of switches, under their heading.
     auto *commandArea = new QVBoxLayout;
-    commandArea->addSpacing(twipsToPixels(6960 - 6600));
-    commandArea->addLayout(commands);
+    commandArea->addSpacing(twipsToPixels(6960 - 6600) - 4);
+    commandArea->addWidget(commands);
     commandArea->addStretch();
     bottom->addLayout(commandArea, 1);
 

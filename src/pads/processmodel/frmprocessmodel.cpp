@@ -212,10 +212,12 @@ void frmProcessModel::buildControls()
         return addPadButton(m_buttons, name, caption, this);
     };
 
-    // Top row: zoom, the Before and After lists and the level.
-    auto *topRow = new QHBoxLayout;
-    topRow->addWidget(button("cmdZoomIn", "In"));
-    topRow->addWidget(button("cmdZoomOut", "Out"));
+    // Top: zoom and the Before and After lists, one over the other so that each has the pad's
+    // width for a long process name in the screen font.
+    auto *topRow = new QGridLayout;
+    topRow->setVerticalSpacing(2);
+    topRow->addWidget(button("cmdZoomIn", "In"), 0, 0);
+    topRow->addWidget(button("cmdZoomOut", "Out"), 1, 0);
     auto *before = new QLabel(QStringLiteral("Before"), this);
     before->setObjectName(QStringLiteral("Label1"));
     cboHappensBefore = new QComboBox(this);
@@ -232,11 +234,11 @@ void frmProcessModel::buildControls()
     cboProcessLevel = new QComboBox(this);
     cboProcessLevel->setObjectName(QStringLiteral("cboProcessLevel"));
     cboProcessLevel->setEditable(true);
-    topRow->addWidget(before);
-    topRow->addWidget(cboHappensBefore);
-    topRow->addWidget(after);
-    topRow->addWidget(cboComesAfter);
-    topRow->addStretch();
+    topRow->addWidget(before, 0, 1);
+    topRow->addWidget(cboHappensBefore, 0, 2);
+    topRow->addWidget(after, 1, 1);
+    topRow->addWidget(cboComesAfter, 1, 2);
+    topRow->setColumnStretch(2, 1);
 
     // Right-hand column, the pad's whole height: the scroll pad, the symbol buttons and Close.
     auto *right = new QVBoxLayout;

@@ -15,8 +15,10 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
 
@@ -312,6 +314,82 @@ TEST_F(OrgPadMenuTest, OnePadFromTheMenuAndInformalLinksOfOneDepartment)
     // Without the finance library the overlay does nothing.
     choose("mnuBudgetOverlay");
     EXPECT_EQ(informal(chart).size(), 1);
+}
+
+// The command row keeps its places whether the model may be changed or not: on a read-only model
+// Draw, Clear and Save hide and no other button moves, each reached by a click at its own place.
+// Draw stands at 232 px from the pad's left edge, or just past the layer switches when the screen
+// font makes them wider than designed, and the four after it keep their designed spacing; Close
+// stands under the add buttons, whole. Four outlines frame the zoom buttons, the add buttons, the
+// link buttons and the command row.
+TEST_F(OrgPadMenuTest, CommandRowKeepsItsPlacesAndOutlinesFrameTheButtonGroups)
+{
+    const struct
+    {
+        const char *button;
+        int x; // designed, from the pad's left edge
+        bool readOnlyShown;
+    } places[] = {{"cmdDraw", 232, false}, {"cmdClear", 296, false}, {"cmdSave", 360, false},
+                  {"cmdPrint", 423, true},  {"cmdClip", 486, true},   {"cmdQuit", 704, true}};
+    const struct
+    {
+        const char *frame;
+        QStringList buttons;
+    } frames[] = {{"shpZoom", {"cmdZoomIn", "cmdZoomOut"}},
+                  // Without its module the Stakeholder button is hidden and takes no room.
+                  {"shpAdd", {"cmdAddInt", "cmdAddExt", "cmdAddLat", "cmdPurpose", "cmdCommittee"}},
+                  {"shpLinks", {"cmdAddHeirarchy", "cmdAddInformal"}},
+                  {"shpCommands", {"cmdDraw", "cmdClear", "cmdSave", "cmdPrint", "cmdClip", "cmdQuit"}}};
+    QMap<QString, QRect> editable;
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "model may be changed" : "read-only model");
+        session().setEditAllowed(writable);
+        choose("mnuHeirarchy");
+        QPointer<frmZervOrg> pad = qobject_cast<frmZervOrg *>(WindowRegistry::openInstance("frmZervOrg"));
+        ASSERT_NE(pad, nullptr);
+        QCoreApplication::processEvents();
+        const auto rectOf = [&](const char *name) {
+            QWidget *w = pad->findChild<QWidget *>(name);
+            return w ? QRect(w->mapTo(pad, QPoint()), w->size()) : QRect();
+        };
+        int switchesEnd = 0;
+        for (QCheckBox *box : pad->findChildren<QCheckBox *>()) {
+            if (box->isVisibleTo(pad))
+                switchesEnd = qMax(switchesEnd, box->mapTo(pad, QPoint()).x() + box->width());
+        }
+        const int draw = rectOf("cmdDraw").x();
+        EXPECT_GE(draw, 232);
+        if (draw > 232)
+            EXPECT_LE(draw, switchesEnd + 24);
+        for (const auto &p : places) {
+            SCOPED_TRACE(p.button);
+            auto *b = pad->findChild<QAbstractButton *>(p.button);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isVisibleTo(pad), writable || p.readOnlyShown);
+            if (writable)
+                editable.insert(p.button, rectOf(p.button));
+            else
+                EXPECT_EQ(rectOf(p.button), editable.value(p.button));
+            if (QLatin1String(p.button) != QLatin1String("cmdQuit"))
+                EXPECT_EQ(rectOf(p.button).x() - draw, p.x - 232);
+            if (b->isVisibleTo(pad))
+                EXPECT_EQ(pad->childAt(rectOf(p.button).center()), b);
+        }
+        const QRect close = rectOf("cmdQuit");
+        EXPECT_LE(close.x(), 704);
+        EXPECT_TRUE(pad->rect().contains(close));
+        EXPECT_TRUE(rectOf("shpAdd").left() <= close.center().x() && close.center().x() <= rectOf("shpAdd").right());
+        for (const auto &f : frames) {
+            SCOPED_TRACE(f.frame);
+            const QRect frame = rectOf(f.frame);
+            EXPECT_TRUE(pad->findChild<QWidget *>(f.frame)->isVisibleTo(pad));
+            for (const QString &name : f.buttons)
+                EXPECT_TRUE(frame.contains(rectOf(name.toLatin1().constData()))) << name.toStdString();
+        }
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdQuit"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowRegistry::openInstance("frmZervOrg"), nullptr);
+    }
 }
 
 // The sample's chart saved with nothing changed adds and deletes no row and changes no key (only

@@ -25,6 +25,8 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 
@@ -416,6 +418,17 @@ TEST_F(ProcessPadSample, MenusOpenPadsAndDrawingLeavesTheFileUnchanged)
     EXPECT_TRUE(classes.contains("Green Relationship"));
     EXPECT_GT(model->pad()->symbolCount(), 20);
     EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    // The Before and After lists show the process's whole name.
+    QCoreApplication::processEvents();
+    for (const char *name : {"cboHappensBefore", "cboComesAfter"}) {
+        auto *box = model->findChild<QComboBox *>(name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->currentText().endsWith("Make and Deliver Garden Furniture")) << name;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText())) << name;
+    }
     for (QMdiSubWindow *sub : area->subWindowList())
         sub->close();
     EXPECT_EQ(dumpModel(*session().dbModel), before);
