@@ -150,6 +150,9 @@ void frmObjectiveCSF::showEvent(QShowEvent *event)
         m_loaded = true;
         RestoreFormPosition(this);
         ApplyScreenSettings(this);
+        // Six tabs don't fit the window's designed width in one row: the strip scrolls rather
+        // than widening the window.
+        tabCSF->setUsesScrollButtons(true);
         txtObjectiveName->setText(m_objective);
         setWindowTitle(QStringLiteral("Objective CSF ") + m_objective);
         tabCSF->setCurrentIndex(0);

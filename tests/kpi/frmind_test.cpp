@@ -274,18 +274,18 @@ TEST_F(FrmIndTest, LocateShowsThePickedKpi)
 TEST_F(FrmIndTest, ActivationKeepsAnEditAndShowsOtherWindowsChangesInBrowse)
 {
     show("Debtor Days");
+    Workspace workspace(w.get());
     db().exec("UPDATE kpis SET aim = 'Changed elsewhere' WHERE Name = 'Debtor Days'");
-    w->activated();
+    workspace.bringBack();
     EXPECT_EQ(w->txtfrmIndAim->text(), "Changed elsewhere");
     ASSERT_TRUE(w->editRecord());
     w->txtfrmIndAim->setText("Typed");
-    w->activated();
-    EXPECT_EQ(w->state(), RecordWindow::State::Edit);
-    EXPECT_EQ(w->txtfrmIndAim->text(), "Typed");
+    // Leaving asks; No keeps the edit, and coming back keeps what was typed.
     msgs.answer(AnswerNo);
-    w->deactivated();
+    workspace.bringBack();
     EXPECT_EQ(msgs.lastText(), "Do you want to save amended data?");
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->txtfrmIndAim->text(), "Typed");
 }
 
 TEST_F(FrmIndTest, TechniqueAndSeriesRefillsKeepTheShownTexts)

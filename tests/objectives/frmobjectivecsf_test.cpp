@@ -1,8 +1,10 @@
 #include "forms/controls.h"
 #include "objectives/frmobjectivecsf.h"
 #include "objectives/objectivefixture.h"
+#include "support/nothingcut.h"
 
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace zerv;
@@ -97,3 +99,18 @@ TEST_F(CsfWindowTest, NewCsfWindowStartsInAddAndDeleteRemovesTheRow)
 }
 
 } // namespace
+
+TEST_F(CsfWindowTest, OpensAtItsDesignedWidthWithItsTabsScrollingWhole)
+{
+    open("Trained staff");
+    EXPECT_EQ(w->width(), 445);
+    QTabBar *bar = w->tabCSF->tabBar();
+    EXPECT_TRUE(bar->usesScrollButtons());
+    // The last tab lies beyond the strip's end until the strip scrolls to it.
+    EXPECT_FALSE(bar->rect().contains(bar->tabRect(bar->count() - 1)));
+    for (int i = 1; i < bar->count(); ++i)
+        QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(w->tabCSF->currentIndex(), bar->count() - 1);
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(bar->count() - 1)));
+    expectNothingCut(w.get());
+}

@@ -187,11 +187,12 @@ TEST_F(LookupWindowTest, TwoLinkWindowsEachKeepTheirLinkAndActivationDoesNotRefi
     frmProcessRelShow b;
     b.SetData("Pack", "Ship");
     b.show();
+    Workspace workspace(&a);
     EXPECT_EQ(a.txtNotes->text(), "one");
     EXPECT_EQ(b.txtNotes->text(), "two");
     ASSERT_TRUE(a.editView());
     a.txtNotes->setText("one more");
-    a.activated(); // coming back to the window mid-edit
+    workspace.bringBack(); // coming back to the window mid-edit
     EXPECT_EQ(a.txtNotes->text(), "one more");
     ASSERT_TRUE(b.editView());
     b.txtNotes->setText("two more");

@@ -61,7 +61,8 @@ void checkTabs(const QTabBar *bar, QStringList &out)
         const QRect tab = bar->tabRect(i);
         const int needed = bar->fontMetrics().horizontalAdvance(plain(bar->tabText(i)))
                            + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
-        if (tab.width() < needed || !bar->rect().contains(tab))
+        // A strip that scrolls shows its tabs in turn; each still shows its caption whole.
+        if (tab.width() < needed || (!bar->usesScrollButtons() && !bar->rect().contains(tab)))
             out.append(QStringLiteral("tab: ") + plain(bar->tabText(i)));
     }
 }

@@ -36,6 +36,7 @@ frmDeptRelShow::frmDeptRelShow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDeptRelShow"));
     setWindowTitle(QStringLiteral("Travonel, Internal Comms Note Pad"));
+    whenBroughtToFront(this, [] { SetTableStatus(kStatus); });
 
     txtSourceEntity = makeLineEdit(QStringLiteral("txtSourceEntity"));
     txtDestEntity = makeLineEdit(QStringLiteral("txtDestEntity"));
@@ -196,13 +197,6 @@ void frmDeptRelShow::quit()
         frame->close();
     else
         close();
-}
-
-bool frmDeptRelShow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        SetTableStatus(kStatus);
-    return QWidget::event(event);
 }
 
 } // namespace zerv

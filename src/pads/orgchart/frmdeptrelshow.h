@@ -42,9 +42,6 @@ public:
     EnhancedButton *cmdSave = nullptr;
     EnhancedButton *cmdfrmPickQuit = nullptr;
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void loadNotes();
     void setBrowse();

@@ -257,6 +257,7 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     setFormTag(this, QStringLiteral("OrgChart"));
     setWindowTitle(QStringLiteral("Travonel, Organisation Pad"));
     setFixedBorder(this);
+    whenBroughtToFront(this, [this] { onActivated(); });
     buildControls();
     m_drawing = OrgChartDrawing(idoOrg, pvtOrg);
 
@@ -658,13 +659,6 @@ void frmZervOrg::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool frmZervOrg::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        onActivated();
-    return QWidget::event(event);
-}
-
 bool frmZervOrg::eventFilter(QObject *watched, QEvent *event)
 {
     // F1 on a button opens the pad's help.
@@ -868,7 +862,8 @@ void frmZervOrg::entityClick(DiagramSymbol *, int button)
             if (placeholder)
                 pickName(symbol, QStringLiteral("isit"));
             else
-                RunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}}, "ShowSystem");
+                runModuleOrSayMissing(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}},
+                                      "ShowSystem", this);
         }
     } catch (const std::exception &) {
         ShowInfo(QStringLiteral("There was an error displaying menu options, if this fault persists please call ")
