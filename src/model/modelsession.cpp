@@ -258,16 +258,15 @@ std::optional<QString> headDepartmentTitle()
     RecordHandle &rs = session().rsDepartments;
     if (rs.recordCount() == 0)
         return std::nullopt;
+    // The first head in the parent index's order, read at once: walking the index row by row
+    // costs a large model a noticeable part of its start-up.
     std::optional<QString> title;
-    rs.setIndex("parent");
-    rs.moveFirst();
-    while (!rs.eof()) {
-        if (detail::trimmedEquals(rs.value("Parent"), kHeadMarker)) {
-            title = trimSpaces(rs.text("dept_title"));
-            break;
-        }
-        rs.moveNext();
-    }
+    const QList<QVariantList> heads = session().database().rows(
+        QStringLiteral("SELECT dept_title FROM departments WHERE trim(Parent, ' ') = ? "
+                       "ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1"),
+        {QString::fromLatin1(kHeadMarker)});
+    if (!heads.isEmpty())
+        title = trimSpaces(heads.first().at(0).toString());
     rs.setIndex("title");
     rs.moveFirst();
     return title;
