@@ -8,7 +8,6 @@
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
-#include "platform/walkorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +131,7 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
     if (targets.isEmpty())
         return;
 
-    const QString order = walkOrder(*handle);
+    const QString order = handle->walkOrder();
     const QString filter = rowFilter(step.rows, includeHead);
     const QString where = filter.isEmpty() ? QString() : " WHERE " + filter;
     const QString source = QString("%1.%2").arg(schema, quoted(step.table));

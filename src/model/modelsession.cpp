@@ -5,7 +5,6 @@
 #include "model/modelfactory.h"
 #include "model/schema.h"
 #include "model/seeding.h"
-#include "model/sessiondetail.h"
 #include "model/tidyup.h"
 #include "platform/busypointer.h"
 #include "platform/networkpath.h"

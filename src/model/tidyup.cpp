@@ -7,7 +7,6 @@
 #include "platform/systeminfo.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
-#include "platform/walkorder.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -164,7 +163,7 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
                                       "WHERE dept_title IS NOT NULL AND recstate IS NOT NULL AND recstate <> 'D' "
                                       "AND rec_id IS NOT NULL ORDER BY %3")
                                   .arg(sought.arg("AND coalesce(trim(d.recstate), '') <> 'D'"), sought.arg(QString()),
-                                       walkOrder(members)));
+                                       members.walkOrder()));
             while (walk.step()) {
                 const QVariant prefix = walk.value(3);
                 if (prefix.isNull() || prefix.typeId() == QMetaType::QByteArray)

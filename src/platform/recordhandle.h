@@ -36,6 +36,9 @@ public:
     // Selects a named index ("title", "parent" ...); an empty name returns to insertion order.
     void setIndex(const QString &name);
     QString index() const;
+    // The ORDER BY terms of the order the handle walks its rows in: the index's fields (text
+    // without regard to letter case), then the order the rows were added.
+    QString walkOrder() const { return m_orderTerms.join(", "); }
 
     // comparison is "=", ">=", ">", "<=" or "<"; one value per key column (a prefix is allowed).
     // An "=" seek among rows of equal keys takes one whose stateField does not hold deletedMark
