@@ -167,6 +167,7 @@ void frmZervMDI::setStatusPanelText(int panel, const QString &text)
 void frmZervMDI::load(const QString &commandLine)
 {
     ModelSession &s = session();
+    LibraryScope modules;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Editing is offered only once the load has read the setting, so nothing asks during the open.
     s.setEditAllowed(false);

@@ -191,6 +191,7 @@ void MainMenus::choose(const QString &name)
 
 void MainMenus::showModelMenus()
 {
+    LibraryScope modules;
     auto setVisible = [this](const QStringList &names, bool visible) {
         for (const QString &name : names) {
             if (QAction *item = action(name))

@@ -143,13 +143,41 @@ const ModuleInfo &moduleInfo(ModuleId id)
     throw std::logic_error("unknown module");
 }
 
+namespace {
+LibraryScope *libraryScope = nullptr;
+}
+
+LibraryScope::LibraryScope()
+    : m_outer(libraryScope)
+{
+    libraryScope = this;
+}
+
+LibraryScope::~LibraryScope()
+{
+    libraryScope = m_outer;
+}
+
+QStringList LibraryScope::entries(const QDir &folder)
+{
+    if (m_outer)
+        return m_outer->entries(folder);
+    if (!m_listed || m_folder != folder.path()) {
+        m_folder = folder.path();
+        m_entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        m_listed = true;
+    }
+    return m_entries;
+}
+
 bool LibraryPresent(const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
     const QDir folder(programFolder());
     // The libraries' names come in mixed case; a Linux folder tells the cases apart.
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList entries = libraryScope ? libraryScope->entries(folder)
+                                             : folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
         if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
             return FileExists(folder.filePath(entry));

@@ -8,8 +8,10 @@
 
 #include <memory>
 
-class QWidget;
 #include <stdexcept>
+
+class QDir;
+class QWidget;
 
 namespace zerv {
 
@@ -60,6 +62,25 @@ const QList<ModuleInfo> &allModules();
 
 // True when the file lies in the program folder, its name compared without regard to letter case.
 bool LibraryPresent(const QString &fileName);
+
+// While one lives, LibraryPresent lists the program folder once: the menus ask for every module
+// at once, and nothing is installed meanwhile.
+class LibraryScope
+{
+public:
+    LibraryScope();
+    ~LibraryScope();
+    LibraryScope(const LibraryScope &) = delete;
+    LibraryScope &operator=(const LibraryScope &) = delete;
+
+    QStringList entries(const QDir &folder);
+
+private:
+    LibraryScope *m_outer;
+    bool m_listed = false;
+    QString m_folder;
+    QStringList m_entries;
+};
 // A module is present only when its library file is in the program folder; a module without a
 // library file is never present.
 bool ModulePresent(ModuleId id);

@@ -258,12 +258,17 @@ std::optional<QString> headDepartmentTitle()
     if (rs.recordCount() == 0)
         return std::nullopt;
     // The first head in the parent index's order, read at once: walking the index row by row
-    // costs a large model a noticeable part of its start-up.
+    // costs a large model a noticeable part of its start-up. Only parents that begin with the
+    // mark or with a blank can be it once trimmed: two ranges of the index hold them.
     std::optional<QString> title;
+    QString pastMark = QString::fromLatin1(kHeadMarker);
+    pastMark.back() = QChar(pastMark.back().unicode() + 1);
     const QList<QVariantList> heads = session().database().rows(
-        QStringLiteral("SELECT dept_title FROM departments WHERE trim(Parent, ' ') = ? "
-                       "ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1"),
-        {QString::fromLatin1(kHeadMarker)});
+        QStringLiteral("SELECT dept_title FROM departments "
+                       "WHERE ((Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?2) "
+                       "OR (Parent COLLATE NOCASE >= ' ' AND Parent COLLATE NOCASE < '!')) "
+                       "AND trim(Parent, ' ') = ?1 ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1"),
+        {QString::fromLatin1(kHeadMarker), pastMark});
     if (!heads.isEmpty())
         title = trimSpaces(heads.first().at(0).toString());
     rs.setIndex("title");
@@ -474,16 +479,12 @@ void PrepareModelFile(const QString &path)
         const QString file = localModelPath(trimSpaces(path));
         if (!FileExists(file) || !Database::canWrite(file))
             return;
-        bool tablesMissing = false;
-        {
-            Database db(file, Database::OpenMode::ReadWrite);
-            ModelFactory::requireModel(db);
-            renameObjectiveDescription(db);
-            tablesMissing = !ModelFactory::missingTables(db).isEmpty();
-        }
+        Database db(file, Database::OpenMode::ReadWrite);
+        ModelFactory::requireModel(db);
+        renameObjectiveDescription(db);
         // Missing tables are added by the open, which tells the user which they were.
-        if (!tablesMissing)
-            ModelFactory::upgradeModel(file);
+        if (ModelFactory::missingTables(db).isEmpty())
+            ModelFactory::upgrade(db, modelSchema());
     } catch (...) {
     }
     if (SessionView *v = session().view)

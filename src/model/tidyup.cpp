@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <cstring>
 #include <functional>
 
 namespace zerv {
@@ -126,8 +127,8 @@ void removeBrokenOrganisationLinks(Database &db)
 {
     // trim() cuts spaces only, and the comparisons heed letter case.
     step(db, [&] {
-        db.exec(QString("DELETE FROM tblorganisationstructure WHERE trim(source_entity) = '.' OR "
-                        "trim(dest_entity) = '.' OR trim(source_entity) = '%1' OR trim(dest_entity) = '%1'")
+        db.exec(QString("DELETE FROM tblorganisationstructure WHERE trim(source_entity) IN ('.', '%1') OR "
+                        "trim(dest_entity) IN ('.', '%1')")
                     .arg(kHeadMarker));
     });
 }
@@ -136,7 +137,8 @@ void removeBrokenOrganisationLinks(Database &db)
 // Only identifiers that change are written, and each committee row is rewritten at most once
 // from what it held before the tidy-up, so one member's new identifier never passes on to another.
 // The department is the one a seek on the title index finds (letter case ignored, a live row
-// before one marked deleted, then the first added), joined in one read rather than sought per member.
+// before one marked deleted, then the first added). The departments are read once into a table of
+// titles: seeking one per member costs a large model a noticeable part of its start-up.
 void rebuildMemberIdentifiers(Database &db, ModelSession &s)
 {
     step(db, [&] {
@@ -150,25 +152,60 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
             qint64 rowId;
             QString newId;
         };
+        // A title as the NOCASE collation compares it: ASCII letters folded, nothing else.
+        const auto foldTitle = [](QByteArrayView title, QByteArray &key) {
+            key.resize(title.size());
+            std::memcpy(key.data(), title.data(), title.size());
+            for (char &c : key) {
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            }
+        };
+        // Per title the first live department, else the first of any state. A department without
+        // a prefix is kept too, so that a live one without a prefix is not passed over.
+        struct Dept
+        {
+            bool live = false;
+            bool hasPrefix = false;
+            QString prefix;
+        };
+        QHash<QByteArray, Dept> byTitle;
+        QByteArray key;
+        bool anyPrefix = false;
+        {
+            RawQuery walk(db, "SELECT dept_title, docprefix, coalesce(trim(recstate), '') <> 'D' FROM departments "
+                              "WHERE dept_title IS NOT NULL ORDER BY _rowid_");
+            while (walk.step()) {
+                foldTitle(walk.bytes(0), key);
+                const bool live = walk.integer(2) != 0;
+                auto it = byTitle.find(key);
+                if (it == byTitle.end())
+                    it = byTitle.insert(key, {});
+                else if (it->live || !live)
+                    continue;
+                it->live = live;
+                it->hasPrefix = !walk.isNull(1);
+                it->prefix = it->hasPrefix ? trimSpaces(walk.text(1)) : QString();
+                anyPrefix = anyPrefix || it->hasPrefix;
+            }
+        }
+        // Without a prefix no identifier can be made.
+        if (!anyPrefix)
+            return;
         QList<Change> changes;
         QHash<QString, QString> committeeIds; // old identifier -> new, first member wins
         {
-            // The department's prefix, an empty blob for a department without one (so that a live
-            // department without a prefix is not passed over for one marked deleted), null for no
-            // department. Both reads walk the title index in its own order: no sort per member.
-            const QString sought = "SELECT CASE WHEN d.docprefix IS NULL THEN x'' ELSE d.docprefix END FROM departments d "
-                                   "WHERE d.dept_title COLLATE NOCASE = member.dept_title %1 ORDER BY d._rowid_ LIMIT 1";
             // A member marked deleted ("D" exactly) or without a record state or number is passed over.
-            RawQuery walk(db, QString("SELECT _rowid_, rec_id, memberid, coalesce((%1), (%2)) FROM member "
+            RawQuery walk(db, QString("SELECT _rowid_, rec_id, memberid, dept_title FROM member "
                                       "WHERE dept_title IS NOT NULL AND recstate IS NOT NULL AND recstate <> 'D' "
-                                      "AND rec_id IS NOT NULL ORDER BY %3")
-                                  .arg(sought.arg("AND coalesce(trim(d.recstate), '') <> 'D'"), sought.arg(QString()),
-                                       members.walkOrder()));
+                                      "AND rec_id IS NOT NULL ORDER BY %1")
+                                  .arg(members.walkOrder()));
             while (walk.step()) {
-                const QVariant prefix = walk.value(3);
-                if (prefix.isNull() || prefix.typeId() == QMetaType::QByteArray)
+                foldTitle(walk.bytes(3), key);
+                const auto found = byTitle.constFind(key);
+                if (found == byTitle.constEnd() || !found->hasPrefix)
                     continue;
-                const QString newId = trimSpaces(prefix.toString()) + "/" + trimSpaces(walk.value(1).toString());
+                const QString newId = found->prefix + "/" + trimSpaces(walk.value(1).toString());
                 const QVariant stored = walk.value(2);
                 if (stored.isNull() || stored.toString() != newId) {
                     changes.append({walk.integer(0), newId});

@@ -27,6 +27,9 @@ struct Database::Cache
 {
     QHash<QString, std::shared_ptr<SQLite::Statement>> statements;
     QHash<QString, sqlite3_stmt *> rawStatements;
+    // Tables' columns by lower-case name, as the schema of schemaVersion holds them.
+    QHash<QString, QStringList> columns;
+    qint64 schemaVersion = -1;
 
     ~Cache()
     {
@@ -471,9 +474,25 @@ bool Database::hasTable(const QString &table)
 
 QStringList Database::columns(const QString &table)
 {
+    // Opening a model asks for tables' columns more than once: what was read stands until a
+    // committed change of the schema (here or in another copy). Within a transaction the schema
+    // may yet be rolled back, so the table is asked each time.
+    const bool committed = sqlite3_get_autocommit(m_db->getHandle()) != 0;
+    if (committed) {
+        const qint64 version = scalar("PRAGMA schema_version").toLongLong();
+        if (version != m_cache->schemaVersion) {
+            m_cache->columns.clear();
+            m_cache->schemaVersion = version;
+        }
+        const auto it = m_cache->columns.constFind(table.toLower());
+        if (it != m_cache->columns.constEnd())
+            return *it;
+    }
     QStringList names;
     for (const QVariantList &row : rows(QString("PRAGMA table_info(\"%1\")").arg(table)))
         names.append(row.at(1).toString());
+    if (committed)
+        m_cache->columns.insert(table.toLower(), names);
     return names;
 }
 

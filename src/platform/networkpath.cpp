@@ -105,10 +105,11 @@ QList<NetworkShare> parseMountTable(const QString &mountsText)
 {
     static const QStringList smbTypes = {"cifs", "smb3", "smbfs"};
     static const QStringList nfsTypes = {"nfs", "nfs4"};
+    static const QRegularExpression blanks("[ \t]+");
     QList<NetworkShare> shares;
     const QStringList lines = mountsText.split('\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
-        const QStringList fields = line.split(QRegularExpression("[ \t]+"), Qt::SkipEmptyParts);
+        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
         if (fields.size() < 3)
             continue;
         const QString source = unescapeMountField(fields.at(0));

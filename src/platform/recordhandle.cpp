@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <utility>
 
 namespace zerv {
 
@@ -32,33 +33,80 @@ RecordHandle::RecordHandle(Database *db, const TableDef *table)
 {
     if (!db || !table)
         return;
-    // A file that cannot be read now (busy, damaged) is the caller's failure, never a handle left
-    // silently unusable for the session.
-    const QStringList present = db->columns(table->name);
+    // A model opens a handle on every table; a table's columns are read when its handle is
+    // first used, so a start reads only the tables it needs.
+    m_unread = db;
+    m_orderTerms = {"_rowid_"};
+}
+
+void RecordHandle::readColumns() const
+{
+    if (!m_unread)
+        return;
+    // Only what the file holds is read here; the handle itself is never a constant.
+    auto *self = const_cast<RecordHandle *>(this);
+    // A file that cannot be read now (busy, damaged) is the caller's failure, and the next use
+    // reads again: never a handle left silently unusable for the session.
+    const QStringList present = m_unread->columns(m_table->name);
+    Database *db = std::exchange(self->m_unread, nullptr);
     if (present.isEmpty())
         return; // no such table in this file: the handle stays unusable
-    const QString key = table->keyColumn();
+    const QString key = m_table->keyColumn();
     QStringList selected{"_rowid_"};
     for (const QString &c : present) {
-        if (c.compare(key, Qt::CaseInsensitive) == 0 && table->field(c) == nullptr)
+        if (c.compare(key, Qt::CaseInsensitive) == 0 && m_table->field(c) == nullptr)
             continue; // our own row key is not a field
-        m_columnByName.insert(c.toLower(), m_columns.size());
-        m_columns.append(c);
-        m_fieldDefs.append(table->field(c));
+        self->m_columnByName.insert(c.toLower(), m_columns.size());
+        self->m_columns.append(c);
+        self->m_fieldDefs.append(m_table->field(c));
         selected.append(quoted(c));
     }
-    m_selectList = selected.join(", ");
-    m_db = db;
-    m_orderTerms = {"_rowid_"};
+    self->m_selectList = selected.join(", ");
+    self->m_db = db;
+    self->m_pos = FirstPending;
+    if (!m_stateField.isEmpty())
+        self->preferRowsNotMarked(m_stateField, m_deletedMark);
+}
+
+bool RecordHandle::isOpen() const
+{
     try {
-        moveFirst();
+        readColumns();
     } catch (const DbError &) {
-        m_pos = Unpositioned;
+        return false;
     }
+    return m_db != nullptr;
+}
+
+Database *RecordHandle::database() const
+{
+    readColumns();
+    return m_db;
+}
+
+void RecordHandle::settle() const
+{
+    readColumns();
+    if (m_pos != FirstPending || !m_db)
+        return;
+    // Only the position is read here; the handle itself is never a constant.
+    auto *self = const_cast<RecordHandle *>(this);
+    try {
+        self->moveFirst();
+    } catch (const DbError &) {
+        self->m_pos = Unpositioned;
+    }
+}
+
+bool RecordHandle::hasCurrentRow() const
+{
+    settle();
+    return m_pos == OnRow;
 }
 
 void RecordHandle::close()
 {
+    m_unread = nullptr;
     m_db = nullptr;
     m_pos = Unpositioned;
     m_ahead.clear();
@@ -72,12 +120,14 @@ QString RecordHandle::tableName() const
 
 void RecordHandle::requireOpen() const
 {
+    readColumns();
     if (!m_db)
         throw DbError(QString("The table \"%1\" is not open.").arg(tableName()), DbError::NotOpen);
 }
 
 bool RecordHandle::hasField(const QString &field) const
 {
+    readColumns();
     return m_columnByName.contains(field.toLower());
 }
 
@@ -93,6 +143,7 @@ int RecordHandle::column(const QString &field) const
 void RecordHandle::setIndex(const QString &name)
 {
     requireOpen();
+    settle();
     dropReadAhead();
     if (name.isEmpty()) {
         m_index = nullptr;
@@ -390,6 +441,7 @@ void RecordHandle::moveLast()
 void RecordHandle::step(bool forward)
 {
     requireOpen();
+    settle();
     cancelUpdate();
     if (m_pos == (forward ? AtEof : AtBof))
         throw DbError("No current record.", DbError::NoCurrentRow);
@@ -428,6 +480,7 @@ void RecordHandle::movePrevious()
 bool RecordHandle::bof() const
 {
     requireOpen();
+    settle();
     if (m_pos == AtBof)
         return true;
     return m_pos == AtEof && m_positionKey.isEmpty(); // an empty table is at both ends
@@ -436,6 +489,7 @@ bool RecordHandle::bof() const
 bool RecordHandle::eof() const
 {
     requireOpen();
+    settle();
     if (m_pos == AtEof)
         return true;
     return m_pos == AtBof && m_positionKey.isEmpty();
@@ -503,6 +557,12 @@ void RecordHandle::seek(const QString &comparison, const QVariantList &keys)
 
 void RecordHandle::preferRowsNotMarked(const QString &stateField, const QString &deletedMark)
 {
+    if (m_unread) {
+        // Taken up when the columns are read.
+        m_stateField = stateField;
+        m_deletedMark = deletedMark;
+        return;
+    }
     const int col = m_columnByName.value(stateField.toLower(), -1);
     m_stateColumn = col < 0 ? QString() : quoted(m_columns.at(col));
     m_deletedMark = deletedMark;
@@ -523,6 +583,7 @@ bool RecordHandle::goToRow(qint64 rowId)
 qint64 RecordHandle::rowId() const
 {
     requireOpen();
+    settle();
     if (m_pos != OnRow)
         throw DbError("No current record.", DbError::NoCurrentRow);
     return m_row.rowId;
@@ -544,6 +605,7 @@ QVariant RecordHandle::value(const QString &field) const
     const int col = column(field);
     if (m_editMode != NoEdit)
         return fromStorage(col, m_editValues.at(col));
+    settle();
     if (m_pos != OnRow)
         throw DbError("No current record.", DbError::NoCurrentRow);
     refreshIfStale();
@@ -584,6 +646,7 @@ void RecordHandle::edit()
     if (m_db->isReadOnly())
         throw DbError("The model is open read-only.", DbError::ReadOnly);
     cancelUpdate();
+    settle();
     if (m_pos != OnRow)
         throw DbError("No current record.", DbError::NoCurrentRow);
     const std::optional<Row> fresh = readRow(m_row.rowId);
@@ -693,6 +756,7 @@ void RecordHandle::deleteCurrent()
     if (m_db->isReadOnly())
         throw DbError("The model is open read-only.", DbError::ReadOnly);
     cancelUpdate();
+    settle();
     if (m_pos != OnRow)
         throw DbError("No current record.", DbError::NoCurrentRow);
     m_db->exec("DELETE FROM " + quoted(m_table->name) + " WHERE _rowid_ = ?", {m_row.rowId});

@@ -27,10 +27,10 @@ public:
     RecordHandle() = default;
     RecordHandle(Database *db, const TableDef *table);
 
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const;
     void close();
     QString tableName() const;
-    Database *database() const { return m_db; }
+    Database *database() const;
     const TableDef *table() const { return m_table; }
 
     // Selects a named index ("title", "parent" ...); an empty name returns to insertion order.
@@ -54,7 +54,7 @@ public:
     void movePrevious();
     bool bof() const;
     bool eof() const;
-    bool hasCurrentRow() const { return m_pos == OnRow; }
+    bool hasCurrentRow() const;
     int recordCount() const;
 
     // Moves to the row with this row key; false (and no move) when it no longer exists.
@@ -80,7 +80,9 @@ public:
     void idle() {}
 
 private:
-    enum Position { Unpositioned, OnRow, AtBof, AtEof, OnDeleted };
+    // FirstPending: opened, and on the first row once anything asks where it is. A model opens
+    // every table at once, so reading each table's first row at the open would cost every start.
+    enum Position { Unpositioned, FirstPending, OnRow, AtBof, AtEof, OnDeleted };
     struct Row
     {
         qint64 rowId = 0;
@@ -100,8 +102,11 @@ private:
     void keepReadAhead(const QList<Row> &rows, bool forward);
     void dropReadAhead();
     void refreshIfStale() const;
+    void settle() const;
+    void readColumns() const;
 
     Database *m_db = nullptr;
+    Database *m_unread = nullptr; // opened, its columns not read yet
     const TableDef *m_table = nullptr;
     QString m_selectList;
     QStringList m_columns;             // columns present in the file, in select order (after the row key)
@@ -118,6 +123,7 @@ private:
     QVariantList m_positionKey;         // key of the current (or deleted) row, row key last
     bool m_noMatch = false;
     QString m_stateColumn; // quoted; empty: no preference among equal keys
+    QString m_stateField;
     QString m_deletedMark;
 
     QList<Row> m_ahead;

@@ -312,6 +312,13 @@ TEST_F(SessionTest, SetMainCaptionNamesTheFirstHeadOrLeavesTheTexts)
     SetMainCaption();
     EXPECT_EQ(view.caption, "Travonel for First");
     EXPECT_EQ(view.status, "Current Organisation Model: " + path + " ");
+
+    // Blanks after the mark count as nothing; a longer parent is no head.
+    session().dbModel->exec("DELETE FROM departments WHERE Parent <> 'Organisational Head'");
+    session().dbModel->exec("INSERT INTO departments (dept_title, Parent) VALUES ('Longer', 'ORGANISATIONAL HEADS'), "
+                            "('Trailing', 'ORGANISATIONAL HEAD  ')");
+    SetMainCaption();
+    EXPECT_EQ(view.caption, "Travonel for Trailing");
 }
 
 TEST_F(SessionTest, TheWriteGuardFollowsTheEditFlagAndAReadOnlyFile)

@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 using namespace zerv;
 
 namespace {
@@ -327,4 +329,65 @@ TEST_F(HandleFixture, ReadsLeaveNoLockBehind)
         EXPECT_TRUE(e.message().contains("busy")) << e.message().toStdString();
     }
     other.exec("ROLLBACK");
+}
+
+// A handle stands on its table's first row from the open on, though it reads nothing before its
+// first use; whatever is asked first answers as if it had read the row at the open.
+TEST_F(HandleFixture, AFreshHandleAnswersFromItsFirstRowWhateverIsAskedFirst)
+{
+    const TableDef *table = &schema.tables.first();
+    const QList<std::pair<const char *, std::function<QString(RecordHandle &)>>> firstUses = {
+        {"value", [](RecordHandle &h) { return h.text("dept_title"); }},
+        {"moveNext", [](RecordHandle &h) { h.moveNext(); return h.text("dept_title"); }},
+        {"setIndex keeps the row", [](RecordHandle &h) { h.setIndex("title"); return h.text("dept_title"); }},
+        {"setIndex then moveNext", [](RecordHandle &h) { h.setIndex("title"); h.moveNext(); return h.text("dept_title"); }},
+        {"edit", [](RecordHandle &h) { h.edit(); h.setValue("Parent", "Top"); h.update(); return h.text("Parent"); }},
+        {"ends", [](RecordHandle &h) { return QString("%1%2%3").arg(int(h.bof())).arg(int(h.eof())).arg(int(h.hasCurrentRow())); }},
+    };
+    const QStringList expected = {"Sales", "admin", "Sales", "Zeta", "Top", "001"};
+    for (int i = 0; i < firstUses.size(); ++i) {
+        RecordHandle fresh(db.get(), table);
+        EXPECT_EQ(firstUses.at(i).second(fresh), expected.at(i)) << firstUses.at(i).first;
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM departments WHERE Parent = 'Top'").toInt(), 1);
+
+    // A row preference given before the first use is kept.
+    db->exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES ('Stores', 'Head', 'D')");
+    db->exec("INSERT INTO departments (dept_title, Parent, recstate) VALUES ('stores', 'Head', 'A')");
+    RecordHandle preferring(db.get(), table);
+    preferring.preferRowsNotMarked("recstate", "D");
+    preferring.setIndex("title");
+    preferring.seek("=", "Stores");
+    EXPECT_EQ(preferring.text("recstate"), "A");
+
+    // A table the file lacks leaves the handle closed, whenever it is first asked.
+    SchemaDef other = parseSchema("table absent rsAbsent\nfield name text(10)\n");
+    RecordHandle absent(db.get(), &other.tables.first());
+    EXPECT_FALSE(absent.isOpen());
+    EXPECT_THROW(absent.moveFirst(), DbError);
+}
+
+// Columns read once stand until the schema changes for good: a column another connection adds is
+// seen, one added in a transaction that is rolled back is not.
+TEST(Database, ColumnsFollowCommittedSchemaChangesOnly)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("c.mdb");
+    Database db(path, Database::OpenMode::Create);
+    db.exec("CREATE TABLE t (a INTEGER)");
+    EXPECT_EQ(db.columns("t"), QStringList({"a"}));
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("ALTER TABLE t ADD COLUMN b TEXT");
+    }
+    EXPECT_EQ(db.columns("T"), QStringList({"a", "b"}));
+    {
+        Database::Transaction t(db);
+        db.exec("ALTER TABLE t ADD COLUMN c TEXT");
+        EXPECT_EQ(db.columns("t"), QStringList({"a", "b", "c"}));
+    } // rolled back
+    EXPECT_EQ(db.columns("t"), QStringList({"a", "b"}));
+    db.exec("ALTER TABLE t ADD COLUMN d TEXT");
+    EXPECT_EQ(db.columns("t"), QStringList({"a", "b", "d"}));
+    EXPECT_TRUE(db.columns("missing").isEmpty());
 }
