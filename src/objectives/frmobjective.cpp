@@ -566,13 +566,15 @@ void frmObjective::printTab()
     case KPIs:
         if (grdKPI->rows() == 0)
             ShowInfo(QStringLiteral("Report facilities unavailable, no data!"), this);
-        else if (!grdKPI->printWithDialog(QStringLiteral("Objective Supporting KPI List ") + name, this))
+        else if (!grdKPI->printWithDialog(QStringLiteral("Objective Supporting KPI List ") + name, this)
+                 && !grdKPI->printFailed())
             ShowInfo(QStringLiteral("Printing cancelled by user!"), this);
         break;
     case Departments:
         if (grdDept->rows() == 0)
             ShowInfo(QStringLiteral("Report gacilities unavailable, no data!"), this);
-        else if (!grdDept->printWithDialog(QStringLiteral("Objective Supporting Dept List ") + name, this))
+        else if (!grdDept->printWithDialog(QStringLiteral("Objective Supporting Dept List ") + name, this)
+                 && !grdDept->printFailed())
             ShowInfo(QStringLiteral("Printing cancelled by user!"), this);
         break;
     case Processes:

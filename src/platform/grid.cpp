@@ -692,13 +692,26 @@ bool Grid::print(QPrinter *printer, const QString &title) const
 
 bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
 {
+    m_printFailed = false;
     QPrinter printer(QPrinter::HighResolution);
-    if (!printOutputFile().isEmpty())
-        return printTo(printer, title);
-    QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return print(&printer, title);
+    if (printOutputFile().isEmpty()) {
+        QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    if (printTo(printer, title))
+        return true;
+    bool anyColumn = false;
+    for (int c = 0; c < columnCount() && !anyColumn; ++c)
+        anyColumn = !isColumnHidden(c);
+    // An empty list prints nothing by design; anything else that prints nothing has failed.
+    if (rowCount() > 0 && anyColumn) {
+        m_printFailed = true;
+        Prompt::current().tell(QStringLiteral("The Travonel"),
+                               QStringLiteral("Nothing was printed: the printer could not be used."),
+                               Prompt::Icon::Warning);
+    }
+    return false;
 }
 
 void Grid::mousePressEvent(QMouseEvent *event)

@@ -92,8 +92,10 @@ public:
     // Prints the rows under the title, headings on every page; the columns share the page's width by
     // their content and long texts wrap. False (nothing printed) for an empty grid.
     bool print(QPrinter *printer, const QString &title) const;
-    // Shows the printer dialog and prints; false when the user cancels or the grid is empty.
+    // Shows the printer dialog and prints; false when the user cancels, the grid is empty or the
+    // print fails. A failed print tells the user that nothing was printed, and printFailed() says so.
     bool printWithDialog(const QString &title, QWidget *dialogParent = nullptr);
+    bool printFailed() const { return m_printFailed; }
     // Prints on the default printer without a dialog; false for an empty grid or a failed print. With
     // no printer to print on, or a print that fails, tells the user that nothing was printed and why.
     bool printWithoutDialog(const QString &title);
@@ -141,6 +143,7 @@ private:
     bool m_editing = false;
     bool m_belowRows = false;
     QString m_printName;
+    bool m_printFailed = false;
 };
 
 } // namespace zerv

@@ -14,17 +14,20 @@
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "support/samplewindowfixture.h"
+#include "support/undermouse.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -361,3 +364,31 @@ TEST_F(ObjectiveWindowTest, ReadOnlyModelOffersNoWrites)
 }
 
 } // namespace
+
+// The Report button on a list page: a print that fails says so once and is never called a cancel;
+// one that works prints the list.
+TEST_F(ObjectiveWindowTest, AListThatFailsToPrintSaysSoAndIsNotCalledCancelled)
+{
+    frmObjective *w = menuWindow();
+    w->window()->resize(1600, 1000); // the whole window in sight
+    QApplication::processEvents();
+    QTabBar *tabs = w->tabObjective->tabBar();
+    clickInWindow(w->window(), tabs->mapTo(w->window(), tabs->tabRect(frmObjective::KPIs).center()));
+    ASSERT_EQ(w->tabObjective->currentIndex(), int(frmObjective::KPIs));
+    ASSERT_GT(w->grdKPI->rows(), 0);
+    QAbstractButton *report = w->button("cmdPrint");
+    const auto clickReport = [&] { clickInWindow(w->window(), report->mapTo(w->window(), report->rect().center())); };
+
+    Grid::setOutputFile(folder.filePath("no such folder/kpis.pdf"));
+    msgs.clear();
+    clickReport();
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the printer could not be used."}));
+
+    const QString pdf = folder.filePath("kpis.pdf");
+    Grid::setOutputFile(pdf);
+    msgs.clear();
+    clickReport();
+    Grid::setOutputFile({});
+    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
