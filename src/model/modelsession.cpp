@@ -227,8 +227,12 @@ void ModelSession::openDatabase(const QString &path)
 {
     closeDatabase();
     // A file or folder the user may not write opens read-only, as the read-only setting does.
-    auto db = std::make_unique<Database>(path, Database::canWrite(path) ? Database::OpenMode::ReadWrite
-                                                                        : Database::OpenMode::ReadOnly);
+    const bool writable = Database::canWrite(path);
+    std::unique_ptr<Database> db = std::move(m_prepared);
+    if (db && !(writable && !db->isReadOnly() && QFileInfo(db->path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()))
+        db.reset();
+    if (!db)
+        db = std::make_unique<Database>(path, writable ? Database::OpenMode::ReadWrite : Database::OpenMode::ReadOnly);
     // A file that holds no model is refused as it is, before anything writes to it.
     ModelFactory::requireModel(*db);
     db->useRollbackJournal();
@@ -237,6 +241,11 @@ void ModelSession::openDatabase(const QString &path)
     m_fileLock.acquire(path, ModelFileLock::Mode::Shared, kWaitForCompactionMs);
     openAll(dbModel.get(), modelSchema());
     showWriteState();
+}
+
+void ModelSession::keepPrepared(std::unique_ptr<Database> db)
+{
+    m_prepared = std::move(db);
 }
 
 void ModelSession::closeDatabase()
@@ -479,12 +488,13 @@ void PrepareModelFile(const QString &path)
         const QString file = localModelPath(trimSpaces(path));
         if (!FileExists(file) || !Database::canWrite(file))
             return;
-        Database db(file, Database::OpenMode::ReadWrite);
-        ModelFactory::requireModel(db);
-        renameObjectiveDescription(db);
+        auto db = std::make_unique<Database>(file, Database::OpenMode::ReadWrite);
+        ModelFactory::requireModel(*db);
+        renameObjectiveDescription(*db);
         // Missing tables are added by the open, which tells the user which they were.
-        if (ModelFactory::missingTables(db).isEmpty())
-            ModelFactory::upgrade(db, modelSchema());
+        if (ModelFactory::missingTables(*db).isEmpty())
+            ModelFactory::upgrade(*db, modelSchema());
+        session().keepPrepared(std::move(db));
     } catch (...) {
     }
     if (SessionView *v = session().view)

@@ -63,6 +63,9 @@ public:
     void openDatabase(const QString &path);
     // Closes every handle and the database.
     void closeDatabase();
+    // The connection a file was just prepared on: the open of the same file that follows takes
+    // it over rather than read the file's schema once more.
+    void keepPrepared(std::unique_ptr<Database> db);
     bool isOpen() const { return dbModel != nullptr; }
     // Whether the model may be changed: editing allowed and the file open for writing.
     bool isWritable() const;
@@ -83,6 +86,7 @@ private:
 
     bool m_editAllowed = true;
     ModelFileLock m_fileLock;
+    std::unique_ptr<Database> m_prepared;
 };
 
 inline ModelSession &session()

@@ -185,6 +185,18 @@ TEST_F(SessionTest, PrepareModelFileKeepsAnOldObjectiveDescription)
     EXPECT_EQ(scalar(path, "SELECT descriptionn FROM objectives").toString(), "kept");
     PrepareModelFile(folder.filePath("zerv_Missing.mdb")); // silently nothing
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("zerv_Missing.mdb")));
+
+    // The open that follows a preparation opens the file it is asked for, prepared or not.
+    const QString other = newModel("zerv_Other.mdb");
+    PrepareModelFile(path);
+    session().openDatabase(other);
+    EXPECT_EQ(session().modelFilePath(), other);
+    EXPECT_TRUE(session().rsDepartments.isOpen());
+    PrepareModelFile(path);
+    session().openDatabase(path);
+    EXPECT_EQ(session().modelFilePath(), path);
+    EXPECT_EQ(session().database().scalar("SELECT descriptionn FROM objectives").toString(), "kept");
+    session().closeDatabase();
 }
 
 TEST_F(SessionTest, CurrentUsersKeepOneRowPerUser)
