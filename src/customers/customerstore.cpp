@@ -9,7 +9,6 @@
 #include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
-#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <QHash>
@@ -394,7 +393,7 @@ QHash<QString, QList<ServedProcess>> CustomerStore::servedProcessesByCustomer()
              QStringLiteral("SELECT customer, %1 FROM process_customer WHERE customer IS NOT NULL "
                             "AND trim(coalesce(recstate, '')) <> 'D' ORDER BY _rowid_")
                  .arg(kServedColumns)))
-        links[nocaseKey(trimSpaces(row.at(0).toString()))].append(row.mid(1));
+        links[noCaseKey(trimSpaces(row.at(0).toString()))].append(row.mid(1));
     for (auto it = links.cbegin(); it != links.cend(); ++it)
         out.insert(it.key(), servedBy(it.value()));
     return out;

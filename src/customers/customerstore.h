@@ -130,7 +130,7 @@ public:
     // marked deleted and links without a process name are left out.
     static QList<ServedProcess> servedProcesses(const QString &title);
     // Every customer's processes in one read of the links, as servedProcesses lists them, by the
-    // customer's title trimmed with its ASCII letters in lower case (nocaseKey).
+    // customer's title trimmed with its ASCII letters in lower case (noCaseKey).
     static QHash<QString, QList<ServedProcess>> servedProcessesByCustomer();
 
     // The customer-process link of the three keys (any record state); none when there is no row.

@@ -4,7 +4,6 @@
 #include "customers/customertools.h"
 #include "forms/catalogreport.h"
 #include "model/modelsession.h"
-#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <QCheckBox>
@@ -88,7 +87,7 @@ void RegisterCustomerReportSections()
                  return [](const CustomerRecord &c) { return links(CustomerStore::servedProcesses(c.title())); };
              // Every customer's links in one read.
              return [all = CustomerStore::servedProcessesByCustomer()](const CustomerRecord &c) {
-                 return links(all.value(nocaseKey(trimSpaces(c.title()))));
+                 return links(all.value(noCaseKey(trimSpaces(c.title()))));
              };
          }},
     };

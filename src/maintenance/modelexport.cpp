@@ -28,11 +28,6 @@ namespace {
 constexpr char kHeadMarker[] = "ORGANISATIONAL HEAD";
 
 // Names in the SQL below come from the step table and the files' own table lists, never from data.
-QString quoted(const QString &name)
-{
-    return '"' + name + '"';
-}
-
 // The files the steps read, attached to the export file's own connection: the export is written
 // there, so a model that is open read-only can be exported too.
 class Sources

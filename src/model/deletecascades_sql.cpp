@@ -9,11 +9,6 @@ namespace zerv::cascade {
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return '"' + name + '"';
-}
-
 // Rows whose field equals a key exactly. The NOCASE index finds the candidates, the second
 // comparison keeps only the exact spelling.
 QString exactRows(const QString &table, const QString &field)

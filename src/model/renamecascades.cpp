@@ -3,6 +3,7 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/recordstate.h"
+#include "platform/database.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
@@ -58,11 +59,6 @@ struct CascadeDef
     bool exactMatch = false;          // names compare exactly, untrimmed (committee titles)
     bool nothingWithoutMaster = false; // an empty master table ends the rename at once
 };
-
-QString quoted(const QString &name)
-{
-    return '"' + name + '"';
-}
 
 // A condition that finds the rows whose field holds `key` through the field's index (built
 // COLLATE NOCASE): the key's own range, which also holds the values with trailing blanks, and

@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "model/sessiondetail.h"
+#include "platform/asciilower.h"
 #include "platform/busypointer.h"
 #include "platform/systeminfo.h"
 #include "platform/database.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QHash>
 
-#include <cstring>
 #include <functional>
 
 namespace zerv {
@@ -31,11 +31,6 @@ void step(Database &db, const std::function<void()> &work)
         t.commit();
     } catch (...) {
     }
-}
-
-QString quoted(const QString &name)
-{
-    return '"' + name + '"';
 }
 
 // The rows a sweep of one placeholder deletes, in index order: from the first row whose key is the
@@ -155,11 +150,8 @@ void rebuildMemberIdentifiers(Database &db, ModelSession &s)
         // A title as the NOCASE collation compares it: ASCII letters folded, nothing else.
         const auto foldTitle = [](QByteArrayView title, QByteArray &key) {
             key.resize(title.size());
-            std::memcpy(key.data(), title.data(), title.size());
-            for (char &c : key) {
-                if (c >= 'A' && c <= 'Z')
-                    c = char(c - 'A' + 'a');
-            }
+            lowerAsciiLetters(reinterpret_cast<const uchar *>(title.data()), reinterpret_cast<uchar *>(key.data()),
+                              title.size());
         };
         // Per title the first live department, else the first of any state. A department without
         // a prefix is kept too, so that a live one without a prefix is not passed over.

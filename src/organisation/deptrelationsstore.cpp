@@ -3,7 +3,6 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
-#include "platform/asciilower.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Column.h>
@@ -191,7 +190,7 @@ QHash<QString, QList<DeptObjectiveRow>> DeptRelationsStore::objectivesByDepartme
     QHash<QString, QVariantList> live;
     for (const QVariantList &row :
          db().rows(QStringLiteral("SELECT objective_name, quadrant, recstate FROM objectives ORDER BY _rowid_"))) {
-        const QString key = nocaseKey(trimmed(row.at(0)));
+        const QString key = noCaseKey(trimmed(row.at(0)));
         if (!isNull(row.at(0)) && isLive(row.at(2)) && !live.contains(key))
             live.insert(key, row);
     }
@@ -199,7 +198,7 @@ QHash<QString, QList<DeptObjectiveRow>> DeptRelationsStore::objectivesByDepartme
     const QHash<QString, QList<QVariantList>> groups = rowsByKey("dept_objective", "dept_title", kObjectiveLinkColumns);
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         QList<DeptObjectiveRow> rows = objectiveRows(it.value(), [&live](const QString &name) -> std::optional<QVariantList> {
-            const auto found = live.constFind(nocaseKey(name));
+            const auto found = live.constFind(noCaseKey(name));
             if (found == live.cend())
                 return std::nullopt;
             return *found;

@@ -50,12 +50,4 @@ inline QString lowerKey(QStringView text)
     return key;
 }
 
-// A key as SQLite's NOCASE compares texts: the ASCII letters folded to lower case, nothing else.
-inline QString nocaseKey(QStringView text)
-{
-    QString key(text.size(), Qt::Uninitialized);
-    lowerAsciiLetters(text.utf16(), reinterpret_cast<char16_t *>(key.data()), text.size());
-    return key;
-}
-
 } // namespace zerv

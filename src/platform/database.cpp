@@ -23,6 +23,11 @@ namespace {
 constexpr int kTickInstructions = 2000;
 } // namespace
 
+QString quoted(const QString &name)
+{
+    return '"' + name + '"';
+}
+
 struct Database::Cache
 {
     QHash<QString, std::shared_ptr<SQLite::Statement>> statements;

@@ -19,6 +19,9 @@ struct sqlite3_stmt;
 
 namespace zerv {
 
+// A table or column name as SQL writes it: in double quotes.
+QString quoted(const QString &name);
+
 // Binds a QVariant to a statement parameter (1-based); bool is stored as -1/0, dates as ISO text.
 void bindVariant(SQLite::Statement &statement, int index, const QVariant &value);
 // Reads a column as a QVariant (null -> invalid QVariant).

@@ -572,6 +572,16 @@ QList<double> columnWidths(const QList<double> &natural, double pageWidth)
 
 } // namespace
 
+QList<int> Grid::printedColumns() const
+{
+    QList<int> columns;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            columns.append(c);
+    }
+    return columns;
+}
+
 bool Grid::print(QPrinter *printer, const QString &title) const
 {
     if (!printer || rowCount() == 0 || columnCount() == 0)
@@ -592,12 +602,7 @@ bool Grid::print(QPrinter *printer, const QString &title) const
     titleFont.setBold(true);
     titleFont.setPointSizeF(bodyFont.pointSizeF() * 1.4);
 
-    // The printed columns: those the user sees.
-    QList<int> columns;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!isColumnHidden(c))
-            columns.append(c);
-    }
+    const QList<int> columns = printedColumns();
     if (columns.isEmpty()) {
         painter.end();
         return false;
@@ -701,11 +706,8 @@ bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
     }
     if (printTo(printer, title))
         return true;
-    bool anyColumn = false;
-    for (int c = 0; c < columnCount() && !anyColumn; ++c)
-        anyColumn = !isColumnHidden(c);
     // An empty list prints nothing by design; anything else that prints nothing has failed.
-    if (rowCount() > 0 && anyColumn) {
+    if (rowCount() > 0 && !printedColumns().isEmpty()) {
         m_printFailed = true;
         Prompt::current().tell(QStringLiteral("The Travonel"),
                                QStringLiteral("Nothing was printed: the printer could not be used."),

@@ -132,6 +132,8 @@ private:
     // The width each column's heading and cells need (0 for a hidden column).
     QList<int> contentWidths() const;
     bool printTo(QPrinter &printer, const QString &title) const;
+    // The columns a print shows: those the user sees.
+    QList<int> printedColumns() const;
 
     QList<int> m_designedWidths; // pixels, by column
     bool m_fitPending = false;

@@ -21,11 +21,6 @@ namespace {
 constexpr qint64 kReadAheadLifeMs = 250;
 constexpr int kMaxBatch = 512;
 
-QString quoted(const QString &name)
-{
-    return '"' + name + '"';
-}
-
 } // namespace
 
 RecordHandle::RecordHandle(Database *db, const TableDef *table)

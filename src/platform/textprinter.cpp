@@ -126,16 +126,13 @@ void TextPrinter::addSection(const QString &heading, const QString &text)
 
 QTextDocument *TextPrinter::buildDocument() const
 {
-    QList<std::pair<QString, QString>> sections;
-    for (const Section &s : m_sections)
-        sections.append({s.heading, s.text});
     const Fonts fonts;
     auto *doc = new QTextDocument;
     doc->setDefaultFont(fonts.body);
     const double blank = QFontMetricsF(fonts.body).horizontalAdvance(QLatin1Char(' '));
     QTextCursor cursor(doc);
     bool first = true;
-    for (const Paragraph &p : paragraphsOf(m_title, sections)) {
+    for (const Paragraph &p : paragraphsOf(m_title, m_sections)) {
         QTextBlockFormat block;
         if (p.kind != Kind::Body)
             block.setBottomMargin(kSpaceAfter);
@@ -169,10 +166,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         return fail(QStringLiteral("the printer %1 cannot be used.").arg(printer.printerName()));
     printer.setDocName(m_title);
 
-    QList<std::pair<QString, QString>> sections;
-    for (const Section &s : m_sections)
-        sections.append({s.heading, s.text});
-    const QList<Paragraph> paras = paragraphsOf(m_title, sections);
+    const QList<Paragraph> paras = paragraphsOf(m_title, m_sections);
 
     QPainter painter;
     if (!painter.begin(&printer))

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -47,13 +49,8 @@ public:
     int pageCount() const { return m_pages; }
 
 private:
-    struct Section
-    {
-        QString heading;
-        QString text;
-    };
     QString m_title;
-    QList<Section> m_sections;
+    QList<std::pair<QString, QString>> m_sections; // heading, text
     mutable int m_pages = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "customers/analysisgroupstore.h"
 #include "model/schema.h"
-#include "platform/asciilower.h"
 #include "platform/texttools.h"
 #include "platform/recordhandle.h"
 
@@ -189,7 +188,7 @@ TEST_F(CustomerStoreTest, ServedProcessesNameEachLiveProcessOnce)
     };
     const QHash<QString, QList<ServedProcess>> all = CustomerStore::servedProcessesByCustomer();
     for (const QString &customer : {"Acme", " acme ", "ACME", "Acme Ltd", "Nobody"})
-        EXPECT_EQ(listed(all.value(nocaseKey(trimSpaces(customer)))), listed(CustomerStore::servedProcesses(customer)))
+        EXPECT_EQ(listed(all.value(noCaseKey(trimSpaces(customer)))), listed(CustomerStore::servedProcesses(customer)))
             << qPrintable(customer);
     EXPECT_EQ(listed(all.value("acme")).size(), 3);
 }
