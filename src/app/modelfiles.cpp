@@ -558,7 +558,7 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     // Whether another copy has the model open is the file lock's to tell: the users list misses
     // a second copy of one user and keeps users whose copy died. It only names whom to ask.
     auto refuseShared = [&] {
-        if (!s.holdsFileLock())
+        if (!s.holdsFileLock() || !s.sharedWithOtherCopies())
             return refuse("The model " + modelPath + " cannot be rolled back: whether another copy of the program "
                           "has it open cannot be told, because its lock file "
                           + ModelFileLock::lockFilePath(s.modelFilePath()) + " cannot be used.");
