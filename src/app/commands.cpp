@@ -313,7 +313,9 @@ void RegisterMainCommands()
     R::setMenuCommand(
         "mnuCreateModel", Window,
         [] {
-            CloseChildWindows();
+            // A window that keeps its work (a Cancel on its question) stops the command.
+            if (!CloseChildWindows())
+                return;
             R::openWindow("frmNewModel");
         },
         {"frmNewModel"});

@@ -10,6 +10,7 @@
 #include "model/seeding.h"
 #include "platform/database.h"
 #include "platform/freefilename.h"
+#include "platform/modelfilelock.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
@@ -285,6 +286,19 @@ void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
     }
 }
 
+ModelFiles::SnapshotFacts ModelFiles::snapshotFacts(const QString &path)
+{
+    SnapshotFacts facts;
+    // Written once by the snapshot's backup and only read afterwards.
+    facts.taken = QFileInfo(path).lastModified();
+    try {
+        Database db(path, Database::OpenMode::ReadOnly);
+        facts.organisation = headDepartmentTitle(db);
+    } catch (const DbError &) {
+    }
+    return facts;
+}
+
 QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 {
     const QString me = GetWindowsUserName().trimmed().left(200);
@@ -307,6 +321,29 @@ namespace {
 
 constexpr char kModelNameMessage[] = "Model names may not contain \"/\", \"\\\" or \"..\"!";
 constexpr char kSnapshotNameMessage[] = "Snapshot names may not contain \"/\", \"\\\" or \"..\"!";
+
+// "the organisation \"Beta Org\"", or that there is none to name.
+QString organisationText(const std::optional<QString> &organisation)
+{
+    if (!organisation)
+        return "no organisation head";
+    return "the organisation \"" + *organisation + "\"";
+}
+
+// In words, so that no reader takes 1 November for 11 January.
+QString takenText(const QDateTime &when)
+{
+    if (!when.isValid())
+        return "at a time that cannot be read";
+    return "on " + when.toString("dddd d MMMM yyyy 'at' HH:mm");
+}
+
+bool sameOrganisation(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->compare(*b, Qt::CaseInsensitive) == 0;
+}
 
 void beep(int times)
 {
@@ -518,36 +555,70 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     if (!s.isWritable())
         return refuse("The model is read only, so it cannot be rolled back.");
     const QString modelPath = s.strModelPath.trimmed();
-    auto othersLoggedOn = [&] {
+    // Whether another copy has the model open is the file lock's to tell: the users list misses
+    // a second copy of one user and keeps users whose copy died. It only names whom to ask.
+    auto refuseShared = [&] {
+        if (!s.holdsFileLock() || !s.sharedWithOtherCopies())
+            return refuse("The model " + modelPath + " cannot be rolled back: whether another copy of the program "
+                          "has it open cannot be told, because its lock file "
+                          + ModelFileLock::lockFilePath(s.modelFilePath()) + " cannot be used.");
         QStringList others;
         try {
             others = ModelFiles::otherUsersLoggedOn(*s.dbModel);
         } catch (const DbError &) {
-            others.append("(the list of current users cannot be read)");
         }
-        return others;
+        return refuse("The model " + modelPath + " cannot be rolled back while another copy of the program has it "
+                      "open. Ask everyone using it to close it first"
+                      + (others.isEmpty() ? QString(" (the list of current users names nobody else: it may be a "
+                                                    "copy of your own).")
+                                          : ": " + others.join(", ") + "."));
     };
-    auto refuseOthers = [&](const QStringList &others) {
-        return refuse("The model " + modelPath + " cannot be rolled back while other users are logged on to it: "
-                      + others.join(", "));
-    };
-    if (const QStringList others = othersLoggedOn(); !others.isEmpty())
-        return refuseOthers(others);
+    if (!s.holdsFileLock() || s.sharedWithOtherCopies())
+        return refuseShared();
     try {
         ModelFiles::checkModelFile(result.path);
     } catch (const DbError &e) {
         return refuse(e.message());
     }
 
+    const ModelFiles::SnapshotFacts facts = ModelFiles::snapshotFacts(result.path);
+    const std::optional<QString> ours = [&]() -> std::optional<QString> {
+        try {
+            return headDepartmentTitle(*s.dbModel);
+        } catch (const DbError &) {
+            return std::nullopt;
+        }
+    }();
     if (!AskYesNo("Do you want to roll back the model " + modelPath + " to the snapshot " + name + "?\n\n"
+                      + "The snapshot holds " + organisationText(facts.organisation) + " and was taken "
+                      + takenText(facts.taken) + ".\n\n"
                       + "Everything in the model will be replaced by what the snapshot holds.",
                   parent))
         return result;
+    // The snapshot folder is shared by every model of the folder, and the names cannot tell them apart.
+    if (!sameOrganisation(facts.organisation, ours)) {
+        const int answer = messageBox(
+            kAppTitle,
+            "The snapshot " + name + " is not a snapshot of this organisation: it holds "
+                + organisationText(facts.organisation) + ", while the model " + modelPath + " holds "
+                + organisationText(ours) + ".\n\n"
+                + "Rolling back replaces this whole model with the other organisation's. Do you still want to roll "
+                  "back?",
+            MessageButtons::YesNoDefaultNo, MessageIcon::Warning, parent);
+        if (answer != AnswerYes)
+            return result;
+    }
     if (!closedOtherWindows(closeOtherWindows, "rolling back", result, parent))
         return result;
-    // Someone may have logged on while the question was open.
-    if (const QStringList others = othersLoggedOn(); !others.isEmpty())
-        return refuseOthers(others);
+    // Someone may have opened the model while the question was open; from here until the
+    // restored model is open again, nobody else can.
+    if (!s.holdModelAlone())
+        return refuseShared();
+    struct ShareAgain
+    {
+        ModelSession &s;
+        ~ShareAgain() { s.shareModelAgain(); }
+    } shareAgain{s};
 
     setHourglassPointer();
     if (!skipSafetyCopy) {

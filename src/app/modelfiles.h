@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -64,6 +65,15 @@ public:
     // it too long to tell, else NotADatabase naming the file.
     static void checkModelFile(const QString &path);
 
+    // What a snapshot holds, told before it replaces a model: its organisation (the head
+    // department) and when it was taken (the file's last change: the snapshot is written once).
+    struct SnapshotFacts
+    {
+        std::optional<QString> organisation;
+        QDateTime taken;
+    };
+    static SnapshotFacts snapshotFacts(const QString &path);
+
     // The users, other than this user on this computer, whom the model's current-users list shows
     // logged on ("name on machine").
     static QStringList otherUsersLoggedOn(Database &model);
@@ -112,8 +122,9 @@ public:
     // Takes a snapshot of the open model into the snapshot folder under a free name.
     static ModelFileResult takeSnapshot(QWidget *parent = nullptr);
     // Rolls the open model back to the snapshot of that name in the snapshot folder, after the
-    // user's Yes and only while no other user is logged on; unless skipSafetyCopy, a snapshot of
-    // the model is taken first. closeOtherWindows runs after the Yes; false stops the roll back.
+    // user's Yes (asked again when the snapshot holds another organisation) and only while no
+    // other copy of the program holds the model open; unless skipSafetyCopy, a snapshot of the
+    // model is taken first. closeOtherWindows runs after the Yes; false stops the roll back.
     static ModelFileResult rollBack(const QString &snapshotName, bool skipSafetyCopy,
                                     const std::function<bool()> &closeOtherWindows = {},
                                     QWidget *parent = nullptr);
