@@ -373,6 +373,9 @@ QWidget *frmProcess::buildDefectTab()
     const auto measure = [](const char *name) { return makeNumberBox(QString::fromLatin1(name), -1e12, 1e12, 2); };
     pvnNoOfTimesInSeries = measure("pvnNoOfTimesInSeries");
     pvnachievedProductionRate = measure("pvnachievedProductionRate");
+    // How many times the process runs: never below none.
+    pvnNoOfTimesInSeries->setAcceptsNegative(false);
+    pvnachievedProductionRate->setAcceptsNegative(false);
     pvnProcessYield = measure("pvnProcessYield");
     pvnDefectsPerMillion = measure("pvnDefectsPerMillion");
     pvnDefectRate = measure("pvnDefectRate");
