@@ -621,8 +621,10 @@ void frmProcess::displayRecord()
     showParts(PVNDays, PVNHours, PVNMinutes, row.value("originaltime").toDouble());
     m_shownBudget = budgetShown();
 
-    // The cycle cost is worked out from the resource costs for display; Save stores it.
-    PVCCycleCost->setValue(ProcessStore::cycleCost(key));
+    // The cycle cost is worked out from the resource costs for display; Save stores it. A process
+    // that uses no resource shows the cost it holds.
+    if (const std::optional<double> cost = ProcessStore::cycleCost(key))
+        PVCCycleCost->setValue(*cost);
 
     fillTab(tabProcess->currentIndex(), false);
 
