@@ -161,6 +161,10 @@ TEST_F(TypedBoxes, AFigureShownIsNeverRefusedAndABoxOfCountsKeepsItsRange)
     EXPECT_EQ(count->text(), "1001");
     EXPECT_FALSE(checkTypedNumbers(&window));
     EXPECT_EQ(msgs.lastText(), "\"1001\" is not taken: this figure lies between 0 and 1,000.");
+    // Showing a figure (Cancel, another record) puts it in place of the text refused.
+    count->setValue(3);
+    EXPECT_EQ(count->text(), "3");
+    EXPECT_TRUE(checkTypedNumbers(&window));
 
     // A box that may hold no number takes an empty text as none.
     allowNoNumber(count);
