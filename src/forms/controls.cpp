@@ -128,10 +128,11 @@ void MemoBox::enforceLimit()
 }
 
 CurrencyBox::CurrencyBox(QWidget *parent)
-    : QDoubleSpinBox(parent)
+    : TypedNumberBox(parent)
 {
     setDecimals(2);
     setRange(-1e12, 1e12);
+    setAcceptsNegative(false);
     setPrefix(currencySymbol());
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setGroupSeparatorShown(true);
@@ -143,7 +144,7 @@ NumberBox::NumberBox(QWidget *parent)
 }
 
 NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *parent)
-    : QDoubleSpinBox(parent)
+    : TypedNumberBox(parent)
 {
     setDecimals(decimals);
     setRange(minimum, maximum);

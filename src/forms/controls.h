@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/typednumber.h"
 #include "platform/dateedit.h"
 
 #include <QCheckBox>
@@ -74,8 +75,9 @@ private:
     bool m_cutting = false;
 };
 
-// Money: the currency symbol of the setting Data/CurrencySymbol in front, two decimals.
-class CurrencyBox : public QDoubleSpinBox
+// Money: the currency symbol of the setting Data/CurrencySymbol in front, two decimals. A cost or
+// value: a negative amount typed is refused.
+class CurrencyBox : public TypedNumberBox
 {
     Q_OBJECT
 public:
@@ -85,7 +87,7 @@ public:
 };
 
 // Plain numbers; range and decimals as the window needs them.
-class NumberBox : public QDoubleSpinBox
+class NumberBox : public TypedNumberBox
 {
     Q_OBJECT
 public:

@@ -68,7 +68,7 @@ bool RecordView::editView()
 
 bool RecordView::saveView()
 {
-    if (!m_editing || !writeView())
+    if (!m_editing || !checkTypedNumbers(this) || !writeView())
         return false;
     finishEdit();
     afterSave();

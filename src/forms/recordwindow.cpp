@@ -9,6 +9,7 @@
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/textboxtext.h"
+#include "forms/typednumber.h"
 #include "forms/windowframe.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
@@ -267,7 +268,7 @@ bool RecordWindow::saveRecord()
     if (!isEditing())
         return false;
     const bool adding = m_state == State::Add;
-    if (!editAllowed())
+    if (!editAllowed() || !checkTypedNumbers(this))
         return false;
     qint64 rowId = 0;
     try {

@@ -264,7 +264,7 @@ CsfValues frmObjectiveCSF::boxValues() const
 
 bool frmObjectiveCSF::saveCSF()
 {
-    if (m_state == State::Browse)
+    if (m_state == State::Browse || !checkTypedNumbers(this))
         return false;
     const CsfValues values = boxValues();
     try {

@@ -171,6 +171,8 @@ void frmAddDefect::add()
 
 void frmAddDefect::save()
 {
+    if (!checkTypedNumbers(this))
+        return;
     DefectEntry entry = typed();
     // Notes left on the placeholder are no notes.
     if (!m_placeholders.changed(txtDefectNotes))
@@ -276,6 +278,8 @@ DefectEntry frmEditDefect::toWrite() const
 
 void frmEditDefect::save()
 {
+    if (!checkTypedNumbers(this))
+        return;
     const DefectEntry entry = toWrite();
     DefectResult result = DefectResult::Done;
     if (!tryWrite([&] { result = ProcessMeasureStore::saveDefect(m_process, m_defect, entry, m_shown); }))

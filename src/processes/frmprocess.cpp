@@ -373,6 +373,9 @@ QWidget *frmProcess::buildDefectTab()
     const auto measure = [](const char *name) { return makeNumberBox(QString::fromLatin1(name), -1e12, 1e12, 2); };
     pvnNoOfTimesInSeries = measure("pvnNoOfTimesInSeries");
     pvnachievedProductionRate = measure("pvnachievedProductionRate");
+    // How many times the process runs: never below none.
+    pvnNoOfTimesInSeries->setAcceptsNegative(false);
+    pvnachievedProductionRate->setAcceptsNegative(false);
     pvnProcessYield = measure("pvnProcessYield");
     pvnDefectsPerMillion = measure("pvnDefectsPerMillion");
     pvnDefectRate = measure("pvnDefectRate");
@@ -618,8 +621,10 @@ void frmProcess::displayRecord()
     showParts(PVNDays, PVNHours, PVNMinutes, row.value("originaltime").toDouble());
     m_shownBudget = budgetShown();
 
-    // The cycle cost is worked out from the resource costs for display; Save stores it.
-    PVCCycleCost->setValue(ProcessStore::cycleCost(key));
+    // The cycle cost is worked out from the resource costs for display; Save stores it. A process
+    // that uses no resource shows the cost it holds.
+    if (const std::optional<double> cost = ProcessStore::cycleCost(key))
+        PVCCycleCost->setValue(*cost);
 
     fillTab(tabProcess->currentIndex(), false);
 

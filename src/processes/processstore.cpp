@@ -492,7 +492,7 @@ double ProcessStore::GetProcessOriginalTime(const QString &name)
     return minutes > 0 ? minutes : 0;
 }
 
-double ProcessStore::cycleCost(const QString &name)
+std::optional<double> ProcessStore::cycleCost(const QString &name)
 {
     return ResourceCost::cycleCost(name);
 }

@@ -367,6 +367,9 @@ QWidget *frmResource::buildCatalogueTab()
     pvnLength = makeNumberBox(QStringLiteral("pvnLength"), -1e9, 1e9, 2);
     pvnWidth = makeNumberBox(QStringLiteral("pvnWidth"), -1e9, 1e9, 2);
     pvnHeight = makeNumberBox(QStringLiteral("pvnHeight"), -1e9, 1e9, 2);
+    // Quantities held and weeks of lead time: never below none.
+    for (NumberBox *box : {pvnCurrentStockLevel, pvnReorderQty, pvnReorderLeadTime})
+        box->setAcceptsNegative(false);
     auto *tab = new QWidget;
     auto *form = new QFormLayout(tab);
     form->addRow(QStringLiteral("Catalogue No"), txtPartNo);
