@@ -1,6 +1,5 @@
 #include "forms/recordwindow.h"
 
-#include "forms/accesskeys.h"
 #include "forms/buttonmodes.h"
 #include "forms/formtext.h"
 #include "forms/navigation.h"
@@ -11,6 +10,7 @@
 #include "forms/textboxtext.h"
 #include "forms/typednumber.h"
 #include "forms/windowframe.h"
+#include "forms/windowkeys.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
@@ -90,7 +90,7 @@ void RecordWindow::load()
     }
     setBrowseButtons();
     setBoxesEditable(this, false);
-    ownAccessKeys(this);
+    ownWindowKeys();
     try {
         if (!m_index.isEmpty())
             m_rs.setIndex(m_index);

@@ -15,6 +15,7 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
 #include "standin_window.h"
+#include "support/keyboardwalk.h"
 #include "support/samplewindowfixture.h"
 #include "support/undermouse.h"
 
@@ -347,6 +348,18 @@ void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The keyboard alone works the window as it opened: Tab reads it from its first box, and each access
+// key presses its own button (caught before the button acts), never a menu of the main window.
+void checkKeyboard(const OpenedWindow &o)
+{
+    // The window the user types into is the active one (a window of its own closed before may have
+    // left the test's screen without one).
+    o.window->window()->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabOrderFaults(o.window), QStringList());
+    EXPECT_EQ(accessKeyFaults(o.window), QStringList());
+}
+
 // --- Driving the opened window.
 
 // Bottom, Top, Add and Cancel, where offered: every button shown before keeps its place while shown.
@@ -508,6 +521,7 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
             continue;
         }
         checkAsOpened(o, area, msgs);
+        checkKeyboard(o);
         // Turning to a tab may tell the user what it needs (a module): not what is checked here.
         checkContentFits(o);
         checkControlsTakeTheMouse(o);
@@ -602,6 +616,33 @@ TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_GE(checked, 40); // all but a pad that needs a resource to show
+}
+
+// On a new, empty model too, every window of the menu bar that opens is worked by the keyboard alone:
+// Tab reads it from its first box and each access key presses its own button.
+TEST_F(EmptyModelWindows, EveryWindowWorksByTheKeyboard)
+{
+    window->resize(1600, 1000);
+    int checked = 0;
+    for (const MenuCoverageLine &line : menuCoverage(*menus)) {
+        const Special *special = specialFor(line.name);
+        if (line.coverage != WindowRegistry::Coverage::Window || !popupOf(line.name).isEmpty()
+            || (special && (special->module || special->ownWindow || !special->setting.first.isEmpty())))
+            continue;
+        SCOPED_TRACE(qPrintable(line.name));
+        menus->showModelMenus();
+        const int before = area->subWindowList().size();
+        menus->action(line.name)->trigger();
+        QCoreApplication::processEvents();
+        if (area->subWindowList().size() == before + 1) {
+            QMdiSubWindow *frame = area->subWindowList().last();
+            checkKeyboard({line.name, frame->widget(), frame, special});
+            ++checked;
+        }
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(checked, 40);
 }
 
 using WindowSmokeTable = SampleWindowFixture;
