@@ -202,7 +202,7 @@ void frmResourceScoreCard::buildControls()
         tryRunModule(ModuleId::SoftMeasures,
                      {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
                       {"ResourceTitle", cboResource->currentText()}},
-                     QStringLiteral("ShowResourceDashboard"));
+                     QStringLiteral("ShowResourceDashboard"), this);
     });
     for (Grid *list : {grdIndicatorByProcess, grdIndicatorByDept}) {
         connect(list, &Grid::gridDoubleClick, this, [this, list](int row, int) { pickRow(list, row); });
