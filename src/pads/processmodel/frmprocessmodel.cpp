@@ -1049,11 +1049,13 @@ void frmProcessModel::cmdSwimLane()
         def.top = top;
         def.width = 20;
         def.height = 20;
-        return idoProcess->addSymbol(def);
+        return idoProcess->placeSymbol(def);
     };
     DiagramSymbol *start = point(ProcessClass::LaneStart, startName, left);
+    top = start->top();
     d.lngUserID += 3;
-    DiagramSymbol *end = point(ProcessClass::LaneEnd, QString::number(d.lngUserID) + QStringLiteral("laneend"), left + 40);
+    DiagramSymbol *end = point(ProcessClass::LaneEnd, QString::number(d.lngUserID) + QStringLiteral("laneend"),
+                               start->left() + 40);
     d.lngUserID += 3;
     DiagramLinkDef link;
     link.className = ProcessClass::SwimLane;
