@@ -602,12 +602,8 @@ void frmObjective::showDemonstration()
                    MessageButtons::YesNo, MessageIcon::Question, this)
         != AnswerYes)
         return;
-    // Without the web page launcher the demonstration ends here, quietly.
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"PagePath", QStringLiteral("/demos/objectives/Objectives.htm")}},
-                  "OpenPage");
-    } catch (const std::exception &) {
-    }
+    tryRunModule(ModuleId::WebPageLauncher, {{"PagePath", QStringLiteral("/demos/objectives/Objectives.htm")}},
+                 "OpenPage", this);
     setDefaultMousePointer();
 }
 

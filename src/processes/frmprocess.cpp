@@ -470,9 +470,9 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     on("cmdSupportedObjectives", [this] { openObjectives(); });
     // The optional modules. Report is always offered, so without its module it says so.
     on("cmdReport", [this] {
-        runModuleOrSayMissing(ModuleId::ProcessReport,
-                              {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
-                              QStringLiteral("ShowProcessReports"), this);
+        tryRunModule(ModuleId::ProcessReport,
+                     {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
+                     QStringLiteral("ShowProcessReports"), this);
         setDefaultMousePointer();
     });
     on("cmdDocument", [this] { runDocumentModule(false); });
@@ -482,7 +482,7 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
         if (RecordLinks::isAbsent(name) || !shownValue("decomposed").toBool())
             return;
         tryRunModule(ModuleId::Stores, {{"DataPath", RefreshDataPath()}, {"ProcessName", name.toString()}},
-                     QStringLiteral("AnalyseProcess"));
+                     QStringLiteral("AnalyseProcess"), this);
         setDefaultMousePointer();
     };
     on("cmdLeanAnalysis", analyse);
@@ -492,7 +492,7 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
                      {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
                       {"DepartmentTitle", shownValue("dept_title").toString()},
                       {"ProcessName", shownValue("process_name").toString()}},
-                     QStringLiteral("ShowProcessDashboard"));
+                     QStringLiteral("ShowProcessDashboard"), this);
     });
 }
 
@@ -1004,12 +1004,12 @@ void frmProcess::runDocumentModule(bool images)
     if (isEditing() || handle().recordCount() == 0 || name.isEmpty() || name == QLatin1String("?"))
         return;
     const QString path = trimSpaces(RefreshDataPath());
-    const bool ran = images ? tryRunModule(ModuleId::ImageLibrary, {{"DataPath", path}, {"SubjectName", name}},
-                                           QStringLiteral("ShowImages"))
-                            : tryRunModule(ModuleId::DocumentLibrary,
-                                           {{"DataPath", path}, {"RecordKind", kProcess}, {"RecordName", name}},
-                                           QStringLiteral("ShowDocuments"));
-    if (!ran)
+    const ModuleRun run = images ? runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", path}, {"SubjectName", name}},
+                                                    QStringLiteral("ShowImages"), this)
+                                 : runModuleCommand(ModuleId::DocumentLibrary,
+                                                    {{"DataPath", path}, {"RecordKind", kProcess}, {"RecordName", name}},
+                                                    QStringLiteral("ShowDocuments"), this);
+    if (run == ModuleRun::Failed)
         ShowInfo(QStringLiteral("There was an unexpected error, please call ") + Support::onPhone(), this);
 }
 

@@ -548,6 +548,61 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
 
+// The module a button hands its record to: by its caption wherever it stands, or by its window.
+QString moduleOfButton(const QString &form, QPushButton *button)
+{
+    static const QHash<QString, QString> byCaption = {{"Docs", "document library"}, {"Doc Lib", "document library"},
+                                                      {"Images", "image library"},  {"Dash", "soft measures"},
+                                                      {"Finance", "finance"}};
+    static const QHash<QString, QString> byWindow = {
+        {"frmDept.cmdReport", "process report"},         {"frmProcess.cmdReport", "process report"},
+        {"frmProcessDesc.cmdPrint", "process report"},   {"frmProcessShow.cmdPrint", "process report"},
+        {"frmProcessInput.cmdPrint", "process report"},  {"frmProcessKeyDates.cmdPrint", "process report"},
+        {"frmProcessObjective.cmdPrint", "process report"}};
+    const QString caption = QString(button->text()).remove('&').trimmed();
+    return byCaption.value(caption, byWindow.value(form + '.' + button->objectName()));
+}
+
+// Every button of the windows the menus open that hands its record to a module says, without the
+// module, that the module is not installed: never a fault report, never nothing.
+TEST_P(WindowSmoke, ModuleButtonsSayTheirModuleIsNotInstalled)
+{
+    window->resize(1600, 1000);
+    int pressed = 0;
+    for (const QString &item : windowItems()) {
+        const Special *special = specialFor(item);
+        if (special && (special->module || special->opensNothing || !special->setting.first.isEmpty()))
+            continue;
+        SCOPED_TRACE(qPrintable(item));
+        menus->showModelMenus();
+        m_before = area->subWindowList().size();
+        const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+        choose(item);
+        QCoreApplication::processEvents();
+        const OpenedWindow o = opened(item, topLevels);
+        if (!o.window) {
+            closeAll();
+            continue;
+        }
+        for (QPushButton *button : shownButtons(o.window)) {
+            const QString module = moduleOfButton(o.window->objectName(), button);
+            if (module.isEmpty())
+                continue;
+            SCOPED_TRACE(qPrintable(button->objectName()));
+            msgs.clear();
+            QWidget *top = button->window();
+            clickInWindow(top, button->mapTo(top, button->rect().center()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: The " + module + " module is not installed."});
+            ++pressed;
+        }
+        if (o.special && o.special->ownWindow)
+            delete o.window;
+        closeAll();
+    }
+    EXPECT_GT(pressed, 0);
+}
+
 // The mouse check meets what the user meets: a frame laid over a button, and over a box that lets
 // the mouse through only while its record is browsed; with the frame beneath them both take the
 // click, which reaches neither button nor box.

@@ -252,7 +252,7 @@ TEST_F(FrmResourceTest, ReportOpensTheChooserForTheResourceShown)
     delete chooser;
 }
 
-TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
+TEST_F(FrmResourceTest, ModuleButtonsSayTheirModuleIsNotInstalled)
 {
     EXPECT_EQ(w->button("cmdDashboard"), nullptr); // no soft measures library
     show("Master Joiner");
@@ -261,7 +261,8 @@ TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
         ASSERT_NE(w->button(name), nullptr) << name;
         w->button(name)->click();
     }
-    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: The document library module is not installed.",
+                                               "The Travonel: The image library module is not installed."}));
 }
 
 TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
@@ -529,12 +530,12 @@ TEST_F(FrmResourceTest, StaffListOpensThePersonWithTheRightToSeeThem)
     emit w->grdKP->gridClick(0, 0);
     EXPECT_EQ(msgs.lastText(), "You do not have permission to view personnel records!");
     EXPECT_TRUE(modules.calls.isEmpty());
-    // With the plan right the record opens again; a missing module ends quietly.
+    // With the plan right the record opens again; a missing module says so.
     Settings::setValue("Data", "EditPlan", "True");
     modules.installed.clear();
     msgs.clear();
     emit w->grdKP->gridClick(0, 0);
-    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: The key personnel module is not installed."});
 }
 
 TEST_F(FrmResourceTest, RecordButtonsCarryTheirTips)
