@@ -13,7 +13,8 @@
 //   Processes window: the window built, loaded and shown, to its first paint (no floor); beside it
 //                the same with its combo boxes left to Qt, which measures every row at the first show
 // Prints the medians of several runs and one summary line per action; the machine's load goes
-// with the figures.
+// with the figures. Through bench/callgrind_ratios.py (one run) it counts the instructions of the
+// pad's build and of its first paint against the floors without an index.
 //
 //   build/bench/firstopen_bench [runs [model written by make_large_model, copied first]]
 #include "../tools/largemodel.h"
@@ -165,6 +166,16 @@ struct BareScene
     QGraphicsView view;
 };
 
+// Work counted under callgrind when labelled (see callgrindsection.h), run alone otherwise.
+template <typename Work>
+void section(const char *label, Work &&work)
+{
+    if (label)
+        callgrindSection(label, work);
+    else
+        work();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -194,13 +205,18 @@ int main(int argc, char **argv)
         for (const bool tree : {false, true}) {
             QCoreApplication::processEvents();
             Stopwatch clock;
-            auto pad = std::make_unique<frmZervOrg>();
-            auto *control = pad->findChild<DiagramControl *>();
+            std::unique_ptr<frmZervOrg> pad;
+            DiagramControl *control = nullptr;
+            section(tree ? nullptr : "Organisation pad, built", [&] {
+                pad = std::make_unique<frmZervOrg>();
+                control = pad->findChild<DiagramControl *>();
+            });
             if (tree)
                 control->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
             const double built = clock.wallMs();
             const double builtCpu = clock.cpuMs();
-            showUntilPainted(pad.get(), control->view()->viewport());
+            section(tree ? nullptr : "Organisation pad, first paint",
+                    [&] { showUntilPainted(pad.get(), control->view()->viewport()); });
             (tree ? treeOpen : open).add(clock.wallMs(), clock.cpuMs());
             (tree ? treePaint : paint).add(clock.wallMs() - built, clock.cpuMs() - builtCpu);
             if (run == 0 && !tree) {
@@ -214,11 +230,15 @@ int main(int argc, char **argv)
 
         for (const bool indexed : {true, false}) {
             Stopwatch clock;
-            readEveryRow(kDrawnTables);
-            auto bare = std::make_unique<BareScene>(drawing, indexed);
+            std::unique_ptr<BareScene> bare;
+            section(indexed ? nullptr : "Organisation pad, built floor", [&] {
+                readEveryRow(kDrawnTables);
+                bare = std::make_unique<BareScene>(drawing, indexed);
+            });
             const double bareBuilt = clock.wallMs();
             const double bareBuiltCpu = clock.cpuMs();
-            showUntilPainted(&bare->view, bare->view.viewport());
+            section(indexed ? nullptr : "Organisation pad, first paint floor",
+                    [&] { showUntilPainted(&bare->view, bare->view.viewport()); });
             (indexed ? openFloor : unindexedOpenFloor).add(clock.wallMs(), clock.cpuMs());
             (indexed ? paintFloor : unindexedPaintFloor).add(clock.wallMs() - bareBuilt, clock.cpuMs() - bareBuiltCpu);
             bare.reset();

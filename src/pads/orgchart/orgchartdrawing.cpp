@@ -420,19 +420,18 @@ void OrgChartDrawing::DrawHierarchyLinks()
             if (trimSpaces(row.layer) == kHeadParent)
                 linkWalk(row, number, OrgClass::Structure, true, false);
         }
-        // The internal departments in title order.
+        // The internal departments in title order (only they are sorted).
         QList<const OrgDepartmentRow *> byTitle;
         byTitle.reserve(rows.size());
-        for (const OrgDepartmentRow &row : rows)
-            byTitle.append(&row);
+        for (const OrgDepartmentRow &row : rows) {
+            if (!row.title.isNull() && isLive(row.recstate) && trimSpaces(row.layer) == kInternalDept)
+                byTitle.append(&row);
+        }
         std::stable_sort(byTitle.begin(), byTitle.end(), [](const OrgDepartmentRow *a, const OrgDepartmentRow *b) {
             return QString::compare(a->title, b->title, Qt::CaseInsensitive) < 0;
         });
-        for (const OrgDepartmentRow *row : std::as_const(byTitle)) {
-            if (row->title.isNull() || !isLive(row->recstate) || trimSpaces(row->layer) != kInternalDept)
-                continue;
+        for (const OrgDepartmentRow *row : std::as_const(byTitle))
             linkWalk(*row, number, OrgClass::Structure, true, true);
-        }
         setDefaultMousePointer();
     } catch (const std::exception &) {
         report(addingFault());

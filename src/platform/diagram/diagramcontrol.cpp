@@ -36,7 +36,7 @@ int clamp16(int value)
 
 DiagramControl::RemovalHold::~RemovalHold()
 {
-    if (--m_control->m_holdDepth == 0 && !m_control->m_removed.empty())
+    if (--m_control->m_holdDepth == 0)
         m_control->schedulePurge();
 }
 
@@ -45,12 +45,11 @@ DiagramControl::DiagramControl(QWidget *parent)
     , m_labelFont(DiagramPalette::makeFont(QString(), 8, false, false))
     , m_labelMetrics(m_labelFont)
 {
-    m_scene = new QGraphicsScene(this);
     // No spatial index: a link reaches across the drawing, and the scene's tree files such an item
     // under every cell it crosses, so that building it for a first paint of thousands of links took
     // seconds. A walk over every item finds what lies under the pointer or on the screen in a
     // millisecond or two, and moves need no index kept up to date.
-    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_scene = newScene(QGraphicsScene::NoIndex);
     m_view = new DiagramView(this, m_scene, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,6 +72,9 @@ DiagramControl::~DiagramControl()
     for (QGraphicsItem *item : m_removed)
         delete item;
     m_removed.clear();
+    for (QGraphicsScene *scene : m_retiredScenes)
+        delete scene;
+    m_retiredScenes.clear();
     delete m_view;
     m_view = nullptr;
     delete m_scene;
@@ -729,30 +731,19 @@ void DiagramControl::clear()
     m_view->cancelEdit();
     m_view->resetGesture();
     m_scene->clearSelection();
-    // Taking thousands of items out one by one through the scene's index costs seconds; without
-    // an index it costs milliseconds, and the index is built again when next needed.
-    const QGraphicsScene::ItemIndexMethod indexMethod = m_scene->itemIndexMethod();
-    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    for (QGraphicsItem *item : m_removed) {
-        if (item->scene() == m_scene)
-            m_scene->removeItem(item);
-    }
     for (DiagramLink *link : m_links) {
-        if (!link)
-            continue;
-        m_scene->removeItem(link);
-        link->m_removed = true;
-        m_removed.push_back(link);
+        if (link)
+            link->m_removed = true;
     }
     for (DiagramSymbol *symbol : m_symbols) {
         if (!symbol)
             continue;
         symbol->m_links.clear();
-        m_scene->removeItem(symbol);
         symbol->m_removed = true;
-        m_removed.push_back(symbol);
     }
-    m_scene->setItemIndexMethod(indexMethod);
+    // What was taken away but still lies in the scene goes with it.
+    std::erase_if(m_removed, [this](const QGraphicsItem *item) { return item->scene() == m_scene; });
+    retireScene();
     m_symbols.clear();
     m_links.clear();
     m_symbolCount = m_linkCount = 0;
@@ -778,9 +769,37 @@ void DiagramControl::bury(QGraphicsItem *item)
     schedulePurge();
 }
 
+QGraphicsScene *DiagramControl::newScene(QGraphicsScene::ItemIndexMethod indexMethod)
+{
+    auto *scene = new QGraphicsScene(this);
+    scene->setItemIndexMethod(indexMethod);
+    return scene;
+}
+
+// Taking items out of a scene one by one costs time that grows with the square of their number
+// (each leaves two lists, which close up behind it); a scene deleted whole lets each go from the
+// front of its lists at no cost. So the drawing stays in its scene, which the view gives up for
+// a fresh one, and goes with it at the purge.
+void DiagramControl::retireScene()
+{
+    QGraphicsScene *old = m_scene;
+    m_scene = newScene(old->itemIndexMethod());
+    QScrollBar *across = m_view->horizontalScrollBar();
+    QScrollBar *down = m_view->verticalScrollBar();
+    const int x = across->value();
+    const int y = down->value();
+    m_view->setScene(m_scene);
+    across->setValue(x);
+    down->setValue(y);
+    if (old->items().isEmpty())
+        delete old;
+    else
+        m_retiredScenes.push_back(old);
+}
+
 void DiagramControl::schedulePurge()
 {
-    if (m_purgeScheduled || m_removed.empty())
+    if (m_purgeScheduled || (m_removed.empty() && m_retiredScenes.empty()))
         return;
     m_purgeScheduled = true;
     QTimer::singleShot(0, this, &DiagramControl::purgeRemoved);
@@ -795,6 +814,10 @@ void DiagramControl::purgeRemoved()
     removed.swap(m_removed);
     for (QGraphicsItem *item : removed)
         delete item;
+    std::vector<QGraphicsScene *> scenes;
+    scenes.swap(m_retiredScenes);
+    for (QGraphicsScene *scene : scenes)
+        delete scene;
 }
 
 // --- Selection -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QHash>
 #include <QImage>
 #include <QMap>
@@ -250,6 +251,8 @@ private:
     static void relayoutBetween(DiagramSymbol *source, DiagramSymbol *destination);
     void detachSymbol(DiagramSymbol *symbol);
     void bury(QGraphicsItem *item);
+    QGraphicsScene *newScene(QGraphicsScene::ItemIndexMethod indexMethod);
+    void retireScene();
     void schedulePurge();
     void purgeRemoved();
     void restyleAll();
@@ -290,6 +293,8 @@ private:
     // Items off the chart, deleted at the next turn of the event loop, so that a pointer a pad or
     // an event handler still holds stays readable meanwhile.
     std::vector<QGraphicsItem *> m_removed;
+    // Scenes a clear took off the view with the whole drawing in them, deleted at the same time.
+    std::vector<QGraphicsScene *> m_retiredScenes;
     bool m_purgeScheduled = false;
     int m_holdDepth = 0; // events being raised: nothing removed is deleted meanwhile
 

@@ -327,6 +327,36 @@ TEST_F(DiagramGestureTest, HandlersMayRemoveTheClickedSymbol)
     EXPECT_EQ(control->symbolCount(), 1);
 }
 
+TEST_F(DiagramGestureTest, HandlersMayClearTheChartAndDrawItAgain)
+{
+    // A pad redrawing its whole chart from a click (after a save or a layer switch), then running a
+    // modal loop: what the click touched stays readable; the new drawing takes the mouse at once,
+    // and the old one is given back when the event loop turns.
+    bool redrawn = false;
+    QObject::connect(control.get(), &DiagramControl::symbolClicked, control.get(),
+                     [&](DiagramSymbol *s, int) {
+                         if (std::exchange(redrawn, true))
+                             return;
+                         control->clear();
+                         addBox(*control, "A", 1, 40, 40);
+                         addBox(*control, "Z", 9, 300, 260);
+                         QCoreApplication::processEvents();
+                         EXPECT_EQ(s->text(), "C");
+                         EXPECT_FALSE(s->isOnChart());
+                     });
+    Mouse mouse(*control);
+    const QPoint atC = mouse.centre(c);
+    mouse.click(atC);
+    EXPECT_EQ(control->symbolCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->findChildren<QGraphicsScene *>().size(), 1);
+    EXPECT_EQ(control->scene()->items().size(), 2);
+    mouse.click(mouse.centre(control->symbols().last()));
+    EXPECT_TRUE(control->symbols().last()->isSelected());
+    mouse.click(atC);
+    EXPECT_EQ(control->selectedSymbolCount(), 0) << "nothing stands where C stood";
+}
+
 TEST_F(DiagramGestureTest, UserSymbolClassLetsADoubleClickAddASymbol)
 {
     EventLog log(*control);
