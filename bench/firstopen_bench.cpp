@@ -13,8 +13,8 @@
 //   Processes window: the window built, loaded and shown, to its first paint (no floor); beside it
 //                the same with its combo boxes left to Qt, which measures every row at the first show
 // Prints the medians of several runs and one summary line per action; the machine's load goes
-// with the figures. Through bench/callgrind_ratios.py (one run) it counts the instructions of the
-// pad's build and of its first paint against the floors without an index.
+// with the figures. Through bench/callgrind_ratios.py it counts the instructions of the pad's build
+// and of its first paint against the floors without an index, on the last run (give it two).
 //
 //   build/bench/firstopen_bench [runs [model written by make_large_model, copied first]]
 #include "../tools/largemodel.h"
@@ -207,7 +207,9 @@ int main(int argc, char **argv)
             Stopwatch clock;
             std::unique_ptr<frmZervOrg> pad;
             DiagramControl *control = nullptr;
-            section(tree ? nullptr : "Organisation pad, built", [&] {
+            // Counted on the last run, so that the fonts' first load falls outside.
+            const bool counted = !tree && run == runs - 1;
+            section(counted ? "Organisation pad, built" : nullptr, [&] {
                 pad = std::make_unique<frmZervOrg>();
                 control = pad->findChild<DiagramControl *>();
             });
@@ -215,7 +217,7 @@ int main(int argc, char **argv)
                 control->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
             const double built = clock.wallMs();
             const double builtCpu = clock.cpuMs();
-            section(tree ? nullptr : "Organisation pad, first paint",
+            section(counted ? "Organisation pad, first paint" : nullptr,
                     [&] { showUntilPainted(pad.get(), control->view()->viewport()); });
             (tree ? treeOpen : open).add(clock.wallMs(), clock.cpuMs());
             (tree ? treePaint : paint).add(clock.wallMs() - built, clock.cpuMs() - builtCpu);
@@ -231,13 +233,14 @@ int main(int argc, char **argv)
         for (const bool indexed : {true, false}) {
             Stopwatch clock;
             std::unique_ptr<BareScene> bare;
-            section(indexed ? nullptr : "Organisation pad, built floor", [&] {
+            const bool counted = !indexed && run == runs - 1;
+            section(counted ? "Organisation pad, built floor" : nullptr, [&] {
                 readEveryRow(kDrawnTables);
                 bare = std::make_unique<BareScene>(drawing, indexed);
             });
             const double bareBuilt = clock.wallMs();
             const double bareBuiltCpu = clock.cpuMs();
-            section(indexed ? nullptr : "Organisation pad, first paint floor",
+            section(counted ? "Organisation pad, first paint floor" : nullptr,
                     [&] { showUntilPainted(&bare->view, bare->view.viewport()); });
             (indexed ? openFloor : unindexedOpenFloor).add(clock.wallMs(), clock.cpuMs());
             (indexed ? paintFloor : unindexedPaintFloor).add(clock.wallMs() - bareBuilt, clock.cpuMs() - bareBuiltCpu);

@@ -217,6 +217,98 @@ PadTree::PadTree(QWidget *parent) : QTreeWidget(parent)
     // A long name shows whole and the tree scrolls sideways, rather than cutting it short.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const auto changed = [this] { m_widest.reset(); };
+    QAbstractItemModel *rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(rows, &QAbstractItemModel::dataChanged, this, changed);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(rows, &QAbstractItemModel::modelReset, this, changed);
+    connect(this, &QTreeView::expanded, this, changed);
+    connect(this, &QTreeView::collapsed, this, changed);
+}
+
+void PadTree::doItemsLayout()
+{
+    m_widest.reset(); // rows may have been hidden or shown
+    QTreeWidget::doItemsLayout();
+}
+
+qreal PadTree::roughWidth(const QString &text) const
+{
+    if (m_advancesFont != font() || m_latinAdvances.empty()) {
+        const QFontMetricsF metrics(font());
+        m_latinAdvances.assign(256, 0.0);
+        for (int c = 0; c < 256; ++c)
+            m_latinAdvances[size_t(c)] = metrics.horizontalAdvance(QChar(c));
+        m_advances.clear();
+        m_advancesFont = font();
+    }
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 256) {
+            width += m_latinAdvances[c.unicode()];
+            continue;
+        }
+        auto it = m_advances.constFind(c.unicode());
+        if (it == m_advances.cend())
+            it = m_advances.insert(c.unicode(), QFontMetricsF(font()).horizontalAdvance(c));
+        width += *it;
+    }
+    return width;
+}
+
+int PadTree::sizeHintForColumn(int column) const
+{
+    if (!m_widest || m_widest->column != column || m_widest->font != font()
+        || m_widest->indentation != (rootIsDecorated() ? indentation() : -indentation()))
+        m_widest = Widest{column, widestRow(column), font(), rootIsDecorated() ? indentation() : -indentation()};
+    return m_widest->width;
+}
+
+int PadTree::widestRow(int column) const
+{
+    // Each row's width is first reckoned from its characters' own widths, which kerning changes
+    // by little; only the rows that may be the widest are then measured as Qt measures them.
+    struct Row
+    {
+        QTreeWidgetItem *item;
+        int indent;
+        qreal rough;
+    };
+    std::vector<Row> rows;
+    const bool treeColumn = header()->visualIndex(column) == 0;
+    const auto indentOf = [&](int level) {
+        return treeColumn ? (level + (rootIsDecorated() ? 1 : 0)) * indentation() : 0;
+    };
+    std::vector<std::pair<QTreeWidgetItem *, int>> pending; // the rows shown, with their levels
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        pending.push_back({topLevelItem(i), 0});
+    while (!pending.empty()) {
+        const auto [item, level] = pending.back();
+        pending.pop_back();
+        if (item->isHidden())
+            continue;
+        rows.push_back({item, indentOf(level), indentOf(level) + roughWidth(item->text(column))});
+        if (item->childCount() > 0 && item->isExpanded()) { // asking costs a search of the siblings
+            for (int i = item->childCount() - 1; i >= 0; --i)
+                pending.push_back({item->child(i), level + 1});
+        }
+    }
+    if (rows.empty())
+        return -1;
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.rough > b.rough; });
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (const Row &row : rows) {
+        if (widest > 0 && row.rough * 1.05 + 8 < widest)
+            break;
+        const QModelIndex index = indexFromItem(row.item, column);
+        widest = qMax(widest, row.indent + itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return widest;
 }
 
 void PadTree::mouseDoubleClickEvent(QMouseEvent *event)

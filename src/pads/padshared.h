@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -97,11 +99,35 @@ class PadTree : public QTreeWidget
 public:
     explicit PadTree(QWidget *parent = nullptr);
 
+    // The width of the widest row shown, every row counted: Qt measures the rows near the screen,
+    // up to a thousand, each by a full text layout, and more than once as a pad first shows.
+    int sizeHintForColumn(int column) const override;
+    void doItemsLayout() override;
+
 signals:
     void nodeDoubleClicked(QTreeWidgetItem *node, Qt::MouseButton button);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    qreal roughWidth(const QString &text) const;
+    int widestRow(int column) const;
+
+    // The last width worked out, until the rows change.
+    struct Widest
+    {
+        int column = -1;
+        int width = 0;
+        QFont font;
+        int indentation = 0;
+    };
+    mutable std::optional<Widest> m_widest;
+
+    // Widths of single characters in the tree's font.
+    mutable std::vector<qreal> m_latinAdvances;
+    mutable QHash<char16_t, qreal> m_advances;
+    mutable QFont m_advancesFont;
 };
 
 // The tree's find: clears the drawing's selection, then selects every symbol drawn from the node's
