@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -99,7 +100,7 @@ QStringList ModelFiles::modelFiles(const QString &folder)
 
 void ModelFiles::writeOrganisationHead(Database &db, const QString &organisation)
 {
-    const QString title = organisation.trimmed().left(kHeadTitleLength);
+    const QString title = cutTo(organisation.trimmed(), kHeadTitleLength);
     if (title.isEmpty())
         return;
     Database::Transaction transaction(db);
@@ -287,7 +288,7 @@ void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
 
 QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 {
-    const QString me = GetWindowsUserName().trimmed().left(200);
+    const QString me = cutTo(GetWindowsUserName().trimmed(), 200);
     const QString machine = GetMachineName().trimmed();
     QStringList others;
     for (const QVariantList &row :

@@ -791,7 +791,7 @@ void frmProcess::beginEdit()
 {
     // Editing starts on the tab shown: on the defect tab the two production rates are typed there.
     QLineEdit *name = txtProcessNames.first();
-    name->setMaxLength(std::max<int>(199, int(name->text().size())));
+    limitLength(name, std::max<int>(199, int(characterCount(name->text()))));
 }
 
 bool frmProcess::eventFilter(QObject *watched, QEvent *event)

@@ -281,7 +281,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveTextNote(symbol->text().left(80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
+        SaveTextNote(cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
                      symbol->data(ProcessNoteStoredText).toString());
         return;
     }

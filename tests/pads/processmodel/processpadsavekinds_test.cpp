@@ -306,6 +306,11 @@ TEST_F(PadSaveKinds, EditedNoteRewritesItsOwnRow)
     redraw();
     save();
     EXPECT_EQ(count("SELECT COUNT(*) FROM diagramnotes"), 1);
+    // A note keeps 80 characters, the last one whole.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    symbol("Glue and clamp first")->setText(QString(79, 'n') + emoji + "x");
+    save();
+    EXPECT_EQ(rows("SELECT hex(substr(Notes, 79)) FROM diagramnotes"), QStringList({"6EF09F9880"}));
 }
 
 TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
