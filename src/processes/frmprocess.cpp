@@ -865,7 +865,7 @@ bool frmProcess::validateRecord(bool adding)
         }
         return false;
     }
-    if (stored != shownName()) {
+    if (stored != ProcessStore::storedName(shownName())) {
         if (const QString why = ProcessStore::nameRefusal(shownRowId(), name); !why.isEmpty()) {
             ShowInfo(why, this);
             return false;

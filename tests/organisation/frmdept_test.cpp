@@ -118,7 +118,8 @@ TEST_F(FrmDeptTest, RefusedTitlesKeepTheOldTitleAndTheEdit)
     showDept("Sales");
     ASSERT_TRUE(w->editRecord());
     w->txtContact->setText("Bob Brown");
-    for (const QString &title : {QString("  "), QString("Timber Co"), QString("HEAD")}) {
+    for (const QString &title : {QString("  "), QString("Timber Co"), QString("Timber\u00A0Co\t"), QString("Head\u200B"),
+                                 QString("\u202ENorth"), QString("HEAD")}) {
         msgs.clear();
         w->txtDeptTitle->setText(title);
         EXPECT_FALSE(w->saveRecord()) << title.toStdString();
