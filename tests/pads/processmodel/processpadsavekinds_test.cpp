@@ -2,6 +2,8 @@
 
 #include "platform/settings.h"
 
+#include <QRegularExpression>
+
 namespace zerv::test {
 
 namespace {
@@ -232,6 +234,31 @@ TEST_F(PadSaveKinds, PlaceholdersOfEveryKindAreSkippedAndSaidOnce)
     EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
     ASSERT_EQ(messages.seen().size(), 1);
     EXPECT_TRUE(messages.lastText().contains("New ISIT System")) << messages.lastText().toStdString();
+}
+
+// A new name holding a character that cannot be seen is not saved, nor its links, and said once;
+// the rest of the pad is saved.
+TEST_F(PadSaveKinds, NewNamesHoldingInvisibleCharactersAreNotSaved)
+{
+    DiagramSymbol *cut = put("ownedprocess", "Cut", 100, 300, "Cut");
+    for (const auto &[cls, text] : QList<std::pair<QString, QString>>{{"Customer", "Shop\u200B"},
+                                                                      {"Resource", "S\u00ADaw"},
+                                                                      {"KPI Economic", "\u202EMargin"},
+                                                                      {"Process", "Glue\u2066"}})
+        link(put(cls, text, 300, 100), cut);
+    link(cut, put("Customer", "Market", 500, 100));
+    const QStringList before = modelDump();
+    save();
+    QStringList written;
+    for (const QString &row : modelDump()) {
+        if (!before.contains(row) && !row.startsWith("tblAuditTrail: "))
+            written << row;
+    }
+    EXPECT_FALSE(written.filter("Market").isEmpty());
+    for (const QString &row : written)
+        EXPECT_FALSE(row.contains(QRegularExpression("[\u200B\u00AD\u202E\u2066]"))) << row.toStdString();
+    ASSERT_EQ(messages.seen().size(), 1);
+    EXPECT_TRUE(messages.lastText().startsWith("Names holding invisible characters")) << messages.lastText().toStdString();
 }
 
 TEST_F(PadSaveKinds, LongNamesAreCutOnceSoASecondSaveMeetsTheRows)
