@@ -476,13 +476,17 @@ private:
 
 void setCharacterLimit(QLineEdit *box, int maxLength, bool trimmed)
 {
-    // The line edit's own limit counts code units: the validator counts instead.
-    box->setMaxLength(32767);
     const QValidator *old = box->validator();
-    if (auto *mine = dynamic_cast<const CharacterLimit *>(old); mine || !old) {
-        box->setValidator(maxLength > 0 ? new CharacterLimit(box, maxLength, trimmed) : nullptr);
-        delete mine;
+    auto *mine = dynamic_cast<const CharacterLimit *>(old);
+    if (old && !mine) {
+        // A box with a validator of its own keeps it, and the line edit's own limit.
+        box->setMaxLength(maxLength > 0 ? maxLength : 32767);
+        return;
     }
+    // The line edit's own limit counts code units: the validator counts characters instead.
+    box->setMaxLength(32767);
+    box->setValidator(maxLength > 0 ? new CharacterLimit(box, maxLength, trimmed) : nullptr);
+    delete mine;
 }
 
 } // namespace
