@@ -176,11 +176,15 @@ void setControlText(QWidget *widget, const QString &text);
 void keepRoomFor(QLineEdit *box, const QString &widest);
 void keepRoomForDigits(QLineEdit *box, int digits);
 
-// Stops typing beyond the limit in a line edit or MemoBox (pasted text is cut too).
+// Stops typing beyond the limit in a line edit, editable combo box or MemoBox (pasted text is cut
+// too). The limit counts characters as a store's cut does (an emoji is one), never half of one;
+// 0 lifts it.
 void limitLength(QWidget *textBox, int maxLength);
 // The same for a box whose text is stored trimmed, then cut: the limit counts the text without its
 // leading and trailing blanks, so blanks typed first take no room from it.
 void limitTrimmedLength(QLineEdit *box, int maxLength);
+// The limit a box was given (0: none).
+int lengthLimit(const QWidget *textBox);
 
 // Attaches tool tips ("balloon tips") when the setting Data/UseToolTips is exactly "True"
 // (its default); returns whether they were attached.

@@ -119,7 +119,7 @@ bool DefectEntryWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtDefectTitle && event->type() == QEvent::KeyPress && m_entering) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Delete && !key->text().isEmpty() && key->text().at(0).isPrint()
-            && txtDefectTitle->selectedText().isEmpty() && trimSpaces(txtDefectTitle->text()).size() >= TitleWidth) {
+            && txtDefectTitle->selectedText().isEmpty() && characterCount(trimSpaces(txtDefectTitle->text())) >= TitleWidth) {
             ShowInfo(QStringLiteral("Defect titles can be a maximum of 70 characters!"), this);
             txtDefectNotes->setFocus();
             return true;
