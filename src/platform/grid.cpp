@@ -586,8 +586,10 @@ bool Grid::print(QPrinter *printer, const QString &title) const
 {
     if (!printer || rowCount() == 0 || columnCount() == 0)
         return false;
-    if (!m_printName.isEmpty())
-        printer->setDocName(m_printName);
+    // The printer queue names the job by the list's title; the print name stands in without one.
+    const QString jobName = title.trimmed().isEmpty() ? m_printName : title.trimmed();
+    if (!jobName.isEmpty())
+        printer->setDocName(jobName);
     QPainter painter;
     if (!painter.begin(printer))
         return false;
