@@ -152,6 +152,8 @@ bool CatalogueReportJob::choosePrinter()
         return m_choice == Choice::Print;
     m_choice = Choice::Cancelled;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The dialog offers a file named after the job.
+    printer->setDocName(m_title);
     const QString path = outputFile();
     if (!path.isEmpty()) {
         if (QFileInfo(path).isDir())

@@ -89,6 +89,8 @@ public:
     // queue, any other by its title.
     void setPrintName(const QString &name) { m_printName = name; }
     QString printName() const { return m_printName; }
+    // What the printer queue calls a print of the list under the title.
+    QString jobName(const QString &title) const;
 
     // Prints the rows under the title, headings on every page; the columns share the page's width by
     // their content and long texts wrap. False (nothing printed) for an empty grid.
