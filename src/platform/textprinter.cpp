@@ -220,6 +220,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
     const QRectF area = page.adjusted(margin, margin, -margin, -margin);
     const double spaceAfter = kSpaceAfter;
     const double blank = QFontMetricsF(fonts.body, &screen).horizontalAdvance(QLatin1Char(' '));
+    const double blankLine = QFontMetricsF(fonts.body, &screen).lineSpacing();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
@@ -241,7 +242,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         std::vector<PageLine> lines;
         const double after = p.kind == Kind::Body ? 0.0 : spaceAfter;
         if (p.blank()) {
-            lines.push_back({nullptr, 0, 0, QFontMetricsF(fonts.body, &screen).lineSpacing(), after, p.keepWithNext});
+            lines.push_back({nullptr, 0, 0, blankLine, after, p.keepWithNext});
             return lines;
         }
         auto laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
@@ -285,6 +286,15 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         }
         footer();
     };
+    const auto turnPage = [&] {
+        drawPage();
+        if (!printer.newPage())
+            return false;
+        ++pageNumber;
+        onPage.clear();
+        y = area.top();
+        return true;
+    };
     const auto add = [&](const PageLine &l) {
         // No page after the first starts with a blank line.
         if (onPage.empty() && pageNumber > 1 && !l.layout)
@@ -293,7 +303,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         y += l.height + l.spaceAfter;
     };
     // Puts a line on the page, or, when it does not fit, ends the page after the last line that
-    // may end it (one not glued to the line after it) and carries the rest over to the next onPage.
+    // may end it (one not glued to the line after it) and carries the rest over to the next page.
     // Lines glued together over more than a page are broken where the page is full.
     const auto place = [&](const PageLine &l) {
         if (!onPage.empty() && y + l.height > area.bottom()) {
@@ -304,23 +314,13 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
                 end = onPage.size();
             const std::vector<PageLine> carried(onPage.begin() + qsizetype(end), onPage.end());
             onPage.resize(end);
-            drawPage();
-            if (!printer.newPage())
+            if (!turnPage())
                 return false;
-            ++pageNumber;
-            onPage.clear();
-            y = area.top();
             for (const PageLine &c : carried)
                 add(c);
-            if (!onPage.empty() && y + l.height > area.bottom()) {
-                // What was carried fills the page with the line: it goes on alone.
-                drawPage();
-                if (!printer.newPage())
-                    return false;
-                ++pageNumber;
-                onPage.clear();
-                y = area.top();
-            }
+            // What was carried fills the page with the line: the line goes on alone.
+            if (!onPage.empty() && y + l.height > area.bottom() && !turnPage())
+                return false;
         }
         add(l);
         return true;
