@@ -132,6 +132,8 @@ bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &
 void runPadPrint(QWidget *pad, const std::function<bool(QPrinter &)> &print)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The printer queue names the job by the pad's caption.
+    printer.setDocName(trimSpaces(pad->windowTitle()));
     if (choosePadPrinter(printer, pad))
         print(printer);
     setDefaultMousePointer();

@@ -626,6 +626,7 @@ void frmResourceScoreCard::wheelTurned(int delta, int keyState)
 void frmResourceScoreCard::printCard()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(trimSpaces(windowTitle()));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
