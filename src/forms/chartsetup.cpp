@@ -7,6 +7,7 @@
 #include "platform/systeminfo.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace zerv {
 
@@ -47,6 +48,13 @@ bool settlePadChanges(bool &changed, const QString &question, const std::functio
     default:
         return false;
     }
+}
+
+QString listedTexts(const QSet<QString> &texts)
+{
+    QStringList sorted = texts.values();
+    sorted.sort();
+    return sorted.join(QStringLiteral(", "));
 }
 
 } // namespace zerv
