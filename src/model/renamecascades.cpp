@@ -667,6 +667,11 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             results[i] = RenameDepartment(renames[i].first, renames[i].second);
             if (done)
                 done(int(i + 1));
+            // The failure was told; what the rest would meet (a full disk) is not told again.
+            if (results[i] == CascadeResult::Failed) {
+                std::fill(results.begin() + qsizetype(i) + 1, results.end(), CascadeResult::Failed);
+                break;
+            }
         }
         return results;
     }

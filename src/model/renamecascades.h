@@ -68,8 +68,9 @@ public:
     }
     void add(const QString &oldTitle, const QString &newTitle);
     // Makes the renames and empties the batch: their results, in the order added, as
-    // RenameDepartment answers them; refusals are told in that order. done(renames made so far)
-    // is called as the work goes on.
+    // RenameDepartment answers them; refusals are told in that order. A failure is told once: the
+    // renames after it are not tried and answer Failed too. done(renames made so far) is called as
+    // the work goes on.
     std::vector<CascadeResult> run(const std::function<void(int done)> &done = {});
 
     // From this many renames on, a batch is made set-based, in parts of firstPart renames at first.

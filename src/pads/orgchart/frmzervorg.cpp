@@ -787,14 +787,16 @@ bool frmZervOrg::saveChart()
                                     progress);
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
-    } catch (const std::exception &) {
-        // Nothing was written: the chart stays as the user drew it.
+    } catch (const std::exception &e) {
+        // Nothing was written: the chart stays as the user drew it. A failure the model told
+        // already is not told twice.
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
         setDefaultMousePointer();
         action.reset();
-        ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
-                 this);
+        if (!dynamic_cast<const ChartSaveToldFailure *>(&e))
+            ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
+                     this);
         return false;
     }
     if (!result.headName.isEmpty())

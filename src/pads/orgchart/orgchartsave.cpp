@@ -480,10 +480,11 @@ private:
         m_db.exec(sql, params);
         return m_db.sql().getLastInsertRowid();
     }
+    // A failed rename has told the user why.
     static void check(CascadeResult result, const QString &what)
     {
         if (result == CascadeResult::Failed)
-            throw DbError(QStringLiteral("The rename of %1 failed.").arg(what));
+            throw ChartSaveToldFailure(QStringLiteral("The rename of %1 failed.").arg(what));
     }
 
     // --- Symbols

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dberror.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,14 @@
 namespace zerv {
 
 class DiagramControl;
+
+// A failure of the chart's save that the model has told the user already (a rename's own
+// message); the save left the model as it was.
+class ChartSaveToldFailure : public DbError
+{
+public:
+    using DbError::DbError;
+};
 
 // A symbol of the organisation chart as the save reads it off the control.
 struct ChartSymbol

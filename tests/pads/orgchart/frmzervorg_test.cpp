@@ -4,6 +4,7 @@
 #include "app/menus.h"
 #include "forms/controls.h"
 #include "forms/windowregistry.h"
+#include "model/renamecascades.h"
 #include "model/samplemodel.h"
 #include "pads/orgchart/frmzervorg.h"
 #include "support/modelrows.h"
@@ -483,6 +484,37 @@ TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain
                     {renamed, removed}),
               0);
     EXPECT_EQ(count(linksOfRenamed, {renamed, renamed}), links) << "no link added to the name another user changed";
+}
+
+// A first save carries the titles holding "&" into the model as renames; when the model cannot be
+// written (a full disk) the failure is told once and nothing is saved.
+TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
+{
+    Database &db = *session().dbModel;
+    const QList<QVariantList> titles =
+        db.rows("SELECT dept_title FROM departments WHERE recstate <> 'D' AND layer_desc = 'Internal Dept' "
+                "ORDER BY _rowid_ LIMIT 4");
+    ASSERT_EQ(titles.size(), 4);
+    for (const QVariantList &t : titles)
+        ASSERT_EQ(RenameDepartment(t.at(0).toString(), t.at(0).toString().replace(" and ", " & ") + " & Co"),
+                  CascadeResult::Done);
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    const QStringList before = rowsAndKeys(db);
+    db.exec("CREATE TEMP TRIGGER full_disk BEFORE UPDATE OF dept_title ON departments "
+            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    // The renames made one by one, and made together.
+    const int setBased = DepartmentRenames::setBasedFrom();
+    for (const int from : {setBased, 2}) {
+        SCOPED_TRACE(from);
+        DepartmentRenames::setSetBasedFrom(from);
+        msgs.clear();
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(msgs.seen().size(), 1) << msgs.titledTexts().join("\n").toStdString();
+        EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+    }
+    DepartmentRenames::setSetBasedFrom(setBased);
+    db.exec("DROP TRIGGER temp.full_disk");
 }
 
 } // namespace zerv::test
