@@ -50,6 +50,17 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle);
 CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
                               const QString &newName);
 
+// While one lives, a rename that fails says nothing of it: its caller, which makes the renames part
+// of a larger save, tells that save's failure once. Refusals are still told.
+class RenameFailuresToldByCaller
+{
+public:
+    RenameFailuresToldByCaller();
+    ~RenameFailuresToldByCaller();
+    RenameFailuresToldByCaller(const RenameFailuresToldByCaller &) = delete;
+    RenameFailuresToldByCaller &operator=(const RenameFailuresToldByCaller &) = delete;
+};
+
 // Department renames made together, for a save that renames many departments at once. A rename
 // joins only while neither of its names (trimmed, letter case ignored) is one the batch renames
 // from or to already: the renames then cannot see each other's rows, and making them together

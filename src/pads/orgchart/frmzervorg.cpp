@@ -787,16 +787,14 @@ bool frmZervOrg::saveChart()
                                     progress);
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
-    } catch (const std::exception &e) {
-        // Nothing was written: the chart stays as the user drew it. A failure the model told
-        // already is not told twice.
+    } catch (const std::exception &) {
+        // Nothing was written: the chart stays as the user drew it.
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
         setDefaultMousePointer();
         action.reset();
-        if (!dynamic_cast<const ChartSaveToldFailure *>(&e))
-            ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
-                     this);
+        ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
+                 this);
         return false;
     }
     if (!result.headName.isEmpty())

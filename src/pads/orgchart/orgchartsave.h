@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/dberror.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,14 +9,6 @@
 namespace zerv {
 
 class DiagramControl;
-
-// A failure of the chart's save that the model has told the user already (a rename's own
-// message); the save left the model as it was.
-class ChartSaveToldFailure : public DbError
-{
-public:
-    using DbError::DbError;
-};
 
 // A symbol of the organisation chart as the save reads it off the control.
 struct ChartSymbol
@@ -31,6 +21,9 @@ struct ChartSymbol
     int top = 0;
     int width = 0;
     int height = 0;
+    // Moved or resized since the chart was drawn or saved, or added since: its place is written.
+    // One the user left alone keeps the place the file holds, which another user may have set.
+    bool placeChanged = true;
 };
 
 // A link of the chart: its class and its two ends (indexes into the symbols).
