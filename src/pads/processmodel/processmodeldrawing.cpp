@@ -658,7 +658,7 @@ void ProcessModelDrawing::DrawTextNotes()
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
         // The note is its stored text: saves and deletes find its row by it.
         const bool placed = note.left.value_or(-1) >= 0 && note.top.has_value();
-        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80), note.notes, lngUserID,
+        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
                                           left, note.top.value_or(0), width, height, placed);
         if (symbol)
             symbol->setData(ProcessNoteStoredText, note.notes);
