@@ -34,9 +34,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -334,7 +334,8 @@ void frmResourceScoreCard::FillResourceCombo()
 void frmResourceScoreCard::showResource(const QString &resource)
 {
     // The item too, so that the combo's text never differs from its current item.
-    const int index = resource.isEmpty() ? -1 : cboResource->findText(resource, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int index =
+        resource.isEmpty() ? -1 : cboResource->findText(resource, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0)
         cboResource->setCurrentIndex(index);
     cboResource->setEditText(resource);
@@ -389,7 +390,8 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
                 continue;
             DiagramSymbol *drawn =
                 idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
-            drawn->markPlaceStored();
+            if (drawn)
+                drawn->markPlaceStored();
             m_drawn.insert(m_lastId, row.name);
             if (!first)
                 first = drawn;

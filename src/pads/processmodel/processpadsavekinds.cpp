@@ -310,7 +310,8 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString 
     // Every save from the pad leaves the decision "A"; the decision window's fields are kept.
     const QString parent = this->top();
     upsert(db(), "tblprocess_or", {{"process_name", parent}, {"or_name", name}},
-           placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }), {parent, name, title, left, top, kAdded}),
+           placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+                     {parent, name, title, left, top, kAdded}),
            fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
            {parent, name, title, left, top, kAdded});
 }
@@ -320,7 +321,8 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int 
     Database &d = db();
     const QString parent = this->top();
     upsert(d, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-           placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kEdited}),
+           placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                     {parent, name, left, top, kEdited}),
            fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kAdded});
     if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
         insert(d, "tblDocumentList", fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
@@ -355,7 +357,8 @@ void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int s
 {
     const QString parent = this->top();
     upsert(db(), "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
-           placeEdit(fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }), {end, startTop, startLeft, endTop, endLeft, kAdded}),
+           placeEdit(fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
+                     {end, startTop, startLeft, endTop, endLeft, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
                    "recstate"}); }),
            {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});

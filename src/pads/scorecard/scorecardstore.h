@@ -100,8 +100,7 @@ public:
 
     // Saves the KPI symbols (title and key ids, blank titles and other classes are passed over) as
     // the card of the department: a KPI already on the card moves ("E"; to where it stands when
-    // placeChanged), a new one is added ("A")
-    // with a kpis row when the model lacks the KPI. A symbol whose user string differs from its
+    // placeChanged), a new one is added ("A") with a kpis row when the model lacks the KPI. A symbol whose user string differs from its
     // text is renamed first; a rename the cascade declines leaves the symbol unsaved.
     static ScoreCardSaveResult save(const QString &department, const QList<ScoreCardSymbol> &symbols,
                                const QString &formName);

@@ -559,14 +559,6 @@ QList<DiagramSymbol *> DiagramControl::symbols() const
     return list;
 }
 
-void DiagramControl::markPlacesStored()
-{
-    for (DiagramSymbol *symbol : m_symbols) {
-        if (symbol)
-            symbol->markPlaceStored();
-    }
-}
-
 QList<DiagramLink *> DiagramControl::links() const
 {
     QList<DiagramLink *> list;

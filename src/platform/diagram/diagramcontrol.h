@@ -131,9 +131,6 @@ public:
     DiagramLink *nextLink();
     // Snapshots in insertion order.
     QList<DiagramSymbol *> symbols() const;
-    // Every symbol now stands where the model holds it (DiagramSymbol::markPlaceStored): after a
-    // pad drew the whole drawing from the model, or saved it.
-    void markPlacesStored();
     QList<DiagramLink *> links() const;
 
     // --- Removing. Silent by default; with DiagramNotify::Events a symbol raises its delete
