@@ -9,6 +9,7 @@
 #include "platform/systeminfo.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace zerv {
 
@@ -53,6 +54,13 @@ bool settlePadChanges(bool &changed, const QString &question, const std::functio
     default:
         return false;
     }
+}
+
+QString listedTexts(const QSet<QString> &texts)
+{
+    QStringList sorted = texts.values();
+    sorted.sort();
+    return sorted.join(QStringLiteral(", "));
 }
 
 } // namespace zerv

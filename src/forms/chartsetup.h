@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+
 #include <functional>
 
 class QObject;
-class QString;
 class QWidget;
 
 namespace zerv {
@@ -28,5 +30,8 @@ void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<
 // With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No
 // drops the changes. True when the window may go on.
 bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent);
+
+// Texts as a chart window's save lists them to the user: sorted, separated by commas.
+QString listedTexts(const QSet<QString> &texts);
 
 } // namespace zerv

@@ -24,6 +24,14 @@ namespace {
 
 constexpr auto kOrgHead = "ORGANISATIONAL HEAD";
 
+int g_failuresToCaller = 0;
+
+void tellFailure(const QString &text)
+{
+    if (g_failuresToCaller == 0)
+        Prompt::current().tell("Travonel", text, Prompt::Icon::Warning);
+}
+
 // How the new name is written into a field; stored models rely on each table's rule.
 enum class Written { AsPassed, Trimmed, TrimmedCut200, Cut200, TrimmedCut30, TrimmedCut70 };
 
@@ -285,7 +293,7 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Declined;
     } catch (const std::exception &) {
         m_transactions.clear(); // rolls back
-        Prompt::current().tell("Travonel", m_def.failText, Prompt::Icon::Warning);
+        tellFailure(m_def.failText);
         return CascadeResult::Failed;
     }
     m_transactions.clear();
@@ -633,6 +641,16 @@ QString column(Written written)
 
 } // namespace
 
+RenameFailuresToldByCaller::RenameFailuresToldByCaller()
+{
+    ++g_failuresToCaller;
+}
+
+RenameFailuresToldByCaller::~RenameFailuresToldByCaller()
+{
+    --g_failuresToCaller;
+}
+
 bool DepartmentRenames::touches(const QString &name) const
 {
     return m_keys.contains(batchKey(name));
@@ -667,6 +685,11 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             results[i] = RenameDepartment(renames[i].first, renames[i].second);
             if (done)
                 done(int(i + 1));
+            // The failure was told; what the rest would meet (a full disk) is not told again.
+            if (results[i] == CascadeResult::Failed) {
+                std::fill(results.begin() + qsizetype(i) + 1, results.end(), CascadeResult::Failed);
+                break;
+            }
         }
         return results;
     }
@@ -768,7 +791,7 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             transactions.at(*it)->commit();
     } catch (const std::exception &) {
         transactions.clear(); // rolls back
-        Prompt::current().tell("Travonel", def.failText, Prompt::Icon::Warning);
+        tellFailure(def.failText);
         for (size_t i = 0; i < renames.size(); ++i) {
             if (results[i] == CascadeResult::Done && all.size() > i && all[i]->changesName())
                 results[i] = CascadeResult::Failed;
@@ -899,8 +922,7 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         db.exec("UPDATE tblSwimLaneOwner SET laneowner = ? WHERE _rowid_ = ?", {stored, row});
         transaction.commit();
     } catch (const std::exception &) {
-        Prompt::current().tell("Travonel", QString("There was an error editing the lane owner!") + kContact,
-                               Prompt::Icon::Warning);
+        tellFailure(QString("There was an error editing the lane owner!") + kContact);
         return CascadeResult::Failed;
     }
     return CascadeResult::Done;

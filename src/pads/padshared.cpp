@@ -78,13 +78,6 @@ DiagramSymbol *placePadSymbol(DiagramControl *drawing, const DiagramSymbolDef &d
     return symbol;
 }
 
-QString listedTexts(const QSet<QString> &texts)
-{
-    QStringList sorted = texts.values();
-    sorted.sort();
-    return sorted.join(QStringLiteral(", "));
-}
-
 QString placeholdersNotSavedText(const QString &listed)
 {
     return QStringLiteral("Symbols still showing their placeholder text (%1) were not saved: name them first.").arg(listed);

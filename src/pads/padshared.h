@@ -40,8 +40,6 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
 // edge, where the saves pass over what stands. Brings it into view.
 DiagramSymbol *placePadSymbol(DiagramControl *drawing, const DiagramSymbolDef &def);
 
-// Texts as a pad's save lists them to the user: sorted, separated by commas.
-QString listedTexts(const QSet<QString> &texts);
 // What a pad's save tells of the symbols it passed over for still showing their placeholder texts
 // (listed, as the user sees them).
 QString placeholdersNotSavedText(const QString &listed);

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <functional>
 #include <unordered_map>
@@ -232,6 +233,7 @@ bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
 
 void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)
 {
+    const QScopedValueRollback kept(m_placeKept, !symbol->placeChanged());
     const QString cls = symbol->className();
     QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
@@ -483,9 +485,10 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
                                        QStringLiteral("parent_process"), QStringLiteral("coord_x"),
                                        QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    const auto [editFields, editValues] = placeEdit(moved, {left, top, QStringLiteral("E")});
     const bool added = padrows::upsert(
-        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}}, moved,
-        {left, top, QStringLiteral("E")}, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
+        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
+        editFields, editValues, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
     audit(QStringLiteral("Dept Process"), dept, name, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
@@ -527,6 +530,7 @@ struct ProcessPadSaveStore::LinkEnd
         , kpi(isKpiClass(cls))
         , left(symbol->left())
         , top(symbol->top())
+        , placeChanged(symbol->placeChanged())
     {}
 
     QString cls;
@@ -537,6 +541,7 @@ struct ProcessPadSaveStore::LinkEnd
     bool kpi;
     int left;
     int top;
+    bool placeChanged;
 };
 
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
@@ -563,6 +568,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &from = endOf(source);
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
+            const QScopedValueRollback kept(m_placeKept, !from.placeChanged && !to.placeChanged);
             SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
@@ -630,6 +636,7 @@ void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &d
 
 void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
 {
+    const QScopedValueRollback kept(m_placeKept, !element.placeChanged);
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;

@@ -285,8 +285,11 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             note = note || kpi.placedAutomatically;
             const qint32 id = nextId();
             const QString cls = perspectiveSymbolClass(kpi.keyWord);
-            if (!cls.isEmpty())
-                addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+            if (!cls.isEmpty()) {
+                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+                if (drawn && !kpi.placedAutomatically)
+                    drawn->markPlaceStored();
+            }
             SetSymbolPicture(id, kpi.name, kpi.keyWord);
             const QString dotName = kpi.name + QStringLiteral("R");
             DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), dotName, nextId(), kpi.top,
@@ -426,7 +429,7 @@ bool frmIndOrg::SaveScoreCard()
     QList<ScoreCardSymbol> symbols;
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
-        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left()});
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged()});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -435,6 +438,11 @@ bool frmIndOrg::SaveScoreCard()
         return false;
     }
     keepSavedNames(drawn, result.renamed);
+    // What the model now holds is what the next save compares with.
+    for (int i = 0; i < drawn.size(); ++i) {
+        if (!result.unsaved.contains(i))
+            drawn.at(i)->markPlaceStored();
+    }
     messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
                MessageIcon::Information, this);
     return true;
