@@ -222,7 +222,7 @@ TEST_F(ReportOptionsTest, AReportThatCannotBeWrittenIsReportedAndLeavesNoFile)
     EXPECT_EQ(seen, QStringList({"One: Sales one", "dialog"}));
     ASSERT_EQ(msgs.seen().size(), 1);
     EXPECT_EQ(msgs.lastText(), "The report was not printed: the file \"" + QDir::toNativeSeparators(pdf)
-                                   + "\" could not be written.");
+                                   + "\" could not be written: No such file or directory.");
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
