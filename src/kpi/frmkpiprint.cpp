@@ -5,6 +5,7 @@
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
+#include "platform/dberror.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -76,28 +77,26 @@ bool KpiReportOptions::print()
     try {
         if (!kpis.isOpen() || kpis.recordCount() <= 0)
             return false;
-    } catch (const std::exception &) {
-        return false;
-    }
-    CatalogueReportJob job(reportTitle(), this);
-    for (const auto &[box, section] : runOrder()) {
-        if (box->checkState() != Qt::Checked)
-            continue;
-        // A section that cannot be made is left out; the next one runs.
-        try {
-            CatalogueReport report;
-            report.setModelPath(session().strModelPath);
-            report.setSubject(subject());
-            report.setReportGroup(QStringLiteral("KPI"));
-            report.setSectionTitle(section);
-            report.setScope(allKpis());
-            report.run();
-        } catch (const std::exception &) {
+        CatalogueReportJob job(reportTitle(), this);
+        for (const auto &[box, section] : runOrder()) {
+            if (box->checkState() != Qt::Checked)
+                continue;
+            // A section that cannot be made is left out, and told when the job finishes; the next one runs.
+            try {
+                CatalogueReport report;
+                report.setModelPath(session().strModelPath);
+                report.setSubject(subject());
+                report.setReportGroup(QStringLiteral("KPI"));
+                report.setSectionTitle(section);
+                report.setScope(allKpis());
+                report.run();
+            } catch (const std::exception &e) {
+                job.addFailure(section, failureReason(e));
+            }
         }
-    }
-    try {
         return job.finish(this);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
         return false;
     }
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zerv {
@@ -193,6 +194,14 @@ bool WholeFile::commit()
     return true;
 }
 
+bool WholeFile::diskIsFull() const
+{
+    struct statvfs disk = {};
+    // What a write that failed for want of room leaves: less than a buffer's worth.
+    return isOpen() && ::fstatvfs(m_lock.descriptor(), &disk) == 0
+           && quint64(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+}
+
 bool WholeFile::isPrivateName(const QString &fileName)
 {
     static const QRegularExpression name(QStringLiteral(R"(^\..+\.writing\d+-\d+$)"));
@@ -241,8 +250,27 @@ bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *
     printer.setOutputFileName(file.privatePath());
     const bool printed = print();
     printer.setOutputFileName(target);
-    if (!printed)
+    const QString full = QStringLiteral("the file \"%1\" could not be written: the disk is full.")
+                             .arg(QDir::toNativeSeparators(target));
+    if (!printed) {
+        if (why && file.diskIsFull())
+            *why = full;
         return false;
+    }
+    // The printer says nothing of a write that failed; a PDF file cut short lacks its last line.
+    QFile written(file.privatePath());
+    const bool opened = written.open(QIODevice::ReadOnly);
+    const bool whole = opened && (written.size() == 0 // told as such by commit
+                                  || (written.size() >= 7 && written.seek(written.size() - 7)
+                                      && written.read(7).contains("%%EOF")));
+    written.close();
+    if (!whole) {
+        if (why)
+            *why = file.diskIsFull() ? full
+                                     : QStringLiteral("the file \"%1\" could not be written whole.")
+                                           .arg(QDir::toNativeSeparators(target));
+        return false;
+    }
     if (!file.commit()) {
         if (why)
             *why = file.error();

@@ -63,6 +63,8 @@ public:
     // Moves the written file into place. False when it is empty or cannot be moved: the old file
     // then stands as it was and error() says why.
     bool commit();
+    // Whether the disk the file is written to has no room left.
+    bool diskIsFull() const;
 
     // Whether a file name is one WholeFile writes under.
     static bool isPrivateName(const QString &fileName);

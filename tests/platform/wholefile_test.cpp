@@ -33,7 +33,7 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-// A print that fails, or one that writes nothing, leaves the file that stood there as it was, and
+// A print that fails, writes nothing or is cut short (the printer does not say so) leaves the file that stood there as it was, and
 // nothing beside it; while it runs the old file stands under the name.
 TEST(WholeFileTest, AFailedOrEmptyPrintLeavesTheOldFileAsItWas)
 {
@@ -41,11 +41,12 @@ TEST(WholeFileTest, AFailedOrEmptyPrintLeavesTheOldFileAsItWas)
     {
         const char *name;
         bool succeeds;
-        bool writes;
+        QByteArray writes;
         const char *why;
     };
-    for (const Case &c : {Case{"fails", false, true, ""},
-                          Case{"writes nothing", true, false, "nothing was written to it"}}) {
+    for (const Case &c : {Case{"fails", false, "%PDF-1.4 half a report", ""},
+                          Case{"writes nothing", true, "", "nothing was written to it"},
+                          Case{"is cut short", true, "%PDF-1.4 half a report", "could not be written whole"}}) {
         test::TestFolder folder;
         const QString target = folder.filePath("report.pdf");
         write(target, "old report");
@@ -56,8 +57,8 @@ TEST(WholeFileTest, AFailedOrEmptyPrintLeavesTheOldFileAsItWas)
         const bool printed = printWhole(printer, [&] {
             EXPECT_NE(printer.outputFileName(), target) << c.name;
             EXPECT_EQ(contentOf(target), "old report") << c.name;
-            if (c.writes)
-                write(printer.outputFileName(), "half a report");
+            if (!c.writes.isEmpty())
+                write(printer.outputFileName(), c.writes);
             return c.succeeds;
         }, &why);
         EXPECT_FALSE(printed) << c.name;

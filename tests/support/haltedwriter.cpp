@@ -4,6 +4,13 @@
 //
 //   haltedwriter print <settings folder> <pdf file>
 //   haltedwriter export <settings folder> <program folder> <model file>
+//
+// It also prints a report over another on a disk that is full: on a small disk of its own, made
+// over the folder and seen by no other process, gone when it ends. It answers "skip" when it may
+// not make one, else what the print said, whether the old report stayed as it was, and the files
+// left in the folder:
+//
+//   haltedwriter fulldisk <settings folder> <folder>
 
 #include "maintenance/modelexport.h"
 #include "model/modelsession.h"
@@ -16,7 +23,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QFile>
+
 #include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace zerv;
@@ -68,6 +79,38 @@ int main(int argc, char **argv)
         });
         ModelExport::exportChanges(folder.path(), name, false);
         return 1;
+    }
+    if (args.at(0) == QLatin1String("fulldisk") && args.size() == 3) {
+        const QByteArray folder = QFile::encodeName(args.at(2));
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", folder.constData(), "tmpfs", 0, "size=512k") != 0) {
+            std::puts("skip");
+            return 0;
+        }
+        const QString report = QDir(args.at(2)).filePath(QStringLiteral("report.pdf"));
+        if (!TextPrinter(QStringLiteral("Report"), QStringLiteral("The good report")).printToPdf(report))
+            return 1;
+        QFile good(report);
+        good.open(QIODevice::ReadOnly);
+        const QByteArray before = good.readAll();
+        good.close();
+        // Filled to the last byte.
+        QFile filler(QDir(args.at(2)).filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text += QStringLiteral("Line %1 of a report too long for the disk\n").arg(i);
+        QString why;
+        const bool printed = TextPrinter(QStringLiteral("Report"), text).printToPdf(report, &why);
+        good.open(QIODevice::ReadOnly);
+        std::printf("printed %d\nwhy %s\nsame %d\nfiles %s\n", printed ? 1 : 0, why.toUtf8().constData(),
+                    good.readAll() == before ? 1 : 0,
+                    QDir(args.at(2)).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toUtf8().constData());
+        return 0;
     }
     return 2;
 }

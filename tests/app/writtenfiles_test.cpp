@@ -55,7 +55,7 @@ std::unique_ptr<QProcess> startHalted(const QStringList &args)
 // Two copies killed in the middle of their work, one printing a report over a good one and one
 // exporting: the good report stays whole under its name, and the next start of the program takes
 // away what they left, but nothing while they still run.
-TEST(KilledWritesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilledWritesLeft)
+TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilledWritesLeft)
 {
     test::TestFolder folder;
     test::TestProgramFolder program(folder.filePath("program"));
@@ -107,5 +107,27 @@ TEST(KilledWritesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     EXPECT_EQ(filesIn(reports), QStringList{"catalogue.pdf"});
     EXPECT_EQ(contentOf(report), good);
     EXPECT_EQ(filesIn(exports), QStringList{});
+    EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}
+
+// A report printed over another on a full disk: the print says the disk is full, the old report
+// stands as it was and nothing is left beside it. The full disk is a small one of the helper's own,
+// which only a user who may mount one can make.
+TEST(WrittenFilesTest, APrintOnAFullDiskSaysSoAndLeavesTheOldReport)
+{
+    test::TestFolder folder;
+    const QString disk = folder.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    QProcess child;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"),
+                {"fulldisk", Settings::folder(), disk});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    if (out.trimmed() == "skip")
+        GTEST_SKIP() << "no small disk can be made here";
+    const QString report = QDir(disk).filePath("report.pdf");
+    EXPECT_EQ(out, "printed 0\nwhy the file \"" + QDir::toNativeSeparators(report)
+                       + "\" could not be written: the disk is full.\nsame 1\nfiles filler report.pdf\n");
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }
