@@ -22,11 +22,8 @@ namespace zerv {
 
 bool tableHoldsRows(RecordHandle &handle)
 {
-    try {
-        return handle.isOpen() && handle.recordCount() > 0;
-    } catch (const std::exception &) {
-        return false;
-    }
+    // Unlike isOpen(), database() says when the table cannot be read: it throws.
+    return handle.database() != nullptr && handle.recordCount() > 0;
 }
 
 ReportOptionsWindow::ReportOptionsWindow(const Setup &setup, QWidget *parent)

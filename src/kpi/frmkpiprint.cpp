@@ -2,6 +2,7 @@
 
 #include "forms/catalogreport.h"
 #include "forms/controls.h"
+#include "forms/reportoptions.h"
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
@@ -73,9 +74,8 @@ QList<std::pair<QCheckBox *, QString>> KpiReportOptions::runOrder() const
 
 bool KpiReportOptions::print()
 {
-    RecordHandle &kpis = session().rsKPIs;
     try {
-        if (!kpis.isOpen() || kpis.recordCount() <= 0)
+        if (!tableHoldsRows(session().rsKPIs))
             return false;
         CatalogueReportJob job(reportTitle(), this);
         for (const auto &[box, section] : runOrder()) {
