@@ -9,6 +9,7 @@
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/printdialog.h"
 #include "platform/prompt.h"
 #include "platform/textprinter.h"
 #include "platform/texttools.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -166,9 +166,7 @@ bool CatalogueReportJob::choosePrinter()
         if (!printerDialog()(*printer, m_dialogParent))
             return false;
     } else {
-        QPrintDialog dialog(printer.get(), m_dialogParent);
-        dialog.setWindowTitle(QObject::tr("Print"));
-        if (dialog.exec() != QDialog::Accepted)
+        if (!execPrintDialog(*printer, m_dialogParent))
             return false;
     }
     m_printer = std::move(printer);

@@ -2,6 +2,7 @@
 
 #include "platform/dateedit.h"
 #include "platform/prompt.h"
+#include "platform/printdialog.h"
 #include "platform/wholefile.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
@@ -707,8 +707,7 @@ bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
     m_printFailed = false;
     QPrinter printer(QPrinter::HighResolution);
     if (printOutputFile().isEmpty()) {
-        QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!execPrintDialog(printer, dialogParent ? dialogParent : this))
             return false;
     }
     QString why;

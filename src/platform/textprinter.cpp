@@ -1,6 +1,7 @@
 #include "platform/textprinter.h"
 
 #include "platform/progresstick.h"
+#include "platform/printdialog.h"
 #include "platform/prompt.h"
 #include "platform/wholefile.h"
 
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -307,9 +307,7 @@ bool TextPrinter::printToPdf(const QString &path, QString *why) const
 bool TextPrinter::printWithDialog(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QObject::tr("Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!execPrintDialog(printer, parent))
         return false;
     QString why;
     if (print(printer, &why))
