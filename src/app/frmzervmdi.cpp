@@ -11,6 +11,7 @@
 #include "forms/modules.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/windowkeys.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
@@ -114,6 +115,8 @@ frmZervMDI::frmZervMDI(QWidget *parent)
 
     session().view = this;
     setDataPathHolder(&strDataPath);
+    // Its menus yield Alt and a letter to the buttons of the window that has the focus.
+    ownWindowKeys();
 }
 
 frmZervMDI::~frmZervMDI()

@@ -2,8 +2,10 @@
 
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
 #include "platform/systeminfo.h"
 
 #include <QDir>
@@ -29,7 +31,11 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile)
 void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed)
 {
     QObject::connect(drawing, &DiagramControl::symbolMoved, pad, [changed] { changed(); });
-    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed](DiagramSymbol *symbol) {
+        if (const QString folded = foldKeySpaces(symbol->text()); folded != symbol->text())
+            symbol->setText(folded);
+        changed();
+    });
     QObject::connect(drawing, &DiagramControl::linkDrawn, pad, [changed] { changed(); });
     QObject::connect(drawing, &DiagramControl::symbolAdded, pad, [changed] { changed(); });
 }

@@ -21,6 +21,8 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile);
 // What a chart window has not saved: `changed` runs for each move or resize, name typed over, link
 // drawn and symbol added through the control by the user. The window calls it itself for the
 // symbols its own commands add or name. Close and Clear then ask through settlePadChanges.
+// A name typed on the chart has its no-break spaces and tabs made spaces, as a typed key has
+// (foldKeySpaces), so that the symbol shows what its save stores.
 void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed);
 
 // With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No

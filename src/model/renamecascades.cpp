@@ -97,7 +97,7 @@ class RenameRun
 {
 public:
     RenameRun(const CascadeDef &def, const QString &oldName, const QString &newName)
-        : m_def(def), m_old(oldName), m_new(newName)
+        : m_def(def), m_old(oldName), m_new(foldKeySpaces(newName))
     {
     }
 
@@ -549,7 +549,7 @@ constexpr double kPartMs = 500;
 // Names compare as the cascades' look-ups do at their widest: trimmed, in any letter case.
 QString batchKey(const QString &name)
 {
-    return trimSpaces(name).toCaseFolded();
+    return trimSpaces(foldKeySpaces(name)).toCaseFolded();
 }
 
 // The written forms of the renames being made, keyed by the name their link rows hold, in a
@@ -799,7 +799,7 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
 
 bool IsSameName(const QString &oldName, const QString &newName)
 {
-    return trimSpaces(oldName) == trimSpaces(newName);
+    return trimSpaces(foldKeySpaces(oldName)) == trimSpaces(foldKeySpaces(newName));
 }
 
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
@@ -825,7 +825,7 @@ CascadeResult RenameObjective(const QString &oldName, const QString &newName)
 
 QString ObjectiveNameAsStored(const QString &name)
 {
-    return valueFor(Written::TrimmedCut70, name);
+    return valueFor(Written::TrimmedCut70, foldKeySpaces(name));
 }
 
 CascadeResult RenameKPI(const QString &oldName, const QString &newName)
@@ -861,7 +861,7 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
         RecordHandle &placed = session().rsProcessStore;
         if (!placed.isOpen())
             return;
-        const QString stored = valueFor(Written::TrimmedCut200, newTitle);
+        const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
         const Condition c = holding("storetitle", stored, false, true);
         if (placed.database()->scalar("SELECT 1 FROM tblProcessStore WHERE " + c.sql + " LIMIT 1", c.params).isValid())
             throw Refused{stored + " already exists in your model!"};
@@ -869,8 +869,9 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
 }
 
 CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
-                              const QString &newName)
+                              const QString &typedName)
 {
+    const QString newName = foldKeySpaces(typedName);
     ModelSession &s = session();
     if (IsSameName(oldName, newName))
         return CascadeResult::Done;

@@ -81,8 +81,9 @@ private:
     QSet<QString> m_keys;
 };
 
-// True when a rename from oldName to newName changes nothing (the names are equal once leading
-// and trailing blanks are removed): the cascades then write nothing and answer Done.
+// True when a rename from oldName to newName changes nothing (the names are equal once blanks are
+// folded as foldKeySpaces does and leading and trailing ones removed): the cascades then write
+// nothing and answer Done.
 bool IsSameName(const QString &oldName, const QString &newName);
 
 } // namespace zerv

@@ -70,18 +70,9 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
     return drawing->addSymbol(symbol);
 }
 
-DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def)
+DiagramSymbol *placePadSymbol(DiagramControl *drawing, const DiagramSymbolDef &def)
 {
-    const QPoint wanted(qMax(def.left, DiagramControl::PlaceEdge), qMax(def.top, DiagramControl::PlaceEdge));
-    QSize size(def.width, def.height);
-    if (size.width() < 0 || size.height() < 0) {
-        const QSize own = drawing->diagramPalette().symbolStyle(def.className)->size;
-        size = QSize(size.width() < 0 ? own.width() : size.width(), size.height() < 0 ? own.height() : size.height());
-    }
-    const QPoint at = drawing->freePlace(wanted, size);
-    def.left = at.x();
-    def.top = at.y();
-    DiagramSymbol *symbol = drawing->addSymbol(def);
+    DiagramSymbol *symbol = drawing->placeSymbol(def);
     drawing->bringIntoView(symbol);
     return symbol;
 }

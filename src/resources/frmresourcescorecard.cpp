@@ -202,7 +202,7 @@ void frmResourceScoreCard::buildControls()
         tryRunModule(ModuleId::SoftMeasures,
                      {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
                       {"ResourceTitle", cboResource->currentText()}},
-                     QStringLiteral("ShowResourceDashboard"));
+                     QStringLiteral("ShowResourceDashboard"), this);
     });
     for (Grid *list : {grdIndicatorByProcess, grdIndicatorByDept}) {
         connect(list, &Grid::gridDoubleClick, this, [this, list](int row, int) { pickRow(list, row); });
@@ -498,7 +498,7 @@ void frmResourceScoreCard::AddKPISymbol(const QString &kpi, const QString &keyWo
     const QString label = trimSpaces(QStringLiteral("New ") + perspectiveButton(keyWord)->text()) + ' '
                           + QString::number(m_lastId);
     idoResourceCard->bringIntoView(
-        idoResourceCard->addSymbol({symbolClass, name, label, m_lastId, place.x(), place.y(), 80, 80}));
+        idoResourceCard->placeSymbol({symbolClass, name, label, m_lastId, place.x(), place.y(), 80, 80}));
     m_changed = true;
     ApplyPerspectivePicture(m_lastId, label, keyWord, picturesOn());
 }
@@ -533,7 +533,7 @@ void frmResourceScoreCard::addEmptySymbol(const QString &keyWord)
         ++m_lastId;
         const QString label = trimSpaces(QStringLiteral("New ") + perspectiveButton(keyWord)->text()) + ' '
                               + QString::number(m_lastId);
-        idoResourceCard->bringIntoView(idoResourceCard->addSymbol(
+        idoResourceCard->bringIntoView(idoResourceCard->placeSymbol(
             {perspectiveSymbolClass(keyWord), QString(), label, m_lastId, place.x(), place.y(), 80, 80}));
         m_changed = true;
     }

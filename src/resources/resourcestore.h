@@ -50,7 +50,7 @@ struct TaskRow
     long long days = 0;
     int hours = 0;
     int minutes = 0;
-    QVariant cost; // the task's cost (all its resources); empty when the resource has no cost per minute
+    QVariant cost; // the allocated minutes at the stored cost per minute; empty when the resource has none
 };
 
 struct TaskList

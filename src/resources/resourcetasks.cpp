@@ -117,7 +117,7 @@ qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const
 {
     Database &db = session().writableDatabase();
     const QString resource = trimSpaces(keys.resource);
-    if (const QString why = keyRefusal(resource); !why.isEmpty())
+    if (const QString why = heldNameRefusal(resource); !why.isEmpty())
         throw DbError(why);
     Database::Transaction transaction(db);
     qint64 row = findTask(keys.topProcess, keys.process, resource);

@@ -650,7 +650,7 @@ void ProcessModelDrawing::DrawTextNotes()
         const int width = sized ? int(*note.width) : 80;
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
         // The note is its stored text: saves and deletes find its row by it.
-        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80), note.notes, lngUserID,
+        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
                                           left, note.top.value_or(0), width, height);
         if (symbol)
             symbol->setData(ProcessNoteStoredText, note.notes);

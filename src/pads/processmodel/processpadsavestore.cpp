@@ -2,6 +2,7 @@
 
 #include "model/audittrail.h"
 #include "model/cascaderesult.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "model/readdchecks.h"
@@ -173,6 +174,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
 {
     m_skipped.clear();
     m_offEdge.clear();
+    m_invisible.clear();
     m_unsaved.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
@@ -209,6 +211,11 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
                                            .arg(listedTexts(m_offEdge)));
+    if (!m_invisible.isEmpty())
+        Prompt::current().tell(kTitle, QStringLiteral("Names holding invisible characters such as zero-width spaces, "
+                                                      "soft hyphens or text direction marks (%1) were not saved, nor "
+                                                      "their links: type them again without.")
+                                           .arg(listedTexts(m_invisible)));
     return renamed;
 }
 
@@ -234,6 +241,16 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     // cascade refuses (it told the user why) leaves the symbol, its placement and its links
     // unsaved: its text names another record.
     const bool changed = !isPlaceholder(old) && old != name;
+    // A name typed with characters that cannot be seen would name a record beside one that reads
+    // the same; a name drawn from the model stays as it is.
+    if (name != old && cls != ProcessClass::Text && cls != ProcessClass::Decision && savedByWalk(symbol)
+        && !invisibleKeyRefusal(name).isEmpty()) {
+        m_unsaved.insert(symbol);
+        m_invisible.insert(trimSpaces(symbol->text()));
+        if (isProcessClass(cls))
+            ++printOrder;
+        return;
+    }
     // The cascade reads and writes the walk's tables itself.
     const auto refused = [&](const std::function<CascadeResult()> &cascade) {
         padrows::writeRows();
@@ -281,7 +298,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveTextNote(symbol->text().left(80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
+        SaveTextNote(cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
                      symbol->data(ProcessNoteStoredText).toString());
         return;
     }

@@ -116,6 +116,7 @@ private:
     QString m_caption;
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
+    QSet<QString> m_invisible; // names typed with characters that cannot be seen
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;

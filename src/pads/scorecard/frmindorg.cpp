@@ -577,15 +577,12 @@ bool frmIndOrg::printCard(QPrinter &printer)
 
 void frmIndOrg::dashboard()
 {
-    try {
-        // The open model's own path stays as it is: the module is only told the setting.
-        const QString modelFolder = Settings::value("Data", "modelpath", "No Default File");
-        const QString modelPath = Settings::value("Data", "datapath", "No Default File");
-        RunModule(ModuleId::SoftMeasures,
-                  {{"DataPath", modelPath}, {"ModelFolder", modelFolder}, {"DepartmentTitle", m_cardDept}},
-                  "ShowDashboard");
-    } catch (const std::exception &) {
-    }
+    // The open model's own path stays as it is: the module is only told the setting.
+    const QString modelFolder = Settings::value("Data", "modelpath", "No Default File");
+    const QString modelPath = Settings::value("Data", "datapath", "No Default File");
+    tryRunModule(ModuleId::SoftMeasures,
+                 {{"DataPath", modelPath}, {"ModelFolder", modelFolder}, {"DepartmentTitle", m_cardDept}},
+                 "ShowDashboard", this);
     setDefaultMousePointer();
 }
 

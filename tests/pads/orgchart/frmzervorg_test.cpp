@@ -430,6 +430,43 @@ TEST_F(OrgPadMenuTest, SaveTellsOfTheUnnamedSymbolsItPassedOver)
     EXPECT_EQ(count("SELECT count(*) FROM departments"), departments);
 }
 
+// A title typed or pasted on the chart is keyed as a window keys it: tabs and no-break spaces read
+// as spaces, and an invisible character is refused with a message, the department keeping its title.
+TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
+{
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    QWidget *viewport = chart->view()->viewport();
+    const auto retitle = [&](const QString &from, const QString &to) {
+        DiagramSymbol *s = symbolOf(chart, from);
+        ASSERT_NE(s, nullptr) << from.toStdString();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, s));
+        QTextEdit *editor = nullptr;
+        for (QTextEdit *e : viewport->findChildren<QTextEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr);
+        // Such characters come pasted.
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(to);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    retitle("Sales and Marketing", "Sales\u202Fand\tPromotion");
+    EXPECT_NE(symbolOf(chart, "Sales and Promotion"), nullptr) << "the symbol shows what is stored";
+    retitle("Finance and Administration", "Finance and\u200B Administration");
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: A name cannot hold invisible characters such as "
+                                            "zero-width spaces, soft hyphens or text direction marks!"))
+        << msgs.titledTexts().join("\n").toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Promotion'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Finance and Administration'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE instr(dept_title, ?) > 0", {QString("\u200B")}), 0);
+}
+
 // Two users: while the chart is open, another copy renames one department and removes another. The
 // user retitles a third and saves: the retitle is saved; the two are reported by their drawn names
 // and neither is added again as new, nor linked; the rest of the chart is saved as usual.

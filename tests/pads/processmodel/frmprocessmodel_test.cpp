@@ -757,8 +757,9 @@ TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
     DiagramSymbol *sand = add("Sand Frames");
     EXPECT_FALSE(stain->bounds().intersects(sand->bounds()));
 
-    // The user drags Stain Frames far past the left edge: it stops there.
-    stain->moveTo(200, 700);
+    // The user drags Stain Frames far past the left edge, at a height where nothing stands by the
+    // edge: it stops there.
+    stain->moveTo(200, 650);
     c->bringIntoView(stain);
     QCoreApplication::processEvents();
     QWidget *viewport = c->view()->viewport();
