@@ -92,7 +92,8 @@ bool frmDeptProcessDescription::print()
         report.setScope(false);
         report.run();
         return job.finish(this);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
         return false;
     }
 }

@@ -8,6 +8,7 @@
 #include "forms/screensettings.h"
 #include "forms/systemhelpers.h"
 #include "model/modelsession.h"
+#include "platform/printdialog.h"
 #include "platform/systeminfo.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
 
@@ -32,8 +32,7 @@ namespace {
 PadPrinterChooser &printerChooser()
 {
     static PadPrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        return execPrintDialog(printer, parent);
     };
     return chooser;
 }

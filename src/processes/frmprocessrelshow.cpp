@@ -312,7 +312,8 @@ void frmProcessRelShow::printLink()
         report.setScope(false);
         report.setReportTitle(QStringLiteral("Communication Link Notes"));
         report.run();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
     }
     setDefaultMousePointer();
 }
