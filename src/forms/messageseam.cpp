@@ -1,6 +1,7 @@
 #include "forms/messageseam.h"
 
 #include "forms/windowframe.h"
+#include "platform/titlebarhints.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -35,6 +36,7 @@ private:
         if (buttons != MessageButtons::YesNo)
             flags |= Qt::WindowCloseButtonHint;
         box.setWindowFlags(flags);
+        askTitleBarWithoutMinMax(&box, false);
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {

@@ -8,6 +8,7 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
@@ -406,6 +407,7 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     setObjectName("frmRecordSelect");
     setWindowTitle("The Travonel, Record Search");
     setFixedBorder(this);
+    askTitleBarWithoutMinMax(this, true); // a sizable border
     resize(5160 / 15, 3540 / 15);
 
     listfrmRecordSelect = new QListWidget(this);
