@@ -95,6 +95,44 @@ const QList<Special> &specials()
     return list;
 }
 
+// The windows whose designs give them a fixed border or take away their minimise and maximise
+// buttons; the others keep both.
+const QSet<QString> &fixedBorderForms()
+{
+    static const QSet<QString> forms = {
+        "frmNewModel", "frmChangeModel", "frmSnapshot", "frmDeptSWOT", "frmDeptPest", "frmDeptColour", "frmZervOrg",
+        "frmKPIOrphan", "frmKPICatalogue", "frmKPIPrint", "frmKPIObj", "frmObjCatalogue", "frmObjective",
+        "frmObjectiveOrphan", "frmObjectiveCSF", "frmProcessSupplier", "frmNewDocument", "frmBuildOrgFromKPIs",
+        "frmIndOrg", "frmKPIRel", "frmProcessDefectList", "frmProcessFMEA", "frmAddDefect", "frmEditDefect",
+        "frmProcessDef", "frmChildProcess", "frmProcessDesc", "frmProcessShow", "frmProcessRelShow",
+        "frmProcessReportingFrequecy", "frmSupplierList", "frmProcessOrphan", "frmProcessPrint", "frmDeptSupp",
+        "frmResCatalogue", "frmResourcePrint", "frmResourceOrphan", "frmResourceShow", "frmResourceInventory",
+        "frmResourceCosts", "frmResourceQualifications", "frmResourceSpecialSkills", "frmResourceTask",
+        "frmResourceScoreCard", "frmCustomer", "frmCustomerCatalogue", "frmCustomerPrint", "frmCustomerStatus",
+        "frmAnalysisGroup", "frmDeptObjShow", "frmDeptKeyPeopleShow", "frmDeptSwimLaneNotes", "frmDeptOrphan",
+        "frmDeptPrint", "frmDeptCatalogue", "frmKeyPersonnelCatalogue", "frmCommittee", "frmCommitteeMember",
+        "frmCommitteeMemberShow", "frmCommitteePrint", "frmExportChanges",
+        // every pad opens with the close button only
+        "frmProcessModel"};
+    return forms;
+}
+
+// What decorates a window: its frame's flags, or those a window of its own hands the window manager.
+Qt::WindowFlags titleBarFlags(QWidget *w)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return frame->windowFlags();
+    return w->windowHandle() ? w->windowHandle()->flags() : Qt::WindowFlags();
+}
+
+void expectCloseOnly(QWidget *w)
+{
+    const Qt::WindowFlags flags = titleBarFlags(w);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
 const Special *specialFor(const QString &item)
 {
     for (const Special &s : specials()) {
@@ -339,9 +377,26 @@ void checkControlsTakeTheMouse(const OpenedWindow &o)
     });
 }
 
+// A window with a fixed border offers the close button only, and a double click on its title bar
+// maximises nothing; any other keeps its minimise and maximise buttons.
+void checkTitleBar(const OpenedWindow &o)
+{
+    if (!fixedBorderForms().contains(o.window->objectName())) {
+        EXPECT_TRUE(titleBarFlags(o.window) & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(titleBarFlags(o.window) & Qt::WindowMaximizeButtonHint);
+        return;
+    }
+    expectCloseOnly(o.window);
+    if (o.frame) {
+        QTest::mouseDClick(o.frame, Qt::LeftButton, {}, QPoint(o.frame->width() / 2, 8));
+        EXPECT_FALSE(o.frame->isMaximized());
+    }
+}
+
 void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages &msgs)
 {
     checkShownAndActive(o, area);
+    checkTitleBar(o);
     checkRecordShown(o);
     EXPECT_EQ(msgs.titledTexts(), QStringList()) << "no box while opening";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -941,61 +996,25 @@ TEST_F(WindowSmokeTable, NamesWindowItemsOnlyEachOnce)
 
 } // namespace
 
-// The windows with a fixed border, each opened by its menu item as the user does: the title bar the
-// user meets (the workspace's frame, or the window manager's for a window of its own) offers the
-// close button only.
+// The windows with a fixed border, each opened by its menu item as the user does, are checked by
+// the walk through the menus above (checkTitleBar); these are the ones opened elsewhere too.
 struct FixedBorderByMenu : WindowSmoke
 {
-    // What decorates the window: the frame's flags, or those a window of its own hands the window
-    // manager.
-    static Qt::WindowFlags titleBarFlags(QWidget *w)
-    {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            return frame->windowFlags();
-        return w->windowHandle() ? w->windowHandle()->flags() : Qt::WindowFlags();
-    }
-
-    static void expectCloseOnly(QWidget *w)
-    {
-        const Qt::WindowFlags flags = titleBarFlags(w);
-        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
-        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
-        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    }
 };
 
-TEST_F(FixedBorderByMenu, FixedBorderWindowsShowOnlyTheCloseButton)
+// Every window, however it is opened (a button, a pad's click), has a fixed border exactly where
+// its design gives one.
+TEST_F(WindowSmokeTable, EveryWindowHasTheBorderItsDesignGives)
 {
-    window->resize(1600, 1000);
-    const std::pair<const char *, const char *> items[] = {
-        {"mnuPreferredSupplier", "frmSupplierList"},   {"mnuCommittees", "frmCommittee"},
-        {"mnuProcessSeries", "frmProcessReportingFrequecy"}, {"mnuResourceSupport", "frmDeptSupp"},
-        {"mnuAnalysisGroup", "frmAnalysisGroup"},      {"mnuCreateModel", "frmNewModel"},
-        {"mnuChangeModel", "frmChangeModel"},          {"mnuSnapshot", "frmSnapshot"},
-        {"mnuCustomerStatus", "frmCustomerStatus"},    {"mnuDeptObjecives", "frmDeptObjShow"},
-        {"mnuDeptColour", "frmDeptColour"},            {"mnuHeirarchy", "frmZervOrg"},
-        {"mnuStategyMaps", "frmBuildOrgFromKPIs"},     {"mnudeppttscorecard", "frmIndOrg"},
-    };
-    for (const auto &[item, form] : items) {
-        SCOPED_TRACE(item);
-        menus->showModelMenus();
-        m_before = area->subWindowList().size();
-        const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
-        choose(QString::fromLatin1(item));
-        QCoreApplication::processEvents();
-        const OpenedWindow o = opened(QString::fromLatin1(item), topLevels);
-        ASSERT_NE(o.window, nullptr);
-        EXPECT_EQ(o.window->objectName(), QString::fromLatin1(form));
-        expectCloseOnly(o.window);
-        if (o.frame) {
-            // A double click on the title bar maximises only a frame with a maximise button.
-            QTest::mouseDClick(o.frame, Qt::LeftButton, {}, QPoint(o.frame->width() / 2, 8));
-            EXPECT_FALSE(o.frame->isMaximized());
-        } else {
-            delete o.window;
-        }
-        closeAll();
+    QStringList registered;
+    for (const QString &form : WindowRegistry::registeredWindows()) {
+        std::unique_ptr<QWidget> w(WindowRegistry::newWindow(form));
+        ASSERT_NE(w, nullptr) << qPrintable(form);
+        EXPECT_EQ(hasFixedBorder(w.get()), fixedBorderForms().contains(form)) << qPrintable(form);
+        registered << form;
     }
+    for (const QString &form : fixedBorderForms())
+        EXPECT_TRUE(registered.contains(form)) << qPrintable(form) << " is no window";
 }
 
 // The record picker that Locate opens is a dialog of its own with the close button only.
