@@ -191,6 +191,10 @@ EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget 
 // other button moves when both hide. Put the returned place in the row instead of the two.
 QWidget *sharedButtonPlace(QWidget *first, QWidget *second);
 
+// A column of buttons as a window's design stands them: the first `firstTopTwips` from the top of
+// the window, each next one `pitchTwips` below the one before, however many of them show.
+QWidget *makeButtonColumn(const QList<QWidget *> &buttons, int firstTopTwips, int pitchTwips);
+
 // Controls with their names, as the windows build them. A bound field's width limits typing; a
 // maxLength here is for a box that no field binding covers.
 QLineEdit *makeLineEdit(const QString &name, int maxLength = 0);

@@ -837,6 +837,48 @@ TEST_F(WindowSmokeTable, ButtonsStandWhereTheDesignPutsThem)
     }
 }
 
+// The navigation column of the objective and committee windows, opened from their menus: each
+// button stands at its designed top, on the first record (Top and Previous hidden), on the last
+// (Next and Bottom hidden) and in between (all shown).
+TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
+{
+    window->resize(1600, 1000);
+    const QStringList column = {"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate", "cmdPrint", "cmdDocument"};
+    for (const auto &[item, form, firstTop] : {std::tuple{"mnuObjectives", "frmObjective", 1200},
+                                               std::tuple{"mnuCommittees", "frmCommittee", 1080}}) {
+        SCOPED_TRACE(form);
+        menus->showModelMenus();
+        menus->action(item)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        QWidget *w = area->activeSubWindow()->widget();
+        ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
+        const auto expectPlaces = [&](const char *after) {
+            for (int i = 0; i < column.size(); ++i) {
+                const QRect at = placeIn(w, column.at(i));
+                EXPECT_NEAR(at.y(), twipsToPixels(firstTop + 480 * i), 1) << qPrintable(column.at(i)) << " " << after;
+                EXPECT_EQ(at.x(), placeIn(w, column.first()).x()) << qPrintable(column.at(i)) << " " << after;
+            }
+        };
+        const auto click = [&](const char *name) {
+            auto *b = w->findChild<QPushButton *>(name);
+            ASSERT_TRUE(b && b->isVisible()) << name;
+            clickInWindow(window.get(), b->mapTo(window.get(), b->rect().center()));
+            QCoreApplication::processEvents();
+        };
+        EXPECT_FALSE(w->findChild<QPushButton *>("cmdTop")->isVisible()) << "opens on the first record";
+        expectPlaces("on the first record");
+        click("cmdBottom");
+        EXPECT_FALSE(w->findChild<QPushButton *>("cmdNext")->isVisible());
+        expectPlaces("after Bottom");
+        click("cmdPrevious");
+        EXPECT_TRUE(w->findChild<QPushButton *>("cmdTop")->isVisible());
+        expectPlaces("after Previous");
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Two buttons the design puts on one spot share it, whatever the window.
 TEST_F(WindowSmokeTable, PairsOnOneSpotShareIt)
 {
