@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -363,12 +364,30 @@ void checkContentFits(const OpenedWindow &o)
         });
 }
 
+// Brings a tab of a strip that scrolls into sight as the user does, by clicks on the strip's arrows.
+void scrollTabIntoSight(QTabBar *bar, int i)
+{
+    auto *left = bar->findChild<QToolButton *>(QStringLiteral("ScrollLeftButton"));
+    auto *right = bar->findChild<QToolButton *>(QStringLiteral("ScrollRightButton"));
+    if (!left || !right || !left->isVisible())
+        return;
+    const int arrows = qMin(left->x(), right->x());
+    for (int clicks = 0; clicks < 2 * bar->count(); ++clicks) {
+        const QRect tab = bar->tabRect(i);
+        QToolButton *arrow = tab.right() >= arrows ? right : tab.left() < 0 ? left : nullptr;
+        if (!arrow || !arrow->isEnabled())
+            return;
+        clickInWindow(bar->window(), arrow->mapTo(bar->window(), arrow->rect().center()));
+    }
+}
+
 // Every control a user clicks or types into, on every page of the tab controls, is what the mouse
 // meets at its centre; each page is turned by a click on its tab.
 void checkControlsTakeTheMouse(const OpenedWindow &o)
 {
     const auto click = [](QTabWidget *tabs, int i) {
         QTabBar *bar = tabs->tabBar();
+        scrollTabIntoSight(bar, i);
         clickInWindow(bar->window(), bar->mapTo(bar->window(), bar->tabRect(i).center()));
         EXPECT_EQ(tabs->currentIndex(), i) << "a click on tab " << qPrintable(tabs->tabText(i));
     };
