@@ -571,6 +571,53 @@ QFrame *makeDeletedMarker()
     return marker;
 }
 
+void drawRoundedOutline(QWidget *on, const QColor &border, QRect around)
+{
+    if (!around.isValid())
+        around = on->rect();
+    QPainter p(on);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(QRectF(around).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+}
+
+namespace {
+
+class RoundedFrame : public QWidget
+{
+public:
+    RoundedFrame(const QColor &border, QWidget *parent)
+        : QWidget(parent)
+        , m_border(border)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { drawRoundedOutline(this, m_border); }
+
+private:
+    QColor m_border;
+};
+
+} // namespace
+
+QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent)
+{
+    auto *frame = new RoundedFrame(border, parent);
+    frame->setObjectName(name);
+    frame->lower();
+    return frame;
+}
+
+void setBackColour(QWidget *window, const QColor &colour)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
 void paintDeletedMarker(QWidget *marker, bool deleted)
 {
     QPalette palette = marker->palette();

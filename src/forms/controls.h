@@ -9,10 +9,12 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -217,6 +219,15 @@ DateCombo *makeOptionalDate(const QString &name, const QString &noDateText);
 QFrame *makeDeletedMarker();
 // Red for a record marked deleted, grey otherwise.
 void paintDeletedMarker(QWidget *marker, bool deleted);
+
+// The rounded outline drawn around a group of controls, within `around` (the whole widget when
+// that is not valid).
+void drawRoundedOutline(QWidget *on, const QColor &border, QRect around = QRect());
+// A design's rounded rectangle around a group of controls: only a drawing, beneath them, letting
+// the mouse through to them.
+QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent);
+// A window's back colour, which its labels share (they draw no background of their own).
+void setBackColour(QWidget *window, const QColor &colour);
 // A pad swaps whole tool sets by mode: the tools it hides give up their room, so the pad keeps its size.
 void letHiddenButtonsGiveWay(QWidget *pad);
 

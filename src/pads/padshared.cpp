@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -252,16 +251,6 @@ void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node)
     }
 }
 
-void drawPadOutline(QWidget *group, const QColor &border, QRect around)
-{
-    if (!around.isValid())
-        around = group->rect();
-    QPainter p(group);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(border, 1));
-    p.drawRoundedRect(QRectF(around).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
-}
-
 PadCommandRow::PadCommandRow(QWidget *pad, const QList<Place> &places, int rightMargin, Outline outline, int margin)
     : QWidget(pad)
     , m_pad(pad)
@@ -335,7 +324,7 @@ void PadCommandRow::paintEvent(QPaintEvent *)
             around |= place.button->geometry();
         around.adjust(-m_margin, -m_margin, m_margin, m_margin);
     }
-    drawPadOutline(this, palette().color(QPalette::Dark), around);
+    drawRoundedOutline(this, palette().color(QPalette::Dark), around);
 }
 
 } // namespace zerv

@@ -92,9 +92,6 @@ void showSwimLaneNotesItem(bool shown);
 // The balloon text of the pads' tree.
 QString padTreeNotesTip();
 
-// The rounded outline a pad draws around a group of its buttons.
-void drawPadOutline(QWidget *group, const QColor &border, QRect around = QRect());
-
 // A row of a pad's command buttons. Each keeps its own place, counted in pixels from the pad's left
 // edge, whichever of the others are hidden; a button that shares the place before it (shown one at
 // a time) stands there too. When the controls beside the row take more room than designed (a wider

@@ -898,6 +898,69 @@ TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
     }
 }
 
+// The status look-ups, opened from their menu items: Delete asks in a plain box titled "DELMOR 32
+// Bit" with the warning icon, and No keeps the status.
+TEST_F(WindowSmokeTable, StatusLookUpsAskBeforeDeletingInTheirOwnBox)
+{
+    window->resize(1600, 1000);
+    for (const auto &[item, form, table] : {std::tuple{"mnuCustomerStatus", "frmCustomerStatus", "tblCustomerStatus"},
+                                            std::tuple{"mnuProcessStatus", "frmProcessStatus2", "tblProcessStatus"}}) {
+        SCOPED_TRACE(form);
+        const QString count = QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table);
+        const int rows = session().dbModel->scalar(count).toInt();
+        menus->showModelMenus();
+        menus->action(item)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        QWidget *w = area->activeSubWindow()->widget();
+        ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
+        const QString shown = w->findChild<QLineEdit *>("txtStatus2")->text().trimmed();
+        msgs.clear();
+        msgs.answer(AnswerNo);
+        auto *remove = w->findChild<QPushButton *>("cmdDelete");
+        clickInWindow(window.get(), remove->mapTo(window.get(), remove->rect().center()));
+        ASSERT_EQ(msgs.seen().size(), 1);
+        const SeenMessage &asked = msgs.seen().first();
+        EXPECT_EQ(asked.title, "DELMOR 32 Bit");
+        EXPECT_EQ(asked.text, "Are you sure you want to delete " + shown + " data?");
+        EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(asked.icon, MessageIcon::Warning);
+        EXPECT_EQ(session().dbModel->scalar(count).toInt(), rows);
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Customer Status Look Up at its designed size: the design's grey behind it and its labels, and the
+// rounded frame at its place round Add (Save), Edit (Cancel) and Delete.
+TEST_F(WindowSmokeTable, CustomerStatusLookUpIsGreyWithItsFrameRoundTheRecordCommands)
+{
+    window->resize(1600, 1000);
+    menus->showModelMenus();
+    menus->action("mnuCustomerStatus")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    QWidget *w = area->activeSubWindow()->widget();
+    ASSERT_EQ(w->objectName(), "frmCustomerStatus");
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    EXPECT_TRUE(w->autoFillBackground());
+    EXPECT_EQ(w->palette().color(QPalette::Window), grey);
+    for (QLabel *label : w->findChildren<QLabel *>()) {
+        EXPECT_EQ(label->palette().color(QPalette::Window), grey) << qPrintable(label->objectName());
+        EXPECT_FALSE(label->autoFillBackground()) << qPrintable(label->objectName());
+    }
+    QWidget *shape = w->findChild<QWidget *>("Shape2");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->isVisible());
+    EXPECT_EQ(shape->geometry(), QRect(twipsToPixels(1440), twipsToPixels(4680), twipsToPixels(3375), twipsToPixels(615)));
+    for (const char *name : {"cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"})
+        EXPECT_TRUE(shape->geometry().contains(placeIn(w, name))) << name;
+    EXPECT_FALSE(shape->geometry().intersects(placeIn(w, "cmdQuit")));
+    // Only a drawing: each command takes the click at its centre.
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete"})
+        EXPECT_EQ(w->childAt(placeIn(w, name).center()), w->findChild<QWidget *>(name)) << name;
+}
+
 // Two buttons the design puts on one spot share it, whatever the window.
 TEST_F(WindowSmokeTable, PairsOnOneSpotShareIt)
 {

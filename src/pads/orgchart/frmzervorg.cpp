@@ -145,7 +145,7 @@ public:
     QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
 
 protected:
-    void paintEvent(QPaintEvent *) override { drawPadOutline(this, m_border); }
+    void paintEvent(QPaintEvent *) override { drawRoundedOutline(this, m_border); }
 
 private:
     QColor m_border;
