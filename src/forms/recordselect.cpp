@@ -12,7 +12,6 @@
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -431,6 +430,9 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName("txtSearch");
     txtSearch->setToolTip("Enter search text here");
+    QPalette searchPalette = txtSearch->palette();
+    searchPalette.setColor(QPalette::Text, QColor(255, 0, 0));
+    txtSearch->setPalette(searchPalette);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 7, 8, 8);
@@ -547,11 +549,6 @@ void frmRecordSelect::AutoFind(QLineEdit *txtBox, QListWidget *LstBox)
     for (int i = 0; i < LstBox->count(); ++i)
         entries.append(LstBox->item(i)->text());
     const int found = text.isEmpty() ? -1 : RecordPicker::findEntry(entries, text);
-    // The search text turns red only while no entry begins with it.
-    QPalette searchPalette = txtBox->palette();
-    searchPalette.setColor(QPalette::Text, text.isEmpty() || found >= 0 ? QApplication::palette(txtBox).color(QPalette::Text)
-                                                                           : QColor(255, 0, 0));
-    txtBox->setPalette(searchPalette);
     if (text.isEmpty()) {
         LstBox->scrollToTop();
         LstBox->clearSelection();
