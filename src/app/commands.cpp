@@ -54,10 +54,7 @@ void runModelUtility(const QString &method, bool hourglass)
         return;
     if (hourglass)
         setHourglassPointer();
-    try {
-        RunModule(ModuleId::ModelUtilities, {{"DataPath", strDataPath()}}, method);
-    } catch (...) {
-    }
+    tryRunModule(ModuleId::ModelUtilities, {{"DataPath", strDataPath()}}, method, mainWindow());
     if (hourglass)
         setDefaultMousePointer();
 }
@@ -67,24 +64,21 @@ void appendData()
     if (!modelPathSet())
         return;
     setHourglassPointer();
-    try {
-        RunModule(ModuleId::DataImport, {{"DataPath", strDataPath()}}, "AppendData");
-    } catch (...) {
-    }
+    tryRunModule(ModuleId::DataImport, {{"DataPath", strDataPath()}}, "AppendData", mainWindow());
     setDefaultMousePointer();
 }
 
 void allocatePermission()
 {
-    try {
-        RunModule(ModuleId::UserStatus, {}, "ShowUserStatus");
-    } catch (...) {
-    }
+    tryRunModule(ModuleId::UserStatus, {}, "ShowUserStatus", mainWindow());
 }
 
 void systemConfiguration(const QString &page)
 {
-    RunModule(ModuleId::SystemConfiguration, {{"ConfigurationPage", page}}, "ShowConfiguration");
+    // A failure is the caller's to report; a module that is not installed has said so.
+    if (runModuleCommand(ModuleId::SystemConfiguration, {{"ConfigurationPage", page}}, "ShowConfiguration", mainWindow())
+        == ModuleRun::Failed)
+        throw ModuleError(QStringLiteral("The system configuration module failed"));
 }
 
 void readMeNow()
@@ -114,18 +108,15 @@ void snapshot()
 
 void budgetGroups()
 {
-    try {
-        RunModule(ModuleId::Finance,
-                  {{"ModelFolder", ModelFolder()}, {"DataPath", RefreshDataPath()}}, "ShowBudgetGroups");
-    } catch (...) {
-    }
+    tryRunModule(ModuleId::Finance, {{"ModelFolder", ModelFolder()}, {"DataPath", RefreshDataPath()}},
+                 "ShowBudgetGroups", mainWindow());
 }
 
 void languageEditor(const QString &method)
 {
     const QString dataPath = trimSpaces(Settings::value("Data", "datapath", kNoDefaultFile));
-    RunModule(ModuleId::LanguageEditor,
-              {{"DataPath", dataPath}, {"RegKey", kAppKey}, {"ApplicationName", kAppTitle}}, method);
+    tryRunModule(ModuleId::LanguageEditor,
+                 {{"DataPath", dataPath}, {"RegKey", kAppKey}, {"ApplicationName", kAppTitle}}, method, mainWindow());
 }
 
 void screenAndCaptions()
@@ -153,23 +144,16 @@ void appraisal(const QString &method)
         messageBox(kAppTitle, "You do not have perrmission to view personnel records", MessageButtons::Ok,
                    MessageIcon::Information, mainWindow());
     } else {
-        try {
-            RunModule(ModuleId::KeyPersonnel, {}, method);
-        } catch (...) {
-            setDefaultMousePointer();
+        if (runModuleCommand(ModuleId::KeyPersonnel, {}, method, mainWindow()) == ModuleRun::Failed)
             messageBox(kAppTitle, "You do not appear to have the key personnel management DLL loaded",
                        MessageButtons::Ok, MessageIcon::Information, mainWindow());
-        }
     }
     setDefaultMousePointer();
 }
 
 void printSetUp()
 {
-    try {
-        RunModule(ModuleId::ProcessReport, {{"DataPath", RefreshDataPath()}}, "PrintSetUp");
-    } catch (...) {
-    }
+    tryRunModule(ModuleId::ProcessReport, {{"DataPath", RefreshDataPath()}}, "PrintSetUp", mainWindow());
 }
 
 void mainHelp()
@@ -186,9 +170,7 @@ void mainHelp()
 void powerPointTutorials()
 {
     setDefaultMousePointer();
-    try {
-        RunModule(ModuleId::Tutorial, {}, "LoadTutorialScreen");
-    } catch (...) {
+    if (runModuleCommand(ModuleId::Tutorial, {}, "LoadTutorialScreen", mainWindow()) == ModuleRun::Failed) {
         ShowMessage(kAppKey, kAppTitle,
                     "Your Tutorial DLL has not been properly installed!.  Please report this fault to "
                         + Support::onPhone(),
@@ -198,17 +180,15 @@ void powerPointTutorials()
 
 void emailTechSupport()
 {
-    try {
-        RunModule(ModuleId::SupportMail,
-                  {{"AppKey", kAppKey},
-                   {"ProductTitle", kAppTitle},
-                   {"CompanyName", "Halvern Software"},
-                   {"SupportAddress", kSupportAddress},
-                   {"MailFlag", true},
-                   {"DataPath", trimSpaces(RefreshDataPath())}},
-                  "SendMail");
-    } catch (...) {
-        setDefaultMousePointer();
+    const ModuleRun run = runModuleCommand(ModuleId::SupportMail,
+                                           {{"AppKey", kAppKey},
+                                            {"ProductTitle", kAppTitle},
+                                            {"CompanyName", "Halvern Software"},
+                                            {"SupportAddress", kSupportAddress},
+                                            {"MailFlag", true},
+                                            {"DataPath", trimSpaces(RefreshDataPath())}},
+                                           "SendMail", mainWindow());
+    if (run == ModuleRun::Failed) {
         ShowMessage(kAppKey, kAppTitle,
                     "You do not appear to have the Tech Support E Mail handler installed.  Please report this "
                     "fault to "
@@ -220,11 +200,7 @@ void emailTechSupport()
 
 void keyDocumentModule(const QString &method)
 {
-    try {
-        RunModule(ModuleId::KeyDocuments, {{"DataPath", RefreshDataPath()}}, method);
-    } catch (...) {
-        setDefaultMousePointer();
-    }
+    tryRunModule(ModuleId::KeyDocuments, {{"DataPath", RefreshDataPath()}}, method, mainWindow());
 }
 
 // A numbered key holds no document while it keeps its unset text, "?" or a value ending in "??".
@@ -313,7 +289,9 @@ void RegisterMainCommands()
     R::setMenuCommand(
         "mnuCreateModel", Window,
         [] {
-            CloseChildWindows();
+            // A window that keeps its work (a Cancel on its question) stops the command.
+            if (!CloseChildWindows())
+                return;
             R::openWindow("frmNewModel");
         },
         {"frmNewModel"});

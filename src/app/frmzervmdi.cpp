@@ -11,6 +11,7 @@
 #include "forms/modules.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/windowkeys.h"
 #include "forms/windowregistry.h"
 #include "forms/windowframe.h"
 #include "model/audittrail.h"
@@ -115,6 +116,8 @@ frmZervMDI::frmZervMDI(QWidget *parent)
 
     session().view = this;
     setDataPathHolder(&strDataPath);
+    // Its menus yield Alt and a letter to the buttons of the window that has the focus.
+    ownWindowKeys();
 }
 
 frmZervMDI::~frmZervMDI()

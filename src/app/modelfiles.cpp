@@ -4,16 +4,19 @@
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "model/seeding.h"
 #include "platform/database.h"
 #include "platform/freefilename.h"
+#include "platform/modelfilelock.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -83,10 +86,24 @@ QString ModelFiles::modelFilePath(const QString &folder, const QString &fileName
     return QDir(folder).filePath(fileName);
 }
 
-bool ModelFiles::isPlainFileName(const QString &name)
+bool ModelFiles::staysInFolder(const QString &name)
 {
     return !name.contains('/') && !name.contains('\\') && !name.contains("..")
         && !name.contains(QChar(0));
+}
+
+bool ModelFiles::isPlainFileName(const QString &name)
+{
+    if (!staysInFolder(name) || name.startsWith('-'))
+        return false;
+    for (const QChar c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    // Format characters as a key refuses them (a joiner in a word of a joining script stays).
+    return invisibleKeyRefusal(name).isEmpty();
 }
 
 QStringList ModelFiles::modelFiles(const QString &folder)
@@ -99,7 +116,7 @@ QStringList ModelFiles::modelFiles(const QString &folder)
 
 void ModelFiles::writeOrganisationHead(Database &db, const QString &organisation)
 {
-    const QString title = organisation.trimmed().left(kHeadTitleLength);
+    const QString title = cutTo(foldKeySpaces(organisation).trimmed(), kHeadTitleLength);
     if (title.isEmpty())
         return;
     Database::Transaction transaction(db);
@@ -285,9 +302,22 @@ void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
     }
 }
 
+ModelFiles::SnapshotFacts ModelFiles::snapshotFacts(const QString &path)
+{
+    SnapshotFacts facts;
+    // Written once by the snapshot's backup and only read afterwards.
+    facts.taken = QFileInfo(path).lastModified();
+    try {
+        Database db(path, Database::OpenMode::ReadOnly);
+        facts.organisation = headDepartmentTitle(db);
+    } catch (const DbError &) {
+    }
+    return facts;
+}
+
 QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 {
-    const QString me = GetWindowsUserName().trimmed().left(200);
+    const QString me = cutTo(GetWindowsUserName().trimmed(), 200);
     const QString machine = GetMachineName().trimmed();
     QStringList others;
     for (const QVariantList &row :
@@ -305,8 +335,33 @@ QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 
 namespace {
 
-constexpr char kModelNameMessage[] = "Model names may not contain \"/\", \"\\\" or \"..\"!";
-constexpr char kSnapshotNameMessage[] = "Snapshot names may not contain \"/\", \"\\\" or \"..\"!";
+constexpr char kModelNameMessage[] =
+    "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr char kSnapshotNameMessage[] =
+    "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+
+// "the organisation \"Beta Org\"", or that there is none to name.
+QString organisationText(const std::optional<QString> &organisation)
+{
+    if (!organisation)
+        return "no organisation head";
+    return "the organisation \"" + *organisation + "\"";
+}
+
+// In words, so that no reader takes 1 November for 11 January.
+QString takenText(const QDateTime &when)
+{
+    if (!when.isValid())
+        return "at a time that cannot be read";
+    return "on " + when.toString("dddd d MMMM yyyy 'at' HH:mm");
+}
+
+bool sameOrganisation(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->compare(*b, Qt::CaseInsensitive) == 0;
+}
 
 void beep(int times)
 {
@@ -341,9 +396,10 @@ bool closedOtherWindows(const std::function<bool()> &closeOtherWindows, const QS
 }
 
 // Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
-// completed, and names a file in the folder.
+// completed, and names a file in the folder. A name for a new file is a plain one as typed and as
+// completed; an existing file is opened by any name that stays in the folder.
 bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
-                       QWidget *parent)
+                       QWidget *parent, bool newFile)
 {
     const QString trimmed = modelName.trimmed();
     if (trimmed.isEmpty()) {
@@ -354,7 +410,9 @@ bool completeModelName(const QString &modelName, const QString &folder, ModelFil
         return false;
     }
     result.fileName = ModelFiles::completeModelFileName(trimmed);
-    if (!ModelFiles::isPlainFileName(result.fileName)) {
+    const bool plain = newFile ? ModelFiles::isPlainFileName(trimmed) && ModelFiles::isPlainFileName(result.fileName)
+                               : ModelFiles::staysInFolder(result.fileName);
+    if (!plain) {
         ShowInfo(kModelNameMessage, parent);
         result.status = ModelFileResult::Refused;
         result.focus = ModelFileResult::FocusTarget;
@@ -381,7 +439,14 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
     }
     if (isPlaceholder(title))
         return result;
-    if (!completeModelName(modelName, folder, result, parent))
+    // The organisation is the head department's title: a key, as the windows key one.
+    if (const QString why = invisibleKeyRefusal(title); !why.isEmpty()) {
+        ShowInfo(why, parent);
+        result.status = ModelFileResult::Refused;
+        result.focus = ModelFileResult::FocusTitle;
+        return result;
+    }
+    if (!completeModelName(modelName, folder, result, parent, true))
         return result;
     if (QFileInfo::exists(result.path)) {
         ShowInfo("Entered file name already exists!", parent);
@@ -424,7 +489,7 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
     ModelFileResult result;
     if (isPlaceholder(modelName.trimmed()))
         return result;
-    if (!completeModelName(modelName, folder, result, parent))
+    if (!completeModelName(modelName, folder, result, parent, false))
         return result;
     if (!FileExists(result.path)) {
         ShowInfo("Entered file name does not exist!", parent);
@@ -518,36 +583,70 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
     if (!s.isWritable())
         return refuse("The model is read only, so it cannot be rolled back.");
     const QString modelPath = s.strModelPath.trimmed();
-    auto othersLoggedOn = [&] {
+    // Whether another copy has the model open is the file lock's to tell: the users list misses
+    // a second copy of one user and keeps users whose copy died. It only names whom to ask.
+    auto refuseShared = [&] {
+        if (!s.holdsFileLock() || !s.sharedWithOtherCopies())
+            return refuse("The model " + modelPath + " cannot be rolled back: whether another copy of the program "
+                          "has it open cannot be told, because its lock file "
+                          + ModelFileLock::lockFilePath(s.modelFilePath()) + " cannot be used.");
         QStringList others;
         try {
             others = ModelFiles::otherUsersLoggedOn(*s.dbModel);
         } catch (const DbError &) {
-            others.append("(the list of current users cannot be read)");
         }
-        return others;
+        return refuse("The model " + modelPath + " cannot be rolled back while another copy of the program has it "
+                      "open. Ask everyone using it to close it first"
+                      + (others.isEmpty() ? QString(" (the list of current users names nobody else: it may be a "
+                                                    "copy of your own).")
+                                          : ": " + others.join(", ") + "."));
     };
-    auto refuseOthers = [&](const QStringList &others) {
-        return refuse("The model " + modelPath + " cannot be rolled back while other users are logged on to it: "
-                      + others.join(", "));
-    };
-    if (const QStringList others = othersLoggedOn(); !others.isEmpty())
-        return refuseOthers(others);
+    if (!s.holdsFileLock() || s.sharedWithOtherCopies())
+        return refuseShared();
     try {
         ModelFiles::checkModelFile(result.path);
     } catch (const DbError &e) {
         return refuse(e.message());
     }
 
+    const ModelFiles::SnapshotFacts facts = ModelFiles::snapshotFacts(result.path);
+    const std::optional<QString> ours = [&]() -> std::optional<QString> {
+        try {
+            return headDepartmentTitle(*s.dbModel);
+        } catch (const DbError &) {
+            return std::nullopt;
+        }
+    }();
     if (!AskYesNo("Do you want to roll back the model " + modelPath + " to the snapshot " + name + "?\n\n"
+                      + "The snapshot holds " + organisationText(facts.organisation) + " and was taken "
+                      + takenText(facts.taken) + ".\n\n"
                       + "Everything in the model will be replaced by what the snapshot holds.",
                   parent))
         return result;
+    // The snapshot folder is shared by every model of the folder, and the names cannot tell them apart.
+    if (!sameOrganisation(facts.organisation, ours)) {
+        const int answer = messageBox(
+            kAppTitle,
+            "The snapshot " + name + " is not a snapshot of this organisation: it holds "
+                + organisationText(facts.organisation) + ", while the model " + modelPath + " holds "
+                + organisationText(ours) + ".\n\n"
+                + "Rolling back replaces this whole model with the other organisation's. Do you still want to roll "
+                  "back?",
+            MessageButtons::YesNoDefaultNo, MessageIcon::Warning, parent);
+        if (answer != AnswerYes)
+            return result;
+    }
     if (!closedOtherWindows(closeOtherWindows, "rolling back", result, parent))
         return result;
-    // Someone may have logged on while the question was open.
-    if (const QStringList others = othersLoggedOn(); !others.isEmpty())
-        return refuseOthers(others);
+    // Someone may have opened the model while the question was open; from here until the
+    // restored model is open again, nobody else can.
+    if (!s.holdModelAlone())
+        return refuseShared();
+    struct ShareAgain
+    {
+        ModelSession &s;
+        ~ShareAgain() { s.shareModelAgain(); }
+    } shareAgain{s};
 
     setHourglassPointer();
     if (!skipSafetyCopy) {

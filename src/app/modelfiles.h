@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +29,10 @@ public:
     // The file in the folder (one separator, also at the root).
     static QString modelFilePath(const QString &folder, const QString &fileName);
     // False for a name that could lead out of its folder: a path separator or "..".
+    static bool staysInFolder(const QString &name);
+    // False for a name a new file may not have: one that could lead out of its folder, holds a
+    // control or invisible format character (a line break, a tab, a text direction mark) or
+    // begins with "-", which a command given the name reads as an option.
     static bool isPlainFileName(const QString &name);
 
     // The model files of a folder ("zerv_*.mdb", letter case ignored), sorted by name.
@@ -63,6 +68,15 @@ public:
     // Throws DbError unless the file is an undamaged model file: kind Busy when another copy holds
     // it too long to tell, else NotADatabase naming the file.
     static void checkModelFile(const QString &path);
+
+    // What a snapshot holds, told before it replaces a model: its organisation (the head
+    // department) and when it was taken (the file's last change: the snapshot is written once).
+    struct SnapshotFacts
+    {
+        std::optional<QString> organisation;
+        QDateTime taken;
+    };
+    static SnapshotFacts snapshotFacts(const QString &path);
 
     // The users, other than this user on this computer, whom the model's current-users list shows
     // logged on ("name on machine").
@@ -112,8 +126,9 @@ public:
     // Takes a snapshot of the open model into the snapshot folder under a free name.
     static ModelFileResult takeSnapshot(QWidget *parent = nullptr);
     // Rolls the open model back to the snapshot of that name in the snapshot folder, after the
-    // user's Yes and only while no other user is logged on; unless skipSafetyCopy, a snapshot of
-    // the model is taken first. closeOtherWindows runs after the Yes; false stops the roll back.
+    // user's Yes (asked again when the snapshot holds another organisation) and only while no
+    // other copy of the program holds the model open; unless skipSafetyCopy, a snapshot of the
+    // model is taken first. closeOtherWindows runs after the Yes; false stops the roll back.
     static ModelFileResult rollBack(const QString &snapshotName, bool skipSafetyCopy,
                                     const std::function<bool()> &closeOtherWindows = {},
                                     QWidget *parent = nullptr);

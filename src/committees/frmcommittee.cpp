@@ -603,10 +603,10 @@ void frmCommittee::openDocuments()
     const QString title = trimSpaces(shownRecord().value("committee_title").toString());
     if (title.isEmpty() || title == kNotHeld)
         return;
-    // Without the library the button reports its usual fault.
-    if (!tryRunModule(ModuleId::DocumentLibrary,
-                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
-                      QStringLiteral("ShowDocuments")))
+    if (runModuleCommand(ModuleId::DocumentLibrary,
+                         {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"}, {"RecordName", title}},
+                         QStringLiteral("ShowDocuments"), this)
+        == ModuleRun::Failed)
         ShowInfo(unexpectedErrorMessage(), this);
 }
 
@@ -655,7 +655,7 @@ void frmCommittee::openKeyPersonnel(int row)
     if (trimSpaces(id).isEmpty())
         return;
     try {
-        showPersonnelRecord(id);
+        showPersonnelRecord(id, this);
     } catch (const std::exception &) {
         setDefaultMousePointer();
         ShowInfo(QStringLiteral("There was an error displaying selected data, please report this to ") + Support::onPhone()

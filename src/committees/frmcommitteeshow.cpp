@@ -99,11 +99,10 @@ void CommitteeTextWindow::openDocuments()
 {
     if (CommitteeStore::committeeCount() == 0)
         return;
-    // The library is optional: without it the button ends silently.
     tryRunModule(ModuleId::DocumentLibrary,
                  {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Committee"},
                   {"RecordName", trimSpaces(nameBox(0)->text())}},
-                 QStringLiteral("ShowDocuments"));
+                 QStringLiteral("ShowDocuments"), this);
 }
 
 // The remit ------------------------------------------------------------------------------------------

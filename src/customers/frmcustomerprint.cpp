@@ -97,7 +97,7 @@ void RegisterCustomerReportSections()
             const Body body = prepare(request);
             QString text;
             for (const CustomerRecord &customer : customers)
-                text += customer.title() + QLatin1Char('\n') + body(customer) + QLatin1Char('\n');
+                text += reportHeading(customer.title()) + body(customer) + QLatin1Char('\n');
             return text;
         });
     }

@@ -1,79 +1,54 @@
 #include "forms/accesskeys.h"
 
 #include <QAbstractButton>
-#include <QEvent>
-#include <QKeyEvent>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QWidget>
 
 namespace zerv {
 
-namespace {
-
-class AccessKeyFilter : public QObject
+QList<QAbstractButton *> accessKeyButtons(QWidget *window, int key)
 {
-public:
-    explicit AccessKeyFilter(QWidget *window)
-        : QObject(window)
-        , m_window(window)
-    {
-        setObjectName(QStringLiteral("zervAccessKeys"));
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-        if (mods != Qt::AltModifier)
-            return QObject::eventFilter(watched, event);
-        QAbstractButton *button = accessKeyButton(m_window, key->key());
-        if (type == QEvent::ShortcutOverride) {
-            if (!button)
-                return false; // not ours: the menus may take it
-            event->accept();
-            return true;
-        }
-        if (button) {
-            button->click();
-            return true;
-        }
-        // Alt with a letter no button of the window offers: never typed into a box.
-        return !key->text().isEmpty() && key->text().at(0).isLetterOrNumber();
-    }
-
-private:
-    QWidget *m_window;
-};
-
-} // namespace
-
-QAbstractButton *accessKeyButton(QWidget *window, int key)
-{
+    QList<QAbstractButton *> out;
     if (!window || key == 0)
-        return nullptr;
+        return out;
     const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
     const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
     for (QAbstractButton *b : buttons) {
-        if (!b->isVisibleTo(window) || !b->isEnabled())
-            continue;
-        if (QKeySequence::mnemonic(b->text()) == wanted)
-            return b;
+        if (b->isVisibleTo(window) && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted)
+            out.append(b);
     }
-    return nullptr;
+    return out;
 }
 
-void ownAccessKeys(QWidget *window)
+bool useAccessKey(QWidget *window, int key)
 {
-    if (!window || window->findChild<QObject *>(QStringLiteral("zervAccessKeys"), Qt::FindDirectChildrenOnly))
-        return;
-    auto *filter = new AccessKeyFilter(window);
-    window->installEventFilter(filter);
-    const QList<QWidget *> children = window->findChildren<QWidget *>();
-    for (QWidget *w : children)
-        w->installEventFilter(filter);
+    const QList<QAbstractButton *> buttons = accessKeyButtons(window, key);
+    if (buttons.isEmpty())
+        return false;
+    if (buttons.size() == 1) {
+        pressByAccessKey(buttons.first());
+        return true;
+    }
+    const qsizetype at = buttons.indexOf(QApplication::focusWidget());
+    buttons.at((at + 1) % buttons.size())->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+QEvent::Type accessKeyPressType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void pressByAccessKey(QAbstractButton *button)
+{
+    QEvent press(accessKeyPressType());
+    press.setAccepted(false);
+    QCoreApplication::sendEvent(button, &press);
+    if (!press.isAccepted())
+        button->click();
 }
 
 } // namespace zerv

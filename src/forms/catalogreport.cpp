@@ -104,6 +104,10 @@ void CatalogueReport::run()
         LongAction action(QStringLiteral("Preparing the report: %1").arg(section.heading));
         text = section.writer(m_request);
     }
+    // A catalogue's section over no records says so under its heading; a report on one record
+    // the model does not hold prints nothing.
+    if (text.isEmpty() && m_request.allRecords)
+        text = catalogueList({});
     if (text.isEmpty())
         return;
     job->addSection(section.heading, text);
@@ -148,6 +152,8 @@ bool CatalogueReportJob::choosePrinter()
         return m_choice == Choice::Print;
     m_choice = Choice::Cancelled;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The dialog offers a file named after the job.
+    printer->setDocName(m_title);
     const QString path = outputFile();
     if (!path.isEmpty()) {
         if (QFileInfo(path).isDir())
@@ -205,9 +211,18 @@ QString catalogueList(const QStringList &items)
     if (items.isEmpty())
         return QStringLiteral("  None\n");
     QString out;
-    for (const QString &item : items)
-        out += QStringLiteral("  ") + item + QLatin1Char('\n');
+    for (const QString &item : items) {
+        if (item.contains(QLatin1Char('\n')))
+            out += QStringLiteral("  ") + TextPrinter::headingLine(item) + QLatin1Char('\n');
+        else
+            out += QStringLiteral("  ") + item + QLatin1Char('\n');
+    }
     return out;
+}
+
+QString reportHeading(const QString &line)
+{
+    return TextPrinter::headingLine(line) + QLatin1Char('\n');
 }
 
 QString reportDate(const QVariant &date)

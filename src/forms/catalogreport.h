@@ -37,7 +37,8 @@ struct CatalogueRequest
 class CatalogueReport
 {
 public:
-    // Writes a section's text; an empty text adds nothing to the report.
+    // Writes a section's text. An empty text adds nothing to a report on one record; a catalogue
+    // prints the section's heading over "None".
     using Writer = std::function<QString(const CatalogueRequest &request)>;
     // heading: what the report prints over the section; empty: the section title.
     static void addWriter(const QString &group, const QString &section, Writer writer, const QString &heading = {});
@@ -63,8 +64,12 @@ private:
     QString m_title;
 };
 
-// A section's list: each item on its own indented line; "None" when there are none.
+// A section's list: each item on its own indented line; "None" when there are none. An item of
+// several lines heads the lines under its first.
 QString catalogueList(const QStringList &items);
+// A line of a section that heads what follows it (a record's title, a label over its list or
+// value), ended: the printed report keeps it on one page with the first line it heads.
+QString reportHeading(const QString &line);
 
 // How the sections print values. Every report prints its dates in the one format of
 // kReportDateFormat ("1 April 2025", the month named in the user's language), from a date, a date

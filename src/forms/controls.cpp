@@ -111,29 +111,51 @@ void MemoBox::enforceLimit()
 {
     if (m_cutting || m_maxLength <= 0)
         return;
-    const int excess = int(toPlainText().size()) - m_maxLength;
-    if (excess <= 0)
+    const QString text = toPlainText();
+    if (text.size() <= m_maxLength && !hasLoneSurrogate(text))
+        return; // fewer code units than the limit: fewer characters too
+    qsizetype excess = characterCount(text) - m_maxLength;
+    if (excess <= 0 && !hasLoneSurrogate(text))
         return;
     m_cutting = true;
-    // What was just typed or pasted stands before the cursor: take the excess from there.
+    // What was just typed or pasted stands before the cursor: take the excess from there, whole
+    // characters only.
     QTextCursor cursor = textCursor();
     const int end = cursor.position();
-    if (end >= excess) {
-        cursor.setPosition(end - excess);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-    } else {
-        cursor.setPosition(m_maxLength);
+    int start = end;
+    while (excess > 0 && start > 0) {
+        --start;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+            --start;
+        --excess;
+    }
+    if (excess > 0) {
+        cursor.setPosition(int(cutTo(text, m_maxLength).size()));
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
     }
     cursor.removeSelectedText();
+    // A half character left by a paste has no encoding: it goes too.
+    const QString left = toPlainText();
+    if (hasLoneSurrogate(left)) {
+        const int at = textCursor().position();
+        const int kept = int(wholeCharacters(left.left(at)).size());
+        setPlainText(wholeCharacters(left));
+        QTextCursor moved = textCursor();
+        moved.setPosition(kept);
+        setTextCursor(moved);
+    }
     m_cutting = false;
 }
 
 CurrencyBox::CurrencyBox(QWidget *parent)
-    : QDoubleSpinBox(parent)
+    : TypedNumberBox(parent)
 {
     setDecimals(2);
     setRange(-1e12, 1e12);
+    setAcceptsNegative(false);
     setPrefix(currencySymbol());
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setGroupSeparatorShown(true);
@@ -145,7 +167,7 @@ NumberBox::NumberBox(QWidget *parent)
 }
 
 NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *parent)
-    : QDoubleSpinBox(parent)
+    : TypedNumberBox(parent)
 {
     setDecimals(decimals);
     setRange(minimum, maximum);
@@ -396,51 +418,109 @@ void keepRoomForDigits(QLineEdit *box, int digits)
     keepRoomFor(box, QString(qMax(1, digits), QLatin1Char('0')));
 }
 
-void limitLength(QWidget *textBox, int maxLength)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(textBox))
-        e->setMaxLength(maxLength > 0 ? maxLength : 32767);
-    else if (auto *m = qobject_cast<MemoBox *>(textBox))
-        m->setMaxLength(maxLength);
-    else if (auto *c = qobject_cast<QComboBox *>(textBox); c && c->lineEdit())
-        c->lineEdit()->setMaxLength(maxLength > 0 ? maxLength : 32767);
-}
-
 namespace {
 
-class TrimmedLengthValidator : public QValidator
+// A length limit that counts characters, not UTF-16 units: an emoji is one, and what the box
+// keeps is what a store cut to the same width keeps. Text typed or pasted beyond the limit is
+// cut at its end, as a line edit's own limit cuts it; a half character never stays in the box.
+class CharacterLimit : public QValidator
 {
 public:
-    TrimmedLengthValidator(QLineEdit *box, int maxLength)
-        : QValidator(box), m_box(box), m_maxLength(maxLength)
+    CharacterLimit(QLineEdit *box, int limit, bool trimmed)
+        : QValidator(box), m_limit(limit), m_trimmed(trimmed)
     {
     }
 
+    int limit() const { return m_limit; }
+
     State validate(QString &input, int &pos) const override
     {
-        const QString trimmed = trimSpaces(input);
-        if (trimmed.size() <= m_maxLength)
+        if (hasLoneSurrogate(input)) {
+            pos = int(wholeCharacters(input.left(pos)).size());
+            input = wholeCharacters(input);
+        }
+        if (counted(input) <= m_limit)
             return Acceptable;
-        // A key typed into a full box is refused; a longer text pasted is cut to the limit.
-        if (trimSpaces(m_box->text()).size() >= m_maxLength)
-            return Invalid;
-        const qsizetype lead = trimmed.isEmpty() ? 0 : input.indexOf(trimmed.front());
-        input = input.left(lead + m_maxLength);
-        pos = std::min<int>(pos, int(input.size()));
+        // What was just typed or pasted ends at the cursor: keep as much of it as fits.
+        const QString head = input.left(pos);
+        const QString tail = input.mid(pos);
+        qsizetype low = 0;
+        qsizetype high = characterCount(head);
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (counted(cutTo(head, mid) + tail) <= m_limit)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const QString kept = cutTo(head, low);
+        if (counted(kept + tail) <= m_limit) {
+            input = kept + tail;
+            pos = int(kept.size());
+        } else {
+            // Text set from outside with the cursor elsewhere: its end goes.
+            const QStringView cut = spacesCut(input);
+            const qsizetype lead = m_trimmed && !cut.isEmpty() ? cut.data() - input.constData() : 0;
+            input = input.left(lead) + cutTo(input.mid(lead), m_limit);
+            pos = std::min<int>(pos, int(input.size()));
+        }
         return Acceptable;
     }
 
 private:
-    QLineEdit *m_box;
-    int m_maxLength;
+    qsizetype counted(const QString &text) const
+    {
+        return m_trimmed ? characterCount(trimSpaces(text)) : characterCount(text);
+    }
+
+    int m_limit;
+    bool m_trimmed;
 };
+
+void setCharacterLimit(QLineEdit *box, int maxLength, bool trimmed)
+{
+    const QValidator *old = box->validator();
+    auto *mine = dynamic_cast<const CharacterLimit *>(old);
+    if (old && !mine) {
+        // A box with a validator of its own keeps it, and the line edit's own limit.
+        box->setMaxLength(maxLength > 0 ? maxLength : 32767);
+        return;
+    }
+    // The line edit's own limit counts code units: the validator counts characters instead.
+    box->setMaxLength(32767);
+    box->setValidator(maxLength > 0 ? new CharacterLimit(box, maxLength, trimmed) : nullptr);
+    delete mine;
+}
 
 } // namespace
 
+void limitLength(QWidget *textBox, int maxLength)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(textBox))
+        setCharacterLimit(e, maxLength, false);
+    else if (auto *m = qobject_cast<MemoBox *>(textBox))
+        m->setMaxLength(maxLength);
+    else if (auto *c = qobject_cast<QComboBox *>(textBox); c && c->lineEdit())
+        setCharacterLimit(c->lineEdit(), maxLength, false);
+}
+
 void limitTrimmedLength(QLineEdit *box, int maxLength)
 {
-    box->setMaxLength(32767);
-    box->setValidator(new TrimmedLengthValidator(box, maxLength));
+    setCharacterLimit(box, maxLength, true);
+}
+
+int lengthLimit(const QWidget *textBox)
+{
+    const QLineEdit *line = qobject_cast<const QLineEdit *>(textBox);
+    if (auto *c = qobject_cast<const QComboBox *>(textBox))
+        line = c->lineEdit();
+    if (line) {
+        auto *limit = dynamic_cast<const CharacterLimit *>(line->validator());
+        return limit ? limit->limit() : 0;
+    }
+    if (auto *m = qobject_cast<const MemoBox *>(textBox))
+        return m->maxLength();
+    return 0;
 }
 
 bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips)
@@ -537,7 +617,7 @@ QLineEdit *makeLineEdit(const QString &name, int maxLength)
     auto *box = new QLineEdit;
     box->setObjectName(name);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        limitLength(box, maxLength);
     return box;
 }
 

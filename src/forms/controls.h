@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/typednumber.h"
 #include "platform/dateedit.h"
 
 #include <QCheckBox>
@@ -76,8 +77,9 @@ private:
     bool m_cutting = false;
 };
 
-// Money: the currency symbol of the setting Data/CurrencySymbol in front, two decimals.
-class CurrencyBox : public QDoubleSpinBox
+// Money: the currency symbol of the setting Data/CurrencySymbol in front, two decimals. A cost or
+// value: a negative amount typed is refused.
+class CurrencyBox : public TypedNumberBox
 {
     Q_OBJECT
 public:
@@ -87,7 +89,7 @@ public:
 };
 
 // Plain numbers; range and decimals as the window needs them.
-class NumberBox : public QDoubleSpinBox
+class NumberBox : public TypedNumberBox
 {
     Q_OBJECT
 public:
@@ -176,11 +178,15 @@ void setControlText(QWidget *widget, const QString &text);
 void keepRoomFor(QLineEdit *box, const QString &widest);
 void keepRoomForDigits(QLineEdit *box, int digits);
 
-// Stops typing beyond the limit in a line edit or MemoBox (pasted text is cut too).
+// Stops typing beyond the limit in a line edit, editable combo box or MemoBox (pasted text is cut
+// too). The limit counts characters as a store's cut does (an emoji is one), never half of one;
+// 0 lifts it.
 void limitLength(QWidget *textBox, int maxLength);
 // The same for a box whose text is stored trimmed, then cut: the limit counts the text without its
 // leading and trailing blanks, so blanks typed first take no room from it.
 void limitTrimmedLength(QLineEdit *box, int maxLength);
+// The limit a box was given (0: none).
+int lengthLimit(const QWidget *textBox);
 
 // Attaches tool tips ("balloon tips") when the setting Data/UseToolTips is exactly "True"
 // (its default); returns whether they were attached.

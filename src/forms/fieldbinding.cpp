@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/numberornone.h"
+#include "forms/typednumber.h"
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "model/schema.h"
@@ -15,6 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
 
 namespace zerv {
 
@@ -108,6 +112,32 @@ const FieldBindingDef &findColumn(const QList<FieldBindingDef> &columns, const Q
     throw DbError(QString::fromLatin1(refusal).arg(name));
 }
 
+namespace {
+
+// The number a number field takes from a box: a number as it is; a text as the user typed it (in
+// the user's way of writing numbers or the program's own), an empty one 0; anything else refused.
+double storedNumber(const FieldBindingDef &def, const QVariant &box)
+{
+    if (box.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const double number = box.toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    } else {
+        const QString text = box.toString();
+        if (text.trimmed().isEmpty())
+            return 0;
+        if (const std::optional<double> number = readTypedNumber(text, QLocale()))
+            return *number;
+        if (const std::optional<double> number = readTypedNumber(text, QLocale::c()))
+            return *number;
+    }
+    throw DbError(QStringLiteral("\"%1\" is not a number, so it cannot be stored in the field \"%2\".")
+                      .arg(box.toString(), def.field));
+}
+
+} // namespace
+
 QVariant storedValue(const FieldBindingDef &def, const QVariant &box)
 {
     switch (def.rule) {
@@ -124,11 +154,11 @@ QVariant storedValue(const FieldBindingDef &def, const QVariant &box)
             return raw;
         if (def.rule == FieldRule::Trim)
             return trimSpaces(raw);
-        return trimSpaces(def.width > 0 ? raw.left(def.width) : raw);
+        return trimSpaces(def.width > 0 ? cutTo(raw, def.width) : raw);
     }
     case FieldRule::Number:
         // A box that shows no number (a figure that cannot be worked out) stores none.
-        return box.isValid() && !box.isNull() ? QVariant(box.toDouble()) : QVariant();
+        return box.isValid() && !box.isNull() ? QVariant(storedNumber(def, box)) : QVariant();
     case FieldRule::Flag:
         return box.toBool() ? 1 : 0;
     case FieldRule::YesNo:

@@ -80,7 +80,7 @@ enum class FieldRule {
     AsIs,    // the text as it stands
     Trim,    // trimmed
     CutTrim, // cut to the width, then trimmed
-    Number,  // the number in the box
+    Number,  // the number in the box; a text that reads as no number is refused (DbError)
     Flag,    // 1 when checked, else 0
     YesNo,   // true or false
     Colour,  // a colour number (0x00BBGGRR)

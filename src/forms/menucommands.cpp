@@ -51,7 +51,7 @@ bool personnelRightOrTell(bool tell)
     return false;
 }
 
-bool showPersonnelRecord(const QString &memberId)
+bool showPersonnelRecord(const QString &memberId, QWidget *window)
 {
     RecordHandle &members = session().rsMember;
     if (!members.isOpen() || members.recordCount() <= 0)
@@ -63,9 +63,11 @@ bool showPersonnelRecord(const QString &memberId)
         return false;
     const QVariant forename = members.value("forename");
     const QVariant surname = members.value("surname");
-    RunModule(ModuleId::KeyPersonnel,
-              {{"Forename", forename}, {"Surname", surname}, {"DataPath", RefreshDataPath()}},
-              QStringLiteral("ShowPersonnelRecord"));
+    if (runModuleCommand(ModuleId::KeyPersonnel,
+                         {{"Forename", forename}, {"Surname", surname}, {"DataPath", RefreshDataPath()}},
+                         QStringLiteral("ShowPersonnelRecord"), window)
+        == ModuleRun::Failed)
+        throw ModuleError(QStringLiteral("The key personnel module could not show the record"));
     return true;
 }
 
@@ -75,25 +77,23 @@ void tellUser(const QString &title, const QString &text, MessageIcon icon)
     messageBox(title, text, MessageButtons::Ok, icon);
 }
 
-bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method)
+ModuleRun runModuleCommand(ModuleId id, const ModuleProperties &properties, const QString &method, QWidget *window)
 {
     try {
         RunModule(id, properties, method);
-        return true;
+        return ModuleRun::Ran;
+    } catch (const ModuleNotInstalled &) {
+        tellModuleNotInstalled(id, window);
+        return ModuleRun::NotInstalled;
     } catch (const ModuleError &) {
         setDefaultMousePointer();
-        return false;
+        return ModuleRun::Failed;
     }
 }
 
-bool runModuleOrSayMissing(ModuleId id, const ModuleProperties &properties, const QString &method,
-                           QWidget *window)
+bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method, QWidget *window)
 {
-    if (tryRunModule(id, properties, method))
-        return true;
-    if (!ModulePresent(id))
-        tellModuleNotInstalled(id, window);
-    return false;
+    return runModuleCommand(id, properties, method, window) == ModuleRun::Ran;
 }
 
 namespace {

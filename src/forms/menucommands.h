@@ -29,9 +29,10 @@ bool personnelAllowed();
 // Travonel", information icon) with the mouse pointer reset.
 bool personnelRightOrTell(bool tell = true);
 // The key personnel module on one member, sought by memberid: forename, surname and the data path
-// (Data/datapath) handed over, then the record shown. False when the member is not on file; throws
-// ModuleError when the module is missing or fails, DbError when the table cannot be read.
-bool showPersonnelRecord(const QString &memberId);
+// (Data/datapath) handed over, then the record shown. False when the member is not on file. A module
+// that is not installed says so (true); throws ModuleError when it fails, DbError when the table
+// cannot be read.
+bool showPersonnelRecord(const QString &memberId, QWidget *window = nullptr);
 
 // The "open detail window" pattern: a new instance of the window, handed its record (the key and
 // what the opener says besides it; no arguments: nothing handed; a KeysTarget takes them all), then shown. nullptr when the
@@ -44,14 +45,19 @@ void openDetailWindowModal(const QString &formName, const QStringList &arguments
 // Resets the mouse pointer, then shows the message box (OK button).
 void tellUser(const QString &title, const QString &text, MessageIcon icon);
 
-// The "run module" pattern for a command that takes the module's absence as its error path: true
-// when the module ran; false, with the mouse pointer reset, when it is not installed or failed.
-bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
-// The same for a button offered whether its module is installed or not: a module that is not
-// installed says so to the user ("The process report module is not installed."); any other
-// failure ends quietly.
-bool runModuleOrSayMissing(ModuleId id, const ModuleProperties &properties, const QString &method,
-                           QWidget *window);
+// How a command's module call ended.
+enum class ModuleRun {
+    Ran,
+    NotInstalled, // the user has been told so
+    Failed,       // installed but failed: the command's own error path follows
+};
+// The one path of every command that creates a module's object: runs it; a module that is not
+// installed tells the user so ("The process report module is not installed."), whatever the
+// command does on a failure; a failure resets the mouse pointer and is left to the command.
+ModuleRun runModuleCommand(ModuleId id, const ModuleProperties &properties, const QString &method,
+                           QWidget *window = nullptr);
+// The same for a command whose failure ends quietly: true when the module ran.
+bool tryRunModule(ModuleId id, const ModuleProperties &properties, const QString &method, QWidget *window = nullptr);
 
 // Wires the item to the "open window" pattern for the form, with a box titled "Travonel" of its
 // own when the window fails to load.

@@ -4,13 +4,48 @@
 #include "platform/titlebarhints.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
 namespace zerv {
 
 namespace {
+
+// A question with Yes and No only is answered, never dismissed: the window manager's close
+// button and Escape would otherwise count as No and lose what the question was about.
+class AnsweredBox : public QMessageBox
+{
+public:
+    AnsweredBox(QWidget *parent, bool mustAnswer)
+        : QMessageBox(parent)
+        , m_mustAnswer(mustAnswer)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_mustAnswer && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_mustAnswer && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    bool m_mustAnswer;
+};
 
 class BoxSeam : public MessageSeam
 {
@@ -30,10 +65,11 @@ private:
     static int run(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
                    MessageIcon icon, int closeAfterMs)
     {
-        QMessageBox box(parent ? parent : QApplication::activeWindow());
+        const bool yesNo = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo;
+        AnsweredBox box(parent ? parent : QApplication::activeWindow(), yesNo);
         // A plain dialog: no minimise or maximise button; a close button only where Escape answers.
         Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (buttons != MessageButtons::YesNo)
+        if (!yesNo)
             flags |= Qt::WindowCloseButtonHint;
         box.setWindowFlags(flags);
         askTitleBarWithoutMinMax(&box, false);
@@ -52,6 +88,10 @@ private:
         case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
             break;
         }
         // Wide enough for the whole title: the box sizes itself to its text only.

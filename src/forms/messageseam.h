@@ -9,7 +9,13 @@ namespace zerv {
 // Answers as the original message boxes returned them.
 enum MessageAnswer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    YesNoDefaultNo, // Yes and No, No the default: a question whose Yes cannot be undone
+};
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 
 // Every message box of the program goes through this seam, so that tests can answer it.

@@ -196,6 +196,21 @@ ModuleError::ModuleError(const QString &message)
 {
 }
 
+ModuleNotInstalled::ModuleNotInstalled(ModuleId id)
+    : ModuleError(QStringLiteral("The %1 module is not installed").arg(QString::fromLatin1(moduleInfo(id).name)))
+    , m_id(id)
+{
+}
+
+bool toldModuleNotInstalled(const std::exception &error, QWidget *window)
+{
+    const auto *missing = dynamic_cast<const ModuleNotInstalled *>(&error);
+    if (!missing)
+        return false;
+    tellModuleNotInstalled(missing->id(), window);
+    return true;
+}
+
 ModuleHost &ModuleHost::current()
 {
     static NoModulesHost programHost;
@@ -222,11 +237,17 @@ void RunModule(ModuleId id, const ModuleProperties &properties, const QString &m
     try {
         module = ModuleHost::current().create(id);
     } catch (const ModuleError &) {
-        noteMissing();
+        if (!ModulePresent(id)) {
+            noteMissing();
+            throw ModuleNotInstalled(id);
+        }
         throw;
     }
     if (!module) {
-        noteMissing();
+        if (!ModulePresent(id)) {
+            noteMissing();
+            throw ModuleNotInstalled(id);
+        }
         throw ModuleError(QStringLiteral("The %1 module could not be created").arg(info.name));
     }
     for (const auto &property : properties)

@@ -97,6 +97,22 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Raised when a module's object cannot be created because the module is not installed (rather than
+// installed and failing): the user is told that, never a fault report.
+class ModuleNotInstalled : public ModuleError
+{
+public:
+    explicit ModuleNotInstalled(ModuleId id);
+    ModuleId id() const { return m_id; }
+
+private:
+    ModuleId m_id;
+};
+
+// For a command's catch: when the error is a module that is not installed, tells the user so and
+// returns true; any other error is left to the command's own error path.
+bool toldModuleNotInstalled(const std::exception &error, QWidget *window = nullptr);
+
 // One created module object.
 class ModuleObject
 {
@@ -123,7 +139,8 @@ using ModuleProperties = QList<QPair<QString, QVariant>>;
 
 // The run-module pattern: creates the module's object, sets the properties in the order given,
 // calls the method and releases the object. Every name must be one of the module's members.
-// Throws ModuleError when the module cannot be created or fails.
+// Throws ModuleNotInstalled when the module cannot be created and is not installed, ModuleError
+// when it cannot be created otherwise or fails.
 void RunModule(ModuleId id, const ModuleProperties &properties, const QString &method);
 
 // Watches one command for a module it could not create. A menu item stays on view whether its

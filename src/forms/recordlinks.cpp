@@ -1,6 +1,7 @@
 #include "forms/recordlinks.h"
 
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordtarget.h"
@@ -51,33 +52,21 @@ void openDocuments(const QVariant &title, const QString &recordKind, const QStri
 {
     if (isAbsent(title))
         return;
-    try {
-        RunModule(ModuleId::DocumentLibrary,
-                  {{"DataPath", dataPath()}, {"RecordKind", recordKind}, {"RecordName", trimSpaces(title.toString())}},
-                  "ShowDocuments");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-        if (!ModulePresent(ModuleId::DocumentLibrary))
-            tellModuleNotInstalled(ModuleId::DocumentLibrary, parent);
-        else
-            ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
-    }
+    if (runModuleCommand(ModuleId::DocumentLibrary,
+                         {{"DataPath", dataPath()}, {"RecordKind", recordKind}, {"RecordName", trimSpaces(title.toString())}},
+                         "ShowDocuments", parent)
+        == ModuleRun::Failed)
+        ShowMessage(kAppKey, kAppTitle, errorText, errorStyle, parent);
 }
 
 void openImages(const QVariant &title, QWidget *parent)
 {
     if (isAbsent(title))
         return;
-    try {
-        RunModule(ModuleId::ImageLibrary, {{"DataPath", dataPath()}, {"SubjectName", trimSpaces(title.toString())}},
-                  "ShowImages");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-        if (!ModulePresent(ModuleId::ImageLibrary))
-            tellModuleNotInstalled(ModuleId::ImageLibrary, parent);
-        else
-            ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
-    }
+    if (runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", dataPath()}, {"SubjectName", trimSpaces(title.toString())}},
+                         "ShowImages", parent)
+        == ModuleRun::Failed)
+        ShowMessage(kAppKey, kAppTitle, Support::reportFault(), StyleInformation, parent);
 }
 
 void composeMail(const QVariant &address, const QString &absentText, const QString &errorText, int errorStyle,
@@ -107,9 +96,12 @@ void launchWebPage(const QVariant &address, bool fallBackToBrowser, QWidget *par
     const QString page = trimSpaces(address.toString());
     try {
         RunModule(ModuleId::WebPageLauncher, {{"Host", kWebHost}, {"PagePath", page}}, "OpenPage");
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // Without a browser to fall back to, a missing launcher is said, not passed over.
         if (fallBackToBrowser)
             OpenURL(page);
+        else
+            toldModuleNotInstalled(e, parent);
     }
     setDefaultMousePointer();
 }

@@ -1,12 +1,12 @@
 #include "forms/recordview.h"
 
-#include "forms/accesskeys.h"
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
+#include "forms/windowkeys.h"
 #include "model/modelsession.h"
 #include "platform/texttools.h"
 
@@ -50,7 +50,7 @@ void RecordView::load()
     loadView();
     if (m_readOnlyOutsideEdit)
         setBoxesEditable(this, m_editing);
-    ownAccessKeys(this);
+    ownWindowKeys();
 }
 
 bool RecordView::editView()
@@ -68,7 +68,7 @@ bool RecordView::editView()
 
 bool RecordView::saveView()
 {
-    if (!m_editing || !writeView())
+    if (!m_editing || !checkTypedNumbers(this) || !writeView())
         return false;
     finishEdit();
     afterSave();

@@ -1,6 +1,5 @@
 #include "forms/recordwindow.h"
 
-#include "forms/accesskeys.h"
 #include "forms/buttonmodes.h"
 #include "forms/formtext.h"
 #include "forms/navigation.h"
@@ -9,7 +8,9 @@
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/textboxtext.h"
+#include "forms/typednumber.h"
 #include "forms/windowframe.h"
+#include "forms/windowkeys.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
@@ -89,7 +90,7 @@ void RecordWindow::load()
     }
     setBrowseButtons();
     setBoxesEditable(this, false);
-    ownAccessKeys(this);
+    ownWindowKeys();
     try {
         if (!m_index.isEmpty())
             m_rs.setIndex(m_index);
@@ -267,7 +268,7 @@ bool RecordWindow::saveRecord()
     if (!isEditing())
         return false;
     const bool adding = m_state == State::Add;
-    if (!editAllowed())
+    if (!editAllowed() || !checkTypedNumbers(this))
         return false;
     qint64 rowId = 0;
     try {

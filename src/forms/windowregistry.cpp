@@ -4,6 +4,7 @@
 #include "forms/modules.h"
 #include "forms/systemhelpers.h"
 #include "forms/windowframe.h"
+#include "forms/windowkeys.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -204,6 +205,7 @@ void WindowRegistry::setWindowHost(std::function<void(QWidget *)> host)
 
 QMdiSubWindow *WindowRegistry::addChildWindow(QMdiArea *area, QWidget *window)
 {
+    ownWindowKeys();
     QMdiSubWindow *frame = area->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     applyFixedBorder(frame);

@@ -7,6 +7,7 @@
 #include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/navigation.h"
 #include "forms/popupmenus.h"
@@ -789,7 +790,7 @@ bool frmInd::validateRecord(bool adding)
 {
     const QString title = txtfrmIndKPIName1->text();
     // Pasted text is held to the typing limit too.
-    if (trimSpaces(title).size() > TitleLimit) {
+    if (characterCount(trimSpaces(title)) > TitleLimit) {
         ShowInfo(QStringLiteral("KPI Titles can only be up to 70 characters long!"), this);
         txtfrmIndKPIName1->setFocus();
         return false;
@@ -933,32 +934,25 @@ void frmInd::openDocuments()
     const QString key = trimSpaces(name.toString());
     if (!hasShownRecord() || isNull(name) || key.isEmpty() || key == QLatin1String("?"))
         return;
-    try {
-        RunModule(ModuleId::DocumentLibrary,
-                  {{QStringLiteral("DataPath"), trimSpaces(Settings::value("Data", "datapath", "No Default File"))},
-                   {QStringLiteral("RecordKind"), QStringLiteral("KPI")},
-                   {QStringLiteral("RecordName"), key}},
-                  QStringLiteral("ShowDocuments"));
-    } catch (const ModuleError &) {
-        setDefaultMousePointer();
+    if (runModuleCommand(ModuleId::DocumentLibrary,
+                         {{QStringLiteral("DataPath"), trimSpaces(Settings::value("Data", "datapath", "No Default File"))},
+                          {QStringLiteral("RecordKind"), QStringLiteral("KPI")},
+                          {QStringLiteral("RecordName"), key}},
+                         QStringLiteral("ShowDocuments"), this)
+        == ModuleRun::Failed)
         ShowInfo(unexpectedErrorMessage(), this);
-    }
 }
 
 void frmInd::runMeasure(const QString &method)
 {
     const QString folder = Settings::value("Data", "modelpath", "No Default File");
     const QString path = Settings::value("Data", "datapath", "No Default File");
-    try {
-        RunModule(ModuleId::SoftMeasures,
-                  {{QStringLiteral("DataPath"), path},
-                   {QStringLiteral("ModelFolder"), folder},
-                   {QStringLiteral("KPIName"), trimSpaces(shownRecord().value(QStringLiteral("Name")).toString())},
-                   {QStringLiteral("DepartmentTitle"), QStringLiteral("GLOBAL")}},
-                  method);
-    } catch (const ModuleError &) {
-        setDefaultMousePointer();
-    }
+    tryRunModule(ModuleId::SoftMeasures,
+                 {{QStringLiteral("DataPath"), path},
+                  {QStringLiteral("ModelFolder"), folder},
+                  {QStringLiteral("KPIName"), trimSpaces(shownRecord().value(QStringLiteral("Name")).toString())},
+                  {QStringLiteral("DepartmentTitle"), QStringLiteral("GLOBAL")}},
+                 method, this);
 }
 
 void frmInd::ShowScreenTips()

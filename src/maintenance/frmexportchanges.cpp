@@ -192,12 +192,19 @@ MaintainOptions frmExportChanges::options() const
 void frmExportChanges::cmdAdd_Click()
 {
     try {
-        MaintainModelRun(this).run(options());
+        MaintainModelRun run(this);
+        run.labelsChanged = [this] { showRunLabels(); };
+        run.run(options());
     } catch (const std::exception &) {
         // What the run's steps do not handle themselves ends the run quietly.
     }
     setDefaultMousePointer();
-    // The labels follow the settings that an export or an emptying has just written.
+    showRunLabels();
+}
+
+// The labels follow the settings that an export or an emptying has just written.
+void frmExportChanges::showRunLabels()
+{
     lblRecentExport->setText(breakablePath(MaintainModelRun::recentExportText()));
     lblAuditClear->setText(MaintainModelRun::auditClearedText());
     placeInfoLabels();

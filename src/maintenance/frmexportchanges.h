@@ -52,6 +52,7 @@ private:
     void cmdReset_Click();
     // The three information labels at their places, as tall as their texts need.
     void placeInfoLabels();
+    void showRunLabels();
     // The two frames with their titles and option boxes.
     void placeOptions();
 };

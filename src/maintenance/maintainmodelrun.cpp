@@ -129,6 +129,8 @@ bool MaintainModelRun::exportChanges(bool includeHead)
     if (audited)
         WriteAuditTrail(caption(), "Export", "End of export operation", "Export");
     Settings::setValue("Data", "MostRecentExport", trimSpaces(path));
+    if (labelsChanged)
+        labelsChanged();
     done("Your exported data has been stored in: " + trimSpaces(path));
     return true;
 }
@@ -156,6 +158,8 @@ bool MaintainModelRun::clearAuditTrail()
     Settings::setValue("Data", "AuditTrailCleared",
                        trimSpaces(locale.toString(now.date(), QLocale::ShortFormat) + ' '
                                   + now.time().toString("HH:mm:ss")));
+    if (labelsChanged)
+        labelsChanged();
     ShowMessage(kAppKey, kAppTitle, "Your audit trail has been cleared!", StyleInformation, m_parent);
     return true;
 }

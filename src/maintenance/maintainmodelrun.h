@@ -49,6 +49,9 @@ public:
 
     // The moment the export is named after (tests fix it).
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // Called as soon as a step has written what the window's labels show (the export file, the
+    // audit trail's clearing), before its message and the later steps.
+    std::function<void()> labelsChanged;
 
 private:
     void done(const QString &text);

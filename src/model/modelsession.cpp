@@ -261,25 +261,30 @@ QString sampleModelPath()
     return QDir(trimSpaces(programFolder())).filePath("sample/zerv_SampleandSons.mdb");
 }
 
-std::optional<QString> headDepartmentTitle()
+std::optional<QString> headDepartmentTitle(Database &db)
 {
-    RecordHandle &rs = session().rsDepartments;
-    if (rs.recordCount() == 0)
-        return std::nullopt;
     // The first head in the parent index's order, read at once: walking the index row by row
     // costs a large model a noticeable part of its start-up. Only parents that begin with the
     // mark or with a blank can be it once trimmed: two ranges of the index hold them.
-    std::optional<QString> title;
     QString pastMark = QString::fromLatin1(kHeadMarker);
     pastMark.back() = QChar(pastMark.back().unicode() + 1);
-    const QList<QVariantList> heads = session().database().rows(
+    const QList<QVariantList> heads = db.rows(
         QStringLiteral("SELECT dept_title FROM departments "
                        "WHERE ((Parent COLLATE NOCASE >= ?1 AND Parent COLLATE NOCASE < ?2) "
                        "OR (Parent COLLATE NOCASE >= ' ' AND Parent COLLATE NOCASE < '!')) "
                        "AND trim(Parent, ' ') = ?1 ORDER BY Parent COLLATE NOCASE, _rowid_ LIMIT 1"),
         {QString::fromLatin1(kHeadMarker), pastMark});
-    if (!heads.isEmpty())
-        title = trimSpaces(heads.first().at(0).toString());
+    if (heads.isEmpty())
+        return std::nullopt;
+    return trimSpaces(heads.first().at(0).toString());
+}
+
+std::optional<QString> headDepartmentTitle()
+{
+    RecordHandle &rs = session().rsDepartments;
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    const std::optional<QString> title = headDepartmentTitle(session().database());
     rs.setIndex("title");
     rs.moveFirst();
     return title;

@@ -80,6 +80,12 @@ public:
     QString modelFilePath() const { return dbModel ? dbModel->path() : QString(); }
     // Whether another copy of the program has the open model open too.
     bool sharedWithOtherCopies() const { return m_fileLock.othersHold(); }
+    // Whether this copy holds the model's file lock at all (without it, others cannot be told).
+    bool holdsFileLock() const { return m_fileLock.isHeld(); }
+    // Holds the open model alone while its whole content is replaced: false while another copy
+    // has it open; copies opening it meanwhile wait until shareModelAgain().
+    bool holdModelAlone() { return m_fileLock.holdAlone(); }
+    void shareModelAgain() { m_fileLock.shareAgain(); }
 
 private:
     void showWriteState() const;
@@ -129,5 +135,7 @@ void HideModelMenus();
 void SetMainCaption();
 // The title of the organisation's head department, when the model has one.
 std::optional<QString> headDepartmentTitle();
+// The same for any model file's database (a snapshot, say).
+std::optional<QString> headDepartmentTitle(Database &db);
 
 } // namespace zerv

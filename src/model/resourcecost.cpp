@@ -56,21 +56,26 @@ std::optional<TaskCost> ResourceCost::ofTask(const QString &resource, double min
 
 TaskCost ResourceCost::forMinutes(double perMinute, double minutes, double count)
 {
-    const double single = minutes * perMinute;
-    return TaskCost{roundHalfEven(single, 2), roundHalfEven(count * single, 2)};
+    // The total is the count times the single cost as shown, so that the two boxes agree.
+    const double single = roundHalfEven(minutes * perMinute, 2);
+    return TaskCost{single, roundHalfEven(count * single, 2)};
 }
 
-double ResourceCost::cycleCost(const QString &topProcess)
+std::optional<double> ResourceCost::cycleCost(const QString &topProcess)
 {
     if (!session().isOpen())
-        return 0;
+        return std::nullopt;
     double total = 0;
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT res_desc, AllocatedTime, numberthisprocess FROM process_resource "
                        "WHERE trim(parent_process) = ? AND (recstate IS NULL OR trim(recstate) <> 'D') "
-                       "AND res_desc IS NOT NULL AND AllocatedTime IS NOT NULL ORDER BY _rowid_"),
+                       "ORDER BY _rowid_"),
         {trimSpaces(topProcess)});
+    if (rows.isEmpty())
+        return std::nullopt;
     for (const QVariantList &row : rows) {
+        if (row.at(0).isNull() || row.at(1).isNull())
+            continue;
         if (const std::optional<TaskCost> cost = ofTask(row.at(0).toString(), number(row.at(1)), number(row.at(2))))
             total += cost->total;
     }

@@ -333,7 +333,7 @@ void frmObjective::displayRecord()
     const QVariant name = shownRecord().value(QStringLiteral("objective_name"));
     strObjectiveName = name.isValid() ? name.toString() : QStringLiteral("?");
     // The name shows whole, also one stored longer than a typed name may be.
-    txtObjectiveName->setMaxLength(32767);
+    limitLength(txtObjectiveName, 0);
     txtObjectiveName->setText(strObjectiveName);
     for (QLineEdit *copy : std::as_const(txtObjectiveNameCopies))
         copy->setText(strObjectiveName);
@@ -392,7 +392,7 @@ void frmObjective::noRecordToShow()
 void frmObjective::beginAdd()
 {
     tabObjective->setCurrentIndex(Description);
-    txtObjectiveName->setMaxLength(ObjectiveStore::kNameWidth);
+    limitLength(txtObjectiveName, ObjectiveStore::kNameWidth);
     txtObjectiveName->setText(QStringLiteral("?"));
     for (QLineEdit *copy : std::as_const(txtObjectiveNameCopies))
         copy->setText(QStringLiteral("?"));
@@ -408,7 +408,7 @@ void frmObjective::beginEdit()
     if (tabObjective->currentIndex() > CSFs)
         tabObjective->setCurrentIndex(CSFs);
     // Typing stops at 70 characters; a longer name stored by a pad keeps its length.
-    txtObjectiveName->setMaxLength(std::max<int>(ObjectiveStore::kNameWidth, txtObjectiveName->text().size()));
+    limitLength(txtObjectiveName, std::max<int>(ObjectiveStore::kNameWidth, int(characterCount(txtObjectiveName->text()))));
 }
 
 void frmObjective::titleTyped()
@@ -601,12 +601,8 @@ void frmObjective::showDemonstration()
                    MessageButtons::YesNo, MessageIcon::Question, this)
         != AnswerYes)
         return;
-    // Without the web page launcher the demonstration ends here, quietly.
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"PagePath", QStringLiteral("/demos/objectives/Objectives.htm")}},
-                  "OpenPage");
-    } catch (const std::exception &) {
-    }
+    tryRunModule(ModuleId::WebPageLauncher, {{"PagePath", QStringLiteral("/demos/objectives/Objectives.htm")}},
+                 "OpenPage", this);
     setDefaultMousePointer();
 }
 

@@ -51,7 +51,7 @@ bool hasCurrentDepartment()
 // Stakeholder views that name a missing module.
 void stakeholderView(const QString &method)
 {
-    if (!tryRunModule(ModuleId::Stakeholder, {{"DataPath", RefreshDataPath()}}, method))
+    if (runModuleCommand(ModuleId::Stakeholder, {{"DataPath", RefreshDataPath()}}, method) == ModuleRun::Failed)
         tellUser(kAppTitle,
                  "You do not appear to have the latest Stakeholder support file installed Please contact Halvern "
                  "Software",
@@ -69,7 +69,9 @@ void keyPersonnel()
     RefreshDataPath();
     try {
         if (personnelAllowed()) {
-            RunModule(ModuleId::KeyPersonnel, {{"DataPath", strDataPath()}}, "ShowKeyPersonnel");
+            if (runModuleCommand(ModuleId::KeyPersonnel, {{"DataPath", strDataPath()}}, "ShowKeyPersonnel")
+                == ModuleRun::Failed)
+                keyPersonnelMissing();
             return;
         }
         if (!settingIsTrue("Data", "OwnProfile", "True")) {
@@ -90,11 +92,13 @@ void keyPersonnel()
             tellUser(kAppTitle, "There is no personnel record on file for " + profile + "!", MessageIcon::Information);
             return;
         }
-        RunModule(ModuleId::KeyPersonnel,
-                  {{"Forename", members.value("forename")},
-                   {"Surname", members.value("surname")},
-                   {"DataPath", strDataPath()}},
-                  "ShowPersonnelRecord");
+        if (runModuleCommand(ModuleId::KeyPersonnel,
+                             {{"Forename", members.value("forename")},
+                              {"Surname", members.value("surname")},
+                              {"DataPath", strDataPath()}},
+                             "ShowPersonnelRecord")
+            == ModuleRun::Failed)
+            keyPersonnelMissing();
     } catch (const std::exception &) {
         keyPersonnelMissing();
     }
@@ -120,8 +124,9 @@ void documentCatalogue()
 
 void imageCatalogue()
 {
-    if (!tryRunModule(ModuleId::ImageLibrary, {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", "All"}},
-                      "ShowImageCatalogue"))
+    if (runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", "All"}},
+                         "ShowImageCatalogue")
+        == ModuleRun::Failed)
         ShowInfo("There was an unexpected error, please call " + Support::onPhone());
 }
 
@@ -238,19 +243,21 @@ void addressDetails()
 {
     if (!editPlanAllows(MessageIcon::Information) || !hasCurrentDepartment())
         return;
-    if (!tryRunModule(ModuleId::KeyPersonnel,
-                      {{"DataPath", RefreshDataPath()}, {"DepartmentTitle", currentTitle()}, {"AddressMode", true}},
-                      "ShowKeyPersonnel"))
+    if (runModuleCommand(ModuleId::KeyPersonnel,
+                         {{"DataPath", RefreshDataPath()}, {"DepartmentTitle", currentTitle()}, {"AddressMode", true}},
+                         "ShowKeyPersonnel")
+        == ModuleRun::Failed)
         keyPersonnelMissing();
 }
 
 void departmentBudget()
 {
-    if (!tryRunModule(ModuleId::Finance,
-                      {{"ModelFolder", ModelFolder()},
-                       {"DataPath", RefreshDataPath()},
-                       {"DepartmentTitle", selection().strSelectedDept}},
-                      "ShowDepartmentBudget"))
+    if (runModuleCommand(ModuleId::Finance,
+                         {{"ModelFolder", ModelFolder()},
+                          {"DataPath", RefreshDataPath()},
+                          {"DepartmentTitle", selection().strSelectedDept}},
+                         "ShowDepartmentBudget")
+        == ModuleRun::Failed)
         tellUser(kTravonel,
                  "You do not have the finance module properly installed,  Please contact Halvern Software for advice",
                  MessageIcon::Critical);
@@ -261,9 +268,10 @@ void departmentDocuments()
     const QString title = trimSpaces(currentTitle());
     if (title.isEmpty() || title == QLatin1String("?"))
         return;
-    if (!tryRunModule(ModuleId::DocumentLibrary,
-                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Department"}, {"RecordName", title}},
-                      "ShowDocuments"))
+    if (runModuleCommand(ModuleId::DocumentLibrary,
+                         {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Department"}, {"RecordName", title}},
+                         "ShowDocuments")
+        == ModuleRun::Failed)
         tellUser(kAppTitle,
                  "There was an unexpected error loading the Document Catalogue!  Please report this to Halvern "
                  "Software on +44(0)1632960777!",
@@ -274,9 +282,10 @@ void departmentImages()
 {
     if (!hasCurrentDepartment())
         return;
-    if (!tryRunModule(ModuleId::ImageLibrary,
-                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(currentTitle())}},
-                      "ShowImages"))
+    if (runModuleCommand(ModuleId::ImageLibrary,
+                         {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(currentTitle())}},
+                         "ShowImages")
+        == ModuleRun::Failed)
         tellUser(kTravonel,
                  "There was an error loading frmPhotoAlbum!  If fault persists please contact " + Support::bracketed()
                      + "!",

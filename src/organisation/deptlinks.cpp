@@ -46,12 +46,10 @@ void startDepartmentModel(const QString &path, QWidget *parent)
 
 void openBudget(const QString &title, QWidget *parent)
 {
-    try {
-        RunModule(ModuleId::Finance,
-                  {{"ModelFolder", modelFolder()}, {"DataPath", dataPath()}, {"DepartmentTitle", title}},
-                  "ShowDepartmentBudget");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
+    if (runModuleCommand(ModuleId::Finance,
+                         {{"ModelFolder", modelFolder()}, {"DataPath", dataPath()}, {"DepartmentTitle", title}},
+                         "ShowDepartmentBudget", parent)
+        == ModuleRun::Failed) {
         messageBox(QStringLiteral("Travonel"),
                    QStringLiteral("You do not have the finance module properly installed,  Please contact Halvern "
                                   "Software for advice"),
@@ -59,21 +57,17 @@ void openBudget(const QString &title, QWidget *parent)
     }
 }
 
-void openDashboard(const QVariant &title)
+void openDashboard(const QVariant &title, QWidget *parent)
 {
-    try {
-        RunModule(ModuleId::SoftMeasures,
-                  {{"DataPath", dataPath()}, {"ModelFolder", modelFolder()}, {"DepartmentTitle", title.toString()}},
-                  "ShowDashboard");
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-    }
+    tryRunModule(ModuleId::SoftMeasures,
+                 {{"DataPath", dataPath()}, {"ModelFolder", modelFolder()}, {"DepartmentTitle", title.toString()}},
+                 "ShowDashboard", parent);
 }
 
 void openReports(const QVariant &title, QWidget *parent)
 {
-    runModuleOrSayMissing(ModuleId::ProcessReport, {{"DataPath", dataPath()}, {"ProcessName", title.toString()}},
-                          "PrintSetUp", parent);
+    tryRunModule(ModuleId::ProcessReport, {{"DataPath", dataPath()}, {"ProcessName", title.toString()}}, "PrintSetUp",
+                 parent);
 }
 
 void openReportOptions(const QString &title, const QString &errorText, int errorStyle, QWidget *parent)

@@ -21,7 +21,7 @@ void startDepartmentModel(const QString &path, QWidget *parent);
 
 // Finance (budget), soft measures (dashboard) and process reports for the department.
 void openBudget(const QString &title, QWidget *parent);
-void openDashboard(const QVariant &title);
+void openDashboard(const QVariant &title, QWidget *parent);
 void openReports(const QVariant &title, QWidget *parent);
 
 // The report options window for the department (handed the text given).

@@ -340,7 +340,7 @@ void frmDept::connectLinkButtons()
             viewDepartmentModel(shownValue("deptmodelpath"), this);
     });
     link("cmdActual", [this] { openBudget(txtDeptTitle->text(), this); });
-    link("cmdDashboard", [this] { openDashboard(shownValue("dept_title")); });
+    link("cmdDashboard", [this] { openDashboard(shownValue("dept_title"), this); });
     link("cmdReport", [this] { openReports(shownValue("dept_title"), this); });
     link("cmdExpand", [this] { openRelationWindow("frmDeptKeyPeopleShow", shownValue("dept_title")); });
     link("cmdImage", [this] { openRelationWindow("frmDeptProcess", shownValue("dept_title")); });
@@ -515,7 +515,7 @@ bool frmDept::validateRecord(bool)
         return true; // the save reports the missing row
     const QString stored = now->title();
     const QString wanted = DepartmentStore::storedTitle(title);
-    if (wanted == stored)
+    if (wanted == DepartmentStore::storedTitle(stored))
         return true;
     const QString why = DepartmentStore::titleRefusal(shownRowId(), wanted);
     if (why.isEmpty())

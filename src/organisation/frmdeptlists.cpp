@@ -332,8 +332,8 @@ void frmDeptStakeholder::openStakeholder(int row, bool fromKey)
             return;
         RunModule(ModuleId::Stakeholder, {{"DataPath", RefreshDataPath()}, {"StakeholderName", grid()->cell(row, 0)}},
                   QStringLiteral("ShowStakeholder"));
-    } catch (const std::exception &) {
-        if (!fromKey)
+    } catch (const std::exception &e) {
+        if (!toldModuleNotInstalled(e, this) && !fromKey)
             unexpectedError(this);
     }
     setDefaultMousePointer();
@@ -393,9 +393,9 @@ void frmDeptKeyPeopleShow::openPerson(int row)
         return;
     if (row < 0 || row >= grid()->rows())
         return;
-    // A missing module, or a person the module cannot show, ends the command without a word.
+    // A person the module cannot show ends the command without a word.
     try {
-        showPersonnelRecord(grid()->cellText(row, 0));
+        showPersonnelRecord(grid()->cellText(row, 0), this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();
@@ -405,7 +405,9 @@ void frmDeptKeyPeopleShow::keyPersonnelScreen()
 {
     if (!personnelRightOrTell())
         return;
-    if (!tryRunModule(ModuleId::KeyPersonnel, {{"DataPath", RefreshDataPath()}}, QStringLiteral("ShowKeyPersonnel")))
+    if (runModuleCommand(ModuleId::KeyPersonnel, {{"DataPath", RefreshDataPath()}}, QStringLiteral("ShowKeyPersonnel"),
+                         this)
+        == ModuleRun::Failed)
         tellUser(kAppTitle, kKeyPersonnelMissing, MessageIcon::Information);
     setDefaultMousePointer();
 }
@@ -414,9 +416,10 @@ void frmDeptKeyPeopleShow::seniority()
 {
     if (!personnelRightOrTell(false))
         return;
-    if (!tryRunModule(ModuleId::KeyPersonnel,
-                      {{"DataPath", RefreshDataPath()}, {"DepartmentTitle", trimSpaces(titleBox()->text())}},
-                      QStringLiteral("ShowDepartmentSeniority")))
+    if (runModuleCommand(ModuleId::KeyPersonnel,
+                         {{"DataPath", RefreshDataPath()}, {"DepartmentTitle", trimSpaces(titleBox()->text())}},
+                         QStringLiteral("ShowDepartmentSeniority"), this)
+        == ModuleRun::Failed)
         tellUser(kAppTitle, kKeyPersonnelMissing, MessageIcon::Information);
 }
 

@@ -71,27 +71,11 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
     return drawing->addSymbol(symbol);
 }
 
-DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def)
+DiagramSymbol *placePadSymbol(DiagramControl *drawing, const DiagramSymbolDef &def)
 {
-    const QPoint wanted(qMax(def.left, DiagramControl::PlaceEdge), qMax(def.top, DiagramControl::PlaceEdge));
-    QSize size(def.width, def.height);
-    if (size.width() < 0 || size.height() < 0) {
-        const QSize own = drawing->diagramPalette().symbolStyle(def.className)->size;
-        size = QSize(size.width() < 0 ? own.width() : size.width(), size.height() < 0 ? own.height() : size.height());
-    }
-    const QPoint at = drawing->freePlace(wanted, size);
-    def.left = at.x();
-    def.top = at.y();
-    DiagramSymbol *symbol = drawing->addSymbol(def);
+    DiagramSymbol *symbol = drawing->placeSymbol(def);
     drawing->bringIntoView(symbol);
     return symbol;
-}
-
-QString listedTexts(const QSet<QString> &texts)
-{
-    QStringList sorted = texts.values();
-    sorted.sort();
-    return sorted.join(QStringLiteral(", "));
 }
 
 QString placeholdersNotSavedText(const QString &listed)
@@ -141,6 +125,8 @@ bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &
 void runPadPrint(QWidget *pad, const std::function<bool(QPrinter &)> &print)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The printer queue names the job by the pad's caption.
+    printer.setDocName(trimSpaces(pad->windowTitle()));
     if (choosePadPrinter(printer, pad))
         print(printer);
     setDefaultMousePointer();

@@ -40,10 +40,8 @@ DiagramSymbol *addPadSymbol(DiagramControl *drawing, const QString &className, c
 // Adds a symbol from one of a pad's add commands where nothing else stands: at its own place when
 // that is free, else at the nearest free place on the screen; never left of or above the drawing's
 // edge, where the saves pass over what stands. Brings it into view.
-DiagramSymbol *placePadSymbol(DiagramControl *drawing, DiagramSymbolDef def);
+DiagramSymbol *placePadSymbol(DiagramControl *drawing, const DiagramSymbolDef &def);
 
-// Texts as a pad's save lists them to the user: sorted, separated by commas.
-QString listedTexts(const QSet<QString> &texts);
 // What a pad's save tells of the symbols it passed over for still showing their placeholder texts
 // (listed, as the user sees them).
 QString placeholdersNotSavedText(const QString &listed);

@@ -2,6 +2,7 @@
 #include "platform/progresstick.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
+#include "platform/texttools.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -84,7 +85,8 @@ void bindVariant(SQLite::Statement &st, int index, const QVariant &value)
         break;
     }
     default:
-        st.bind(index, value.toString().toStdString());
+        // Half a character would reach the file as "?".
+        st.bind(index, wholeCharacters(value.toString()).toStdString());
         break;
     }
 }
@@ -418,7 +420,7 @@ RawQuery::~RawQuery()
 
 void RawQuery::bindText(int index, const QString &text)
 {
-    bindUtf8(index, text.toUtf8());
+    bindUtf8(index, wholeCharacters(text).toUtf8());
 }
 
 void RawQuery::bindUtf8(int index, QByteArrayView utf8)

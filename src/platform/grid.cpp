@@ -582,12 +582,18 @@ QList<int> Grid::printedColumns() const
     return columns;
 }
 
+QString Grid::jobName(const QString &title) const
+{
+    // The printer queue names the job by the list's title; the print name stands in without one.
+    return title.trimmed().isEmpty() ? m_printName : title.trimmed();
+}
+
 bool Grid::print(QPrinter *printer, const QString &title) const
 {
     if (!printer || rowCount() == 0 || columnCount() == 0)
         return false;
-    if (!m_printName.isEmpty())
-        printer->setDocName(m_printName);
+    if (!jobName(title).isEmpty())
+        printer->setDocName(jobName(title));
     QPainter painter;
     if (!painter.begin(printer))
         return false;
@@ -699,6 +705,8 @@ bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
 {
     m_printFailed = false;
     QPrinter printer(QPrinter::HighResolution);
+    // The dialog offers a file named after the job.
+    printer.setDocName(jobName(title));
     if (printOutputFile().isEmpty()) {
         QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
         if (dialog.exec() != QDialog::Accepted)

@@ -85,9 +85,12 @@ public:
     bool cellEditable(int row, int column) const;
     bool isCellEditorOpen() const { return state() == QAbstractItemView::EditingState; }
 
-    // The job name of the grid's prints (the window's short name for the list).
+    // The window's short name for the list; a print without a title goes by it in the printer
+    // queue, any other by its title.
     void setPrintName(const QString &name) { m_printName = name; }
     QString printName() const { return m_printName; }
+    // What the printer queue calls a print of the list under the title.
+    QString jobName(const QString &title) const;
 
     // Prints the rows under the title, headings on every page; the columns share the page's width by
     // their content and long texts wrap. False (nothing printed) for an empty grid.

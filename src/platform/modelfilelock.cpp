@@ -97,6 +97,7 @@ void ModelFileLock::release()
     }
     ::close(m_fd);
     m_fd = -1;
+    m_madeAlone = false;
 }
 
 bool ModelFileLock::heldByOthers(const QString &modelPath)
@@ -126,6 +127,29 @@ bool ModelFileLock::othersHold() const
     fl.l_whence = SEEK_SET;
     fl.l_pid = 0;
     return fcntl(m_fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+bool ModelFileLock::holdAlone()
+{
+    if (m_fd < 0)
+        return false;
+    if (m_mode == Mode::Exclusive)
+        return true;
+    // Converting the lock this description holds fails while any other description holds one.
+    if (!setLock(m_fd, F_WRLCK, false))
+        return false;
+    m_mode = Mode::Exclusive;
+    m_madeAlone = true;
+    return true;
+}
+
+void ModelFileLock::shareAgain()
+{
+    if (m_fd < 0 || !m_madeAlone)
+        return;
+    setLock(m_fd, F_RDLCK, false);
+    m_mode = Mode::Shared;
+    m_madeAlone = false;
 }
 
 } // namespace zerv

@@ -34,10 +34,16 @@ public:
     // True when a holder other than this lock has the model open (another copy of the program,
     // or another lock of this process); false when this lock is not held.
     bool othersHold() const;
+    // Makes this holder's shared lock exclusive, for work that replaces the whole file under the
+    // copies that have it open: succeeds only while no other holder has the model open, and
+    // copies opening it meanwhile wait as for a compaction. shareAgain() ends it.
+    bool holdAlone();
+    void shareAgain();
 
 private:
     int m_fd = -1;
     Mode m_mode = Mode::Shared;
+    bool m_madeAlone = false;
     QString m_lockPath;
 };
 

@@ -84,11 +84,15 @@ void DefectEntryWindow::showEntry(const DefectEntry &entry)
     pvnActualDefects->setValue(entry.actual);
 }
 
+QList<QWidget *> DefectEntryWindow::boxes() const
+{
+    return {txtDefectTitle, txtDefectNotes, pvnAnticipatedDefects, pvnActualDefects};
+}
+
+// The boxes take typing in either state; the buttons decide what is written.
 void DefectEntryWindow::setEntering(bool entering)
 {
     m_entering = entering;
-    // Typing waits for Add (Edit), which fills the boxes: nothing typed before it is lost.
-    setBoxesEditable(this, entering);
     cmdAdd->setVisible(!entering);
     cmdSave->setVisible(entering);
     cmdCancel->setVisible(entering);
@@ -115,7 +119,7 @@ bool DefectEntryWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtDefectTitle && event->type() == QEvent::KeyPress && m_entering) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Delete && !key->text().isEmpty() && key->text().at(0).isPrint()
-            && txtDefectTitle->selectedText().isEmpty() && trimSpaces(txtDefectTitle->text()).size() >= TitleWidth) {
+            && txtDefectTitle->selectedText().isEmpty() && characterCount(trimSpaces(txtDefectTitle->text())) >= TitleWidth) {
             ShowInfo(QStringLiteral("Defect titles can be a maximum of 70 characters!"), this);
             txtDefectNotes->setFocus();
             return true;
@@ -146,6 +150,14 @@ void frmAddDefect::load()
     setWindowTitle("Add Defect: " + m_process);
     setEntering(false);
     browse();
+    rememberShown();
+}
+
+void frmAddDefect::rememberShown()
+{
+    m_shown.forget();
+    for (QWidget *box : boxes())
+        m_shown.remember(box);
 }
 
 void frmAddDefect::showEvent(QShowEvent *event)
@@ -162,16 +174,28 @@ void frmAddDefect::browse()
     cmdAdd->setVisible(session().isWritable() && ProcessStore::findProcess(m_process) > 0);
 }
 
+// A new entry: the boxes the user has not typed in since the window last filled them take their
+// placeholders; what was typed stays.
 void frmAddDefect::add()
 {
-    showEntry({kPlaceholder, kPlaceholder, 0, 0});
     m_placeholders.forget();
-    m_placeholders.remember(txtDefectNotes);
+    if (!m_shown.changed(txtDefectTitle))
+        txtDefectTitle->setText(kPlaceholder);
+    if (!m_shown.changed(txtDefectNotes)) {
+        txtDefectNotes->setText(kPlaceholder);
+        m_placeholders.remember(txtDefectNotes);
+    }
+    for (NumberBox *number : {pvnAnticipatedDefects, pvnActualDefects}) {
+        if (!m_shown.changed(number))
+            number->setValue(0);
+    }
     setEntering(true);
 }
 
 void frmAddDefect::save()
 {
+    if (!checkTypedNumbers(this))
+        return;
     DefectEntry entry = typed();
     // Notes left on the placeholder are no notes.
     if (!m_placeholders.changed(txtDefectNotes))
@@ -182,6 +206,15 @@ void frmAddDefect::save()
     if (result == DefectResult::TitleHeld)
         note(this, entry.title + " is already onffile as a defect for " + m_process + "!");
     browse();
+    if (result != DefectResult::Done)
+        return;
+    // The boxes show what was stored (notes left on the placeholder are none).
+    try {
+        if (const std::optional<DefectEntry> stored = ProcessMeasureStore::readDefect(m_process, trimSpaces(entry.title)))
+            showEntry(*stored);
+    } catch (const std::exception &) {
+    }
+    rememberShown();
 }
 
 frmEditDefect::frmEditDefect(QWidget *parent)
@@ -226,8 +259,7 @@ void frmEditDefect::showStored()
         if (m_shown)
             showEntry(*m_shown);
         m_shownBoxes.forget();
-        for (QWidget *box : {static_cast<QWidget *>(txtDefectTitle), static_cast<QWidget *>(txtDefectNotes),
-                             static_cast<QWidget *>(pvnAnticipatedDefects), static_cast<QWidget *>(pvnActualDefects)})
+        for (QWidget *box : boxes())
             m_shownBoxes.remember(box);
     } catch (const std::exception &) {
         ShowInfo(Support::contactFault(), this);
@@ -252,8 +284,22 @@ void frmEditDefect::browse()
 
 void frmEditDefect::edit()
 {
-    // The edit starts from the row as it stands, should another user have changed it.
+    // The edit starts from the row as it stands, should another user have changed it; what the
+    // user has typed already stays.
+    const DefectEntry before = typed();
+    const bool title = m_shownBoxes.changed(txtDefectTitle);
+    const bool notes = m_shownBoxes.changed(txtDefectNotes);
+    const bool anticipated = m_shownBoxes.changed(pvnAnticipatedDefects);
+    const bool actual = m_shownBoxes.changed(pvnActualDefects);
     showStored();
+    if (title)
+        txtDefectTitle->setText(before.title);
+    if (notes)
+        txtDefectNotes->setText(before.notes);
+    if (anticipated)
+        pvnAnticipatedDefects->setValue(before.anticipated);
+    if (actual)
+        pvnActualDefects->setValue(before.actual);
     m_entering = true;
     setEntering(true);
     cmdDelete->setVisible(false);
@@ -278,6 +324,8 @@ DefectEntry frmEditDefect::toWrite() const
 
 void frmEditDefect::save()
 {
+    if (!checkTypedNumbers(this))
+        return;
     const DefectEntry entry = toWrite();
     DefectResult result = DefectResult::Done;
     if (!tryWrite([&] { result = ProcessMeasureStore::saveDefect(m_process, m_defect, entry, m_shown); }))

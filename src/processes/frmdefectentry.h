@@ -39,6 +39,8 @@ protected:
     void buildLayout(const QList<QWidget *> &buttons);
     DefectEntry typed() const;
     void showEntry(const DefectEntry &entry);
+    // The four boxes.
+    QList<QWidget *> boxes() const;
     void setEntering(bool entering);
     // Runs a write; a failure is told and changes nothing.
     bool tryWrite(const std::function<void()> &write);
@@ -66,7 +68,11 @@ private:
     void save();
     void browse();
 
-    ShownBoxes m_placeholders; // the boxes as Add filled them
+    // The boxes as the window last filled them: what differs was typed by the user.
+    void rememberShown();
+
+    ShownBoxes m_shown;
+    ShownBoxes m_placeholders; // the boxes Add filled with their placeholders
 };
 
 class frmEditDefect : public DefectEntryWindow

@@ -373,6 +373,9 @@ QWidget *frmProcess::buildDefectTab()
     const auto measure = [](const char *name) { return makeNumberBox(QString::fromLatin1(name), -1e12, 1e12, 2); };
     pvnNoOfTimesInSeries = measure("pvnNoOfTimesInSeries");
     pvnachievedProductionRate = measure("pvnachievedProductionRate");
+    // How many times the process runs: never below none.
+    pvnNoOfTimesInSeries->setAcceptsNegative(false);
+    pvnachievedProductionRate->setAcceptsNegative(false);
     pvnProcessYield = measure("pvnProcessYield");
     pvnDefectsPerMillion = measure("pvnDefectsPerMillion");
     pvnDefectRate = measure("pvnDefectRate");
@@ -467,9 +470,9 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
     on("cmdSupportedObjectives", [this] { openObjectives(); });
     // The optional modules. Report is always offered, so without its module it says so.
     on("cmdReport", [this] {
-        runModuleOrSayMissing(ModuleId::ProcessReport,
-                              {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
-                              QStringLiteral("ShowProcessReports"), this);
+        tryRunModule(ModuleId::ProcessReport,
+                     {{"DataPath", RefreshDataPath()}, {"ProcessName", txtProcessName->text()}},
+                     QStringLiteral("ShowProcessReports"), this);
         setDefaultMousePointer();
     });
     on("cmdDocument", [this] { runDocumentModule(false); });
@@ -479,7 +482,7 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
         if (RecordLinks::isAbsent(name) || !shownValue("decomposed").toBool())
             return;
         tryRunModule(ModuleId::Stores, {{"DataPath", RefreshDataPath()}, {"ProcessName", name.toString()}},
-                     QStringLiteral("AnalyseProcess"));
+                     QStringLiteral("AnalyseProcess"), this);
         setDefaultMousePointer();
     };
     on("cmdLeanAnalysis", analyse);
@@ -489,7 +492,7 @@ void frmProcess::buildButtons(QVBoxLayout *layout)
                      {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
                       {"DepartmentTitle", shownValue("dept_title").toString()},
                       {"ProcessName", shownValue("process_name").toString()}},
-                     QStringLiteral("ShowProcessDashboard"));
+                     QStringLiteral("ShowProcessDashboard"), this);
     });
 }
 
@@ -618,8 +621,10 @@ void frmProcess::displayRecord()
     showParts(PVNDays, PVNHours, PVNMinutes, row.value("originaltime").toDouble());
     m_shownBudget = budgetShown();
 
-    // The cycle cost is worked out from the resource costs for display; Save stores it.
-    PVCCycleCost->setValue(ProcessStore::cycleCost(key));
+    // The cycle cost is worked out from the resource costs for display; Save stores it. A process
+    // that uses no resource shows the cost it holds.
+    if (const std::optional<double> cost = ProcessStore::cycleCost(key))
+        PVCCycleCost->setValue(*cost);
 
     fillTab(tabProcess->currentIndex(), false);
 
@@ -791,7 +796,7 @@ void frmProcess::beginEdit()
 {
     // Editing starts on the tab shown: on the defect tab the two production rates are typed there.
     QLineEdit *name = txtProcessNames.first();
-    name->setMaxLength(std::max<int>(199, int(name->text().size())));
+    limitLength(name, std::max<int>(199, int(characterCount(name->text()))));
 }
 
 bool frmProcess::eventFilter(QObject *watched, QEvent *event)
@@ -865,7 +870,7 @@ bool frmProcess::validateRecord(bool adding)
         }
         return false;
     }
-    if (stored != shownName()) {
+    if (stored != ProcessStore::storedName(shownName())) {
         if (const QString why = ProcessStore::nameRefusal(shownRowId(), name); !why.isEmpty()) {
             ShowInfo(why, this);
             return false;
@@ -999,12 +1004,12 @@ void frmProcess::runDocumentModule(bool images)
     if (isEditing() || handle().recordCount() == 0 || name.isEmpty() || name == QLatin1String("?"))
         return;
     const QString path = trimSpaces(RefreshDataPath());
-    const bool ran = images ? tryRunModule(ModuleId::ImageLibrary, {{"DataPath", path}, {"SubjectName", name}},
-                                           QStringLiteral("ShowImages"))
-                            : tryRunModule(ModuleId::DocumentLibrary,
-                                           {{"DataPath", path}, {"RecordKind", kProcess}, {"RecordName", name}},
-                                           QStringLiteral("ShowDocuments"));
-    if (!ran)
+    const ModuleRun run = images ? runModuleCommand(ModuleId::ImageLibrary, {{"DataPath", path}, {"SubjectName", name}},
+                                                    QStringLiteral("ShowImages"), this)
+                                 : runModuleCommand(ModuleId::DocumentLibrary,
+                                                    {{"DataPath", path}, {"RecordKind", kProcess}, {"RecordName", name}},
+                                                    QStringLiteral("ShowDocuments"), this);
+    if (run == ModuleRun::Failed)
         ShowInfo(QStringLiteral("There was an unexpected error, please call ") + Support::onPhone(), this);
 }
 

@@ -259,7 +259,7 @@ void frmProcessDef::leanAnalysis()
         return;
     tryRunModule(ModuleId::Stores,
                  {{"DataPath", RefreshDataPath()}, {"ProcessName", row->value(QStringLiteral("process_name")).toString()}},
-                 "AnalyseProcess");
+                 "AnalyseProcess", this);
     setDefaultMousePointer();
 }
 

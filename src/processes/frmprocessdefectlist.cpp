@@ -83,6 +83,9 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     grdChildDefects->setObjectName(QStringLiteral("grdChildDefects"));
     pvnachievedProductionRate = makeNumberBox(QStringLiteral("pvnachievedProductionRate"), -1e12, 1e12, 2);
     pvnNoOfTimesInSeries = makeNumberBox(QStringLiteral("pvnNoOfTimesInSeries"), -1e12, 1e12, 2);
+    // How many times the process runs: never below none.
+    pvnachievedProductionRate->setAcceptsNegative(false);
+    pvnNoOfTimesInSeries->setAcceptsNegative(false);
     cboSeries = new QComboBox;
     cboSeries->setObjectName(QStringLiteral("cboSeries"));
     cboSeries->setEditable(true);
@@ -305,7 +308,7 @@ void frmProcessDefectList::computeMeasures()
 
 void frmProcessDefectList::save()
 {
-    if (!m_editing)
+    if (!m_editing || !checkTypedNumbers(this))
         return;
     try {
         // The defects the model holds now (also those added since the grid was filled) and the

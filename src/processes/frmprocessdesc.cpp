@@ -394,9 +394,9 @@ void frmProcessDesc::report()
     try {
         RecordHandle &rs = session().rsProcess;
         selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : QString();
-        runModuleOrSayMissing(ModuleId::ProcessReport,
-                              {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                              "ShowProcessReports", this);
+        tryRunModule(ModuleId::ProcessReport,
+                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
+                     "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

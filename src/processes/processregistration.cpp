@@ -196,9 +196,10 @@ void processImages()
     if (!onLiveProcess())
         return;
     setDefaultMousePointer();
-    if (!tryRunModule(ModuleId::ImageLibrary,
-                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(rowName())}},
-                      "ShowImages"))
+    if (runModuleCommand(ModuleId::ImageLibrary,
+                         {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(rowName())}},
+                         "ShowImages")
+        == ModuleRun::Failed)
         tellUser("Travonel",
                  "There was an error loading frmPhotoAlbum data!  If fault persists please contact "
                      + Support::bracketed() + "!",

@@ -163,8 +163,8 @@ public:
     // minutes; 0 when there is none above 0.
     static double GetProcessOriginalTime(const QString &name);
     // The cost of one cycle: the costs of the process's tasks not marked deleted, each as the
-    // tasking window works it out; 0 when there are none.
-    static double cycleCost(const QString &name);
+    // tasking window works it out; none when it has no such task (its stored cost stands).
+    static std::optional<double> cycleCost(const QString &name);
 
     // Defects and six-sigma measures.
     static QList<DefectRow> defects(const QString &name);

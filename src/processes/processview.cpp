@@ -133,9 +133,9 @@ void ProcessView::processReports()
     try {
         RecordHandle &rs = session().rsProcess;
         selection().strSelectedProcess = isLiveRow(rs) ? rs.text("process_name") : processName();
-        runModuleOrSayMissing(ModuleId::ProcessReport,
-                              {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
-                              "ShowProcessReports", this);
+        tryRunModule(ModuleId::ProcessReport,
+                     {{"DataPath", RefreshDataPath()}, {"ProcessName", selection().strSelectedProcess}},
+                     "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();
@@ -159,9 +159,10 @@ void ProcessView::processDocuments(const QString &recordKind)
     if (isEditing() || name.isEmpty() || name == QLatin1String("?"))
         return;
     try {
-        if (!tryRunModule(ModuleId::DocumentLibrary,
-                          {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", recordKind}, {"RecordName", name}},
-                          "ShowDocuments"))
+        if (runModuleCommand(ModuleId::DocumentLibrary,
+                             {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", recordKind}, {"RecordName", name}},
+                             "ShowDocuments", this)
+            == ModuleRun::Failed)
             ShowInfo(Support::contactFault(), this);
     } catch (const std::exception &) {
         setDefaultMousePointer();

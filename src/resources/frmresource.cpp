@@ -193,21 +193,21 @@ frmResource::frmResource(QWidget *parent)
         tryRunModule(ModuleId::DocumentLibrary,
                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"RecordKind", "Resource"},
                       {"RecordName", trimSpaces(shownTitle().toString())}},
-                     QStringLiteral("ShowDocuments"));
+                     QStringLiteral("ShowDocuments"), this);
     });
     connect(button(QStringLiteral("cmdImage")), &QAbstractButton::clicked, this, [this, shownTitle] {
         if (isEditing() || RecordLinks::isAbsent(shownTitle()))
             return;
         tryRunModule(ModuleId::ImageLibrary,
                      {{"DataPath", trimSpaces(RefreshDataPath())}, {"SubjectName", trimSpaces(shownTitle().toString())}},
-                     QStringLiteral("ShowImageCatalogue"));
+                     QStringLiteral("ShowImageCatalogue"), this);
     });
     if (QAbstractButton *dash = button(QStringLiteral("cmdDashboard"))) {
         connect(dash, &QAbstractButton::clicked, this, [this] {
             tryRunModule(ModuleId::SoftMeasures,
                          {{"DataPath", RefreshDataPath()}, {"ModelFolder", ModelFolder()},
                           {"ResourceTitle", txtResResDesc->text()}},
-                         QStringLiteral("ShowResourceDashboard"));
+                         QStringLiteral("ShowResourceDashboard"), this);
         });
     }
 
@@ -367,6 +367,9 @@ QWidget *frmResource::buildCatalogueTab()
     pvnLength = makeNumberBox(QStringLiteral("pvnLength"), -1e9, 1e9, 2);
     pvnWidth = makeNumberBox(QStringLiteral("pvnWidth"), -1e9, 1e9, 2);
     pvnHeight = makeNumberBox(QStringLiteral("pvnHeight"), -1e9, 1e9, 2);
+    // Quantities held and weeks of lead time: never below none.
+    for (NumberBox *box : {pvnCurrentStockLevel, pvnReorderQty, pvnReorderLeadTime})
+        box->setAcceptsNegative(false);
     auto *tab = new QWidget;
     auto *form = new QFormLayout(tab);
     form->addRow(QStringLiteral("Catalogue No"), txtPartNo);
@@ -569,7 +572,7 @@ void frmResource::connectListGrids()
         if (!personnelRightOrTell())
             return;
         if (grdKP->rows() > 0)
-            quietly([&] { showPersonnelRecord(cellText(grdKP, grdKP->currentRow(), 3)); });
+            quietly([&] { showPersonnelRecord(cellText(grdKP, grdKP->currentRow(), 3), this); });
     });
     connect(grdResourceIndicator, &Grid::gridClick, this, [this, quietly](int row, int) {
         const QString kpi = cellText(grdResourceIndicator, row, 0);
@@ -597,7 +600,7 @@ void frmResource::connectListGrids()
                              {{"DataPath", RefreshDataPath()},
                               {"SubjectDate", grdResourceTaskList->cell(row, 3)},
                               {"SubjectKind", QStringLiteral("Process")}},
-                             QStringLiteral("ShowChart"));
+                             QStringLiteral("ShowChart"), this);
             });
     });
     connect(grdResourceIndicator, &Grid::printRequest, this, [this, quietly](int, int) {

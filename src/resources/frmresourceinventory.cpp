@@ -36,6 +36,9 @@ frmResourceInventory::frmResourceInventory(QWidget *parent)
     pvnHeight = number("pvnHeight");
     pvnWidth = number("pvnWidth");
     pvnLength = number("pvnLength");
+    // Quantities held and weeks of lead time: never below none.
+    for (NumberBox *box : {pvnCurrentStockLevel, pvnReorderQty, pvnReorderLeadTime})
+        box->setAcceptsNegative(false);
 
     auto *body = new QWidget;
     auto *layout = new QGridLayout(body);

@@ -144,7 +144,7 @@ QVariant ResourceStore::storedValue(const QString &name, const QVariant &box)
 
 QString ResourceStore::storedTitle(const QString &title)
 {
-    const QString t = trimSpaces(cutTo(title, kTitleWidth));
+    const QString t = trimSpaces(cutTo(foldKeySpaces(title), kTitleWidth));
     return t.isEmpty() ? QStringLiteral("No Title!") : t;
 }
 
@@ -219,8 +219,11 @@ void ResourceStore::saveResource(qint64 rowId, const QString &title, const Resou
         goToResource(rs, rowId);
         refuseChangedSinceShown(rs, shown);
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
-        const QString wanted = storedTitle(title);
-        if (wanted != oldTitle) {
+        QString wanted = storedTitle(title);
+        // An unchanged title stays as the file holds it.
+        if (wanted == storedTitle(oldTitle)) {
+            wanted = oldTitle;
+        } else {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
                 throw DbError(why);
             if (RenameResource(oldTitle, wanted) != CascadeResult::Done)
@@ -322,10 +325,8 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
 {
     TaskList out;
     Database &db = *session().dbModel;
-    // The tasks' cost as the tasking window and the cycle cost work it out.
-    const std::optional<double> perMinute = ResourceCost::perMinute(
-        number(resource.value("maintenance")), number(resource.value("usagecapitation")),
-        number(resource.value("availabletime")));
+    // The cost of a task's time is the minutes at the cost per minute the Costs tab shows.
+    const QVariant perMinute = resource.value("costperminute");
     long long minutes = 0;
     const double dayHours = Duration::dayHours(); // read once for the whole list
     // Each reading of the clock looks the time zone up again: once for the whole list.
@@ -334,7 +335,7 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
         // The task's process (its first row of that name) is found once and read by its row key.
         // A task marked deleted (its resource taken off the process model) is neither listed nor counted.
         QStringLiteral("SELECT pr.dept_title, pr.parent_process, pr.process_name, pr.AllocatedTime, p.StartDate, "
-                       "p._rowid_ IS NOT NULL, pr.role_detail, pr.numberthisprocess "
+                       "p._rowid_ IS NOT NULL, pr.role_detail "
                        "FROM process_resource pr LEFT JOIN process p ON p._rowid_ = (SELECT q._rowid_ FROM process q "
                        "WHERE q.process_name = pr.process_name COLLATE NOCASE ORDER BY q._rowid_ LIMIT 1) "
                        "WHERE pr.res_desc = ? COLLATE NOCASE AND trim(pr.res_desc) = ? "
@@ -364,8 +365,8 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
             row.hours = parts.hours;
             row.minutes = parts.minutes;
             minutes = static_cast<long long>(std::nearbyint(double(minutes) + allocated));
-            if (perMinute) {
-                const double cost = ResourceCost::forMinutes(*perMinute, allocated, number(r.at(7))).total;
+            if (perMinute.isValid() && !perMinute.isNull()) {
+                const double cost = roundHalfEven(allocated * perMinute.toDouble(), 2);
                 row.cost = cost;
                 out.totalCost = money(out.totalCost + cost);
             }

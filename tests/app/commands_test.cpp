@@ -173,7 +173,11 @@ TEST_F(CommandFixture, AppraisalNeedsEitherPersonnelSetting)
     modules.installed.clear();
     msgs.clear();
     run("mnuApraisalGrade");
-    EXPECT_EQ(texts(), QStringList{"The Travonel: You do not appear to have the key personnel management DLL loaded"});
+    modules.failing = {ModuleId::KeyPersonnel};
+    run("mnuApraisalGrade");
+    modules.failing.clear();
+    EXPECT_EQ(texts(), QStringList({"The Travonel: The key personnel module is not installed.",
+                                    "The Travonel: You do not appear to have the key personnel management DLL loaded"}));
 }
 
 TEST_F(CommandFixture, ReleaseNotes)
@@ -204,8 +208,17 @@ TEST_F(CommandFixture, MainHelpOpensOnlyAnExistingFile)
 
 TEST_F(CommandFixture, HelpModulesMissing)
 {
+    // Not installed: each says so; installed but failing: the fault report.
     run("mnuPowerPointTutorials");
     run("mnuEMailTechSupport");
+    EXPECT_EQ(texts(), QStringList({"The Travonel: The tutorial module is not installed.",
+                                    "The Travonel: The support mail module is not installed."}));
+    msgs.clear();
+    modules.failing = {ModuleId::Tutorial, ModuleId::SupportMail};
+    run("mnuPowerPointTutorials");
+    run("mnuEMailTechSupport");
+    modules.failing.clear();
+    modules.calls.clear();
     EXPECT_EQ(texts(), QStringList({"The Travonel: Your Tutorial DLL has not been properly installed!.  Please "
                                     "report this fault to Halvern Software on +44 (0)1632 960777",
                                     "The Travonel: You do not appear to have the Tech Support E Mail handler "
@@ -311,16 +324,23 @@ TEST_F(CommandFixture, KeyDocumentsWithoutADocumentOfferTheConfiguration)
     EXPECT_EQ(msgs.seen().size(), 1);
     EXPECT_TRUE(modules.calls.isEmpty());
 
-    // A missing file names the trimmed path; without the configuration module the warning follows.
+    // A missing file names the trimmed path; without the configuration module that is said, and
+    // when the module fails the warning follows.
     modules.installed.clear();
     Settings::setValue("KeyDocuments", "Five", " /gone/plan.doc ");
+    const QString missingFile = "The Travonel: /gone/plan.doc does not seem to be on your system. Do you want to "
+                                "display the Key Document Configuration screen?";
     msgs.clear();
     msgs.answer(AnswerYes);
     run("mnuKeyDocThree");
-    EXPECT_EQ(texts(), QStringList({"The Travonel: /gone/plan.doc does not seem to be on your system. Do you want to "
-                                    "display the Key Document Configuration screen?",
-                                    "Travonel: It was not possible to open /gone/plan.doc. Please check the System "
-                                    "Configuration Screen!"}));
+    EXPECT_EQ(texts(), QStringList({missingFile, "The Travonel: The system configuration module is not installed."}));
+    modules.failing = {ModuleId::SystemConfiguration};
+    msgs.clear();
+    msgs.answer(AnswerYes);
+    run("mnuKeyDocThree");
+    modules.failing.clear();
+    EXPECT_EQ(texts(), QStringList({missingFile, "Travonel: It was not possible to open /gone/plan.doc. Please check "
+                                                 "the System Configuration Screen!"}));
     EXPECT_TRUE(opened.isEmpty());
 }
 

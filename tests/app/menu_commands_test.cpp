@@ -157,11 +157,13 @@ struct ModuleCase
 {
     const char *item;
     QStringList calls;  // with the module installed; "%1" the model path
-    QStringList missing; // messages without it
+    QStringList failed; // messages when the installed module fails
 };
 
 } // namespace
 
+// Each module command calls its module; without it the command says that the module is not
+// installed; an installed module that fails takes the command's own error path.
 TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePath)
 {
     const QString stakeholder = "The Travonel: You do not appear to have the latest Stakeholder support file "
@@ -232,8 +234,10 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
           "soft measures.DepartmentTitle=Global", "soft measures.ShowInternalStatus"},
          {}},
     };
-    for (const bool installed : {true, false}) {
-        modules.installed = installed ? kAllModules : QSet<ModuleId>();
+    enum class Module { Installed, Missing, Failing };
+    for (const Module state : {Module::Installed, Module::Missing, Module::Failing}) {
+        modules.installed = state == Module::Installed ? kAllModules : QSet<ModuleId>();
+        modules.failing = state == Module::Failing ? kAllModules : QSet<ModuleId>();
         for (const ModuleCase &c : cases) {
             clearAll();
             setHourglassPointer();
@@ -241,19 +245,25 @@ TEST_F(MenuCommandFixture, ModuleCommandsCallTheirModuleOrTakeTheMissingModulePa
             QStringList expected;
             for (const QString &call : c.calls)
                 expected.append(call.contains("%1") ? call.arg(path) : call);
-            EXPECT_EQ(modules.calls, installed ? expected : QStringList()) << c.item;
-            // A path that says nothing of its own tells that the module is not installed.
-            const QStringList missing = !c.missing.isEmpty() ? c.missing
-                                        : QStringList{"The Travonel: The " + c.calls.first().section('.', 0, 0)
-                                                      + " module is not installed."};
-            EXPECT_EQ(texts(), installed ? QStringList() : missing) << c.item;
+            // The module's own property calls stand before a failing call.
+            expected.removeLast();
+            if (state == Module::Installed)
+                expected.append(c.calls.last());
+            EXPECT_EQ(modules.calls, state == Module::Missing ? QStringList() : expected) << c.item;
+            const QStringList told = state == Module::Installed ? QStringList()
+                                     : state == Module::Failing ? c.failed
+                                                                : QStringList{"The Travonel: The "
+                                                                              + c.calls.first().section('.', 0, 0)
+                                                                              + " module is not installed."};
+            EXPECT_EQ(texts(), told) << c.item;
             EXPECT_TRUE(windows.isEmpty()) << c.item;
-            // A missing module's path resets the mouse pointer.
-            if (!installed)
+            // A missing or failing module's path resets the mouse pointer.
+            if (state != Module::Installed)
                 EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.item;
             setDefaultMousePointer();
         }
     }
+    modules.failing.clear();
     setDefaultMousePointer();
 
     // Without a model path Document Catalogue does nothing at all.
@@ -339,12 +349,18 @@ TEST_F(MenuCommandFixture, PersonnelChecks)
             EXPECT_EQ(msgs.seen().at(1).icon, MessageIcon::Information);
         }
     }
-    // The module missing: Key Personnel and Address say so.
+    // The module missing: Key Personnel and Address say so; failing, they report the fault.
     modules.installed.clear();
     set("EditPlan", "True");
     clearAll();
     run("mnuKeyPersonnel");
     run("mnuDeptAddress");
+    EXPECT_EQ(texts(), QStringList(2, "The Travonel: The key personnel module is not installed."));
+    modules.failing = {ModuleId::KeyPersonnel};
+    clearAll();
+    run("mnuKeyPersonnel");
+    run("mnuDeptAddress");
+    modules.failing.clear();
     EXPECT_EQ(texts(), QStringList(2, "The Travonel: You do not appear to have the key personnel management DLL loaded"));
 }
 

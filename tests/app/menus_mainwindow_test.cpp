@@ -5,12 +5,14 @@
 #include "forms/popupmenus.h"
 #include "forms/windowregistry.h"
 #include "model/selection.h"
+#include "platform/settings.h"
 #include "support/modulesfake.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace zerv;
@@ -137,8 +139,7 @@ TEST_F(MainWindowMenus, SampleModelCommandsFromTheRealMenus)
 
     // A stakeholder view without its module, chosen from the menu bar.
     menus->action("mnuStakeholderImpact")->trigger();
-    EXPECT_EQ(texts(), QStringList{"The Travonel: You do not appear to have the latest Stakeholder support file "
-                                   "installed Please contact Halvern Software"});
+    EXPECT_EQ(texts(), QStringList{"The Travonel: The stakeholder module is not installed."});
     // Key Personnel stays out of reach without its library: choosing it does nothing.
     msgs.clear();
     menus->action("mnuKeyPersonnel")->trigger();
@@ -154,8 +155,8 @@ TEST_F(MainWindowMenus, SampleModelCommandsFromTheRealMenus)
     EXPECT_EQ(Settings::value("Data", "PassedDept", "unset"), "unset");
 }
 
-// Without its module an item the user can reach tells why nothing happens: none of them ends
-// without a word (the others are hidden while their module is missing).
+// Without its module an item the user can reach says that the module is not installed: none ends
+// without a word or with a fault report (the others are hidden while their module is missing).
 TEST_F(MainWindowMenus, ReachableModuleItemsSayWhyTheyDoNothing)
 {
     sampleModel();
@@ -171,8 +172,13 @@ TEST_F(MainWindowMenus, ReachableModuleItemsSayWhyTheyDoNothing)
     selection().strSelectedKPI = db.scalar("SELECT Name FROM kpis ORDER BY _rowid_ LIMIT 1").toString();
     selection().strSelectedProcess = db.scalar("SELECT process_name FROM process ORDER BY _rowid_ LIMIT 1").toString();
     setPopupHandler([](QMenu *, QWidget *) {});
+    Settings::setValue("Data", "EditPlan", "True"); // the right Address and Contact Details asks for
+    // QA is offered only to its registered user: the refusal comes before the module.
+    const QStringList refused = {"mnuQA"};
+    const QRegularExpression notInstalled("^The Travonel: The [a-zA-Z/ -]+ module is not installed\\.$");
 
     QStringList silent;
+    int told = 0;
     for (const QString &name : menus->names()) {
         if (WindowRegistry::menuCoverage(name) != WindowRegistry::Coverage::Module || !menus->isReachable(name))
             continue;
@@ -180,7 +186,15 @@ TEST_F(MainWindowMenus, ReachableModuleItemsSayWhyTheyDoNothing)
         WindowRegistry::runMenuCommand(name);
         if (msgs.seen().isEmpty())
             silent.append(name);
+        if (refused.contains(name))
+            continue;
+        ++told;
+        EXPECT_EQ(msgs.seen().size(), 1) << qPrintable(name);
+        EXPECT_TRUE(notInstalled.match(msgs.titledTexts().value(0)).hasMatch())
+            << qPrintable(name) << ": " << qPrintable(msgs.titledTexts().join("; "));
     }
+    EXPECT_GT(told, 20);
     EXPECT_EQ(silent, QStringList()) << "these end without a word when their module is missing";
+    Settings::setValue("Data", "EditPlan", QString());
     EXPECT_TRUE(modules.calls.isEmpty());
 }

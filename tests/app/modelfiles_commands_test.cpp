@@ -2,6 +2,7 @@
 
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/modelfilelock.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "support/testsupport.h"
@@ -14,6 +15,12 @@
 using namespace zerv;
 
 namespace {
+
+constexpr const char *kModelName =
+    "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr const char *kSnapshotName =
+    "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+
 
 // The model's own rows: not the live current-users list, not the audit trail that records the roll back.
 QStringList modelRows(Database &db)
@@ -108,10 +115,17 @@ TEST_F(ModelFileCommandsTest, NewModelInputIsCheckedBeforeAnythingIsMade)
         {"Gamma Org", "  ", "You MUST enter a target file name", ModelFileResult::Refused,
          ModelFileResult::FocusTarget},
         {"Gamma Org", "Beta", "Entered file name already exists!", ModelFileResult::Refused, ModelFileResult::NoFocus},
-        {"Gamma Org", "../Gamma", "Model names may not contain \"/\", \"\\\" or \"..\"!", ModelFileResult::Refused,
+        {"Gamma Org", "../Gamma", kModelName, ModelFileResult::Refused,
          ModelFileResult::FocusTarget},
-        {"Gamma Org", "sub/Gamma", "Model names may not contain \"/\", \"\\\" or \"..\"!", ModelFileResult::Refused,
+        {"Gamma Org", "sub/Gamma", kModelName, ModelFileResult::Refused,
          ModelFileResult::FocusTarget},
+        {"Gamma Org", "new\nline", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", "tab\tbed", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", " -rf", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", "Gamma\u202Egpj", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma\u200BOrg", "Gamma",
+         "A name cannot hold invisible characters such as zero-width spaces, soft hyphens or text direction marks!",
+         ModelFileResult::Refused, ModelFileResult::FocusTitle},
     };
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
     for (const auto &c : cases) {
@@ -154,8 +168,8 @@ TEST_F(ModelFileCommandsTest, ChangeModelRefusesMissingAndHostileNames)
 {
     const struct { const char *model, *message; } cases[] = {
         {"Nothing", "Entered file name does not exist!"},
-        {"../zerv_Alpha.mdb", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
-        {"/etc/passwd", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"../zerv_Alpha.mdb", kModelName},
+        {"/etc/passwd", kModelName},
         {"", "You MUST enter a target file name"},
         {"Junk", "is not a model file or is damaged."},
     };
@@ -200,6 +214,9 @@ TEST_F(ModelFileCommandsTest, SnapshotChangeAndRollBackRestoresEveryRow)
     EXPECT_TRUE(msgs.seen()[0].text.contains(modelA));
     EXPECT_TRUE(msgs.seen()[0].text.contains(shot.fileName));
     EXPECT_EQ(msgs.seen()[0].buttons, MessageButtons::YesNo);
+    // The organisation's own snapshot is asked about once.
+    EXPECT_TRUE(msgs.seen()[0].text.contains("The snapshot holds the organisation \"Alpha Org\" and was taken on "));
+    EXPECT_EQ(msgs.seen().size(), 1) << msgs.titledTexts().join("\n").toStdString();
 
     EXPECT_EQ(session().modelFilePath(), modelA);
     EXPECT_EQ(session().boolModelOpen, -1);
@@ -234,26 +251,106 @@ TEST_F(ModelFileCommandsTest, TwoSnapshotsInOneMinuteKeepBothFiles)
     EXPECT_EQ(b.scalar("SELECT dept_title FROM departments").toString(), "Renamed");
 }
 
-TEST_F(ModelFileCommandsTest, RollBackIsRefusedWhileAnotherUserIsLoggedOn)
+// Whether another copy has the model open is the file lock's to tell: a second copy of this very
+// user is refused like another user's, and a row the users list kept for a copy that is gone
+// stops nothing. The list only names whom to ask.
+TEST_F(ModelFileCommandsTest, RollBackIsRefusedWhileAnotherCopyHoldsTheModel)
 {
     const QString name = ModelFileCommands::takeSnapshot().fileName;
     db().exec("UPDATE departments SET dept_title = 'After'");
-    db().exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('anna', 'pc3', -1)");
     const QStringList before = modelRows(db());
-
+    const QStringList snapshots{name};
     msgs.setDefaultAnswer(AnswerYes);
-    const ModelFileResult r = ModelFileCommands::rollBack(name, false);
-    EXPECT_EQ(r.status, ModelFileResult::Refused);
+    const struct
+    {
+        const char *name;
+        bool listed;
+        const char *told;
+    } cases[] = {
+        {"a second copy of this user", false, "names nobody else: it may be a copy of your own"},
+        {"another user's copy", true, "Ask everyone using it to close it first: anna on pc3."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM tblCurrentUsers WHERE UserName = 'anna'");
+        if (c.listed)
+            db().exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('anna', 'pc3', -1)");
+        ModelFileLock otherCopy;
+        ASSERT_TRUE(otherCopy.acquire(modelA, ModelFileLock::Mode::Shared));
+        msgs.clear();
+        EXPECT_EQ(ModelFileCommands::rollBack(name, false).status, ModelFileResult::Refused);
+        EXPECT_EQ(msgs.seen().size(), 1) << "refused before asking";
+        EXPECT_TRUE(msgs.lastText().contains("cannot be rolled back while another copy of the program has it open"))
+            << msgs.lastText().toStdString();
+        EXPECT_TRUE(msgs.lastText().contains(c.told)) << msgs.lastText().toStdString();
+        EXPECT_EQ(modelRows(db()), before);
+        EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), snapshots);
+    }
+
+    // A copy that opens the model while the question is open stops the roll back before anything
+    // is written, the safety copy too.
+    ModelFileLock lateCopy;
+    msgs.clear();
+    EXPECT_EQ(ModelFileCommands::rollBack(name, false,
+                                          [&] { return lateCopy.acquire(modelA, ModelFileLock::Mode::Shared); })
+                  .status,
+              ModelFileResult::Refused);
     EXPECT_TRUE(msgs.lastText().contains("anna on pc3")) << msgs.lastText().toStdString();
     EXPECT_EQ(modelRows(db()), before);
-    EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), QStringList{name});
+    EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), snapshots);
+    lateCopy.release();
 
-    // Logged off again: the user's No still changes nothing.
-    db().exec("UPDATE tblCurrentUsers SET loggedin = 0 WHERE UserName = 'anna'");
+    // Anna is still listed but her copy is gone: the user is asked, and No changes nothing.
     msgs.clear();
     msgs.answer(AnswerNo);
     EXPECT_EQ(ModelFileCommands::rollBack(name, false).status, ModelFileResult::Ignored);
     EXPECT_EQ(modelRows(db()), before);
+    EXPECT_EQ(ModelFileCommands::rollBack(name, true).status, ModelFileResult::Done);
+    EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), "Alpha Org");
+}
+
+// Every model of a folder shares the snapshot folder, and the names tell neither the model nor the
+// day (11 January or 1 November): the question says what the snapshot holds and when it was
+// taken, and another organisation's snapshot is asked about again, No being the default.
+TEST_F(ModelFileCommandsTest, AnotherOrganisationsSnapshotIsToldAndAskedAboutAgain)
+{
+    const QString folderOfSnapshots = ModelFiles::snapshotFolder();
+    ASSERT_TRUE(QDir().mkpath(folderOfSnapshots));
+    const QString name = "zerv_snapshot_dated_1112026_taken_at_95.mdb";
+    const QString beta = QDir(folderOfSnapshots).filePath(name);
+    ASSERT_TRUE(QFile::copy(modelB, beta));
+    {
+        QFile file(beta);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 11, 1), QTime(9, 5)), QFileDevice::FileModificationTime));
+    }
+    const QStringList before = modelRows(db());
+
+    const struct
+    {
+        int second;
+        ModelFileResult::Status status;
+        const char *head;
+    } cases[] = {{AnswerNo, ModelFileResult::Ignored, "Alpha Org"}, {AnswerYes, ModelFileResult::Done, "Beta Org"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.head);
+        msgs.clear();
+        msgs.answer(AnswerYes);
+        msgs.answer(c.second);
+        EXPECT_EQ(ModelFileCommands::rollBack(name, true).status, c.status);
+        ASSERT_EQ(msgs.seen().size(), 2) << msgs.titledTexts().join("\n").toStdString();
+        EXPECT_TRUE(msgs.seen()[0].text.contains(
+            "The snapshot holds the organisation \"Beta Org\" and was taken on Sunday 1 November 2026 at 09:05."))
+            << msgs.seen()[0].text.toStdString();
+        EXPECT_EQ(msgs.seen()[1].buttons, MessageButtons::YesNoDefaultNo);
+        EXPECT_TRUE(msgs.seen()[1].text.startsWith("The snapshot " + name + " is not a snapshot of this organisation: "
+                                                   "it holds the organisation \"Beta Org\", while the model " + modelA
+                                                   + " holds the organisation \"Alpha Org\"."))
+            << msgs.seen()[1].text.toStdString();
+        EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), c.head);
+        if (c.status == ModelFileResult::Ignored)
+            EXPECT_EQ(modelRows(db()), before);
+    }
 }
 
 TEST_F(ModelFileCommandsTest, RollBackOnlyNamesListedInTheSnapshotFolder)
@@ -261,8 +358,10 @@ TEST_F(ModelFileCommandsTest, RollBackOnlyNamesListedInTheSnapshotFolder)
     const QString name = ModelFileCommands::takeSnapshot().fileName;
     // A model file beside the snapshot folder is not a snapshot, however it is named.
     const struct { QString name; const char *message; } cases[] = {
-        {"../zerv_Beta.mdb", "Snapshot names may not contain \"/\", \"\\\" or \"..\"!"},
-        {modelB, "Snapshot names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"../zerv_Beta.mdb", kSnapshotName},
+        {modelB, kSnapshotName},
+        {"-" + name, kSnapshotName},
+        {"zerv_snap\nshot.mdb", kSnapshotName},
         {"zerv_Beta.mdb", "Please choose a snapshot listed in the snapshot folder"},
         {name.toUpper(), "Please choose a snapshot listed in the snapshot folder"},
     };

@@ -15,6 +15,7 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
 #include "standin_window.h"
+#include "support/keyboardwalk.h"
 #include "support/samplewindowfixture.h"
 #include "support/undermouse.h"
 
@@ -421,6 +422,18 @@ void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The keyboard alone works the window as it opened: Tab reads it from its first box, and each access
+// key presses its own button (caught before the button acts), never a menu of the main window.
+void checkKeyboard(const OpenedWindow &o)
+{
+    // The window the user types into is the active one (a window of its own closed before may have
+    // left the test's screen without one).
+    o.window->window()->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabOrderFaults(o.window), QStringList());
+    EXPECT_EQ(accessKeyFaults(o.window), QStringList());
+}
+
 // --- Driving the opened window.
 
 // Bottom, Top, Add and Cancel, where offered: every button shown before keeps its place while shown.
@@ -582,6 +595,7 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
             continue;
         }
         checkAsOpened(o, area, msgs);
+        checkKeyboard(o);
         // Turning to a tab may tell the user what it needs (a module): not what is checked here.
         checkContentFits(o);
         checkControlsTakeTheMouse(o);
@@ -607,6 +621,61 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowSmoke, ::testing::Range(0, WindowSmoke::kShares));
+
+// The module a button hands its record to: by its caption wherever it stands, or by its window.
+QString moduleOfButton(const QString &form, QPushButton *button)
+{
+    static const QHash<QString, QString> byCaption = {{"Docs", "document library"}, {"Doc Lib", "document library"},
+                                                      {"Images", "image library"},  {"Dash", "soft measures"},
+                                                      {"Finance", "finance"}};
+    static const QHash<QString, QString> byWindow = {
+        {"frmDept.cmdReport", "process report"},         {"frmProcess.cmdReport", "process report"},
+        {"frmProcessDesc.cmdPrint", "process report"},   {"frmProcessShow.cmdPrint", "process report"},
+        {"frmProcessInput.cmdPrint", "process report"},  {"frmProcessKeyDates.cmdPrint", "process report"},
+        {"frmProcessObjective.cmdPrint", "process report"}};
+    const QString caption = QString(button->text()).remove('&').trimmed();
+    return byCaption.value(caption, byWindow.value(form + '.' + button->objectName()));
+}
+
+// Every button of the windows the menus open that hands its record to a module says, without the
+// module, that the module is not installed: never a fault report, never nothing.
+TEST_P(WindowSmoke, ModuleButtonsSayTheirModuleIsNotInstalled)
+{
+    window->resize(1600, 1000);
+    int pressed = 0;
+    for (const QString &item : windowItems()) {
+        const Special *special = specialFor(item);
+        if (special && (special->module || special->opensNothing || !special->setting.first.isEmpty()))
+            continue;
+        SCOPED_TRACE(qPrintable(item));
+        menus->showModelMenus();
+        m_before = area->subWindowList().size();
+        const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+        choose(item);
+        QCoreApplication::processEvents();
+        const OpenedWindow o = opened(item, topLevels);
+        if (!o.window) {
+            closeAll();
+            continue;
+        }
+        for (QPushButton *button : shownButtons(o.window)) {
+            const QString module = moduleOfButton(o.window->objectName(), button);
+            if (module.isEmpty())
+                continue;
+            SCOPED_TRACE(qPrintable(button->objectName()));
+            msgs.clear();
+            QWidget *top = button->window();
+            clickInWindow(top, button->mapTo(top, button->rect().center()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: The " + module + " module is not installed."});
+            ++pressed;
+        }
+        if (o.special && o.special->ownWindow)
+            delete o.window;
+        closeAll();
+    }
+    EXPECT_GT(pressed, 0);
+}
 
 // The mouse check meets what the user meets: a frame laid over a button, and over a box that lets
 // the mouse through only while its record is browsed; with the frame beneath them both take the
@@ -676,6 +745,33 @@ TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_GE(checked, 40); // all but a pad that needs a resource to show
+}
+
+// On a new, empty model too, every window of the menu bar that opens is worked by the keyboard alone:
+// Tab reads it from its first box and each access key presses its own button.
+TEST_F(EmptyModelWindows, EveryWindowWorksByTheKeyboard)
+{
+    window->resize(1600, 1000);
+    int checked = 0;
+    for (const MenuCoverageLine &line : menuCoverage(*menus)) {
+        const Special *special = specialFor(line.name);
+        if (line.coverage != WindowRegistry::Coverage::Window || !popupOf(line.name).isEmpty()
+            || (special && (special->module || special->ownWindow || !special->setting.first.isEmpty())))
+            continue;
+        SCOPED_TRACE(qPrintable(line.name));
+        menus->showModelMenus();
+        const int before = area->subWindowList().size();
+        menus->action(line.name)->trigger();
+        QCoreApplication::processEvents();
+        if (area->subWindowList().size() == before + 1) {
+            QMdiSubWindow *frame = area->subWindowList().last();
+            checkKeyboard({line.name, frame->widget(), frame, special});
+            ++checked;
+        }
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(checked, 40);
 }
 
 using WindowSmokeTable = SampleWindowFixture;

@@ -107,11 +107,18 @@ TEST_F(CommitteeEditTest, DocsAndKeyPersonnelUseTheirModulesOrSayTheyFailed)
 {
     RecordingModules modules;
     click("cmdDocument");
+    EXPECT_EQ(msgs.lastText(), "The document library module is not installed.");
+    w->memberDoubleClicked(0, 0);
+    EXPECT_EQ(msgs.lastText(), "The key personnel module is not installed.");
+    modules.failing = {ModuleId::DocumentLibrary, ModuleId::KeyPersonnel};
+    click("cmdDocument");
     EXPECT_EQ(msgs.lastText(),
               "There has been an unexpected error.  Please report this fault to Halvern Software on +44 (0)1632 960777");
     w->memberDoubleClicked(0, 0);
     EXPECT_EQ(msgs.lastText(), "There was an error displaying selected data, please report this to Halvern Software on "
                                "+44 (0)1632 960777!");
+    modules.failing.clear();
+    modules.calls.clear();
 
     modules.installed = {ModuleId::DocumentLibrary, ModuleId::KeyPersonnel};
     msgs.clear();

@@ -6,7 +6,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zerv;
 
@@ -45,5 +49,55 @@ TEST(MessageBoxes, PlainDialogsWithTheWholeTitle)
         EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.closeButton);
         EXPECT_GE(width, needed);
         EXPECT_GT(needed, 200);
+    }
+}
+
+// Closing a question by the window manager's close button or by Escape is no answer: a box with
+// Yes and No stays until one is chosen; where Cancel is offered, closing it is Cancel.
+TEST(MessageBoxes, AClosedQuestionIsNeverNo)
+{
+    struct Case
+    {
+        const char *name;
+        MessageButtons buttons;
+        bool closeRequest; // else Escape
+        bool stays;
+        int answer; // after the close, or, once it stayed, Yes clicked or Return on the default
+    };
+    const Case cases[] = {
+        {"Yes/No closed", MessageButtons::YesNo, true, true, AnswerYes},
+        {"Yes/No Escape", MessageButtons::YesNo, false, true, AnswerYes},
+        {"No by default closed", MessageButtons::YesNoDefaultNo, true, true, AnswerNo},
+        {"No by default Escape", MessageButtons::YesNoDefaultNo, false, true, AnswerNo},
+        {"Yes/No/Cancel closed", MessageButtons::YesNoCancel, true, false, AnswerCancel},
+        {"Yes/No/Cancel Escape", MessageButtons::YesNoCancel, false, false, AnswerCancel},
+        {"OK/Cancel closed", MessageButtons::OkCancel, true, false, AnswerCancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_FALSE(box.isNull());
+            if (c.closeRequest) {
+                // As the window manager asks: through the platform window.
+                box->windowHandle()->close();
+            } else {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box.data(), Qt::Key_Escape);
+            }
+            QCoreApplication::processEvents();
+            stayed = box && box->isVisible();
+            if (!stayed)
+                return;
+            // No by default: Return takes it; else the user clicks Yes.
+            if (c.buttons == MessageButtons::YesNoDefaultNo)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(messageBox("The Travonel", "Do you want to save amended data?", c.buttons, MessageIcon::Question),
+                  c.answer);
+        EXPECT_EQ(stayed, c.stays);
     }
 }

@@ -127,7 +127,13 @@ TEST_F(OneTextWindowTest, PersonnelRecordOpensTheModuleForTheMember)
     add("member", {{"memberid", "M1"}, {"forename", "Ann"}, {"surname", "Smith"}, {"recstate", "A"}});
     Settings::setValue("Data", "datapath", "/models/zerv_T.mdb");
     RecordingModules modules;
-    EXPECT_THROW(showPersonnelRecord("M1"), ModuleError); // not installed
+    // Not installed: said; installed but failing: the caller's error path.
+    EXPECT_TRUE(showPersonnelRecord("M1"));
+    EXPECT_EQ(msgs.lastText(), "The key personnel module is not installed.");
+    modules.failing.insert(ModuleId::KeyPersonnel);
+    EXPECT_THROW(showPersonnelRecord("M1"), ModuleError);
+    modules.failing.clear();
+    modules.calls.clear();
     modules.installed.insert(ModuleId::KeyPersonnel);
     EXPECT_FALSE(showPersonnelRecord("M9"));
     EXPECT_TRUE(showPersonnelRecord("M1"));

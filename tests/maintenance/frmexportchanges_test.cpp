@@ -85,6 +85,50 @@ TEST_F(MaintainWindow, CommitExportsAndShowsTheNewFile)
     EXPECT_TRUE(window.chkExportData->isChecked()); // the run leaves the options as they were
 }
 
+// Each label changes as its step completes: the export's file shows behind the box that names it,
+// the audit trail's clearing behind the box that tells of it, not only when the run has ended.
+TEST_F(MaintainWindow, EachLabelChangesAsItsStepCompletes)
+{
+    struct LabelsAtEachBox : MessageSeam
+    {
+        LabelsAtEachBox(test::ScriptedMessages &inner, frmExportChanges &window)
+            : m_inner(inner)
+            , m_window(window)
+        {
+            install(this);
+        }
+        ~LabelsAtEachBox() override { install(&m_inner); }
+        int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                 MessageIcon icon) override
+        {
+            seen.append({text, shownText(m_window.lblRecentExport), m_window.lblAuditClear->text()});
+            return m_inner.show(parent, title, text, buttons, icon);
+        }
+        test::ScriptedMessages &m_inner;
+        frmExportChanges &m_window;
+        QList<QStringList> seen;
+    };
+    add("departments", {{"dept_title", "Sales"}, {"Parent", "Head"}, {"recstate", "E"}});
+    frmExportChanges window;
+    window.show();
+    window.chkExportData->setChecked(true);
+    window.chkAudit->setChecked(true);
+    LabelsAtEachBox boxes(msgs, window);
+    window.cmdAdd->click();
+    const QString file = Settings::value("Data", "MostRecentExport");
+    const QString cleared = "Audit Last cleared on " + Settings::value("Data", "AuditTrailCleared");
+    ASSERT_TRUE(QFile::exists(file));
+    const QString none = "Most recent export file: None";
+    const QString never = "Audit Last cleared on Never";
+    const QString exported = "Most recent export file: " + file;
+    EXPECT_EQ(boxes.seen, (QList<QStringList>{
+                              {"Are you sure you want to carry out the changes selected?", none, never},
+                              {"Your exported data has been stored in: " + file, exported, never},
+                              {"Are you sure you want to clear the Audit Trail?", exported, never},
+                              {"Your audit trail has been cleared!", exported, cleared},
+                          }));
+}
+
 // The sample model after a department's edit: the export holds that department, every customer
 // link of each process and every score card row.
 TEST_F(MaintainWindow, SampleModelExport)

@@ -189,6 +189,9 @@ TEST_F(DeptWindowsTest, StaffCommandsTestThePersonnelRightBeforeActing)
                                           "key personnel.ShowDepartmentSeniority"}));
     modules.installed.clear();
     staff.keyPersonnelScreen();
+    EXPECT_EQ(msgs.lastText(), "The key personnel module is not installed.");
+    modules.failing = {ModuleId::KeyPersonnel};
+    staff.keyPersonnelScreen();
     EXPECT_EQ(msgs.lastText(), "You do not appear to have the key personnel management DLL loaded");
 }
 

@@ -248,17 +248,16 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
     DeptLinks::openBudget("Sales", nullptr);
     RecordLinks::openDocuments("Sales", "department", Support::reportFault(), StyleInformation, nullptr);
     RecordLinks::openDocuments(" ? ", "department", Support::reportFault(), StyleInformation, nullptr);
-    DeptLinks::openDashboard("Sales");
+    DeptLinks::openDashboard("Sales", nullptr);
     DeptLinks::openReports("Sales", nullptr);
     QStringList texts;
     for (const SeenMessage &m : msgs.seen())
         texts << m.text;
-    EXPECT_EQ(texts, (QStringList{"You do not have the finance module properly installed,  Please contact Halvern "
-                                  "Software for advice",
-                                  "The document library module is not installed.",
+    EXPECT_EQ(texts, (QStringList{"The finance module is not installed.", "The document library module is not installed.",
+                                  "The soft measures module is not installed.",
                                   "The process report module is not installed."}));
     // The web page launcher is missing: the record window's web site opens in the browser after the
-    // question; the document folders open nothing.
+    // question; the document folders say that the launcher is not installed.
     msgs.clear();
     msgs.answer(AnswerNo);
     RecordLinks::launchWebPage("www.sample.example", true, nullptr);
@@ -266,7 +265,8 @@ TEST_F(ViewTest, LinkButtonsWithoutTheirModuleTakeTheirMissingModulePath)
     RecordLinks::launchWebPage("www.sample.example", true, nullptr);
     msgs.answer(AnswerYes);
     RecordLinks::launchWebPage("intranet/docs", false, nullptr);
-    EXPECT_EQ(msgs.seen().size(), 3);
+    EXPECT_EQ(msgs.seen().size(), 4);
+    EXPECT_EQ(msgs.lastText(), "The web page launcher module is not installed.");
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://www.sample.example")});
 }
 

@@ -51,8 +51,8 @@ TEST_F(FrmDefectEntryTest, AddTwiceRefusesTheHeldTitle)
     EXPECT_EQ(db().scalar("SELECT parent_process || '/' || defectscore FROM tblProcessDefectList").toString(), "Make/3.0");
 }
 
-// Save stands where Add stood, so a second click there saves. Nothing can be typed before Add, which
-// fills the boxes; notes left on their placeholder are stored as no notes.
+// Save stands where Add stood, so a second click there saves. Notes left on the placeholder Add put
+// in are stored as no notes, and the box then shows what was stored.
 TEST_F(FrmDefectEntryTest, SaveStandsOnAddsSpotAndNotesLeftOnThePlaceholderStoreNothing)
 {
     frmAddDefect w;
@@ -64,8 +64,6 @@ TEST_F(FrmDefectEntryTest, SaveStandsOnAddsSpotAndNotesLeftOnThePlaceholderStore
         ASSERT_TRUE(hit);
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&w, addSpot));
     };
-    QTest::keyClicks(w.txtDefectTitle, "Early");
-    EXPECT_EQ(w.txtDefectTitle->text(), "") << "typing waits for Add";
     struct Case
     {
         QString title;
@@ -88,8 +86,46 @@ TEST_F(FrmDefectEntryTest, SaveStandsOnAddsSpotAndNotesLeftOnThePlaceholderStore
         EXPECT_FALSE(w.isEntering()) << msgs.lastText().toStdString();
         EXPECT_EQ(db().scalar("SELECT defectnotes FROM tblProcessDefectList WHERE defecttitle = ?", {c.title}).toString(),
                   c.stored);
+        EXPECT_EQ(w.txtDefectNotes->text(), c.stored);
     }
     EXPECT_EQ(titles("Cut"), (QStringList{"Splinters", "Warp"}));
+}
+
+// The boxes take typing before Add (Edit) as after it: Add starts the entry with what was typed,
+// filling only the boxes left alone, and Edit keeps it over the row it reads again.
+TEST_F(FrmDefectEntryTest, WhatIsTypedBeforeAddOrEditIsKept)
+{
+    frmAddDefect w;
+    w.SetData("Cut");
+    w.show();
+    QTest::keyClicks(w.txtDefectTitle, "Early");
+    w.pvnActualDefects->selectAll();
+    QTest::keyClicks(w.pvnActualDefects, "4");
+    click(w.cmdAdd);
+    EXPECT_EQ(w.txtDefectTitle->text(), "Early");
+    EXPECT_EQ(w.txtDefectNotes->text(), "?");
+    EXPECT_EQ(w.pvnAnticipatedDefects->value(), 0);
+    EXPECT_EQ(w.pvnActualDefects->value(), 4);
+    click(w.cmdSave);
+    EXPECT_EQ(db().scalar("SELECT defecttitle || '/' || defectnotes || '/' || defectscore FROM tblProcessDefectList")
+                  .toString(),
+              "Early//4.0");
+    // After the save the boxes count as shown: the next Add starts afresh.
+    click(w.cmdAdd);
+    EXPECT_EQ(w.txtDefectTitle->text(), "?");
+    EXPECT_EQ(w.pvnActualDefects->value(), 0);
+
+    frmEditDefect edit;
+    edit.SetData("Cut", "Early");
+    edit.show();
+    edit.txtDefectNotes->selectAll();
+    QTest::keyClicks(edit.txtDefectNotes, "typed first");
+    click(edit.cmdAdd);
+    EXPECT_EQ(edit.txtDefectNotes->text(), "typed first");
+    EXPECT_EQ(edit.txtDefectTitle->text(), "Early");
+    click(edit.cmdSave);
+    EXPECT_EQ(db().scalar("SELECT defectnotes FROM tblProcessDefectList WHERE defecttitle = 'Early'").toString(),
+              "typed first");
 }
 
 TEST_F(FrmDefectEntryTest, AddIsHiddenForAProcessNotOnFile)

@@ -473,8 +473,8 @@ TEST_F(ProcessWindowTest, AddStartsEveryListOnItsPlaceholderAndAuditsUnderTheNew
 }
 
 // The cycle cost is worked out for a process whose model holds tasks (the top process of a model);
-// a process without a model of its own has none. A store delivery shows its value and its total
-// under their own headings.
+// a process that uses no resource shows the cost it holds. A store delivery shows its value and
+// its total under their own headings.
 TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
 {
     db().exec("INSERT INTO tblStore (storetitle) VALUES ('Timber Store')");
@@ -486,6 +486,7 @@ TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
               "inrepairinventory, baddinventory) VALUES (?, 'Timber Store', 'Cut and Machine Timber', "
               "'FSC Oak Boards', 10, 0, 90)",
               {kTop});
+    db().exec("UPDATE process SET cyclecost = 123400 WHERE process_name = 'Manage Customer Accounts'");
     frmProcess *w = menuWindow();
     ASSERT_TRUE(w);
     const struct { QString process; double cycleCost; } cases[] = {
@@ -493,7 +494,7 @@ TEST_F(ProcessWindowTest, CycleCostAndStoreDeliveriesOfTheSample)
         {"Cut and Machine Timber", 0},        // its tasks count in its top process's cycle
         {"Design New Product Range", 1669.57},
         {kTop, 1484.68},                      // the ten tasks of its model
-        {"Manage Customer Accounts", 0},      // a model without tasks
+        {"Manage Customer Accounts", 12.34},  // a model without tasks: its stored cost
     };
     for (const auto &c : cases) {
         w->moveFirst();

@@ -308,12 +308,12 @@ TEST_F(StoreTest, CycleCostCountsTheLiveTasks)
     {
         const char *label;
         QList<std::tuple<const char *, double, const char *>> tasks; // resource, minutes, recstate
-        double cycleCost;
+        std::optional<double> cycleCost; // none: the stored cost stands
     } cases[] = {
         {"both", {{"Planer", 100, "."}, {"Sander", 100, "E"}}, 14.75},
         {"one marked D", {{"Planer", 100, "."}, {"Sander", 100, "D"}}, 10.50},
-        {"all marked D", {{"Planer", 100, "D"}, {"Sander", 100, "D"}}, 0},
-        {"none", {}, 0},
+        {"all marked D", {{"Planer", 100, "D"}, {"Sander", 100, "D"}}, std::nullopt},
+        {"none", {}, std::nullopt},
         {"fractional minutes", {{"Planer", 100.5, "A"}}, 10.55},
         {"no time, a deleted resource", {{"Planer", -1, "."}, {"Scrapped", 100, "."}}, 0},
     };
@@ -323,7 +323,7 @@ TEST_F(StoreTest, CycleCostCountsTheLiveTasks)
             add("process_resource", {{"parent_process", " Despatch"}, {"process_name", "Packing"}, {"res_desc", resource},
                                      {"AllocatedTime", minutes < 0 ? QVariant() : QVariant(minutes)},
                                      {"numberthisprocess", 1}, {"processresourcecost", 999990000}, {"recstate", state}});
-        EXPECT_DOUBLE_EQ(ProcessStore::cycleCost("Despatch"), c.cycleCost) << c.label;
+        EXPECT_EQ(ProcessStore::cycleCost("Despatch"), c.cycleCost) << c.label;
     }
 }
 

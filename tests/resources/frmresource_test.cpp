@@ -97,29 +97,45 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
     EXPECT_TRUE(column(w->grdResourceIndicator, 0).contains("Timber Yield per Cubic Metre"));
 }
 
-// One figure for a task of the sample: the tasking window, the resource's task list and the
-// cycle cost of its top process (with that task left alone on it) agree.
-TEST_F(FrmResourceTest, TaskCostAgreesInTheTaskingWindowTheTaskListAndTheCycleCost)
+// The figures of the sample's tasks add up on screen: the resource's task list costs the allocated
+// time at the cost per minute its Costs tab shows; the tasking window's total is the count times
+// the single cost it shows; the cycle cost of the top process is the sum of those totals.
+TEST_F(FrmResourceTest, TaskFiguresAddUpAsShown)
 {
+    // 4,800 minutes of the Furniture Designer at the 0.3478 a minute shown (0.347826... unrounded).
+    show("Furniture Designer");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
+    EXPECT_EQ(w->PVminute->text(), "£0.3478");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    EXPECT_EQ(column(w->grdResourceTaskList, 7), QStringList{"£1,669.44"});
+    EXPECT_EQ(w->pvcWorkLoad->value(), 1669.44);
+
+    // 7 minutes of 3 CNC Routers at 0.0582 a minute (6,700 a year over 115,200 minutes).
     const QString top = "Make and Deliver Garden Furniture";
     const QString process = "Cut and Machine Timber";
+    db().exec("UPDATE process_resource SET AllocatedTime = 7, numberthisprocess = 3 WHERE res_desc = 'CNC Router'");
+    frmResourceTask task;
+    task.setKeys({top, process, "CNC Router"});
+    task.load();
+    EXPECT_DOUBLE_EQ(task.pvcEmploymentCost->value(), 0.41);
+    EXPECT_DOUBLE_EQ(task.PVCTotalResourceCost->value(), 1.23); // not the 1.22 of 3 x 0.4071
+
+    // Two Master Joiners for 960 minutes each; that task and the routers' left alone on the model.
+    frmResourceTask joiners;
+    joiners.setKeys({top, process, "Master Joiner"});
+    joiners.load();
+    EXPECT_DOUBLE_EQ(joiners.pvcEmploymentCost->value(), 295.65);
+    EXPECT_DOUBLE_EQ(joiners.PVCTotalResourceCost->value(), 591.30);
+    db().exec("UPDATE process_resource SET recstate = 'D' WHERE NOT (process_name = ? AND res_desc IN "
+              "('Master Joiner', 'CNC Router'))",
+              {process});
+    EXPECT_EQ(ProcessStore::cycleCost(top), 592.53);
+    // The joiners' list costs their time at the 0.3080 a minute shown: 960 x 0.3080.
     show("Master Joiner");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
     const int row = int(column(w->grdResourceTaskList, 2).indexOf(process));
     ASSERT_GE(row, 0);
-    const QString listed = w->grdResourceTaskList->item(row, 7)->text();
-
-    frmResourceTask task;
-    task.setKeys({top, process, "Master Joiner"});
-    task.load();
-    // Two joiners for 960 minutes each, at 34,000 a year over 110,400 minutes a year.
-    EXPECT_DOUBLE_EQ(task.pvcEmploymentCost->value(), 295.65);
-    EXPECT_DOUBLE_EQ(task.PVCTotalResourceCost->value(), 591.30);
-    EXPECT_TRUE(listed.endsWith("591.30")) << listed.toStdString();
-
-    db().exec("UPDATE process_resource SET recstate = 'D' WHERE NOT (process_name = ? AND res_desc = 'Master Joiner')",
-              {process});
-    EXPECT_DOUBLE_EQ(ProcessStore::cycleCost(top), task.PVCTotalResourceCost->value());
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£295.68");
 }
 
 TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)
@@ -236,7 +252,7 @@ TEST_F(FrmResourceTest, ReportOpensTheChooserForTheResourceShown)
     delete chooser;
 }
 
-TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
+TEST_F(FrmResourceTest, ModuleButtonsSayTheirModuleIsNotInstalled)
 {
     EXPECT_EQ(w->button("cmdDashboard"), nullptr); // no soft measures library
     show("Master Joiner");
@@ -245,7 +261,8 @@ TEST_F(FrmResourceTest, ModuleButtonsEndSilentlyWithoutTheirModules)
         ASSERT_NE(w->button(name), nullptr) << name;
         w->button(name)->click();
     }
-    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: The document library module is not installed.",
+                                               "The Travonel: The image library module is not installed."}));
 }
 
 TEST_F(FrmResourceTest, ScoreCardOnlyForAMeasurableResource)
@@ -513,12 +530,12 @@ TEST_F(FrmResourceTest, StaffListOpensThePersonWithTheRightToSeeThem)
     emit w->grdKP->gridClick(0, 0);
     EXPECT_EQ(msgs.lastText(), "You do not have permission to view personnel records!");
     EXPECT_TRUE(modules.calls.isEmpty());
-    // With the plan right the record opens again; a missing module ends quietly.
+    // With the plan right the record opens again; a missing module says so.
     Settings::setValue("Data", "EditPlan", "True");
     modules.installed.clear();
     msgs.clear();
     emit w->grdKP->gridClick(0, 0);
-    EXPECT_TRUE(msgs.seen().isEmpty());
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: The key personnel module is not installed."});
 }
 
 TEST_F(FrmResourceTest, RecordButtonsCarryTheirTips)

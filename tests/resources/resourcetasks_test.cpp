@@ -43,13 +43,13 @@ struct TaskTest : ResourceFixture
 };
 
 // Minutes times the resource's cost per minute (maintenance and capitation over its minutes a
-// year), rounded to 0.01 only for the result.
+// year), rounded to 0.01; the total is the count times that single cost as shown.
 TEST_F(TaskTest, TaskCostIsTheMinutesAtTheCostPerMinute)
 {
     db().exec("UPDATE resources SET maintenance = 9600000, availabletime = 96000 WHERE res_desc = 'Lathe Tool'");
     const struct { const char *resource; double minutes; double count; std::optional<TaskCost> cost; } cases[] = {
         {"Lathe", 600, 3, TaskCost{125, 375}},     // 20000 over 96000 minutes: 0.2083 a minute
-        {"Lathe", 10, 3, TaskCost{2.08, 6.25}},    // 6.25, not 3 x 2.08
+        {"Lathe", 10, 3, TaskCost{2.08, 6.24}},    // 3 x the 2.08 shown, not the 6.25 of 3 x 2.0833
         {"Lathe", 0.5, 1, TaskCost{0.10, 0.10}},
         {"Lathe", 600, 0, TaskCost{125, 0}},
         {"Lathe", 0, 3, TaskCost{0, 0}},

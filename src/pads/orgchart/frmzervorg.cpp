@@ -775,15 +775,15 @@ void frmZervOrg::entityClick(DiagramSymbol *, int button)
             if (placeholder)
                 pickName(symbol, QStringLiteral("stakeholder"));
             else
-                runModuleOrSayMissing(ModuleId::Stakeholder,
-                                      {{"DataPath", RefreshDataPath()}, {"StakeholderName", symbol->text()}},
-                                      "ShowStakeholder", this);
+                tryRunModule(ModuleId::Stakeholder,
+                             {{"DataPath", RefreshDataPath()}, {"StakeholderName", symbol->text()}}, "ShowStakeholder",
+                             this);
         } else if (className == OrgClass::ISIT) {
             if (placeholder)
                 pickName(symbol, QStringLiteral("isit"));
             else
-                runModuleOrSayMissing(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}},
-                                      "ShowSystem", this);
+                tryRunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"SystemTitle", text}}, "ShowSystem",
+                             this);
         }
     } catch (const std::exception &) {
         ShowInfo(QStringLiteral("There was an error displaying menu options, if this fault persists please call ")
@@ -804,18 +804,18 @@ void frmZervOrg::relationClick(DiagramLink *link, int button)
         const QString source = link->source()->text();
         const QString destination = link->destination()->text();
         if (trimSpaces(className) == OrgClass::ISITLink) {
-            RunModule(ModuleId::ISIT,
-                      {{"DataPath", RefreshDataPath()},
-                       {"SourceTitle", trimSpaces(source)},
-                       {"DestinationTitle", trimSpaces(destination)}},
-                      "ShowLink");
+            tryRunModule(ModuleId::ISIT,
+                         {{"DataPath", RefreshDataPath()},
+                          {"SourceTitle", trimSpaces(source)},
+                          {"DestinationTitle", trimSpaces(destination)}},
+                         "ShowLink", this);
         } else if (className == OrgClass::MoneyIn || className == OrgClass::MoneyOut) {
-            RunModule(ModuleId::Finance,
-                      {{"DataPath", strDataPath()},
-                       {"ModelFolder", Settings::value("Data", "modelpath", trimSpaces(programFolder()))},
-                       {"DonatingDepartment", source},
-                       {"ReceivingDepartment", destination}},
-                      "ShowMoneyFlow");
+            tryRunModule(ModuleId::Finance,
+                         {{"DataPath", strDataPath()},
+                          {"ModelFolder", Settings::value("Data", "modelpath", trimSpaces(programFolder()))},
+                          {"DonatingDepartment", source},
+                          {"ReceivingDepartment", destination}},
+                         "ShowMoneyFlow", this);
         } else {
             openDetailWindow(QStringLiteral("frmDeptRelShow"), {source, destination});
         }

@@ -1049,11 +1049,13 @@ void frmProcessModel::cmdSwimLane()
         def.top = top;
         def.width = 20;
         def.height = 20;
-        return idoProcess->addSymbol(def);
+        return idoProcess->placeSymbol(def);
     };
     DiagramSymbol *start = point(ProcessClass::LaneStart, startName, left);
+    top = start->top();
     d.lngUserID += 3;
-    DiagramSymbol *end = point(ProcessClass::LaneEnd, QString::number(d.lngUserID) + QStringLiteral("laneend"), left + 40);
+    DiagramSymbol *end = point(ProcessClass::LaneEnd, QString::number(d.lngUserID) + QStringLiteral("laneend"),
+                               start->left() + 40);
     d.lngUserID += 3;
     DiagramLinkDef link;
     link.className = ProcessClass::SwimLane;
@@ -1135,7 +1137,7 @@ void frmProcessModel::rightClick(DiagramSymbol *symbol)
         if (text == QLatin1String("New ISIT System"))
             nameFromPicker(symbol, QStringLiteral("isit"), QStringLiteral("?"));
         else
-            tryRunModule(ModuleId::ISIT, {{"DataPath", RefreshDataPath()}, {"SystemTitle", trimmed}}, "ShowSystem");
+            tryRunModule(ModuleId::ISIT, {{"DataPath", RefreshDataPath()}, {"SystemTitle", trimmed}}, "ShowSystem", this);
     } else if (kpi >= 0) {
         static const QStringList perspectives = {"Economic", "Effective", "Efficient", "Evolve", "Spare 1", "Spare 2"};
         if (trimmed.isEmpty())
@@ -1160,7 +1162,7 @@ void frmProcessModel::rightClick(DiagramSymbol *symbol)
             nameFromPicker(symbol, QStringLiteral("stakeholder"), QString());
         else if (trimmed != QLatin1String("New Stakeholder"))
             tryRunModule(ModuleId::Stakeholder, {{"DataPath", RefreshDataPath()}, {"StakeholderName", text}},
-                         "ShowStakeholder");
+                         "ShowStakeholder", this);
     } else if (cls == ProcessClass::OwnedProcess || cls == ProcessClass::Process) {
         if (text == QLatin1String("Process"))
             pickProcess(symbol);
@@ -1178,7 +1180,10 @@ void frmProcessModel::rightClick(DiagramSymbol *symbol)
         if (text == QLatin1String("storeage"))
             nameFromPicker(symbol, QStringLiteral("Store"), QStringLiteral("?"));
         else if (LibraryPresent(QString::fromLatin1(kStoresLibrary)))
-            tryRunModule(ModuleId::Stores, {{"StoreTitle", text}, {"DataPath", RefreshDataPath()}}, "ShowStore");
+            tryRunModule(ModuleId::Stores, {{"StoreTitle", text}, {"DataPath", RefreshDataPath()}}, "ShowStore",
+                         this);
+        else
+            tellModuleNotInstalled(ModuleId::Stores, this);
     } else if (cls == ProcessClass::Customer) {
         if (text == QLatin1String("Customer"))
             nameFromPicker(symbol, QStringLiteral("customer"), s.strParentProcess);
@@ -1258,7 +1263,8 @@ void frmProcessModel::documentClick(DiagramSymbol *symbol)
     const auto showInLibrary = [&] {
         const QString path = trimSpaces(RefreshDataPath());
         if (path != QLatin1String("No Default File"))
-            tryRunModule(ModuleId::DocumentLibrary, {{"DataPath", path}, {"DocumentName", text}}, "ShowDocument");
+            tryRunModule(ModuleId::DocumentLibrary, {{"DataPath", path}, {"DocumentName", text}}, "ShowDocument",
+                         this);
     };
     if (!placeholder) {
         if (library)
@@ -1349,7 +1355,7 @@ void frmProcessModel::linkClicked(DiagramLink *link, int button)
                           {"ProcessName", session().strParentProcess},
                           {"SourceName", source},
                           {"DestinationName", dest}},
-                         "ShowLinkDocuments");
+                         "ShowLinkDocuments", this);
         };
         const bool kpi = ProcessClass::kpiClasses().mid(0, 4).contains(sourceClass);
         if (sourceClass == ProcessClass::Document)
@@ -1364,7 +1370,7 @@ void frmProcessModel::linkClicked(DiagramLink *link, int button)
             openLinkWindow(QStringLiteral("frmResourceTask"), dest, source);
         else if (sourceClass == ProcessClass::ISIT)
             tryRunModule(ModuleId::ISIT, {{"DataPath", strDataPath()}, {"DestinationTitle", dest}, {"SourceTitle", source}},
-                         "ShowLink");
+                         "ShowLink", this);
         else if (sourceClass == ProcessClass::Store)
             showLinkMenu(link);
         else if (destClass == ProcessClass::Document)
@@ -1675,13 +1681,13 @@ void frmProcessModel::cmdDashboard()
                   {"ModelFolder", folder},
                   {"DepartmentTitle", session().strCurrentDept},
                   {"ProcessName", session().strParentProcess}},
-                 "ShowDashboard");
+                 "ShowDashboard", this);
 }
 
 void frmProcessModel::cmdLeanAnalysis()
 {
     tryRunModule(ModuleId::Stores, {{"DataPath", RefreshDataPath()}, {"ProcessName", session().strParentProcess}},
-                 "AnalyseProcess");
+                 "AnalyseProcess", this);
     setDefaultMousePointer();
 }
 

@@ -247,10 +247,10 @@ void frmProcessSelect::pickObjective()
             // The objective's own process, as a record the lists show.
             session().writableDatabase().exec(
                 "INSERT INTO process (process_name, objective_name, recstate, decomposed) VALUES (?, ?, 'A', 0)",
-                {objective.left(200), objective.left(200)});
+                {cutTo(objective, 200), cutTo(objective, 200)});
             WriteAuditTrail(QStringLiteral("Travonel, Record Search"), QStringLiteral("Process"), objective,
                             QStringLiteral("Add"));
-            found = objective.left(200);
+            found = cutTo(objective, 200);
         }
     } catch (const std::exception &) {
     }

@@ -298,8 +298,11 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             note = note || kpi.placedAutomatically;
             const qint32 id = nextId();
             const QString cls = perspectiveSymbolClass(kpi.keyWord);
-            if (!cls.isEmpty())
-                addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+            if (!cls.isEmpty()) {
+                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+                if (drawn && !kpi.placedAutomatically)
+                    drawn->markPlaceStored();
+            }
             SetSymbolPicture(id, kpi.name, kpi.keyWord);
             const QString dotName = kpi.name + QStringLiteral("R");
             DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), dotName, nextId(), kpi.top,
@@ -439,7 +442,7 @@ bool frmIndOrg::SaveScoreCard()
     QList<ScoreCardSymbol> symbols;
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
-        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left()});
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged()});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -448,6 +451,11 @@ bool frmIndOrg::SaveScoreCard()
         return false;
     }
     keepSavedNames(drawn, result.renamed);
+    // What the model now holds is what the next save compares with.
+    for (int i = 0; i < drawn.size(); ++i) {
+        if (!result.unsaved.contains(i))
+            drawn.at(i)->markPlaceStored();
+    }
     messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
                MessageIcon::Information, this);
     return true;
@@ -590,15 +598,12 @@ bool frmIndOrg::printCard(QPrinter &printer)
 
 void frmIndOrg::dashboard()
 {
-    try {
-        // The open model's own path stays as it is: the module is only told the setting.
-        const QString modelFolder = Settings::value("Data", "modelpath", "No Default File");
-        const QString modelPath = Settings::value("Data", "datapath", "No Default File");
-        RunModule(ModuleId::SoftMeasures,
-                  {{"DataPath", modelPath}, {"ModelFolder", modelFolder}, {"DepartmentTitle", m_cardDept}},
-                  "ShowDashboard");
-    } catch (const std::exception &) {
-    }
+    // The open model's own path stays as it is: the module is only told the setting.
+    const QString modelFolder = Settings::value("Data", "modelpath", "No Default File");
+    const QString modelPath = Settings::value("Data", "datapath", "No Default File");
+    tryRunModule(ModuleId::SoftMeasures,
+                 {{"DataPath", modelPath}, {"ModelFolder", modelFolder}, {"DepartmentTitle", m_cardDept}},
+                 "ShowDashboard", this);
     setDefaultMousePointer();
 }
 

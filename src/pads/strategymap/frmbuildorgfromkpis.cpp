@@ -301,6 +301,7 @@ bool frmBuildOrgFromKPIs::printMap(QPrinter &printer)
 void frmBuildOrgFromKPIs::printCommand()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(trimSpaces(windowTitle()));
     if (printerChooser()(printer, this))
         printMap(printer);
     setDefaultMousePointer();

@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/formtext.h"
+#include "forms/menucommands.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/systemhelpers.h"
@@ -139,11 +140,8 @@ void frmNewDocument::viewDemonstration()
         != AnswerYes)
         return;
     const QString host = Settings::value("Data", "DemoHost", "www.travonel.example");
-    try {
-        RunModule(ModuleId::WebPageLauncher, {{"Host", host}, {"PagePath", host + "/demos/docman/docmanager.htm"}},
-                  "OpenPage");
-    } catch (const std::exception &) {
-    }
+    tryRunModule(ModuleId::WebPageLauncher, {{"Host", host}, {"PagePath", host + "/demos/docman/docmanager.htm"}},
+                 "OpenPage", this);
 }
 
 } // namespace zerv

@@ -79,9 +79,8 @@ void frmProcessKPI::showDocuments()
 void frmProcessKPI::printLink()
 {
     try {
-        runModuleOrSayMissing(ModuleId::ProcessReport,
-                              {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
-                              "ShowProcessReports", this);
+        tryRunModule(ModuleId::ProcessReport, {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
+                     "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

@@ -219,9 +219,8 @@ void frmProcessSupplier::showDocuments()
 void frmProcessSupplier::printReport()
 {
     try {
-        runModuleOrSayMissing(ModuleId::ProcessReport,
-                              {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
-                              "ShowProcessReports", this);
+        tryRunModule(ModuleId::ProcessReport, {{"DataPath", RecordLinks::dataPath()}, {"ProcessName", strProcess}},
+                     "ShowProcessReports", this);
     } catch (const std::exception &) {
     }
     setDefaultMousePointer();

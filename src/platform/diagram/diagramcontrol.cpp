@@ -181,6 +181,52 @@ bool DiagramControl::isPlaceFree(const QRect &rect, const DiagramSymbol *moving)
     return true;
 }
 
+bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored) const
+{
+    const QRectF near = QRectF(box).adjusted(CoverMargin, CoverMargin, -CoverMargin, -CoverMargin);
+    if (near.isEmpty())
+        return false;
+    for (const QGraphicsItem *item : m_scene->items(near, Qt::IntersectsItemBoundingRect)) {
+        if (item->type() != DiagramSymbol::Type || !item->isVisible())
+            continue;
+        const auto *symbol = static_cast<const DiagramSymbol *>(item);
+        if (ignored.contains(symbol))
+            continue;
+        const QRect bounds = symbol->bounds();
+        const QRect overlap = bounds.intersected(box);
+        if (overlap.width() <= CoverMargin || overlap.height() <= CoverMargin)
+            continue;
+        if (bounds.contains(box) && bounds.size() != box.size())
+            continue;
+        return true;
+    }
+    return false;
+}
+
+DiagramSymbol *DiagramControl::placeSymbol(DiagramSymbolDef def)
+{
+    const QPoint wanted(qMax(def.left, PlaceEdge), qMax(def.top, PlaceEdge));
+    const QSize own = m_palette.symbolStyle(def.className)->size;
+    const QSize size(def.width < 0 ? own.width() : def.width, def.height < 0 ? own.height() : def.height);
+    const QPoint at = freePlace(wanted, size);
+    def.left = at.x();
+    def.top = at.y();
+    return addSymbol(def);
+}
+
+void DiagramControl::uncover(const QList<DiagramSymbol *> &symbols)
+{
+    QSet<const DiagramSymbol *> together;
+    for (const DiagramSymbol *symbol : symbols)
+        together.insert(symbol);
+    for (DiagramSymbol *symbol : symbols) {
+        if (!symbol->isOnChart() || !coversSymbol(symbol->bounds(), together))
+            continue;
+        const QPoint place = freePlace(symbol->bounds().topLeft(), symbol->bounds().size(), symbol);
+        symbol->moveTo(place.x(), place.y());
+    }
+}
+
 std::optional<QPoint> DiagramControl::freePlaceTowards(const QPoint &wanted, const QSize &size,
                                                         Qt::Edge towards) const
 {
@@ -885,7 +931,7 @@ DiagramSymbol *DiagramControl::userAddSymbol(const QPointF &scenePos)
     def.className = m_userSymbolClass;
     def.left = qMax(PlaceEdge, qRound(scenePos.x() - size.width() / 2.0));
     def.top = qMax(PlaceEdge, qRound(scenePos.y() - size.height() / 2.0));
-    DiagramSymbol *symbol = addSymbol(def);
+    DiagramSymbol *symbol = placeSymbol(def);
     RemovalHold hold(this);
     m_scene->clearSelection();
     symbol->setSelected(true);

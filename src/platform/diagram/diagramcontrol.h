@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -94,6 +95,19 @@ public:
     // The user's moves, resizes and additions keep a symbol's left and top at least this: the
     // drawing starts here, and the pads' saves pass over what lies left of it.
     static constexpr int PlaceEdge = 1;
+    // How far two boxes may overlap each way before one covers the other: symbols may touch.
+    static constexpr int CoverMargin = 4;
+    // Whether a symbol with this box would cover another: their boxes overlap by more than
+    // CoverMargin both ways, unless the other is larger and holds the whole box (a lane or box it
+    // stands in). The symbols ignored do not count.
+    bool coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored = {}) const;
+    // Adds the symbol where it covers nothing: its own place (at the edge at least) when no symbol
+    // stands there, else the nearest free place (freePlace). A width or height below 0 takes the
+    // palette's size for the class. No event is raised.
+    DiagramSymbol *placeSymbol(DiagramSymbolDef def);
+    // Each of the symbols that covers another goes on to the nearest free place; they do not count
+    // against each other (symbols moved together keep their places towards one another).
+    void uncover(const QList<DiagramSymbol *> &symbols);
 
     // The symbol a link end names (see DiagramEndMatch); title and key symbols only when no
     // other symbol matches.

@@ -453,14 +453,19 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
             && m_control->selectedSymbolCount() > 1)
             selectAlone(pressed);
         break;
-    case Gesture::Moving:
-        unstack(moved);
+    case Gesture::Moving: {
+        // A symbol dropped onto another would hide it: it goes on to the nearest free place.
+        QList<DiagramSymbol *> dropped;
+        for (const auto &entry : moved)
+            dropped.append(entry.first);
+        m_control->uncover(dropped);
         for (const auto &entry : moved) {
             DiagramSymbol *symbol = entry.first;
             if (symbol->isOnChart() && QPoint(symbol->left(), symbol->top()) != entry.second)
                 emit m_control->symbolMoved(symbol);
         }
         break;
+    }
     case Gesture::Resizing:
         if (pressed && pressed->isOnChart() && pressed->bounds() != resizeStart)
             emit m_control->symbolMoved(pressed);
@@ -487,37 +492,6 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
     }
     updateHoverCursor(scenePos, event->modifiers());
     event->accept();
-}
-
-void DiagramView::unstack(const QList<QPair<DiagramSymbol *, QPoint>> &moved)
-{
-    // A symbol dropped exactly onto another (the edge stops every symbol dragged past it at one
-    // line) would show as one box: it goes on to the nearest free place.
-    QSet<const DiagramSymbol *> movedSet;
-    for (const auto &entry : moved)
-        movedSet.insert(entry.first);
-    for (const auto &entry : moved) {
-        DiagramSymbol *symbol = entry.first;
-        if (!symbol->isOnChart())
-            continue;
-        const QRect bounds = symbol->bounds();
-        bool stacked = false;
-        for (QGraphicsItem *item : scene()->items(QRectF(bounds), Qt::IntersectsItemBoundingRect)) {
-            if (item->type() != DiagramSymbol::Type || !item->isVisible())
-                continue;
-            const auto *other = static_cast<const DiagramSymbol *>(item);
-            if (movedSet.contains(other))
-                continue;
-            if (other->left() == bounds.left() && other->top() == bounds.top()) {
-                stacked = true;
-                break;
-            }
-        }
-        if (stacked) {
-            const QPoint place = m_control->freePlace(bounds.topLeft(), bounds.size(), symbol);
-            symbol->moveTo(place.x(), place.y());
-        }
-    }
 }
 
 void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -69,7 +69,6 @@ protected:
 
 private:
     // Moves each symbol of a finished drag that ended exactly on another to the nearest free place.
-    void unstack(const QList<QPair<DiagramSymbol *, QPoint>> &moved);
     enum class Gesture { None, Pressing, Moving, Resizing, Linking, RubberBand };
 
     bool startsLink(DiagramSymbol *symbol, const QPointF &scenePos, Qt::KeyboardModifiers modifiers) const;

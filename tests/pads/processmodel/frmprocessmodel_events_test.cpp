@@ -233,6 +233,24 @@ TEST_F(PadEvents, RightClicksPerClass)
     EXPECT_TRUE((picked + popped + opened).isEmpty());
 }
 
+// A named symbol whose module is not installed says so at every right click, never nothing.
+TEST_F(PadEvents, NamedModuleSymbolsSayTheirModuleIsNotInstalled)
+{
+    const QList<QPair<QString, QString>> cases = {{"isitsystem", "IS/IT systems"},
+                                                  {"Stakeholder", "stakeholder"},
+                                                  {"storeage", "stores and lean analysis"}};
+    for (const auto &[className, module] : cases) {
+        SCOPED_TRACE(qPrintable(className));
+        DiagramSymbol *s = put(className, "Ledger");
+        clearLogs();
+        rightClick(s);
+        rightClick(s);
+        EXPECT_EQ(msgs.titledTexts(), QStringList(2, "The Travonel: The " + module + " module is not installed."));
+        EXPECT_TRUE(modules.calls.isEmpty());
+        c()->removeSymbol(s);
+    }
+}
+
 TEST_F(PadEvents, NamedTopProcessJoinsTheModel)
 {
     DiagramSymbol *top = on("Build");

@@ -102,6 +102,73 @@ TEST(DiagramPlaceTest, FreePlaceKeepsClearOfEverySymbolAndOnTheScreen)
     EXPECT_NE(atEdge, QPoint(1, 1));
 }
 
+// A symbol dropped so that it would cover another (their boxes overlap by more than the margin)
+// goes on to the nearest place where it covers nothing; a touch, a drop inside a larger box and
+// symbols moved together keep where the drop put them. Nothing goes past the drawing's edge.
+TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCoversNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QRect other;    // the symbol already there
+        QPoint dropAt;  // where the drag puts the dragged box's top left
+        bool moves;     // whether the drop is moved on
+    };
+    const int m = DiagramControl::CoverMargin;
+    const Case cases[] = {
+        {"one unit beside", QRect(300, 200, 120, 60), QPoint(301, 201), true},
+        {"half over", QRect(300, 200, 120, 60), QPoint(360, 230), true},
+        {"touching by the margin", QRect(300, 200, 120, 60), QPoint(420 - m, 200), false},
+        {"inside a larger box", QRect(200, 100, 400, 300), QPoint(300, 200), false},
+        {"onto one at the edge", QRect(1, 1, 120, 60), QPoint(1, 1), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = makeControl();
+        addBox(*control, "Other", 1, c.other.left(), c.other.top(), QString(), "Generic Rectangle", c.other.width(),
+               c.other.height());
+        DiagramSymbol *dragged = addBox(*control, "Dragged", 2, 500, 450);
+        control->redraw();
+        QCoreApplication::processEvents();
+        EventLog log(*control);
+        Mouse mouse(*control);
+        const QPoint start = mouse.centre(dragged);
+        const QPoint offset = c.dropAt - dragged->bounds().topLeft();
+        mouse.drag(start, mouse.at(QRectF(dragged->bounds()).center() + offset));
+        const QRect dropped(c.dropAt, dragged->bounds().size());
+        if (c.moves) {
+            EXPECT_NE(dragged->bounds().topLeft(), c.dropAt);
+            EXPECT_FALSE(dragged->bounds().intersects(c.other));
+            EXPECT_GE(dragged->left(), DiagramControl::PlaceEdge);
+            EXPECT_GE(dragged->top(), DiagramControl::PlaceEdge);
+            // Near the drop: within a step of the symbol's own size.
+            EXPECT_LE(std::abs(dragged->left() - c.dropAt.x()), 2 * dropped.width());
+            EXPECT_LE(std::abs(dragged->top() - c.dropAt.y()), 2 * dropped.height());
+        } else {
+            EXPECT_EQ(dragged->bounds(), dropped);
+        }
+        EXPECT_EQ(log.lines().filter("moved"), QStringList{"moved Dragged"});
+    }
+
+    // Two symbols moved together keep their places towards one another, even overlapping, where
+    // they cover nothing else.
+    auto control = makeControl();
+    DiagramSymbol *a = addBox(*control, "A", 1, 100, 100);
+    DiagramSymbol *b = addBox(*control, "B", 2, 150, 120);
+    control->redraw();
+    QCoreApplication::processEvents();
+    a->setSelected(true);
+    b->setSelected(true);
+    Mouse mouse(*control);
+    mouse.drag(mouse.centre(a), mouse.centre(a) + QPoint(200, 150));
+    EXPECT_EQ(b->bounds().topLeft() - a->bounds().topLeft(), QPoint(50, 20));
+
+    // A symbol placed by code where another stands takes the nearest free place.
+    DiagramSymbol *placed = control->placeSymbol({"Generic Rectangle", "New", QString(), 3, a->left(), a->top(), 120, 60});
+    EXPECT_FALSE(placed->bounds().intersects(a->bounds()));
+    EXPECT_FALSE(placed->bounds().intersects(b->bounds()));
+}
+
 TEST(DiagramPlaceTest, FreePlaceTowardsAnEdgePassesWhatStandsInTheWay)
 {
     auto control = makeControl();

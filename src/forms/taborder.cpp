@@ -1,0 +1,214 @@
+#include "forms/taborder.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zerv {
+
+namespace {
+
+// A control whose parts (a spin box's line, a grid's cell editor, a tab bar's arrows) go with it.
+bool isWhole(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QAbstractScrollArea *>(w);
+}
+
+bool takesTab(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// A widget that hands its focus to a part of its own (a tab control to its tab bar, a diagram to its
+// view): Tab stops at it on the way in, whatever its own focus, so it stands just before its parts.
+bool handsFocusInside(const QWidget *w)
+{
+    const QWidget *proxy = w->focusProxy();
+    while (proxy && proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    return proxy && w->isAncestorOf(proxy) && (proxy->focusPolicy() & Qt::TabFocus);
+}
+
+// What the user sees as one group of controls: a group box, a framed panel, a scroll area.
+bool isFrame(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QScrollArea *>(w))
+        return true;
+    if (isWhole(w) || qobject_cast<const QStackedWidget *>(w))
+        return false;
+    const auto *frame = qobject_cast<const QFrame *>(w);
+    return frame && frame->frameShape() != QFrame::NoFrame;
+}
+
+bool isBox(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+           || qobject_cast<const QTextEdit *>(w);
+}
+
+// One thing in the reading order of a group: a control, or a frame with its controls in order.
+struct Item
+{
+    QRect rect; // in the group's coordinates
+    QList<QWidget *> controls;
+};
+
+QList<QWidget *> groupOrder(QWidget *group);
+
+// A page of a tab control or a stack: a control of its own (a grid as the page), or its controls.
+QList<QWidget *> pageOrder(QWidget *page)
+{
+    QList<QWidget *> out;
+    if (takesTab(page) || handsFocusInside(page))
+        out.append(page);
+    if (!isWhole(page))
+        out += groupOrder(page);
+    return out;
+}
+
+QList<QWidget *> pagesOrder(QStackedWidget *pages)
+{
+    QWidget *shown = pages->currentWidget();
+    return shown ? pageOrder(shown) : QList<QWidget *>();
+}
+
+QList<QWidget *> tabsOrder(QTabWidget *tabs)
+{
+    QList<QWidget *> out;
+    if (handsFocusInside(tabs))
+        out.append(tabs);
+    if (takesTab(tabs->tabBar()))
+        out.append(tabs->tabBar());
+    if (QWidget *shown = tabs->currentWidget())
+        out += pageOrder(shown);
+    return out;
+}
+
+// The items under parent, inside group: a widget that only holds others (no frame of its own)
+// gives its controls to the group.
+void collect(QWidget *group, QWidget *parent, QList<Item> &items)
+{
+    for (QObject *child : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        // A hidden control keeps its place in the chain until it shows.
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        const QRect rect(w->mapTo(group, QPoint(0, 0)), w->size());
+        QList<QWidget *> controls;
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            controls = tabsOrder(tabs);
+        } else if (auto *pages = qobject_cast<QStackedWidget *>(w)) {
+            controls = pagesOrder(pages);
+        } else if (isFrame(w) || handsFocusInside(w)) {
+            if (takesTab(w) || handsFocusInside(w))
+                controls.append(w); // a group box with a tick of its own, a diagram
+            controls += groupOrder(w);
+        } else if (takesTab(w)) {
+            items.append({rect, {w}});
+            if (!isWhole(w))
+                collect(group, w, items);
+            continue;
+        } else if (!isWhole(w)) {
+            collect(group, w, items);
+            continue;
+        }
+        if (!controls.isEmpty())
+            items.append({rect, controls});
+    }
+}
+
+// One row: the tops less than half the smaller height apart.
+bool sameRow(const QRect &first, const QRect &other)
+{
+    return other.top() - first.top() < std::min(first.height(), other.height()) / 2 + 1;
+}
+
+QList<QWidget *> groupOrder(QWidget *group)
+{
+    QList<Item> items;
+    collect(group, group, items);
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
+    });
+    QList<QWidget *> out;
+    for (qsizetype start = 0; start < items.size();) {
+        qsizetype end = start + 1;
+        while (end < items.size() && sameRow(items.at(start).rect, items.at(end).rect))
+            ++end;
+        std::stable_sort(items.begin() + start, items.begin() + end,
+                         [](const Item &a, const Item &b) { return a.rect.left() < b.rect.left(); });
+        for (qsizetype i = start; i < end; ++i)
+            out += items.at(i).controls;
+        start = end;
+    }
+    return out;
+}
+
+bool reachableNow(const QWidget *w, const QWidget *window)
+{
+    return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+QList<QWidget *> readingOrder(QWidget *window)
+{
+    if (!window)
+        return {};
+    if (auto *tabs = qobject_cast<QTabWidget *>(window))
+        return tabsOrder(tabs);
+    return groupOrder(window);
+}
+
+bool takesTabNow(const QWidget *control, const QWidget *window)
+{
+    return control && (control == window || window->isAncestorOf(control)) && reachableNow(control, window);
+}
+
+QWidget *firstTabStop(QWidget *window)
+{
+    QWidget *first = nullptr;
+    for (QWidget *w : readingOrder(window)) {
+        if (!reachableNow(w, window))
+            continue;
+        if (isBox(w))
+            return w;
+        if (!first)
+            first = w;
+    }
+    return first;
+}
+
+void arrangeTabOrder(QWidget *window)
+{
+    const QList<QWidget *> order = readingOrder(window);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        // Tab goes on from a grid, a list or a calendar; the arrow keys move inside it.
+        if (auto *view = qobject_cast<QAbstractItemView *>(order.at(i)))
+            view->setTabKeyNavigation(false);
+        for (auto *view : order.at(i)->findChildren<QAbstractItemView *>())
+            view->setTabKeyNavigation(false);
+        if (i > 0)
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
+} // namespace zerv

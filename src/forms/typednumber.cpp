@@ -1,0 +1,274 @@
+#include "forms/typednumber.h"
+
+#include "forms/controls.h"
+#include "forms/numberornone.h"
+#include "forms/showmessage.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace zerv {
+
+namespace {
+
+bool isSpaceLike(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// The digits of text in ASCII; none when it holds anything else.
+std::optional<QString> digitsOf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isDigit())
+            return std::nullopt;
+        out.append(QChar(u'0' + c.digitValue()));
+    }
+    return out;
+}
+
+// The whole part: digits, the separator only between groups of three.
+std::optional<QString> wholeDigits(QStringView text, const QString &group)
+{
+    if (group.isEmpty() || !text.contains(group))
+        return digitsOf(text);
+    QString out;
+    const QList<QStringView> groups = text.split(group);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const qsizetype size = groups.at(i).size();
+        if (i == 0 ? (size < 1 || size > 3) : size != 3)
+            return std::nullopt;
+        const std::optional<QString> digits = digitsOf(groups.at(i));
+        if (!digits)
+            return std::nullopt;
+        out += *digits;
+    }
+    return out;
+}
+
+// Adds one in the last place of a string of digits.
+QString plusOne(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits.at(i) != QLatin1Char('9')) {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+} // namespace
+
+std::optional<double> readTypedNumber(const QString &text, const QLocale &locale, int places)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+
+    bool negative = false;
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+    if (!minus.isEmpty() && t.startsWith(minus)) {
+        negative = true;
+        t.remove(0, minus.size());
+    } else if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212))) {
+        negative = true;
+        t.remove(0, 1);
+    } else if (!plus.isEmpty() && t.startsWith(plus)) {
+        t.remove(0, plus.size());
+    } else if (t.startsWith(QLatin1Char('+'))) {
+        t.remove(0, 1);
+    }
+
+    // A blank group separator may be typed as any of the blanks that look like it.
+    QString group = locale.groupSeparator();
+    if (group.size() == 1 && isSpaceLike(group.at(0))) {
+        for (QChar &c : t) {
+            if (isSpaceLike(c))
+                c = group.at(0);
+        }
+    }
+
+    const QString point = locale.decimalPoint();
+    const qsizetype at = t.indexOf(point);
+    if (at >= 0 && t.indexOf(point, at + point.size()) >= 0)
+        return std::nullopt;
+    const QStringView whole = at >= 0 ? QStringView(t).left(at) : QStringView(t);
+    const QStringView fraction = at >= 0 ? QStringView(t).mid(at + point.size()) : QStringView();
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+
+    std::optional<QString> intDigits = whole.isEmpty() ? QString() : wholeDigits(whole, group);
+    std::optional<QString> fracDigits = digitsOf(fraction);
+    if (!intDigits || !fracDigits)
+        return std::nullopt;
+
+    // Round the digits as they read, not the binary double they would make.
+    if (places >= 0 && fracDigits->size() > places) {
+        const bool up = fracDigits->at(places) >= QLatin1Char('5');
+        QString kept = *intDigits + fracDigits->left(places);
+        if (up)
+            kept = plusOne(kept);
+        const qsizetype wholeSize = kept.size() - places;
+        *intDigits = kept.left(wholeSize);
+        *fracDigits = kept.mid(wholeSize);
+    }
+
+    const QString plain = (intDigits->isEmpty() ? QStringLiteral("0") : *intDigits) + QLatin1Char('.')
+                          + (fracDigits->isEmpty() ? QStringLiteral("0") : *fracDigits);
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    if (value == 0)
+        return 0.0; // never a negative zero, which would show as "-0.00"
+    return negative ? -value : value;
+}
+
+TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
+{
+    if (!specialValueText().isEmpty() && shown == specialValueText())
+        return {minimum(), {}};
+    if (shown == prefix() + textFromValue(value()) + suffix())
+        return {value(), {}};
+    QString text = shown;
+    if (!prefix().isEmpty() && text.startsWith(prefix()))
+        text.remove(0, prefix().size());
+    if (!suffix().isEmpty() && text.endsWith(suffix()))
+        text.chop(suffix().size());
+    text = text.trimmed();
+    const bool noneAllowed = allowsNoNumber(this);
+    if (text.isEmpty() && noneAllowed)
+        return {minimum(), {}};
+    const QLocale shownIn = locale();
+    const std::optional<double> number = text.isEmpty() ? std::optional<double>(0.0)
+                                                        : readTypedNumber(text, shownIn, decimals());
+    if (!number)
+        return {value(), QStringLiteral("\"%1\" is not a number: type digits, with at most one \"%2\" and "
+                                        "\"%3\" only between thousands.")
+                             .arg(text, shownIn.decimalPoint(), shownIn.groupSeparator())};
+    const double lowest = noneAllowed ? minimum() + 1 : minimum();
+    if (*number < 0 && (!m_acceptsNegative || lowest >= 0))
+        return {value(), QStringLiteral("\"%1\" is not taken: this figure cannot be negative.").arg(text)};
+    if (*number < lowest || *number > maximum()) {
+        const auto figure = [&](double v) {
+            return shownIn.toString(v, 'f', v == std::floor(v) ? 0 : decimals());
+        };
+        return {value(), QStringLiteral("\"%1\" is not taken: this figure lies between %2 and %3.")
+                             .arg(text, figure(lowest), figure(maximum()))};
+    }
+    return {*number, {}};
+}
+
+QString TypedNumberBox::refusal() const
+{
+    return read(lineEdit()->text()).refusal;
+}
+
+QValidator::State TypedNumberBox::validate(QString &input, int &pos) const
+{
+    (void)pos;
+    // Whatever is typed stays in the box: a keystroke that makes no number yet is not dropped.
+    return read(input).refusal.isEmpty() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+double TypedNumberBox::valueFromText(const QString &text) const
+{
+    const Reading reading = read(text);
+    return reading.refusal.isEmpty() ? reading.value : value();
+}
+
+void TypedNumberBox::fixup(QString &input) const
+{
+    // Nothing is mended: taking the separators out would make "1,2,3" read as 123.
+    (void)input;
+}
+
+void TypedNumberBox::stepBy(int steps)
+{
+    // Stepping would put the last number back over the text typed.
+    if (refusal().isEmpty())
+        QDoubleSpinBox::stepBy(steps);
+}
+
+void TypedNumberBox::keepTypedText(const std::function<void()> &handling)
+{
+    const QString typed = lineEdit()->text();
+    if (read(typed).refusal.isEmpty()) {
+        handling();
+        return;
+    }
+    handling();
+    if (lineEdit()->text() != typed)
+        lineEdit()->setText(typed);
+}
+
+void TypedNumberBox::focusOutEvent(QFocusEvent *event)
+{
+    keepTypedText([&] { QDoubleSpinBox::focusOutEvent(event); });
+}
+
+void TypedNumberBox::hideEvent(QHideEvent *event)
+{
+    keepTypedText([&] { QDoubleSpinBox::hideEvent(event); });
+}
+
+void TypedNumberBox::showEvent(QShowEvent *event)
+{
+    keepTypedText([&] { QDoubleSpinBox::showEvent(event); });
+}
+
+void TypedNumberBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        keepTypedText([&] { QDoubleSpinBox::keyPressEvent(event); });
+    else
+        QDoubleSpinBox::keyPressEvent(event);
+}
+
+namespace {
+
+// Brings the tab pages that hold the widget to the front.
+void bringPagesForward(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->currentWidget() != w)
+            tabs->setCurrentWidget(w);
+    }
+}
+
+} // namespace
+
+bool checkTypedNumbers(QWidget *window)
+{
+    TypedNumberBox *refused = nullptr;
+    QString why;
+    forEachControl(window, [&](QWidget *w) {
+        auto *box = qobject_cast<TypedNumberBox *>(w);
+        if (refused || !box || box->isReadOnly() || !box->isEnabled())
+            return;
+        why = box->refusal();
+        if (!why.isEmpty())
+            refused = box;
+    });
+    if (!refused)
+        return true;
+    ShowInfo(why, window);
+    bringPagesForward(refused);
+    refused->setFocus(Qt::OtherFocusReason);
+    refused->selectAll();
+    return false;
+}
+
+} // namespace zerv

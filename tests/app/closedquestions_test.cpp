@@ -1,0 +1,110 @@
+// A question that the user closes without choosing, or answers Cancel, stops the command that asked:
+// nothing typed is lost to it and nothing goes on behind it.
+
+#include "app/frmnewmodel.h"
+#include "forms/messageseam.h"
+#include "processes/frmprocess.h"
+#include "support/samplewindowfixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace zerv::test {
+
+namespace {
+
+using ClosedQuestionsTest = SampleWindowFixture;
+
+// Runs the handler on the real message box once it shows.
+void whenABoxShows(const std::function<void(QMessageBox *)> &handler)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, handler] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            handler(box);
+        }
+    });
+    poll->start(10);
+}
+
+// Process Descriptions, Edit, Notes typed, then File > Exit: the real box asks whether to save;
+// its close button and Escape leave it asking, the typing kept, and the Yes chosen then saves it.
+TEST_F(ClosedQuestionsTest, ExitAsksUntilTheUserChoosesAndKeepsTheTypedNotes)
+{
+    menus->action("mnuProcessDesc")->trigger();
+    QPointer<frmProcess> w = child<frmProcess>();
+    ASSERT_FALSE(w.isNull());
+    const QString process = w->txtProcessNames.first()->text();
+    QTest::mouseClick(w->findChild<QAbstractButton *>("cmdEdit"), Qt::LeftButton);
+    ASSERT_TRUE(w->isEditing());
+    w->txtNotes->setFocus();
+    w->txtNotes->selectAll();
+    QTest::keyClicks(w->txtNotes, "Typed before the exit");
+    const QString path = session().modelFilePath();
+
+    MessageSeam::install(nullptr); // the real message boxes
+    QString asked;
+    bool stayed = true;
+    QString keptNotes;
+    whenABoxShows([&](QMessageBox *box) {
+        asked = box->text();
+        QPointer<QMessageBox> guard(box);
+        box->windowHandle()->close();
+        QCoreApplication::processEvents();
+        stayed = stayed && guard && guard->isVisible();
+        if (!guard)
+            return;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        stayed = stayed && guard && guard->isVisible();
+        keptNotes = w ? w->txtNotes->toPlainText() : QString();
+        if (stayed)
+            guard->button(QMessageBox::Yes)->click();
+    });
+    menus->action("mnuExit")->trigger();
+    MessageSeam::install(&msgs);
+
+    EXPECT_EQ(asked, "Do you want to save amended data?");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(keptNotes, "Typed before the exit");
+    EXPECT_FALSE(session().isOpen()) << "the exit goes on once answered";
+    Database db(path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(db.scalar("SELECT Notes FROM process WHERE process_name = ?", {process}).toString(),
+              "Typed before the exit");
+}
+
+// File > New closes the child windows first: Cancel on a pad's question keeps the pad and opens
+// no Create a New Model; No lets the command go on.
+TEST_F(ClosedQuestionsTest, FileNewStopsWhenAPadsQuestionIsCancelled)
+{
+    menus->action("mnuHeirarchy")->trigger();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow *pad = area->subWindowList().first();
+    QCoreApplication::processEvents();
+    pad->widget()->findChild<QAbstractButton *>("cmdAddText")->click();
+
+    msgs.answer(AnswerCancel);
+    menus->action("mnuCreateModel")->trigger();
+    EXPECT_EQ(msgs.lastText(), "Do you want to save the changes to the chart?");
+    EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow *>{pad});
+    EXPECT_EQ(child<frmNewModel>(), nullptr);
+
+    msgs.answer(AnswerNo);
+    menus->action("mnuCreateModel")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(area->subWindowList().contains(pad));
+    EXPECT_NE(child<frmNewModel>(), nullptr);
+}
+
+} // namespace
+
+} // namespace zerv::test

@@ -1,0 +1,131 @@
+// Tools > Snapshot's roll back with a second running copy of the program on the model.
+
+#include "support/sessionfixture.h"
+
+#include "app/frmsnapshot.h"
+#include "app/frmzervmdi.h"
+#include "app/menus.h"
+#include "app/modelfiles.h"
+#include "forms/windowregistry.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QThread>
+
+using namespace zerv;
+
+namespace {
+
+class RollBackTest : public test::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        Settings::setValue("Show Splash", "Start Up", "False");
+        Settings::setValue("Data", "modelpath", folder.path());
+        WindowRegistry::reset();
+        modelA = folder.filePath("zerv_Alpha.mdb");
+        ModelFiles::createModelFile(modelA, "Alpha Org");
+        Settings::setValue("Data", "datapath", modelA);
+        main = std::make_unique<frmZervMDI>();
+        main->buildMenus();
+        main->load(QString());
+        ASSERT_TRUE(session().isOpen());
+        main->showAsLoaded();
+    }
+    void TearDown() override
+    {
+        main->mdiArea()->closeAllSubWindows();
+        main.reset();
+        WindowRegistry::reset();
+        SessionTest::TearDown();
+    }
+
+    frmSnapshot *openSnapshotWindow()
+    {
+        MainMenus::current()->action("mnuSnapshot")->trigger();
+        const QList<QMdiSubWindow *> list = main->mdiArea()->subWindowList();
+        return list.isEmpty() ? nullptr : qobject_cast<frmSnapshot *>(list.last()->widget());
+    }
+    static void clickItem(QListWidget *list, const QString &text)
+    {
+        const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    }
+    QString title() { return session().dbModel->scalar("SELECT dept_title FROM departments").toString(); }
+
+    test::ScriptedMessages msgs;
+    std::unique_ptr<frmZervMDI> main;
+    QString modelA;
+};
+
+// The same user's second copy (the users list holds one row per user, so it names nobody else)
+// has the model open: the roll back is refused and changes nothing; once that copy has ended, the
+// roll back goes ahead.
+TEST_F(RollBackTest, ASecondCopyOfTheProgramStopsTheRollBack)
+{
+    const QString program = QDir(test::programFolder()).filePath("zerv");
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "the program is not built";
+
+    frmSnapshot *w = openSnapshotWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->btnSnapshot, Qt::LeftButton);
+    ASSERT_EQ(w->filPath->count(), 1);
+    const QString name = w->filPath->item(0)->text();
+    session().dbModel->exec("UPDATE departments SET dept_title = 'After'");
+
+    const QString config = folder.filePath("other-copy-config");
+    {
+        QSettings ini(QDir(config).filePath("ZERV/ZERV.ini"), QSettings::IniFormat);
+        ini.setValue("Data/UseAudit", "True");
+        ini.setValue("Show Splash/Start Up", "False");
+    }
+    const auto logOns = [] {
+        return session().dbModel->scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Logged on'").toInt();
+    };
+    const int logOnsBefore = logOns();
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", config);
+    other.setProcessEnvironment(env);
+    other.start(program, {modelA});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    // The other copy has opened the model once it has written its log-on row.
+    bool loggedOn = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!loggedOn && waited.elapsed() < 30000) {
+        loggedOn = logOns() > logOnsBefore;
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(loggedOn);
+
+    clickItem(w->filPath, name);
+    msgs.setDefaultAnswer(AnswerYes);
+    QTest::mouseClick(w->btnRollBack, Qt::LeftButton);
+    EXPECT_TRUE(msgs.lastText().contains("cannot be rolled back while another copy of the program has it open"))
+        << msgs.lastText().toStdString();
+    EXPECT_TRUE(msgs.lastText().contains("it may be a copy of your own")) << msgs.lastText().toStdString();
+    EXPECT_EQ(title(), "After");
+    EXPECT_EQ(w->filPath->count(), 1) << "no safety copy either";
+
+    other.terminate();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    msgs.clear();
+    QTest::mouseClick(w->btnRollBack, Qt::LeftButton);
+    EXPECT_EQ(title(), "Alpha Org") << msgs.titledTexts().join("\n").toStdString();
+    EXPECT_EQ(w->filPath->count(), 2);
+}
+
+} // namespace

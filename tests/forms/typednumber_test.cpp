@@ -1,0 +1,178 @@
+// A number box reads a number as the user typed it, rounded to the places it shows as the digits
+// read, or refuses it with a message at the save; it never takes another number than the one typed.
+#include "forms/controls.h"
+#include "forms/fieldbinding.h"
+#include "forms/numberornone.h"
+#include "forms/typednumber.h"
+#include "platform/dberror.h"
+#include "support/testsupport.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest/QtTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace zerv;
+using namespace zerv::test;
+
+namespace {
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedKingdom);
+
+TEST(TypedNumber, ReadsTheNumberTypedRoundedAsItsDigitsReadOrNone)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    const struct
+    {
+        const char *typed;
+        int places;
+        std::optional<double> read;
+        const QLocale *locale = &kEnglish;
+    } cases[] = {
+        {"1,234.567", 2, 1234.57},   {"1.005", 2, 1.01},        {"-1.005", 2, -1.01},
+        {"0.125", 2, 0.13},          {"9.995", 2, 10.0},        {"1234.5", 2, 1234.5},
+        {"  12 ", 0, 12},            {".5", 2, 0.5},            {"5.", 2, 5},
+        {"+7", 2, 7},                {"-1,000,000", 2, -1e6},   {"-0", 2, 0},
+        {"1.23456789", -1, 1.23456789}, {"2.5", 0, 3},          {"1,234.", 2, 1234},
+        {"1e5", 2, {}},              {"1,2,3", 2, {}},          {"12,34", 2, {}},
+        {"1,234,56", 2, {}},         {",123", 2, {}},           {"1.2.3", 2, {}},
+        {"12-", 2, {}},              {"--1", 2, {}},            {"- 1", 2, {}},
+        {"1 000", 2, {}},            {"0x10", 2, {}},           {"inf", 2, {}},
+        {"nan", 2, {}},              {"abc", 2, {}},            {"", 2, {}},
+        {".", 2, {}},                {"-", 2, {}},
+        {"1.234,5", 2, 1234.5, &german}, {"1,005", 2, 1.01, &german}, {"1.2.3", 2, {}, &german},
+        {"1 234,5", 2, 1234.5, &french}, {"1\u202F234,5", 2, 1234.5, &french},
+        {"1\u00A0234,5", 2, 1234.5, &french},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(readTypedNumber(typed, *c.locale, c.places), c.read) << c.typed << " in " << c.locale->name().toStdString();
+    }
+}
+
+TEST(TypedNumber, ANumberFieldStoresANumberOrRefusesTheText)
+{
+    const FieldBindingDef def{"maintenance", FieldRule::Number};
+    EXPECT_EQ(storedValue(def, 12.5), QVariant(12.5));
+    EXPECT_EQ(storedValue(def, QString("1,234.5")), QVariant(1234.5));
+    EXPECT_EQ(storedValue(def, QString("  ")), QVariant(0.0));
+    EXPECT_FALSE(storedValue(def, QVariant()).isValid());
+    for (const char *text : {"abc", "1e5", "1,2,3"})
+        EXPECT_THROW(storedValue(def, QString(text)), DbError) << text;
+}
+
+// A window of two boxes on two tab pages, typed into as a user does.
+struct TypedBoxes : ::testing::Test
+{
+    void SetUp() override
+    {
+        window.resize(400, 200);
+        auto *layout = new QVBoxLayout(&window);
+        auto *tabs = new QTabWidget;
+        layout->addWidget(tabs);
+        money = makeCurrencyBox("curMaintenance");
+        count = makeNumberBox("pvnCount", 0, 1000, 0);
+        for (TypedNumberBox *box : std::initializer_list<TypedNumberBox *>{money, count}) {
+            box->setLocale(kEnglish);
+            auto *page = new QWidget;
+            (new QVBoxLayout(page))->addWidget(box);
+            tabs->addTab(page, box->objectName());
+        }
+        this->tabs = tabs;
+        money->setValue(500);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    // Types into the money box and leaves it for the other page, as a user does.
+    void typeAndLeave(const QString &text)
+    {
+        tabs->setCurrentIndex(0);
+        money->setFocus();
+        money->selectAll();
+        QTest::keyClick(money, Qt::Key_Delete);
+        QTest::keyClicks(money, text);
+        tabs->setCurrentIndex(1);
+        count->setFocus();
+    }
+
+    QWidget window;
+    QTabWidget *tabs = nullptr;
+    CurrencyBox *money = nullptr;
+    NumberBox *count = nullptr;
+    ScriptedMessages msgs;
+};
+
+TEST_F(TypedBoxes, ATypedFigureIsTakenRoundedOrKeptAsTypedAndRefusedAtTheSave)
+{
+    const struct
+    {
+        const char *typed;
+        std::optional<double> taken; // none: refused, the text typed kept
+        const char *message = "";
+    } cases[] = {
+        {"1,234.567", 1234.57},
+        {"1.005", 1.01},
+        {"", 0},
+        {"1e5", {}, "\"1e5\" is not a number: type digits, with at most one \".\" and \",\" only between thousands."},
+        {"1,2,3", {}, "\"1,2,3\" is not a number"},
+        {"-100", {}, "\"-100\" is not taken: this figure cannot be negative."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        money->setValue(500);
+        msgs.clear();
+        typeAndLeave(QString::fromUtf8(c.typed));
+        if (c.taken) {
+            EXPECT_EQ(money->value(), *c.taken);
+            EXPECT_EQ(money->text(), "£" + kEnglish.toString(*c.taken, 'f', 2));
+            EXPECT_TRUE(checkTypedNumbers(&window));
+            EXPECT_TRUE(msgs.seen().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(money->text(), "£" + QString::fromUtf8(c.typed)); // never another number shown
+        EXPECT_FALSE(checkTypedNumbers(&window));
+        ASSERT_EQ(msgs.seen().size(), 1);
+        EXPECT_TRUE(msgs.lastText().startsWith(QString::fromUtf8(c.message))) << msgs.lastText().toStdString();
+        // The box comes to the front with the focus, its text kept for mending.
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_TRUE(money->hasFocus());
+        EXPECT_EQ(money->text(), "£" + QString::fromUtf8(c.typed));
+    }
+}
+
+TEST_F(TypedBoxes, AFigureShownIsNeverRefusedAndABoxOfCountsKeepsItsRange)
+{
+    // A stored negative amount shows, and the save takes it as shown.
+    money->setValue(-100);
+    EXPECT_EQ(money->text(), "£-100.00");
+    EXPECT_TRUE(checkTypedNumbers(&window));
+
+    tabs->setCurrentIndex(1);
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, "1001");
+    QTest::keyClick(count, Qt::Key_Return);
+    EXPECT_EQ(count->text(), "1001");
+    EXPECT_FALSE(checkTypedNumbers(&window));
+    EXPECT_EQ(msgs.lastText(), "\"1001\" is not taken: this figure lies between 0 and 1,000.");
+    // Showing a figure (Cancel, another record) puts it in place of the text refused.
+    count->setValue(3);
+    EXPECT_EQ(count->text(), "3");
+    EXPECT_TRUE(checkTypedNumbers(&window));
+
+    // A box that may hold no number takes an empty text as none.
+    allowNoNumber(count);
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_Delete);
+    money->setFocus();
+    EXPECT_EQ(numberOrNone(count), std::nullopt);
+    EXPECT_TRUE(checkTypedNumbers(&window));
+}
+
+} // namespace

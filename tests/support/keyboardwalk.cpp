@@ -1,0 +1,268 @@
+#include "support/keyboardwalk.h"
+
+#include "forms/accesskeys.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QWindow>
+#include <QtTest/QTest>
+
+namespace zerv::test {
+
+namespace {
+
+QString describe(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+}
+
+bool isWhole(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QAbstractScrollArea *>(w);
+}
+
+// The control a widget is part of: the outermost whole control holding it, below the window.
+QWidget *wholeOf(QWidget *w, const QWidget *window)
+{
+    QWidget *out = w;
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p && p != window; p = p->parentWidget()) {
+        if (isWhole(p))
+            out = p;
+    }
+    return out;
+}
+
+bool inWindow(const QWidget *w, const QWidget *window)
+{
+    return w && (w == window || window->isAncestorOf(w));
+}
+
+bool isBox(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+           || qobject_cast<const QTextEdit *>(w);
+}
+
+// A group of controls as the user sees it: a group box, a framed panel, a scroll area, a tab
+// control and each of its pages.
+bool isFrame(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QScrollArea *>(w)
+        || qobject_cast<const QTabWidget *>(w) || qobject_cast<const QStackedWidget *>(w->parentWidget()))
+        return true;
+    if (isWhole(w) || qobject_cast<const QStackedWidget *>(w) || qobject_cast<const QLabel *>(w))
+        return false;
+    const auto *frame = qobject_cast<const QFrame *>(w);
+    return frame && frame->frameShape() != QFrame::NoFrame;
+}
+
+// The frames holding w, the nearest first, ending with the window.
+QList<QWidget *> framesOf(QWidget *w, QWidget *window)
+{
+    QList<QWidget *> out;
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (isFrame(p))
+            out.append(p);
+    }
+    out.append(window);
+    return out;
+}
+
+// Whether the step from a to b goes back against reading order, compared where they part: in the
+// nearest frame holding both, as the frames (or controls) directly inside it that hold them.
+bool stepsBack(QWidget *a, QWidget *b, QWidget *window)
+{
+    const QList<QWidget *> framesA = framesOf(a, window);
+    const QList<QWidget *> framesB = framesOf(b, window);
+    QWidget *common = window;
+    for (QWidget *f : framesA) {
+        if (framesB.contains(f)) {
+            common = f;
+            break;
+        }
+    }
+    if (qobject_cast<QTabWidget *>(common))
+        return false; // the tab bar, then the pages in their order
+    const auto below = [common](QWidget *w, const QList<QWidget *> &frames) {
+        const qsizetype at = frames.indexOf(common);
+        return at > 0 ? frames.at(at - 1) : w;
+    };
+    QWidget *partA = below(a, framesA);
+    QWidget *partB = below(b, framesB);
+    const QRect ra(partA->mapTo(common, QPoint(0, 0)), partA->size());
+    const QRect rb(partB->mapTo(common, QPoint(0, 0)), partB->size());
+    const bool sameRow = std::abs(rb.top() - ra.top()) < std::min(ra.height(), rb.height()) / 2 + 1;
+    return rb.bottom() < ra.top() || (sameRow && rb.right() < ra.left());
+}
+
+// Takes the press an access key sends its button, so that the button does not act.
+class PressCatcher : public QObject
+{
+public:
+    PressCatcher() { qApp->installEventFilter(this); }
+    ~PressCatcher() override { qApp->removeEventFilter(this); }
+
+    QPointer<QObject> pressed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != accessKeyPressType())
+            return false;
+        pressed = watched;
+        event->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+QList<QWidget *> tabStops(QWidget *window)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isWindow() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && wholeOf(w, window) == w)
+            out.append(w);
+    }
+    return out;
+}
+
+QStringList accessKeyFaults(QWidget *window)
+{
+    QStringList faults;
+    QList<QKeyCombination> keys;
+    QHash<int, QList<QAbstractButton *>> offering;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+        if (!b->isVisible() || !b->isEnabled() || mnemonic.isEmpty())
+            continue;
+        if (!offering.contains(mnemonic[0].key()))
+            keys.append(mnemonic[0]);
+        offering[mnemonic[0].key()].append(b);
+    }
+    QWindow *handle = window->window()->windowHandle();
+    for (const QKeyCombination &key : keys) {
+        const QString name = QKeySequence(key).toString(QKeySequence::NativeText);
+        const QList<QAbstractButton *> buttons = offering.value(key.key());
+        // Two buttons offering one key: each press moves the focus on to the next of them.
+        QList<QAbstractButton *> focused;
+        for (qsizetype press = 0; press < buttons.size(); ++press) {
+            PressCatcher catcher;
+            QTest::keyClick(handle, key.key(), Qt::AltModifier);
+            auto *pressed = qobject_cast<QWidget *>(catcher.pressed.data());
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                faults << QStringLiteral("%1 opens %2 instead of pressing %3").arg(name, describe(popup), describe(buttons.first()));
+                popup->close();
+                break;
+            }
+            if (buttons.size() == 1) {
+                if (pressed != buttons.first())
+                    faults << QStringLiteral("%1 presses %2 instead of %3").arg(name, describe(pressed), describe(buttons.first()));
+                break;
+            }
+            auto *focus = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            if (pressed || !buttons.contains(focus) || focused.contains(focus)) {
+                faults << QStringLiteral("%1, offered by %2 buttons, presses %3 and puts the focus on %4")
+                              .arg(name).arg(buttons.size()).arg(describe(pressed), describe(QApplication::focusWidget()));
+                break;
+            }
+            focused.append(focus);
+        }
+    }
+    return faults;
+}
+
+QStringList tabOrderFaults(QWidget *window, bool startsAnywhere)
+{
+    const QList<QWidget *> stops = tabStops(window);
+    if (stops.isEmpty())
+        return {};
+    QWidget *focus = QApplication::focusWidget();
+    if (!inWindow(focus, window))
+        return {QStringLiteral("the focus is on %1, outside the window").arg(describe(focus))};
+    QStringList faults;
+    QWidget *start = wholeOf(focus, window);
+    QList<QWidget *> walk{start};
+    QWindow *handle = window->window()->windowHandle();
+    bool closed = false;
+    for (qsizetype i = 0; i <= stops.size(); ++i) {
+        QTest::keyClick(handle, Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!inWindow(now, window)) {
+            faults << QStringLiteral("Tab from %1 leaves the window for %2").arg(describe(walk.last()), describe(now));
+            return faults;
+        }
+        now = wholeOf(now, window);
+        if (now == start) {
+            closed = true;
+            break;
+        }
+        if (walk.contains(now)) {
+            faults << QStringLiteral("Tab reaches %1 twice").arg(describe(now));
+            return faults;
+        }
+        walk.append(now);
+    }
+    if (!closed)
+        faults << QStringLiteral("Tab never comes back to %1").arg(describe(start));
+    for (QWidget *w : stops) {
+        if (!walk.contains(w))
+            faults << QStringLiteral("Tab never reaches %1").arg(describe(w));
+    }
+    for (QWidget *w : walk) {
+        if (!stops.contains(w))
+            faults << QStringLiteral("Tab reaches %1, which takes no Tab").arg(describe(w));
+    }
+    if (!closed)
+        return faults;
+    QStringList back;
+    qsizetype first = 0; // where reading order starts: after the one step back
+    for (qsizetype i = 0; i < walk.size(); ++i) {
+        QWidget *from = walk.at(i);
+        QWidget *to = walk.at((i + 1) % walk.size());
+        if (stepsBack(from, to, window)) {
+            back << describe(from) + " to " + describe(to);
+            first = (i + 1) % walk.size();
+        }
+    }
+    if (back.size() > 1)
+        faults << "Tab steps back against reading order: " + back.join("; ");
+    if (!startsAnywhere) {
+        QWidget *expected = walk.at(first);
+        for (qsizetype i = 0; i < walk.size(); ++i) {
+            QWidget *w = walk.at((first + i) % walk.size());
+            if (isBox(w)) {
+                expected = w;
+                break;
+            }
+        }
+        if (expected != start)
+            faults << QStringLiteral("the window opens with the focus on %1, not on %2").arg(describe(start), describe(expected));
+    }
+    return faults;
+}
+
+} // namespace zerv::test
