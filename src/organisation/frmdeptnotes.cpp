@@ -103,6 +103,7 @@ frmDeptSwimLaneNotes::frmDeptSwimLaneNotes(QWidget *parent)
                     {{"txtProcess", "Process"}, {"txtDept", "Lane Owner"}}, QStringLiteral("txtNotes"), QString(),
                     {"cmdEdit", "cmdQuit"}, parent, QStringLiteral("Close"))
 {
+    setFixedBorder(this);
     setOpeningSize(this, 6345, 4995);
     setEditorWaits(false);
 }

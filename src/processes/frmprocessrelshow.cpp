@@ -49,6 +49,7 @@ QString number(double value)
 frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     : RecordView(QStringLiteral("frmProcessRelShow"), parent)
 {
+    setFixedBorder(this);
     setWindowTitle(QStringLiteral("Travonel, Process Stock In Transit"));
     txtSourceEntity = makeLineEdit(QStringLiteral("txtSourceEntity"));
     txtDestEntity = makeLineEdit(QStringLiteral("txtDestEntity"));
