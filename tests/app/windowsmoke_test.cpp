@@ -718,11 +718,12 @@ struct EmptyModelWindows : SampleWindowFixture
         session().openDatabase(path);
         session().setEditAllowed(true);
     }
+    int checkEachMenuWindow(const std::function<void(const OpenedWindow &)> &check);
 };
 
-// On a new, empty model too, every window of the menu bar that opens takes the mouse at each of its
-// controls, on every tab.
-TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
+// Opens each window of the menu bar that opens by itself on the new model, runs check on it and
+// closes it again; how many were checked.
+int EmptyModelWindows::checkEachMenuWindow(const std::function<void(const OpenedWindow &)> &check)
 {
     window->resize(1600, 1000);
     int checked = 0;
@@ -738,40 +739,27 @@ TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
         QCoreApplication::processEvents();
         if (area->subWindowList().size() == before + 1) {
             QMdiSubWindow *frame = area->subWindowList().last();
-            checkControlsTakeTheMouse({line.name, frame->widget(), frame, special});
+            check({line.name, frame->widget(), frame, special});
             ++checked;
         }
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_GE(checked, 40); // all but a pad that needs a resource to show
+    return checked;
+}
+
+// On a new, empty model too, every window of the menu bar that opens takes the mouse at each of its
+// controls, on every tab.
+TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
+{
+    EXPECT_GE(checkEachMenuWindow(checkControlsTakeTheMouse), 40); // all but a pad that needs a resource to show
 }
 
 // On a new, empty model too, every window of the menu bar that opens is worked by the keyboard alone:
 // Tab reads it from its first box and each access key presses its own button.
 TEST_F(EmptyModelWindows, EveryWindowWorksByTheKeyboard)
 {
-    window->resize(1600, 1000);
-    int checked = 0;
-    for (const MenuCoverageLine &line : menuCoverage(*menus)) {
-        const Special *special = specialFor(line.name);
-        if (line.coverage != WindowRegistry::Coverage::Window || !popupOf(line.name).isEmpty()
-            || (special && (special->module || special->ownWindow || !special->setting.first.isEmpty())))
-            continue;
-        SCOPED_TRACE(qPrintable(line.name));
-        menus->showModelMenus();
-        const int before = area->subWindowList().size();
-        menus->action(line.name)->trigger();
-        QCoreApplication::processEvents();
-        if (area->subWindowList().size() == before + 1) {
-            QMdiSubWindow *frame = area->subWindowList().last();
-            checkKeyboard({line.name, frame->widget(), frame, special});
-            ++checked;
-        }
-        area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EXPECT_GE(checked, 40);
+    EXPECT_GE(checkEachMenuWindow(checkKeyboard), 40);
 }
 
 using WindowSmokeTable = SampleWindowFixture;
