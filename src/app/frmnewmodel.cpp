@@ -3,11 +3,13 @@
 #include "app/commands.h"
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
+#include "forms/controls.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,7 +40,7 @@ void ShowModelFilesHelp(QWidget *)
 
 bool WarnLongModelName(QLineEdit *box, bool wasTooLong, QWidget *window)
 {
-    const bool tooLong = box->text().trimmed().size() > kModelNameLength;
+    const bool tooLong = characterCount(box->text().trimmed()) > kModelNameLength;
     if (tooLong && !wasTooLong) {
         ShowInfo("Model names can be a maximum of 50 characters!", window);
         box->setFocus();
@@ -58,7 +60,7 @@ frmNewModel::frmNewModel(QWidget *parent)
     txtNewTitle = new QLineEdit(this);
     txtNewTitle->setObjectName("txtNewTitle");
     // The organisation becomes a department title, which holds 200 characters.
-    txtNewTitle->setMaxLength(kOrganisationNameLength);
+    limitLength(txtNewTitle, kOrganisationNameLength);
     chkLoadModel = new QCheckBox("Load model after generation", this);
     chkLoadModel->setObjectName("chkLoadModel");
     dirTarget = new ModelFolderPicker(this);

@@ -4,6 +4,7 @@
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
@@ -15,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -84,10 +86,24 @@ QString ModelFiles::modelFilePath(const QString &folder, const QString &fileName
     return QDir(folder).filePath(fileName);
 }
 
-bool ModelFiles::isPlainFileName(const QString &name)
+bool ModelFiles::staysInFolder(const QString &name)
 {
     return !name.contains('/') && !name.contains('\\') && !name.contains("..")
         && !name.contains(QChar(0));
+}
+
+bool ModelFiles::isPlainFileName(const QString &name)
+{
+    if (!staysInFolder(name) || name.startsWith('-'))
+        return false;
+    for (const QChar c : name) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    // Format characters as a key refuses them (a joiner in a word of a joining script stays).
+    return invisibleKeyRefusal(name).isEmpty();
 }
 
 QStringList ModelFiles::modelFiles(const QString &folder)
@@ -100,7 +116,7 @@ QStringList ModelFiles::modelFiles(const QString &folder)
 
 void ModelFiles::writeOrganisationHead(Database &db, const QString &organisation)
 {
-    const QString title = organisation.trimmed().left(kHeadTitleLength);
+    const QString title = cutTo(foldKeySpaces(organisation).trimmed(), kHeadTitleLength);
     if (title.isEmpty())
         return;
     Database::Transaction transaction(db);
@@ -301,7 +317,7 @@ ModelFiles::SnapshotFacts ModelFiles::snapshotFacts(const QString &path)
 
 QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 {
-    const QString me = GetWindowsUserName().trimmed().left(200);
+    const QString me = cutTo(GetWindowsUserName().trimmed(), 200);
     const QString machine = GetMachineName().trimmed();
     QStringList others;
     for (const QVariantList &row :
@@ -319,8 +335,10 @@ QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 
 namespace {
 
-constexpr char kModelNameMessage[] = "Model names may not contain \"/\", \"\\\" or \"..\"!";
-constexpr char kSnapshotNameMessage[] = "Snapshot names may not contain \"/\", \"\\\" or \"..\"!";
+constexpr char kModelNameMessage[] =
+    "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr char kSnapshotNameMessage[] =
+    "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
 
 // "the organisation \"Beta Org\"", or that there is none to name.
 QString organisationText(const std::optional<QString> &organisation)
@@ -378,9 +396,10 @@ bool closedOtherWindows(const std::function<bool()> &closeOtherWindows, const QS
 }
 
 // Steps 1 to 4 shared by the new-model and change-model windows: the model name is there, is
-// completed, and names a file in the folder.
+// completed, and names a file in the folder. A name for a new file is a plain one as typed and as
+// completed; an existing file is opened by any name that stays in the folder.
 bool completeModelName(const QString &modelName, const QString &folder, ModelFileResult &result,
-                       QWidget *parent)
+                       QWidget *parent, bool newFile)
 {
     const QString trimmed = modelName.trimmed();
     if (trimmed.isEmpty()) {
@@ -391,7 +410,9 @@ bool completeModelName(const QString &modelName, const QString &folder, ModelFil
         return false;
     }
     result.fileName = ModelFiles::completeModelFileName(trimmed);
-    if (!ModelFiles::isPlainFileName(result.fileName)) {
+    const bool plain = newFile ? ModelFiles::isPlainFileName(trimmed) && ModelFiles::isPlainFileName(result.fileName)
+                               : ModelFiles::staysInFolder(result.fileName);
+    if (!plain) {
         ShowInfo(kModelNameMessage, parent);
         result.status = ModelFileResult::Refused;
         result.focus = ModelFileResult::FocusTarget;
@@ -418,7 +439,14 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
     }
     if (isPlaceholder(title))
         return result;
-    if (!completeModelName(modelName, folder, result, parent))
+    // The organisation is the head department's title: a key, as the windows key one.
+    if (const QString why = invisibleKeyRefusal(title); !why.isEmpty()) {
+        ShowInfo(why, parent);
+        result.status = ModelFileResult::Refused;
+        result.focus = ModelFileResult::FocusTitle;
+        return result;
+    }
+    if (!completeModelName(modelName, folder, result, parent, true))
         return result;
     if (QFileInfo::exists(result.path)) {
         ShowInfo("Entered file name already exists!", parent);
@@ -461,7 +489,7 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
     ModelFileResult result;
     if (isPlaceholder(modelName.trimmed()))
         return result;
-    if (!completeModelName(modelName, folder, result, parent))
+    if (!completeModelName(modelName, folder, result, parent, false))
         return result;
     if (!FileExists(result.path)) {
         ShowInfo("Entered file name does not exist!", parent);

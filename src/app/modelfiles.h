@@ -29,6 +29,10 @@ public:
     // The file in the folder (one separator, also at the root).
     static QString modelFilePath(const QString &folder, const QString &fileName);
     // False for a name that could lead out of its folder: a path separator or "..".
+    static bool staysInFolder(const QString &name);
+    // False for a name a new file may not have: one that could lead out of its folder, holds a
+    // control or invisible format character (a line break, a tab, a text direction mark) or
+    // begins with "-", which a command given the name reads as an option.
     static bool isPlainFileName(const QString &name);
 
     // The model files of a folder ("zerv_*.mdb", letter case ignored), sorted by name.

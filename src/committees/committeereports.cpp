@@ -25,7 +25,7 @@ std::optional<CommitteeRecord> subjectOf(const CatalogueRequest &request)
 
 QString details(const CommitteeRecord &c)
 {
-    QString out = c.title() + QLatin1Char('\n');
+    QString out = reportHeading(c.title());
     out += QStringLiteral("  Remit: ") + textOr(c.value("committee_remit"), QStringLiteral("No Remit Statement held!"))
         + QLatin1Char('\n');
     out += QStringLiteral("  Description: ")
@@ -34,7 +34,7 @@ QString details(const CommitteeRecord &c)
     const bool mainBoard = board.isNull() || board.toInt() != 0;
     out += QStringLiteral("  Organisation Main Board: ") + (mainBoard ? QStringLiteral("Yes") : QStringLiteral("No"))
         + QLatin1Char('\n');
-    out += QStringLiteral("  Associated Departments:\n") + catalogueList(CommitteeStore::departments(c.title()));
+    out += reportHeading(QStringLiteral("  Associated Departments:")) + catalogueList(CommitteeStore::departments(c.title()));
     return out;
 }
 
@@ -49,7 +49,7 @@ QString membership(const CommitteeRecord &c)
             line += QStringLiteral(", appointed ") + date;
         lines << line;
     }
-    return c.title() + QLatin1Char('\n') + catalogueList(lines);
+    return reportHeading(c.title()) + catalogueList(lines);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ const FieldBindingDef &CommitteeStore::column(const QString &name)
 
 QString CommitteeStore::storedTitle(const QString &title)
 {
-    return trimSpaces(cutTo(title, kKeyWidth));
+    return trimSpaces(cutTo(foldKeySpaces(title), kKeyWidth));
 }
 
 QString CommitteeStore::titleRefusal(qint64 rowId, const QString &title)
@@ -218,6 +218,9 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
         refuseChangedSinceShown(rs, shown);
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
+        // Blanks that read as spaces rename nothing: the title stays as the file holds it.
+        if (wanted == storedTitle(oldTitle))
+            wanted = trimSpaces(cutTo(oldTitle, kKeyWidth));
         if (wanted != oldTitle) {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
                 throw DbError(why);

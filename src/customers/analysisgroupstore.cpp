@@ -1,5 +1,6 @@
 #include "customers/analysisgroupstore.h"
 
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
@@ -17,13 +18,13 @@ constexpr int kLastKey = 999;
 
 bool isPlaceholderTitle(const QString &title)
 {
-    const QString t = trimSpaces(title);
+    const QString t = trimSpaces(foldKeySpaces(title));
     return t.isEmpty() || t == QLatin1String("?") || t == QLatin1String(".");
 }
 
 QString storedTitle(const QString &title)
 {
-    return trimSpaces(cutTo(trimSpaces(title), AnalysisGroupStore::TitleWidth));
+    return trimSpaces(cutTo(trimSpaces(foldKeySpaces(title)), AnalysisGroupStore::TitleWidth));
 }
 
 QString storedKey(const QString &key)
@@ -103,6 +104,8 @@ QString AnalysisGroupStore::titleRefusal(const QString &title)
 {
     if (isPlaceholderTitle(title))
         return QStringLiteral("An analysis group must have a title!");
+    if (const QString why = invisibleKeyRefusal(storedTitle(title)); !why.isEmpty())
+        return why;
     if (titleHolder(storedTitle(title)) != 0)
         return QStringLiteral("A record already exists for ") + trimSpaces(title) + QLatin1Char('!');
     return {};

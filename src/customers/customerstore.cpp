@@ -88,7 +88,9 @@ CustomerValues storedValues(const CustomerValues &boxes)
 void refuseStatusWord(qint64 rowId, const QString &status)
 {
     const QString word = CustomerStore::storedStatus(status);
-    QString why = keyRefusal(word);
+    QString why = heldNameRefusal(word);
+    if (why.isEmpty())
+        why = changedKeyRefusal(QStringLiteral("tblCustomerStatus"), QStringLiteral("Status"), rowId, word);
     if (why.isEmpty())
         why = heldKeyRefusal(QStringLiteral("tblCustomerStatus"), QStringLiteral("Status"), word, rowId);
     if (!why.isEmpty())
@@ -96,17 +98,18 @@ void refuseStatusWord(qint64 rowId, const QString &status)
 }
 
 // Renames the customer at rowId when the title changed (letter case counts), after the checks.
-// Leaves rsCustomer on the row.
-void renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
+// Leaves rsCustomer on the row; returns the title it keeps (an unchanged one as the file holds it).
+QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
 {
     const QString oldTitle = trimSpaces(rs.text("customer"));
-    if (wanted == oldTitle)
-        return;
+    if (wanted == CustomerStore::storedTitle(oldTitle))
+        return oldTitle;
     if (const QString why = CustomerStore::titleRefusal(rowId, wanted); !why.isEmpty())
         throw DbError(why);
     if (RenameCustomer(oldTitle, wanted) != CascadeResult::Done)
         throw DbError(QStringLiteral("The customer could not be renamed."));
     goToCustomer(rs, rowId);
+    return wanted;
 }
 
 } // namespace
@@ -136,16 +139,18 @@ QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, Cu
         return QString::fromLatin1(it->empty);
     }
     const int width = layout == CustomerLayout::Register ? it->registerWidth : it->addressWidth;
-    if (key == QLatin1String("customer") || key == QLatin1String("contact"))
+    if (key == QLatin1String("customer"))
+        return trimSpaces(cutTo(trimSpaces(foldKeySpaces(raw)), width));
+    if (key == QLatin1String("contact"))
         return trimSpaces(cutTo(trimSpaces(raw), width));
     if (key == QLatin1String("status"))
-        return trimSpaces(cutTo(raw, width));
+        return trimSpaces(cutTo(foldKeySpaces(raw), width));
     return width > 0 ? cutTo(raw, width) : raw;
 }
 
 QString CustomerStore::storedTitle(const QString &title)
 {
-    return trimSpaces(cutTo(trimSpaces(title), TitleWidth));
+    return trimSpaces(cutTo(trimSpaces(foldKeySpaces(title)), TitleWidth));
 }
 
 QString CustomerStore::titleRefusal(qint64 rowId, const QString &title)
@@ -196,11 +201,11 @@ void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const Custo
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomer;
     Database::Transaction transaction(db);
-    const QString wanted = storedTitle(title);
+    QString wanted = storedTitle(title);
     try {
         goToCustomer(rs, rowId);
         refuseChangedSinceShown(rs, shown);
-        renameIfChanged(rs, rowId, wanted);
+        wanted = renameIfChanged(rs, rowId, wanted);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("customer", wanted);
@@ -464,7 +469,7 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
                 continue;
             customers.setLockEdits(false);
             customers.edit();
-            customers.setValue("Status", trimSpaces(cutTo(trimSpaces(*save.status), StatusWidth)));
+            customers.setValue("Status", trimSpaces(cutTo(trimSpaces(foldKeySpaces(*save.status)), StatusWidth)));
             customers.setValue("recstate", "E");
             customers.update();
             break;
@@ -529,7 +534,7 @@ QStringList CustomerStore::customersWithStatus(const QString &status)
 
 QString CustomerStore::storedStatus(const QString &status)
 {
-    return trimSpaces(cutTo(status, StatusWidth)).toUpper();
+    return trimSpaces(cutTo(foldKeySpaces(status), StatusWidth)).toUpper();
 }
 
 qint64 CustomerStore::addStatus(const QString &status, const QString &description)

@@ -1,6 +1,7 @@
 #include "customers/customertools.h"
 
 #include "customers/customerstore.h"
+#include "forms/controls.h"
 #include "forms/expandtext.h"
 #include "forms/menucommands.h"
 #include "forms/formtext.h"
@@ -71,7 +72,7 @@ QComboBox *makeStatusBox()
     auto *box = new QComboBox;
     box->setObjectName(QStringLiteral("cboCustomerStatus"));
     box->setEditable(true);
-    box->lineEdit()->setMaxLength(CustomerStore::StatusWidth);
+    limitLength(box, CustomerStore::StatusWidth);
     return box;
 }
 

@@ -185,7 +185,7 @@ frmCustShow::frmCustShow(QWidget *parent)
     txtEMail = makeLineEdit(QStringLiteral("txtEMail"));
     txtURL = makeLineEdit(QStringLiteral("txtURL"));
     const auto bind = [this](QLineEdit *box, const char *column, int width, const char *nullText) {
-        box->setMaxLength(width);
+        limitLength(box, width);
         m_fields.bind(box, FieldBindingDef{QString::fromLatin1(column), FieldRule::AsIs}, QString::fromLatin1(nullText));
     };
     bind(txtCustomerContact, "Contact", 70, "No Customer Contact held!");

@@ -2,11 +2,14 @@
 
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
 #include "platform/systeminfo.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace zerv {
 
@@ -29,7 +32,11 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile)
 void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed)
 {
     QObject::connect(drawing, &DiagramControl::symbolMoved, pad, [changed] { changed(); });
-    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed] { changed(); });
+    QObject::connect(drawing, &DiagramControl::symbolTextEdited, pad, [changed](DiagramSymbol *symbol) {
+        if (const QString folded = foldKeySpaces(symbol->text()); folded != symbol->text())
+            symbol->setText(folded);
+        changed();
+    });
     QObject::connect(drawing, &DiagramControl::linkDrawn, pad, [changed] { changed(); });
     QObject::connect(drawing, &DiagramControl::symbolAdded, pad, [changed] { changed(); });
 }
@@ -47,6 +54,13 @@ bool settlePadChanges(bool &changed, const QString &question, const std::functio
     default:
         return false;
     }
+}
+
+QString listedTexts(const QSet<QString> &texts)
+{
+    QStringList sorted = texts.values();
+    sorted.sort();
+    return sorted.join(QStringLiteral(", "));
 }
 
 } // namespace zerv

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+
 #include <functional>
 
 class QObject;
-class QString;
 class QWidget;
 
 namespace zerv {
@@ -21,10 +23,15 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile);
 // What a chart window has not saved: `changed` runs for each move or resize, name typed over, link
 // drawn and symbol added through the control by the user. The window calls it itself for the
 // symbols its own commands add or name. Close and Clear then ask through settlePadChanges.
+// A name typed on the chart has its no-break spaces and tabs made spaces, as a typed key has
+// (foldKeySpaces), so that the symbol shows what its save stores.
 void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed);
 
 // With unsaved changes on a writable model asks the question (Yes, No, Cancel): Yes runs save, No
 // drops the changes. True when the window may go on.
 bool settlePadChanges(bool &changed, const QString &question, const std::function<bool()> &save, QWidget *parent);
+
+// Texts as a chart window's save lists them to the user: sorted, separated by commas.
+QString listedTexts(const QSet<QString> &texts);
 
 } // namespace zerv

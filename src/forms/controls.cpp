@@ -1,6 +1,7 @@
 #include "forms/controls.h"
 
 #include "forms/money.h"
+#include "forms/screensettings.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QValidator>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -109,21 +111,42 @@ void MemoBox::enforceLimit()
 {
     if (m_cutting || m_maxLength <= 0)
         return;
-    const int excess = int(toPlainText().size()) - m_maxLength;
-    if (excess <= 0)
+    const QString text = toPlainText();
+    if (text.size() <= m_maxLength && !hasLoneSurrogate(text))
+        return; // fewer code units than the limit: fewer characters too
+    qsizetype excess = characterCount(text) - m_maxLength;
+    if (excess <= 0 && !hasLoneSurrogate(text))
         return;
     m_cutting = true;
-    // What was just typed or pasted stands before the cursor: take the excess from there.
+    // What was just typed or pasted stands before the cursor: take the excess from there, whole
+    // characters only.
     QTextCursor cursor = textCursor();
     const int end = cursor.position();
-    if (end >= excess) {
-        cursor.setPosition(end - excess);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-    } else {
-        cursor.setPosition(m_maxLength);
+    int start = end;
+    while (excess > 0 && start > 0) {
+        --start;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+            --start;
+        --excess;
+    }
+    if (excess > 0) {
+        cursor.setPosition(int(cutTo(text, m_maxLength).size()));
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
     }
     cursor.removeSelectedText();
+    // A half character left by a paste has no encoding: it goes too.
+    const QString left = toPlainText();
+    if (hasLoneSurrogate(left)) {
+        const int at = textCursor().position();
+        const int kept = int(wholeCharacters(left.left(at)).size());
+        setPlainText(wholeCharacters(left));
+        QTextCursor moved = textCursor();
+        moved.setPosition(kept);
+        setTextCursor(moved);
+    }
     m_cutting = false;
 }
 
@@ -395,51 +418,109 @@ void keepRoomForDigits(QLineEdit *box, int digits)
     keepRoomFor(box, QString(qMax(1, digits), QLatin1Char('0')));
 }
 
-void limitLength(QWidget *textBox, int maxLength)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(textBox))
-        e->setMaxLength(maxLength > 0 ? maxLength : 32767);
-    else if (auto *m = qobject_cast<MemoBox *>(textBox))
-        m->setMaxLength(maxLength);
-    else if (auto *c = qobject_cast<QComboBox *>(textBox); c && c->lineEdit())
-        c->lineEdit()->setMaxLength(maxLength > 0 ? maxLength : 32767);
-}
-
 namespace {
 
-class TrimmedLengthValidator : public QValidator
+// A length limit that counts characters, not UTF-16 units: an emoji is one, and what the box
+// keeps is what a store cut to the same width keeps. Text typed or pasted beyond the limit is
+// cut at its end, as a line edit's own limit cuts it; a half character never stays in the box.
+class CharacterLimit : public QValidator
 {
 public:
-    TrimmedLengthValidator(QLineEdit *box, int maxLength)
-        : QValidator(box), m_box(box), m_maxLength(maxLength)
+    CharacterLimit(QLineEdit *box, int limit, bool trimmed)
+        : QValidator(box), m_limit(limit), m_trimmed(trimmed)
     {
     }
 
+    int limit() const { return m_limit; }
+
     State validate(QString &input, int &pos) const override
     {
-        const QString trimmed = trimSpaces(input);
-        if (trimmed.size() <= m_maxLength)
+        if (hasLoneSurrogate(input)) {
+            pos = int(wholeCharacters(input.left(pos)).size());
+            input = wholeCharacters(input);
+        }
+        if (counted(input) <= m_limit)
             return Acceptable;
-        // A key typed into a full box is refused; a longer text pasted is cut to the limit.
-        if (trimSpaces(m_box->text()).size() >= m_maxLength)
-            return Invalid;
-        const qsizetype lead = trimmed.isEmpty() ? 0 : input.indexOf(trimmed.front());
-        input = input.left(lead + m_maxLength);
-        pos = std::min<int>(pos, int(input.size()));
+        // What was just typed or pasted ends at the cursor: keep as much of it as fits.
+        const QString head = input.left(pos);
+        const QString tail = input.mid(pos);
+        qsizetype low = 0;
+        qsizetype high = characterCount(head);
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (counted(cutTo(head, mid) + tail) <= m_limit)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const QString kept = cutTo(head, low);
+        if (counted(kept + tail) <= m_limit) {
+            input = kept + tail;
+            pos = int(kept.size());
+        } else {
+            // Text set from outside with the cursor elsewhere: its end goes.
+            const QStringView cut = spacesCut(input);
+            const qsizetype lead = m_trimmed && !cut.isEmpty() ? cut.data() - input.constData() : 0;
+            input = input.left(lead) + cutTo(input.mid(lead), m_limit);
+            pos = std::min<int>(pos, int(input.size()));
+        }
         return Acceptable;
     }
 
 private:
-    QLineEdit *m_box;
-    int m_maxLength;
+    qsizetype counted(const QString &text) const
+    {
+        return m_trimmed ? characterCount(trimSpaces(text)) : characterCount(text);
+    }
+
+    int m_limit;
+    bool m_trimmed;
 };
+
+void setCharacterLimit(QLineEdit *box, int maxLength, bool trimmed)
+{
+    const QValidator *old = box->validator();
+    auto *mine = dynamic_cast<const CharacterLimit *>(old);
+    if (old && !mine) {
+        // A box with a validator of its own keeps it, and the line edit's own limit.
+        box->setMaxLength(maxLength > 0 ? maxLength : 32767);
+        return;
+    }
+    // The line edit's own limit counts code units: the validator counts characters instead.
+    box->setMaxLength(32767);
+    box->setValidator(maxLength > 0 ? new CharacterLimit(box, maxLength, trimmed) : nullptr);
+    delete mine;
+}
 
 } // namespace
 
+void limitLength(QWidget *textBox, int maxLength)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(textBox))
+        setCharacterLimit(e, maxLength, false);
+    else if (auto *m = qobject_cast<MemoBox *>(textBox))
+        m->setMaxLength(maxLength);
+    else if (auto *c = qobject_cast<QComboBox *>(textBox); c && c->lineEdit())
+        setCharacterLimit(c->lineEdit(), maxLength, false);
+}
+
 void limitTrimmedLength(QLineEdit *box, int maxLength)
 {
-    box->setMaxLength(32767);
-    box->setValidator(new TrimmedLengthValidator(box, maxLength));
+    setCharacterLimit(box, maxLength, true);
+}
+
+int lengthLimit(const QWidget *textBox)
+{
+    const QLineEdit *line = qobject_cast<const QLineEdit *>(textBox);
+    if (auto *c = qobject_cast<const QComboBox *>(textBox))
+        line = c->lineEdit();
+    if (line) {
+        auto *limit = dynamic_cast<const CharacterLimit *>(line->validator());
+        return limit ? limit->limit() : 0;
+    }
+    if (auto *m = qobject_cast<const MemoBox *>(textBox))
+        return m->maxLength();
+    return 0;
 }
 
 bool AttachBalloonTips(const QList<std::pair<QWidget *, QString>> &tips)
@@ -474,12 +555,69 @@ QWidget *sharedButtonPlace(QWidget *first, QWidget *second)
     return place;
 }
 
+namespace {
+
+// Keeps its first button at its designed distance from the window's top, wherever the layout that
+// holds the column puts it.
+class ButtonColumn : public QWidget
+{
+public:
+    ButtonColumn(const QList<QWidget *> &buttons, int firstTop, int pitch)
+        : m_firstTop(firstTop)
+    {
+        int height = 0;
+        for (QWidget *button : buttons)
+            height = qMax(height, button->sizeHint().height());
+        // The design's 375 twips high where the font leaves room, the pitch kept all the same.
+        height = qMin(qMax(height, twipsToPixels(375)), pitch);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, firstTop, 0, 0);
+        column->setSpacing(pitch - height);
+        for (QWidget *button : buttons) {
+            button->setFixedHeight(height);
+            keepPlaceWhenHidden(button);
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+    }
+
+protected:
+    void moveEvent(QMoveEvent *) override { follow(); }
+    void showEvent(QShowEvent *) override { follow(); }
+
+private:
+    void follow()
+    {
+        // The window the column belongs to: a child window of the main window, or one of its own.
+        QWidget *form = parentWidget();
+        while (form && !form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+            form = form->parentWidget();
+        if (!form)
+            return;
+        const int top = qMax(0, m_firstTop - mapTo(form, QPoint()).y());
+        QMargins margins = layout()->contentsMargins();
+        if (margins.top() == top)
+            return;
+        margins.setTop(top);
+        layout()->setContentsMargins(margins);
+    }
+
+    int m_firstTop;
+};
+
+} // namespace
+
+QWidget *makeButtonColumn(const QList<QWidget *> &buttons, int firstTopTwips, int pitchTwips)
+{
+    return new ButtonColumn(buttons, twipsToPixels(firstTopTwips), twipsToPixels(pitchTwips));
+}
+
 QLineEdit *makeLineEdit(const QString &name, int maxLength)
 {
     auto *box = new QLineEdit;
     box->setObjectName(name);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        limitLength(box, maxLength);
     return box;
 }
 
@@ -511,6 +649,53 @@ QFrame *makeDeletedMarker()
     marker->setFixedSize(16, 16);
     marker->setAutoFillBackground(true);
     return marker;
+}
+
+void drawRoundedOutline(QWidget *on, const QColor &border, QRect around)
+{
+    if (!around.isValid())
+        around = on->rect();
+    QPainter p(on);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(QRectF(around).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+}
+
+namespace {
+
+class RoundedFrame : public QWidget
+{
+public:
+    RoundedFrame(const QColor &border, QWidget *parent)
+        : QWidget(parent)
+        , m_border(border)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { drawRoundedOutline(this, m_border); }
+
+private:
+    QColor m_border;
+};
+
+} // namespace
+
+QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent)
+{
+    auto *frame = new RoundedFrame(border, parent);
+    frame->setObjectName(name);
+    frame->lower();
+    return frame;
+}
+
+void setBackColour(QWidget *window, const QColor &colour)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
 }
 
 void paintDeletedMarker(QWidget *marker, bool deleted)

@@ -154,7 +154,7 @@ QVariant storedValue(const FieldBindingDef &def, const QVariant &box)
             return raw;
         if (def.rule == FieldRule::Trim)
             return trimSpaces(raw);
-        return trimSpaces(def.width > 0 ? raw.left(def.width) : raw);
+        return trimSpaces(def.width > 0 ? cutTo(raw, def.width) : raw);
     }
     case FieldRule::Number:
         // A box that shows no number (a figure that cannot be worked out) stores none.

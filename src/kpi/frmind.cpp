@@ -790,7 +790,7 @@ bool frmInd::validateRecord(bool adding)
 {
     const QString title = txtfrmIndKPIName1->text();
     // Pasted text is held to the typing limit too.
-    if (trimSpaces(title).size() > TitleLimit) {
+    if (characterCount(trimSpaces(title)) > TitleLimit) {
         ShowInfo(QStringLiteral("KPI Titles can only be up to 70 characters long!"), this);
         txtfrmIndKPIName1->setFocus();
         return false;

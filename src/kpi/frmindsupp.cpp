@@ -371,11 +371,11 @@ bool frmIndSupp::titleKeyPressed(QKeyEvent *event)
     text.insert(txtQuadrantName->hasSelectedText() ? txtQuadrantName->selectionStart() : txtQuadrantName->cursorPosition(),
                 typed);
     const QString trimmed = trimSpaces(text);
-    if (trimmed.size() <= KpiSupportStore::PerspectiveTitleWidth)
+    if (characterCount(trimmed) <= KpiSupportStore::PerspectiveTitleWidth)
         return false;
     ShowMessage(kAppKey, kAppTitle, QStringLiteral("Perspective titles can be a maximum of 10 characters!"),
                 StyleInformation, this);
-    txtQuadrantName->setText(trimmed.left(KpiSupportStore::PerspectiveTitleWidth));
+    txtQuadrantName->setText(cutTo(trimmed, KpiSupportStore::PerspectiveTitleWidth));
     return true;
 }
 

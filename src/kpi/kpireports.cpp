@@ -51,8 +51,8 @@ const QList<std::pair<QString, Body>> &sections()
         {"KPI Data Collection", [](const KpiRecord &k) { return catalogueList(KpiStore::collectionProcesses(k.name())); }},
         {"KPI Cross Perspective Links",
          [](const KpiRecord &k) {
-             return QStringLiteral("  Parent KPIs:\n") + linkedNames(KpiStore::parentKpis(k.name()))
-                    + QStringLiteral("  Child KPIs:\n") + linkedNames(KpiStore::childKpis(k.name()));
+             return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(KpiStore::parentKpis(k.name()))
+                    + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(KpiStore::childKpis(k.name()));
          }},
         {"KPI Supported Objectives", [](const KpiRecord &k) { return catalogueList(KpiStore::supportedObjectives(k.name())); }},
     };
@@ -89,7 +89,7 @@ void RegisterKpiReportSections()
         CatalogueReport::addWriter(QStringLiteral("KPI"), title, [body](const CatalogueRequest &request) {
             QString text;
             for (const KpiRecord &kpi : kpisOf(request))
-                text += trimSpaces(kpi.name()) + QLatin1Char('\n') + body(kpi) + QLatin1Char('\n');
+                text += reportHeading(trimSpaces(kpi.name())) + body(kpi) + QLatin1Char('\n');
             return text;
         });
     }

@@ -271,7 +271,7 @@ QVariant KpiStore::storedValue(const QString &name, const QVariant &box, bool ad
 
 QString KpiStore::storedName(const QString &title, bool adding)
 {
-    const QString t = trimSpaces(title);
+    const QString t = trimSpaces(foldKeySpaces(title));
     if (adding && t.isEmpty())
         return QStringLiteral("No Name for KPI on record!");
     return cutTo(t, adding ? kAddedNameWidth : kEditedNameWidth);
@@ -293,7 +293,7 @@ QString KpiStore::titleRefusal(qint64 rowId, const QString &title)
         return QStringLiteral("A name cannot be empty!");
     Database &db = session().database();
     const QString stored = db.scalar(QStringLiteral("SELECT Name FROM kpis WHERE _rowid_ = ?"), {rowId}).toString();
-    if (trimSpaces(stored) == wanted)
+    if (storedName(stored, false) == wanted)
         return {};
     if (const QString why = keyRefusal(wanted); !why.isEmpty())
         return why;
@@ -378,7 +378,7 @@ void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &valu
             throw DbError(why);
         const QString oldName = rs.text(QStringLiteral("Name"));
         // Letter case counts: "margin" renames "Margin"; blanks around the title do not.
-        if (trimSpaces(oldName) != trimSpaces(title)) {
+        if (storedName(oldName, false) != storedName(title, false)) {
             if (RenameKPI(oldName, title) != CascadeResult::Done)
                 throw DbError(QStringLiteral("The KPI could not be renamed."));
             goToKpi(rs, rowId);

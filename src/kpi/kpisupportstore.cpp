@@ -139,7 +139,7 @@ QString KpiSupportStore::storedTitle(SupportTable table, const QString &box)
     if (box.isEmpty())
         return QStringLiteral("No Title!");
     const int width = table == SupportTable::Perspectives ? PerspectiveTitleWidth : ReferenceTitleWidth;
-    return cutTo(trimSpaces(box), width);
+    return cutTo(trimSpaces(foldKeySpaces(box)), width);
 }
 
 QString KpiSupportStore::storedDescription(const QString &box)

@@ -3,6 +3,7 @@
 #include "model/modelsession.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/texttools.h"
 
 #include <QDateTime>
 
@@ -13,7 +14,7 @@ namespace {
 // Cut to 200 characters first, then trim spaces only: that order is what stored rows show.
 QString auditText(const QString &value)
 {
-    QString t = value.left(200);
+    const QString t = cutTo(value, 200);
     int start = 0;
     int end = t.size();
     while (start < end && t.at(start) == ' ')

@@ -9,17 +9,103 @@ namespace zerv {
 
 bool isPlaceholderKey(const QString &name)
 {
-    const QString key = trimSpaces(name);
+    const QString key = trimSpaces(foldKeySpaces(name));
     return key.isEmpty() || key == QLatin1String("?") || key == QLatin1String(".");
 }
 
-QString keyRefusal(const QString &name)
+namespace {
+
+bool isFoldedBlank(QChar c)
 {
+    return c == u'\t' || (c != u' ' && c.category() == QChar::Separator_Space);
+}
+
+char32_t codePointAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    return c.unicode();
+}
+
+// A joiner stands between two characters of scripts that join or combine (Arabic, Devanagari,
+// emoji sequences); beside Latin, Greek or Cyrillic letters and ASCII it only hides.
+bool joinsHere(const QString &text, qsizetype at)
+{
+    if (at == 0 || at + 1 >= text.size())
+        return false;
+    const qsizetype before = at >= 2 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? at - 2
+                                                                                                               : at - 1;
+    for (const char32_t c : {codePointAt(text, before), codePointAt(text, at + 1)}) {
+        if (c < 0x80 || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format)
+            return false;
+        const QChar::Script script = QChar::script(c);
+        if (script == QChar::Script_Latin || script == QChar::Script_Greek || script == QChar::Script_Cyrillic)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString foldKeySpaces(const QString &typed)
+{
+    qsizetype i = 0;
+    while (i < typed.size() && !isFoldedBlank(typed.at(i)))
+        ++i;
+    if (i == typed.size())
+        return typed;
+    QString folded = typed;
+    for (; i < folded.size(); ++i) {
+        if (isFoldedBlank(folded.at(i)))
+            folded[i] = u' ';
+    }
+    return folded;
+}
+
+QString invisibleKeyRefusal(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char32_t c = codePointAt(name, i);
+        if (c > 0xFFFF)
+            ++i;
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            continue;
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control)
+            return QStringLiteral("A name cannot hold control characters!");
+        if (category == QChar::Other_Format && !((c == 0x200C || c == 0x200D) && joinsHere(name, i)))
+            return QStringLiteral("A name cannot hold invisible characters such as zero-width spaces, soft hyphens "
+                                  "or text direction marks!");
+    }
+    return {};
+}
+
+QString changedKeyRefusal(const QString &table, const QString &field, qint64 rowId, const QString &key)
+{
+    const QString why = invisibleKeyRefusal(key);
+    if (why.isEmpty() || rowId <= 0 || !session().isOpen())
+        return why;
+    const QVariant held = session().database().scalar(
+        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(field, table), {rowId});
+    const bool kept = held.isValid() && trimSpaces(held.toString()).compare(trimSpaces(key), Qt::CaseInsensitive) == 0;
+    return kept ? QString() : why;
+}
+
+namespace {
+
+QString refusalOf(const QString &typed, bool lookForInvisible)
+{
+    const QString name = foldKeySpaces(typed);
     const QString key = trimSpaces(name);
     if (key.isEmpty())
         return QStringLiteral("A name cannot be empty!");
     if (isPlaceholderKey(key))
         return QStringLiteral("\"%1\" stands for an empty entry and cannot be used as a name!").arg(key);
+    if (lookForInvisible) {
+        if (const QString why = invisibleKeyRefusal(key); !why.isEmpty())
+            return why;
+    }
     // Some links keep the name as typed, blanks in front included.
     qsizetype end = name.size();
     while (end > 0 && name.at(end - 1) == u' ')
@@ -27,6 +113,18 @@ QString keyRefusal(const QString &name)
     if (characterCount(name.left(end)) > kKeyWidth)
         return QStringLiteral("A name cannot be longer than %1 characters!").arg(kKeyWidth);
     return {};
+}
+
+} // namespace
+
+QString keyRefusal(const QString &name)
+{
+    return refusalOf(name, true);
+}
+
+QString heldNameRefusal(const QString &name)
+{
+    return refusalOf(name, false);
 }
 
 QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow)

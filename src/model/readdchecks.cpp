@@ -22,7 +22,7 @@ struct CheckDef
 ReAddResult check(const CheckDef &def, const QString &name)
 {
     ModelSession &s = session();
-    const QString key = trimSpaces(name);
+    const QString key = trimSpaces(foldKeySpaces(name));
     if (const QString why = keyRefusal(key); !why.isEmpty()) {
         Prompt::current().tell("The Travonel", why);
         return ReAddResult::Failed;

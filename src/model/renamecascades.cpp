@@ -24,6 +24,14 @@ namespace {
 
 constexpr auto kOrgHead = "ORGANISATIONAL HEAD";
 
+int g_failuresToCaller = 0;
+
+void tellFailure(const QString &text)
+{
+    if (g_failuresToCaller == 0)
+        Prompt::current().tell("Travonel", text, Prompt::Icon::Warning);
+}
+
 // How the new name is written into a field; stored models rely on each table's rule.
 enum class Written { AsPassed, Trimmed, TrimmedCut200, Cut200, TrimmedCut30, TrimmedCut70 };
 
@@ -97,7 +105,7 @@ class RenameRun
 {
 public:
     RenameRun(const CascadeDef &def, const QString &oldName, const QString &newName)
-        : m_def(def), m_old(oldName), m_new(newName)
+        : m_def(def), m_old(oldName), m_new(foldKeySpaces(newName))
     {
     }
 
@@ -285,7 +293,7 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Declined;
     } catch (const std::exception &) {
         m_transactions.clear(); // rolls back
-        Prompt::current().tell("Travonel", m_def.failText, Prompt::Icon::Warning);
+        tellFailure(m_def.failText);
         return CascadeResult::Failed;
     }
     m_transactions.clear();
@@ -549,7 +557,7 @@ constexpr double kPartMs = 500;
 // Names compare as the cascades' look-ups do at their widest: trimmed, in any letter case.
 QString batchKey(const QString &name)
 {
-    return trimSpaces(name).toCaseFolded();
+    return trimSpaces(foldKeySpaces(name)).toCaseFolded();
 }
 
 // The written forms of the renames being made, keyed by the name their link rows hold, in a
@@ -633,6 +641,16 @@ QString column(Written written)
 
 } // namespace
 
+RenameFailuresToldByCaller::RenameFailuresToldByCaller()
+{
+    ++g_failuresToCaller;
+}
+
+RenameFailuresToldByCaller::~RenameFailuresToldByCaller()
+{
+    --g_failuresToCaller;
+}
+
 bool DepartmentRenames::touches(const QString &name) const
 {
     return m_keys.contains(batchKey(name));
@@ -667,6 +685,11 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             results[i] = RenameDepartment(renames[i].first, renames[i].second);
             if (done)
                 done(int(i + 1));
+            // The failure was told; what the rest would meet (a full disk) is not told again.
+            if (results[i] == CascadeResult::Failed) {
+                std::fill(results.begin() + qsizetype(i) + 1, results.end(), CascadeResult::Failed);
+                break;
+            }
         }
         return results;
     }
@@ -768,7 +791,7 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             transactions.at(*it)->commit();
     } catch (const std::exception &) {
         transactions.clear(); // rolls back
-        Prompt::current().tell("Travonel", def.failText, Prompt::Icon::Warning);
+        tellFailure(def.failText);
         for (size_t i = 0; i < renames.size(); ++i) {
             if (results[i] == CascadeResult::Done && all.size() > i && all[i]->changesName())
                 results[i] = CascadeResult::Failed;
@@ -799,7 +822,7 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
 
 bool IsSameName(const QString &oldName, const QString &newName)
 {
-    return trimSpaces(oldName) == trimSpaces(newName);
+    return trimSpaces(foldKeySpaces(oldName)) == trimSpaces(foldKeySpaces(newName));
 }
 
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
@@ -825,7 +848,7 @@ CascadeResult RenameObjective(const QString &oldName, const QString &newName)
 
 QString ObjectiveNameAsStored(const QString &name)
 {
-    return valueFor(Written::TrimmedCut70, name);
+    return valueFor(Written::TrimmedCut70, foldKeySpaces(name));
 }
 
 CascadeResult RenameKPI(const QString &oldName, const QString &newName)
@@ -861,7 +884,7 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
         RecordHandle &placed = session().rsProcessStore;
         if (!placed.isOpen())
             return;
-        const QString stored = valueFor(Written::TrimmedCut200, newTitle);
+        const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
         const Condition c = holding("storetitle", stored, false, true);
         if (placed.database()->scalar("SELECT 1 FROM tblProcessStore WHERE " + c.sql + " LIMIT 1", c.params).isValid())
             throw Refused{stored + " already exists in your model!"};
@@ -869,8 +892,9 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
 }
 
 CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
-                              const QString &newName)
+                              const QString &typedName)
 {
+    const QString newName = foldKeySpaces(typedName);
     ModelSession &s = session();
     if (IsSameName(oldName, newName))
         return CascadeResult::Done;
@@ -898,8 +922,7 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         db.exec("UPDATE tblSwimLaneOwner SET laneowner = ? WHERE _rowid_ = ?", {stored, row});
         transaction.commit();
     } catch (const std::exception &) {
-        Prompt::current().tell("Travonel", QString("There was an error editing the lane owner!") + kContact,
-                               Prompt::Icon::Warning);
+        tellFailure(QString("There was an error editing the lane owner!") + kContact);
         return CascadeResult::Failed;
     }
     return CascadeResult::Done;

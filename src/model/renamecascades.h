@@ -50,6 +50,17 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle);
 CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, const QString &oldName,
                               const QString &newName);
 
+// While one lives, a rename that fails says nothing of it: its caller, which makes the renames part
+// of a larger save, tells that save's failure once. Refusals are still told.
+class RenameFailuresToldByCaller
+{
+public:
+    RenameFailuresToldByCaller();
+    ~RenameFailuresToldByCaller();
+    RenameFailuresToldByCaller(const RenameFailuresToldByCaller &) = delete;
+    RenameFailuresToldByCaller &operator=(const RenameFailuresToldByCaller &) = delete;
+};
+
 // Department renames made together, for a save that renames many departments at once. A rename
 // joins only while neither of its names (trimmed, letter case ignored) is one the batch renames
 // from or to already: the renames then cannot see each other's rows, and making them together
@@ -68,8 +79,9 @@ public:
     }
     void add(const QString &oldTitle, const QString &newTitle);
     // Makes the renames and empties the batch: their results, in the order added, as
-    // RenameDepartment answers them; refusals are told in that order. done(renames made so far)
-    // is called as the work goes on.
+    // RenameDepartment answers them; refusals are told in that order. A failure is told once: the
+    // renames after it are not tried and answer Failed too. done(renames made so far) is called as
+    // the work goes on.
     std::vector<CascadeResult> run(const std::function<void(int done)> &done = {});
 
     // From this many renames on, a batch is made set-based, in parts of firstPart renames at first.
@@ -81,8 +93,9 @@ private:
     QSet<QString> m_keys;
 };
 
-// True when a rename from oldName to newName changes nothing (the names are equal once leading
-// and trailing blanks are removed): the cascades then write nothing and answer Done.
+// True when a rename from oldName to newName changes nothing (the names are equal once blanks are
+// folded as foldKeySpaces does and leading and trailing ones removed): the cascades then write
+// nothing and answer Done.
 bool IsSameName(const QString &oldName, const QString &newName);
 
 } // namespace zerv

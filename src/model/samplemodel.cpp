@@ -5,6 +5,7 @@
 #include "model/resourcecost.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/texttools.h"
 
 #include <QDate>
 #include <QFile>
@@ -32,12 +33,12 @@ const QString kNoSupplier = QStringLiteral("No Supplier!");
 // Names and titles are stored cut to 200 characters, then trimmed.
 QString name(const QString &text)
 {
-    return text.left(200).trimmed();
+    return cutTo(text, 200).trimmed();
 }
 
 QString cut(const QString &text, int length)
 {
-    return text.left(length).trimmed();
+    return cutTo(text, length).trimmed();
 }
 
 QVariant yesNo(bool value)

@@ -9,6 +9,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "platform/dberror.h"
 #include "platform/texttools.h"
@@ -282,7 +283,7 @@ bool frmObjectiveCSF::saveCSF()
         ShowInfo(e.message(), this);
         return false;
     }
-    m_title = trimSpaces(cutTo(trimSpaces(values.title), 200));
+    m_title = trimSpaces(cutTo(trimSpaces(foldKeySpaces(values.title)), 200));
     setState(State::Browse);
     ShowCSFRecord();
     return true;

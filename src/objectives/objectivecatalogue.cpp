@@ -33,14 +33,17 @@ QString successFactors(const ObjectiveRecord &o, const QString &name, const QStr
         const std::optional<CsfRecord> csf = ObjectiveStore::findCsf(name, title);
         if (!out.isEmpty())
             out += QLatin1Char('\n');
-        out += title;
-        if (!csf)
+        if (!csf) {
+            out += title;
             continue;
+        }
         const QString overview = reportText(csf->notes);
-        if (!overview.isEmpty())
-            out += QStringLiteral(": ") + overview;
         const QString planned = csfDate(csf->plannedIn);
         const QString actual = csfDate(csf->actualIn);
+        // A factor with dates heads them.
+        out += planned.isEmpty() && actual.isEmpty() ? title : TextPrinter::headingLine(title);
+        if (!overview.isEmpty())
+            out += QStringLiteral(": ") + overview;
         if (!planned.isEmpty())
             out += QStringLiteral("\n  Planned Date In: ") + planned;
         if (!actual.isEmpty())
@@ -52,7 +55,7 @@ QString successFactors(const ObjectiveRecord &o, const QString &name, const QStr
 QString entry(const ObjectiveRecord &o, const QString &name, const QStringList &csfTitles)
 {
     const auto part = [](const QString &heading, const QString &value) {
-        return heading + QLatin1Char('\n') + value + QStringLiteral("\n\n");
+        return reportHeading(heading) + value + QStringLiteral("\n\n");
     };
     return part(caption("Objective Description"), reportText(o.description))
            + part(caption("Start Date"), reportDate(o.plannedStart)) + part(caption("End Date"), reportDate(o.plannedEnd))
@@ -82,7 +85,7 @@ QString ObjectiveCatalogueText(const QString &subject, bool allRecords)
                        : name.compare(trimSpaces(subject), Qt::CaseInsensitive) != 0)
             continue;
         if (const auto o = ObjectiveStore::read(row.at(0).toLongLong()))
-            text += caption("Objective Title") + QStringLiteral(": ") + name + QStringLiteral("\n\n")
+            text += reportHeading(caption("Objective Title") + QStringLiteral(": ") + name) + QLatin1Char('\n')
                     + entry(*o, name, allRecords ? csfs.value(name) : ObjectiveStore::csfTitles(name));
         if (!allRecords)
             break;

@@ -547,7 +547,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
     QString name = stored;
     // Letter case counts; blanks around the name do not, and an unchanged name is never rewritten
     // (a longer one stored by a pad keeps its length and its links).
-    if (trimSpaces(values.name) != trimSpaces(stored)) {
+    if (!IsSameName(stored, values.name)) {
         if (const QString why = nameRefusal(rowId, values.name); !why.isEmpty())
             throw DbError(why);
         name = storedName(values.name);
@@ -868,7 +868,7 @@ constexpr int kCsfWidth = 200;
 
 QString csfKey(const QString &text)
 {
-    return trimSpaces(cutTo(trimSpaces(text), kCsfWidth));
+    return trimSpaces(cutTo(trimSpaces(foldKeySpaces(text)), kCsfWidth));
 }
 
 // A score as the 16-bit field holds it, a half going to the even neighbour.
@@ -951,6 +951,9 @@ QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString 
     const QString t = csfKey(title);
     if (isPlaceholderKey(t))
         return QStringLiteral("You MUST enter a critical success factor title!");
+    if (const QString why = changedKeyRefusal(QStringLiteral("objectivecsf"), QStringLiteral("CSFTitle"), exceptRow, t);
+        !why.isEmpty())
+        return why;
     const bool held = session().database().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE objective_name = ? "
                                                     "COLLATE NOCASE AND CSFTitle = ? COLLATE NOCASE AND _rowid_ <> ?)"),
                                      {csfKey(objective), t, exceptRow})

@@ -119,12 +119,12 @@ QVariant DepartmentStore::storedValue(const QString &name, const QVariant &box)
 
 QString DepartmentStore::storedTitle(const QString &title)
 {
-    return trimSpaces(cutTo(title, kTitleWidth));
+    return trimSpaces(cutTo(foldKeySpaces(title), kTitleWidth));
 }
 
 QString DepartmentStore::titleRefusal(qint64 rowId, const QString &title)
 {
-    if (trimSpaces(title).isEmpty())
+    if (storedTitle(title).isEmpty())
         return QStringLiteral("A department must have a title!");
     if (const QString why = keyRefusal(title); !why.isEmpty())
         return why;
@@ -158,7 +158,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
         if (edit.title) {
             const QString wanted = storedTitle(*edit.title);
             // Letter case counts: "sales" renames "Sales".
-            if (wanted != oldTitle) {
+            if (wanted != storedTitle(oldTitle)) {
                 if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
                     throw DbError(why);
                 if (RenameDepartment(oldTitle, wanted) != CascadeResult::Done)

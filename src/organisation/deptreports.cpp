@@ -55,7 +55,7 @@ CatalogueReport::Writer perDepartment(Prepare prepare)
         for (const QString &title : titles) {
             const QString text = body(title);
             if (!text.isEmpty())
-                out += label(QStringLiteral("Department")) + QStringLiteral(": ") + title + QLatin1Char('\n') + text + QLatin1Char('\n');
+                out += reportHeading(label(QStringLiteral("Department")) + QStringLiteral(": ") + title) + text + QLatin1Char('\n');
         }
         return out;
     };
@@ -119,7 +119,7 @@ QString staffProfiles(bool byDepartment)
             continue;
         if (byDepartment && reportText(m.at(3)) != lastDept) {
             lastDept = reportText(m.at(3));
-            out += label(QStringLiteral("Department")) + QStringLiteral(": ") + lastDept + QLatin1Char('\n');
+            out += reportHeading(label(QStringLiteral("Department")) + QStringLiteral(": ") + lastDept);
         }
         QStringList name;
         for (int c = 0; c < 3; ++c) {

@@ -515,7 +515,7 @@ bool frmDept::validateRecord(bool)
         return true; // the save reports the missing row
     const QString stored = now->title();
     const QString wanted = DepartmentStore::storedTitle(title);
-    if (wanted == stored)
+    if (wanted == DepartmentStore::storedTitle(stored))
         return true;
     const QString why = DepartmentStore::titleRefusal(shownRowId(), wanted);
     if (why.isEmpty())

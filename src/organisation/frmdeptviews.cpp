@@ -253,7 +253,7 @@ bool DeptView::writeView()
             // The view's own department; a changed title is its checked rename.
             const std::optional<DepartmentRecord> now = DepartmentStore::readDepartment(m_rowId);
             const QString stored = now ? now->title() : QString();
-            if (wanted != stored) {
+            if (wanted != DepartmentStore::storedTitle(stored)) {
                 if (const QString why = DepartmentStore::titleRefusal(m_rowId, wanted); !why.isEmpty()) {
                     ShowInfo(why, this);
                     txtfrmDeptShowTitle->setText(stored);
@@ -431,6 +431,7 @@ frmDeptSWOT::frmDeptSWOT(QWidget *parent)
                          "threatscore"}},
                        parent)
 {
+    setFixedBorder(this);
 }
 
 frmDeptPest::frmDeptPest(QWidget *parent)
@@ -444,6 +445,7 @@ frmDeptPest::frmDeptPest(QWidget *parent)
                          "pvnTech", "techscore"}},
                        parent)
 {
+    setFixedBorder(this);
     texts.last()->installEventFilter(this);
 }
 

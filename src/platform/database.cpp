@@ -2,6 +2,7 @@
 #include "platform/progresstick.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
+#include "platform/texttools.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -84,7 +85,8 @@ void bindVariant(SQLite::Statement &st, int index, const QVariant &value)
         break;
     }
     default:
-        st.bind(index, value.toString().toStdString());
+        // Half a character would reach the file as "?".
+        st.bind(index, wholeCharacters(value.toString()).toStdString());
         break;
     }
 }
@@ -139,6 +141,8 @@ DbError dbErrorFrom(const SQLite::Exception &e, const QString &path, const QStri
     const int code = e.getErrorCode();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return DbError(modelBusyText(path), DbError::Busy).withCode(code);
+    if ((code & 0xff) == SQLITE_FULL)
+        return DbError(diskFullText(path)).withCode(code);
     return DbError(context.isEmpty() ? QString::fromUtf8(e.what()) : context + QString::fromUtf8(e.what()))
         .withCode(code);
 }
@@ -418,7 +422,7 @@ RawQuery::~RawQuery()
 
 void RawQuery::bindText(int index, const QString &text)
 {
-    bindUtf8(index, text.toUtf8());
+    bindUtf8(index, wholeCharacters(text).toUtf8());
 }
 
 void RawQuery::bindUtf8(int index, QByteArrayView utf8)

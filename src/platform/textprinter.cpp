@@ -1,7 +1,9 @@
 #include "platform/textprinter.h"
 
+#include "platform/printdialog.h"
 #include "platform/progresstick.h"
 #include "platform/prompt.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -32,7 +33,14 @@ struct Paragraph
     QString text;
     Kind kind = Kind::Body;
     int indent = 0; // leading blanks
+    // Stays on one page with the first line of the paragraph after it.
     bool keepWithNext = false;
+    // A body line that is the last of its run of lines (up to a blank line, a heading or the end).
+    bool endsRun = false;
+    // A body line that follows another line of the same run.
+    bool inRun = false;
+
+    bool blank() const { return kind == Kind::Gap || (kind == Kind::Body && text.isEmpty()); }
 };
 
 // The report's paragraphs in print order.
@@ -40,7 +48,7 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
 {
     QList<Paragraph> out;
     if (!title.isEmpty())
-        out.append({title, Kind::Title});
+        out.append({title, Kind::Title, 0, true});
     for (int i = 0; i < sections.size(); ++i) {
         const auto &[heading, text] = sections.at(i);
         // A report of one section is titled by it already.
@@ -51,23 +59,49 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
         QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
-        for (const QString &line : std::as_const(lines)) {
-            int blanks = 0;
-            while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
-                ++blanks;
-            out.append({line.mid(blanks), Kind::Body, blanks});
+        // A text that marks its heading lines says what they are; one that marks none (a text the
+        // user wrote) is read by its shape: a line over lines indented further, or a label ending
+        // in ":" over a line that is none (a run of labels without values introduces nothing).
+        const bool told = text.contains(TextPrinter::HeadingMark);
+        const qsizetype first = out.size();
+        for (QString line : std::as_const(lines)) {
+            const auto blanksOf = [&line] {
+                int blanks = 0;
+                while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
+                    ++blanks;
+                return blanks;
+            };
+            // The mark may stand before the line's indent or after it.
+            const int markAt = blanksOf();
+            const bool marked = markAt < line.size() && line.at(markAt) == TextPrinter::HeadingMark;
+            if (marked)
+                line.remove(markAt, 1);
+            const int blanks = blanksOf();
+            out.append({line.mid(blanks), Kind::Body, blanks, marked});
+        }
+        if (!told) {
+            const auto label = [](const Paragraph &p) { return p.text.endsWith(QLatin1Char(':')); };
+            for (qsizetype k = first; k + 1 < out.size(); ++k) {
+                Paragraph &p = out[k];
+                const Paragraph &next = out.at(k + 1);
+                if (!p.blank() && !next.blank())
+                    p.keepWithNext = next.indent > p.indent || (label(p) && !label(next));
+            }
         }
         if (i + 1 < sections.size())
             out.append({{}, Kind::Gap});
     }
-    // A line that introduces the lines under it stays with the first of them: a record's title over
-    // its indented lines, a label over its list (a run of labels without values introduces nothing).
-    const auto label = [](const Paragraph &p) { return p.text.endsWith(QLatin1Char(':')); };
-    for (qsizetype k = 0; k + 1 < out.size(); ++k) {
+    for (qsizetype k = 0; k < out.size(); ++k) {
         Paragraph &p = out[k];
-        const Paragraph &next = out.at(k + 1);
-        if (p.kind == Kind::Body && !p.text.isEmpty() && next.kind == Kind::Body && !next.text.isEmpty())
-            p.keepWithNext = next.indent > p.indent || (label(p) && !label(next));
+        const Paragraph *before = k > 0 ? &out.at(k - 1) : nullptr;
+        const Paragraph *after = k + 1 < out.size() ? &out.at(k + 1) : nullptr;
+        // A heading keeps with the first line it heads, over the blank lines between.
+        if (p.blank() && before && before->keepWithNext)
+            p.keepWithNext = true;
+        if (p.kind == Kind::Body && !p.blank()) {
+            p.inRun = before && before->kind == Kind::Body && !before->blank();
+            p.endsRun = !after || after->kind != Kind::Body || after->blank();
+        }
     }
     return out;
 }
@@ -104,10 +138,11 @@ bool writesPdfFile(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-QString cannotWrite(const QPrinter &printer)
+// file: the PDF file the user chose (the printer writes it under a private name meanwhile).
+QString cannotWrite(const QPrinter &printer, const QString &file)
 {
     if (writesPdfFile(printer))
-        return QStringLiteral("the file \"%1\" could not be written.").arg(QDir::toNativeSeparators(printer.outputFileName()));
+        return QStringLiteral("the file \"%1\" could not be written.").arg(QDir::toNativeSeparators(file));
     return QStringLiteral("the printer %1 could not be used.").arg(printer.printerName());
 }
 
@@ -152,14 +187,19 @@ QTextDocument *TextPrinter::buildDocument() const
 bool TextPrinter::print(QPrinter &printer, QString *why) const
 {
     m_pages = 0;
-    QString reason;
-    bool began = false;
+    // A file cut short never passes for the report, nor takes the place of one that stood there.
+    const QString file = printer.outputFileName();
+    if (printWhole(printer, [&] { return printPages(printer, file, why); }, why))
+        return true;
+    m_pages = 0;
+    return false;
+}
+
+bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *why) const
+{
     const auto fail = [&](const QString &what) {
         if (why)
             *why = what;
-        // A file cut short must not pass for the report.
-        if (began && writesPdfFile(printer))
-            QFile::remove(printer.outputFileName());
         return false;
     };
     if (!printer.isValid())
@@ -170,8 +210,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return fail(cannotWrite(printer));
-    began = true;
+        return fail(cannotWrite(printer, file));
 
     // Laid out in pixels of a 96 dpi screen, as text documents are, and drawn scaled up to the
     // printer: text shaped for a 1200 dpi device costs a good deal more and prints the same.
@@ -187,50 +226,54 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
     const QRectF area = page.adjusted(margin, margin, -margin, -margin);
     const double spaceAfter = kSpaceAfter;
     const double blank = QFontMetricsF(fonts.body, &screen).horizontalAdvance(QLatin1Char(' '));
+    const double blankLine = QFontMetricsF(fonts.body, &screen).lineSpacing();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    // Paragraphs are laid out as the pages reach them, and let go once drawn: a report of
-    // thousands of pages holds a page's worth at a time.
-    std::vector<std::unique_ptr<QTextLayout>> layouts(paras.size());
-    std::vector<double> heights(paras.size(), 0);
-    const auto layout = [&](qsizetype k) -> QTextLayout & {
-        std::unique_ptr<QTextLayout> &slot = layouts[k];
-        if (!slot) {
-            const Paragraph &p = paras.at(k);
-            slot = std::make_unique<QTextLayout>(p.text, fonts.of(p.kind), &screen);
-            slot->setTextOption(option);
-            const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
-            double h = 0;
-            slot->beginLayout();
-            for (QTextLine line = slot->createLine(); line.isValid(); line = slot->createLine()) {
-                line.setLeadingIncluded(true);
-                line.setLineWidth(width);
-                line.setPosition(QPointF(0, h));
-                h += line.height();
-            }
-            slot->endLayout();
-            heights[k] = h;
-        }
-        return *slot;
+    // A line laid out and waiting for its page.
+    struct PageLine
+    {
+        std::shared_ptr<QTextLayout> layout; // none for a blank line
+        int line = 0;
+        double indent = 0;
+        double height = 0;
+        double spaceAfter = 0;
+        // Goes onto the page the line after it goes onto.
+        bool glued = false;
     };
-    const auto after = [&](qsizetype k) { return paras.at(k).kind == Kind::Body ? 0.0 : spaceAfter; };
-    // The room a paragraph kept with the next needs: itself and what it is kept with, up to the
-    // first line of the first paragraph not kept (never more than a page).
-    const auto keptRoom = [&](qsizetype k) {
-        layout(k);
-        double need = heights[k];
-        for (qsizetype j = k; paras.at(j).keepWithNext && j + 1 < paras.size() && need <= area.height(); ++j) {
-            need += after(j);
-            QTextLayout &next = layout(j + 1);
-            need += paras.at(j + 1).keepWithNext || next.lineCount() == 0 ? heights[j + 1] : next.lineAt(0).height();
+    // A paragraph's lines. A paragraph kept with the next has all its lines glued to what follows;
+    // any other holds its last line with the one before it, so that no page starts with a
+    // paragraph's last line alone.
+    const auto linesOf = [&](const Paragraph &p) {
+        std::vector<PageLine> lines;
+        const double after = p.kind == Kind::Body ? 0.0 : spaceAfter;
+        if (p.blank()) {
+            lines.push_back({nullptr, 0, 0, blankLine, after, p.keepWithNext});
+            return lines;
         }
-        return need;
+        auto laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
+        laid->setTextOption(option);
+        const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
+        laid->beginLayout();
+        for (QTextLine line = laid->createLine(); line.isValid(); line = laid->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            lines.push_back({laid, line.lineNumber(), p.indent * blank, line.height(), 0, p.keepWithNext});
+        }
+        laid->endLayout();
+        if (lines.empty())
+            return lines;
+        if (!p.keepWithNext && lines.size() > 1)
+            lines[lines.size() - 2].glued = true;
+        lines.back().spaceAfter = after;
+        return lines;
     };
 
     int pageNumber = 1;
+    // The lines of the page being filled, and how far down they reach.
+    std::vector<PageLine> onPage;
     double y = area.top();
-    bool pageEmpty = true;
     const auto footer = [&] {
         QTextLayout number(QString::number(pageNumber), fonts.body, &screen);
         number.beginLayout();
@@ -238,48 +281,76 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
         number.endLayout();
         line.draw(&painter, QPointF(area.right() - line.naturalTextWidth(), area.bottom() + 5 * kLayoutDpi / 72));
     };
-    const auto nextPage = [&] {
+    const auto drawPage = [&] {
+        double at = area.top();
+        for (const PageLine &l : onPage) {
+            if (l.layout) {
+                const QTextLine line = l.layout->lineAt(l.line);
+                line.draw(&painter, QPointF(area.left() + l.indent, at - line.y()));
+            }
+            at += l.height + l.spaceAfter;
+        }
         footer();
+    };
+    const auto turnPage = [&] {
+        drawPage();
         if (!printer.newPage())
             return false;
         ++pageNumber;
+        onPage.clear();
         y = area.top();
-        pageEmpty = true;
+        return true;
+    };
+    const auto add = [&](const PageLine &l) {
+        // No page after the first starts with a blank line.
+        if (onPage.empty() && pageNumber > 1 && !l.layout)
+            return;
+        onPage.push_back(l);
+        y += l.height + l.spaceAfter;
+    };
+    // Puts a line on the page, or, when it does not fit, ends the page after the last line that
+    // may end it (one not glued to the line after it) and carries the rest over to the next page.
+    // Lines glued together over more than a page are broken where the page is full.
+    const auto place = [&](const PageLine &l) {
+        if (!onPage.empty() && y + l.height > area.bottom()) {
+            size_t end = onPage.size();
+            while (end > 0 && onPage.at(end - 1).glued)
+                --end;
+            if (end == 0)
+                end = onPage.size();
+            const std::vector<PageLine> carried(onPage.begin() + qsizetype(end), onPage.end());
+            onPage.resize(end);
+            if (!turnPage())
+                return false;
+            for (const PageLine &c : carried)
+                add(c);
+            // What was carried fills the page with the line: the line goes on alone.
+            if (!onPage.empty() && y + l.height > area.bottom() && !turnPage())
+                return false;
+        }
+        add(l);
         return true;
     };
 
     for (qsizetype k = 0; k < paras.size(); ++k) {
         ProgressTick::tick();
         const Paragraph &p = paras.at(k);
-        // No page after the first starts with a blank line.
-        if (pageEmpty && pageNumber > 1 && p.text.isEmpty()) {
-            layouts[k].reset();
-            continue;
+        std::vector<PageLine> lines = linesOf(p);
+        // A run's last line alone goes with the line before it.
+        if (p.endsRun && p.inRun && lines.size() == 1 && !onPage.empty())
+            onPage.back().glued = true;
+        for (const PageLine &l : lines) {
+            if (!place(l))
+                return fail(cannotWrite(printer, file));
         }
-        if (!pageEmpty && p.keepWithNext) {
-            const double need = keptRoom(k);
-            if (y + need > area.bottom() && need <= area.height() && !nextPage())
-                return fail(cannotWrite(printer));
-        }
-        QTextLayout &laid = layout(k);
-        for (int i = 0; i < laid.lineCount(); ++i) {
-            const QTextLine line = laid.lineAt(i);
-            if (!pageEmpty && y + line.height() > area.bottom() && !nextPage())
-                return fail(cannotWrite(printer));
-            line.draw(&painter, QPointF(area.left() + p.indent * blank, y - line.y()));
-            y += line.height();
-            pageEmpty = false;
-        }
-        y += after(k);
-        layouts[k].reset();
     }
-    footer();
+    drawPage();
     if (!painter.end())
-        return fail(cannotWrite(printer));
+        return fail(cannotWrite(printer, file));
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return fail(cannotWrite(printer));
+        return fail(cannotWrite(printer, file));
     if (writesPdfFile(printer) && QFileInfo(printer.outputFileName()).size() <= 0)
-        return fail(cannotWrite(printer));
+        return fail(cannotWrite(printer, file));
     m_pages = pageNumber;
     return true;
 }
@@ -301,9 +372,7 @@ bool TextPrinter::printToPdf(const QString &path, QString *why) const
 bool TextPrinter::printWithDialog(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QObject::tr("Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!execPrintDialog(printer, parent))
         return false;
     QString why;
     if (print(printer, &why))

@@ -13,13 +13,24 @@ namespace zerv {
 
 // Prints a title and a text, and further titled sections, as one plain report: the title at the
 // head of the first page, the page number at the foot of every page. Each line of a text is a
-// paragraph; its leading blanks indent it, wrapped lines included. A heading, and a line that
-// introduces what follows (the lines below it indented further, or itself ending in ":" over a line
-// that does not), is kept on one page with the first line after it. The report is laid out page by page, so its length has
-// no bound but the printer's.
+// paragraph; its leading blanks indent it, wrapped lines included. The report is laid out page by
+// page, so its length has no bound but the printer's.
+//
+// Where a page ends: a heading, and a line of a text marked as one that heads what follows (a
+// record's title, a label over its value or list), stays on one page with the first line after it,
+// over any blank lines between; no page starts with the last line of a paragraph alone, nor with
+// the last line alone of a run of lines (up to a blank line or a heading); no page after the first
+// starts with a blank line. A text that marks none of its lines is read by its shape instead: a
+// line over lines indented further, or ending in ":" over a line that does not, heads them. Lines
+// held together over more than a page break where the page is full.
 class TextPrinter
 {
 public:
+    // The mark a heading line of a text starts with (before or after its indent); never printed.
+    static constexpr QChar HeadingMark{u'\x1f'};
+    // The line marked as one that heads what follows it.
+    static QString headingLine(const QString &line) { return HeadingMark + line; }
+
     TextPrinter() = default;
     TextPrinter(const QString &title, const QString &text);
 
@@ -33,8 +44,8 @@ public:
     QTextDocument *buildDocument() const;
 
     // Prints to a printer the caller has set up. False when the printer cannot be used or the
-    // print failed; why then says what went wrong, in words for the user. A PDF file left
-    // unfinished is removed.
+    // print failed; why then says what went wrong, in words for the user. A PDF file appears only
+    // whole: a failed print leaves the file that stood there before as it was.
     bool print(QPrinter &printer, QString *why = nullptr) const;
     // Writes the report as a PDF file (an existing file is replaced). False on failure.
     bool printToPdf(const QString &path, QString *why = nullptr) const;
@@ -49,6 +60,8 @@ public:
     int pageCount() const { return m_pages; }
 
 private:
+    bool printPages(QPrinter &printer, const QString &file, QString *why) const;
+
     QString m_title;
     QList<std::pair<QString, QString>> m_sections; // heading, text
     mutable int m_pages = 0;

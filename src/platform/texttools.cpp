@@ -57,6 +57,37 @@ QString cutTo(const QString &text, qsizetype length)
     return text.left(unitsOf(text, length));
 }
 
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isLowSurrogate() || i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QString wholeCharacters(const QString &text)
+{
+    if (!hasLoneSurrogate(text))
+        return text;
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate()) {
+            whole.append(c);
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            whole.append(c);
+            whole.append(text.at(++i));
+        }
+    }
+    return whole;
+}
+
 QString noCaseKey(const QString &text)
 {
     QString key;

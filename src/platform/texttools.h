@@ -16,6 +16,11 @@ qsizetype characterCount(const QString &text);
 // The first `length` characters of text; a character is never split in two.
 QString cutTo(const QString &text, qsizetype length);
 
+// Whether text holds half of a character without its other half (a lone UTF-16 surrogate).
+bool hasLoneSurrogate(QStringView text);
+// text without such halves: they have no encoding, and UTF-8 would carry them as "?".
+QString wholeCharacters(const QString &text);
+
 // The form of text that SQLite's NOCASE collation compares: ASCII letters in lower case, every
 // other character as it stands. Two texts are equal under NOCASE when these are equal.
 QString noCaseKey(const QString &text);

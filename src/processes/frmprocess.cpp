@@ -796,7 +796,7 @@ void frmProcess::beginEdit()
 {
     // Editing starts on the tab shown: on the defect tab the two production rates are typed there.
     QLineEdit *name = txtProcessNames.first();
-    name->setMaxLength(std::max<int>(199, int(name->text().size())));
+    limitLength(name, std::max<int>(199, int(characterCount(name->text()))));
 }
 
 bool frmProcess::eventFilter(QObject *watched, QEvent *event)
@@ -870,7 +870,7 @@ bool frmProcess::validateRecord(bool adding)
         }
         return false;
     }
-    if (stored != shownName()) {
+    if (stored != ProcessStore::storedName(shownName())) {
         if (const QString why = ProcessStore::nameRefusal(shownRowId(), name); !why.isEmpty()) {
             ShowInfo(why, this);
             return false;

@@ -54,7 +54,7 @@ frmProcessKeyDates::frmProcessKeyDates(QWidget *parent)
     : ProcessView(QStringLiteral("frmProcessKeyDates"), parent)
 {
     setWindowTitle(QStringLiteral("Travonel"));
-    txtProcessName->setMaxLength(200);
+    limitLength(txtProcessName, 200);
     cmdSave2 = cmdSave;
     cmdSave2->setObjectName(QStringLiteral("cmdSave2"));
     cmdSave2->setText(QStringLiteral("Save"));

@@ -130,7 +130,7 @@ void frmProcessReportingFrequecy::displayRecord()
     if (name.isValid() && !name.isNull()) {
         const QString shown = trimSpaces(name.toString());
         // A longer name stored by another window shows whole.
-        txtSeries->setMaxLength(std::max<int>(ProcessLookupStore::SeriesNameWidth, shown.size()));
+        limitLength(txtSeries, std::max<int>(ProcessLookupStore::SeriesNameWidth, int(characterCount(shown))));
         txtSeries->setText(shown);
     }
     tabseries->setTabEnabled(1, !isEditing());
@@ -173,7 +173,7 @@ void frmProcessReportingFrequecy::noRecordToShow()
 void frmProcessReportingFrequecy::beginAdd()
 {
     // The repeat rate and period keep the values shown before.
-    txtSeries->setMaxLength(ProcessLookupStore::SeriesNameWidth);
+    limitLength(txtSeries, ProcessLookupStore::SeriesNameWidth);
     txtSeries->setText(QStringLiteral("?"));
     txtSeriesNotes->setText(QStringLiteral("?"));
     tabseries->setTabEnabled(1, false);

@@ -344,10 +344,10 @@ QString ProcessLookupStore::seriesNameToStore(qint64 rowId, const QString &typed
 {
     if (rowId > 0) {
         const QVariant stored = db().scalar(QStringLiteral("SELECT series_name FROM series WHERE _rowid_ = ?"), {rowId});
-        if (held(stored) && trimSpaces(stored.toString()) == trimSpaces(typed))
+        if (held(stored) && trimSpaces(foldKeySpaces(stored.toString())) == trimSpaces(foldKeySpaces(typed)))
             return stored.toString();
     }
-    return trimSpaces(cutTo(trimSpaces(typed), SeriesNameWidth));
+    return trimSpaces(cutTo(trimSpaces(foldKeySpaces(typed)), SeriesNameWidth));
 }
 
 QString ProcessLookupStore::seriesRefusal(qint64 rowId, const QString &typed)
@@ -355,6 +355,9 @@ QString ProcessLookupStore::seriesRefusal(qint64 rowId, const QString &typed)
     const QString name = trimSpaces(seriesNameToStore(rowId, typed));
     if (isPlaceholderKey(name))
         return QStringLiteral("Please enter a name for the frequency!");
+    if (const QString why = changedKeyRefusal(QStringLiteral("series"), QStringLiteral("series_name"), rowId, name);
+        !why.isEmpty())
+        return why;
     const bool taken = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM series WHERE trim(series_name) = ? "
                                                   "COLLATE NOCASE AND _rowid_ <> ?)"),
                                    {name, rowId})
@@ -452,7 +455,7 @@ QStringList ProcessLookupStore::seriesProcesses(const QString &seriesName)
 
 QString ProcessLookupStore::storedStatus(const QString &typed)
 {
-    return trimSpaces(cutTo(typed, StatusWidth)).toUpper();
+    return trimSpaces(cutTo(foldKeySpaces(typed), StatusWidth)).toUpper();
 }
 
 QString ProcessLookupStore::statusRefusal(qint64 rowId, const QString &typed)
@@ -460,6 +463,9 @@ QString ProcessLookupStore::statusRefusal(qint64 rowId, const QString &typed)
     const QString code = storedStatus(typed);
     if (isPlaceholderKey(code))
         return QStringLiteral("Please enter a status code!");
+    if (const QString why = changedKeyRefusal(QStringLiteral("tblProcessStatus"), QStringLiteral("Status"), rowId, code);
+        !why.isEmpty())
+        return why;
     const bool taken = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblProcessStatus WHERE trim(Status) = ? "
                                                   "COLLATE NOCASE AND _rowid_ <> ?)"),
                                    {code, rowId})

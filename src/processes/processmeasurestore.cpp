@@ -67,10 +67,19 @@ void refuseTitle(const QString &refusal)
         throw DbError(refusal);
 }
 
-// A defect is kept by its title within its process: "?", "." and blanks name none.
-void refuseDefectTitle(const QString &title)
+// A defect is kept by its title within its process: "?", "." and blanks name none. A new or
+// changed title is keyed as typed keys are (blanks folded, nothing invisible); the title the row
+// holds stays as it is.
+DefectEntry checkedDefect(const DefectEntry &entry, const std::optional<QString> &heldTitle = std::nullopt)
 {
-    refuseTitle(keyRefusal(trimSpaces(title)));
+    if (heldTitle && trimSpaces(entry.title) == trimSpaces(*heldTitle)) {
+        refuseTitle(heldNameRefusal(trimSpaces(entry.title)));
+        return entry;
+    }
+    refuseTitle(keyRefusal(trimSpaces(entry.title)));
+    DefectEntry typed = entry;
+    typed.title = foldKeySpaces(entry.title);
+    return typed;
 }
 
 QVariant typeTitle(const QString &table, const QString &titleColumn, qint64 rowId)
@@ -120,7 +129,12 @@ void writeTypeRow(Database &db, const QString &table, const QString &titleColumn
 
 QString storedObjectiveType(const QString &title)
 {
-    return cutTo(trimSpaces(title), ProcessMeasureStore::ObjectiveTypeWidth);
+    return cutTo(trimSpaces(foldKeySpaces(title)), ProcessMeasureStore::ObjectiveTypeWidth);
+}
+
+QString storedProcessType(const QString &title)
+{
+    return trimSpaces(foldKeySpaces(title));
 }
 
 struct ProcessRef
@@ -217,7 +231,7 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
                                        const QString &form)
 {
     Database &db = session().writableDatabase();
-    const QString key = trimSpaces(name);
+    const QString key = trimSpaces(foldKeySpaces(name));
     if (const QString why = keyRefusal(key); !why.isEmpty())
         throw DbError(why);
     if (const QString why = heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), key, 0);
@@ -225,7 +239,7 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
         throw DbError(why);
     Database::Transaction transaction(db);
     QStringList fields = {QStringLiteral("process_name"), QStringLiteral("recstate")};
-    QVariantList params = {trimSpaces(name), QStringLiteral("A")};
+    QVariantList params = {key, QStringLiteral("A")};
     for (const auto &[field, value] : values) {
         fields << QStringLiteral("\"%1\"").arg(field);
         params << value;
@@ -235,7 +249,7 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
         marks << QStringLiteral("?");
     db.exec(QStringLiteral("INSERT INTO process (%1) VALUES (%2)").arg(fields.join(','), marks.join(',')), params);
     const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-    WriteAuditTrail(form, QStringLiteral("Process"), trimSpaces(name), QStringLiteral("Add"));
+    WriteAuditTrail(form, QStringLiteral("Process"), key, QStringLiteral("Add"));
     transaction.commit();
     return row;
 }
@@ -253,10 +267,10 @@ std::optional<DefectEntry> ProcessMeasureStore::readDefect(const QString &proces
                        row.at(3).toDouble()};
 }
 
-DefectResult ProcessMeasureStore::addDefect(const QString &process, const DefectEntry &entry)
+DefectResult ProcessMeasureStore::addDefect(const QString &process, const DefectEntry &typed)
 {
     Database &db = session().writableDatabase();
-    refuseDefectTitle(entry.title);
+    const DefectEntry entry = checkedDefect(typed);
     Database::Transaction transaction(db);
     if (defectRow(process, entry.title) > 0)
         return DefectResult::TitleHeld;
@@ -270,10 +284,10 @@ DefectResult ProcessMeasureStore::addDefect(const QString &process, const Defect
 }
 
 DefectResult ProcessMeasureStore::saveDefect(const QString &process, const QString &loadedTitle,
-                                             const DefectEntry &entry, const std::optional<DefectEntry> &shown)
+                                             const DefectEntry &typed, const std::optional<DefectEntry> &shown)
 {
     Database &db = session().writableDatabase();
-    refuseDefectTitle(entry.title);
+    const DefectEntry entry = checkedDefect(typed, loadedTitle);
     Database::Transaction transaction(db);
     const std::optional<ProcessRef> found = findProcess(process);
     if (!found)
@@ -485,7 +499,7 @@ QList<TypeEntry> ProcessMeasureStore::objectiveTypes()
 
 QString ProcessMeasureStore::processTypeRefusal(qint64 rowId, const QString &title)
 {
-    return titleRefusal(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, trimSpaces(title));
+    return titleRefusal(QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, storedProcessType(title));
 }
 
 QString ProcessMeasureStore::objectiveTypeRefusal(qint64 rowId, const QString &title)
@@ -501,7 +515,7 @@ qint64 ProcessMeasureStore::addProcessType(const QString &title, const QString &
     const QString notes = trimSpaces(description).isEmpty() ? blankDescription() : description;
     Database::Transaction transaction(db);
     db.exec(QStringLiteral("INSERT INTO process_type (process_type, type_desc) VALUES (?, ?)"),
-            {trimSpaces(title), notes});
+            {storedProcessType(title), notes});
     const qint64 row = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     transaction.commit();
     return row;
@@ -515,7 +529,7 @@ void ProcessMeasureStore::updateProcessType(qint64 rowId, const TypeChange &chan
     std::optional<QString> title;
     if (change.title) {
         refuseTitle(processTypeRefusal(rowId, *change.title));
-        title = trimSpaces(*change.title);
+        title = storedProcessType(*change.title);
     }
     writeTypeRow(db, QStringLiteral("process_type"), QStringLiteral("process_type"), rowId, title, change.description);
     transaction.commit();

@@ -118,7 +118,7 @@ QString relationship(const CatalogueRequest &request)
     const QString dest = trimSpaces(request.subject.mid(tilde + 1));
     QString out;
     if (const std::optional<ProcessLinkNotes> link = ProcessLookupStore::readLink(source, dest)) {
-        out += source + QStringLiteral(" to ") + dest + QLatin1Char('\n');
+        out += reportHeading(source + QStringLiteral(" to ") + dest);
         out += reportLine(QStringLiteral("Notes"), reportText(link->notes))
                + reportLine(QStringLiteral("Status"), reportText(link->status));
         out += QStringLiteral("  Transit Time: %1 days, %2 hours, %3 minutes (%4 minutes in all)\n")
@@ -134,7 +134,7 @@ QString relationship(const CatalogueRequest &request)
                          .arg(line.inRepair)
                          .arg(line.scrap)
                          .arg(moneyText(line.lineValue));
-        out += QStringLiteral("  Stock in Transit:\n") + catalogueList(stock);
+        out += reportHeading(QStringLiteral("  Stock in Transit:")) + catalogueList(stock);
         return out;
     }
     const QList<QVariantList> comms = db().rows(
@@ -142,7 +142,7 @@ QString relationship(const CatalogueRequest &request)
                        "COLLATE NOCASE ORDER BY (trim(coalesce(recstate, '')) = 'D'), _rowid_ LIMIT 1"),
         {source, dest});
     if (!comms.isEmpty())
-        out = source + QStringLiteral(" to ") + dest + QLatin1Char('\n')
+        out = reportHeading(source + QStringLiteral(" to ") + dest)
               + reportLine(QStringLiteral("Notes"), reportText(comms.first().at(0)));
     return out;
 }
@@ -164,7 +164,7 @@ void RegisterProcessReportSections()
                                    [body = body](const CatalogueRequest &request) {
                                        QString text;
                                        for (const QString &name : processesOf(request))
-                                           text += name + QLatin1Char('\n') + body(name) + QLatin1Char('\n');
+                                           text += reportHeading(name) + body(name) + QLatin1Char('\n');
                                        return text;
                                    });
     }

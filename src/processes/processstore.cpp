@@ -248,7 +248,7 @@ const FieldBindingDef &ProcessStore::column(const QString &name)
 
 QString ProcessStore::storedName(const QString &typed)
 {
-    return trimSpaces(cutTo(typed, kNameWidth));
+    return trimSpaces(cutTo(foldKeySpaces(typed), kNameWidth));
 }
 
 QString ProcessStore::nameRefusal(qint64 rowId, const QString &typed)
@@ -318,7 +318,7 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
         name = oldName;
         const QString wanted = storedName(edit.name);
         // Letter case counts: "packing" renames "Packing".
-        if (wanted != oldName) {
+        if (wanted != storedName(oldName)) {
             if (const QString why = nameRefusal(rowId, edit.name); !why.isEmpty())
                 throw DbError(why);
             if (RenameProcess(oldName, wanted) != CascadeResult::Done)

@@ -210,9 +210,9 @@ bool frmDeptSupp::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtResTypeResType && event->type() == QEvent::KeyPress && isEditing()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const QString title = trimSpaces(txtResTypeResType->text());
-        if (key != Qt::Key_Delete && key != Qt::Key_F1 && title.size() >= 200) {
+        if (key != Qt::Key_Delete && key != Qt::Key_F1 && characterCount(title) >= 200) {
             ShowInfo(QStringLiteral("resource Group titles can be a maximum of 200 characters!"), this);
-            txtResTypeResType->setText(title.left(199));
+            txtResTypeResType->setText(cutTo(title, 199));
             txtResTypeResType->setFocus();
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/diagram/diagrampalette.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
+#include "platform/printdialog.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -34,8 +35,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -177,9 +178,14 @@ void frmResourceScoreCard::buildControls()
     layout->addLayout(bottom);
 
     connect(cboResource, &QComboBox::activated, this, [this](int index) {
-        // The card shown is the one a save asked for here writes.
+        // The box the question opens takes the focus from the combo's text, which then activates
+        // the item it names: that choice waits for this one's answer and goes.
+        if (m_asking)
+            return;
         const QString resource = cboResource->itemText(index);
-        cboResource->setEditText(m_shown);
+        // While the question is open the combo names the card drawn, which a Yes saves.
+        showResource(m_shown);
+        const QScopedValueRollback asking(m_asking, true);
         if (settleChanges())
             chooseResource(resource);
     });
@@ -325,13 +331,24 @@ void frmResourceScoreCard::FillResourceCombo()
     }
 }
 
+void frmResourceScoreCard::showResource(const QString &resource)
+{
+    // The item too, so that the combo's text never differs from its current item.
+    const int index =
+        resource.isEmpty() ? -1 : cboResource->findText(resource, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        cboResource->setCurrentIndex(index);
+    cboResource->setEditText(resource);
+}
+
 void frmResourceScoreCard::chooseResource(const QString &resource)
 {
     m_chosen = true;
     m_changed = false;
     idoResourceCard->clear();
+    m_drawn.clear();
     m_lastId = 1;
-    cboResource->setEditText(resource);
+    showResource(resource);
     m_shown = resource;
     try {
         FillIndicatorGrids(resource);
@@ -373,6 +390,9 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
                 continue;
             DiagramSymbol *drawn =
                 idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
+            if (drawn)
+                drawn->markPlaceStored();
+            m_drawn.insert(m_lastId, row.name);
             if (!first)
                 first = drawn;
             ApplyPerspectivePicture(m_lastId, row.name, row.keyWord, pictures);
@@ -569,27 +589,46 @@ void frmResourceScoreCard::symbolRightClicked(DiagramSymbol *symbol)
 
 bool frmResourceScoreCard::saveCard()
 {
-    const QString resource = trimSpaces(cboResource->currentText());
+    // The card drawn, whatever the combo's text reads now.
+    const QString resource = trimSpaces(m_shown);
     if (!m_chosen || resource.isEmpty()) {
         ShowInfo(QStringLiteral("Before building/generating a resource scorecard, please select a resource!"), this);
         return false;
     }
     QList<CardSymbol> symbols;
+    QList<DiagramSymbol *> walked;
     for (DiagramSymbol *s : idoResourceCard->symbols()) {
         const QString word = perspectiveOfSymbolClass(s->className());
         if (s->userId() >= KeyIdBase || trimSpaces(s->text()).isEmpty() || word.isEmpty())
             continue;
-        symbols.append({s->text(), word, s->top(), s->left()});
+        symbols.append({s->text(), word, s->top(), s->left(), m_drawn.value(s->userId()), s->placeChanged()});
+        walked.append(s);
     }
+    CardSaveReport report;
     try {
-        ResourceStore::saveCard(resource, symbols, windowTitle());
+        ResourceStore::saveCard(resource, symbols, windowTitle(), &report);
     } catch (const DbError &e) {
         setDefaultMousePointer();
         ShowInfo(QStringLiteral("The score card could not be saved: ") + e.message(), this);
         return false;
     }
+    // What the model now holds is what the next save checks against.
+    for (int i = 0; i < walked.size() && i < report.held.size(); ++i) {
+        if (report.held.at(i)) {
+            m_drawn.insert(walked.at(i)->userId(), trimSpaces(walked.at(i)->text()));
+            walked.at(i)->markPlaceStored();
+        }
+    }
     m_changed = false;
     setDefaultMousePointer();
+    if (!report.goneSince.isEmpty())
+        ShowInfo(QStringLiteral("Another user has renamed or removed %1 since the score card was drawn: not saved.")
+                     .arg(listedTexts(report.goneSince)),
+                 this);
+    if (!report.noKpi.isEmpty())
+        ShowInfo(QStringLiteral("The model holds no performance indicator named %1: not saved.")
+                     .arg(listedTexts(report.noKpi)),
+                 this);
     return true;
 }
 
@@ -600,7 +639,7 @@ void frmResourceScoreCard::symbolDeleteRequested(DiagramSymbol *symbol)
         || perspectiveOfSymbolClass(symbol->className()).isEmpty() || trimSpaces(symbol->text()).isEmpty())
         return;
     try {
-        ResourceStore::flagCardSymbol(cboResource->currentText(), symbol->text(), windowTitle());
+        ResourceStore::flagCardSymbol(m_shown, symbol->text(), windowTitle());
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
@@ -612,6 +651,7 @@ void frmResourceScoreCard::clearCard()
         return;
     m_changed = false;
     m_shown.clear();
+    m_drawn.clear();
     idoResourceCard->clear();
     m_chosen = false;
     cboResource->setEditText(QString());
@@ -626,8 +666,8 @@ void frmResourceScoreCard::wheelTurned(int delta, int keyState)
 void frmResourceScoreCard::printCard()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    printer.setDocName(trimSpaces(windowTitle()));
+    if (!execPrintDialog(printer, this))
         return;
     const int result = idoResourceCard->print(printer);
     setDefaultMousePointer();

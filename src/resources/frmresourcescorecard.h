@@ -92,6 +92,8 @@ private:
     EnhancedButton *perspectiveButton(const QString &keyWord) const;
     // Asks about unsaved changes; true when the card may be closed, cleared or redrawn.
     bool settleChanges();
+    // Sets the combo to the resource, its item and its text.
+    void showResource(const QString &resource);
 
     QString m_given;
     QString m_shown; // the resource whose card is drawn
@@ -99,7 +101,10 @@ private:
     bool m_chosen = false;
     bool m_loaded = false;
     bool m_changed = false;
+    bool m_asking = false; // the question before another resource is open
     qint32 m_lastId = 1;
+    // The symbols drawn from card rows or saved since, by id: the KPI's name as the row holds it.
+    QHash<qint32, QString> m_drawn;
     QHash<QString, EnhancedButton *> m_perspectiveButtons;
 };
 

@@ -92,10 +92,11 @@ DetailSave writeResource(const QString &title, const DetailValues &values, const
     RecordHandle &rs = resources();
     if (!rs.isOpen() || rs.recordCount() == 0)
         return DetailSave::Nothing;
-    const QString t = trimSpaces(title);
-    if (const QString why = keyRefusal(t); !why.isEmpty())
+    // The resource shown keeps its title as stored; a new one is keyed as typed keys are.
+    const qint64 row = isPlaceholderKey(title) ? 0 : ResourceStore::findResource(trimSpaces(title));
+    const QString t = row ? trimSpaces(title) : trimSpaces(foldKeySpaces(title));
+    if (const QString why = row ? heldNameRefusal(t) : keyRefusal(t); !why.isEmpty())
         throw DbError(why);
-    const qint64 row = ResourceStore::findResource(t);
     // The resource shown is no longer the one of that title (removed or renamed meanwhile).
     if (shown && row != shown->rowId())
         throwChangedSinceShown();
@@ -261,7 +262,7 @@ QString ResourceDetailStore::skillsRefusal(const SkillsKeys &keys)
     if (trimSpaces(keys.parentProcess) == kGlobal || trimSpaces(keys.department) == kGlobal)
         return QStringLiteral("No process model is open: special skills belong to a resource's part in a process "
                               "model. Open the model on the process pad first.");
-    if (const QString why = keyRefusal(trimSpaces(keys.resource)); !why.isEmpty())
+    if (const QString why = heldNameRefusal(trimSpaces(keys.resource)); !why.isEmpty())
         return why;
     return {};
 }

@@ -127,7 +127,7 @@ void RegisterResourceReportSections()
         CatalogueReport::addWriter(QStringLiteral("Resources"), title, [body](const CatalogueRequest &request) {
             QString text;
             for (const ResourceRecord &resource : resourcesOf(request))
-                text += trimSpaces(resource.title()) + QLatin1Char('\n') + body(resource) + QLatin1Char('\n');
+                text += reportHeading(trimSpaces(resource.title())) + body(resource) + QLatin1Char('\n');
             return text;
         });
     }

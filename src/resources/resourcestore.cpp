@@ -144,7 +144,7 @@ QVariant ResourceStore::storedValue(const QString &name, const QVariant &box)
 
 QString ResourceStore::storedTitle(const QString &title)
 {
-    const QString t = trimSpaces(cutTo(title, kTitleWidth));
+    const QString t = trimSpaces(cutTo(foldKeySpaces(title), kTitleWidth));
     return t.isEmpty() ? QStringLiteral("No Title!") : t;
 }
 
@@ -219,8 +219,11 @@ void ResourceStore::saveResource(qint64 rowId, const QString &title, const Resou
         goToResource(rs, rowId);
         refuseChangedSinceShown(rs, shown);
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
-        const QString wanted = storedTitle(title);
-        if (wanted != oldTitle) {
+        QString wanted = storedTitle(title);
+        // An unchanged title stays as the file holds it.
+        if (wanted == storedTitle(oldTitle)) {
+            wanted = oldTitle;
+        } else {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
                 throw DbError(why);
             if (RenameResource(oldTitle, wanted) != CascadeResult::Done)

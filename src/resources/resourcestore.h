@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -123,6 +124,22 @@ struct CardSymbol
     QString keyWord; // its perspective's key word (tblResourceCard.quadrant)
     int top = 0;     // coordx
     int left = 0;    // coordy
+    // A symbol drawn from a card row, or saved since: the KPI's name as that row held it, and
+    // whether the symbol no longer stands where it was drawn or saved. Empty for a symbol placed
+    // on the card since.
+    QString drawnName;
+    bool moved = true;
+};
+
+// What a save of the card left unwritten, by the symbols' names.
+struct CardSaveReport
+{
+    // Drawn from a row that another user renamed, marked deleted or removed since.
+    QSet<QString> goneSince;
+    // Naming no KPI of the model.
+    QSet<QString> noKpi;
+    // Per symbol: whether its row holds it now (written, or drawn and still there).
+    QList<bool> held;
 };
 
 // A KPI offered beside the card: its name and its perspective, both as the KPI holds them.
@@ -231,9 +248,13 @@ public:
     static QList<CardPick> kpisByProcess(const QString &resource);
     static QList<CardPick> kpisByDepartment(const QString &resource);
     // Saves the named symbols in one transaction: a KPI of the model gets its row added ("A") or
-    // placed again ("E", perspective kept), each with the audit row "Add". Symbols naming no KPI
-    // are passed over. Returns the number saved.
-    static int saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form);
+    // placed again ("E", perspective kept), each with the audit row "Add". A symbol drawn from a
+    // row is checked against it: one whose row is no longer live under the drawn name (another
+    // user renamed, deleted or removed it) is not written, and one that was not moved keeps the
+    // place the row holds. Symbols naming no KPI are passed over. What was left unwritten goes to
+    // `report`. Returns the number written.
+    static int saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form,
+                        CardSaveReport *report = nullptr);
     // Marks the KPI's row of the card deleted with the audit row "FlagDel"; false when it has none.
     static bool flagCardSymbol(const QString &resource, const QString &kpi, const QString &form);
 

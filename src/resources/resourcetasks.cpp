@@ -117,7 +117,7 @@ qint64 ResourceStore::saveTask(const TaskKeys &keys, const TaskEdit &edit, const
 {
     Database &db = session().writableDatabase();
     const QString resource = trimSpaces(keys.resource);
-    if (const QString why = keyRefusal(resource); !why.isEmpty())
+    if (const QString why = heldNameRefusal(resource); !why.isEmpty())
         throw DbError(why);
     Database::Transaction transaction(db);
     qint64 row = findTask(keys.topProcess, keys.process, resource);
@@ -286,7 +286,8 @@ QList<CardPick> ResourceStore::kpisByDepartment(const QString &resource)
     return kpisThroughTasks(resource, QStringLiteral("dept_title"), QStringLiteral("zerv"), QStringLiteral("dept_title"));
 }
 
-int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form)
+int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &symbols, const QString &form,
+                            CardSaveReport *report)
 {
     Database &db = session().writableDatabase();
     const QString res = trimSpaces(resource);
@@ -294,6 +295,8 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         throw DbError(QStringLiteral("No resource is chosen for the card."));
     const bool audit = AuditTrailOn();
     int saved = 0;
+    CardSaveReport told;
+    told.held.reserve(symbols.size());
     Database::Transaction transaction(db);
     // The card's rows whose KPI is in the model, read once; of a KPI's rows, the first live one, else
     // the first deleted one. A symbol already on the card is placed again by its row key; only one
@@ -338,27 +341,50 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         }
     };
     for (const CardSymbol &symbol : symbols) {
+        told.held.append(false);
         const QString name = trimSpaces(symbol.name);
         if (name.isEmpty())
             continue;
-        const qint16 top = coordinate(symbol.top);
-        const qint16 left = coordinate(symbol.left);
         const QString key = noCaseKey(name);
-        if (const auto row = onCard.constFind(key); row != onCard.cend()) {
-            placeAgain(row->edited ? placed : marked, top, left, row->rowId);
-        } else {
-            if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name}).toBool())
+        const auto row = onCard.find(key);
+        // Drawn from a row and still naming it: that row, live, or nothing is written.
+        const QString drawn = trimSpaces(symbol.drawnName);
+        if (!drawn.isEmpty() && noCaseKey(drawn) == key) {
+            if (row == onCard.end() || row->deleted) {
+                told.goneSince.insert(drawn);
                 continue;
-            db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
-                                   "VALUES (?, ?, ?, ?, ?, 'A')"),
-                    {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
-            onCard.insert(key, {db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), false, false});
+            }
+            told.held.last() = true;
+            if (!symbol.moved)
+                continue;
+            placeAgain(row->edited ? placed : marked, coordinate(symbol.top), coordinate(symbol.left), row->rowId);
+            row->edited = true;
+        } else {
+            const qint16 top = coordinate(symbol.top);
+            const qint16 left = coordinate(symbol.left);
+            if (row != onCard.end()) {
+                placeAgain(row->edited ? placed : marked, top, left, row->rowId);
+                *row = {row->rowId, false, true};
+            } else {
+                if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name})
+                         .toBool()) {
+                    told.noKpi.insert(name);
+                    continue;
+                }
+                db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
+                                       "VALUES (?, ?, ?, ?, ?, 'A')"),
+                        {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
+                onCard.insert(key, {db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), false, false});
+            }
+            told.held.last() = true;
         }
         if (audit)
             WriteAuditRow(form, QStringLiteral("Resource Scorecard"), res + ' ' + name, QStringLiteral("Add"));
         ++saved;
     }
     transaction.commit();
+    if (report)
+        *report = std::move(told);
     return saved;
 }
 

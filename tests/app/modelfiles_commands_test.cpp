@@ -16,6 +16,12 @@ using namespace zerv;
 
 namespace {
 
+constexpr const char *kModelName =
+    "Model names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+constexpr const char *kSnapshotName =
+    "Snapshot names may not contain \"/\", \"\\\", \"..\" or control characters, nor begin with \"-\"!";
+
+
 // The model's own rows: not the live current-users list, not the audit trail that records the roll back.
 QStringList modelRows(Database &db)
 {
@@ -109,10 +115,17 @@ TEST_F(ModelFileCommandsTest, NewModelInputIsCheckedBeforeAnythingIsMade)
         {"Gamma Org", "  ", "You MUST enter a target file name", ModelFileResult::Refused,
          ModelFileResult::FocusTarget},
         {"Gamma Org", "Beta", "Entered file name already exists!", ModelFileResult::Refused, ModelFileResult::NoFocus},
-        {"Gamma Org", "../Gamma", "Model names may not contain \"/\", \"\\\" or \"..\"!", ModelFileResult::Refused,
+        {"Gamma Org", "../Gamma", kModelName, ModelFileResult::Refused,
          ModelFileResult::FocusTarget},
-        {"Gamma Org", "sub/Gamma", "Model names may not contain \"/\", \"\\\" or \"..\"!", ModelFileResult::Refused,
+        {"Gamma Org", "sub/Gamma", kModelName, ModelFileResult::Refused,
          ModelFileResult::FocusTarget},
+        {"Gamma Org", "new\nline", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", "tab\tbed", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", " -rf", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma Org", "Gamma\u202Egpj", kModelName, ModelFileResult::Refused, ModelFileResult::FocusTarget},
+        {"Gamma\u200BOrg", "Gamma",
+         "A name cannot hold invisible characters such as zero-width spaces, soft hyphens or text direction marks!",
+         ModelFileResult::Refused, ModelFileResult::FocusTitle},
     };
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
     for (const auto &c : cases) {
@@ -155,8 +168,8 @@ TEST_F(ModelFileCommandsTest, ChangeModelRefusesMissingAndHostileNames)
 {
     const struct { const char *model, *message; } cases[] = {
         {"Nothing", "Entered file name does not exist!"},
-        {"../zerv_Alpha.mdb", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
-        {"/etc/passwd", "Model names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"../zerv_Alpha.mdb", kModelName},
+        {"/etc/passwd", kModelName},
         {"", "You MUST enter a target file name"},
         {"Junk", "is not a model file or is damaged."},
     };
@@ -345,8 +358,10 @@ TEST_F(ModelFileCommandsTest, RollBackOnlyNamesListedInTheSnapshotFolder)
     const QString name = ModelFileCommands::takeSnapshot().fileName;
     // A model file beside the snapshot folder is not a snapshot, however it is named.
     const struct { QString name; const char *message; } cases[] = {
-        {"../zerv_Beta.mdb", "Snapshot names may not contain \"/\", \"\\\" or \"..\"!"},
-        {modelB, "Snapshot names may not contain \"/\", \"\\\" or \"..\"!"},
+        {"../zerv_Beta.mdb", kSnapshotName},
+        {modelB, kSnapshotName},
+        {"-" + name, kSnapshotName},
+        {"zerv_snap\nshot.mdb", kSnapshotName},
         {"zerv_Beta.mdb", "Please choose a snapshot listed in the snapshot folder"},
         {name.toUpper(), "Please choose a snapshot listed in the snapshot folder"},
     };

@@ -77,10 +77,15 @@ TEST(ModelFileNames, CompletionAndPlainNames)
     for (const auto &c : completions)
         EXPECT_EQ(ModelFiles::completeModelFileName(c.typed), c.completed) << c.typed;
 
-    for (const char *bad : {"../Acme", "..", "a/b", "a\\b", "/etc/passwd", "zerv_..mdb"})
-        EXPECT_FALSE(ModelFiles::isPlainFileName(bad)) << bad;
-    for (const char *good : {"zerv_Acme.mdb", "Acme Ltd", "zerv_snapshot_dated_532024_taken_at_97.mdb"})
-        EXPECT_TRUE(ModelFiles::isPlainFileName(good)) << good;
+    for (const char *bad : {"../Acme", "..", "a/b", "a\\b", "/etc/passwd", "zerv_..mdb", "new\nline", "zerv_a\tb.mdb",
+                            "-rf", "--help", "bell\a", "zerv_\u202Egpj.mdb", "a\u200Bb", "a\u2028b", "del\x7f"})
+        EXPECT_FALSE(ModelFiles::isPlainFileName(QString::fromUtf8(bad))) << bad;
+    for (const char *good : {"zerv_Acme.mdb", "Acme Ltd", "zerv_snapshot_dated_532024_taken_at_97.mdb", "a-b",
+                             "zerv_Acme: 2024.mdb", "zerv_\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE.mdb"})
+        EXPECT_TRUE(ModelFiles::isPlainFileName(QString::fromUtf8(good))) << good;
+    // An existing file is opened by any name that stays in its folder.
+    EXPECT_TRUE(ModelFiles::staysInFolder("zerv_new\nline.mdb"));
+    EXPECT_FALSE(ModelFiles::staysInFolder("../zerv_Acme.mdb"));
 
     EXPECT_EQ(ModelFiles::modelFilePath("/", "zerv_Acme.mdb"), "/zerv_Acme.mdb");
     EXPECT_EQ(ModelFiles::modelFilePath("/m/", "zerv_Acme.mdb"), "/m/zerv_Acme.mdb");

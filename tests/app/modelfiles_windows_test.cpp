@@ -4,6 +4,7 @@
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
 #include "app/registrations.h"
+#include "forms/controls.h"
 #include "forms/windowregistry.h"
 
 #include "model/modelsession.h"
@@ -70,7 +71,7 @@ TEST_F(ModelFileWindowsTest, NewModelWindowCreatesInTheChosenFolder)
     w->txtTarget->setText("Gamma");
     w->chkLoadModel->setChecked(false);
     // A title too long for a department cannot be typed.
-    EXPECT_EQ(w->txtNewTitle->maxLength(), 200);
+    EXPECT_EQ(lengthLimit(w->txtNewTitle), 200);
     w->show();
     QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("zerv_Gamma.mdb")));

@@ -165,6 +165,30 @@ TEST_P(StoreAdds, ATitleEndingInAnEmojiAtTheWidthIsKeptWhole)
     EXPECT_EQ(keysLike("instr(%1, '?') > 0"), 0);
 }
 
+// A key that reads the same as one held is that key: blanks that look like spaces fold to spaces
+// and trim, and characters that cannot be seen are refused.
+TEST_P(StoreAdds, KeysThatOnlyLookTheSameAreOneKey)
+{
+    const AddCase &c = GetParam();
+    tryAdd("Probe");
+    ASSERT_EQ(keysLike("%1 = ?", {c.stored("Probe")}), 1);
+    const int rows = count("SELECT count(*) FROM \"" + c.table + "\"");
+    for (const QString &lookalike :
+         {QString("Probe\u200B"), QString("Probe\u00A0"), QString("Probe\t"), QString("\u00A0Probe"),
+          QString("\u200BProbe"), QString("\u202EProbe"), QString("Pro\u00ADbe"), QString("\u2066Probe\u2069"),
+          QString("Probe\u200E"), QString("\uFEFFProbe"), QString("Pro\u200Dbe"), QString("Probe\u0007")}) {
+        msgs.clear();
+        tryAdd(lookalike);
+        EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rows) << lookalike.toUtf8().toHex().toStdString();
+    }
+    // Blanks inside a new key are spaces; a joiner between letters of a joining script stays.
+    tryAdd("New\u00A0Key\tTwo");
+    EXPECT_EQ(keysLike("%1 = ?", {c.stored("New Key Two")}), 1);
+    const QString persian = QString::fromUtf8("\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87");
+    tryAdd(persian);
+    EXPECT_EQ(keysLike("%1 = ?", {c.stored(persian)}), 1);
+}
+
 std::vector<AddCase> markedCases()
 {
     std::vector<AddCase> out;

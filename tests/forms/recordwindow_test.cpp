@@ -1,5 +1,6 @@
 #include "support/modelfixture.h"
 
+#include "forms/controls.h"
 #include "forms/recordwindow.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
@@ -111,7 +112,7 @@ TEST_F(WindowFixture, OpensOnTheFirstLiveRecordInBrowseMode)
     EXPECT_FALSE(offered(*w, "cmdSave") || offered(*w, "cmdCancel"));
     EXPECT_FALSE(offered(*w, "cmdTop") || offered(*w, "cmdPrevious"));
     EXPECT_TRUE(offered(*w, "cmdNext") && offered(*w, "cmdBottom"));
-    EXPECT_EQ(w->txtTitle->maxLength(), 200);
+    EXPECT_EQ(lengthLimit(w->txtTitle), 200);
 }
 
 TEST_F(WindowFixture, NavigatesOverDeletedRows)

@@ -224,7 +224,7 @@ TEST_F(FrmIndTest, RefusedTitlesKeepTheEditAndWriteNothing)
     ASSERT_TRUE(w->editRecord());
     w->txtfrmIndAim->setText("Kept aim");
     for (const auto &c : cases) {
-        w->txtfrmIndKPIName1->setMaxLength(200); // pasted text gets past the typing limit
+        limitLength(w->txtfrmIndKPIName1, 200); // pasted text gets past the typing limit
         w->txtfrmIndKPIName1->setText(c.title);
         EXPECT_FALSE(w->saveRecord());
         EXPECT_EQ(msgs.lastText(), c.message);

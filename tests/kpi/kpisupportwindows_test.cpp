@@ -93,7 +93,7 @@ TEST_F(SupportWindowTest, ARetitledSpareComesIntoTheKpiWindowsList)
     ASSERT_EQ(w->txtQuadrantName->text(), "Spare 1");
     ASSERT_TRUE(w->editEntry());
     EXPECT_FALSE(w->txtQuadrantName->isReadOnly());
-    EXPECT_EQ(w->txtQuadrantName->maxLength(), 10);
+    EXPECT_EQ(lengthLimit(w->txtQuadrantName), 10);
     w->txtQuadrantName->setText("Growth");
     ASSERT_TRUE(w->saveEntry());
     EXPECT_EQ(w->mode(), frmIndSupp::Mode::Browse);

@@ -353,12 +353,17 @@ TEST_P(RenameCascades, PlaceholdersAndNamesTooLongForTheLinksAreRefused)
     const QString before = dump(c);
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     for (const QString &name : {QString("?"), QString(" . "), QString("   "), QString(201, 'x'),
-                                QString(" ") + QString(200, 'x'), QString(199, 'x') + emoji + "y"}) {
+                                QString(" ") + QString(200, 'x'), QString(199, 'x') + emoji + "y",
+                                QString("\u00A0\t"), QString("Mark\u00ADeting"), QString("\u202EMarketing"),
+                                QString("Marketing\u200B")}) {
         msgs.clear();
         EXPECT_EQ(c.rename("Sales", name), CascadeResult::Declined) << name.size();
         ASSERT_EQ(msgs.seen().size(), 1) << name.size();
         EXPECT_EQ(msgs.seen().first().title, "The Travonel");
     }
+    EXPECT_EQ(dump(c), before);
+    // Blanks that only look like spaces rename nothing.
+    EXPECT_EQ(c.rename("Sales", "Sales\u00A0\t"), CascadeResult::Done);
     EXPECT_EQ(dump(c), before);
     // 200 characters, the last one a pair of code units, is taken whole.
     if (!c.exact) {

@@ -66,7 +66,9 @@ TEST_F(ObjectiveReportsTest, CataloguePrintsEveryObjectiveOnlyWhenTicked)
 
     const QString all = ObjectiveCatalogueText(QString(), true);
     EXPECT_EQ(all.count("Objective Title: "), 5);
-    EXPECT_TRUE(all.contains("Objective Title: Reduce Timber Waste\n\nObjective Description\n"));
+    // The title and each part's caption head what follows them.
+    EXPECT_TRUE(all.contains(TextPrinter::headingLine("Objective Title: Reduce Timber Waste") + "\n\n"
+                             + TextPrinter::headingLine("Objective Description") + "\n"));
     EXPECT_EQ(ObjectiveCatalogueText("reduce timber waste", false).count("Objective Title: "), 1);
     EXPECT_TRUE(ObjectiveTaskListReport("Delight Every Customer").printToPdf(folder.filePath("tasks.pdf")));
 }

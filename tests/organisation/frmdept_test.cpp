@@ -118,7 +118,8 @@ TEST_F(FrmDeptTest, RefusedTitlesKeepTheOldTitleAndTheEdit)
     showDept("Sales");
     ASSERT_TRUE(w->editRecord());
     w->txtContact->setText("Bob Brown");
-    for (const QString &title : {QString("  "), QString("Timber Co"), QString("HEAD")}) {
+    for (const QString &title : {QString("  "), QString("Timber Co"), QString("Timber\u00A0Co\t"), QString("Head\u200B"),
+                                 QString("\u202ENorth"), QString("HEAD")}) {
         msgs.clear();
         w->txtDeptTitle->setText(title);
         EXPECT_FALSE(w->saveRecord()) << title.toStdString();
@@ -251,8 +252,25 @@ TEST_F(FrmDeptTest, BoxesTakeTypingOnlyWhileEditing)
     EXPECT_TRUE(w->txtContact->isReadOnly());
     EXPECT_EQ(w->txtContact->text(), "Ann Smith");
     // The bound address boxes stop typing at their column's width.
-    EXPECT_EQ(w->txtContact->maxLength(), 50);
-    EXPECT_EQ(w->txtPostCode->maxLength(), 40);
+    EXPECT_EQ(lengthLimit(w->txtContact), 50);
+    EXPECT_EQ(lengthLimit(w->txtPostCode), 40);
+}
+
+// An emoji typed as the last character a box holds shows and saves whole; one more is refused.
+TEST_F(FrmDeptTest, AnEmojiTypedAtTheWidthIsStoredWhole)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    showDept("Sales");
+    ASSERT_TRUE(w->editRecord());
+    w->txtContact->setFocus();
+    w->txtContact->selectAll();
+    QTest::keyClicks(w->txtContact, QString(49, 'a'));
+    for (int i = 0; i < 2; ++i)
+        QTest::sendKeyEvent(QTest::Click, w->txtContact, Qt::Key_unknown, emoji, Qt::NoModifier);
+    EXPECT_EQ(w->txtContact->text(), QString(49, 'a') + emoji);
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(db().scalar("SELECT hex(substr(Contact, 48)) FROM departments WHERE _rowid_ = ?", {sales}).toString(),
+              "6161F09F9880");
 }
 
 TEST_F(FrmDeptTest, MailComposesToTheAddressWithoutSubjectOrText)

@@ -118,12 +118,12 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
     const int perPage = int(test::pdfPages(path).value(0).count("Filler line"));
     ASSERT_GT(perPage, 20);
 
+    const auto heading = [](const char *line) { return TextPrinter::headingLine(line) + "\n"; };
     struct Case
     {
         const char *what;
         std::function<void(TextPrinter &, const QString &filler)> build;
-        QString heading;
-        QString next;
+        QStringList together; // the lines that share a page, however the fillers fall
     };
     const Case cases[] = {
         {"a section heading",
@@ -131,31 +131,81 @@ TEST(TextPrinter, AHeadingIsNeverLeftAtTheFootOfAPageApartFromWhatFollowsIt)
              p.addSection("KPI Cross Perspective Links", filler);
              p.addSection("KPI Supported Objectives", "  None\n");
          },
-         "KPI Supported Objectives", "None"},
+         {"KPI Supported Objectives", "None"}},
         {"a record's title over its indented lines",
          [](TextPrinter &p, const QString &filler) { p.addSection("KPI Data Delivery", filler + "Debtor Days\n  None\n"); },
-         "Debtor Days", "None"},
+         {"Debtor Days", "None"}},
         {"a label ending in a colon",
          [](TextPrinter &p, const QString &filler) {
              p.addSection("KPI Cross Perspective Links", filler + "  Parent KPIs:\n  Margin (Economic)\n");
          },
-         "Parent KPIs:", "Margin (Economic)"},
+         {"Parent KPIs:", "Margin (Economic)"}},
+        {"marked headings over a blank line and over a line indented no further",
+         [&](TextPrinter &p, const QString &filler) {
+             p.addSection("Objective Details", filler + "\n" + heading("Objective Title: Grow Garden Furniture Sales") + "\n"
+                                                   + heading("Objective Description") + "More sales in spring\n"
+                                                   + "and in summer\n\n" + heading("Start Date") + "1 April 2025\n");
+         },
+         {"Objective Title: Grow Garden Furniture Sales", "Objective Description", "More sales in spring"}},
+        {"the last line of a run of labelled lines",
+         [&](TextPrinter &p, const QString &filler) {
+             p.addSection("SWOT Analysis", heading("Department: Accounts") + filler + "  Opportunites: Export\n  Threats:\n\n"
+                                               + heading("Department: Sales") + "  Strengths: Staff\n");
+         },
+         {"Opportunites: Export", "Threats:"}},
+        {"the last line of a record",
+         [&](TextPrinter &p, const QString &filler) {
+             p.addSection("KPI Description", heading("Debtor Days") + filler + "  End Date:\n  Current Status: Upper\n");
+         },
+         {"End Date:", "Current Status: Upper"}},
     };
     for (const Case &c : cases) {
-        QSet<int> headingPages; // the fillers must take the heading across the foot of the first page
-        for (int fill = perPage - 5; fill <= perPage + 1; ++fill) {
+        QSet<int> keptPages; // the fillers must take the lines across the foot of the first page
+        for (int fill = perPage - 8; fill <= perPage + 1; ++fill) {
             TextPrinter printer;
             printer.setTitle("Kept");
             c.build(printer, fillerLines(fill));
             ASSERT_TRUE(printer.printToPdf(path)) << c.what;
             const QStringList pages = test::pdfPages(path);
-            const int headingPage = pageOf(pages, c.heading);
-            ASSERT_GE(headingPage, 0) << c.what;
-            EXPECT_EQ(pageOf(pages, c.next), headingPage) << c.what << " after " << fill << " lines";
-            headingPages.insert(headingPage);
+            const int firstPage = pageOf(pages, c.together.first());
+            ASSERT_GE(firstPage, 0) << c.what;
+            for (const QString &line : c.together)
+                EXPECT_EQ(pageOf(pages, line), firstPage) << c.what << ": " << qPrintable(line) << " after " << fill << " lines";
+            EXPECT_FALSE(pages.join('\n').contains(TextPrinter::HeadingMark)) << c.what;
+            keptPages.insert(firstPage);
         }
-        EXPECT_EQ(headingPages, QSet<int>({0, 1})) << c.what;
+        EXPECT_EQ(keptPages, QSet<int>({0, 1})) << c.what;
     }
+}
+
+// A paragraph that wraps never leaves its last line alone at the top of a page.
+TEST(TextPrinter, AWrappedParagraphTakesALineWithItsLastOntoTheNextPage)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("widow.pdf");
+    QString paragraph;
+    for (int i = 0; i < 40; ++i)
+        paragraph += QString("word%1 ").arg(i);
+    ASSERT_TRUE(TextPrinter("Widows", fillerLines(200)).printToPdf(path));
+    const int perPage = int(test::pdfPages(path).value(0).count("Filler line"));
+    ASSERT_GT(perPage, 20);
+    int split = 0; // prints in which the paragraph runs over two pages
+    for (int fill = perPage - 5; fill <= perPage + 1; ++fill) {
+        ASSERT_TRUE(TextPrinter("Widows", fillerLines(fill) + paragraph.trimmed() + "\n").printToPdf(path));
+        const QStringList pages = test::pdfPages(path);
+        int lastPage = -1;
+        for (int p = 0; p < pages.size(); ++p) {
+            if (pages.at(p).contains("word39"))
+                lastPage = p;
+        }
+        ASSERT_GE(lastPage, 0);
+        int linesThere = 0;
+        for (const QString &line : pages.at(lastPage).split('\n'))
+            linesThere += line.contains(QRegularExpression("\\bword\\d+\\b"));
+        EXPECT_GE(linesThere, 2) << "after " << fill << " lines";
+        split += !pages.at(lastPage).contains("word0 ");
+    }
+    EXPECT_GT(split, 0) << "the paragraph never ran over the foot of a page";
 }
 
 TEST(TextPrinter, AWrappedLineKeepsItsIndent)

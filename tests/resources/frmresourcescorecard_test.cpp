@@ -10,12 +10,14 @@
 #include "support/modelrows.h"
 #include "support/samplewindowfixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QImage>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -179,8 +181,14 @@ TEST_F(CardWindowTest, PicksPlaceEachKpiOnceAndSaveKeepsTopInCoordx)
     EXPECT_EQ(db().scalar("SELECT coordx || ',' || coordy || ' ' || quadrant FROM tblResourceCard WHERE Name = 'Yield'")
                   .toString(),
               "380,500 Efficient");
+    // Saved again unmoved it keeps its row as it is; moved, the row is placed again.
+    w->saveCard();
+    EXPECT_EQ(cardState("Yield"), "A");
+    yield->moveTo(520, 400);
     w->saveCard();
     EXPECT_EQ(cardState("Yield"), "E");
+    EXPECT_EQ(db().scalar("SELECT coordx || ',' || coordy FROM tblResourceCard WHERE Name = 'Yield'").toString(),
+              "400,520");
     EXPECT_EQ(count("SELECT count(*) FROM tblResourceCard WHERE res_desc = 'Lathe'"), 4);
 }
 
@@ -300,7 +308,72 @@ TEST_F(CardWindowTest, DeletingASymbolMarksItsOwnRow)
     EXPECT_EQ(cardState("Scrap Rate"), "E");
 }
 
+// Two users: while the card is open another copy changes the row Uptime was drawn from, and moves
+// Scrap Rate. The user moves Uptime, adds Yield and saves: Uptime is reported by its drawn name
+// and its row is left as the other copy left it (never marked "E" again nor added again); Scrap
+// Rate, which the user did not move, keeps the other copy's place; Yield is added.
+TEST_F(CardWindowTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
+{
+    struct Case
+    {
+        const char *name;
+        const char *theirs;
+        const char *rowsAfter; // Uptime's rows of Lathe's card, as the other copy left them
+    };
+    const Case cases[] = {
+        {"marked deleted", "UPDATE tblResourceCard SET recstate = 'D' WHERE Name = 'Uptime'", "Uptime 300,500 D"},
+        {"removed", "DELETE FROM tblResourceCard WHERE Name = 'Uptime'", ""},
+        {"renamed with its KPI",
+         "UPDATE kpis SET Name = 'Availability' WHERE Name = 'Uptime'; "
+         "UPDATE tblResourceCard SET Name = 'Availability' WHERE Name = 'Uptime'",
+         "Availability 300,500 A"},
+    };
+    const QString rowsSql = "SELECT group_concat(Name || ' ' || coordx || ',' || coordy || ' ' || recstate, '; ') "
+                            "FROM tblResourceCard WHERE res_desc = 'Lathe' AND Name IN (?, 'Availability')";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("UPDATE kpis SET Name = 'Uptime' WHERE Name = 'Availability'");
+        db().exec("DELETE FROM tblResourceCard WHERE res_desc = 'Lathe'");
+        db().exec("DELETE FROM tblAuditTrail");
+        place("Uptime", "Economic", 300, 500, "A");
+        place("Scrap Rate", "Effective", 100, 0, "E");
+        auto w = open("Lathe");
+        ASSERT_NE(symbol(*w, "Uptime"), nullptr);
+        symbol(*w, "Uptime")->moveTo(600, 320);
+        w->pickRow(w->grdIndicatorByProcess, rowOf(w->grdIndicatorByProcess, "Yield"));
+        {
+            Database other(db().path(), Database::OpenMode::ReadWrite);
+            for (const QString &sql : QString(c.theirs).split("; "))
+                other.exec(sql);
+            other.exec("UPDATE tblResourceCard SET coordx = 150, coordy = 60 WHERE Name = 'Scrap Rate'");
+        }
+        msgs.clear();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed Uptime since the "
+                                                  "score card was drawn: not saved."});
+        EXPECT_EQ(db().scalar(rowsSql, {"Uptime"}).toString(), c.rowsAfter);
+        EXPECT_EQ(db().scalar("SELECT coordx || ',' || coordy || ' ' || recstate FROM tblResourceCard "
+                              "WHERE Name = 'Scrap Rate'").toString(),
+                  "150,60 E");
+        EXPECT_EQ(cardState("Yield"), "A");
+        EXPECT_EQ(audit(), QStringList{"Add Lathe Yield"});
+    }
+}
+
 using CardSampleTest = SampleWindowFixture;
+
+// Drags the symbol by the mouse, in three steps.
+void dragSymbol(DiagramControl *card, DiagramSymbol *s, QPoint by)
+{
+    card->bringIntoView(s);
+    QCoreApplication::processEvents();
+    QWidget *viewport = card->view()->viewport();
+    const QPoint from = card->view()->mapFromScene(QRectF(s->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(viewport, from + by * i / 3);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
+}
 
 // Each resource card of the sample, chosen on the card window from its menu and saved twice with
 // nothing changed: no row is added or deleted and nothing but record states changes.
@@ -329,6 +402,84 @@ TEST_F(CardSampleTest, UnchangedSavesOfEveryCardAddAndDeleteNothing)
             EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
             EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
         }
+    }
+}
+
+// The question before another resource, asked by the real message box, which takes the focus from
+// the combo's text: the choice is asked about once. No draws the card chosen and writes nothing;
+// Yes saves the card drawn, then draws the one chosen.
+TEST_F(CardSampleTest, ChoosingAnotherResourceAsksOnce)
+{
+    Database &db = *session().dbModel;
+    const QList<QVariantList> cards = db.rows(
+        "SELECT DISTINCT c.res_desc FROM tblResourceCard c JOIN kpis k ON k.Name = c.Name WHERE c.recstate <> 'D' "
+        "ORDER BY c.res_desc LIMIT 2");
+    ASSERT_EQ(cards.size(), 2);
+    const QString first = cards.at(0).at(0).toString();
+    const QString second = cards.at(1).at(0).toString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    WindowRegistry::runMenuCommand("mnuResourceScoreCard");
+    auto *w = child<frmResourceScoreCard>();
+    ASSERT_NE(w, nullptr);
+    QComboBox *combo = w->cboResource;
+    const auto choose = [&](const QString &resource) {
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+        QAbstractItemView *list = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        // The list takes no click as quick as a double click after it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QModelIndex item = list->model()->index(combo->findText(resource), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QCoreApplication::processEvents();
+    };
+    const auto moveFirstKpi = [&] {
+        for (DiagramSymbol *s : w->idoResourceCard->symbols()) {
+            if (s->userId() < frmResourceScoreCard::KeyIdBase) {
+                const QPoint before(s->left(), s->top());
+                dragSymbol(w->idoResourceCard, s, QPoint(60, 30));
+                ASSERT_NE(QPoint(s->left(), s->top()), before);
+                return;
+            }
+        }
+    };
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        int auditRows;
+    };
+    for (const Case &c : {Case{QMessageBox::No, 0}, Case{QMessageBox::Yes, 1}}) {
+        SCOPED_TRACE(c.answer == QMessageBox::Yes ? "Yes" : "No");
+        choose(first);
+        ASSERT_EQ(combo->currentText(), first);
+        moveFirstKpi();
+        const int audited = db.scalar("SELECT count(*) FROM tblAuditTrail").toInt();
+        // The real box: every question shown is counted, then answered.
+        MessageSeam::install(nullptr);
+        int questions = 0;
+        QTimer answering;
+        answering.setInterval(50);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                if (box && box->isVisible() && !box->property("counted").toBool()) {
+                    box->setProperty("counted", true);
+                    ++questions;
+                }
+            }
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(c.answer)->click();
+        });
+        answering.start();
+        choose(second);
+        answering.stop();
+        MessageSeam::install(&msgs);
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(combo->currentText(), second);
+        EXPECT_NE(CardWindowTest::symbol(*w, db.scalar("SELECT Name FROM tblResourceCard WHERE res_desc = ?",
+                                                       {second}).toString()),
+                  nullptr);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM tblAuditTrail").toInt() - audited, c.auditRows);
     }
 }
 
@@ -383,15 +534,8 @@ TEST_F(CardSampleTest, UnsavedWorkIsAskedForBeforeItIsLost)
         {"a KPI dragged by the mouse",
          [&] {
              DiagramSymbol *s = kpiSymbols().first();
-             w->idoResourceCard->bringIntoView(s);
-             QCoreApplication::processEvents();
-             QWidget *viewport = w->idoResourceCard->view()->viewport();
-             const QPoint from = at(s);
              const QPoint before(s->left(), s->top());
-             QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-             for (int i = 1; i <= 3; ++i)
-                 QTest::mouseMove(viewport, from + QPoint(20 * i, 10 * i));
-             QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(60, 30));
+             dragSymbol(w->idoResourceCard, s, QPoint(60, 30));
              ASSERT_NE(QPoint(s->left(), s->top()), before);
          }},
         {"an empty symbol named after a KPI",

@@ -194,7 +194,7 @@ void OrgChartDrawing::raiseCounter(qint64 by)
 }
 
 DiagramSymbol *OrgChartDrawing::addSymbol(const QString &className, const QString &text, qint32 userId, qint64 left,
-                                          qint64 top, qint64 width, qint64 height)
+                                          qint64 top, qint64 width, qint64 height, bool placeStored)
 {
     DiagramSymbolDef def;
     def.className = className;
@@ -208,6 +208,8 @@ DiagramSymbol *OrgChartDrawing::addSymbol(const QString &className, const QStrin
     DiagramSymbol *symbol = m_control->addSymbol(def);
     if (!symbol)
         throw DbError(QStringLiteral("The chart refused a symbol."));
+    if (placeStored)
+        symbol->markPlaceStored();
     return symbol;
 }
 
@@ -281,7 +283,7 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                     height = row.height.value_or(height);
                 }
                 DiagramSymbol *symbol = addSymbol(head ? OrgClass::Head : OrgClass::Department, row.title,
-                                                  lgOrgEntCtr, cursor.left, cursor.top, width, height);
+                                                  lgOrgEntCtr, cursor.left, cursor.top, width, height, false);
                 decorate(symbol, row, bitmaps, true, true);
                 continue;
             }
@@ -298,7 +300,7 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                 height = row.height.value_or(height);
             }
             DiagramSymbol *symbol = addSymbol(head ? OrgClass::Head : OrgClass::Department, row.title, lgOrgEntCtr,
-                                              cursor.left, cursor.top, width, height);
+                                              cursor.left, cursor.top, width, height, true);
             if (head)
                 addTreeNode(row.title);
             decorate(symbol, row, row.useWebLogo, true, true);
@@ -456,7 +458,8 @@ void OrgChartDrawing::drawLayerDepartments(const QString &layer, const QString &
                 raiseCounter();
                 if (subBranches) {
                     DiagramSymbol *symbol =
-                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, 160, 40);
+                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, 160, 40,
+                                  row.top.has_value());
                     added = true;
                     decorate(symbol, row, row.useWebLogo, false, false);
                 } else {
@@ -467,7 +470,8 @@ void OrgChartDrawing::drawLayerDepartments(const QString &layer, const QString &
                         height = row.height.value_or(height);
                     }
                     DiagramSymbol *symbol =
-                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, width, height);
+                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, width, height,
+                                  row.top.has_value());
                     decorate(symbol, row, row.useWebLogo, true, true);
                 }
             } catch (const std::exception &) {
@@ -504,7 +508,8 @@ void OrgChartDrawing::DrawPurposes()
             place(cursor, row.left, row.top);
             raiseCounter();
             if (trimSpaces(row.layer) == kPurposeLayer)
-                addSymbol(OrgClass::Purpose, row.title, lgOrgEntCtr, cursor.left, cursor.top, 80, 40);
+                addSymbol(OrgClass::Purpose, row.title, lgOrgEntCtr, cursor.left, cursor.top, 80, 40,
+                          row.top.has_value());
         }
         setDefaultMousePointer();
     } catch (const std::exception &) {
@@ -592,7 +597,8 @@ void OrgChartDrawing::addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor
         width = *row.width;
         height = row.height.value_or(height);
     }
-    DiagramSymbol *symbol = addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height);
+    DiagramSymbol *symbol =
+        addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height, row.top.has_value());
     if (row.foreColour && *row.foreColour > 0)
         symbol->setTextColor(qint32(*row.foreColour));
     if (row.backColour && *row.backColour > 0)
@@ -687,7 +693,7 @@ void OrgChartDrawing::DrawISITSystems()
             raiseCounter();
             const int size = placed ? 80 : 50;
             DiagramSymbol *symbol =
-                addSymbol(OrgClass::ISIT, row.text, lgOrgEntCtr, cursor.left, cursor.top, size, size);
+                addSymbol(OrgClass::ISIT, row.text, lgOrgEntCtr, cursor.left, cursor.top, size, size, placed);
             if (symbol->setGraphic(picture))
                 symbol->setStretchBitmap(true);
         }
@@ -745,7 +751,7 @@ void OrgChartDrawing::DrawTextNotes()
                 width = *row.width;
                 height = row.height.value_or(height);
             }
-            addSymbol(OrgClass::Text, text, lgOrgEntCtr, cursor.left, cursor.top, width, height);
+            addSymbol(OrgClass::Text, text, lgOrgEntCtr, cursor.left, cursor.top, width, height, placed);
         }
         setDefaultMousePointer();
     } catch (const std::exception &) {

@@ -124,11 +124,17 @@ struct Box
     std::optional<qint64> width;
     std::optional<qint64> height;
 
+    // A symbol the user left alone stands, for the save, where the file holds it.
     bool sameAs(const ChartSymbol &s) const
     {
-        return left == s.left && top == s.top && width == s.width && height == s.height;
+        return !s.placeChanged || (left == s.left && top == s.top && width == s.width && height == s.height);
     }
 };
+
+QVariant valueOf(const std::optional<qint64> &n)
+{
+    return n ? QVariant(*n) : QVariant();
+}
 
 // A stored text decoded when first asked: a save never reads most of the texts of the rows it
 // compares. An empty one read as stored stays empty, not null, when the row is written back.
@@ -544,7 +550,8 @@ private:
         // Only the fields that change: each indexed one assigned rewrites its index.
         QString sets;
         QVariantList params;
-        if (!row.box.sameAs(s)) {
+        const bool placed = !row.box.sameAs(s);
+        if (placed) {
             sets = QStringLiteral("intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, intentheight = ?");
             params = {s.left, s.top, s.width, s.height};
         }
@@ -561,7 +568,8 @@ private:
         params << row.rowId;
         if (!sets.isEmpty())
             m_db.exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
-        row.box = {s.left, s.top, s.width, s.height};
+        if (placed)
+            row.box = {s.left, s.top, s.width, s.height};
         row.layer = layer;
         if (parent)
             row.parent.set(*parent);
@@ -869,17 +877,19 @@ private:
                     renamed = true;
                 }
             }
-            if (renamed || it->box.left != s.left || it->box.top != s.top) {
+            const bool moved = s.placeChanged && (it->box.left != s.left || it->box.top != s.top);
+            if (renamed || moved) {
                 m_db.exec(QStringLiteral("UPDATE tblISIT SET Title = ?, coordx = ?, coordy = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
-                          {name, s.left, s.top, it->rowId});
+                          {name, moved ? QVariant(s.left) : valueOf(it->box.left),
+                           moved ? QVariant(s.top) : valueOf(it->box.top), it->rowId});
                 audit(QStringLiteral("ISIT System"), name, QStringLiteral("Edit"));
             }
             if (renamed) {
                 check(RenameISIT(s.userName, t), s.userName);
                 m_renamedHere.insert(keyOf(s.userName));
                 m_systems.reset();
-            } else {
+            } else if (moved) {
                 it->box.left = s.left;
                 it->box.top = s.top;
             }
@@ -939,12 +949,13 @@ private:
                 if (row.claimed || trimSpaces(row.notes) != drawn)
                     continue;
                 row.claimed = true;
-                const Box box{s.left, s.top, width, height};
+                const Box box = s.placeChanged ? Box{s.left, s.top, width, height} : row.box;
                 if (row.notes != notes || row.box.left != box.left || row.box.top != box.top
                     || row.box.width != box.width || row.box.height != box.height) {
                     m_db.exec(QStringLiteral("UPDATE diagramnotes SET Notes = ?, coordx = ?, coordy = ?, "
                                              "TextWidth = ?, TextHeight = ? WHERE _rowid_ = ?"),
-                              {notes, s.left, s.top, width, height, row.rowId});
+                              {notes, valueOf(box.left), valueOf(box.top), valueOf(box.width), valueOf(box.height),
+                               row.rowId});
                     audit(QStringLiteral("DiagramNotes"), t, QStringLiteral("Edit"));
                 }
                 return;
@@ -1319,7 +1330,7 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
     for (DiagramSymbol *s : all) {
         index.insert(s, int(symbols.size()));
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
-                        s->height()});
+                        s->height(), s->placeChanged()});
     }
     const QList<DiagramLink *> drawnLinks = control.links();
     links.reserve(drawnLinks.size());
@@ -1368,6 +1379,8 @@ ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QLis
     Database &db = session().writableDatabase();
     // A first save may rewrite most of the model (every cleaned title in every table naming it).
     RoomyCache cache(db);
+    // A rename that fails fails the whole save, which its caller tells once.
+    const RenameFailuresToldByCaller told;
     Database::Transaction transaction(db);
     SaveRun run(symbols, links, form, isitLibrary, progress);
     ChartSaveResult result = run.run();

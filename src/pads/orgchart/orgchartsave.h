@@ -21,6 +21,9 @@ struct ChartSymbol
     int top = 0;
     int width = 0;
     int height = 0;
+    // Moved or resized since the chart was drawn or saved, or added since: its place is written.
+    // One the user left alone keeps the place the file holds, which another user may have set.
+    bool placeChanged = true;
 };
 
 // A link of the chart: its class and its two ends (indexes into the symbols).

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
+#include "platform/titlebarhints.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,6 +27,8 @@ frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmProcessSelect"));
     setWindowTitle(QStringLiteral("Travonel, Record Search"));
     resize(twipsToPixels(5130), twipsToPixels(7530));
+    // A modal dialog: its window manager's title bar offers no minimise or maximise either.
+    askTitleBarWithoutMinMax(this, true);
     auto *layout = new QVBoxLayout(this);
     const auto section = [&](const char *labelName, const QString &caption, QListWidget *&list, const char *listName,
                              QCheckBox *&box, const char *boxName, const QString &boxCaption, QLineEdit *&search,
@@ -244,10 +247,10 @@ void frmProcessSelect::pickObjective()
             // The objective's own process, as a record the lists show.
             session().writableDatabase().exec(
                 "INSERT INTO process (process_name, objective_name, recstate, decomposed) VALUES (?, ?, 'A', 0)",
-                {objective.left(200), objective.left(200)});
+                {cutTo(objective, 200), cutTo(objective, 200)});
             WriteAuditTrail(QStringLiteral("Travonel, Record Search"), QStringLiteral("Process"), objective,
                             QStringLiteral("Add"));
-            found = objective.left(200);
+            found = cutTo(objective, 200);
         }
     } catch (const std::exception &) {
     }

@@ -205,7 +205,8 @@ void ProcessModelDrawing::applyFixedPicture(DiagramSymbol *symbol, const QString
 // --- Start symbols
 
 DiagramSymbol *ProcessModelDrawing::addSymbol(const QString &className, const QString &text, const QString &userName,
-                                              qint32 userId, qint64 left, qint64 top, int width, int height)
+                                              qint32 userId, qint64 left, qint64 top, int width, int height,
+                                              bool placeStored)
 {
     DiagramSymbolDef def;
     def.className = className;
@@ -216,7 +217,10 @@ DiagramSymbol *ProcessModelDrawing::addSymbol(const QString &className, const QS
     def.top = int(top);
     def.width = width;
     def.height = height;
-    return m_control->addSymbol(def);
+    DiagramSymbol *symbol = m_control->addSymbol(def);
+    if (symbol && placeStored)
+        symbol->markPlaceStored();
+    return symbol;
 }
 
 void ProcessModelDrawing::addDepartmentBox(const QString &title, int width, int height)
@@ -339,7 +343,8 @@ void ProcessModelDrawing::DrawProcesses()
         left = row.left.value_or(left + 120);
         const qint64 topPlace = row.top.value_or(200);
         const QString cls = process->dept == dept() ? ProcessClass::OwnedProcess : ProcessClass::Process;
-        DiagramSymbol *symbol = addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80);
+        DiagramSymbol *symbol =
+            addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
         if (!symbol)
             continue;
         drawn = true;
@@ -383,7 +388,8 @@ void ProcessModelDrawing::DrawProcessesByParent()
             continue;
         left = row.left.value_or(left + 120);
         DiagramSymbol *symbol =
-            addSymbol(ProcessClass::Process, name, name, lngUserID, left, row.top.value_or(200), 80, 80);
+            addSymbol(ProcessClass::Process, name, name, lngUserID, left, row.top.value_or(200), 80, 80,
+                      row.left.has_value() && row.top.has_value());
         applySettingPicture(symbol, strProcessBitMap);
     }
 }
@@ -468,7 +474,8 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         }
         const QString userName = kind == PadElement::Decision ? row.key : text;
         DiagramSymbol *symbol =
-            addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width, look.height);
+            addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width, look.height,
+                      row.left.has_value() && row.top.has_value());
         switch (kind) {
         case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
         case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
@@ -519,7 +526,7 @@ void ProcessModelDrawing::DrawKPIs()
         ++lngUserID;
         const qint64 left = row.left.value_or(1000);
         const qint64 topPlace = row.top.value_or(1000);
-        addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80);
+        addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
                                            lngUserID, left + 100, topPlace, 20, 20)) {
@@ -623,10 +630,10 @@ void ProcessModelDrawing::DrawSwimLanes()
             continue;
         lngUserID += 3;
         DiagramSymbol *start = addSymbol(ProcessClass::LaneStart, lane.startName, lane.startName, lngUserID,
-                                         *lane.startY, *lane.startX, 20, 20);
+                                         *lane.startY, *lane.startX, 20, 20, true);
         lngUserID += 3;
         DiagramSymbol *end = addSymbol(ProcessClass::LaneEnd, lane.startName, lane.endName, lngUserID, *lane.endY,
-                                       *lane.endX, 20, 20);
+                                       *lane.endX, 20, 20, true);
         lngUserID += 3;
         DiagramLinkDef def;
         def.className = ProcessClass::SwimLane;
@@ -650,8 +657,9 @@ void ProcessModelDrawing::DrawTextNotes()
         const int width = sized ? int(*note.width) : 80;
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
         // The note is its stored text: saves and deletes find its row by it.
-        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, trimSpaces(note.notes).left(80), note.notes, lngUserID,
-                                          left, note.top.value_or(0), width, height);
+        const bool placed = note.left.value_or(-1) >= 0 && note.top.has_value();
+        DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
+                                          left, note.top.value_or(0), width, height, placed);
         if (symbol)
             symbol->setData(ProcessNoteStoredText, note.notes);
     }

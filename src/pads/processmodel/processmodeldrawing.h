@@ -163,8 +163,10 @@ private:
     };
     bool useBitMaps() const;
 
+    // placeStored: the row holds the place it is drawn at (not one the drawing made up for it),
+    // which a save of the symbol left alone keeps.
     DiagramSymbol *addSymbol(const QString &className, const QString &text, const QString &userName, qint32 userId,
-                             qint64 left, qint64 top, int width, int height);
+                             qint64 left, qint64 top, int width, int height, bool placeStored = false);
     // What DrawRelations reads for one department's model.
     struct RelationReads
     {

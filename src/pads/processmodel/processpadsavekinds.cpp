@@ -12,6 +12,8 @@
 #include "platform/database.h"
 #include "platform/texttools.h"
 
+#include <QSet>
+
 namespace zerv {
 
 using namespace padrows;
@@ -42,7 +44,37 @@ const QStringList &fieldList(Make make)
     return list;
 }
 
+// An upsert whose rewrite is placeEdit's.
+bool upsert(Database &db, const char *table, const Key &key, const std::pair<QStringList, QVariantList> &edit,
+            const QStringList &newFields, const QVariantList &newValues)
+{
+    return padrows::upsert(db, table, key, edit.first, edit.second, newFields, newValues);
+}
+
+bool isPlaceField(const QString &field)
+{
+    static const QSet<QString> place = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("coordx"),
+                                        QStringLiteral("coordy"),  QStringLiteral("startx"),  QStringLiteral("starty"),
+                                        QStringLiteral("endx"),    QStringLiteral("endy")};
+    return place.contains(field);
+}
+
 } // namespace
+
+std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const QStringList &fields,
+                                                                    const QVariantList &values) const
+{
+    if (!m_placeKept)
+        return {fields, values};
+    std::pair<QStringList, QVariantList> kept;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!isPlaceField(fields.at(i))) {
+            kept.first << fields.at(i);
+            kept.second << values.at(i);
+        }
+    }
+    return kept;
+}
 
 // --- KPIs
 
@@ -76,7 +108,7 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
     const QString parent = session().strParentProcess;
     // One row per Top Process, process and KPI, whichever department saved it first.
     const bool added = upsert(d, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
-                              fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+                              placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
                               fieldList([] { return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
                                       "recstate"}); }),
                               {process, kpi, parent, dept(), left, top, kAdded});
@@ -108,7 +140,7 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
     // Service and cost texts of a row met again are kept.
     const bool added =
         upsert(db(), "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
-               fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+               placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
                fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
     audit(QStringLiteral("Process Customer"), process, customer,
@@ -175,7 +207,7 @@ void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QStr
     const QString parent = session().strParentProcess;
     upsert(db(), "processsupplier",
            {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
-           fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, supplier, parent, dept(), left, top, kAdded});
     audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
@@ -202,7 +234,7 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
     const QString parent = session().strParentProcess;
     // One row serves a resource within one Top Process, whatever process it was first saved for.
     upsert(db(), "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
-           fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, resource, parent, dept(), left, top, kAdded});
     audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
@@ -229,7 +261,7 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
     const QString parent = session().strParentProcess;
     upsert(db(), "tblProcessIT",
            {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
-           fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited},
+           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
            {process, title, parent, dept(), left, top, kAdded});
     audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
@@ -248,7 +280,7 @@ void ProcessPadSaveStore::SaveProcessStakeholder(const QString &name, int top, i
 {
     // A placement marked deleted comes back with the symbol drawn again.
     upsert(db(), "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
-           fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
+           placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
 }
@@ -266,7 +298,7 @@ void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
 void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int left)
 {
     upsert(db(), "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
-           fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
+           placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
 }
@@ -278,8 +310,8 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString 
     // Every save from the pad leaves the decision "A"; the decision window's fields are kept.
     const QString parent = this->top();
     upsert(db(), "tblprocess_or", {{"process_name", parent}, {"or_name", name}},
-           fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
-           {parent, name, title, left, top, kAdded},
+           placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+                     {parent, name, title, left, top, kAdded}),
            fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
            {parent, name, title, left, top, kAdded});
 }
@@ -289,7 +321,8 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int 
     Database &d = db();
     const QString parent = this->top();
     upsert(d, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-           fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kEdited},
+           placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                     {parent, name, left, top, kEdited}),
            fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kAdded});
     if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
         insert(d, "tblDocumentList", fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
@@ -301,7 +334,7 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
     const bool added = upsert(
         db(), "tblDocumentRegister",
         {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
-        fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited},
+        placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
         fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
     audit(QStringLiteral("Process Document"), linkedTo, document,
@@ -314,7 +347,7 @@ void ProcessPadSaveStore::SaveLaneOwnerSymbol(const QString &name, int top, int 
 {
     const QString parent = this->top();
     upsert(db(), "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
-           fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded},
+           placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}); }),
            {parent, dept(), name, top, left, kAdded});
 }
@@ -324,8 +357,8 @@ void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int s
 {
     const QString parent = this->top();
     upsert(db(), "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
-           fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
-           {end, startTop, startLeft, endTop, endLeft, kAdded},
+           placeEdit(fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
+                     {end, startTop, startLeft, endTop, endLeft, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
                    "recstate"}); }),
            {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});
@@ -343,9 +376,14 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
     const bool edited = !trimSpaces(storedText).isEmpty();
     const QString sought = trimSpaces(edited ? storedText : text);
     const int changed =
-        d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
-               "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
-               {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
+        m_placeKept
+            ? d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END WHERE diagram = ? COLLATE "
+                     "NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
+                     {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought})
+            : d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
+                     "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
+                     "trim(Notes) = ?",
+                     {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
     if (changed == 0)
         insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),
                {diagram, text, left, top, width, height});

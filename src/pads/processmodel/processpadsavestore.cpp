@@ -2,6 +2,7 @@
 
 #include "model/audittrail.h"
 #include "model/cascaderesult.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "model/readdchecks.h"
@@ -18,6 +19,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <functional>
 #include <unordered_map>
@@ -173,6 +175,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
 {
     m_skipped.clear();
     m_offEdge.clear();
+    m_invisible.clear();
     m_unsaved.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
@@ -209,6 +212,11 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
                                            .arg(listedTexts(m_offEdge)));
+    if (!m_invisible.isEmpty())
+        Prompt::current().tell(kTitle, QStringLiteral("Names holding invisible characters such as zero-width spaces, "
+                                                      "soft hyphens or text direction marks (%1) were not saved, nor "
+                                                      "their links: type them again without.")
+                                           .arg(listedTexts(m_invisible)));
     return renamed;
 }
 
@@ -225,6 +233,7 @@ bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
 
 void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)
 {
+    const QScopedValueRollback kept(m_placeKept, !symbol->placeChanged());
     const QString cls = symbol->className();
     QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
@@ -234,6 +243,16 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     // cascade refuses (it told the user why) leaves the symbol, its placement and its links
     // unsaved: its text names another record.
     const bool changed = !isPlaceholder(old) && old != name;
+    // A name typed with characters that cannot be seen would name a record beside one that reads
+    // the same; a name drawn from the model stays as it is.
+    if (name != old && cls != ProcessClass::Text && cls != ProcessClass::Decision && savedByWalk(symbol)
+        && !invisibleKeyRefusal(name).isEmpty()) {
+        m_unsaved.insert(symbol);
+        m_invisible.insert(trimSpaces(symbol->text()));
+        if (isProcessClass(cls))
+            ++printOrder;
+        return;
+    }
     // The cascade reads and writes the walk's tables itself.
     const auto refused = [&](const std::function<CascadeResult()> &cascade) {
         padrows::writeRows();
@@ -281,7 +300,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveTextNote(symbol->text().left(80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
+        SaveTextNote(cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
                      symbol->data(ProcessNoteStoredText).toString());
         return;
     }
@@ -466,9 +485,10 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
                                        QStringLiteral("parent_process"), QStringLiteral("coord_x"),
                                        QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    const auto [editFields, editValues] = placeEdit(moved, {left, top, QStringLiteral("E")});
     const bool added = padrows::upsert(
-        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}}, moved,
-        {left, top, QStringLiteral("E")}, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
+        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
+        editFields, editValues, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
     audit(QStringLiteral("Dept Process"), dept, name, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
@@ -510,6 +530,7 @@ struct ProcessPadSaveStore::LinkEnd
         , kpi(isKpiClass(cls))
         , left(symbol->left())
         , top(symbol->top())
+        , placeChanged(symbol->placeChanged())
     {}
 
     QString cls;
@@ -520,6 +541,7 @@ struct ProcessPadSaveStore::LinkEnd
     bool kpi;
     int left;
     int top;
+    bool placeChanged;
 };
 
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
@@ -546,6 +568,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &from = endOf(source);
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
+            const QScopedValueRollback kept(m_placeKept, !from.placeChanged && !to.placeChanged);
             SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
@@ -613,6 +636,7 @@ void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &d
 
 void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
 {
+    const QScopedValueRollback kept(m_placeKept, !element.placeChanged);
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace zerv {
 
@@ -110,15 +111,22 @@ private:
     // eitherWay: a row holding the two ends the other way round is the same link.
     void saveRelation(const QString &source, const QString &destination, bool eitherWay);
     void skipPlaceholder(const QString &text);
+    // The fields and values an edit of a row writes: without those of the place while the symbol
+    // being saved stands where the model held it (m_placeKept).
+    std::pair<QStringList, QVariantList> placeEdit(const QStringList &fields, const QVariantList &values) const;
     // A new supplier department under the pad's department.
     void addSupplier(const QString &name, const QString &parent);
 
     QString m_caption;
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
+    QSet<QString> m_invisible; // names typed with characters that cannot be seen
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;
+    // The symbol being saved was not moved since the pad drew or saved it: an edit keeps the place
+    // its row holds, which another user may have set.
+    bool m_placeKept = false;
     std::optional<WalkSettings> m_walk;
 };
 

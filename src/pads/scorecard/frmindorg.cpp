@@ -111,11 +111,24 @@ void frmIndOrg::buildControls()
     auto *bottom = new QHBoxLayout;
     addDemonstrationButton(bottom);
     bottom->addLayout(layers);
-    bottom->addStretch();
-    bottom->addWidget(cmdDept = padButton("cmdDept", "&Dept"));
-    addOutputButtons(bottom);
+    // Dept and Clear share one place, one shown at a time; the row is framed as designed (Shape5).
+    cmdDept = padButton("cmdDept", "&Dept");
+    const QList<EnhancedButton *> output = makeOutputButtons();
+    const QList<PadCommandRow::Place> places = {
+        {cmdDept, twipsToPixels(4080), twipsToPixels(735)},
+        {output.at(0), twipsToPixels(4035), twipsToPixels(750), true},
+        {output.at(1), twipsToPixels(4905), twipsToPixels(750)},
+        {output.at(2), twipsToPixels(5730), twipsToPixels(750)},
+        {output.at(3), twipsToPixels(6555), twipsToPixels(990)}};
+    auto *commands = new PadCommandRow(this, places, -1, PadCommandRow::Outline::Buttons, twipsToPixels(4035 - 3945));
+    commands->setObjectName(QStringLiteral("Shape5"));
+    // The row stands level with the first row of layer options, under their heading.
+    auto *commandArea = new QVBoxLayout;
+    commandArea->addSpacing(twipsToPixels(7200 - 6960) - twipsToPixels(4035 - 3945));
+    commandArea->addWidget(commands);
+    commandArea->addStretch();
+    bottom->addLayout(commandArea, 1);
     bottom->addWidget(cmdDashboard = padButton("cmdDashboard", "Dashboard"));
-    bottom->addStretch();
     addQuitButton(bottom, "Close");
 
     auto *layout = new QVBoxLayout(this);
@@ -285,8 +298,11 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             note = note || kpi.placedAutomatically;
             const qint32 id = nextId();
             const QString cls = perspectiveSymbolClass(kpi.keyWord);
-            if (!cls.isEmpty())
-                addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+            if (!cls.isEmpty()) {
+                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+                if (drawn && !kpi.placedAutomatically)
+                    drawn->markPlaceStored();
+            }
             SetSymbolPicture(id, kpi.name, kpi.keyWord);
             const QString dotName = kpi.name + QStringLiteral("R");
             DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), dotName, nextId(), kpi.top,
@@ -426,7 +442,7 @@ bool frmIndOrg::SaveScoreCard()
     QList<ScoreCardSymbol> symbols;
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
-        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left()});
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged()});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -435,6 +451,11 @@ bool frmIndOrg::SaveScoreCard()
         return false;
     }
     keepSavedNames(drawn, result.renamed);
+    // What the model now holds is what the next save compares with.
+    for (int i = 0; i < drawn.size(); ++i) {
+        if (!result.unsaved.contains(i))
+            drawn.at(i)->markPlaceStored();
+    }
     messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
                MessageIcon::Information, this);
     return true;

@@ -37,7 +37,7 @@ bool isDeleted(const QVariant &state)
 // A name as the KPIs store it.
 QString storedName(const QString &text)
 {
-    return trimSpaces(text).left(KpiPlanStore::NameWidth);
+    return cutTo(trimSpaces(text), KpiPlanStore::NameWidth);
 }
 
 bool isPlaceholder(const QString &trimmed)

@@ -260,10 +260,15 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
             {name, department});
         if (!onCard.isEmpty()) {
             const QVariantList &row = onCard.first();
-            const bool unchanged = textOf(row.at(1)) == keyWord && textOf(row.at(2)) == QLatin1String("E")
-                                   && !isNull(row.at(3)) && row.at(3).toLongLong() == s.top && !isNull(row.at(4))
-                                   && row.at(4).toLongLong() == s.left;
-            if (!unchanged)
+            const bool samePlace = !s.placeChanged
+                                   || (!isNull(row.at(3)) && row.at(3).toLongLong() == s.top && !isNull(row.at(4))
+                                       && row.at(4).toLongLong() == s.left);
+            const bool unchanged =
+                textOf(row.at(1)) == keyWord && textOf(row.at(2)) == QLatin1String("E") && samePlace;
+            if (!unchanged && samePlace)
+                db.exec(QStringLiteral("UPDATE zerv SET quadrant = ?2, recstate = 'E' WHERE rowid = ?1"),
+                        {row.at(0), keyWord});
+            else if (!unchanged)
                 db.exec(QStringLiteral("UPDATE zerv SET quadrant = ?2, recstate = 'E', coordx = ?3, coordy = ?4 "
                                        "WHERE rowid = ?1"),
                         {row.at(0), keyWord, s.top, s.left});

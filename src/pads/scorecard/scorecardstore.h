@@ -54,6 +54,9 @@ struct ScoreCardSymbol
     qint32 userId = 0;
     int top = 0;
     int left = 0;
+    // Moved since the card was drawn or saved, or added since: its place is written. One the user
+    // left alone keeps the place the file holds, which another user may have set.
+    bool placeChanged = true;
 };
 
 struct ScoreCardSaveResult
@@ -96,8 +99,8 @@ public:
     static QList<ScoreCardNote> notes(const QString &department);
 
     // Saves the KPI symbols (title and key ids, blank titles and other classes are passed over) as
-    // the card of the department: a KPI already on the card moves ("E"), a new one is added ("A")
-    // with a kpis row when the model lacks the KPI. A symbol whose user string differs from its
+    // the card of the department: a KPI already on the card moves ("E"; to where it stands when
+    // placeChanged), a new one is added ("A") with a kpis row when the model lacks the KPI. A symbol whose user string differs from its
     // text is renamed first; a rename the cascade declines leaves the symbol unsaved.
     static ScoreCardSaveResult save(const QString &department, const QList<ScoreCardSymbol> &symbols,
                                const QString &formName);

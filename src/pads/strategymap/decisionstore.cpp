@@ -124,12 +124,12 @@ QString DecisionStore::reportText(const QString &process, const QString &decisio
         const QString t = zerv::reportText(textOf(v));
         return t.isEmpty() ? QString::fromLatin1(none) : t;
     };
-    QString text = "Process Decision: " + shown(record.title, "Decision") + "\nProcess: " + trimSpaces(process)
-                   + "\n\nDecision Drivers\n" + catalogueList(drivers(process, decision))
-                   + "\nPossible Outcomes\n" + catalogueList(outcomes(process, decision))
+    QString text = reportHeading("Process Decision: " + shown(record.title, "Decision")) + "Process: " + trimSpaces(process)
+                   + "\n\n" + reportHeading("Decision Drivers") + catalogueList(drivers(process, decision))
+                   + "\n" + reportHeading("Possible Outcomes") + catalogueList(outcomes(process, decision))
                    + "\nPreferred Outcome: " + shown(record.preferredOption, "Select Option")
-                   + "\n\nDecision Description\n" + shown(record.description, "")
-                   + "\n\nInfluencing Factors\n" + shown(record.influencingFactors, "") + "\n";
+                   + "\n\n" + reportHeading("Decision Description") + shown(record.description, "")
+                   + "\n\n" + reportHeading("Influencing Factors") + shown(record.influencingFactors, "") + "\n";
     return text;
 }
 

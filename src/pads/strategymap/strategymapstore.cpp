@@ -1,6 +1,7 @@
 #include "pads/strategymap/strategymapstore.h"
 
 #include "model/deletecascades.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "platform/database.h"
@@ -992,12 +993,20 @@ private:
         return !row.isEmpty() && isLive(row.at(0));
     }
 
+    // A new record's name typed with characters that cannot be seen would read as another's.
+    static void refuseInvisible(const QString &name)
+    {
+        if (const QString why = invisibleKeyRefusal(name); !why.isEmpty())
+            throw DbError(trimSpaces(name) + QStringLiteral(": ") + why);
+    }
+
     // Finds the record by its key; adds it ("A") when missing; a row marked "D" is revived.
     void record(const QString &table, const QString &field, const QString &name, Revive revive,
                 const QList<QPair<QString, QVariant>> &extra = {})
     {
         const auto row = findRecord(m_db, table, field, QStringLiteral("rowid"), name);
         if (!row) {
+            refuseInvisible(name);
             insert(table, {{field, name}}, extra);
             note(name);
             return;
@@ -1065,6 +1074,7 @@ private:
                 note(name);
             return;
         }
+        refuseInvisible(name);
         QString title = keyWord;
         for (const auto &p : StrategyMapStore::perspectives()) {
             if (trimSpaces(p.second) == keyWord)

@@ -42,6 +42,16 @@ public:
     void setGeometry(int left, int top, int width, int height);
     void moveTo(int left, int top) { setGeometry(left, top, m_width, m_height); }
 
+    // Where the model held the symbol when a pad drew it from there, or when the pad last saved
+    // it. A pad's save writes the place of a symbol that stands elsewhere now (moved, resized, or
+    // added since): one the user left alone keeps what another user may have stored meanwhile.
+    void markPlaceStored()
+    {
+        m_storedPlace = bounds();
+        m_placeStored = true;
+    }
+    bool placeChanged() const { return !m_placeStored || m_storedPlace != bounds(); }
+
     // Grid cell of the cause-and-effect map's layout: columns 80 wide, rows 40 high, from 1.
     int coordX() const;
     int coordY() const;
@@ -125,6 +135,8 @@ private:
     int m_top = 0;
     int m_width = 0;
     int m_height = 0;
+    QRect m_storedPlace;
+    bool m_placeStored = false;
 
     QColor m_textColor;
     QColor m_backColor;

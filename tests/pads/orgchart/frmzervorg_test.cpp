@@ -4,6 +4,7 @@
 #include "app/menus.h"
 #include "forms/controls.h"
 #include "forms/windowregistry.h"
+#include "model/renamecascades.h"
 #include "model/samplemodel.h"
 #include "pads/orgchart/frmzervorg.h"
 #include "support/modelrows.h"
@@ -430,6 +431,43 @@ TEST_F(OrgPadMenuTest, SaveTellsOfTheUnnamedSymbolsItPassedOver)
     EXPECT_EQ(count("SELECT count(*) FROM departments"), departments);
 }
 
+// A title typed or pasted on the chart is keyed as a window keys it: tabs and no-break spaces read
+// as spaces, and an invisible character is refused with a message, the department keeping its title.
+TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
+{
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    QWidget *viewport = chart->view()->viewport();
+    const auto retitle = [&](const QString &from, const QString &to) {
+        DiagramSymbol *s = symbolOf(chart, from);
+        ASSERT_NE(s, nullptr) << from.toStdString();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, s));
+        QTextEdit *editor = nullptr;
+        for (QTextEdit *e : viewport->findChildren<QTextEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr);
+        // Such characters come pasted.
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(to);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    retitle("Sales and Marketing", "Sales\u202Fand\tPromotion");
+    EXPECT_NE(symbolOf(chart, "Sales and Promotion"), nullptr) << "the symbol shows what is stored";
+    retitle("Finance and Administration", "Finance and\u200B Administration");
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: A name cannot hold invisible characters such as "
+                                            "zero-width spaces, soft hyphens or text direction marks!"))
+        << msgs.titledTexts().join("\n").toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Promotion'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Finance and Administration'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE instr(dept_title, ?) > 0", {QString("\u200B")}), 0);
+}
+
 // Two users: while the chart is open, another copy renames one department and removes another. The
 // user retitles a third and saves: the retitle is saved; the two are reported by their drawn names
 // and neither is added again as new, nor linked; the rest of the chart is saved as usual.
@@ -483,6 +521,97 @@ TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain
                     {renamed, removed}),
               0);
     EXPECT_EQ(count(linksOfRenamed, {renamed, renamed}), links) << "no link added to the name another user changed";
+}
+
+// A first save carries the titles holding "&" into the model as renames; when the model cannot be
+// written (a full disk) the failure is told once and nothing is saved.
+TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
+{
+    Database &db = *session().dbModel;
+    const QList<QVariantList> titles =
+        db.rows("SELECT dept_title FROM departments WHERE recstate <> 'D' AND layer_desc = 'Internal Dept' "
+                "ORDER BY _rowid_ LIMIT 4");
+    ASSERT_EQ(titles.size(), 4);
+    for (const QVariantList &t : titles)
+        ASSERT_EQ(RenameDepartment(t.at(0).toString(), t.at(0).toString().replace(" and ", " & ") + " & Co"),
+                  CascadeResult::Done);
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    const QStringList before = rowsAndKeys(db);
+    db.exec("CREATE TEMP TRIGGER full_disk BEFORE UPDATE OF dept_title ON departments "
+            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    // The renames made one by one, and made together.
+    const int setBased = DepartmentRenames::setBasedFrom();
+    for (const int from : {setBased, 2}) {
+        SCOPED_TRACE(from);
+        DepartmentRenames::setSetBasedFrom(from);
+        msgs.clear();
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: There was an unexpected error saving data, please "
+                                                  "call Halvern Software on +44(0)1632 960777"});
+        EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+    }
+    DepartmentRenames::setSetBasedFrom(setBased);
+    db.exec("DROP TRIGGER temp.full_disk");
+}
+
+// Two users: the chart is drawn; another copy moves Production, a committee and a note and saves.
+// This user drags Sales and Marketing by the mouse and saves without touching the others: the
+// others keep the places the other copy gave them; only the one dragged is written.
+TEST_F(OrgPadMenuTest, ASaveWritesOnlyThePlacesThisUserChanged)
+{
+    Database &db = *session().dbModel;
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    struct Theirs
+    {
+        const char *text;
+        const char *sql;  // the other copy's move
+        const char *place; // how the file then holds it
+    };
+    const Theirs theirs[] = {
+        {"Production", "UPDATE departments SET intent_loc_x = 900, intent_loc_y = 700 WHERE dept_title = ?",
+         "SELECT CAST(intent_loc_x AS INTEGER) || ',' || CAST(intent_loc_y AS INTEGER) FROM departments "
+         "WHERE dept_title = ?"},
+        {"Board of Directors", "UPDATE committee SET coord_x = 900, coord_y = 700 WHERE committee_title = ?",
+         "SELECT coord_x || ',' || coord_y FROM committee WHERE committee_title = ?"},
+        {"Sample and Sons: family makers of hardwood garden furniture since 1952.",
+         "UPDATE diagramnotes SET coordx = 900, coordy = 700 WHERE Notes = ?",
+         "SELECT coordx || ',' || coordy FROM diagramnotes WHERE Notes = ?"},
+    };
+    // The notes are shown by their switch.
+    if (!symbolOf(chart, theirs[2].text))
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdShowText"), Qt::LeftButton);
+    for (const Theirs &t : theirs)
+        ASSERT_NE(symbolOf(chart, t.text), nullptr) << t.text;
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        for (const Theirs &t : theirs)
+            ASSERT_EQ(other.exec(t.sql, {t.text}), 1) << t.text;
+    }
+    DiagramSymbol *mine = symbolOf(chart, "Sales and Marketing");
+    ASSERT_NE(mine, nullptr);
+    const QPoint from = shownAt(chart, mine);
+    QWidget *viewport = chart->view()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(viewport, from + QPoint(0, 20 * i));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 60));
+    const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
+    ASSERT_NE(moved, "540,300");
+
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    for (const Theirs &t : theirs)
+        EXPECT_EQ(db.scalar(t.place, {t.text}).toString(), "900,700") << t.text;
+    EXPECT_EQ(db.scalar("SELECT CAST(intent_loc_x AS INTEGER) || ',' || CAST(intent_loc_y AS INTEGER) FROM "
+                        "departments WHERE dept_title = 'Sales and Marketing'").toString(),
+              moved);
+    // Drawn again after the save, the chart shows the other copy's places.
+    EXPECT_EQ(QString("%1,%2").arg(symbolOf(chart, "Production")->left()).arg(symbolOf(chart, "Production")->top()),
+              "900,700");
 }
 
 } // namespace zerv::test

@@ -805,6 +805,84 @@ TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
               0);
 }
 
+// Two users: Production's model is drawn; another copy moves a process, a KPI, a customer and a
+// note and saves. This user drags Plan Production Run by the mouse and saves without touching the
+// others: they keep the other copy's places; only the one dragged is written.
+TEST_F(ProcessPadSample, ASaveWritesOnlyThePlacesThisUserChanged)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
+    frmProcessModel::setProcessChooser([&](const QString &, const QString &, bool, QWidget *) { return top; });
+    const auto cleanUp = qScopeGuard([] {
+        frmProcessModel::setDepartmentChooser({});
+        frmProcessModel::setProcessChooser({});
+    });
+    menus->action("mnuProcessPad")->trigger();
+    frmProcessModel *pad = child<frmProcessModel>();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *c = pad->pad();
+    const auto on = [&](const QString &text) -> DiagramSymbol * {
+        for (DiagramSymbol *s : c->symbols()) {
+            if (s->text() == text)
+                return s;
+        }
+        return nullptr;
+    };
+    pad->button("cmdDept")->click();
+    QCoreApplication::processEvents();
+    c->deselectAll();
+    on("Top Process")->setSelected(true);
+    pad->symbolClicked(on("Top Process"), DiagramRightButton);
+    struct Theirs
+    {
+        const char *text;
+        const char *sql; // the other copy's move; the place then read back with the same condition
+        const char *place;
+    };
+    const Theirs theirs[] = {
+        {"Inspect and Pack", "UPDATE dept_process SET coord_x = 900, coord_y = 700 WHERE process_name = ?",
+         "SELECT coord_x || ',' || coord_y FROM dept_process WHERE process_name = ?"},
+        {"Warranty Returns Rate", "UPDATE process_kpi SET coord_x = 900, coord_y = 700 WHERE Name = ?",
+         "SELECT coord_x || ',' || coord_y FROM process_kpi WHERE Name = ?"},
+        {"Greenacre Garden Centres", "UPDATE process_customer SET coord_x = 900, coord_y = 700 WHERE customer = ?",
+         "SELECT group_concat(DISTINCT coord_x || ',' || coord_y) FROM process_customer WHERE customer = ?"},
+        {"Orders are batched into one production run every Monday.",
+         "UPDATE diagramnotes SET coordx = 900, coordy = 700 WHERE Notes = ?",
+         "SELECT coordx || ',' || coordy FROM diagramnotes WHERE Notes = ?"},
+    };
+    for (const Theirs &t : theirs)
+        ASSERT_NE(on(t.text), nullptr) << t.text;
+    Database &db = *session().dbModel;
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        for (const Theirs &t : theirs)
+            ASSERT_GE(other.exec(t.sql, {t.text}), 1) << t.text;
+    }
+    DiagramSymbol *mine = on("Plan Production Run");
+    ASSERT_NE(mine, nullptr);
+    c->bringIntoView(mine);
+    QCoreApplication::processEvents();
+    QWidget *viewport = c->view()->viewport();
+    const QPoint from = c->view()->mapFromScene(QRectF(mine->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(viewport, from + QPoint(0, 30 * i));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 90));
+    const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
+    ASSERT_NE(moved, "220,560");
+
+    msgs.clear();
+    msgs.setDefaultAnswer(AnswerNo);
+    pad->button("cmdSave")->click();
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    for (const Theirs &t : theirs)
+        EXPECT_EQ(db.scalar(t.place, {t.text}).toString(), "900,700") << t.text;
+    EXPECT_EQ(db.scalar("SELECT coord_x || ',' || coord_y FROM dept_process WHERE process_name = 'Plan Production Run' "
+                        "AND dept_title = 'Production'")
+                  .toString(),
+              moved);
+}
+
 // A new model behind the main window: a department to model and nothing else.
 struct ProcessPadNewModel : OpenModelFixture
 {

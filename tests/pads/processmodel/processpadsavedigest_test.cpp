@@ -31,7 +31,8 @@ void saveThreeTimes(const QString &dept, const QString &top)
 } // namespace
 
 // What the pad's saves write stays as it was before they were made fast: the digests were taken
-// with the save walks as they stood before.
+// with the save walks as they stood before, and again once a symbol left alone stopped writing
+// its place (an element drawn once from several link rows then keeps each row's own place).
 struct ProcessPadSaveDigest : ::testing::Test
 {
     void SetUp() override
@@ -56,7 +57,7 @@ TEST_F(ProcessPadSaveDigest, EveryModelOfTheSample)
     for (const QVariantList &m : session().dbModel->rows(
              "SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process"))
         saveThreeTimes(m.at(0).toString(), m.at(1).toString());
-    EXPECT_EQ(modelDigest(*session().dbModel), "ff88356d0b98e9c367b2ae84dea4d061a1845313");
+    EXPECT_EQ(modelDigest(*session().dbModel), "7c89d6a82add44b1b27edfbd680bbf6ab3c7b727");
 }
 
 TEST_F(ProcessPadSaveDigest, LargeModel)
@@ -89,7 +90,7 @@ TEST_F(ProcessPadSaveDigest, LargeModel)
     session().openDatabase(path);
     session().setEditAllowed(true);
     saveThreeTimes(dept, top);
-    EXPECT_EQ(modelDigest(*session().dbModel), "a744823476ce7c2b4faa7de4997d770f309e532a");
+    EXPECT_EQ(modelDigest(*session().dbModel), "a000bc17eb4e3d00ca35b473c49742657299230d");
 }
 
 } // namespace zerv::test

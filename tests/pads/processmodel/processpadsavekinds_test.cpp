@@ -2,6 +2,8 @@
 
 #include "platform/settings.h"
 
+#include <QRegularExpression>
+
 namespace zerv::test {
 
 namespace {
@@ -234,6 +236,31 @@ TEST_F(PadSaveKinds, PlaceholdersOfEveryKindAreSkippedAndSaidOnce)
     EXPECT_TRUE(messages.lastText().contains("New ISIT System")) << messages.lastText().toStdString();
 }
 
+// A new name holding a character that cannot be seen is not saved, nor its links, and said once;
+// the rest of the pad is saved.
+TEST_F(PadSaveKinds, NewNamesHoldingInvisibleCharactersAreNotSaved)
+{
+    DiagramSymbol *cut = put("ownedprocess", "Cut", 100, 300, "Cut");
+    for (const auto &[cls, text] : QList<std::pair<QString, QString>>{{"Customer", "Shop\u200B"},
+                                                                      {"Resource", "S\u00ADaw"},
+                                                                      {"KPI Economic", "\u202EMargin"},
+                                                                      {"Process", "Glue\u2066"}})
+        link(put(cls, text, 300, 100), cut);
+    link(cut, put("Customer", "Market", 500, 100));
+    const QStringList before = modelDump();
+    save();
+    QStringList written;
+    for (const QString &row : modelDump()) {
+        if (!before.contains(row) && !row.startsWith("tblAuditTrail: "))
+            written << row;
+    }
+    EXPECT_FALSE(written.filter("Market").isEmpty());
+    for (const QString &row : written)
+        EXPECT_FALSE(row.contains(QRegularExpression("[\u200B\u00AD\u202E\u2066]"))) << row.toStdString();
+    ASSERT_EQ(messages.seen().size(), 1);
+    EXPECT_TRUE(messages.lastText().startsWith("Names holding invisible characters")) << messages.lastText().toStdString();
+}
+
 TEST_F(PadSaveKinds, LongNamesAreCutOnceSoASecondSaveMeetsTheRows)
 {
     const QString name = QString(250, 'c');
@@ -306,6 +333,11 @@ TEST_F(PadSaveKinds, EditedNoteRewritesItsOwnRow)
     redraw();
     save();
     EXPECT_EQ(count("SELECT COUNT(*) FROM diagramnotes"), 1);
+    // A note keeps 80 characters, the last one whole.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    symbol("Glue and clamp first")->setText(QString(79, 'n') + emoji + "x");
+    save();
+    EXPECT_EQ(rows("SELECT hex(substr(Notes, 79)) FROM diagramnotes"), QStringList({"6EF09F9880"}));
 }
 
 TEST_F(PadSaveKinds, LevelAndOwnershipOffer)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGraphicsView>
 #include <QListWidget>
 #include <QPrinter>
 #include <QTimer>
@@ -163,6 +164,38 @@ TEST_F(BuilderTest, SaveAddsAndMovesThenTheRenameIsKeptByTheSymbol)
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Margin'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Gross Margin'"), 1);
     EXPECT_FALSE(w->hasUnsavedChanges());
+}
+
+// Two users: the card is drawn; another copy moves Profit and saves. This user drags Margin by the
+// mouse and saves without touching Profit: Profit keeps the other copy's place.
+TEST_F(BuilderTest, ASaveKeepsThePlaceAnotherUserGaveAKpiLeftAlone)
+{
+    kpi("Profit", "Money");
+    card("Profit", "Finance", "Economic", 500, 500);
+    auto w = open("Finance");
+    DiagramControl *card = w->drawing();
+    DiagramSymbol *margin = byId(*w, 2);
+    ASSERT_EQ(margin->text(), "Margin");
+    ASSERT_EQ(card->findSymbolsByTrimmedText("Profit").size(), 1);
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE zerv SET coordx = 600, coordy = 650, recstate = 'E' WHERE Name = 'Profit'");
+    }
+    card->bringIntoView(margin);
+    QCoreApplication::processEvents();
+    QWidget *viewport = card->view()->viewport();
+    const QPoint from = card->view()->mapFromScene(QRectF(margin->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(viewport, from + QPoint(10 * i, 20 * i));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(30, 60));
+    ASSERT_NE(margin->top(), 120);
+
+    QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.lastText(), "Scorecard saved successfully!");
+    EXPECT_EQ(db().rows("SELECT Name, coordx, coordy FROM zerv WHERE dept_title = 'Finance' AND "
+                        "Name IN ('Margin', 'Profit') ORDER BY rowid"),
+              QList<QVariantList>({{"Margin", margin->top(), margin->left()}, {"Profit", 600, 650}}));
 }
 
 TEST_F(BuilderTest, SaveFailureIsReportedAndChangesNothing)
