@@ -465,6 +465,18 @@ QString RawQuery::text(int column) const
     return b.isEmpty() ? QString() : QString::fromUtf8(b);
 }
 
+QString RawQuery::textOrNull(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT:
+        return QString::fromUtf8(bytes(column));
+    default:
+        return value(column).toString();
+    }
+}
+
 QVariant RawQuery::value(int column) const
 {
     return variantOf(RawColumn{m_statement, column});

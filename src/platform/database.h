@@ -75,6 +75,9 @@ public:
     QByteArrayView bytes(int column, bool trimmed = false) const;
     // The column as text, null as empty.
     QString text(int column) const;
+    // The column as text as value() would give it: null as a null string, an empty text as an
+    // empty one, a number as its digits.
+    QString textOrNull(int column) const;
     // The column as columnVariant() reads it.
     QVariant value(int column) const;
     int columnCount() const;

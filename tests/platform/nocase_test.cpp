@@ -235,3 +235,21 @@ TEST(RawQuery, ReadsColumnsAndLeavesNoLockBehind)
     EXPECT_EQ(rows, 4);
     EXPECT_THROW(RawQuery(db, "SELECT no_such_column FROM t"), DbError);
 }
+
+TEST(RawQuery, TextOrNullReadsEachColumnAsTheVariantReadsIt)
+{
+    test::TestFolder folder;
+    Database db(folder.filePath("t.mdb"), Database::OpenMode::Create);
+    db.exec("CREATE TABLE t (a)");
+    db.exec("INSERT INTO t VALUES (NULL), (''), ('  Sales & Co '), (12), (1.5), (x'4142'), ('Ærø')");
+    const QList<QVariantList> rows = db.rows("SELECT a FROM t ORDER BY rowid");
+    RawQuery q(db, "SELECT a FROM t ORDER BY rowid");
+    for (const QVariantList &row : rows) {
+        ASSERT_TRUE(q.step());
+        const QVariant &v = row.at(0);
+        const QString expected = v.isValid() && !v.isNull() ? v.toString() : QString();
+        EXPECT_EQ(q.textOrNull(0), expected);
+        EXPECT_EQ(q.textOrNull(0).isNull(), expected.isNull()) << expected.toStdString();
+    }
+    EXPECT_FALSE(q.step());
+}

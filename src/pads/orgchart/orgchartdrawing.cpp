@@ -42,11 +42,6 @@ bool isMarkedDeleted(const QString &recstate)
     return trimSpaces(recstate) == QLatin1String("D");
 }
 
-bool isLayerValue(const QString &trimmedLayer)
-{
-    return trimmedLayer == kSupplierLayer || trimmedLayer == kSubBranchLayer || trimmedLayer == kPurposeLayer;
-}
-
 QString tightFault(const QString &what)
 {
     return QStringLiteral("There was an unexpected error %1, please call ").arg(what) + Support::onPhoneTight();
@@ -149,9 +144,37 @@ QString OrgChartDrawing::addingFault()
 // The callers hold a CacheScope.
 const QList<OrgDepartmentRow> &OrgChartDrawing::departments()
 {
-    if (!m_cache->departments)
+    if (!m_cache->departments) {
         m_cache->departments = OrgChartStore::departments();
+        m_cache->facts.clear();
+        m_cache->facts.reserve(size_t(m_cache->departments->size()));
+        for (const OrgDepartmentRow &row : std::as_const(*m_cache->departments))
+            m_cache->facts.push_back({isLive(row.recstate), spacesCut(row.parent) == kHeadParent, layerOf(row.layer)});
+    }
     return *m_cache->departments;
+}
+
+const OrgChartDrawing::DepartmentFacts &OrgChartDrawing::facts(const OrgDepartmentRow &row) const
+{
+    return m_cache->facts.at(size_t(&row - m_cache->departments->constData()));
+}
+
+OrgChartDrawing::Layer OrgChartDrawing::layerOf(const QString &layer)
+{
+    const QStringView cut = spacesCut(layer);
+    if (cut.isEmpty())
+        return Layer::None;
+    if (cut == kHeadParent)
+        return Layer::Head;
+    if (cut == kInternalDept)
+        return Layer::Internal;
+    if (cut == kSubBranchLayer)
+        return Layer::SubBranch;
+    if (cut == kPurposeLayer)
+        return Layer::Purpose;
+    if (cut == kSupplierLayer)
+        return Layer::Supplier;
+    return Layer::Other;
 }
 
 const QList<OrgLinkRow> &OrgChartDrawing::structure()
@@ -159,7 +182,9 @@ const QList<OrgLinkRow> &OrgChartDrawing::structure()
     if (!m_cache->structure) {
         m_cache->structure = OrgChartStore::structureLinks();
         const QList<OrgLinkRow> &rows = *m_cache->structure;
+        m_cache->structureLive.assign(size_t(rows.size()), false);
         for (int i = 0; i < rows.size(); ++i) {
+            m_cache->structureLive[size_t(i)] = isLive(rows.at(i).recstate);
             m_cache->bySource[trimSpaces(rows.at(i).source)].append(i);
             m_cache->byDest[trimSpaces(rows.at(i).destination)].append(i);
         }
@@ -264,10 +289,13 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
         const bool bitmaps = trimSpaces(Settings::value("Data", "UseBitMaps", "False")) == QLatin1String("True");
         Cursor cursor;
         for (const OrgDepartmentRow &row : rows) {
-            if (!isLive(row.recstate))
+            const DepartmentFacts &f = facts(row);
+            if (!f.live)
                 continue;
-            const bool head = trimSpaces(row.parent) == kHeadParent;
-            const QString layer = trimSpaces(row.layer);
+            const bool head = f.headParent;
+            // No layer, or one of the layers drawn apart.
+            const bool layered = f.layer == Layer::None || f.layer == Layer::SubBranch || f.layer == Layer::Purpose
+                                 || f.layer == Layer::Supplier;
             if (!row.top) {
                 place(cursor, row.left, row.top);
                 if (row.title.isEmpty())
@@ -276,7 +304,7 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                 raiseCounter();
                 qint64 width = 160;
                 qint64 height = head ? 80 : 40;
-                if (!head && (layer.isEmpty() || isLayerValue(layer)))
+                if (!head && layered)
                     continue;
                 if (row.width) {
                     width = *row.width;
@@ -291,7 +319,7 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                 continue;
             place(cursor, row.left, row.top);
             raiseCounter();
-            if (!head && (layer.isEmpty() || isLayerValue(layer)))
+            if (!head && layered)
                 continue;
             qint64 width = 160;
             qint64 height = 80;
@@ -395,7 +423,7 @@ void OrgChartDrawing::linkWalk(const OrgDepartmentRow &dept, qint64 &number, con
     const QList<OrgLinkRow> &links = structure();
     for (int i : structureFrom(key)) {
         const OrgLinkRow &link = links.at(i);
-        if (!isLive(link.recstate))
+        if (!m_cache->structureLive[size_t(i)])
             continue;
         if (!m_control->symbolExists(link.destination) || !m_control->symbolExists(link.source))
             continue;
@@ -419,14 +447,14 @@ void OrgChartDrawing::DrawHierarchyLinks()
         const QList<OrgDepartmentRow> &rows = departments();
         qint64 number = 1;
         for (const OrgDepartmentRow &row : rows) {
-            if (trimSpaces(row.layer) == kHeadParent)
+            if (facts(row).layer == Layer::Head)
                 linkWalk(row, number, OrgClass::Structure, true, false);
         }
         // The internal departments in title order (only they are sorted).
         QList<const OrgDepartmentRow *> byTitle;
         byTitle.reserve(rows.size());
         for (const OrgDepartmentRow &row : rows) {
-            if (!row.title.isNull() && isLive(row.recstate) && trimSpaces(row.layer) == kInternalDept)
+            if (!row.title.isNull() && facts(row).live && facts(row).layer == Layer::Internal)
                 byTitle.append(&row);
         }
         std::stable_sort(byTitle.begin(), byTitle.end(), [](const OrgDepartmentRow *a, const OrgDepartmentRow *b) {
@@ -442,16 +470,16 @@ void OrgChartDrawing::DrawHierarchyLinks()
 
 // --- Sub-branch, purpose and supplier layers
 
-void OrgChartDrawing::drawLayerDepartments(const QString &layer, const QString &className, bool subBranches)
+void OrgChartDrawing::drawLayerDepartments(Layer layer, const QString &className, bool subBranches)
 {
     CacheScope scope(*this);
     bool added = false;
     try {
         Cursor cursor;
         for (const OrgDepartmentRow &row : departments()) {
-            if (trimSpaces(row.layer) != layer)
+            if (facts(row).layer != layer)
                 continue;
-            if ((subBranches && row.title.isNull()) || !isLive(row.recstate))
+            if ((subBranches && row.title.isNull()) || !facts(row).live)
                 continue;
             try {
                 place(cursor, row.left, row.top);
@@ -488,12 +516,12 @@ void OrgChartDrawing::drawLayerDepartments(const QString &layer, const QString &
 
 void OrgChartDrawing::DrawSubBranches()
 {
-    drawLayerDepartments(kSubBranchLayer, OrgClass::SubBranch, true);
+    drawLayerDepartments(Layer::SubBranch, OrgClass::SubBranch, true);
 }
 
 void OrgChartDrawing::DrawSuppliers()
 {
-    drawLayerDepartments(kSupplierLayer, OrgClass::Supplier, false);
+    drawLayerDepartments(Layer::Supplier, OrgClass::Supplier, false);
 }
 
 void OrgChartDrawing::DrawPurposes()
@@ -503,11 +531,11 @@ void OrgChartDrawing::DrawPurposes()
         // The cursor and the counter follow every live department, whatever its layer.
         Cursor cursor;
         for (const OrgDepartmentRow &row : departments()) {
-            if (row.title.isNull() || !isLive(row.recstate))
+            if (row.title.isNull() || !facts(row).live)
                 continue;
             place(cursor, row.left, row.top);
             raiseCounter();
-            if (trimSpaces(row.layer) == kPurposeLayer)
+            if (facts(row).layer == Layer::Purpose)
                 addSymbol(OrgClass::Purpose, row.title, lgOrgEntCtr, cursor.left, cursor.top, 80, 40,
                           row.top.has_value());
         }
@@ -517,14 +545,14 @@ void OrgChartDrawing::DrawPurposes()
     }
 }
 
-void OrgChartDrawing::drawLayerLinks(const QString &layer, const QString &className)
+void OrgChartDrawing::drawLayerLinks(Layer layer, const QString &className)
 {
     CacheScope scope(*this);
     try {
         qint64 number = 1;
         raiseCounter(1000);
         for (const OrgDepartmentRow &row : departments()) {
-            if (trimSpaces(row.layer) == layer)
+            if (facts(row).layer == layer)
                 linkWalk(row, number, className, false, false);
         }
         setDefaultMousePointer();
@@ -535,12 +563,12 @@ void OrgChartDrawing::drawLayerLinks(const QString &layer, const QString &classN
 
 void OrgChartDrawing::DrawPurposeLinks()
 {
-    drawLayerLinks(kPurposeLayer, OrgClass::Structure);
+    drawLayerLinks(Layer::Purpose, OrgClass::Structure);
 }
 
 void OrgChartDrawing::DrawSupplierLinks()
 {
-    drawLayerLinks(kSupplierLayer, OrgClass::RedLine);
+    drawLayerLinks(Layer::Supplier, OrgClass::RedLine);
 }
 
 void OrgChartDrawing::DrawSubBranchLinks()
@@ -551,8 +579,9 @@ void OrgChartDrawing::DrawSubBranchLinks()
         qint64 dest = 200000;
         raiseCounter(20000);
         const QList<OrgLinkRow> &links = structure();
-        const auto draw = [&](const OrgLinkRow &link) {
-            if (!isLive(link.recstate) || !m_control->symbolExists(link.destination)
+        const auto draw = [&](int i) {
+            const OrgLinkRow &link = links.at(i);
+            if (!m_cache->structureLive[size_t(i)] || !m_control->symbolExists(link.destination)
                 || !m_control->symbolExists(link.source))
                 return false;
             raiseCounter(10);
@@ -562,17 +591,17 @@ void OrgChartDrawing::DrawSubBranchLinks()
             return true;
         };
         for (const OrgDepartmentRow &row : departments()) {
-            if (row.title.isNull() || trimSpaces(row.layer) != kSubBranchLayer || !isLive(row.recstate))
+            if (row.title.isNull() || facts(row).layer != Layer::SubBranch || !facts(row).live)
                 continue;
             const QString key = trimSpaces(row.title);
             for (int i : structureFrom(key)) {
-                if (draw(links.at(i))) {
+                if (draw(i)) {
                     source += 1;
                     dest += 1;
                 }
             }
             for (int i : structureTo(key)) {
-                if (draw(links.at(i))) {
+                if (draw(i)) {
                     source += 9;
                     dest += 7;
                 }
@@ -655,7 +684,7 @@ void OrgChartDrawing::DrawStakeholderLinks()
         for (const OrgPlacedRow &stakeholder : stakeholders) {
             for (int i : structureFrom(trimSpaces(stakeholder.text))) {
                 const OrgLinkRow &link = links.at(i);
-                if (!isLive(link.recstate) || !m_control->symbolExists(link.destination)
+                if (!m_cache->structureLive[size_t(i)] || !m_control->symbolExists(link.destination)
                     || !m_control->symbolExists(link.source))
                     continue;
                 try {

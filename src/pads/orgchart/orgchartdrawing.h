@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -148,17 +149,32 @@ private:
         qint64 left = 60;
         qint64 top = 120;
     };
+    // A department's layer, blanks cut.
+    enum class Layer : quint8 { None, Head, Internal, SubBranch, Purpose, Supplier, Other };
+    // What the drawers ask of each department row, worked out once as the rows are read: the
+    // drawers pass over the rows a dozen times, and the texts lie all over the memory.
+    struct DepartmentFacts
+    {
+        bool live = false;       // its record state is set and is not "D"
+        bool headParent = false; // its parent is the organisational head's mark
+        Layer layer = Layer::None;
+    };
     // The rows of one drawing, read once while DrawOrgChart runs.
     struct Cache
     {
         std::optional<QList<OrgDepartmentRow>> departments;
+        std::vector<DepartmentFacts> facts; // one per department row
         std::optional<QList<OrgLinkRow>> structure;
+        std::vector<bool> structureLive; // per structure link: its record state is set and not "D"
         QHash<QString, QList<int>> bySource; // trimmed source -> rows of structure
         QHash<QString, QList<int>> byDest;
     };
     class CacheScope;
 
     const QList<OrgDepartmentRow> &departments();
+    // The facts of a row of departments().
+    const DepartmentFacts &facts(const OrgDepartmentRow &row) const;
+    static Layer layerOf(const QString &layer);
     const QList<OrgLinkRow> &structure();
     const QList<int> &structureFrom(const QString &trimmedSource);
     const QList<int> &structureTo(const QString &trimmedDest);
@@ -176,8 +192,8 @@ private:
     void addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor, const QString &className, qint32 userId);
     void linkWalk(const OrgDepartmentRow &dept, qint64 &number, const QString &className, bool blankUserName,
                   bool failuresIgnored);
-    void drawLayerDepartments(const QString &layer, const QString &className, bool subBranches);
-    void drawLayerLinks(const QString &layer, const QString &className);
+    void drawLayerDepartments(Layer layer, const QString &className, bool subBranches);
+    void drawLayerLinks(Layer layer, const QString &className);
     // Symbols below the title and key by their trimmed text (the first in the control's order wins).
     QHash<QString, DiagramSymbol *> symbolsByTrimmedText() const;
     void removeClass(const QString &className, const QString &message, bool keepStaffList = false);

@@ -29,13 +29,15 @@ bool flagOf(const QVariant &value)
     return value.toDouble() != 0;
 }
 
-QList<OrgLinkRow> linkRows(Database &db, const QString &sql, const QVariantList &params = {})
+// Read straight from the statement: a drawing reads thousands of these.
+QList<OrgLinkRow> linkRows(Database &db, const QString &sql, const QString &param = QString())
 {
     QList<OrgLinkRow> result;
-    const QList<QVariantList> rows = db.rows(sql, params);
-    result.reserve(rows.size());
-    for (const QVariantList &r : rows)
-        result.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), textOf(r.at(3))});
+    RawQuery q(db, sql);
+    if (!param.isNull())
+        q.bindText(1, param);
+    while (q.step())
+        result.append({q.value(0).toLongLong(), q.textOrNull(1), q.textOrNull(2), q.textOrNull(3)});
     return result;
 }
 
@@ -81,27 +83,26 @@ Database &OrgChartStore::model()
 
 QList<OrgDepartmentRow> OrgChartStore::departments()
 {
-    const QList<QVariantList> rows = model().rows(QStringLiteral(
+    RawQuery q(model(), QStringLiteral(
         "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, intent_loc_y, intentwide, "
         "intentheight, bitmappath, useweblogo, forecolour, backcolour FROM departments ORDER BY _rowid_"));
     QList<OrgDepartmentRow> result;
-    result.reserve(rows.size());
-    for (const QVariantList &r : rows) {
+    while (q.step()) {
         OrgDepartmentRow d;
-        d.rowId = r.at(0).toLongLong();
-        d.title = textOf(r.at(1));
-        d.parent = textOf(r.at(2));
-        d.layer = textOf(r.at(3));
-        d.recstate = textOf(r.at(4));
-        d.left = storedNumber(r.at(5));
-        d.top = storedNumber(r.at(6));
-        d.width = storedNumber(r.at(7));
-        d.height = storedNumber(r.at(8));
-        d.bitmapPath = textOf(r.at(9));
-        d.useWebLogo = flagOf(r.at(10));
-        d.foreColour = storedNumber(r.at(11));
-        d.backColour = storedNumber(r.at(12));
-        result.append(d);
+        d.rowId = q.value(0).toLongLong();
+        d.title = q.textOrNull(1);
+        d.parent = q.textOrNull(2);
+        d.layer = q.textOrNull(3);
+        d.recstate = q.textOrNull(4);
+        d.left = storedNumber(q.value(5));
+        d.top = storedNumber(q.value(6));
+        d.width = storedNumber(q.value(7));
+        d.height = storedNumber(q.value(8));
+        d.bitmapPath = q.textOrNull(9);
+        d.useWebLogo = flagOf(q.value(10));
+        d.foreColour = storedNumber(q.value(11));
+        d.backColour = storedNumber(q.value(12));
+        result.append(std::move(d));
     }
     return result;
 }
@@ -144,7 +145,7 @@ QList<OrgLinkRow> OrgChartStore::moneyFlowsFrom(const QString &title)
     return linkRows(db,
                     QStringLiteral("SELECT _rowid_, donating, receiving, recstate FROM tblOrgBudget "
                                    "WHERE trim(donating) = ? ORDER BY _rowid_"),
-                    {trimSpaces(title)});
+                    trimSpaces(title));
 }
 
 // Stakeholders and committees share their place, size and colour columns.
