@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace zerv {
@@ -200,12 +201,11 @@ void RenameRun::findMaster()
     m_masterRow = rows.at(best).at(0).toLongLong();
     m_linkKey = keyFor(rows.at(best).at(1).toString());
     // Another record still under the old name (one deleted and then added again) keeps the link
-    // rows that were marked deleted with it.
-    const Condition same = holding(f, m_linkKey, m_def.exactMatch, false);
-    m_oldKeptByAnother = db.scalar("SELECT count(*) FROM " + quoted(h.tableName()) + " WHERE " + same.sql
-                                       + " AND _rowid_ <> ?",
-                                   same.params + QVariantList{m_masterRow})
-                             .toInt() > 0;
+    // rows that were marked deleted with it. Those holding the name exactly are among the rows
+    // the seek found.
+    m_oldKeptByAnother = false;
+    for (int i = 0; i < rows.size() && !m_oldKeptByAnother; ++i)
+        m_oldKeptByAnother = i != best && keyFor(rows.at(i).at(1).toString()) == m_linkKey;
 }
 
 // Why the new name cannot be taken (another record, live or deleted, holds it), or empty.
@@ -550,6 +550,43 @@ void noteHeadChild(RenameRun &r)
         r.afterCommit = [head] { Settings::setValue("Org head", "Name", head); };
 }
 
+// noteHeadChild for renames made together, before any of them writes: the heads are few, so
+// they are read once rather than once a rename. The last rename naming one wins, as it would.
+void noteHeadChildren(const std::vector<RenameRun *> &planned)
+{
+    RecordHandle &h = session().rsDepartments;
+    if (planned.empty() || !h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
+        return;
+    const bool hasState = h.hasField("recstate");
+    // Any letter case of "head" (the LIKE) holds every spelling that noteHeadChild takes for one.
+    struct Head
+    {
+        QString title;
+        QString parentKey;
+        bool deleted;
+    };
+    std::vector<Head> heads;
+    for (const QVariantList &row : h.database()->rows(
+             QString("SELECT dept_title, Parent, layer_desc, %1 FROM departments WHERE layer_desc LIKE '%head%' "
+                     "AND Parent IS NOT NULL ORDER BY Parent COLLATE NOCASE, _rowid_")
+                 .arg(hasState ? "recstate" : "NULL"))) {
+        if (trimSpaces(row.at(2).toString().toUpper()) == QLatin1String(kOrgHead))
+            heads.push_back({trimSpaces(row.at(0).toString()), trimSpaces(row.at(1).toString()),
+                             isDeletedMark(row.at(3))});
+    }
+    if (heads.empty())
+        return;
+    for (RenameRun *r : planned) {
+        const QString *head = nullptr;
+        for (const Head &candidate : heads) {
+            if (candidate.parentKey == r->linkKey() && !(r->oldKeptByAnother() && hasState && candidate.deleted))
+                head = &candidate.title;
+        }
+        if (head)
+            r->afterCommit = [name = *head] { Settings::setValue("Org head", "Name", name); };
+    }
+}
+
 int g_setBasedFrom = 64;
 size_t g_firstPart = 200;
 constexpr double kPartMs = 500;
@@ -570,6 +607,7 @@ public:
         for (const auto &[db, filled] : m_filled) {
             try {
                 db->exec("DROP TABLE IF EXISTS temp.zerv_renamed");
+                db->exec("DROP TABLE IF EXISTS temp.zerv_written");
             } catch (const std::exception &) {
             }
         }
@@ -592,6 +630,8 @@ public:
             db.exec("CREATE TEMP TABLE zerv_renamed (linkkey TEXT PRIMARY KEY, master INTEGER, kept INTEGER, "
                     "v0 TEXT, v1 TEXT, v2 TEXT, v3 TEXT, v4 TEXT, v5 TEXT)");
             db.exec("CREATE INDEX temp.zerv_renamed_master ON zerv_renamed (master)");
+            db.exec("DROP TABLE IF EXISTS temp.zerv_written");
+            db.exec("CREATE TEMP TABLE zerv_written (id INTEGER PRIMARY KEY, value TEXT, state TEXT)");
             it = m_filled.emplace(&db, 0).first;
         } else if (it->second == m_generation) {
             return;
@@ -620,6 +660,18 @@ private:
     int m_generation = 0;
     std::map<Database *, int> m_filled;
 };
+
+// Runs a statement that each part of the renames repeats, compiled once.
+void execPrepared(Database &db, const QString &sql)
+{
+    try {
+        SQLite::Statement &st = db.prepare(sql);
+        StatementScope scope(st);
+        st.exec();
+    } catch (const SQLite::Exception &e) {
+        throw dbErrorFrom(e, db.path());
+    }
+}
 
 // Whether an index of the table begins with the field, compared in any letter case.
 bool leadsNoCaseIndex(Database &db, const QString &table, const QString &field)
@@ -723,7 +775,7 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
                 continue;
             }
             try {
-                run->plan(noteHeadChild);
+                run->plan();
             } catch (const Refused &refused) {
                 Prompt::current().tell("The Travonel", refused.why);
                 results[i] = CascadeResult::Declined;
@@ -732,7 +784,9 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             planned.push_back(run.get());
             indexOf[run.get()] = int(i);
         }
+        noteHeadChildren(planned);
         RenameTable table;
+        std::map<std::tuple<Database *, QString, QString>, bool> leadsIndex;
         const auto write = [&](const FieldStep &step, bool master) {
             RecordHandle &h = s.*step.handle;
             if (!h.isOpen() || !h.hasField(step.field))
@@ -741,32 +795,46 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
             table.fill(db);
             const QString t = quoted(h.tableName());
             const QString f = quoted(step.field);
+            const QString value = "r." + column(step.written);
             const bool hasState = h.hasField("recstate");
-            const QString mark = step.markEdited && hasState ? kMarkEdited : QString();
+            const bool mark = step.markEdited && hasState;
+            const QString state = mark ? "CASE WHEN trim(t.recstate) = 'D' THEN t.recstate ELSE 'E' END" : "NULL";
+            // The rows to write, and what each gets, are picked into a table of their own first: a
+            // statement that calls a function (trim) while it writes many rows keeps a journal of
+            // its own, a copy of every page it changes that the transaction changed before, and
+            // the write that follows calls none.
+            execPrepared(db, "DELETE FROM temp.zerv_written");
             if (master) {
-                db.exec("UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
-                        + " FROM temp.zerv_renamed WHERE master = " + t + "._rowid_)" + mark
-                        + " WHERE _rowid_ IN (SELECT master FROM temp.zerv_renamed WHERE master IS NOT NULL)");
-                return;
+                execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written SELECT t._rowid_, " + value + ", " + state
+                        + " FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t._rowid_ = r.master");
+            } else {
+                // A row marked deleted keeps the old name while another record still holds it.
+                const QString kept =
+                    hasState ? " AND (t.recstate IS NULL OR trim(t.recstate) <> 'D' OR r.kept = 0)" : QString();
+                const QString picked = "SELECT t._rowid_, " + value + ", " + state;
+                // The rows holding a name, blanks around it cut: through the field's index, a seek
+                // per name (the name's own range, which also holds it with blanks after it) and one
+                // range of the values that begin with a blank; without one, a pass over the table.
+                const auto key = std::make_tuple(&db, h.tableName(), step.field);
+                auto indexed = leadsIndex.find(key);
+                if (indexed == leadsIndex.end())
+                    indexed = leadsIndex.emplace(key, leadsNoCaseIndex(db, h.tableName(), step.field)).first;
+                const QString holding =
+                    indexed->second
+                        ? picked + " FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t." + f
+                              + " >= r.linkkey COLLATE NOCASE AND t." + f
+                              + " < r.linkkey || '!' COLLATE NOCASE WHERE trim(t." + f + ") = r.linkkey" + kept
+                              + " UNION ALL " + picked + " FROM " + t + " t CROSS JOIN temp.zerv_renamed r ON r.linkkey = trim(t."
+                              + f + ") WHERE t." + f + " >= ' ' COLLATE NOCASE AND t." + f + " < '!' COLLATE NOCASE"
+                              + kept
+                        : picked + " FROM " + t + " t CROSS JOIN temp.zerv_renamed r ON r.linkkey = trim(t." + f
+                              + ") WHERE 1" + kept;
+                execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written " + holding);
             }
-            // A row marked deleted keeps the old name while another record still holds it.
-            const QString kept = hasState ? " AND (recstate IS NULL OR trim(recstate) <> 'D' OR trim(" + f
-                                                + ") IN (SELECT linkkey FROM temp.zerv_renamed WHERE kept = 0))"
-                                          : QString();
-            // The rows holding a name, blanks around it cut: through the field's index, a seek per
-            // name (the name's own range, which also holds it with blanks after it) and one range
-            // of the values that begin with a blank; without one, a pass over the table.
-            const QString holding =
-                leadsNoCaseIndex(db, h.tableName(), step.field)
-                    ? "_rowid_ IN (SELECT t._rowid_ FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t." + f
-                          + " >= r.linkkey COLLATE NOCASE AND t." + f + " < r.linkkey || '!' COLLATE NOCASE WHERE trim(t."
-                          + f + ") = r.linkkey UNION ALL SELECT _rowid_ FROM " + t + " WHERE " + f
-                          + " >= ' ' COLLATE NOCASE AND " + f + " < '!' COLLATE NOCASE AND trim(" + f
-                          + ") IN (SELECT linkkey FROM temp.zerv_renamed))"
-                    : "trim(" + f + ") IN (SELECT linkkey FROM temp.zerv_renamed)";
-            db.exec("UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
-                    + " FROM temp.zerv_renamed WHERE linkkey = trim(" + t + "." + f + "))" + mark + " WHERE "
-                    + holding + kept);
+            const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
+            execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT value" + written
+                    + (mark ? ", recstate = (SELECT state" + written : QString())
+                    + " WHERE _rowid_ IN (SELECT id FROM temp.zerv_written)");
         };
         // In parts of about half a second each, so that the caller can tell how far it got: each
         // part costs one pass over the tables besides its rows.

@@ -56,6 +56,7 @@ protected:
         dept("Works", "D");                                          // a deleted namesake keeps its links
         dept("Head Office", ".", "Sales", " organisational head "); // its parent's rename names the head
         dept("Branch", "D", "Works");
+        dept("Old Head", "D", "Works", "ORGANISATIONAL HEAD"); // deleted with the old Works: names no head
         for (const largemodel::Reference &ref : largemodel::departmentReferences()) {
             if (QString(ref.table) == "departments" && QString(ref.field) == "dept_title")
                 continue;
