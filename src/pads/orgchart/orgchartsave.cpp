@@ -409,9 +409,8 @@ private:
         if (!m_placeholders.isEmpty())
             Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_placeholders)));
         if (!m_goneSince.isEmpty())
-            Prompt::current().tell(kTitle, QStringLiteral("Another user has renamed or removed %1 since the chart was "
-                                                          "drawn: not saved. The chart now shows the model as it is.")
-                                               .arg(listedTexts(m_goneSince)));
+            Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("chart"))
+                                               + QStringLiteral(" The chart now shows the model as it is."));
     }
     void passOverPlaceholder(int i) { m_placeholders.insert(trimSpaces(text(i))); }
     // A symbol drawn from a record that is no longer there under its drawn name, unless this save
