@@ -656,12 +656,12 @@ void ProcessModelDrawing::DrawTextNotes()
         const bool sized = note.width.value_or(0) > 0;
         const int width = sized ? int(*note.width) : 80;
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
-        // The note is its stored text: saves and deletes find its row by it.
+        // The note is its stored text: saves and deletes find its row by it, an edited note too.
         const bool placed = note.left.value_or(-1) >= 0 && note.top.has_value();
         DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
                                           left, note.top.value_or(0), width, height, placed);
         if (symbol)
-            symbol->setData(ProcessNoteStoredText, note.notes);
+            symbol->markDrawnFrom(note.notes);
     }
 }
 

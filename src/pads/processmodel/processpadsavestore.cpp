@@ -177,6 +177,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_offEdge.clear();
     m_invisible.clear();
     m_unsaved.clear();
+    m_goneSince.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -212,6 +213,8 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
                                            .arg(listedTexts(m_offEdge)));
+    if (!m_goneSince.isEmpty())
+        Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("process model")));
     if (!m_invisible.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Names holding invisible characters such as zero-width spaces, "
                                                       "soft hyphens or text direction marks (%1) were not saved, nor "
@@ -301,7 +304,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             return;
         }
         SaveTextNote(cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
-                     symbol->data(ProcessNoteStoredText).toString());
+                     symbol->drawnFrom());
         return;
     }
     if (cls == ProcessClass::Decision) {

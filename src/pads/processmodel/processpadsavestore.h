@@ -58,7 +58,8 @@ public:
     void SaveDecisionSymbol(const QString &name, const QString &title, int left, int top);
     void SaveDocumentSymbol(const QString &name, int left, int top);
     void SaveLaneOwnerSymbol(const QString &name, int top, int left);
-    // A note is found by its stored text (the one it was drawn with), else by its text.
+    // A note is found by its stored text (the one it was drawn with), else by its text. A drawn note
+    // whose row another user changed or removed since is not added again: it is told once per save.
     void SaveTextNote(const QString &text, int left, int top, int width, int height,
                       const QString &storedText = QString());
 
@@ -121,6 +122,7 @@ private:
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
     QSet<QString> m_invisible; // names typed with characters that cannot be seen
+    QSet<QString> m_goneSince; // drawn notes whose rows another user changed or removed
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;

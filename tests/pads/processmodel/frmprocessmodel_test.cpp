@@ -883,6 +883,81 @@ TEST_F(ProcessPadSample, ASaveWritesOnlyThePlacesThisUserChanged)
               moved);
 }
 
+// Two users: Production's model is drawn with its note; another copy removes the note, or changes
+// its text. The user drags the note by the mouse and saves: the note is reported by its drawn text
+// and not added again; the pad then shows the note as the file holds it.
+TEST_F(ProcessPadSample, ANoteAnotherUserChangedOrRemovedIsReportedNotAddedAgain)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    const QString note = "Orders are batched into one production run every Monday.";
+    struct Case
+    {
+        const char *name;
+        const char *theirs;
+        const char *notesAfter; // the model's notes after the save
+    };
+    const Case cases[] = {
+        {"removed", "DELETE FROM diagramnotes WHERE Notes = ?", ""},
+        {"changed", "UPDATE diagramnotes SET Notes = 'Runs start on Tuesdays.' WHERE Notes = ?",
+         "Runs start on Tuesdays."},
+    };
+    Database &db = *session().dbModel;
+    const QString notesSql = "SELECT coalesce(group_concat(Notes, '; '), '') FROM diagramnotes WHERE diagram = ?";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("DELETE FROM diagramnotes WHERE diagram = ?", {top});
+        db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) "
+                "VALUES (?, ?, 480, 160, 240, 60)",
+                {top, note});
+        RecordHandle &rs = session().rsProcess;
+        rs.setIndex("process_name");
+        rs.seek("=", top);
+        ASSERT_FALSE(rs.noMatch());
+        session().strCurrentDept = "Production";
+        menus->action("mnuProcessModel")->trigger();
+        auto *pad = child<frmProcessModel>();
+        ASSERT_NE(pad, nullptr);
+        DiagramControl *drawing = pad->pad();
+        const auto noteOnPad = [&]() -> DiagramSymbol * {
+            for (DiagramSymbol *s : drawing->symbols()) {
+                if (s->className() == "Text Class" && s->userId() < ProcessPadKeyUserId && s->text() != "NoModelling"
+                    && s->drawnFrom() != QString())
+                    return s;
+            }
+            return nullptr;
+        };
+        DiagramSymbol *mine = noteOnPad();
+        ASSERT_NE(mine, nullptr);
+        ASSERT_EQ(mine->text(), note);
+        {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_EQ(other.exec(c.theirs, {note}), 1);
+        }
+        drawing->bringIntoView(mine);
+        QCoreApplication::processEvents();
+        QWidget *viewport = drawing->view()->viewport();
+        const QPoint from = drawing->view()->mapFromScene(QRectF(mine->bounds()).center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(viewport, from + QPoint(30 * i, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(90, 0));
+        ASSERT_NE(mine->left(), 480);
+
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad->button("cmdSave")->click();
+        EXPECT_EQ(msgs.titledTexts(),
+                  QStringList{"The Travonel: Another user has renamed or removed \"" + note
+                              + "\" since the process model was drawn: not saved."});
+        EXPECT_EQ(db.scalar(notesSql, {top}).toString(), c.notesAfter);
+        DiagramSymbol *shown = noteOnPad();
+        EXPECT_EQ(shown ? shown->text() : QString(), c.notesAfter);
+        ASSERT_FALSE(pad->hasUnsavedChanges());
+        qobject_cast<QMdiSubWindow *>(pad->parentWidget())->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // A new model behind the main window: a department to model and nothing else.
 struct ProcessPadNewModel : OpenModelFixture
 {
