@@ -278,6 +278,8 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     if (isProcessClass(cls)) {
         if (isPlaceholder(name))
             skipPlaceholder(name);
+        else if (processGoneSince(symbol, old))
+            m_unsaved.insert(symbol);
         else if (carry(RenameProcess))
             SaveProcessSymbol(name, left, topEdge, printOrder);
         ++printOrder;
@@ -356,6 +358,24 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     } else if (cls == ProcessClass::Supplier) {
         SaveSupplier(name);
     }
+}
+
+bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QString &old)
+{
+    // Drawn from a live process and still standing for it (named as drawn, or renamed from there).
+    const QString drawn = storedName(symbol->drawnFrom());
+    if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
+        return false;
+    // A rewrite the walk holds back only ever marks a row "E": the live row is read as stored.
+    if (session()
+            .writableDatabase()
+            .scalar("SELECT EXISTS (SELECT 1 FROM process WHERE process_name = ?1 COLLATE NOCASE AND "
+                    "trim(process_name) = ?1 AND (recstate IS NULL OR trim(recstate) <> 'D'))",
+                    {drawn})
+            .toBool())
+        return false;
+    m_goneSince.insert(drawn);
+    return true;
 }
 
 bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int top, int printOrder)

@@ -106,6 +106,10 @@ private:
     QString dept() const;
     QString top() const;
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
+    // A process symbol drawn from a live process (named `old` on the pad) that another user
+    // renamed, deleted or removed since: told once per save, and the symbol and its links are
+    // not saved.
+    bool processGoneSince(const DiagramSymbol *symbol, const QString &old);
     struct LinkEnd;
     void relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn);
     void elementLink(const LinkEnd &element, const LinkEnd &other);
@@ -122,7 +126,7 @@ private:
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
     QSet<QString> m_invisible; // names typed with characters that cannot be seen
-    QSet<QString> m_goneSince; // drawn notes whose rows another user changed or removed
+    QSet<QString> m_goneSince; // drawn processes and notes another user changed or removed
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;
