@@ -1,6 +1,7 @@
 #include "app/frmloaderror.h"
 
 #include "forms/screensettings.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -35,6 +36,7 @@ QString frmLoadError::supportArticle()
 frmLoadError::frmLoadError(QWidget *parent)
     : QWidget(parent)
 {
+    setFixedBorder(this);
     setObjectName("frmLoadError");
     setWindowTitle("Load database error");
     setFormTag(this, "frmLoadError");

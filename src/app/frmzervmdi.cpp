@@ -13,6 +13,7 @@
 #include "forms/translation.h"
 #include "forms/windowkeys.h"
 #include "forms/windowregistry.h"
+#include "forms/windowframe.h"
 #include "model/audittrail.h"
 #include "model/sessiondetail.h"
 #include "platform/settings.h"
@@ -370,9 +371,9 @@ void frmZervMDI::setTableStatusText(const QString &text)
 void frmZervMDI::showLoadError()
 {
     auto *window = new frmLoadError;
-    QMdiSubWindow *frame = m_mdiArea->addSubWindow(window, Qt::Dialog | Qt::WindowTitleHint
-                                                               | Qt::WindowCloseButtonHint);
+    QMdiSubWindow *frame = m_mdiArea->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    applyFixedBorder(frame);
     window->load();
     frame->show();
 }

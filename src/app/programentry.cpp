@@ -3,6 +3,7 @@
 #include "app/frmsplash.h"
 #include "app/frmzervmdi.h"
 #include "app/quitsignals.h"
+#include "app/startup.h"
 #include "forms/messageprompt.h"
 #include "platform/freedmemory.h"
 
@@ -65,6 +66,7 @@ int runProgram(QApplication &app)
 {
     keepFreedMemory();
     MessagePrompt::installForProgram();
+    removeWhatKilledWritesLeft();
     auto *splash = new frmSplash;
     splash->show();
     paintBeforeGoingOn(splash);

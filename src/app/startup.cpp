@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
+#include "maintenance/modelexport.h"
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
 #include "platform/texttools.h"
+#include "platform/wholefile.h"
 
 namespace zerv {
 
@@ -26,6 +28,12 @@ StartupChoice chooseStartupPath(const QString &commandLine, const QString &store
     if (choice.dataPath.isEmpty())
         choice.dataPath = kNoDefaultFileMarker;
     return choice;
+}
+
+void removeWhatKilledWritesLeft()
+{
+    WholeFile::removeLeftovers();
+    ModelExport::removeLeftovers();
 }
 
 } // namespace zerv

@@ -18,4 +18,8 @@ struct StartupChoice
 StartupChoice chooseStartupPath(const QString &commandLine, const QString &storedDataPath,
                                 const QString &samplePath);
 
+// Removes what a print or an export killed part-way left behind (their private files only), except
+// what a running copy of the program is still writing.
+void removeWhatKilledWritesLeft();
+
 } // namespace zerv

@@ -93,7 +93,7 @@ frmCommittee::frmCommittee(QWidget *parent)
     for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
         keepReadOnly(box);
 
-    auto *navigation = new QVBoxLayout;
+    QList<QWidget *> navigationButtons;
     for (const auto &[name, caption] : std::initializer_list<std::pair<const char *, const char *>>{
              {"cmdTop", "&Top"},
              {"cmdNext", "&Next"},
@@ -102,8 +102,9 @@ frmCommittee::frmCommittee(QWidget *parent)
              {"cmdLocate", "&Locate"},
              {"cmdPrint", "&Report"},
              {"cmdDocument", "Docs"}})
-        navigation->addWidget(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
-    navigation->addStretch(1);
+        navigationButtons.append(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
+    // Each at its own place, Top's 1080 twips down and every next one 480 below, whichever show.
+    QWidget *navigation = makeButtonColumn(navigationButtons, 1080, 480);
 
     // The record row under the tabs (Save in Add's place, Cancel in Edit's), Restore at its left;
     // Close ends the row, under the navigation column.
@@ -117,7 +118,7 @@ frmCommittee::frmCommittee(QWidget *parent)
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(tabCommittee, 0, 0);
-    layout->addLayout(navigation, 0, 1);
+    layout->addWidget(navigation, 0, 1);
     layout->addLayout(bottom, 1, 0);
     layout->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this), 1, 1);
     layout->setRowStretch(0, 1);

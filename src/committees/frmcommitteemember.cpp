@@ -56,6 +56,7 @@ QListWidget *personList(const QString &name)
 frmCommitteeMember::frmCommitteeMember(const QString &closeCaption, QWidget *parent)
     : QWidget(parent)
 {
+    setFixedBorder(this);
     setObjectName(QStringLiteral("frmCommitteeMember"));
     setFormTag(this, QStringLiteral("frmCommitteeMember"));
     setWindowTitle(QStringLiteral("Travonel, Committee Member Selection"));

@@ -33,8 +33,12 @@ frmCommitteePrint::frmCommitteePrint(QWidget *parent)
 
 QString frmCommitteePrint::titleToShow() const
 {
-    if (!tableHoldsRows(session().rsCommittee) || keptTitle() == QLatin1String("?"))
+    try {
+        if (!tableHoldsRows(session().rsCommittee) || keptTitle() == QLatin1String("?"))
+            return {};
+    } catch (const std::exception &) {
         return {};
+    }
     return keptTitle();
 }
 

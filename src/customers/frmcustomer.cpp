@@ -7,6 +7,7 @@
 #include "forms/menucommands.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -35,6 +36,7 @@ const QString kTable = QStringLiteral("Current Table: Customer ");
 frmCustomer::frmCustomer(QWidget *parent)
     : RecordWindow(session().rsCustomer, QStringLiteral("frmCustomer"), parent)
 {
+    setFixedBorder(this);
     setWindowTitle(kCaption);
     setTableStatus(kTable);
     setIndexName(QStringLiteral("customer"));

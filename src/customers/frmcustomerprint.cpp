@@ -124,7 +124,7 @@ ReportOptionsWindow::Setup customerSetup(const QString &tag, const QString &capt
                {"chkCustomerInterface", "Customer Process Contact Points", kArea, kLinks}};
     s.titleLabel = heading;
     s.titleLabelName = QStringLiteral("Label3");
-    s.hasRows = [] { return CustomerTools::customersHeld(); };
+    s.hasRows = [] { return session().isOpen() && tableHoldsRows(session().rsCustomer); };
     s.sizeTwips = QSize(5085, 3990);
     return s;
 }

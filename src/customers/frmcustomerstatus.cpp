@@ -1,8 +1,10 @@
 #include "customers/frmcustomerstatus.h"
 
 #include "customers/customerstore.h"
+#include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/popupmenus.h"
+#include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/texttools.h"
@@ -35,6 +37,11 @@ frmCustomerStatus::frmCustomerStatus(QWidget *parent)
                      {"cmdDelete", {3720, 4800, 975, 375}},
                      {"cmdQuit", {6360, 4800, 975, 375}}},
                     7530, 5385);
+    // The grey of the design, which the labels share, and the navy rounded frame (Shape2) around
+    // Add, Edit and Delete.
+    setBackColour(this, QColor(0xC0, 0xC0, 0xC0));
+    QWidget *shape = makeRoundedFrame(QStringLiteral("Shape2"), QColor(0, 0, 0x80), this);
+    shape->setGeometry(twipsToPixels(1440), twipsToPixels(4680), twipsToPixels(3375), twipsToPixels(615));
     openRowsOn(false, [this](const QString &customer) { ShowCustomerPopup(customer, this); });
 }
 

@@ -9,6 +9,8 @@
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/printdialog.h"
+#include "platform/prompt.h"
 #include "platform/textprinter.h"
 #include "platform/texttools.h"
 
@@ -17,7 +19,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -99,18 +100,21 @@ void CatalogueReport::run()
     if ((m_request.allRecords || job->asked()) && !job->choosePrinter())
         return;
     QString text;
-    {
+    bool failed = false;
+    try {
         BusyPointer busy;
         LongAction action(QStringLiteral("Preparing the report: %1").arg(section.heading));
         text = section.writer(m_request);
+    } catch (const std::exception &e) {
+        job->addFailure(section.heading, failureReason(e));
+        failed = true;
     }
     // A catalogue's section over no records says so under its heading; a report on one record
-    // the model does not hold prints nothing.
-    if (text.isEmpty() && m_request.allRecords)
+    // the model does not hold prints nothing, and a section that failed is named, not "None".
+    if (text.isEmpty() && m_request.allRecords && !failed)
         text = catalogueList({});
-    if (text.isEmpty())
-        return;
-    job->addSection(section.heading, text);
+    if (!text.isEmpty())
+        job->addSection(section.heading, text);
     if (alone)
         alone->finish(nullptr);
 }
@@ -136,6 +140,11 @@ CatalogueReportJob *CatalogueReportJob::current()
 void CatalogueReportJob::addSection(const QString &heading, const QString &text)
 {
     m_sections.append({heading, text});
+}
+
+void CatalogueReportJob::addFailure(const QString &heading, const QString &why)
+{
+    m_failures.append({heading, why});
 }
 
 QList<QString> CatalogueReportJob::headings() const
@@ -165,9 +174,7 @@ bool CatalogueReportJob::choosePrinter()
         if (!printerDialog()(*printer, m_dialogParent))
             return false;
     } else {
-        QPrintDialog dialog(printer.get(), m_dialogParent);
-        dialog.setWindowTitle(QObject::tr("Print"));
-        if (dialog.exec() != QDialog::Accepted)
+        if (!execPrintDialog(*printer, m_dialogParent))
             return false;
     }
     m_printer = std::move(printer);
@@ -177,23 +184,44 @@ bool CatalogueReportJob::choosePrinter()
 
 bool CatalogueReportJob::finish(QWidget *dialogParent)
 {
-    if (m_sections.isEmpty())
+    // What could not be made, and why, one section to a line.
+    QString failed;
+    if (m_failures.size() == 1) {
+        failed = QStringLiteral("the section \"%1\" could not be made.\n%2")
+                     .arg(m_failures.first().first, m_failures.first().second);
+    } else if (!m_failures.isEmpty()) {
+        failed = QStringLiteral("these sections could not be made:");
+        for (const auto &[heading, why] : std::as_const(m_failures))
+            failed += QStringLiteral("\n\"%1\": %2").arg(heading, why);
+    }
+    if (m_sections.isEmpty()) {
+        // Nothing to print because nothing could be made is a failure, not an empty report.
+        if (!failed.isEmpty())
+            TextPrinter::tellNotPrinted(failed);
         return false;
+    }
     if (dialogParent)
         m_dialogParent = dialogParent;
     if (!choosePrinter())
         return false;
-    BusyPointer busy;
-    LongAction action(QStringLiteral("Printing the report: %1").arg(m_title), m_dialogParent);
-    TextPrinter report;
-    report.setTitle(m_title);
-    for (const auto &[heading, text] : m_sections)
-        report.addSection(heading, text);
+    bool printed = false;
     QString why;
-    if (report.print(*m_printer, &why))
-        return true;
-    TextPrinter::tellNotPrinted(why);
-    return false;
+    {
+        BusyPointer busy;
+        LongAction action(QStringLiteral("Printing the report: %1").arg(m_title), m_dialogParent);
+        TextPrinter report;
+        report.setTitle(m_title);
+        for (const auto &[heading, text] : m_sections)
+            report.addSection(heading, text);
+        printed = report.print(*m_printer, &why);
+    }
+    if (!printed)
+        TextPrinter::tellNotPrinted(failed.isEmpty() ? why : why + QStringLiteral("\nAlso, ") + failed);
+    else if (!failed.isEmpty())
+        Prompt::current().tell(QStringLiteral("The Travonel"),
+                               QStringLiteral("The report was printed, but ") + failed,
+                               Prompt::Icon::Warning);
+    return printed;
 }
 
 void CatalogueReportJob::setOutputFile(const QString &path)
@@ -204,6 +232,11 @@ void CatalogueReportJob::setOutputFile(const QString &path)
 void CatalogueReportJob::setPrinterDialog(PrinterDialog dialog)
 {
     printerDialog() = std::move(dialog);
+}
+
+void tellReportNotPrinted(const std::exception &error)
+{
+    TextPrinter::tellNotPrinted(QStringLiteral("the model could not be read.\n") + failureReason(error));
 }
 
 QString catalogueList(const QStringList &items)

@@ -55,14 +55,18 @@ public:
     void setDetail(const QString &detail) { m_request.detail = detail; }
     // The title of the report when the section prints alone (outside a job); empty: its heading.
     void setReportTitle(const QString &title) { m_title = title; }
-    // Writes the section into the open job (or prints it alone). Throws when the group has no
-    // writer for the section.
+    // Writes the section into the open job (or prints it alone). A section that cannot be made
+    // (the model busy, say) is left out and noted in the job with its reason, which the job's
+    // finish tells the user. Throws when the group has no writer for the section.
     void run();
 
 private:
     CatalogueRequest m_request;
     QString m_title;
 };
+
+// Tells the user that a report was not printed because what it needed could not be read, and why.
+void tellReportNotPrinted(const std::exception &error);
 
 // A section's list: each item on its own indented line; "None" when there are none. An item of
 // several lines heads the lines under its first.
@@ -108,13 +112,18 @@ public:
     QList<QString> headings() const;
     // The sections added: heading and text, in run order.
     const QList<QPair<QString, QString>> &sections() const { return m_sections; }
+    // A section that could not be made, and why (in words for the user).
+    void addFailure(const QString &heading, const QString &why);
+    const QList<QPair<QString, QString>> &failures() const { return m_failures; }
     // Asks once where the report goes: the output file when one is set, else the printer dialog.
     // False when the dialog was cancelled or the output cannot be used.
     bool choosePrinter();
     bool asked() const { return m_choice != Choice::NotAsked; }
     // Prints the report where choosePrinter said, asking first if it has not been asked (over
     // dialogParent, when given). False when there is nothing to print, the dialog was cancelled
-    // or the print failed; a failed print is reported to the user and leaves no file behind.
+    // or the print failed; a failed print is reported to the user and leaves the file that stood
+    // there as it was. Sections that could not be made are told with their reasons: as the reason
+    // nothing was printed, or after the print of the others.
     bool finish(QWidget *dialogParent);
 
     // Where finished reports go instead of the printer dialog: a PDF file (empty: the dialog).
@@ -129,6 +138,7 @@ private:
     QString m_title;
     QWidget *m_dialogParent = nullptr;
     QList<QPair<QString, QString>> m_sections;
+    QList<QPair<QString, QString>> m_failures; // heading, why
     CatalogueReportJob *m_outer = nullptr;
     Choice m_choice = Choice::NotAsked;
     std::unique_ptr<QPrinter> m_printer;

@@ -1,6 +1,7 @@
 #include "forms/controls.h"
 
 #include "forms/money.h"
+#include "forms/screensettings.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QValidator>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -553,6 +555,63 @@ QWidget *sharedButtonPlace(QWidget *first, QWidget *second)
     return place;
 }
 
+namespace {
+
+// Keeps its first button at its designed distance from the window's top, wherever the layout that
+// holds the column puts it.
+class ButtonColumn : public QWidget
+{
+public:
+    ButtonColumn(const QList<QWidget *> &buttons, int firstTop, int pitch)
+        : m_firstTop(firstTop)
+    {
+        int height = 0;
+        for (QWidget *button : buttons)
+            height = qMax(height, button->sizeHint().height());
+        // The design's 375 twips high where the font leaves room, the pitch kept all the same.
+        height = qMin(qMax(height, twipsToPixels(375)), pitch);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, firstTop, 0, 0);
+        column->setSpacing(pitch - height);
+        for (QWidget *button : buttons) {
+            button->setFixedHeight(height);
+            keepPlaceWhenHidden(button);
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+    }
+
+protected:
+    void moveEvent(QMoveEvent *) override { follow(); }
+    void showEvent(QShowEvent *) override { follow(); }
+
+private:
+    void follow()
+    {
+        // The window the column belongs to: a child window of the main window, or one of its own.
+        QWidget *form = parentWidget();
+        while (form && !form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+            form = form->parentWidget();
+        if (!form)
+            return;
+        const int top = qMax(0, m_firstTop - mapTo(form, QPoint()).y());
+        QMargins margins = layout()->contentsMargins();
+        if (margins.top() == top)
+            return;
+        margins.setTop(top);
+        layout()->setContentsMargins(margins);
+    }
+
+    int m_firstTop;
+};
+
+} // namespace
+
+QWidget *makeButtonColumn(const QList<QWidget *> &buttons, int firstTopTwips, int pitchTwips)
+{
+    return new ButtonColumn(buttons, twipsToPixels(firstTopTwips), twipsToPixels(pitchTwips));
+}
+
 QLineEdit *makeLineEdit(const QString &name, int maxLength)
 {
     auto *box = new QLineEdit;
@@ -590,6 +649,53 @@ QFrame *makeDeletedMarker()
     marker->setFixedSize(16, 16);
     marker->setAutoFillBackground(true);
     return marker;
+}
+
+void drawRoundedOutline(QWidget *on, const QColor &border, QRect around)
+{
+    if (!around.isValid())
+        around = on->rect();
+    QPainter p(on);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(QRectF(around).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+}
+
+namespace {
+
+class RoundedFrame : public QWidget
+{
+public:
+    RoundedFrame(const QColor &border, QWidget *parent)
+        : QWidget(parent)
+        , m_border(border)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { drawRoundedOutline(this, m_border); }
+
+private:
+    QColor m_border;
+};
+
+} // namespace
+
+QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent)
+{
+    auto *frame = new RoundedFrame(border, parent);
+    frame->setObjectName(name);
+    frame->lower();
+    return frame;
+}
+
+void setBackColour(QWidget *window, const QColor &colour)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
 }
 
 void paintDeletedMarker(QWidget *marker, bool deleted)

@@ -10,10 +10,12 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -197,6 +199,10 @@ EnhancedButton *makeButton(const QString &name, const QString &caption, QWidget 
 // other button moves when both hide. Put the returned place in the row instead of the two.
 QWidget *sharedButtonPlace(QWidget *first, QWidget *second);
 
+// A column of buttons as a window's design stands them: the first `firstTopTwips` from the top of
+// the window, each next one `pitchTwips` below the one before, however many of them show.
+QWidget *makeButtonColumn(const QList<QWidget *> &buttons, int firstTopTwips, int pitchTwips);
+
 // Controls with their names, as the windows build them. A bound field's width limits typing; a
 // maxLength here is for a box that no field binding covers.
 QLineEdit *makeLineEdit(const QString &name, int maxLength = 0);
@@ -219,6 +225,15 @@ DateCombo *makeOptionalDate(const QString &name, const QString &noDateText);
 QFrame *makeDeletedMarker();
 // Red for a record marked deleted, grey otherwise.
 void paintDeletedMarker(QWidget *marker, bool deleted);
+
+// The rounded outline drawn around a group of controls, within `around` (the whole widget when
+// that is not valid).
+void drawRoundedOutline(QWidget *on, const QColor &border, QRect around = QRect());
+// A design's rounded rectangle around a group of controls: only a drawing, beneath them, letting
+// the mouse through to them.
+QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent);
+// A window's back colour, which its labels share (they draw no background of their own).
+void setBackColour(QWidget *window, const QColor &colour);
 // A pad swaps whole tool sets by mode: the tools it hides give up their room, so the pad keeps its size.
 void letHiddenButtonsGiveWay(QWidget *pad);
 

@@ -1,6 +1,7 @@
 #include "forms/messageseam.h"
 
 #include "forms/windowframe.h"
+#include "platform/titlebarhints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ private:
         if (!yesNo)
             flags |= Qt::WindowCloseButtonHint;
         box.setWindowFlags(flags);
+        askTitleBarWithoutMinMax(&box, false);
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {

@@ -8,10 +8,10 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -406,6 +406,7 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     setObjectName("frmRecordSelect");
     setWindowTitle("The Travonel, Record Search");
     setFixedBorder(this);
+    askTitleBarWithoutMinMax(this, true); // a sizable border
     resize(5160 / 15, 3540 / 15);
 
     listfrmRecordSelect = new QListWidget(this);
@@ -429,6 +430,9 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName("txtSearch");
     txtSearch->setToolTip("Enter search text here");
+    QPalette searchPalette = txtSearch->palette();
+    searchPalette.setColor(QPalette::Text, QColor(255, 0, 0));
+    txtSearch->setPalette(searchPalette);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 7, 8, 8);
@@ -545,11 +549,6 @@ void frmRecordSelect::AutoFind(QLineEdit *txtBox, QListWidget *LstBox)
     for (int i = 0; i < LstBox->count(); ++i)
         entries.append(LstBox->item(i)->text());
     const int found = text.isEmpty() ? -1 : RecordPicker::findEntry(entries, text);
-    // The search text turns red only while no entry begins with it.
-    QPalette searchPalette = txtBox->palette();
-    searchPalette.setColor(QPalette::Text, text.isEmpty() || found >= 0 ? QApplication::palette(txtBox).color(QPalette::Text)
-                                                                           : QColor(255, 0, 0));
-    txtBox->setPalette(searchPalette);
     if (text.isEmpty()) {
         LstBox->scrollToTop();
         LstBox->clearSelection();

@@ -6,6 +6,7 @@
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
+#include "platform/dberror.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -21,11 +22,8 @@ namespace zerv {
 
 bool tableHoldsRows(RecordHandle &handle)
 {
-    try {
-        return handle.isOpen() && handle.recordCount() > 0;
-    } catch (const std::exception &) {
-        return false;
-    }
+    // Unlike isOpen(), database() says when the table cannot be read: it throws.
+    return handle.database() != nullptr && handle.recordCount() > 0;
 }
 
 ReportOptionsWindow::ReportOptionsWindow(const Setup &setup, QWidget *parent)
@@ -148,25 +146,28 @@ bool ReportOptionsWindow::print()
 {
     bool printed = false;
     const QList<ReportBox> ticked = tickedSections();
-    if (!ticked.isEmpty() && (!m_setup.hasRows || m_setup.hasRows())) {
-        CatalogueReportJob job(reportTitle(), this);
-        for (const ReportBox &b : ticked) {
-            // A section that cannot be made is left out; the next one runs.
-            try {
-                CatalogueReport report;
-                report.setModelPath(session().strModelPath);
-                report.setSubject(sectionSubject(b));
-                report.setReportGroup(b.group);
-                report.setSectionTitle(b.section);
-                report.setScope(m_setup.allRecords);
-                report.run();
-            } catch (const std::exception &) {
+    try {
+        if (!ticked.isEmpty() && (!m_setup.hasRows || m_setup.hasRows())) {
+            CatalogueReportJob job(reportTitle(), this);
+            for (const ReportBox &b : ticked) {
+                // A section that cannot be made is left out, and told when the job finishes; the
+                // next one runs.
+                try {
+                    CatalogueReport report;
+                    report.setModelPath(session().strModelPath);
+                    report.setSubject(sectionSubject(b));
+                    report.setReportGroup(b.group);
+                    report.setSectionTitle(b.section);
+                    report.setScope(m_setup.allRecords);
+                    report.run();
+                } catch (const std::exception &e) {
+                    job.addFailure(b.section, failureReason(e));
+                }
             }
-        }
-        try {
             printed = job.finish(this);
-        } catch (const std::exception &) {
         }
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
     }
     setDefaultMousePointer();
     return printed;

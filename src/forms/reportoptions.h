@@ -103,7 +103,8 @@ private:
     bool m_loaded = false;
 };
 
-// True when the handle is open and holds at least one row (rows marked "D" count); false on failure.
+// True when the handle is open and holds at least one row (rows marked "D" count). Throws DbError
+// when the table cannot be read (the model busy, say): a print says so rather than nothing.
 class RecordHandle;
 bool tableHoldsRows(RecordHandle &handle);
 

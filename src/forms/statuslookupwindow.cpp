@@ -107,6 +107,13 @@ void StatusLookupWindow::showFailure(const QString &text)
     messageBox(QStringLiteral("DELMOR 32 Bit"), text, MessageButtons::Ok, MessageIcon::Warning, this);
 }
 
+bool StatusLookupWindow::confirmDelete()
+{
+    // A plain box as the look-ups' other messages, untranslated.
+    return messageBox(QStringLiteral("DELMOR 32 Bit"), deletePrompt(), MessageButtons::YesNo, MessageIcon::Warning, this)
+           == AnswerYes;
+}
+
 void StatusLookupWindow::openRowsOn(bool doubleClick, const std::function<void(const QString &)> &open)
 {
     const auto handler = [this, open](int row, int) {

@@ -50,6 +50,7 @@ protected:
     void beginAdd() override;
     void beginEdit() override;
     QString deletePrompt() const override;
+    bool confirmDelete() override;
     void beforeLoad() override;
     QString saveFailedMessage(const DbError &error) const override;
     QString deleteFailedMessage(const DbError &error) const override;

@@ -21,14 +21,9 @@ namespace zerv {
 
 namespace {
 
-// A control whose parts (a spin box's line, a grid's cell editor, a tab bar's arrows) go with it.
 bool isWhole(const QWidget *w)
 {
-    if (qobject_cast<const QScrollArea *>(w))
-        return false;
-    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
-           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QLineEdit *>(w)
-           || qobject_cast<const QAbstractScrollArea *>(w);
+    return isWholeControl(w);
 }
 
 bool takesTab(const QWidget *w)
@@ -195,6 +190,15 @@ QWidget *firstTabStop(QWidget *window)
             first = w;
     }
     return first;
+}
+
+bool isWholeControl(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w))
+        return false;
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QAbstractScrollArea *>(w);
 }
 
 void arrangeTabOrder(QWidget *window)

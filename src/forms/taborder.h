@@ -22,6 +22,10 @@ QWidget *firstTabStop(QWidget *window);
 // Whether Tab can reach the control now: inside the window, shown, enabled and taking the focus.
 bool takesTabNow(const QWidget *control, const QWidget *window);
 
+// A control whose parts (a spin box's line, a grid's cell editor, a tab bar's arrows) go with it:
+// Tab reaches it as one.
+bool isWholeControl(const QWidget *w);
+
 // Puts the window's controls into the focus chain in reading order, so that Tab and Shift+Tab
 // follow it.
 void arrangeTabOrder(QWidget *window);

@@ -3,6 +3,7 @@
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "model/modelsession.h"
+#include "platform/titlebarhints.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -89,8 +90,10 @@ void setFixedBorder(QWidget *window)
     // A dialog or tool window stays a window of its own: its own flags are what the window manager
     // decorates. Any other window gets its frame when the workspace takes it in.
     const Qt::WindowType type = window->windowType();
-    if (type == Qt::Dialog || type == Qt::Tool)
+    if (type == Qt::Dialog || type == Qt::Tool) {
         window->setWindowFlags(fixedBorderFlags(type) | (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+        askTitleBarWithoutMinMax(window, false);
+    }
 }
 
 bool hasFixedBorder(const QWidget *window)

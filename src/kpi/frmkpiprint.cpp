@@ -2,9 +2,11 @@
 
 #include "forms/catalogreport.h"
 #include "forms/controls.h"
+#include "forms/reportoptions.h"
 #include "forms/screensettings.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
+#include "platform/dberror.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -72,32 +74,29 @@ QList<std::pair<QCheckBox *, QString>> KpiReportOptions::runOrder() const
 
 bool KpiReportOptions::print()
 {
-    RecordHandle &kpis = session().rsKPIs;
     try {
-        if (!kpis.isOpen() || kpis.recordCount() <= 0)
+        if (!tableHoldsRows(session().rsKPIs))
             return false;
-    } catch (const std::exception &) {
-        return false;
-    }
-    CatalogueReportJob job(reportTitle(), this);
-    for (const auto &[box, section] : runOrder()) {
-        if (box->checkState() != Qt::Checked)
-            continue;
-        // A section that cannot be made is left out; the next one runs.
-        try {
-            CatalogueReport report;
-            report.setModelPath(session().strModelPath);
-            report.setSubject(subject());
-            report.setReportGroup(QStringLiteral("KPI"));
-            report.setSectionTitle(section);
-            report.setScope(allKpis());
-            report.run();
-        } catch (const std::exception &) {
+        CatalogueReportJob job(reportTitle(), this);
+        for (const auto &[box, section] : runOrder()) {
+            if (box->checkState() != Qt::Checked)
+                continue;
+            // A section that cannot be made is left out, and told when the job finishes; the next one runs.
+            try {
+                CatalogueReport report;
+                report.setModelPath(session().strModelPath);
+                report.setSubject(subject());
+                report.setReportGroup(QStringLiteral("KPI"));
+                report.setSectionTitle(section);
+                report.setScope(allKpis());
+                report.run();
+            } catch (const std::exception &e) {
+                job.addFailure(section, failureReason(e));
+            }
         }
-    }
-    try {
         return job.finish(this);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
         return false;
     }
 }

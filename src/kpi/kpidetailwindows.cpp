@@ -569,6 +569,7 @@ frmKPIObj::frmKPIObj(QWidget *parent)
                        QStringLiteral("Travonel, KPI Objectives"), QSize(6500, 4290), false},
                       parent)
 {
+    setFixedBorder(this);
     grdObjective = new Grid({QStringLiteral("Objectives")}, {6000});
     grdObjective->setObjectName(QStringLiteral("grdObjective"));
     buildFrame(grdObjective);

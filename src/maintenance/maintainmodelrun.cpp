@@ -170,9 +170,10 @@ MaintainModelRun::Compaction MaintainModelRun::compactCurrentModel()
         return Compaction::Skipped;
     setHourglassPointer();
     CloseModel();
-    const CompactResult result = [this] {
+    QString why;
+    const CompactResult result = [this, &why] {
         LongAction action(QStringLiteral("Compacting the model"), m_parent);
-        return CompactModel();
+        return CompactModel(CompactWhen::Always, &why);
     }();
     // The program is never left without its model: it is opened again whatever came of it.
     OpenCurrentModel();
@@ -187,7 +188,9 @@ MaintainModelRun::Compaction MaintainModelRun::compactCurrentModel()
                     StyleInformation, m_parent);
         break;
     default:
-        ShowMessage(kAppKey, kAppTitle, Support::contactFault(), StyleInformation, m_parent);
+        // What went wrong, when known, on a line of its own below the fault's text.
+        ShowMessage(kAppKey, kAppTitle, why.isEmpty() ? Support::contactFault() : Support::contactFault() + '\n' + why,
+                    StyleInformation, m_parent);
         break;
     }
     return Compaction::Failed;

@@ -2,12 +2,14 @@
 
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
+#include "model/schema.h"
 #include "platform/database.h"
 #include "platform/freefilename.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace zerv {
@@ -194,9 +197,12 @@ QString buildingName(const QString &fileName, int n)
     return QString(".%1.exporting%2").arg(fileName).arg(n);
 }
 
-// Whether another copy of the program is still writing the partial file: it holds the file's lock.
+// Whether another copy of the program is still writing the partial file: it holds the file's
+// write lock, or (a copy that takes none) the database's own lock.
 bool isBeingWritten(const QString &path)
 {
+    if (WriteLock::isHeldOn(path))
+        return true;
     try {
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
         db.exec("BEGIN EXCLUSIVE");
@@ -209,17 +215,16 @@ bool isBeingWritten(const QString &path)
 }
 
 // Removes what an export killed part-way left in the folder: its partial files and their
-// journals. A file another copy is still writing (locked, or touched within the last minute) stays.
+// journals. A file another copy is still writing (it holds the file's lock) stays.
 void removeAbandonedExports(const QDir &dir)
 {
     // Only the export's own names: "." + export file name + ".exporting" + number (+ "-journal").
     static const QRegularExpression partial(QStringLiteral(R"(^\.zerv_[\w-]*\.mdb\.exporting\d+(-journal)?$)"),
                                             QRegularExpression::UseUnicodePropertiesOption);
-    const QDateTime recent = QDateTime::currentDateTime().addSecs(-60);
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (!partial.match(name).hasMatch() || entry.lastModified() > recent)
+        if (!partial.match(name).hasMatch())
             continue;
         const bool journal = name.endsWith(QLatin1String("-journal"));
         const QString file = journal ? entry.absoluteFilePath().chopped(8) : entry.absoluteFilePath();
@@ -232,6 +237,13 @@ void removeAbandonedExports(const QDir &dir)
 }
 
 } // namespace
+
+void ModelExport::removeLeftovers(const QString &folder)
+{
+    const QDir dir(folder);
+    if (dir.exists())
+        removeAbandonedExports(dir);
+}
 
 QString ModelExport::exportFolder()
 {
@@ -286,17 +298,22 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
         throw ExportError({}, QString("The folder \"%1\" could not be created.").arg(folder));
 
     removeAbandonedExports(dir);
-    // Built under a private name: a file carries an export's name only once it is complete.
+    // Built under a private name: a file carries an export's name only once it is complete. The
+    // name is taken with its lock held until the end, the mark that this copy is still writing it;
+    // the lock goes only after the database has let go of the file.
     QString building;
+    WriteLock writing;
     for (int n = 1;; ++n) {
         building = dir.filePath(buildingName(fileName, n));
-        if (!QFileInfo::exists(building))
+        if (writing.create(building))
             break;
+        if (writing.errorNumber() != EEXIST)
+            throw ExportError({}, QString("The export file could not be made in \"%1\": %2.").arg(folder, writing.error()));
     }
     QString copy;
     try {
-        ModelFactory::createModel(building);
-        Database exportDb(building, Database::OpenMode::ReadWrite);
+        Database exportDb(building, Database::OpenMode::Create);
+        ModelFactory::upgrade(exportDb, modelSchema());
         Sources sources(exportDb);
         for (const ExportStep &step : steps) {
             RecordHandle *handle = session().byTable(step.table);

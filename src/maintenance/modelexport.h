@@ -36,6 +36,9 @@ public:
     static QString documentPrefix();
     // Only letters, digits, "_" and "-" are kept, so a prefix never leads out of the folder.
     static QString safePrefix(const QString &prefix);
+    // Removes what an export killed part-way left in the folder (its private files and their
+    // journals), except a file that a running copy is still writing.
+    static void removeLeftovers(const QString &folder = exportFolder());
 
     // Makes the export file: a new model file under a private name in the folder (created when
     // missing), filled by the steps in one transaction and closed, then given the name, or the

@@ -7,6 +7,7 @@
 #include "model/seeding.h"
 #include "model/tidyup.h"
 #include "platform/busypointer.h"
+#include "platform/dberror.h"
 #include "platform/networkpath.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -450,7 +451,7 @@ void CloseModel()
     s.closeDatabase();
 }
 
-CompactResult compactModelFile(const QString &path, CompactWhen when)
+CompactResult compactModelFile(const QString &path, CompactWhen when, QString *why)
 {
     if (!FileExists(path))
         return CompactResult::NoFile;
@@ -469,19 +470,27 @@ CompactResult compactModelFile(const QString &path, CompactWhen when)
         }
         // In place: the file is rewritten inside one transaction and never removed.
         db.exec("VACUUM");
+    } catch (const std::exception &e) {
+        if (why)
+            *why = failureReason(e);
+        return CompactResult::Failed;
     } catch (...) {
         return CompactResult::Failed;
     }
     return CompactResult::Compacted;
 }
 
-CompactResult CompactModel(CompactWhen when)
+CompactResult CompactModel(CompactWhen when, QString *why)
 {
     const QString path = trimSpaces(session().strModelPath);
     if (path.isEmpty() || path == kNoDefaultFileMarker)
         return CompactResult::NoFile;
     try {
-        return compactModelFile(localModelPath(path), when);
+        return compactModelFile(localModelPath(path), when, why);
+    } catch (const std::exception &e) {
+        if (why)
+            *why = failureReason(e);
+        return CompactResult::Failed;
     } catch (...) {
         return CompactResult::Failed;
     }

@@ -121,9 +121,10 @@ enum class CompactResult { Compacted, NotNeeded, InUse, NoFile, Failed };
 // of the file (the exit).
 enum class CompactWhen { Always, SpaceToReclaim };
 // Compacts the closed model at strModelPath in place; only when no copy of the program holds it.
-// A file that is no model is left as it is (Failed).
-CompactResult CompactModel(CompactWhen when = CompactWhen::Always);
-CompactResult compactModelFile(const QString &path, CompactWhen when = CompactWhen::Always);
+// A file that is no model is left as it is (Failed). A compaction that fails (a full disk, say)
+// leaves the model as it was; why, when given, then says what went wrong.
+CompactResult CompactModel(CompactWhen when = CompactWhen::Always, QString *why = nullptr);
+CompactResult compactModelFile(const QString &path, CompactWhen when = CompactWhen::Always, QString *why = nullptr);
 
 // Brings a model file up to date before it is opened (missing tables, fields and indexes).
 void PrepareModelFile(const QString &path);

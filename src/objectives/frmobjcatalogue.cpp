@@ -1,5 +1,6 @@
 #include "objectives/frmobjcatalogue.h"
 
+#include "forms/catalogreport.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
@@ -80,8 +81,9 @@ bool frmObjCatalogue::PrintObjectiveCatalogue()
             "SELECT objective_name FROM objectives ORDER BY objective_name COLLATE NOCASE, _rowid_ LIMIT 1")).toString();
         PrintObjectiveCatalogueReport(subject, true);
         return true;
-    } catch (const std::exception &) {
-        return false; // a failed report ends quietly; the window stays open
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e); // the window stays open
+        return false;
     }
 }
 

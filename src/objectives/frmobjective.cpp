@@ -130,14 +130,13 @@ frmObjective::frmObjective(QWidget *parent)
     auto *movie = makeButton(QStringLiteral("cmdViewMovie"), QStringLiteral("Demo"));
     m_bottomRow->insertWidget(0, movie);
     m_bottomRow->insertStretch(1, 2145);
-    m_rightColumn = new QWidget;
-    auto *column = new QVBoxLayout(m_rightColumn);
-    column->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget *> columnButtons;
     for (const char *name : {"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate"})
-        column->addWidget(makeButton(QString::fromLatin1(name), standardCaption(QString::fromLatin1(name))));
-    column->addWidget(makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Report")));
-    column->addWidget(makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs")));
-    column->addStretch();
+        columnButtons.append(makeButton(QString::fromLatin1(name), standardCaption(QString::fromLatin1(name))));
+    columnButtons.append(makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Report")));
+    columnButtons.append(makeButton(QStringLiteral("cmdDocument"), QStringLiteral("Docs")));
+    // Each at its own place, Top's 1200 twips down and every next one 480 below, whichever show.
+    m_rightColumn = makeButtonColumn(columnButtons, 1200, 480);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(tabObjective, 0, 0);

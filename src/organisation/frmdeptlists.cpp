@@ -345,6 +345,7 @@ frmDeptKeyPeopleShow::frmDeptKeyPeopleShow(QWidget *parent)
     : DeptListWindow(QStringLiteral("frmDeptKeyPeopleShow"), QStringLiteral("txtFinShowTitle"),
                      QStringLiteral("grdKeyPersonnel"), parent)
 {
+    setFixedBorder(this);
     setOpeningSize(this, 7650, 5205);
     setTableWords(QStringLiteral("Departments (Key Personnel) "));
     setRefreshOnActivation(true);

@@ -92,7 +92,8 @@ bool frmDeptProcessDescription::print()
         report.setScope(false);
         report.run();
         return job.finish(this);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
         return false;
     }
 }
@@ -102,6 +103,7 @@ frmDeptSwimLaneNotes::frmDeptSwimLaneNotes(QWidget *parent)
                     {{"txtProcess", "Process"}, {"txtDept", "Lane Owner"}}, QStringLiteral("txtNotes"), QString(),
                     {"cmdEdit", "cmdQuit"}, parent, QStringLiteral("Close"))
 {
+    setFixedBorder(this);
     setOpeningSize(this, 6345, 4995);
     setEditorWaits(false);
 }

@@ -431,6 +431,7 @@ frmDeptSWOT::frmDeptSWOT(QWidget *parent)
                          "threatscore"}},
                        parent)
 {
+    setFixedBorder(this);
 }
 
 frmDeptPest::frmDeptPest(QWidget *parent)
@@ -444,6 +445,7 @@ frmDeptPest::frmDeptPest(QWidget *parent)
                          "pvnTech", "techscore"}},
                        parent)
 {
+    setFixedBorder(this);
     texts.last()->installEventFilter(this);
 }
 

@@ -8,6 +8,7 @@
 #include "forms/screensettings.h"
 #include "forms/systemhelpers.h"
 #include "model/modelsession.h"
+#include "platform/printdialog.h"
 #include "platform/systeminfo.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/settings.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
 
@@ -32,8 +32,7 @@ namespace {
 PadPrinterChooser &printerChooser()
 {
     static PadPrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        return execPrintDialog(printer, parent);
     };
     return chooser;
 }
@@ -235,6 +234,82 @@ void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node)
         if (trimSpaces(symbol->userName()) == name)
             symbol->setSelected(true);
     }
+}
+
+PadCommandRow::PadCommandRow(QWidget *pad, const QList<Place> &places, int rightMargin, Outline outline, int margin)
+    : QWidget(pad)
+    , m_pad(pad)
+    , m_places(places)
+    , m_rightMargin(rightMargin)
+    , m_outline(outline)
+    , m_margin(margin)
+{
+    for (const Place &place : m_places) {
+        place.button->setParent(this);
+        const int width = qMax(place.width > 0 ? place.width : twipsToPixels(855), place.button->minimumSizeHint().width());
+        place.button->setFixedSize(width, qMax(twipsToPixels(360), place.button->sizeHint().height()));
+    }
+}
+
+QSize PadCommandRow::minimumSizeHint() const
+{
+    const QList<int> xs = positions(leftmost() - m_margin, 0, 0);
+    int height = 0;
+    int right = 0;
+    for (qsizetype i = 0; i < m_places.size(); ++i) {
+        height = qMax(height, m_places.at(i).button->height());
+        right = qMax(right, xs.at(i) + m_places.at(i).button->width());
+    }
+    return {right + m_margin, height + 2 * m_margin};
+}
+
+int PadCommandRow::leftmost() const
+{
+    int x = m_places.first().x;
+    for (const Place &place : m_places)
+        x = qMin(x, place.x);
+    return x;
+}
+
+QList<int> PadCommandRow::positions(int origin, int padWidth, int rowWidth) const
+{
+    const int shift = qMax(0, origin + m_margin - leftmost());
+    QList<int> xs;
+    int next = m_margin;
+    int previousNext = next;
+    for (qsizetype i = 0; i < m_places.size(); ++i) {
+        const Place &place = m_places.at(i);
+        int x = place.x + shift - origin;
+        if (m_rightMargin >= 0 && i == m_places.size() - 1) {
+            x = qMax(place.x, padWidth - m_rightMargin) - origin;
+            x = qMin(x, rowWidth - m_margin - place.button->width());
+        }
+        // A button sharing the place before it only keeps clear of the one before that.
+        const int least = place.sharesPrevious ? previousNext : next;
+        xs.append(qMax(x, least));
+        if (!place.sharesPrevious)
+            previousNext = next;
+        next = qMax(place.sharesPrevious ? next : 0, xs.last() + place.button->width() + 2);
+    }
+    return xs;
+}
+
+void PadCommandRow::arrange()
+{
+    const QList<int> xs = positions(mapTo(m_pad, QPoint()).x(), m_pad->width(), width());
+    for (qsizetype i = 0; i < m_places.size(); ++i)
+        m_places.at(i).button->move(xs.at(i), m_margin);
+}
+
+void PadCommandRow::paintEvent(QPaintEvent *)
+{
+    QRect around;
+    if (m_outline == Outline::Buttons) {
+        for (const Place &place : m_places)
+            around |= place.button->geometry();
+        around.adjust(-m_margin, -m_margin, m_margin, m_margin);
+    }
+    drawRoundedOutline(this, palette().color(QPalette::Dark), around);
 }
 
 } // namespace zerv

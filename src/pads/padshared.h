@@ -4,14 +4,16 @@
 #include "platform/diagram/diagramtypes.h"
 
 #include <QHash>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <functional>
 
+class QColor;
 class QPrinter;
-class QWidget;
 
 namespace zerv {
 
@@ -87,6 +89,50 @@ void showSwimLaneNotesItem(bool shown);
 
 // The balloon text of the pads' tree.
 QString padTreeNotesTip();
+
+// A row of a pad's command buttons. Each keeps its own place, counted in pixels from the pad's left
+// edge, whichever of the others are hidden; a button that shares the place before it (shown one at
+// a time) stands there too. When the controls beside the row take more room than designed (a wider
+// screen font), the buttons move along together, keeping their spacing. With a right margin, the
+// last button (Close) stands at its place, or that distance from the right edge of a widened pad,
+// never past the row's end. The row draws its outline: round the whole row, or round its buttons.
+class PadCommandRow : public QWidget
+{
+public:
+    struct Place
+    {
+        QWidget *button;
+        int x;              // from the pad's left edge
+        int width = 0;      // at least; 0 for the pads' usual 855 twips
+        bool sharesPrevious = false;
+    };
+    enum class Outline { Row, Buttons };
+
+    PadCommandRow(QWidget *pad, const QList<Place> &places, int rightMargin, Outline outline = Outline::Row,
+                  int margin = 4);
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { arrange(); }
+    void moveEvent(QMoveEvent *) override { arrange(); }
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    // Where the buttons stand in a row `rowWidth` wide that starts at `origin` on a pad `padWidth`
+    // wide; a button never overlaps the one before it.
+    QList<int> positions(int origin, int padWidth, int rowWidth) const;
+    // The designed place of the button furthest left.
+    int leftmost() const;
+    void arrange();
+
+    QWidget *m_pad;
+    QList<Place> m_places;
+    int m_rightMargin;
+    Outline m_outline;
+    int m_margin;
+};
 
 // The tree beside a pad: double clicks of the left and of the right button on a node.
 class PadTree : public QTreeWidget

@@ -141,6 +141,8 @@ DbError dbErrorFrom(const SQLite::Exception &e, const QString &path, const QStri
     const int code = e.getErrorCode();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return DbError(modelBusyText(path), DbError::Busy).withCode(code);
+    if ((code & 0xff) == SQLITE_FULL)
+        return DbError(diskFullText(path)).withCode(code);
     return DbError(context.isEmpty() ? QString::fromUtf8(e.what()) : context + QString::fromUtf8(e.what()))
         .withCode(code);
 }

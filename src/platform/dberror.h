@@ -32,11 +32,27 @@ private:
     int m_code = 0;
 };
 
-// What the user is told, wherever it happens, when another copy holds the model file longer than
-// the busy timeout; it names the file.
+// What the user is told, wherever it happens, when another copy or another program holds the model
+// file longer than the busy timeout (reading it may be enough to keep a write out); it names the file.
 inline QString modelBusyText(const QString &path)
 {
-    return QStringLiteral("The model \"%1\" is busy: another user is saving. Try again in a moment.").arg(path);
+    return QStringLiteral("The model \"%1\" is busy: another user or program is using it. Try again in a moment.")
+        .arg(path);
+}
+
+// What the user is told when a write finds the disk full.
+inline QString diskFullText(const QString &path)
+{
+    return QStringLiteral("The disk is full: \"%1\" could not be written.").arg(path);
+}
+
+// Why something failed, in words for the user: a database error's own message, else what the
+// error says of itself.
+inline QString failureReason(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        return db->message();
+    return QString::fromUtf8(error.what());
 }
 
 // What the user is told of a file that holds no model or is damaged.

@@ -2,16 +2,18 @@
 
 #include "platform/dateedit.h"
 #include "platform/prompt.h"
+#include "platform/printdialog.h"
+#include "platform/wholefile.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
@@ -504,13 +506,13 @@ QString Grid::outputFile()
     return printOutputFile();
 }
 
-bool Grid::printTo(QPrinter &printer, const QString &title) const
+bool Grid::printTo(QPrinter &printer, const QString &title, QString *why) const
 {
     if (!printOutputFile().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printOutputFile());
     }
-    return print(&printer, title);
+    return print(&printer, title, why);
 }
 
 bool Grid::printWithoutDialog(const QString &title)
@@ -519,8 +521,8 @@ bool Grid::printWithoutDialog(const QString &title)
         return false;
     QPrinter printer(QPrinter::HighResolution);
     // Without a dialog the user sees no printer at all: say why nothing came out.
-    const QString why = printOutputFile().isEmpty() ? unusablePrinter(printer) : QString();
-    if (!why.isEmpty() || !printTo(printer, title)) {
+    QString why = printOutputFile().isEmpty() ? unusablePrinter(printer) : QString();
+    if (!why.isEmpty() || !printTo(printer, title, &why)) {
         Prompt::current().tell(QStringLiteral("The Travonel"),
                                QStringLiteral("Nothing was printed: ")
                                    + (why.isEmpty() ? QStringLiteral("the printer could not be used.") : why),
@@ -588,10 +590,15 @@ QString Grid::jobName(const QString &title) const
     return title.trimmed().isEmpty() ? m_printName : title.trimmed();
 }
 
-bool Grid::print(QPrinter *printer, const QString &title) const
+bool Grid::print(QPrinter *printer, const QString &title, QString *why) const
 {
     if (!printer || rowCount() == 0 || columnCount() == 0)
         return false;
+    return printWhole(*printer, [&] { return printRows(printer, title); }, why);
+}
+
+bool Grid::printRows(QPrinter *printer, const QString &title) const
+{
     if (!jobName(title).isEmpty())
         printer->setDocName(jobName(title));
     QPainter painter;
@@ -708,17 +715,21 @@ bool Grid::printWithDialog(const QString &title, QWidget *dialogParent)
     // The dialog offers a file named after the job.
     printer.setDocName(jobName(title));
     if (printOutputFile().isEmpty()) {
-        QPrintDialog dialog(&printer, dialogParent ? dialogParent : this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!execPrintDialog(printer, dialogParent ? dialogParent : this))
             return false;
     }
-    if (printTo(printer, title))
+    QString why;
+    if (printTo(printer, title, &why))
         return true;
     // An empty list prints nothing by design; anything else that prints nothing has failed.
     if (rowCount() > 0 && !printedColumns().isEmpty()) {
         m_printFailed = true;
-        Prompt::current().tell(QStringLiteral("The Travonel"),
-                               QStringLiteral("Nothing was printed: the printer could not be used."),
+        if (why.isEmpty())
+            why = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+                      ? QStringLiteral("the file \"%1\" could not be written.")
+                            .arg(QDir::toNativeSeparators(printer.outputFileName()))
+                      : QStringLiteral("the printer could not be used.");
+        Prompt::current().tell(QStringLiteral("The Travonel"), QStringLiteral("Nothing was printed: ") + why,
                                Prompt::Icon::Warning);
     }
     return false;

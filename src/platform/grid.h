@@ -94,7 +94,8 @@ public:
 
     // Prints the rows under the title, headings on every page; the columns share the page's width by
     // their content and long texts wrap. False (nothing printed) for an empty grid.
-    bool print(QPrinter *printer, const QString &title) const;
+    // A PDF file appears only whole; why says what failed for a file the printer writes.
+    bool print(QPrinter *printer, const QString &title, QString *why = nullptr) const;
     // Shows the printer dialog and prints; false when the user cancels, the grid is empty or the
     // print fails. A failed print tells the user that nothing was printed, and printFailed() says so.
     bool printWithDialog(const QString &title, QWidget *dialogParent = nullptr);
@@ -134,7 +135,8 @@ private:
     void scheduleFit();
     // The width each column's heading and cells need (0 for a hidden column).
     QList<int> contentWidths() const;
-    bool printTo(QPrinter &printer, const QString &title) const;
+    bool printTo(QPrinter &printer, const QString &title, QString *why) const;
+    bool printRows(QPrinter *printer, const QString &title) const;
     // The columns a print shows: those the user sees.
     QList<int> printedColumns() const;
 

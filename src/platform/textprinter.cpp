@@ -1,7 +1,9 @@
 #include "platform/textprinter.h"
 
+#include "platform/printdialog.h"
 #include "platform/progresstick.h"
 #include "platform/prompt.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -137,10 +138,11 @@ bool writesPdfFile(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-QString cannotWrite(const QPrinter &printer)
+// file: the PDF file the user chose (the printer writes it under a private name meanwhile).
+QString cannotWrite(const QPrinter &printer, const QString &file)
 {
     if (writesPdfFile(printer))
-        return QStringLiteral("the file \"%1\" could not be written.").arg(QDir::toNativeSeparators(printer.outputFileName()));
+        return QStringLiteral("the file \"%1\" could not be written.").arg(QDir::toNativeSeparators(file));
     return QStringLiteral("the printer %1 could not be used.").arg(printer.printerName());
 }
 
@@ -185,14 +187,19 @@ QTextDocument *TextPrinter::buildDocument() const
 bool TextPrinter::print(QPrinter &printer, QString *why) const
 {
     m_pages = 0;
-    QString reason;
-    bool began = false;
+    // A file cut short never passes for the report, nor takes the place of one that stood there.
+    const QString file = printer.outputFileName();
+    if (printWhole(printer, [&] { return printPages(printer, file, why); }, why))
+        return true;
+    m_pages = 0;
+    return false;
+}
+
+bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *why) const
+{
     const auto fail = [&](const QString &what) {
         if (why)
             *why = what;
-        // A file cut short must not pass for the report.
-        if (began && writesPdfFile(printer))
-            QFile::remove(printer.outputFileName());
         return false;
     };
     if (!printer.isValid())
@@ -203,8 +210,7 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return fail(cannotWrite(printer));
-    began = true;
+        return fail(cannotWrite(printer, file));
 
     // Laid out in pixels of a 96 dpi screen, as text documents are, and drawn scaled up to the
     // printer: text shaped for a 1200 dpi device costs a good deal more and prints the same.
@@ -335,16 +341,16 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
             onPage.back().glued = true;
         for (const PageLine &l : lines) {
             if (!place(l))
-                return fail(cannotWrite(printer));
+                return fail(cannotWrite(printer, file));
         }
     }
     drawPage();
     if (!painter.end())
-        return fail(cannotWrite(printer));
+        return fail(cannotWrite(printer, file));
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return fail(cannotWrite(printer));
+        return fail(cannotWrite(printer, file));
     if (writesPdfFile(printer) && QFileInfo(printer.outputFileName()).size() <= 0)
-        return fail(cannotWrite(printer));
+        return fail(cannotWrite(printer, file));
     m_pages = pageNumber;
     return true;
 }
@@ -366,9 +372,7 @@ bool TextPrinter::printToPdf(const QString &path, QString *why) const
 bool TextPrinter::printWithDialog(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QObject::tr("Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!execPrintDialog(printer, parent))
         return false;
     QString why;
     if (print(printer, &why))

@@ -44,8 +44,8 @@ public:
     QTextDocument *buildDocument() const;
 
     // Prints to a printer the caller has set up. False when the printer cannot be used or the
-    // print failed; why then says what went wrong, in words for the user. A PDF file left
-    // unfinished is removed.
+    // print failed; why then says what went wrong, in words for the user. A PDF file appears only
+    // whole: a failed print leaves the file that stood there before as it was.
     bool print(QPrinter &printer, QString *why = nullptr) const;
     // Writes the report as a PDF file (an existing file is replaced). False on failure.
     bool printToPdf(const QString &path, QString *why = nullptr) const;
@@ -60,6 +60,8 @@ public:
     int pageCount() const { return m_pages; }
 
 private:
+    bool printPages(QPrinter &printer, const QString &file, QString *why) const;
+
     QString m_title;
     QList<std::pair<QString, QString>> m_sections; // heading, text
     mutable int m_pages = 0;

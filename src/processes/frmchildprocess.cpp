@@ -35,6 +35,7 @@ QLabel *heading(const QString &name, const QString &text)
 frmChildProcess::frmChildProcess(QWidget *parent)
     : QWidget(parent)
 {
+    setFixedBorder(this);
     setObjectName(QStringLiteral("frmChildProcess"));
     setFormTag(this, QStringLiteral("frmChildProcess"));
     setWindowTitle(QStringLiteral("Travonel, Child Processes"));

@@ -131,6 +131,7 @@ bool DefectEntryWindow::eventFilter(QObject *watched, QEvent *event)
 frmAddDefect::frmAddDefect(QWidget *parent)
     : DefectEntryWindow(QStringLiteral("frmAddDefect"), parent)
 {
+    setFixedBorder(this);
     cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Add"), this);
     // Save stands in Add's place while a defect is added.
     buildLayout({sharedButtonPlace(cmdAdd, cmdSave), cmdCancel, cmdQuit});
@@ -219,6 +220,7 @@ void frmAddDefect::save()
 frmEditDefect::frmEditDefect(QWidget *parent)
     : DefectEntryWindow(QStringLiteral("frmEditDefect"), parent)
 {
+    setFixedBorder(this);
     cmdFMEA = makeButton(QStringLiteral("cmdFMEA"), QStringLiteral("FMEA"), this);
     cmdElevate = makeButton(QStringLiteral("cmdElevate"), QStringLiteral("Elevate"), this);
     cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("Edit"), this);

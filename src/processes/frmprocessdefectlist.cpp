@@ -63,6 +63,7 @@ NumberBox *measureBox(const char *name)
 frmProcessDefectList::frmProcessDefectList(QWidget *parent)
     : QWidget(parent)
 {
+    setFixedBorder(this);
     whenBroughtToFront(this, [this] {
         if (m_loaded)
             activated();
@@ -397,6 +398,7 @@ void frmProcessDefectList::defectDoubleClicked(int row, int column)
 frmProcessFMEA::frmProcessFMEA(QWidget *parent)
     : QWidget(parent)
 {
+    setFixedBorder(this);
     setObjectName(QStringLiteral("frmProcessFMEA"));
     grdDefects = new Grid({QStringLiteral("Defect Opportunities"), QStringLiteral("Anticipated Rate"),
                            QStringLiteral("Actual Rate")},

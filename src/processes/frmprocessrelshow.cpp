@@ -49,6 +49,7 @@ QString number(double value)
 frmProcessRelShow::frmProcessRelShow(QWidget *parent)
     : RecordView(QStringLiteral("frmProcessRelShow"), parent)
 {
+    setFixedBorder(this);
     setWindowTitle(QStringLiteral("Travonel, Process Stock In Transit"));
     txtSourceEntity = makeLineEdit(QStringLiteral("txtSourceEntity"));
     txtDestEntity = makeLineEdit(QStringLiteral("txtDestEntity"));
@@ -312,7 +313,8 @@ void frmProcessRelShow::printLink()
         report.setScope(false);
         report.setReportTitle(QStringLiteral("Communication Link Notes"));
         report.run();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
     }
     setDefaultMousePointer();
 }

@@ -61,6 +61,7 @@ void refill(QComboBox *combo, const QStringList &items)
 frmProcessShow::frmProcessShow(QWidget *parent)
     : ProcessView(QStringLiteral("frmProcessShow"), parent)
 {
+    setFixedBorder(this);
     setWindowTitle(QStringLiteral("Travonel"));
     txtCatalogueID = makeLineEdit(QStringLiteral("txtCatalogueID"));
     chkMakeLive = makeCheckBox(QStringLiteral("chkMakeLive"), QStringLiteral("Make Live"));

@@ -20,6 +20,7 @@
 #include "platform/diagram/diagrampalette.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
+#include "platform/printdialog.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -34,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -664,8 +664,7 @@ void frmResourceScoreCard::printCard()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(trimSpaces(windowTitle()));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!execPrintDialog(printer, this))
         return;
     const int result = idoResourceCard->print(printer);
     setDefaultMousePointer();

@@ -34,6 +34,7 @@ ResourceView::ResourceView(const QString &name, const QString &caption, QSize tw
     , m_twips(twips)
     , m_docsTable(docsTable)
 {
+    setFixedBorder(this);
     setWindowTitle(caption);
     txtResTitle = makeLineEdit(QStringLiteral("txtResTitle"));
     QFont font = txtResTitle->font();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -136,6 +137,10 @@ TEST_F(MainWindowTest, WithNothingToOpenTheLoadErrorWindowShowsAndTheProgramGoes
     auto *error = w.findChild<frmLoadError *>("frmLoadError");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->windowTitle(), "Load database error");
+    // A fixed border: the close button only.
+    const Qt::WindowFlags flags = w.mdiArea()->subWindowList().first()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(error->warningText().startsWith("There has been an unexpected problem opening models.\n\n"));
     EXPECT_FALSE(shown(menu));
     EXPECT_EQ(w.windowTitle(), "Travonel");

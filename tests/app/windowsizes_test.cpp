@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -151,6 +153,30 @@ TEST_F(WindowSizes, ListWindowsOpenAtTheirSizeShowingTheirColumns)
         test::expectNothingCut(w);
         closeFrame(w);
     }
+}
+
+// Organisation Orphan Status, opened from its menu item, is as wide as designed: its six tabs, in
+// the user's screen font as every tab strip, scroll in a strip of the window's width.
+TEST_F(WindowSizes, OrganisationOrphanStatusOpensAtItsDesignedWidth)
+{
+    Settings::setValue("ScreenFonts", "FontSize", "10");
+    menus->showModelMenus();
+    menus->action(QStringLiteral("mnuOrphanOrganisation"))->trigger();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> w = WindowRegistry::openInstance(QStringLiteral("frmDeptOrphan"));
+    ASSERT_TRUE(w);
+    QMdiSubWindow *frame = frameOf(w);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->size(), fromTwips(7605, 6180));
+    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabDept"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->tabBar()->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(tabs->tabBar()->font().pointSize(), 10);
+    EXPECT_TRUE(tabs->usesScrollButtons());
+    EXPECT_LE(tabs->tabBar()->width(), frame->width());
+    test::expectNothingCut(w);
+    closeFrame(w);
 }
 
 namespace {

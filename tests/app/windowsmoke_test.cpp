@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -94,6 +95,44 @@ const QList<Special> &specials()
          std::nullopt, {}, false, true},
     };
     return list;
+}
+
+// The windows whose designs give them a fixed border or take away their minimise and maximise
+// buttons; the others keep both.
+const QSet<QString> &fixedBorderForms()
+{
+    static const QSet<QString> forms = {
+        "frmNewModel", "frmChangeModel", "frmSnapshot", "frmDeptSWOT", "frmDeptPest", "frmDeptColour", "frmZervOrg",
+        "frmKPIOrphan", "frmKPICatalogue", "frmKPIPrint", "frmKPIObj", "frmObjCatalogue", "frmObjective",
+        "frmObjectiveOrphan", "frmObjectiveCSF", "frmProcessSupplier", "frmNewDocument", "frmBuildOrgFromKPIs",
+        "frmIndOrg", "frmKPIRel", "frmProcessDefectList", "frmProcessFMEA", "frmAddDefect", "frmEditDefect",
+        "frmProcessDef", "frmChildProcess", "frmProcessDesc", "frmProcessShow", "frmProcessRelShow",
+        "frmProcessReportingFrequecy", "frmSupplierList", "frmProcessOrphan", "frmProcessPrint", "frmDeptSupp",
+        "frmResCatalogue", "frmResourcePrint", "frmResourceOrphan", "frmResourceShow", "frmResourceInventory",
+        "frmResourceCosts", "frmResourceQualifications", "frmResourceSpecialSkills", "frmResourceTask",
+        "frmResourceScoreCard", "frmCustomer", "frmCustomerCatalogue", "frmCustomerPrint", "frmCustomerStatus",
+        "frmAnalysisGroup", "frmDeptObjShow", "frmDeptKeyPeopleShow", "frmDeptSwimLaneNotes", "frmDeptOrphan",
+        "frmDeptPrint", "frmDeptCatalogue", "frmKeyPersonnelCatalogue", "frmCommittee", "frmCommitteeMember",
+        "frmCommitteeMemberShow", "frmCommitteePrint", "frmExportChanges",
+        // every pad opens with the close button only
+        "frmProcessModel"};
+    return forms;
+}
+
+// What decorates a window: its frame's flags, or those a window of its own hands the window manager.
+Qt::WindowFlags titleBarFlags(QWidget *w)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return frame->windowFlags();
+    return w->windowHandle() ? w->windowHandle()->flags() : Qt::WindowFlags();
+}
+
+void expectCloseOnly(QWidget *w)
+{
+    const Qt::WindowFlags flags = titleBarFlags(w);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 }
 
 const Special *specialFor(const QString &item)
@@ -326,12 +365,30 @@ void checkContentFits(const OpenedWindow &o)
         });
 }
 
+// Brings a tab of a strip that scrolls into sight as the user does, by clicks on the strip's arrows.
+void scrollTabIntoSight(QTabBar *bar, int i)
+{
+    auto *left = bar->findChild<QToolButton *>(QStringLiteral("ScrollLeftButton"));
+    auto *right = bar->findChild<QToolButton *>(QStringLiteral("ScrollRightButton"));
+    if (!left || !right || !left->isVisible())
+        return;
+    const int arrows = qMin(left->x(), right->x());
+    for (int clicks = 0; clicks < 2 * bar->count(); ++clicks) {
+        const QRect tab = bar->tabRect(i);
+        QToolButton *arrow = tab.right() >= arrows ? right : tab.left() < 0 ? left : nullptr;
+        if (!arrow || !arrow->isEnabled())
+            return;
+        clickInWindow(bar->window(), arrow->mapTo(bar->window(), arrow->rect().center()));
+    }
+}
+
 // Every control a user clicks or types into, on every page of the tab controls, is what the mouse
 // meets at its centre; each page is turned by a click on its tab.
 void checkControlsTakeTheMouse(const OpenedWindow &o)
 {
     const auto click = [](QTabWidget *tabs, int i) {
         QTabBar *bar = tabs->tabBar();
+        scrollTabIntoSight(bar, i);
         clickInWindow(bar->window(), bar->mapTo(bar->window(), bar->tabRect(i).center()));
         EXPECT_EQ(tabs->currentIndex(), i) << "a click on tab " << qPrintable(tabs->tabText(i));
     };
@@ -340,9 +397,26 @@ void checkControlsTakeTheMouse(const OpenedWindow &o)
     });
 }
 
+// A window with a fixed border offers the close button only, and a double click on its title bar
+// maximises nothing; any other keeps its minimise and maximise buttons.
+void checkTitleBar(const OpenedWindow &o)
+{
+    if (!fixedBorderForms().contains(o.window->objectName())) {
+        EXPECT_TRUE(titleBarFlags(o.window) & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(titleBarFlags(o.window) & Qt::WindowMaximizeButtonHint);
+        return;
+    }
+    expectCloseOnly(o.window);
+    if (o.frame) {
+        QTest::mouseDClick(o.frame, Qt::LeftButton, {}, QPoint(o.frame->width() / 2, 8));
+        EXPECT_FALSE(o.frame->isMaximized());
+    }
+}
+
 void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages &msgs)
 {
     checkShownAndActive(o, area);
+    checkTitleBar(o);
     checkRecordShown(o);
     EXPECT_EQ(msgs.titledTexts(), QStringList()) << "no box while opening";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -644,11 +718,12 @@ struct EmptyModelWindows : SampleWindowFixture
         session().openDatabase(path);
         session().setEditAllowed(true);
     }
+    int checkEachMenuWindow(const std::function<void(const OpenedWindow &)> &check);
 };
 
-// On a new, empty model too, every window of the menu bar that opens takes the mouse at each of its
-// controls, on every tab.
-TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
+// Opens each window of the menu bar that opens by itself on the new model, runs check on it and
+// closes it again; how many were checked.
+int EmptyModelWindows::checkEachMenuWindow(const std::function<void(const OpenedWindow &)> &check)
 {
     window->resize(1600, 1000);
     int checked = 0;
@@ -664,40 +739,27 @@ TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
         QCoreApplication::processEvents();
         if (area->subWindowList().size() == before + 1) {
             QMdiSubWindow *frame = area->subWindowList().last();
-            checkControlsTakeTheMouse({line.name, frame->widget(), frame, special});
+            check({line.name, frame->widget(), frame, special});
             ++checked;
         }
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_GE(checked, 40); // all but a pad that needs a resource to show
+    return checked;
+}
+
+// On a new, empty model too, every window of the menu bar that opens takes the mouse at each of its
+// controls, on every tab.
+TEST_F(EmptyModelWindows, EveryControlTakesTheMouse)
+{
+    EXPECT_GE(checkEachMenuWindow(checkControlsTakeTheMouse), 40); // all but a pad that needs a resource to show
 }
 
 // On a new, empty model too, every window of the menu bar that opens is worked by the keyboard alone:
 // Tab reads it from its first box and each access key presses its own button.
 TEST_F(EmptyModelWindows, EveryWindowWorksByTheKeyboard)
 {
-    window->resize(1600, 1000);
-    int checked = 0;
-    for (const MenuCoverageLine &line : menuCoverage(*menus)) {
-        const Special *special = specialFor(line.name);
-        if (line.coverage != WindowRegistry::Coverage::Window || !popupOf(line.name).isEmpty()
-            || (special && (special->module || special->ownWindow || !special->setting.first.isEmpty())))
-            continue;
-        SCOPED_TRACE(qPrintable(line.name));
-        menus->showModelMenus();
-        const int before = area->subWindowList().size();
-        menus->action(line.name)->trigger();
-        QCoreApplication::processEvents();
-        if (area->subWindowList().size() == before + 1) {
-            QMdiSubWindow *frame = area->subWindowList().last();
-            checkKeyboard({line.name, frame->widget(), frame, special});
-            ++checked;
-        }
-        area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EXPECT_GE(checked, 40);
+    EXPECT_GE(checkEachMenuWindow(checkKeyboard), 40);
 }
 
 using WindowSmokeTable = SampleWindowFixture;
@@ -878,6 +940,111 @@ TEST_F(WindowSmokeTable, ButtonsStandWhereTheDesignPutsThem)
     }
 }
 
+// The navigation column of the objective and committee windows, opened from their menus: each
+// button stands at its designed top, on the first record (Top and Previous hidden), on the last
+// (Next and Bottom hidden) and in between (all shown).
+TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
+{
+    window->resize(1600, 1000);
+    const QStringList column = {"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate", "cmdPrint", "cmdDocument"};
+    for (const auto &[item, form, firstTop] : {std::tuple{"mnuObjectives", "frmObjective", 1200},
+                                               std::tuple{"mnuCommittees", "frmCommittee", 1080}}) {
+        SCOPED_TRACE(form);
+        menus->showModelMenus();
+        menus->action(item)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        QWidget *w = area->activeSubWindow()->widget();
+        ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
+        const auto expectPlaces = [&](const char *after) {
+            for (int i = 0; i < column.size(); ++i) {
+                const QRect at = placeIn(w, column.at(i));
+                EXPECT_NEAR(at.y(), twipsToPixels(firstTop + 480 * i), 1) << qPrintable(column.at(i)) << " " << after;
+                EXPECT_EQ(at.x(), placeIn(w, column.first()).x()) << qPrintable(column.at(i)) << " " << after;
+            }
+        };
+        const auto click = [&](const char *name) {
+            auto *b = w->findChild<QPushButton *>(name);
+            ASSERT_TRUE(b && b->isVisible()) << name;
+            clickInWindow(window.get(), b->mapTo(window.get(), b->rect().center()));
+            QCoreApplication::processEvents();
+        };
+        EXPECT_FALSE(w->findChild<QPushButton *>("cmdTop")->isVisible()) << "opens on the first record";
+        expectPlaces("on the first record");
+        click("cmdBottom");
+        EXPECT_FALSE(w->findChild<QPushButton *>("cmdNext")->isVisible());
+        expectPlaces("after Bottom");
+        click("cmdPrevious");
+        EXPECT_TRUE(w->findChild<QPushButton *>("cmdTop")->isVisible());
+        expectPlaces("after Previous");
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The status look-ups, opened from their menu items: Delete asks in a plain box titled "DELMOR 32
+// Bit" with the warning icon, and No keeps the status.
+TEST_F(WindowSmokeTable, StatusLookUpsAskBeforeDeletingInTheirOwnBox)
+{
+    window->resize(1600, 1000);
+    for (const auto &[item, form, table] : {std::tuple{"mnuCustomerStatus", "frmCustomerStatus", "tblCustomerStatus"},
+                                            std::tuple{"mnuProcessStatus", "frmProcessStatus2", "tblProcessStatus"}}) {
+        SCOPED_TRACE(form);
+        const QString count = QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table);
+        const int rows = session().dbModel->scalar(count).toInt();
+        menus->showModelMenus();
+        menus->action(item)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        QWidget *w = area->activeSubWindow()->widget();
+        ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
+        const QString shown = w->findChild<QLineEdit *>("txtStatus2")->text().trimmed();
+        msgs.clear();
+        msgs.answer(AnswerNo);
+        auto *remove = w->findChild<QPushButton *>("cmdDelete");
+        clickInWindow(window.get(), remove->mapTo(window.get(), remove->rect().center()));
+        ASSERT_EQ(msgs.seen().size(), 1);
+        const SeenMessage &asked = msgs.seen().first();
+        EXPECT_EQ(asked.title, "DELMOR 32 Bit");
+        EXPECT_EQ(asked.text, "Are you sure you want to delete " + shown + " data?");
+        EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(asked.icon, MessageIcon::Warning);
+        EXPECT_EQ(session().dbModel->scalar(count).toInt(), rows);
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Customer Status Look Up at its designed size: the design's grey behind it and its labels, and the
+// rounded frame at its place round Add (Save), Edit (Cancel) and Delete.
+TEST_F(WindowSmokeTable, CustomerStatusLookUpIsGreyWithItsFrameRoundTheRecordCommands)
+{
+    window->resize(1600, 1000);
+    menus->showModelMenus();
+    menus->action("mnuCustomerStatus")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    QWidget *w = area->activeSubWindow()->widget();
+    ASSERT_EQ(w->objectName(), "frmCustomerStatus");
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    EXPECT_TRUE(w->autoFillBackground());
+    EXPECT_EQ(w->palette().color(QPalette::Window), grey);
+    for (QLabel *label : w->findChildren<QLabel *>()) {
+        EXPECT_EQ(label->palette().color(QPalette::Window), grey) << qPrintable(label->objectName());
+        EXPECT_FALSE(label->autoFillBackground()) << qPrintable(label->objectName());
+    }
+    QWidget *shape = w->findChild<QWidget *>("Shape2");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->isVisible());
+    EXPECT_EQ(shape->geometry(), QRect(twipsToPixels(1440), twipsToPixels(4680), twipsToPixels(3375), twipsToPixels(615)));
+    for (const char *name : {"cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"})
+        EXPECT_TRUE(shape->geometry().contains(placeIn(w, name))) << name;
+    EXPECT_FALSE(shape->geometry().intersects(placeIn(w, "cmdQuit")));
+    // Only a drawing: each command takes the click at its centre.
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete"})
+        EXPECT_EQ(w->childAt(placeIn(w, name).center()), w->findChild<QWidget *>(name)) << name;
+}
+
 // Two buttons the design puts on one spot share it, whatever the window.
 TEST_F(WindowSmokeTable, PairsOnOneSpotShareIt)
 {
@@ -1037,61 +1204,25 @@ TEST_F(WindowSmokeTable, NamesWindowItemsOnlyEachOnce)
 
 } // namespace
 
-// The windows with a fixed border, each opened by its menu item as the user does: the title bar the
-// user meets (the workspace's frame, or the window manager's for a window of its own) offers the
-// close button only.
+// The windows with a fixed border, each opened by its menu item as the user does, are checked by
+// the walk through the menus above (checkTitleBar); these are the ones opened elsewhere too.
 struct FixedBorderByMenu : WindowSmoke
 {
-    // What decorates the window: the frame's flags, or those a window of its own hands the window
-    // manager.
-    static Qt::WindowFlags titleBarFlags(QWidget *w)
-    {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            return frame->windowFlags();
-        return w->windowHandle() ? w->windowHandle()->flags() : Qt::WindowFlags();
-    }
-
-    static void expectCloseOnly(QWidget *w)
-    {
-        const Qt::WindowFlags flags = titleBarFlags(w);
-        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
-        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
-        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    }
 };
 
-TEST_F(FixedBorderByMenu, FixedBorderWindowsShowOnlyTheCloseButton)
+// Every window, however it is opened (a button, a pad's click), has a fixed border exactly where
+// its design gives one.
+TEST_F(WindowSmokeTable, EveryWindowHasTheBorderItsDesignGives)
 {
-    window->resize(1600, 1000);
-    const std::pair<const char *, const char *> items[] = {
-        {"mnuPreferredSupplier", "frmSupplierList"},   {"mnuCommittees", "frmCommittee"},
-        {"mnuProcessSeries", "frmProcessReportingFrequecy"}, {"mnuResourceSupport", "frmDeptSupp"},
-        {"mnuAnalysisGroup", "frmAnalysisGroup"},      {"mnuCreateModel", "frmNewModel"},
-        {"mnuChangeModel", "frmChangeModel"},          {"mnuSnapshot", "frmSnapshot"},
-        {"mnuCustomerStatus", "frmCustomerStatus"},    {"mnuDeptObjecives", "frmDeptObjShow"},
-        {"mnuDeptColour", "frmDeptColour"},            {"mnuHeirarchy", "frmZervOrg"},
-        {"mnuStategyMaps", "frmBuildOrgFromKPIs"},     {"mnudeppttscorecard", "frmIndOrg"},
-    };
-    for (const auto &[item, form] : items) {
-        SCOPED_TRACE(item);
-        menus->showModelMenus();
-        m_before = area->subWindowList().size();
-        const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
-        choose(QString::fromLatin1(item));
-        QCoreApplication::processEvents();
-        const OpenedWindow o = opened(QString::fromLatin1(item), topLevels);
-        ASSERT_NE(o.window, nullptr);
-        EXPECT_EQ(o.window->objectName(), QString::fromLatin1(form));
-        expectCloseOnly(o.window);
-        if (o.frame) {
-            // A double click on the title bar maximises only a frame with a maximise button.
-            QTest::mouseDClick(o.frame, Qt::LeftButton, {}, QPoint(o.frame->width() / 2, 8));
-            EXPECT_FALSE(o.frame->isMaximized());
-        } else {
-            delete o.window;
-        }
-        closeAll();
+    QStringList registered;
+    for (const QString &form : WindowRegistry::registeredWindows()) {
+        std::unique_ptr<QWidget> w(WindowRegistry::newWindow(form));
+        ASSERT_NE(w, nullptr) << qPrintable(form);
+        EXPECT_EQ(hasFixedBorder(w.get()), fixedBorderForms().contains(form)) << qPrintable(form);
+        registered << form;
     }
+    for (const QString &form : fixedBorderForms())
+        EXPECT_TRUE(registered.contains(form)) << qPrintable(form) << " is no window";
 }
 
 // The record picker that Locate opens is a dialog of its own with the close button only.

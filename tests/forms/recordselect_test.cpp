@@ -297,9 +297,9 @@ TEST_F(RecordSelectTest, SearchScrollsToTheFirstEntryBeginningWithTheText)
     EXPECT_FALSE(window.isHidden());
 }
 
-// The search text is red only while no entry begins with it, and Enter in the search box chooses
-// the entry it found; the window is tall enough for its search box.
-TEST_F(RecordSelectTest, TheSearchBoxShowsAMissInRedAndEnterChoosesTheEntryFound)
+// The search text is red, whether an entry begins with it or not, and Enter in the search box
+// chooses the entry it found; the window is tall enough for its search box.
+TEST_F(RecordSelectTest, TheSearchTextIsRedAndEnterChoosesTheEntryFound)
 {
     frmRecordSelect window;
     window.SetData("objectivetype");
@@ -309,14 +309,9 @@ TEST_F(RecordSelectTest, TheSearchBoxShowsAMissInRedAndEnterChoosesTheEntryFound
     EXPECT_LE(window.txtSearch->geometry().bottom(), window.rect().bottom());
     const QColor red(255, 0, 0);
     const auto textColour = [&window] { return window.txtSearch->palette().color(QPalette::Text); };
-    const struct
-    {
-        const char *typed;
-        bool red;
-    } cases[] = {{"ta", false}, {"tx", true}, {"", false}, {"TAC", false}};
-    for (const auto &c : cases) {
-        window.txtSearch->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(textColour() == red, c.red) << c.typed;
+    for (const char *typed : {"ta", "tx", "", "TAC"}) {
+        window.txtSearch->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(textColour(), red) << typed;
     }
     // "TAC" finds "Tactical": Enter chooses it.
     QTest::keyClick(window.txtSearch, Qt::Key_Return);

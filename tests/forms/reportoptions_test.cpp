@@ -182,8 +182,8 @@ TEST_F(ReportOptionsTest, ACatalogueAsksForThePrinterBeforeItIsBuilt)
 }
 
 // A report on one record is built first (quickly), under the busy pointer, and the dialog follows
-// only when there is something to print; a section that fails leaves the pointer as it was and the
-// next section runs.
+// only when there is something to print; a section that fails leaves the pointer as it was, the
+// next section runs, and the user is told what was left out and why.
 TEST_F(ReportOptionsTest, AReportOnOneRecordIsBuiltBusyThenAsksAndARaisingSectionRestoresThePointer)
 {
     ReportOptionsWindow w(setup());
@@ -198,14 +198,19 @@ TEST_F(ReportOptionsTest, AReportOnOneRecordIsBuiltBusyThenAsksAndARaisingSectio
     EXPECT_EQ(busy, QList<bool>({true, true, false}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: The report was printed, but the section \"One\" could "
+                                               "not be made.\nno section"}));
 
-    // Every section failing: nothing to print, no dialog, the pointer restored.
+    // Every section failing: nothing to print, no dialog, the pointer restored, and the user told.
     seen.clear();
     busy.clear();
+    msgs.clear();
     w.box("chkB")->setChecked(false);
     EXPECT_FALSE(w.print());
     EXPECT_EQ(seen, QStringList({"One: Sales one"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: The report was not printed: the section \"One\" could "
+                                               "not be made.\nno section"}));
 }
 
 // A report that cannot be written (the chosen file lies in no folder) is not passed off as printed:
@@ -222,7 +227,7 @@ TEST_F(ReportOptionsTest, AReportThatCannotBeWrittenIsReportedAndLeavesNoFile)
     EXPECT_EQ(seen, QStringList({"One: Sales one", "dialog"}));
     ASSERT_EQ(msgs.seen().size(), 1);
     EXPECT_EQ(msgs.lastText(), "The report was not printed: the file \"" + QDir::toNativeSeparators(pdf)
-                                   + "\" could not be written.");
+                                   + "\" could not be written: No such file or directory.");
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -2,9 +2,12 @@
 
 #include "maintenance/maintainmodelrun.h"
 #include "platform/modelfilelock.h"
+#include "platform/supportline.h"
+#include "support/fulldisk.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace zerv;
 
@@ -186,6 +189,26 @@ TEST_F(OptionRun, CompactionKeepsEveryRowAndReopensTheSamePath)
     Database reread(path, Database::OpenMode::ReadOnly);
     EXPECT_EQ(processes(reread), before);
     EXPECT_EQ(processes(db()).size(), 100);
+}
+
+// A disk that fills up while the model is rewritten: the fault's text says so on a second line,
+// and the model stays open and as it was.
+TEST_F(OptionRun, ACompactionOnAFullDiskSaysSoAndLeavesTheModelAsItWas)
+{
+    for (int i = 0; i < 200; ++i)
+        add("process", {{"process_name", QString("Process %1").arg(i)}, {"Notes", QString(2000, 'x')}});
+    db().exec("DELETE FROM process WHERE rowid % 2 = 0");
+    const auto processes = [this] { return test::dumpModel(db(), {}, {}).filter(QRegularExpression("^process: ")); };
+    const QStringList before = processes();
+    {
+        test::FullDisk full(64 * 1024);
+        EXPECT_EQ(run.compactCurrentModel(), MaintainModelRun::Compaction::Failed);
+    }
+    EXPECT_EQ(texts(), QStringList{Support::contactFault() + "\n" + diskFullText(path)});
+    ASSERT_TRUE(session().isOpen());
+    EXPECT_EQ(session().modelFilePath(), path);
+    EXPECT_EQ(processes(), before);
+    EXPECT_EQ(before.size(), 100);
 }
 
 TEST_F(OptionRun, ACompactionRefusedByASecondCopyLeavesTheModelOpen)

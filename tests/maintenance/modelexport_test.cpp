@@ -4,6 +4,7 @@
 #include "model/modelfactory.h"
 #include "model/schema.h"
 #include "platform/settings.h"
+#include "platform/wholefile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -300,7 +301,8 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
     makeFile(".zerv_1712202614.mdb.exporting1", true);
     makeFile(".zerv_1712202614.mdb.exporting1-journal", true);
     makeFile(".zerv_9912202614.mdb.exporting3-journal", true); // its file gone already
-    makeFile(".zerv_5512202614.mdb.exporting1", false);        // still being written: fresh
+    WriteLock running; // another copy still writing its export holds the file's lock
+    ASSERT_TRUE(running.create(dir.filePath(".zerv_5512202614.mdb.exporting1")));
     makeFile("zerv_1112202614.mdb", true);                    // a finished export
     makeFile(".keep.exporting", true);                        // not of the export's naming
     makeFile(".other.mdb.exporting1", true);

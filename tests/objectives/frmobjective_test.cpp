@@ -379,10 +379,13 @@ TEST_F(ObjectiveWindowTest, AListThatFailsToPrintSaysSoAndIsNotCalledCancelled)
     QAbstractButton *report = w->button("cmdPrint");
     const auto clickReport = [&] { clickInWindow(w->window(), report->mapTo(w->window(), report->rect().center())); };
 
-    Grid::setOutputFile(folder.filePath("no such folder/kpis.pdf"));
+    const QString nowhere = folder.filePath("no such folder/kpis.pdf");
+    Grid::setOutputFile(nowhere);
     msgs.clear();
     clickReport();
-    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the printer could not be used."}));
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the file \""
+                                               + QDir::toNativeSeparators(nowhere)
+                                               + "\" could not be written: No such file or directory."}));
 
     const QString pdf = folder.filePath("kpis.pdf");
     Grid::setOutputFile(pdf);

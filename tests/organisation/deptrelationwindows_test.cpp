@@ -203,7 +203,9 @@ TEST_F(DeptWindowsTest, StaffListPrintedWithoutADialogSaysWhenNothingCameOut)
     // A printer that cannot take the print.
     Grid::setOutputFile(folder.filePath("no such folder/staff.pdf"));
     EXPECT_FALSE(staff.print());
-    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the printer could not be used."}));
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Nothing was printed: the file \""
+                                               + QDir::toNativeSeparators(folder.filePath("no such folder/staff.pdf"))
+                                               + "\" could not be written: No such file or directory."}));
     Grid::setOutputFile({});
 
     if (!QPrinterInfo::availablePrinterNames().isEmpty())

@@ -1,6 +1,7 @@
 #include "support/keyboardwalk.h"
 
 #include "forms/accesskeys.h"
+#include "forms/taborder.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -35,11 +36,7 @@ QString describe(const QWidget *w)
 
 bool isWhole(const QWidget *w)
 {
-    if (qobject_cast<const QScrollArea *>(w))
-        return false;
-    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
-           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QLineEdit *>(w)
-           || qobject_cast<const QAbstractScrollArea *>(w);
+    return isWholeControl(w);
 }
 
 // The control a widget is part of: the outermost whole control holding it, below the window.

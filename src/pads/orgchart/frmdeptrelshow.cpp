@@ -184,8 +184,8 @@ void frmDeptRelShow::printNotes()
         report.setScope(false);
         report.setReportTitle(QStringLiteral("Communication Link Notes"));
         report.run();
-    } catch (const std::exception &) {
-        // No report of this group ships: the print ends quietly.
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
     }
     setDefaultMousePointer();
 }

@@ -130,15 +130,6 @@ const AddMember kAddMembers[] = {
      "activate the <IS/IT System> button. ", "A new IS/IT symbol will be displayed below the highlighted one. "},
 };
 
-// The rounded outline the pad draws around a group of its buttons.
-void drawOutline(QWidget *group, const QColor &border)
-{
-    QPainter p(group);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(border, 1));
-    p.drawRoundedRect(QRectF(group->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
-}
-
 // A column of the pad's buttons within its outline.
 class OutlineFrame : public QWidget
 {
@@ -154,84 +145,10 @@ public:
     QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
 
 protected:
-    void paintEvent(QPaintEvent *) override { drawOutline(this, m_border); }
+    void paintEvent(QPaintEvent *) override { drawRoundedOutline(this, m_border); }
 
 private:
     QColor m_border;
-};
-
-// The command row under the chart. Each button keeps its own place, counted in pixels from the
-// pad's left edge, whichever of the others are hidden. When the layer switches beside the row take
-// more room than designed (a wider screen font), the first five move along together, keeping their
-// spacing. Close stands under the add buttons: at its place, or its distance from the right edge
-// of a widened pad, never past the row's end. The row draws its own outline.
-class CommandRow : public QWidget
-{
-public:
-    struct Place
-    {
-        QWidget *button;
-        int x; // from the pad's left edge
-    };
-
-    CommandRow(QWidget *pad, const QList<Place> &places, int rightMargin)
-        : QWidget(pad), m_pad(pad), m_places(places), m_rightMargin(rightMargin)
-    {
-        setObjectName(QStringLiteral("shpCommands"));
-        for (const Place &place : m_places) {
-            place.button->setParent(this);
-            const int width = qMax(twipsToPixels(855), place.button->minimumSizeHint().width());
-            place.button->setFixedSize(width, qMax(twipsToPixels(360), place.button->sizeHint().height()));
-        }
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const QList<int> xs = positions(m_places.first().x - kMargin, 0, 0);
-        int height = 0;
-        for (const Place &place : m_places)
-            height = qMax(height, place.button->height());
-        return {xs.last() + m_places.last().button->width() + kMargin, height + 2 * kMargin};
-    }
-    QSize sizeHint() const override { return minimumSizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { arrange(); }
-    void moveEvent(QMoveEvent *) override { arrange(); }
-    void paintEvent(QPaintEvent *) override { drawOutline(this, palette().color(QPalette::Dark)); }
-
-private:
-    static constexpr int kMargin = 4;
-
-    // Where the buttons stand in a row `rowWidth` wide that starts at `origin` on a pad `padWidth`
-    // wide; a button never overlaps the one before it.
-    QList<int> positions(int origin, int padWidth, int rowWidth) const
-    {
-        const int shift = qMax(0, origin + kMargin - m_places.first().x);
-        QList<int> xs;
-        int next = kMargin;
-        for (qsizetype i = 0; i < m_places.size(); ++i) {
-            const Place &place = m_places.at(i);
-            int x = place.x + shift - origin;
-            if (i == m_places.size() - 1) {
-                x = qMax(place.x, padWidth - m_rightMargin) - origin;
-                x = qMin(x, rowWidth - kMargin - place.button->width());
-            }
-            xs.append(qMax(x, next));
-            next = xs.last() + place.button->width() + 2;
-        }
-        return xs;
-    }
-    void arrange()
-    {
-        const QList<int> xs = positions(mapTo(m_pad, QPoint()).x(), m_pad->width(), width());
-        for (qsizetype i = 0; i < m_places.size(); ++i)
-            m_places.at(i).button->move(xs.at(i), kMargin);
-    }
-
-    QWidget *m_pad;
-    QList<Place> m_places;
-    int m_rightMargin;
 };
 
 const AddMember *addMember(const QString &button)
@@ -385,12 +302,15 @@ void frmZervOrg::buildControls()
     movie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     bottom->addWidget(movie);
     bottom->addLayout(layers);
-    QList<CommandRow::Place> places;
+    QList<PadCommandRow::Place> places;
     for (const auto &[name, caption, x] :
          {std::tuple{"cmdDraw", "Draw", 3480}, {"cmdClear", "Clear", 4440}, {"cmdSave", "&Save", 5400},
           {"cmdPrint", "&Print", 6345}, {"cmdClip", "Scr Shot", 7290}, {"cmdQuit", "Close", 10560}})
         places.append({button(name, caption), twipsToPixels(x)});
-    auto *commands = new CommandRow(this, places, twipsToPixels(11610 - 10560));
+    // When the layer switches take more room than designed, the first five move along together;
+    // Close stands under the add buttons.
+    auto *commands = new PadCommandRow(this, places, twipsToPixels(11610 - 10560));
+    commands->setObjectName(QStringLiteral("shpCommands"));
     // The row stands level with the first row of switches, under their heading.
     auto *commandArea = new QVBoxLayout;
     commandArea->addSpacing(twipsToPixels(6960 - 6600) - 4);

@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
+#include "platform/titlebarhints.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,6 +27,8 @@ frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmProcessSelect"));
     setWindowTitle(QStringLiteral("Travonel, Record Search"));
     resize(twipsToPixels(5130), twipsToPixels(7530));
+    // A modal dialog: its window manager's title bar offers no minimise or maximise either.
+    askTitleBarWithoutMinMax(this, true);
     auto *layout = new QVBoxLayout(this);
     const auto section = [&](const char *labelName, const QString &caption, QListWidget *&list, const char *listName,
                              QCheckBox *&box, const char *boxName, const QString &boxCaption, QLineEdit *&search,

@@ -112,11 +112,24 @@ void frmIndOrg::buildControls()
     auto *bottom = new QHBoxLayout;
     addDemonstrationButton(bottom);
     bottom->addLayout(layers);
-    bottom->addStretch();
-    bottom->addWidget(cmdDept = padButton("cmdDept", "&Dept"));
-    addOutputButtons(bottom);
+    // Dept and Clear share one place, one shown at a time; the row is framed as designed (Shape5).
+    cmdDept = padButton("cmdDept", "&Dept");
+    const QList<EnhancedButton *> output = makeOutputButtons();
+    const QList<PadCommandRow::Place> places = {
+        {cmdDept, twipsToPixels(4080), twipsToPixels(735)},
+        {output.at(0), twipsToPixels(4035), twipsToPixels(750), true},
+        {output.at(1), twipsToPixels(4905), twipsToPixels(750)},
+        {output.at(2), twipsToPixels(5730), twipsToPixels(750)},
+        {output.at(3), twipsToPixels(6555), twipsToPixels(990)}};
+    auto *commands = new PadCommandRow(this, places, -1, PadCommandRow::Outline::Buttons, twipsToPixels(4035 - 3945));
+    commands->setObjectName(QStringLiteral("Shape5"));
+    // The row stands level with the first row of layer options, under their heading.
+    auto *commandArea = new QVBoxLayout;
+    commandArea->addSpacing(twipsToPixels(7200 - 6960) - twipsToPixels(4035 - 3945));
+    commandArea->addWidget(commands);
+    commandArea->addStretch();
+    bottom->addLayout(commandArea, 1);
     bottom->addWidget(cmdDashboard = padButton("cmdDashboard", "Dashboard"));
-    bottom->addStretch();
     addQuitButton(bottom, "Close");
 
     auto *layout = new QVBoxLayout(this);

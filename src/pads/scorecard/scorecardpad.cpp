@@ -83,10 +83,16 @@ void ScoreCardPad::addDemonstrationButton(QBoxLayout *row)
 
 void ScoreCardPad::addOutputButtons(QBoxLayout *row)
 {
-    row->addWidget(cmdfrmIndOrgClear = padButton("cmdfrmIndOrgClear", "&Clear"));
-    row->addWidget(cmdfrmIndOrgSave = padButton("cmdfrmIndOrgSave", "&Save"));
-    row->addWidget(cmdfrmIndOrgPrint = padButton("cmdfrmIndOrgPrint", "&Print"));
-    row->addWidget(cmdfrmIndOrgClip = padButton("cmdfrmIndOrgClip", "Scr Shot"));
+    for (EnhancedButton *b : makeOutputButtons())
+        row->addWidget(b);
+}
+
+QList<EnhancedButton *> ScoreCardPad::makeOutputButtons()
+{
+    cmdfrmIndOrgClear = padButton("cmdfrmIndOrgClear", "&Clear");
+    cmdfrmIndOrgSave = padButton("cmdfrmIndOrgSave", "&Save");
+    cmdfrmIndOrgPrint = padButton("cmdfrmIndOrgPrint", "&Print");
+    cmdfrmIndOrgClip = padButton("cmdfrmIndOrgClip", "Scr Shot");
     connect(cmdfrmIndOrgClear, &QPushButton::clicked, this, &ScoreCardPad::clearDrawing);
     connect(cmdfrmIndOrgSave, &QPushButton::clicked, this, [this] {
         setHourglassPointer();
@@ -95,6 +101,7 @@ void ScoreCardPad::addOutputButtons(QBoxLayout *row)
     });
     connect(cmdfrmIndOrgPrint, &QPushButton::clicked, this, &ScoreCardPad::printCommand);
     connect(cmdfrmIndOrgClip, &QPushButton::clicked, this, &ScoreCardPad::screenShot);
+    return {cmdfrmIndOrgClear, cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip};
 }
 
 void ScoreCardPad::addQuitButton(QBoxLayout *box, const char *caption)

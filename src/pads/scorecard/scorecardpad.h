@@ -93,6 +93,8 @@ protected:
     void addDemonstrationButton(QBoxLayout *row);
     // Clear, Save, Print and Scr Shot, added to the row in that order.
     void addOutputButtons(QBoxLayout *row);
+    // The same four, in that order, for the card to place.
+    QList<EnhancedButton *> makeOutputButtons();
     void addQuitButton(QBoxLayout *box, const char *caption);
 
     // Without quadrant rows in the model the four main quadrant buttons read "No Quads": true then.

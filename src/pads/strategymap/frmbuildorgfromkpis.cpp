@@ -16,6 +16,7 @@
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "platform/printdialog.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
@@ -43,8 +43,7 @@ const QString kTableStatus = QStringLiteral("Current Table: KPIs (Information Pa
 frmBuildOrgFromKPIs::PrinterChooser &printerChooser()
 {
     static frmBuildOrgFromKPIs::PrinterChooser chooser = [](QPrinter &printer, QWidget *parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        return execPrintDialog(printer, parent);
     };
     return chooser;
 }

@@ -213,7 +213,8 @@ void frmPorcessorShow::printDecision()
             report.setReportTitle(QStringLiteral("Process Decision Report"));
             report.run();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        tellReportNotPrinted(e);
     }
     setDefaultMousePointer();
 }

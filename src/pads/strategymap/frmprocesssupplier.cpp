@@ -37,6 +37,7 @@ const QString kUnexpected
 frmProcessSupplier::frmProcessSupplier(QWidget *parent)
     : QWidget(parent)
 {
+    setFixedBorder(this);
     setObjectName(QStringLiteral("frmProcessSupplier"));
     setWindowTitle(QStringLiteral("Process Supplier Relationship"));
     // Only its height is designed; its width is what its controls need.

@@ -1,6 +1,7 @@
 #include "platform/diagram/diagramcontrol.h"
 
 #include "platform/diagram/diagramview_p.h"
+#include "platform/wholefile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -1198,22 +1199,36 @@ int DiagramControl::print(QPrinter &printer)
         printer.setPageOrientation(source.width() > source.height() ? QPageLayout::Landscape
                                                                      : QPageLayout::Portrait);
     }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return DiagramPrintCannotStart;
-    if (!source.isEmpty()) {
-        const QRectF page(0, 0, printer.width(), printer.height());
-        // Shrunk to fit the page; never blown up past its size on the screen.
-        const qreal natural = printer.resolution() / 96.0;
-        const qreal scale = qMin(natural, qMin(page.width() / source.width(), page.height() / source.height()));
-        const QSizeF size = source.size() * scale;
-        const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(),
-                            size.height());
-        renderDrawing(&painter, target);
-    }
-    if (!painter.end())
-        return DiagramPrintFailed;
-    return DiagramPrintOk;
+    int result = DiagramPrintOk;
+    bool began = false;
+    // A PDF file appears only whole, never over a good one cut short.
+    const bool printed = printWhole(printer, [&] {
+        began = true;
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            result = DiagramPrintCannotStart;
+            return false;
+        }
+        if (!source.isEmpty()) {
+            const QRectF page(0, 0, printer.width(), printer.height());
+            // Shrunk to fit the page; never blown up past its size on the screen.
+            const qreal natural = printer.resolution() / 96.0;
+            const qreal scale = qMin(natural, qMin(page.width() / source.width(), page.height() / source.height()));
+            const QSizeF size = source.size() * scale;
+            const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(),
+                                size.height());
+            renderDrawing(&painter, target);
+        }
+        if (!painter.end()) {
+            result = DiagramPrintFailed;
+            return false;
+        }
+        return true;
+    });
+    // The file could not be made beside the chosen one, or not moved into place.
+    if (!printed && result == DiagramPrintOk)
+        result = began ? DiagramPrintFailed : DiagramPrintCannotStart;
+    return result;
 }
 
 QImage DiagramControl::picture() const

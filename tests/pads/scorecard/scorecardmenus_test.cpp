@@ -4,6 +4,7 @@
 #include "support/samplewindowfixture.h"
 
 #include "forms/controls.h"
+#include "forms/screensettings.h"
 #include "organisation/frmdeptprint.h"
 #include "pads/scorecard/frmindorg.h"
 #include "pads/scorecard/frmkpirel.h"
@@ -14,6 +15,8 @@
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/recordhandle.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,52 @@ TEST_F(ScoreCardMenuTest, MenusShareOneBuilderAndThePopUpOpensOnePerDepartment)
     auto *print = child<frmDeptPrint>();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->titleBox()->text(), "Production");
+}
+
+// The builder's button row, opened empty from the menu (Dept shown) and on a department from its
+// pop-up (Clear, Save, Print and Scr Shot): each button at its designed place, or all moved along
+// together just past the layer options where the screen font makes those wider than designed,
+// Dept and Clear on one spot, the row framed by its outline and each button met by the mouse.
+TEST_F(ScoreCardMenuTest, ButtonRowStandsAtItsDesignedPlacesWithinItsFrame)
+{
+    const std::pair<const char *, int> places[] = {{"cmdDept", 4080}, {"cmdfrmIndOrgClear", 4035},
+                                                   {"cmdfrmIndOrgSave", 4905}, {"cmdfrmIndOrgPrint", 5730},
+                                                   {"cmdfrmIndOrgClip", 6555}};
+    RecordHandle &rs = session().rsDepartments;
+    rs.setIndex("title");
+    rs.seek("=", "Production");
+    ASSERT_FALSE(rs.noMatch());
+    for (const char *item : {"mnuIndHeir", "mnuDeptScoreCard"}) {
+        SCOPED_TRACE(item);
+        WindowRegistry::runMenuCommand(item);
+        QCoreApplication::processEvents();
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        auto *card = qobject_cast<frmIndOrg *>(area->activeSubWindow()->widget());
+        ASSERT_NE(card, nullptr);
+        const auto rectOf = [card](const char *name) {
+            QWidget *w = card->findChild<QWidget *>(name);
+            return w ? QRect(w->mapTo(card, QPoint()), w->size()) : QRect();
+        };
+        int optionsEnd = 0;
+        for (QCheckBox *box : card->findChildren<QCheckBox *>())
+            optionsEnd = qMax(optionsEnd, rectOf(box->objectName().toLatin1().constData()).right());
+        const int shift = rectOf("cmdfrmIndOrgClear").x() - twipsToPixels(4035);
+        EXPECT_GE(shift, 0);
+        const QRect frame = rectOf("Shape5");
+        EXPECT_GT(frame.left(), optionsEnd);
+        if (shift > 0)
+            EXPECT_LE(frame.left(), optionsEnd + 12) << "moved no further than the options need";
+        for (const auto &[name, left] : places) {
+            SCOPED_TRACE(name);
+            const QRect at = rectOf(name);
+            EXPECT_EQ(at.x(), twipsToPixels(left) + shift);
+            EXPECT_TRUE(frame.contains(at));
+            auto *b = card->findChild<QAbstractButton *>(name);
+            if (b->isVisible())
+                EXPECT_EQ(card->childAt(at.center()), b);
+        }
+        EXPECT_NE(card->cmdDept->isVisible(), card->cmdfrmIndOrgClear->isVisible());
+    }
 }
 
 TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)

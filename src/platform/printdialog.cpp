@@ -1,0 +1,17 @@
+#include "platform/printdialog.h"
+
+#include <QLineEdit>
+#include <QPrintDialog>
+
+namespace zerv {
+
+bool execPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QObject::tr("Print"));
+    for (QLineEdit *box : dialog.findChildren<QLineEdit *>())
+        box->setCompleter(nullptr);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace zerv

@@ -1,0 +1,133 @@
+#include "app/startup.h"
+#include "maintenance/modelexport.h"
+#include "model/modelfactory.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+#include "platform/textprinter.h"
+#include "platform/wholefile.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zerv;
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A copy of the program stopped in the middle of a print or an export.
+std::unique_ptr<QProcess> startHalted(const QStringList &args)
+{
+    auto child = std::make_unique<QProcess>();
+    child->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"));
+    child->setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child->setProcessEnvironment(env);
+    child->start();
+    if (!child->waitForStarted(10000))
+        return nullptr;
+    while (!child->canReadLine() && child->waitForReadyRead(60000)) {
+    }
+    if (child->readLine().trimmed() != "halted")
+        return nullptr;
+    return child;
+}
+
+} // namespace
+
+// Two copies killed in the middle of their work, one printing a report over a good one and one
+// exporting: the good report stays whole under its name, and the next start of the program takes
+// away what they left, but nothing while they still run.
+TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilledWritesLeft)
+{
+    test::TestFolder folder;
+    test::TestProgramFolder program(folder.filePath("program"));
+    const QString reports = folder.filePath("reports");
+    ASSERT_TRUE(QDir().mkpath(reports));
+    const QString report = QDir(reports).filePath("catalogue.pdf");
+    ASSERT_TRUE(TextPrinter("Catalogue", "The good report").printToPdf(report));
+    const QByteArray good = contentOf(report);
+    ASSERT_TRUE(good.startsWith("%PDF-"));
+
+    const QString model = folder.filePath("zerv_Killed.mdb");
+    ModelFactory::createModel(model);
+    {
+        Database db(model, Database::OpenMode::ReadWrite);
+        for (int i = 0; i < 200; ++i)
+            db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, 'A')", {QString("Dept %1").arg(i)});
+    }
+    const QString exports = QDir(program.path()).filePath("ExportBU");
+
+    auto printing = startHalted({"print", Settings::folder(), report});
+    ASSERT_TRUE(printing);
+    auto exporting = startHalted({"export", Settings::folder(), program.path(), model});
+    ASSERT_TRUE(exporting);
+
+    // Under way: the report still stands as it was, the new one grows under a private name.
+    const QStringList printLeft = filesIn(reports);
+    ASSERT_EQ(printLeft.size(), 2) << printLeft.join(", ").toStdString();
+    EXPECT_EQ(printLeft.last(), "catalogue.pdf");
+    EXPECT_TRUE(WholeFile::isPrivateName(printLeft.first())) << printLeft.first().toStdString();
+    EXPECT_GT(QFileInfo(QDir(reports).filePath(printLeft.first())).size(), 0);
+    const QStringList exportLeft = filesIn(exports);
+    EXPECT_EQ(exportLeft, (QStringList{".zerv_killed.mdb.exporting1", ".zerv_killed.mdb.exporting1-journal"}));
+
+    // A start while they run leaves their files alone.
+    removeWhatKilledWritesLeft();
+    EXPECT_EQ(filesIn(reports), printLeft);
+    EXPECT_EQ(filesIn(exports), exportLeft);
+
+    for (QProcess *child : {printing.get(), exporting.get()}) {
+        child->kill();
+        ASSERT_TRUE(child->waitForFinished(10000));
+        EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(filesIn(reports), printLeft);
+    EXPECT_EQ(filesIn(exports), exportLeft);
+    EXPECT_EQ(contentOf(report), good);
+
+    removeWhatKilledWritesLeft();
+    EXPECT_EQ(filesIn(reports), QStringList{"catalogue.pdf"});
+    EXPECT_EQ(contentOf(report), good);
+    EXPECT_EQ(filesIn(exports), QStringList{});
+    EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}
+
+// A report printed over another on a full disk: the print says the disk is full, the old report
+// stands as it was and nothing is left beside it. The full disk is a small one of the helper's own,
+// which only a user who may mount one can make.
+TEST(WrittenFilesTest, APrintOnAFullDiskSaysSoAndLeavesTheOldReport)
+{
+    test::TestFolder folder;
+    const QString disk = folder.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    QProcess child;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"),
+                {"fulldisk", Settings::folder(), disk});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    if (out.trimmed() == "skip")
+        GTEST_SKIP() << "no small disk can be made here";
+    const QString report = QDir(disk).filePath("report.pdf");
+    EXPECT_EQ(out, "printed 0\nwhy the file \"" + QDir::toNativeSeparators(report)
+                       + "\" could not be written: the disk is full.\nsame 1\nfiles filler report.pdf\n");
+    EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}

@@ -1,0 +1,116 @@
+// A copy of the program's writing stopped in the middle, for tests that kill it there: it starts a
+// print to a PDF file or an export, says "halted" on its output once the write is well under way,
+// and waits there to be killed.
+//
+//   haltedwriter print <settings folder> <pdf file>
+//   haltedwriter export <settings folder> <program folder> <model file>
+//
+// It also prints a report over another on a disk that is full: on a small disk of its own, made
+// over the folder and seen by no other process, gone when it ends. It answers "skip" when it may
+// not make one, else what the print said, whether the old report stayed as it was, and the files
+// left in the folder:
+//
+//   haltedwriter fulldisk <settings folder> <folder>
+
+#include "maintenance/modelexport.h"
+#include "model/modelsession.h"
+#include "platform/progresstick.h"
+#include "platform/settings.h"
+#include "platform/systeminfo.h"
+#include "platform/textprinter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <QFile>
+
+#include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace zerv;
+
+namespace {
+
+[[noreturn]] void halt()
+{
+    std::fputs("halted\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 3)
+        return 2;
+    Settings::useFolder(args.at(1));
+
+    if (args.at(0) == QLatin1String("print") && args.size() == 3) {
+        // Long enough to span many pages: it halts with some of them written.
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("Line %1 of the report that is being printed\n").arg(i);
+        int ticks = 0;
+        ProgressTick::install([&ticks] {
+            if (++ticks == 10000)
+                halt();
+        });
+        TextPrinter("Killed Report", text).printToPdf(args.at(2));
+        return 1;
+    }
+    if (args.at(0) == QLatin1String("export") && args.size() == 4) {
+        setProgramFolder(args.at(2));
+        session().openDatabase(args.at(3));
+        session().strModelPath = args.at(3);
+        const QString name = QStringLiteral("zerv_killed.mdb");
+        const QDir folder(ModelExport::exportFolder());
+        // Halts inside the export's transaction: its private file and journal are there.
+        ProgressTick::install([&] {
+            for (const QFileInfo &f : folder.entryInfoList(QDir::Files | QDir::Hidden))
+                if (f.fileName().endsWith(QLatin1String("-journal")))
+                    halt();
+        });
+        ModelExport::exportChanges(folder.path(), name, false);
+        return 1;
+    }
+    if (args.at(0) == QLatin1String("fulldisk") && args.size() == 3) {
+        const QByteArray folder = QFile::encodeName(args.at(2));
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", folder.constData(), "tmpfs", 0, "size=512k") != 0) {
+            std::puts("skip");
+            return 0;
+        }
+        const QString report = QDir(args.at(2)).filePath(QStringLiteral("report.pdf"));
+        if (!TextPrinter(QStringLiteral("Report"), QStringLiteral("The good report")).printToPdf(report))
+            return 1;
+        QFile good(report);
+        good.open(QIODevice::ReadOnly);
+        const QByteArray before = good.readAll();
+        good.close();
+        // Filled to the last byte.
+        QFile filler(QDir(args.at(2)).filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QString text;
+        for (int i = 0; i < 5000; ++i)
+            text += QStringLiteral("Line %1 of a report too long for the disk\n").arg(i);
+        QString why;
+        const bool printed = TextPrinter(QStringLiteral("Report"), text).printToPdf(report, &why);
+        good.open(QIODevice::ReadOnly);
+        std::printf("printed %d\nwhy %s\nsame %d\nfiles %s\n", printed ? 1 : 0, why.toUtf8().constData(),
+                    good.readAll() == before ? 1 : 0,
+                    QDir(args.at(2)).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toUtf8().constData());
+        return 0;
+    }
+    return 2;
+}
