@@ -883,6 +883,90 @@ TEST_F(ProcessPadSample, ASaveWritesOnlyThePlacesThisUserChanged)
               moved);
 }
 
+// Two users: Production's model is drawn with its note and processes; another copy removes the
+// note or changes its text, or marks a process deleted or removes it. The user drags that symbol
+// by the mouse and saves: it is reported by its drawn name, nothing is asked, and it is not added
+// again; the pad then shows the model as the file holds it.
+TEST_F(ProcessPadSample, ANoteOrProcessAnotherUserChangedOrRemovedIsReportedNotAddedAgain)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    const QString note = "Orders are batched into one production run every Monday.";
+    const QString process = "Inspect and Pack";
+    struct Case
+    {
+        const char *name;
+        QString drawn;
+        const char *theirs; // on the drawn name
+        QString reported;
+        const char *check; // after the save
+        QVariantList checked;
+        const char *after;
+    };
+    const char *notes = "SELECT coalesce(group_concat(Notes, '; '), '') FROM diagramnotes WHERE diagram = ?";
+    const Case cases[] = {
+        {"note removed", note, "DELETE FROM diagramnotes WHERE Notes = ?", '"' + note + '"', notes, {top}, ""},
+        {"note changed", note, "UPDATE diagramnotes SET Notes = 'Runs start on Tuesdays.' WHERE Notes = ?",
+         '"' + note + '"', notes, {top}, "Runs start on Tuesdays."},
+        {"process marked deleted", process, "UPDATE process SET recstate = 'D' WHERE process_name = ?", process,
+         "SELECT group_concat(recstate) FROM process WHERE process_name = ?", {process}, "D"},
+        {"process removed", process, "DELETE FROM process WHERE process_name = ?", process,
+         "SELECT count(*) FROM process WHERE process_name = ?", {process}, "0"},
+    };
+    Database &db = *session().dbModel;
+    const QString processState = db.scalar("SELECT recstate FROM process WHERE process_name = ?", {process}).toString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("DELETE FROM diagramnotes WHERE diagram = ?", {top});
+        db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) "
+                "VALUES (?, ?, 480, 160, 240, 60)",
+                {top, note});
+        db.exec("UPDATE process SET recstate = ? WHERE process_name = ?", {processState, process});
+        RecordHandle &rs = session().rsProcess;
+        rs.setIndex("process_name");
+        rs.seek("=", top);
+        ASSERT_FALSE(rs.noMatch());
+        session().strCurrentDept = "Production";
+        menus->action("mnuProcessModel")->trigger();
+        auto *pad = child<frmProcessModel>();
+        ASSERT_NE(pad, nullptr);
+        DiagramControl *drawing = pad->pad();
+        const auto onPad = [&](const QString &text) -> DiagramSymbol * {
+            for (DiagramSymbol *s : drawing->symbols()) {
+                if (s->text() == text && s->userId() < ProcessPadKeyUserId)
+                    return s;
+            }
+            return nullptr;
+        };
+        DiagramSymbol *mine = onPad(c.drawn);
+        ASSERT_NE(mine, nullptr);
+        {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_EQ(other.exec(c.theirs, {c.drawn}), 1);
+        }
+        drawing->bringIntoView(mine);
+        QCoreApplication::processEvents();
+        QWidget *viewport = drawing->view()->viewport();
+        const QPoint from = drawing->view()->mapFromScene(QRectF(mine->bounds()).center());
+        const int left = mine->left();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(viewport, from + QPoint(30 * i, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(90, 0));
+        ASSERT_NE(mine->left(), left);
+
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad->button("cmdSave")->click();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed " + c.reported
+                                                  + " since the process model was drawn: not saved."});
+        EXPECT_EQ(db.scalar(c.check, c.checked).toString(), c.after);
+        EXPECT_EQ(onPad(c.drawn), nullptr) << "the pad shows the model as the file holds it";
+        ASSERT_FALSE(pad->hasUnsavedChanges());
+        qobject_cast<QMdiSubWindow *>(pad->parentWidget())->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // A new model behind the main window: a department to model and nothing else.
 struct ProcessPadNewModel : OpenModelFixture
 {
