@@ -63,4 +63,10 @@ QString listedTexts(const QSet<QString> &texts)
     return sorted.join(QStringLiteral(", "));
 }
 
+QString goneSinceDrawnText(const QSet<QString> &names, const QString &drawing)
+{
+    return QStringLiteral("Another user has renamed or removed %1 since the %2 was drawn: not saved.")
+        .arg(listedTexts(names), drawing);
+}
+
 } // namespace zerv

@@ -33,5 +33,9 @@ bool settlePadChanges(bool &changed, const QString &question, const std::functio
 
 // Texts as a chart window's save lists them to the user: sorted, separated by commas.
 QString listedTexts(const QSet<QString> &texts);
+// What a chart window's save tells of the drawn records it left unwritten because another user
+// renamed, deleted or removed them since the drawing (named as drawn); `drawing` names the chart
+// ("score card", "chart" ...).
+QString goneSinceDrawnText(const QSet<QString> &names, const QString &drawing);
 
 } // namespace zerv

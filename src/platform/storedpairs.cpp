@@ -42,15 +42,17 @@ void StoredPairs::load(RawQuery &query, bool keepFields)
     {
         qint64 rowId;
         qsizetype key, keyLength, field, firstLength, secondLength;
+        bool live;
     };
     std::vector<Offsets> read;
+    const bool withState = query.columnCount() > 3;
     qsizetype keysUsed = m_keys.size();
     qsizetype fieldsUsed = m_fields.size();
     while (query.step()) {
         const QByteArrayView first = query.bytes(1);
         const QByteArrayView second = query.bytes(2);
         Offsets o{query.integer(0), keysUsed, 0, fieldsUsed, keepFields ? first.size() : 0,
-                  keepFields ? second.size() : 0};
+                  keepFields ? second.size() : 0, !withState || query.bytes(3, true) != QByteArrayView("D")};
         char *key = roomFor(m_keys, keysUsed, first.size() + 1 + second.size());
         qsizetype n = writeNoCaseKeyUtf8(key, first);
         key[n++] = '\x1f';
@@ -73,12 +75,14 @@ void StoredPairs::load(RawQuery &query, bool keepFields)
     m_byKey.reserve(qsizetype(read.size()));
     for (const Offsets &o : read) {
         const QByteArrayView key(m_keys.constData() + o.key, o.keyLength);
-        if (m_byKey.contains(key))
+        if (const auto at = m_byKey.constFind(key); at != m_byKey.cend()) {
+            m_rows[size_t(*at)].live = m_rows[size_t(*at)].live || o.live;
             continue;
+        }
         m_byKey.insert(key, qsizetype(m_rows.size()));
         const char *field = m_fields.constData() + o.field;
         m_rows.push_back({o.rowId, QByteArrayView(field, o.firstLength),
-                          QByteArrayView(field + o.firstLength, o.secondLength)});
+                          QByteArrayView(field + o.firstLength, o.secondLength), o.live});
     }
 }
 

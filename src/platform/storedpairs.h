@@ -23,6 +23,8 @@ public:
         qint64 rowId = 0;
         QByteArrayView first; // as stored
         QByteArrayView second;
+        // Some row of the pair is not marked deleted (read when the query gives a record state).
+        bool live = true;
 
         // Whether the stored fields are exactly a and b.
         bool sameEnds(const QString &a, const QString &b) const;
@@ -32,8 +34,8 @@ public:
     StoredPairs(const StoredPairs &) = delete; // its rows view its own buffers
     StoredPairs &operator=(const StoredPairs &) = delete;
 
-    // Reads rows of (row key, first field, second field); without keepFields the rows found hold
-    // their row keys only.
+    // Reads rows of (row key, first field, second field[, record state]); without keepFields the
+    // rows found hold their row keys only.
     void load(RawQuery &query, bool keepFields = true);
     // The row of a pair key (see pairKey), or null.
     const Row *find(QByteArrayView key) const;

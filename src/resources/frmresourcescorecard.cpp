@@ -346,7 +346,6 @@ void frmResourceScoreCard::chooseResource(const QString &resource)
     m_chosen = true;
     m_changed = false;
     idoResourceCard->clear();
-    m_drawn.clear();
     m_lastId = 1;
     showResource(resource);
     m_shown = resource;
@@ -390,9 +389,10 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
                 continue;
             DiagramSymbol *drawn =
                 idoResourceCard->addSymbol({symbolClass, trimSpaces(row.name), row.name, m_lastId, row.left, row.top, 80, 80});
-            if (drawn)
+            if (drawn) {
                 drawn->markPlaceStored();
-            m_drawn.insert(m_lastId, row.name);
+                drawn->markDrawnFrom(row.name);
+            }
             if (!first)
                 first = drawn;
             ApplyPerspectivePicture(m_lastId, row.name, row.keyWord, pictures);
@@ -601,7 +601,7 @@ bool frmResourceScoreCard::saveCard()
         const QString word = perspectiveOfSymbolClass(s->className());
         if (s->userId() >= KeyIdBase || trimSpaces(s->text()).isEmpty() || word.isEmpty())
             continue;
-        symbols.append({s->text(), word, s->top(), s->left(), m_drawn.value(s->userId()), s->placeChanged()});
+        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged()});
         walked.append(s);
     }
     CardSaveReport report;
@@ -615,16 +615,14 @@ bool frmResourceScoreCard::saveCard()
     // What the model now holds is what the next save checks against.
     for (int i = 0; i < walked.size() && i < report.held.size(); ++i) {
         if (report.held.at(i)) {
-            m_drawn.insert(walked.at(i)->userId(), trimSpaces(walked.at(i)->text()));
+            walked.at(i)->markDrawnFrom(trimSpaces(walked.at(i)->text()));
             walked.at(i)->markPlaceStored();
         }
     }
     m_changed = false;
     setDefaultMousePointer();
     if (!report.goneSince.isEmpty())
-        ShowInfo(QStringLiteral("Another user has renamed or removed %1 since the score card was drawn: not saved.")
-                     .arg(listedTexts(report.goneSince)),
-                 this);
+        ShowInfo(goneSinceDrawnText(report.goneSince, QStringLiteral("score card")), this);
     if (!report.noKpi.isEmpty())
         ShowInfo(QStringLiteral("The model holds no performance indicator named %1: not saved.")
                      .arg(listedTexts(report.noKpi)),
@@ -651,7 +649,6 @@ void frmResourceScoreCard::clearCard()
         return;
     m_changed = false;
     m_shown.clear();
-    m_drawn.clear();
     idoResourceCard->clear();
     m_chosen = false;
     cboResource->setEditText(QString());

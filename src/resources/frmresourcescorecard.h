@@ -103,8 +103,6 @@ private:
     bool m_changed = false;
     bool m_asking = false; // the question before another resource is open
     qint32 m_lastId = 1;
-    // The symbols drawn from card rows or saved since, by id: the KPI's name as the row holds it.
-    QHash<qint32, QString> m_drawn;
     QHash<QString, EnhancedButton *> m_perspectiveButtons;
 };
 

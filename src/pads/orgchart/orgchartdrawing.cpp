@@ -6,6 +6,7 @@
 #include "pads/padshared.h"
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
@@ -248,7 +249,8 @@ void OrgChartDrawing::addNamedLink(const QString &className, const QString &user
     def.userId = userId;
     def.source = {source, qint32(sourceNumber)};
     def.destination = {destination, qint32(destinationNumber)};
-    m_control->addLink(def);
+    if (DiagramLink *link = m_control->addLink(def))
+        link->markDrawnFromRow();
 }
 
 void OrgChartDrawing::addTreeNode(const QString &text)
@@ -826,7 +828,8 @@ void OrgChartDrawing::DrawCommitteeLinks()
             def.userId = lgOrgEntCtr;
             def.source.symbol = from;
             def.destination.symbol = to;
-            m_control->addLink(def);
+            if (DiagramLink *link = m_control->addLink(def))
+                link->markDrawnFromRow();
             ++number;
         }
     } catch (const std::exception &) {
@@ -919,7 +922,8 @@ void OrgChartDrawing::DrawMoneyFlowLinks(const QString &title)
             def.userName = trimSpaces(row.source) + QLatin1Char(' ') + QString::number(number);
             def.source.symbol = from;
             def.destination.symbol = to;
-            m_control->addLink(def);
+            if (DiagramLink *link = m_control->addLink(def))
+                link->markDrawnFromRow();
             ++number;
         }
     } catch (const std::exception &) {

@@ -409,9 +409,8 @@ private:
         if (!m_placeholders.isEmpty())
             Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_placeholders)));
         if (!m_goneSince.isEmpty())
-            Prompt::current().tell(kTitle, QStringLiteral("Another user has renamed or removed %1 since the chart was "
-                                                          "drawn: not saved. The chart now shows the model as it is.")
-                                               .arg(listedTexts(m_goneSince)));
+            Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("chart"))
+                                               + QStringLiteral(" The chart now shows the model as it is."));
     }
     void passOverPlaceholder(int i) { m_placeholders.insert(trimSpaces(text(i))); }
     // A symbol drawn from a record that is no longer there under its drawn name, unless this save
@@ -942,12 +941,16 @@ private:
         const QString notes = cutTo(trimSpaces(t), 80);
         const qint16 width = to16(s.width);
         const qint16 height = to16(s.height);
-        // The note the symbol was drawn from, found by its drawn text.
+        // The note the symbol was drawn from, found by its drawn text (a note drawn without a place
+        // shows its first 80 characters); one another user changed or removed since is not added again.
         if (!s.userName.isEmpty()) {
             const QString drawn = trimSpaces(s.userName);
+            bool found = false;
             for (NoteRow &row : *m_notes) {
-                if (row.claimed || trimSpaces(row.notes) != drawn)
+                if (row.claimed
+                    || (trimSpaces(row.notes) != drawn && trimSpaces(cutTo(row.notes, 80)) != drawn))
                     continue;
+                found = true;
                 row.claimed = true;
                 const Box box = s.placeChanged ? Box{s.left, s.top, width, height} : row.box;
                 if (row.notes != notes || row.box.left != box.left || row.box.top != box.top
@@ -958,8 +961,11 @@ private:
                                row.rowId});
                     audit(QStringLiteral("DiagramNotes"), t, QStringLiteral("Edit"));
                 }
-                return;
+                break;
             }
+            if (!found)
+                m_goneSince.insert(QLatin1Char('"') + drawn + QLatin1Char('"'));
+            return;
         }
         const qint64 id = insert(QStringLiteral("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, "
                                                 "TextHeight) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -1025,15 +1031,66 @@ private:
     }
     void remarkStructureLink(qint64 rowId) { m_remarks.add(rowId); }
 
+    // Whether a link drawn from a row has lost it: the table it was drawn from no longer holds a
+    // live row of its two ends (as this save names them), as another user removed it or marked it
+    // deleted. Such a link is reported and nothing is written for it.
+    bool checkDrawnLink(const ChartLink &link)
+    {
+        const int s = link.source;
+        const int d = link.destination;
+        if (!link.drawn || endName(s).isEmpty() || endName(d).isEmpty() || link.className == OrgClass::MoneyIn
+            || link.className == OrgClass::MoneyOut)
+            return false;
+        // Under the names the ends now have, or those they were drawn with: not every table a
+        // rename carries names the ends.
+        const auto drawnKey = [this](int i) {
+            return noCaseKeyUtf8(sym(i).userName.isEmpty() ? endName(i) : sym(i).userName);
+        };
+        const QByteArray drawnS = drawnKey(s);
+        const QByteArray drawnD = drawnKey(d);
+        const auto held = [&](StoredPairs &pairs, bool eitherWay) {
+            const auto liveAt = [&pairs](const QByteArray &key) {
+                const StoredPairs::Row *row = pairs.find(key);
+                return row && row->live;
+            };
+            QByteArray drawn;
+            StoredPairs::pairKey(drawn, drawnS, drawnD);
+            if (liveAt(linkKey(s, d)) || liveAt(drawn))
+                return true;
+            if (!eitherWay)
+                return false;
+            StoredPairs::pairKey(drawn, drawnD, drawnS);
+            return liveAt(linkKey(d, s)) || liveAt(drawn);
+        };
+        bool live = false;
+        if (link.className == OrgClass::Informal)
+            live = held(informal(), false);
+        else if (link.className == OrgClass::ISITLink)
+            live = held(isitLinks(), false);
+        else if (sym(s).className == OrgClass::Committee || sym(d).className == OrgClass::Committee)
+            live = held(committeeLinks(), false);
+        else
+            live = held(structure(), true);
+        if (!live)
+            m_goneSince.insert(QStringLiteral("the link from %1 to %2").arg(trimSpaces(endName(s)), trimSpaces(endName(d))));
+        return !live;
+    }
+
+    bool linkGone(qsizetype k) const { return size_t(k) < m_linkGone.size() && m_linkGone[size_t(k)]; }
+
     void saveRelations()
     {
         if (m_links.isEmpty())
             return;
-        for (const ChartLink &link : m_links) {
+        m_linkGone.reserve(size_t(m_links.size()));
+        for (const ChartLink &link : m_links)
+            m_linkGone.push_back(checkDrawnLink(link));
+        for (qsizetype k = 0; k < m_links.size(); ++k) {
+            const ChartLink &link = m_links.at(k);
             step();
             const int s = link.source;
             const int d = link.destination;
-            if (endName(s).isEmpty() || endName(d).isEmpty())
+            if (endName(s).isEmpty() || endName(d).isEmpty() || linkGone(k))
                 continue;
             const QString &sc = sym(s).className;
             const QString &dc = sym(d).className;
@@ -1075,8 +1132,23 @@ private:
     // row key.
     StoredPairs &structure()
     {
-        return pairs(m_structure, QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM "
+        return pairs(m_structure, QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM "
                                                  "tblorganisationstructure ORDER BY _rowid_"));
+    }
+    StoredPairs &informal()
+    {
+        return pairs(m_informal,
+                     QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms"), false);
+    }
+    StoredPairs &isitLinks()
+    {
+        return pairs(m_isitLinks, QStringLiteral("SELECT _rowid_, Source, Dest, recstate FROM tblISITRel "
+                                                 "ORDER BY _rowid_"));
+    }
+    StoredPairs &committeeLinks()
+    {
+        return pairs(m_committeeLinks, QStringLiteral("SELECT _rowid_, committee_title, dept_title, recstate FROM "
+                                                      "deptcommittee ORDER BY _rowid_"));
     }
     void addStructureLink(int u, int l, const QString &auditType)
     {
@@ -1090,9 +1162,7 @@ private:
     // An informal link that exists is left as it is: only the stored keys are needed.
     void saveInformalLink(int s, int d)
     {
-        StoredPairs &stored = pairs(m_informal,
-                                    QStringLiteral("SELECT _rowid_, source_entity, dest_entity FROM internalcomms"),
-                                    false);
+        StoredPairs &stored = informal();
         if (stored.find(linkKey(s, d)))
             return;
         const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
@@ -1135,8 +1205,7 @@ private:
 
     void saveISITLink(int systemEnd, int otherEnd)
     {
-        StoredPairs &stored = pairs(m_isitLinks, QStringLiteral("SELECT _rowid_, Source, Dest FROM tblISITRel "
-                                                               "ORDER BY _rowid_"));
+        StoredPairs &stored = isitLinks();
         const QString system = trimSpaces(endName(systemEnd));
         const QString other = trimSpaces(endName(otherEnd));
         const StoredPairs::Row *row = stored.find(linkKey(systemEnd, otherEnd));
@@ -1168,7 +1237,10 @@ private:
         };
         std::vector<Before> touched;
         std::unordered_map<const DeptRow *, size_t> at;
-        for (const ChartLink &link : m_links) {
+        for (qsizetype k = 0; k < m_links.size(); ++k) {
+            const ChartLink &link = m_links.at(k);
+            if (linkGone(k))
+                continue;
             if (spacesCut(link.className) != OrgClass::SubBranchLink
                 || spacesCut(sym(link.source).className) != OrgClass::SubBranch)
                 continue;
@@ -1213,9 +1285,9 @@ private:
 
     void saveCommitteeLinks()
     {
-        std::optional<StoredPairs> stored;
-        for (const ChartLink &link : m_links) {
-            if (spacesCut(link.className) != OrgClass::Structure)
+        for (qsizetype k = 0; k < m_links.size(); ++k) {
+            const ChartLink &link = m_links.at(k);
+            if (spacesCut(link.className) != OrgClass::Structure || linkGone(k))
                 continue;
             const QStringView sc = spacesCut(sym(link.source).className);
             const QStringView dc = spacesCut(sym(link.destination).className);
@@ -1242,8 +1314,7 @@ private:
             } else {
                 continue;
             }
-            pairs(stored, QStringLiteral("SELECT _rowid_, committee_title, dept_title FROM deptcommittee "
-                                         "ORDER BY _rowid_"));
+            StoredPairs *stored = &committeeLinks();
             const QString auditKey = trimSpaces(d) + QLatin1Char(' ') + trimSpaces(s);
             const StoredPairs::Row *row = stored->find(linkKey(committee, dept));
             if (!row) {
@@ -1281,6 +1352,8 @@ private:
     std::optional<StoredPairs> m_structure;
     std::optional<StoredPairs> m_informal;
     std::optional<StoredPairs> m_isitLinks;
+    std::optional<StoredPairs> m_committeeLinks;
+    std::vector<bool> m_linkGone; // per link, once the symbols are saved
     std::vector<End> m_ends; // per symbol
     QByteArray m_key;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
@@ -1338,7 +1411,7 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
         const int source = index.value(l->source(), -1);
         const int destination = index.value(l->destination(), -1);
         if (source >= 0 && destination >= 0)
-            links.append({l->className(), source, destination});
+            links.append({l->className(), source, destination, l->isDrawnFromRow()});
     }
 }
 

@@ -32,6 +32,8 @@ struct ChartLink
     QString className;
     int source = -1;
     int destination = -1;
+    // Drawn from a row of the model rather than by the user: the save checks that row.
+    bool drawn = false;
 };
 
 struct ChartSaveResult

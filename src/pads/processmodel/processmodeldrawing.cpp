@@ -347,6 +347,8 @@ void ProcessModelDrawing::DrawProcesses()
             addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
         if (!symbol)
             continue;
+        // Its record is live: the save checks it is still there.
+        symbol->markDrawnFrom(name);
         drawn = true;
         if (useBitMaps)
             applySettingPicture(symbol, strProcessBitMap);
@@ -390,6 +392,8 @@ void ProcessModelDrawing::DrawProcessesByParent()
         DiagramSymbol *symbol =
             addSymbol(ProcessClass::Process, name, name, lngUserID, left, row.top.value_or(200), 80, 80,
                       row.left.has_value() && row.top.has_value());
+        if (symbol && process != processes.constEnd())
+            symbol->markDrawnFrom(name);
         applySettingPicture(symbol, strProcessBitMap);
     }
 }
@@ -412,7 +416,8 @@ void ProcessModelDrawing::DrawProcessesInDateOrder()
             || isStartOrEnd(row.name) || isDeleted(row.recstate))
             continue;
         ++lngUserID;
-        addSymbol(ProcessClass::Process, row.name, row.name, lngUserID, left, topPlace, 80, 80);
+        if (DiagramSymbol *symbol = addSymbol(ProcessClass::Process, row.name, row.name, lngUserID, left, topPlace, 80, 80))
+            symbol->markDrawnFrom(row.name);
         left += 120;
     }
     left = qMax<qint64>(left - 480, DiagramControl::PlaceEdge);
@@ -656,12 +661,12 @@ void ProcessModelDrawing::DrawTextNotes()
         const bool sized = note.width.value_or(0) > 0;
         const int width = sized ? int(*note.width) : 80;
         const int height = sized && note.height.value_or(0) > 0 ? int(*note.height) : 80;
-        // The note is its stored text: saves and deletes find its row by it.
+        // The note is its stored text: saves and deletes find its row by it, an edited note too.
         const bool placed = note.left.value_or(-1) >= 0 && note.top.has_value();
         DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
                                           left, note.top.value_or(0), width, height, placed);
         if (symbol)
-            symbol->setData(ProcessNoteStoredText, note.notes);
+            symbol->markDrawnFrom(note.notes);
     }
 }
 

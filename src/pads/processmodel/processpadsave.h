@@ -6,10 +6,6 @@ namespace zerv {
 
 class DiagramControl;
 
-// The data slot of a drawn text note that keeps the note's text as stored, so that an edited note
-// rewrites its own row.
-constexpr int ProcessNoteStoredText = 0x4e54;
-
 // The walks that store the process pad's drawing in the model: every symbol's rows, then the links
 // between them, then the ownership question. The code that saves process models installs them;
 // until it does, the pad does not offer Save and behaves as on a read-only model.

@@ -384,8 +384,13 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
                      "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
                      "trim(Notes) = ?",
                      {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
-    if (changed == 0)
-        insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),
+    if (changed > 0)
+        return;
+    if (edited) {
+        m_goneSince.insert(QLatin1Char('"') + sought + QLatin1Char('"'));
+        return;
+    }
+    insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),
                {diagram, text, left, top, width, height});
 }
 

@@ -177,6 +177,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_offEdge.clear();
     m_invisible.clear();
     m_unsaved.clear();
+    m_goneSince.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -212,6 +213,8 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
                                            .arg(listedTexts(m_offEdge)));
+    if (!m_goneSince.isEmpty())
+        Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("process model")));
     if (!m_invisible.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Names holding invisible characters such as zero-width spaces, "
                                                       "soft hyphens or text direction marks (%1) were not saved, nor "
@@ -275,6 +278,8 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     if (isProcessClass(cls)) {
         if (isPlaceholder(name))
             skipPlaceholder(name);
+        else if (processGoneSince(symbol, old))
+            m_unsaved.insert(symbol);
         else if (carry(RenameProcess))
             SaveProcessSymbol(name, left, topEdge, printOrder);
         ++printOrder;
@@ -301,7 +306,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             return;
         }
         SaveTextNote(cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
-                     symbol->data(ProcessNoteStoredText).toString());
+                     symbol->drawnFrom());
         return;
     }
     if (cls == ProcessClass::Decision) {
@@ -353,6 +358,24 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     } else if (cls == ProcessClass::Supplier) {
         SaveSupplier(name);
     }
+}
+
+bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QString &old)
+{
+    // Drawn from a live process and still standing for it (named as drawn, or renamed from there).
+    const QString drawn = storedName(symbol->drawnFrom());
+    if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
+        return false;
+    // A rewrite the walk holds back only ever marks a row "E": the live row is read as stored.
+    if (session()
+            .writableDatabase()
+            .scalar("SELECT EXISTS (SELECT 1 FROM process WHERE process_name = ?1 COLLATE NOCASE AND "
+                    "trim(process_name) = ?1 AND (recstate IS NULL OR trim(recstate) <> 'D'))",
+                    {drawn})
+            .toBool())
+        return false;
+    m_goneSince.insert(drawn);
+    return true;
 }
 
 bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int top, int printOrder)

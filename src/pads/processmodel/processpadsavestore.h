@@ -58,7 +58,8 @@ public:
     void SaveDecisionSymbol(const QString &name, const QString &title, int left, int top);
     void SaveDocumentSymbol(const QString &name, int left, int top);
     void SaveLaneOwnerSymbol(const QString &name, int top, int left);
-    // A note is found by its stored text (the one it was drawn with), else by its text.
+    // A note is found by its stored text (the one it was drawn with), else by its text. A drawn note
+    // whose row another user changed or removed since is not added again: it is told once per save.
     void SaveTextNote(const QString &text, int left, int top, int width, int height,
                       const QString &storedText = QString());
 
@@ -105,6 +106,10 @@ private:
     QString dept() const;
     QString top() const;
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
+    // A process symbol drawn from a live process (named `old` on the pad) that another user
+    // renamed, deleted or removed since: told once per save, and the symbol and its links are
+    // not saved.
+    bool processGoneSince(const DiagramSymbol *symbol, const QString &old);
     struct LinkEnd;
     void relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn);
     void elementLink(const LinkEnd &element, const LinkEnd &other);
@@ -121,6 +126,7 @@ private:
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
     QSet<QString> m_invisible; // names typed with characters that cannot be seen
+    QSet<QString> m_goneSince; // drawn processes and notes another user changed or removed
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;

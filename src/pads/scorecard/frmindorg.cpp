@@ -9,6 +9,7 @@
 #include "forms/quadrantclasses.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
@@ -267,6 +268,7 @@ DiagramSymbol *frmIndOrg::departmentBox() const
 void frmIndOrg::DrawScoreCard(const QString &title)
 {
     m_cardDept = title;
+    m_drawnDept = title;
     m_entityName = title;
     setHourglassPointer();
     try {
@@ -300,8 +302,11 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             const QString cls = perspectiveSymbolClass(kpi.keyWord);
             if (!cls.isEmpty()) {
                 DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
-                if (drawn && !kpi.placedAutomatically)
-                    drawn->markPlaceStored();
+                if (drawn) {
+                    drawn->markDrawnFrom(kpi.name);
+                    if (!kpi.placedAutomatically)
+                        drawn->markPlaceStored();
+                }
             }
             SetSymbolPicture(id, kpi.name, kpi.keyWord);
             const QString dotName = kpi.name + QStringLiteral("R");
@@ -439,10 +444,14 @@ bool frmIndOrg::SaveScoreCard()
     if (DiagramSymbol *box = departmentBox())
         m_cardDept = box->text();
     const QList<DiagramSymbol *> drawn = idoIndOrg->symbols();
+    // The rows the symbols were drawn from belong to the card drawn: a department box retitled
+    // since makes them new rows of another card.
+    const bool sameCard = noCaseKey(trimSpaces(m_cardDept)) == noCaseKey(trimSpaces(m_drawnDept));
     QList<ScoreCardSymbol> symbols;
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
-        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged()});
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged(),
+                        sameCard ? s->drawnFrom() : QString()});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -456,6 +465,11 @@ bool frmIndOrg::SaveScoreCard()
         if (!result.unsaved.contains(i))
             drawn.at(i)->markPlaceStored();
     }
+    for (int i : std::as_const(result.held))
+        drawn.at(i)->markDrawnFrom(trimSpaces(drawn.at(i)->text()));
+    m_drawnDept = m_cardDept;
+    if (!result.goneSince.isEmpty())
+        ShowInfo(goneSinceDrawnText(result.goneSince, QStringLiteral("score card")), this);
     messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
                MessageIcon::Information, this);
     return true;

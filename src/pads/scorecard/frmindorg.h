@@ -92,6 +92,7 @@ private:
 
     QString m_entityName;
     QString m_cardDept;
+    QString m_drawnDept; // the card the KPI symbols were drawn from or last saved to
     QString m_givenDept;
     QString m_givenDeptName;
     bool m_dataGiven = false;

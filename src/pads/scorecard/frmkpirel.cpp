@@ -165,7 +165,7 @@ void frmKPIRel::ShowDrawingButtons()
 
 // --- Drawing
 
-void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
+DiagramLink *frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
                         const QString &className, const QString &userName, qint32 id)
 {
     DiagramLinkDef link;
@@ -177,7 +177,7 @@ void frmKPIRel::addLink(DiagramSymbol *source, DiagramSymbol *destination, const
     // A far end not added here is the symbol bearing its name; none: no link.
     link.destination.symbol = destination;
     link.destination.name = destinationName;
-    idoKPIRel->addLink(link);
+    return idoKPIRel->addLink(link);
 }
 
 void frmKPIRel::addKpiSymbol(const QString &className)
@@ -314,6 +314,11 @@ void frmKPIRel::drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children)
     int x = x0;
     int y = place(children ? y0 + 240 : y0 - 160);
     int inRow = 0;
+    // Each link stands for its row, each KPI drawn for its KPI.
+    const auto fromRow = [](DiagramLink *link) {
+        if (link)
+            link->markDrawnFromRow();
+    };
     for (const KpiPlanRelative &r : relatives) {
         if (r.placeholder) {
             // In a row of its own, above the parents or below the children, moving the rest on.
@@ -322,7 +327,8 @@ void frmKPIRel::drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children)
             ++lgChildID;
             ++lgEntCtr;
             const QString id = QString::number(lgEntCtr);
-            children ? addLink(kpi, p, r.name, kLinkClass, id, lgEntCtr) : addLink(p, kpi, title, kLinkClass, id, lgEntCtr);
+            fromRow(children ? addLink(kpi, p, r.name, kLinkClass, id, lgEntCtr)
+                             : addLink(p, kpi, title, kLinkClass, id, lgEntCtr));
             continue;
         }
         if (children)
@@ -330,11 +336,13 @@ void frmKPIRel::drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children)
         DiagramSymbol *s = nullptr;
         if (!idoKPIRel->symbolExists(r.name) && !r.symbolClass.isEmpty())
             s = addSymbol(r.symbolClass, r.name, r.name, lgChildID, y, x);
+        if (s)
+            s->markDrawnFrom(r.name);
         x = place(x + 80);
         ++lgEntCtr;
         const QString id = QString::number(lgEntCtr);
         if (children) {
-            addLink(kpi, s, r.name, kLinkClass, id, lgEntCtr);
+            fromRow(addLink(kpi, s, r.name, kLinkClass, id, lgEntCtr));
         } else {
             // The parent is the source: an existing symbol of that name, else the one just added.
             DiagramSymbol *parent = s;
@@ -343,7 +351,7 @@ void frmKPIRel::drawRelatives(DiagramSymbol *kpi, int x0, int y0, bool children)
                 parent = named.isEmpty() ? nullptr : named.first();
             }
             if (parent)
-                addLink(parent, kpi, title, kLinkClass, id, lgEntCtr);
+                fromRow(addLink(parent, kpi, title, kLinkClass, id, lgEntCtr));
         }
         ++lgChildID;
         if (++inRow == 5) {
@@ -478,11 +486,12 @@ bool frmKPIRel::SaveKPIs()
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn) {
         index.insert(s, int(symbols.size()));
-        symbols.append({s->className(), s->text(), s->userName(), s->userId()});
+        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->drawnFrom()});
     }
+    const QList<DiagramLink *> drawnLinks = idoKPIRel->links();
     QList<KpiPlanLink> links;
-    for (const DiagramLink *l : idoKPIRel->links())
-        links.append({index.value(l->source(), -1), index.value(l->destination(), -1)});
+    for (const DiagramLink *l : drawnLinks)
+        links.append({index.value(l->source(), -1), index.value(l->destination(), -1), l->isDrawnFromRow()});
     KpiPlanSaveResult result;
     try {
         result = KpiPlanStore::save(symbols, links);
@@ -491,6 +500,13 @@ bool frmKPIRel::SaveKPIs()
         return false;
     }
     keepSavedNames(drawn, result.renamed);
+    // What the model now holds is what the next save checks against.
+    for (int i : std::as_const(result.held))
+        drawn.at(i)->markDrawnFrom(trimSpaces(drawn.at(i)->text()));
+    for (int k : std::as_const(result.linksHeld))
+        drawnLinks.at(k)->markDrawnFromRow();
+    if (!result.goneSince.isEmpty())
+        ShowInfo(goneSinceDrawnText(result.goneSince, QStringLiteral("KPI information plan")), this);
     return true;
 }
 
@@ -527,6 +543,7 @@ void frmKPIRel::nameKpi(DiagramSymbol *symbol, const QString &keyWord)
         return;
     // The picker offers KPIs the model holds: naming leaves nothing to save.
     symbol->setText(chosen);
+    symbol->markDrawnFrom(chosen);
     strEntityName = chosen;
     SetSymbolPicture(symbol->userId(), chosen, keyWord);
     if (!keyWord.startsWith(QLatin1String("Spare"))) {

@@ -72,7 +72,7 @@ protected:
 
 private:
     void buildControls();
-    void addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
+    DiagramLink *addLink(DiagramSymbol *source, DiagramSymbol *destination, const QString &destinationName,
                  const QString &className, const QString &userName, qint32 id);
     // The one selected symbol when it is a KPI symbol; after refuse() for one of another class.
     DiagramSymbol *selectedKpi(const std::function<void()> &refuse);

@@ -254,6 +254,18 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
         const QString name = storedName(s.text);
         if (s.userId >= TitleKeyIdBase || isPlaceholder(name) || perspectiveOfSymbolClass(s.className).isEmpty())
             continue;
+        // Drawn from a KPI and still standing for it (named as drawn, or renamed from there on the
+        // plan): that KPI, live, or nothing is written.
+        const QString drawn = storedName(s.drawnFrom);
+        const QString from = s.userName.isEmpty() ? name : storedName(s.userName);
+        if (!drawn.isEmpty() && noCaseKey(drawn) == noCaseKey(from)) {
+            const QVariantList row = kpiRow(db, drawn);
+            if (row.isEmpty() || isDeleted(row.at(0))) {
+                result.goneSince.insert(drawn);
+                result.unsaved.append(i);
+                continue;
+            }
+        }
         bool renamed = false;
         if (!carryKpiRename(s.userName, s.text, &renamed)) {
             result.unsaved.append(i);
@@ -278,18 +290,40 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
             }
         }
         saved[i] = true;
+        result.held.append(i);
     }
 
-    for (const KpiPlanLink &link : links) {
-        if (!saved.value(link.source) || !saved.value(link.destination))
-            continue;
-        const QString parent = storedName(symbols.at(link.source).text);
-        const QString child = storedName(symbols.at(link.destination).text);
+    const auto linkRow = [&db](const QString &parent, const QString &child) {
         const QList<QVariantList> rows = db.rows(
             QStringLiteral("SELECT rowid, recstate FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND "
                            "child_kpi = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
                 .arg(QLatin1String(kDeadLast)),
             {parent, child});
+        return rows.isEmpty() ? QVariantList() : rows.first();
+    };
+    for (int k = 0; k < links.size(); ++k) {
+        const KpiPlanLink &link = links.at(k);
+        if (!saved.value(link.source) || !saved.value(link.destination))
+            continue;
+        const QString parent = storedName(symbols.at(link.source).text);
+        const QString child = storedName(symbols.at(link.destination).text);
+        QVariantList row = linkRow(parent, child);
+        if (link.drawn && (row.isEmpty() || isDeleted(row.at(1)))) {
+            // Drawn from a row another user removed or marked deleted since: under the names the
+            // ends were drawn with too, where a rename did not carry it.
+            const QString drawnParent = storedName(symbols.at(link.source).drawnFrom);
+            const QString drawnChild = storedName(symbols.at(link.destination).drawnFrom);
+            const QVariantList drawnRow =
+                drawnParent.isEmpty() || drawnChild.isEmpty() ? QVariantList() : linkRow(drawnParent, drawnChild);
+            if (drawnRow.isEmpty() || isDeleted(drawnRow.at(1))) {
+                result.goneSince.insert(QStringLiteral("the link from %1 to %2").arg(parent, child));
+                continue;
+            }
+            result.linksHeld.append(k);
+            continue;
+        }
+        result.linksHeld.append(k);
+        const QList<QVariantList> rows = row.isEmpty() ? QList<QVariantList>() : QList<QVariantList>{row};
         if (rows.isEmpty())
             db.exec(QStringLiteral("INSERT INTO kpi_link (parent_kpi, child_kpi, recstate) VALUES (?1, ?2, 'A')"),
                     {parent, child});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ struct KpiPlanSymbol
     QString text;
     QString userName;
     qint32 userId = 0;
+    // The KPI's name as the model held it when the plan drew it or last saved it; empty for a
+    // symbol placed since and not named from the model.
+    QString drawnFrom;
 };
 
 // A link of the plan: its ends as indexes into the symbols handed with it (source: the parent).
@@ -22,12 +26,18 @@ struct KpiPlanLink
 {
     int source = -1;
     int destination = -1;
+    bool drawn = false; // drawn from a row of the model, rather than by the user
 };
 
 struct KpiPlanSaveResult
 {
     QList<int> renamed; // symbols whose rename was carried through the model
-    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined); their links too
+    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined, a KPI gone); their links too
+    QList<int> held;      // KPI symbols whose KPI the model now holds
+    QList<int> linksHeld; // links whose row the model now holds
+    // What another user renamed, deleted or removed since the plan was drawn, by the drawn names:
+    // nothing is written for it.
+    QSet<QString> goneSince;
 };
 
 // A child or parent KPI of a link row as the plan draws it.
@@ -86,7 +96,9 @@ public:
     // Saves the drawing: new KPIs (name trimmed and cut, the quadrant's title), renames carried
     // through the model, and the links between two KPI symbols as parent and child rows (names
     // trimmed and cut as the KPIs'). Title and key symbols, blank and placeholder texts and other
-    // classes are passed over. Writes no audit rows.
+    // classes are passed over. A symbol or link drawn from the model is checked against its row
+    // first: one whose KPI or link row is no longer live under the drawn names is not written, and
+    // goes to goneSince. Writes no audit rows.
     static KpiPlanSaveResult save(const QList<KpiPlanSymbol> &symbols, const QList<KpiPlanLink> &links);
     // A link taken off the drawing: its row is marked "D" when its source is a KPI symbol. Answers
     // whether a row was marked.

@@ -96,6 +96,19 @@ QHash<QString, QString> keyWordsOfClasses()
     return words;
 }
 
+// Whether the department's card holds a live row of the KPI and the KPI is live: what a symbol
+// drawn from that row still stands for.
+bool drawnRowLive(Database &db, const QString &kpi, const QString &department)
+{
+    return db
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM zerv WHERE trim(Name) = ?1 COLLATE NOCASE "
+                               "AND trim(dept_title) = ?2 COLLATE NOCASE AND (recstate IS NULL OR trim(recstate) <> 'D')) "
+                               "AND EXISTS (SELECT 1 FROM kpis WHERE trim(Name) = ?1 COLLATE NOCASE "
+                               "AND (recstate IS NULL OR trim(recstate) <> 'D'))"),
+                {trimSpaces(kpi), trimSpaces(department)})
+        .toBool();
+}
+
 } // namespace
 
 bool carryKpiRename(const QString &userName, const QString &text, bool *renamed)
@@ -245,6 +258,15 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         const QString keyWord = keyWords.value(s.className);
         if (trimSpaces(keyWord) == QLatin1String("No"))
             continue;
+        // Drawn from a row and still standing for it (named as drawn, or renamed from there on the
+        // card): that row and its KPI, live, or nothing is written.
+        const QString drawn = trimSpaces(s.drawnFrom);
+        const QString from = s.userName.isEmpty() ? name : trimSpaces(s.userName);
+        if (!drawn.isEmpty() && noCaseKey(drawn) == noCaseKey(from) && !drawnRowLive(db, drawn, department)) {
+            result.goneSince.insert(drawn);
+            result.unsaved.append(i);
+            continue;
+        }
         bool renamed = false;
         if (!carryKpiRename(s.userName, s.text, &renamed)) {
             result.unsaved.append(i);
@@ -272,6 +294,7 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
                 db.exec(QStringLiteral("UPDATE zerv SET quadrant = ?2, recstate = 'E', coordx = ?3, coordy = ?4 "
                                        "WHERE rowid = ?1"),
                         {row.at(0), keyWord, s.top, s.left});
+            result.held.append(i);
             continue;
         }
         const QList<QVariantList> kpi = db.rows(
@@ -295,6 +318,7 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
                                "VALUES (?1, ?2, ?3, '1', 'A', ?4, ?5)"),
                 {name, department, keyWord, s.top, s.left});
         WriteAuditTrail(formName, kAuditType, name + ' ' + deptKey, QStringLiteral("Add"));
+        result.held.append(i);
         if (!newKpi)
             continue;
         db.exec(QStringLiteral("INSERT INTO kpis (Name, dept_title, quadrant, aim, kpi_parent, xlinkfinance, "

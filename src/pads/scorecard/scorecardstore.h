@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace zerv {
@@ -57,12 +58,19 @@ struct ScoreCardSymbol
     // Moved since the card was drawn or saved, or added since: its place is written. One the user
     // left alone keeps the place the file holds, which another user may have set.
     bool placeChanged = true;
+    // The KPI's name as the card row held it when the card was drawn or last saved; empty for a
+    // symbol placed since.
+    QString drawnFrom;
 };
 
 struct ScoreCardSaveResult
 {
     QList<int> renamed; // symbols whose rename was carried through the model
-    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined)
+    QList<int> unsaved; // symbols left unsaved (a rename or a restore declined, a row gone)
+    QList<int> held;    // KPI symbols whose card row the model now holds
+    // The drawn names of the symbols whose row or KPI another user renamed, deleted or removed
+    // since the drawing: they are not written.
+    QSet<QString> goneSince;
 };
 
 // What both score card pads' saves do with a KPI symbol, inside their transaction.
@@ -100,8 +108,11 @@ public:
 
     // Saves the KPI symbols (title and key ids, blank titles and other classes are passed over) as
     // the card of the department: a KPI already on the card moves ("E"; to where it stands when
-    // placeChanged), a new one is added ("A") with a kpis row when the model lacks the KPI. A symbol whose user string differs from its
-    // text is renamed first; a rename the cascade declines leaves the symbol unsaved.
+    // placeChanged), a new one is added ("A") with a kpis row when the model lacks the KPI. A symbol
+    // drawn from a row (drawnFrom) is checked against it first: when that row or its KPI is no
+    // longer live under the drawn name, the symbol is reported and nothing is written for it. A
+    // symbol whose user string differs from its text is renamed first; a rename the cascade
+    // declines leaves the symbol unsaved.
     static ScoreCardSaveResult save(const QString &department, const QList<ScoreCardSymbol> &symbols,
                                const QString &formName);
     // Takes a KPI off the department's card: its rows of the pair are marked "D". Answers how many.

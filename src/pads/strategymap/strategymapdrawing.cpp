@@ -338,6 +338,9 @@ void StrategyMapDrawing::generate(MapGenerator generator)
             symbol.width = 80;
             symbol.height = def.height;
             far = m_control->addSymbol(symbol);
+            // Its record, live as the map draws it, is what the save checks.
+            if (far && end.recordLive)
+                far->markDrawnFrom(end.key);
         }
         x += 80;
         ++lgEntCtr;
@@ -354,7 +357,8 @@ void StrategyMapDrawing::generate(MapGenerator generator)
         farEnd.symbol = far;
         link.source = def.mainIsSource ? mainEnd : farEnd;
         link.destination = def.mainIsSource ? farEnd : mainEnd;
-        m_control->addLink(link);
+        if (DiagramLink *drawn = m_control->addLink(link))
+            drawn->markDrawnFromRow();
         ++lgChildID;
         if (++rowCount == 5) {
             rowCount = 0;
@@ -617,13 +621,13 @@ bool StrategyMapDrawing::save()
         return false;
     QList<MapSymbolRow> symbols;
     for (DiagramSymbol *symbol : m_control->symbols())
-        symbols.append({symbol->className(), symbol->text(), symbol->userId()});
+        symbols.append({symbol->className(), symbol->text(), symbol->userId(), symbol->drawnFrom()});
     QList<MapLinkRow> links;
     QList<DiagramLink *> unsupported;
     QStringList notKept;
     for (DiagramLink *link : m_control->links()) {
         const MapLinkRow row{link->source()->className(), link->source()->text(),
-                             link->destination()->className(), link->destination()->text()};
+                             link->destination()->className(), link->destination()->text(), link->isDrawnFromRow()};
         const MapLinkKind kind = StrategyMapStore::linkKind(row.sourceClass, row.destClass);
         if (kind == MapLinkKind::Unsupported) {
             messageBox(kAppTitle,
@@ -649,9 +653,9 @@ bool StrategyMapDrawing::save()
     boolClearingLinks = true;
     m_control->removeLinks(unsupported);
     boolClearingLinks = false;
+    MapSaveResult result;
     try {
-        const MapSaveResult result = StrategyMapStore::save(symbols, links, processesAreObjectives,
-                                                            departmentsOwnProcesses);
+        result = StrategyMapStore::save(symbols, links, processesAreObjectives, departmentsOwnProcesses);
         // The audit setting is read once for all the rows the save added or revived.
         if (!result.changedKeys.isEmpty() && AuditTrailOn()) {
             for (const QString &key : result.changedKeys)
@@ -665,6 +669,9 @@ bool StrategyMapDrawing::save()
     }
     QGuiApplication::restoreOverrideCursor();
     changed = false;
+    if (!result.goneSince.isEmpty())
+        messageBox(kAppTitle, goneSinceDrawnText(result.goneSince, QStringLiteral("map")), MessageButtons::Ok,
+                   MessageIcon::Information, m_window);
     if (!notKept.isEmpty())
         messageBox(kAppTitle, notKept.join(QStringLiteral("\r\n")), MessageButtons::Ok, MessageIcon::Information,
                    m_window);

@@ -307,6 +307,8 @@ WalkDef walkOf(MapGenerator g)
     const FarLookup kKpiClassOf{"kpis", "Name", "quadrant", false};
     const FarLookup kKpi{"kpis", "Name", "Name, quadrant", true};
     const FarLookup kDept{"departments", "dept_title", "dept_title, layer_desc", false};
+    // Only whether the far end's record is live: the end is drawn by the link's own text.
+    const FarLookup kProcess{"process", "process_name", "process_name", true};
     switch (g) {
     case MapGenerator::ChildKpis: return {"kpi_link", "parent_kpi", "child_kpi", kKpiClassOf};
     case MapGenerator::ParentKpis: return {"kpi_link", "child_kpi", "parent_kpi", kKpiClassOf};
@@ -317,22 +319,25 @@ WalkDef walkOf(MapGenerator g)
         return {"tblResourceCard", "Name", "res_desc", {"resources", "res_desc", "res_desc", true}, false};
     case MapGenerator::DeptParents:
         return {"tblorganisationstructure", "dest_entity", "source_entity", {"departments", "dept_title", "layer_desc"}};
-    case MapGenerator::DeptChildren: return {"tblorganisationstructure", "source_entity", "dest_entity"};
+    case MapGenerator::DeptChildren:
+        return {"tblorganisationstructure", "source_entity", "dest_entity", withTrim(kDept, true)};
     case MapGenerator::DeptObjectives:
         return {"dept_objective", "dept_title", "objective_name", {"objectives", "objective_name", "objective_name"},
                 false};
     case MapGenerator::DeptIndicators: return {"zerv", "dept_title", "Name", kKpi, false};
-    case MapGenerator::DeptProcesses: return {"dept_process", "dept_title", "process_name"};
+    case MapGenerator::DeptProcesses: return {"dept_process", "dept_title", "process_name", kProcess};
     case MapGenerator::ObjectiveDepts: return {"dept_objective", "objective_name", "dept_title", kDept, false};
     case MapGenerator::ObjectiveProcesses: return {"process", "objective_name", "process_name"};
     case MapGenerator::ProcessIndicators: return {"process_kpi", "process_name", "Name", kKpi, false};
     case MapGenerator::ResourceIndicators: return {"tblResourceCard", "res_desc", "Name", kKpi, false};
     case MapGenerator::ProcessDepts: return {"dept_process", "process_name", "dept_title", withTrim(kDept, true)};
     case MapGenerator::ProcessSuppliers: return {"processsupplier", "process_name", "supplier", withTrim(kDept, true)};
-    case MapGenerator::ProcessResources: return {"process_resource", "process_name", "res_desc"};
-    case MapGenerator::ResourceProcesses: return {"process_resource", "res_desc", "process_name"};
-    case MapGenerator::ProcessCustomers: return {"process_customer", "process_name", "customer"};
-    case MapGenerator::CustomerProcesses: return {"process_customer", "customer", "process_name"};
+    case MapGenerator::ProcessResources:
+        return {"process_resource", "process_name", "res_desc", {"resources", "res_desc", "res_desc", true}};
+    case MapGenerator::ResourceProcesses: return {"process_resource", "res_desc", "process_name", kProcess};
+    case MapGenerator::ProcessCustomers:
+        return {"process_customer", "process_name", "customer", {"customer", "customer", "customer", true}};
+    case MapGenerator::CustomerProcesses: return {"process_customer", "customer", "process_name", kProcess};
     }
     return {"", "", ""};
 }
@@ -403,7 +408,7 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
             QString cls;
             if (liveFar)
                 cls = kpiClasses.classOf(farColumns.at(0));
-            result.ends.append({far, cls});
+            result.ends.append({far, cls, liveFar});
             break;
         }
         case MapGenerator::IndicatorDepts:
@@ -412,44 +417,47 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
                 continue;
             const bool supplier = trimSpaces(farColumns.at(1)) == QLatin1String("Supplier");
             result.ends.append(
-                    {farColumns.at(0), supplier ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle")});
+                    {farColumns.at(0), supplier ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle"), true});
             break;
         }
         case MapGenerator::IndicatorProcesses:
             if (liveFar)
-                result.ends.append({farColumns.at(0), QStringLiteral("Process")});
+                result.ends.append({farColumns.at(0), QStringLiteral("Process"), true});
             break;
         case MapGenerator::IndicatorResources:
             if (liveFar)
-                result.ends.append({farColumns.at(0), QStringLiteral("Resource")});
+                result.ends.append({farColumns.at(0), QStringLiteral("Resource"), true});
             break;
         case MapGenerator::DeptParents: {
             // A supplier above the department, or a parent gone from the model, keeps its place.
             QString cls;
             if (liveFar && farColumns.at(0) != QLatin1String("Supplier"))
                 cls = QStringLiteral("Generic Rectangle");
-            result.ends.append({far, cls});
+            result.ends.append({far, cls, !cls.isEmpty()});
             break;
         }
         case MapGenerator::DeptChildren:
-            result.ends.append({far, QStringLiteral("Generic Rectangle")});
+            result.ends.append({far, QStringLiteral("Generic Rectangle"), liveFar});
             break;
         case MapGenerator::DeptObjectives:
             if (liveFar)
-                result.ends.append({farColumns.at(0), QStringLiteral("Objective")});
+                result.ends.append({farColumns.at(0), QStringLiteral("Objective"), true});
             break;
         case MapGenerator::DeptIndicators:
         case MapGenerator::ProcessIndicators:
         case MapGenerator::ResourceIndicators:
             if (!liveFar)
                 continue;
-            result.ends.append({farColumns.at(0), kpiClasses.classOf(farColumns.at(1))});
+            result.ends.append({farColumns.at(0), kpiClasses.classOf(farColumns.at(1)), true});
             break;
         case MapGenerator::DeptProcesses:
-        case MapGenerator::ObjectiveProcesses:
         case MapGenerator::ResourceProcesses:
         case MapGenerator::CustomerProcesses:
-            result.ends.append({far, QStringLiteral("Process")});
+            result.ends.append({far, QStringLiteral("Process"), liveFar});
+            break;
+        case MapGenerator::ObjectiveProcesses:
+            // The walked row is the process's own, live.
+            result.ends.append({far, QStringLiteral("Process"), true});
             break;
         case MapGenerator::ProcessDepts:
         case MapGenerator::ProcessSuppliers: {
@@ -461,14 +469,14 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
             const bool drawn = trimSpaces(farColumns.at(1)) == layer;
             const QString key = suppliers ? farColumns.at(0) : far;
             const QString cls = suppliers ? QStringLiteral("Supplier") : QStringLiteral("Generic Rectangle");
-            result.ends.append({key, drawn ? cls : QString()});
+            result.ends.append({key, drawn ? cls : QString(), drawn});
             break;
         }
         case MapGenerator::ProcessResources:
-            result.ends.append({far, QStringLiteral("Resource")});
+            result.ends.append({far, QStringLiteral("Resource"), liveFar});
             break;
         case MapGenerator::ProcessCustomers:
-            result.ends.append({far, QStringLiteral("Customer")});
+            result.ends.append({far, QStringLiteral("Customer"), liveFar});
             break;
         }
     }
@@ -863,6 +871,26 @@ public:
     }
 
     QStringList changed;
+    QSet<QString> gone; // drawn names of what another user renamed, deleted or removed since
+
+    // A symbol the map drew from a record, still named as drawn, whose record is no longer live:
+    // another user renamed, deleted or removed it since. It is told, and neither it nor a link
+    // to it is written.
+    bool goneSince(const QString &className, const QString &text, const QString &drawnFrom)
+    {
+        const QString drawn = trimSpaces(drawnFrom);
+        if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(text))
+            return false;
+        const auto [table, field, width] = recordOf(className);
+        if (table.isEmpty())
+            return false;
+        const auto row = findRecord(m_db, table, field, QStringLiteral("rowid"), cutTo(text, width));
+        if (row && isLive(row->at(1)))
+            return false;
+        gone.insert(drawn);
+        m_goneEnds.insert(noCaseKey(drawn));
+        return true;
+    }
 
     void symbol(const QString &className, const QString &text)
     {
@@ -891,6 +919,11 @@ public:
         const QString src = trimSpaces(l.sourceText);
         const QString dst = trimSpaces(l.destText);
         const bool sKpi = StrategyMapStore::isKpiClass(s);
+        // No link is written to a symbol the save passed over.
+        if (!m_goneEnds.isEmpty() && (m_goneEnds.contains(noCaseKey(src)) || m_goneEnds.contains(noCaseKey(dst))))
+            return;
+        m_drawnLink = l.drawn;
+        m_linkName = QStringLiteral("the link from %1 to %2").arg(src, dst);
         if (isDeptClass(d)) {
             if (sKpi)
                 linkRow(QStringLiteral("zerv"), {QStringLiteral("Name"), QStringLiteral("dept_title")},
@@ -911,7 +944,7 @@ public:
                     {l.sourceText, l.destText}, {}, QStringLiteral("A"));
         } else if (d == QLatin1String("Process")) {
             const auto process = findRecord(m_db, QStringLiteral("process"), QStringLiteral("process_name"),
-                                            QStringLiteral("rowid, parent_process, dept_title"), dst);
+                                            QStringLiteral("rowid, parent_process, dept_title, objective_name"), dst);
             if (!process)
                 return;
             const QString parent = trimSpaces(textOf(process->at(1)));
@@ -929,6 +962,12 @@ public:
                 if (m_departmentsOwnProcesses)
                     ownProcess(process->at(0), dst, src);
             } else if (s == QLatin1String("Objective")) {
+                // Drawn from the process's objective: one another user changed since stays.
+                const QString objective = trimSpaces(textOf(process->at(3)));
+                if (m_drawnLink && noCaseKey(objective) != noCaseKey(cutTo(src, StrategyMapStore::ObjectiveNameWidth))) {
+                    gone.insert(m_linkName);
+                    return;
+                }
                 setProcessObjective(process->at(0), dst, src);
             } else if (s == QLatin1String("Customer")) {
                 linkRow(QStringLiteral("process_customer"),
@@ -967,6 +1006,30 @@ public:
 
 private:
     enum class Revive { Recall, Resource, Customer, Edit };
+
+    struct RecordTable
+    {
+        QString table;
+        QString field;
+        int width = 0;
+    };
+    // The table, key field and key width of the record a symbol class stands for.
+    static RecordTable recordOf(const QString &className)
+    {
+        if (className == QLatin1String("Generic Rectangle") || className == QLatin1String("Supplier"))
+            return {QStringLiteral("departments"), QStringLiteral("dept_title"), StrategyMapStore::RecordNameWidth};
+        if (className == QLatin1String("Resource"))
+            return {QStringLiteral("resources"), QStringLiteral("res_desc"), StrategyMapStore::RecordNameWidth};
+        if (className == QLatin1String("Customer"))
+            return {QStringLiteral("customer"), QStringLiteral("customer"), StrategyMapStore::RecordNameWidth};
+        if (className == QLatin1String("Objective"))
+            return {QStringLiteral("objectives"), QStringLiteral("objective_name"), StrategyMapStore::ObjectiveNameWidth};
+        if (className == QLatin1String("Process"))
+            return {QStringLiteral("process"), QStringLiteral("process_name"), StrategyMapStore::RecordNameWidth};
+        if (StrategyMapStore::isKpiClass(className))
+            return {QStringLiteral("kpis"), QStringLiteral("Name"), 255};
+        return {};
+    }
 
     // Each answer is kept until the save next writes: a map's links name the same few departments
     // over and over.
@@ -1091,6 +1154,11 @@ private:
     {
         const QVariantList found = seekLink(table, keys, values);
         const QString key = values.at(0) + ' ' + values.at(1);
+        // Drawn from a row another user removed or marked deleted since: left so.
+        if (m_drawnLink && (found.isEmpty() || !isLive(found.at(1)))) {
+            gone.insert(m_linkName);
+            return;
+        }
         if (found.isEmpty()) {
             insert(table, {{keys.at(0), values.at(0)}, {keys.at(1), values.at(1)}}, extra);
             const QVariant row = m_db.scalar(QStringLiteral("SELECT last_insert_rowid()"));
@@ -1220,6 +1288,9 @@ private:
     }
 
     Database &m_db;
+    QSet<QString> m_goneEnds; // NOCASE forms of the names in gone
+    bool m_drawnLink = false; // the link being written was drawn from a row
+    QString m_linkName;       // and how it is told
     QHash<QString, bool> m_masters;
     quint64 m_mastersAt = 0;
     bool m_processesAreObjectives;
@@ -1242,14 +1313,16 @@ MapSaveResult StrategyMapStore::save(const QList<MapSymbolRow> &symbols, const Q
         const QString text = trimSpaces(symbol.text);
         if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))
             continue;
-        writer.symbol(trimSpaces(symbol.className), text);
+        const QString className = trimSpaces(symbol.className);
+        if (!writer.goneSince(className, text, symbol.drawnFrom))
+            writer.symbol(className, text);
     }
     for (const MapLinkRow &link : links) {
         if (linkKind(link.sourceClass, link.destClass) == MapLinkKind::Written)
             writer.link(link);
     }
     transaction.commit();
-    return {writer.changed};
+    return {writer.changed, writer.gone};
 }
 
 } // namespace zerv

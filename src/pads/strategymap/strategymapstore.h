@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ struct MapFarEnd
 {
     QString key;
     QString className;
+    // The model holds a live record of the far end under the key, in the table of its class.
+    bool recordLive = false;
 };
 
 struct MapGeneratorRows
@@ -55,6 +58,8 @@ struct MapSymbolRow
     QString className;
     QString text;
     qint32 userId = 0;
+    // The name of the record the map drew the symbol for, live then; empty for one the user added.
+    QString drawnFrom;
 };
 
 struct MapLinkRow
@@ -63,6 +68,7 @@ struct MapLinkRow
     QString sourceText;
     QString destClass;
     QString destText;
+    bool drawn = false; // drawn from a row of the model, rather than by the user
 };
 
 // What the save does with a link, by the classes of its ends.
@@ -72,6 +78,9 @@ enum class MapLinkKind { Written, Unsupported, Ignored };
 struct MapSaveResult
 {
     QStringList changedKeys;
+    // What another user renamed, deleted or removed since the map drew it, by the drawn names:
+    // nothing is written for it, nor for a link to such a symbol.
+    QSet<QString> goneSince;
 };
 
 // The notes of one KPI-to-KPI link.
@@ -177,7 +186,9 @@ public:
 
     static MapLinkKind linkKind(const QString &sourceClass, const QString &destClass);
     // Writes the symbols' records, then the supported links' rows. Recall steps of records marked
-    // deleted may ask the user. On a failure nothing is written (DbError).
+    // deleted may ask the user. A symbol or link the map drew from the model is checked against
+    // its record or row first: one no longer live as drawn is not written (goneSince). On a
+    // failure nothing is written (DbError).
     static MapSaveResult save(const QList<MapSymbolRow> &symbols, const QList<MapLinkRow> &links,
                               bool processesAreObjectives, bool departmentsOwnProcesses);
 };

@@ -30,6 +30,10 @@ public:
     DiagramSymbol *source() const { return m_source; }           // sourceentity
     DiagramSymbol *destination() const { return m_destination; } // destinationentity
     bool isOnChart() const { return !m_removed; }
+    // Drawn by a pad from a row of the model, rather than by the user: a pad's save checks that
+    // row, and one another user removed or marked deleted meanwhile is reported, never added again.
+    void markDrawnFromRow() { m_drawnFromRow = true; }
+    bool isDrawnFromRow() const { return m_drawnFromRow; }
     DiagramControl *control() const { return m_control; }
     const LinkStyle &style() const { return *m_style; }
 
@@ -62,6 +66,7 @@ private:
     QString m_text;
     QString m_userName;
     qint32 m_userId = 0;
+    bool m_drawnFromRow = false;
     DiagramSymbol *m_source = nullptr;
     DiagramSymbol *m_destination = nullptr;
     QLineF m_line;

@@ -51,6 +51,11 @@ public:
         m_placeStored = true;
     }
     bool placeChanged() const { return !m_placeStored || m_storedPlace != bounds(); }
+    // The name of the row the symbol stands for, as the model held it when a pad drew it from
+    // there or last saved it; empty for a symbol added since. A pad's save checks that row: one
+    // another user renamed or removed meanwhile is reported, never written again as new.
+    void markDrawnFrom(const QString &name) { m_drawnFrom = name; }
+    QString drawnFrom() const { return m_drawnFrom; }
 
     // Grid cell of the cause-and-effect map's layout: columns 80 wide, rows 40 high, from 1.
     int coordX() const;
@@ -137,6 +142,7 @@ private:
     int m_height = 0;
     QRect m_storedPlace;
     bool m_placeStored = false;
+    QString m_drawnFrom;
 
     QColor m_textColor;
     QColor m_backColor;

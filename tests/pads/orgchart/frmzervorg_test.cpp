@@ -614,4 +614,59 @@ TEST_F(OrgPadMenuTest, ASaveWritesOnlyThePlacesThisUserChanged)
               "900,700");
 }
 
+// Two users: while the chart is open another copy removes its note and a structure link and marks
+// an informal link deleted. The user saves: the three are reported by their drawn names and none is
+// added again or revived; the chart drawn again shows none of them.
+TEST_F(OrgPadMenuTest, ANoteOrLinkAnotherUserRemovedIsReportedNotAddedAgain)
+{
+    Database &db = *session().dbModel;
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    const QString note = "Sample and Sons: family makers of hardwood garden furniture since 1952.";
+    if (!symbolOf(chart, note))
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdShowText"), Qt::LeftButton);
+    ASSERT_NE(symbolOf(chart, note), nullptr);
+    ASSERT_TRUE(informal(chart).contains("Sales and Marketing>Design and Development"));
+    QString upper;
+    QString lower;
+    for (DiagramLink *l : chart->links()) {
+        if (l->className() == "Generic Relation" && l->source()->className() == "Generic Rectangle"
+            && l->destination()->className() == "Generic Rectangle") {
+            upper = l->source()->text();
+            lower = l->destination()->text();
+            break;
+        }
+    }
+    ASSERT_FALSE(upper.isEmpty());
+    const QString structureSql = "SELECT count(*) FROM tblorganisationstructure WHERE trim(source_entity) = ? AND "
+                                 "trim(dest_entity) = ?";
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        ASSERT_EQ(other.exec("DELETE FROM diagramnotes WHERE Notes = ?", {note}), 1);
+        ASSERT_GE(other.exec("DELETE FROM tblorganisationstructure WHERE trim(source_entity) = ? AND "
+                             "trim(dest_entity) = ?",
+                             {upper, lower}),
+                  1);
+        ASSERT_EQ(other.exec("UPDATE internalcomms SET recstate = 'D' WHERE source_entity = 'Sales and Marketing' "
+                             "AND dest_entity = 'Design and Development'"),
+                  1);
+    }
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    QStringList gone = {"\"" + note + "\"", "the link from " + upper + " to " + lower,
+                        "the link from Sales and Marketing to Design and Development"};
+    gone.sort();
+    EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed " + gone.join(", ")
+                                              + " since the chart was drawn: not saved. The chart now shows the "
+                                                "model as it is."});
+    EXPECT_EQ(count("SELECT count(*) FROM diagramnotes WHERE Notes = ?", {note}), 0);
+    EXPECT_EQ(count(structureSql, {upper, lower}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM internalcomms WHERE source_entity = 'Sales and Marketing' AND "
+                    "dest_entity = 'Design and Development' AND recstate = 'D'"),
+              1);
+    EXPECT_EQ(symbolOf(chart, note), nullptr);
+    EXPECT_FALSE(informal(chart).contains("Sales and Marketing>Design and Development"));
+}
+
 } // namespace zerv::test

@@ -716,34 +716,62 @@ namespace zerv::test {
 // A pad from the menu opens at the drawing's origin. A process the user drags past its left edge
 // stops at the edge and is saved with its link; one that still stands left of the edge (drawn
 // there by the program) is passed over with its links, and the user is told which.
-TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
+// The pad opened from its menu and brought by Dept and a right-click on the top process to
+// Production's model of "Make and Deliver Garden Furniture", as a user reaches it.
+struct ProductionsPad : ProcessPadSample
 {
     const QString top = "Make and Deliver Garden Furniture";
-    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
-    frmProcessModel::setProcessChooser([&](const QString &, const QString &, bool, QWidget *) { return top; });
-    const auto cleanUp = qScopeGuard([] {
+    frmProcessModel *pad = nullptr;
+    DiagramControl *c = nullptr;
+
+    void open()
+    {
+        frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
+        frmProcessModel::setProcessChooser([this](const QString &, const QString &, bool, QWidget *) { return top; });
+        menus->action("mnuProcessPad")->trigger();
+        pad = child<frmProcessModel>();
+        ASSERT_NE(pad, nullptr);
+        c = pad->pad();
+        pad->button("cmdDept")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c->horizontalOrigin(), 0);
+        EXPECT_EQ(c->verticalOrigin(), 0);
+        c->deselectAll();
+        on("Top Process")->setSelected(true);
+        pad->symbolClicked(on("Top Process"), DiagramRightButton);
+        ASSERT_NE(on("Inspect and Pack"), nullptr);
+    }
+    void TearDown() override
+    {
         frmProcessModel::setDepartmentChooser({});
         frmProcessModel::setProcessChooser({});
-    });
-    menus->action("mnuProcessPad")->trigger();
-    frmProcessModel *pad = child<frmProcessModel>();
-    ASSERT_NE(pad, nullptr);
-    DiagramControl *c = pad->pad();
-    const auto on = [&](const QString &text) -> DiagramSymbol * {
+        ProcessPadSample::TearDown();
+    }
+    DiagramSymbol *on(const QString &text) const
+    {
         for (DiagramSymbol *s : c->symbols()) {
             if (s->text() == text)
                 return s;
         }
         return nullptr;
-    };
-    pad->button("cmdDept")->click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(c->horizontalOrigin(), 0);
-    EXPECT_EQ(c->verticalOrigin(), 0);
-    c->deselectAll();
-    on("Top Process")->setSelected(true);
-    pad->symbolClicked(on("Top Process"), DiagramRightButton);
-    ASSERT_NE(on("Inspect and Pack"), nullptr);
+    }
+    // The user drags the symbol by the mouse, in steps, by the distance given.
+    void drag(DiagramSymbol *s, QPoint by, int steps) const
+    {
+        c->bringIntoView(s);
+        QCoreApplication::processEvents();
+        QWidget *viewport = c->view()->viewport();
+        const QPoint from = c->view()->mapFromScene(QRectF(s->bounds()).center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(viewport, from + by * i / steps);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
+    }
+};
+
+TEST_F(ProductionsPad, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
+{
+    open();
 
     // Two new processes from the button, side by side where nothing stood.
     const auto add = [&](const QString &name) {
@@ -760,14 +788,7 @@ TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
     // The user drags Stain Frames far past the left edge, at a height where nothing stands by the
     // edge: it stops there.
     stain->moveTo(200, 650);
-    c->bringIntoView(stain);
-    QCoreApplication::processEvents();
-    QWidget *viewport = c->view()->viewport();
-    const QPoint from = c->view()->mapFromScene(QRectF(stain->bounds()).center());
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i)
-        QTest::mouseMove(viewport, from - QPoint(150 * i, 0));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from - QPoint(600, 0));
+    drag(stain, QPoint(-600, 0), 4);
     EXPECT_EQ(stain->left(), DiagramControl::PlaceEdge);
     // Sand Frames stands beyond the edge as a program might draw it.
     sand->moveTo(-40, 900);
@@ -808,31 +829,9 @@ TEST_F(ProcessPadSample, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
 // Two users: Production's model is drawn; another copy moves a process, a KPI, a customer and a
 // note and saves. This user drags Plan Production Run by the mouse and saves without touching the
 // others: they keep the other copy's places; only the one dragged is written.
-TEST_F(ProcessPadSample, ASaveWritesOnlyThePlacesThisUserChanged)
+TEST_F(ProductionsPad, ASaveWritesOnlyThePlacesThisUserChanged)
 {
-    const QString top = "Make and Deliver Garden Furniture";
-    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
-    frmProcessModel::setProcessChooser([&](const QString &, const QString &, bool, QWidget *) { return top; });
-    const auto cleanUp = qScopeGuard([] {
-        frmProcessModel::setDepartmentChooser({});
-        frmProcessModel::setProcessChooser({});
-    });
-    menus->action("mnuProcessPad")->trigger();
-    frmProcessModel *pad = child<frmProcessModel>();
-    ASSERT_NE(pad, nullptr);
-    DiagramControl *c = pad->pad();
-    const auto on = [&](const QString &text) -> DiagramSymbol * {
-        for (DiagramSymbol *s : c->symbols()) {
-            if (s->text() == text)
-                return s;
-        }
-        return nullptr;
-    };
-    pad->button("cmdDept")->click();
-    QCoreApplication::processEvents();
-    c->deselectAll();
-    on("Top Process")->setSelected(true);
-    pad->symbolClicked(on("Top Process"), DiagramRightButton);
+    open();
     struct Theirs
     {
         const char *text;
@@ -860,14 +859,7 @@ TEST_F(ProcessPadSample, ASaveWritesOnlyThePlacesThisUserChanged)
     }
     DiagramSymbol *mine = on("Plan Production Run");
     ASSERT_NE(mine, nullptr);
-    c->bringIntoView(mine);
-    QCoreApplication::processEvents();
-    QWidget *viewport = c->view()->viewport();
-    const QPoint from = c->view()->mapFromScene(QRectF(mine->bounds()).center());
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + QPoint(0, 30 * i));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 90));
+    drag(mine, QPoint(0, 90), 3);
     const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
     ASSERT_NE(moved, "220,560");
 
@@ -881,6 +873,90 @@ TEST_F(ProcessPadSample, ASaveWritesOnlyThePlacesThisUserChanged)
                         "AND dept_title = 'Production'")
                   .toString(),
               moved);
+}
+
+// Two users: Production's model is drawn with its note and processes; another copy removes the
+// note or changes its text, or marks a process deleted or removes it. The user drags that symbol
+// by the mouse and saves: it is reported by its drawn name, nothing is asked, and it is not added
+// again; the pad then shows the model as the file holds it.
+TEST_F(ProcessPadSample, ANoteOrProcessAnotherUserChangedOrRemovedIsReportedNotAddedAgain)
+{
+    const QString top = "Make and Deliver Garden Furniture";
+    const QString note = "Orders are batched into one production run every Monday.";
+    const QString process = "Inspect and Pack";
+    struct Case
+    {
+        const char *name;
+        QString drawn;
+        const char *theirs; // on the drawn name
+        QString reported;
+        const char *check; // after the save
+        QVariantList checked;
+        const char *after;
+    };
+    const char *notes = "SELECT coalesce(group_concat(Notes, '; '), '') FROM diagramnotes WHERE diagram = ?";
+    const Case cases[] = {
+        {"note removed", note, "DELETE FROM diagramnotes WHERE Notes = ?", '"' + note + '"', notes, {top}, ""},
+        {"note changed", note, "UPDATE diagramnotes SET Notes = 'Runs start on Tuesdays.' WHERE Notes = ?",
+         '"' + note + '"', notes, {top}, "Runs start on Tuesdays."},
+        {"process marked deleted", process, "UPDATE process SET recstate = 'D' WHERE process_name = ?", process,
+         "SELECT group_concat(recstate) FROM process WHERE process_name = ?", {process}, "D"},
+        {"process removed", process, "DELETE FROM process WHERE process_name = ?", process,
+         "SELECT count(*) FROM process WHERE process_name = ?", {process}, "0"},
+    };
+    Database &db = *session().dbModel;
+    const QString processState = db.scalar("SELECT recstate FROM process WHERE process_name = ?", {process}).toString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("DELETE FROM diagramnotes WHERE diagram = ?", {top});
+        db.exec("INSERT INTO diagramnotes (diagram, Notes, coordx, coordy, TextWidth, TextHeight) "
+                "VALUES (?, ?, 480, 160, 240, 60)",
+                {top, note});
+        db.exec("UPDATE process SET recstate = ? WHERE process_name = ?", {processState, process});
+        RecordHandle &rs = session().rsProcess;
+        rs.setIndex("process_name");
+        rs.seek("=", top);
+        ASSERT_FALSE(rs.noMatch());
+        session().strCurrentDept = "Production";
+        menus->action("mnuProcessModel")->trigger();
+        auto *pad = child<frmProcessModel>();
+        ASSERT_NE(pad, nullptr);
+        DiagramControl *drawing = pad->pad();
+        const auto onPad = [&](const QString &text) -> DiagramSymbol * {
+            for (DiagramSymbol *s : drawing->symbols()) {
+                if (s->text() == text && s->userId() < ProcessPadKeyUserId)
+                    return s;
+            }
+            return nullptr;
+        };
+        DiagramSymbol *mine = onPad(c.drawn);
+        ASSERT_NE(mine, nullptr);
+        {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_EQ(other.exec(c.theirs, {c.drawn}), 1);
+        }
+        drawing->bringIntoView(mine);
+        QCoreApplication::processEvents();
+        QWidget *viewport = drawing->view()->viewport();
+        const QPoint from = drawing->view()->mapFromScene(QRectF(mine->bounds()).center());
+        const int left = mine->left();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(viewport, from + QPoint(30 * i, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(90, 0));
+        ASSERT_NE(mine->left(), left);
+
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad->button("cmdSave")->click();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed " + c.reported
+                                                  + " since the process model was drawn: not saved."});
+        EXPECT_EQ(db.scalar(c.check, c.checked).toString(), c.after);
+        EXPECT_EQ(onPad(c.drawn), nullptr) << "the pad shows the model as the file holds it";
+        ASSERT_FALSE(pad->hasUnsavedChanges());
+        qobject_cast<QMdiSubWindow *>(pad->parentWidget())->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // A new model behind the main window: a department to model and nothing else.

@@ -198,6 +198,99 @@ TEST_F(BuilderTest, ASaveKeepsThePlaceAnotherUserGaveAKpiLeftAlone)
               QList<QVariantList>({{"Margin", margin->top(), margin->left()}, {"Profit", 600, 650}}));
 }
 
+// Two users: while the card is open another copy changes the row Margin was drawn from. The user
+// moves Sales (and in one case retitles Margin) and saves: Margin is reported by its drawn name and
+// left as the other copy left it (never marked "E" again, added again, or renamed); Sales is saved.
+TEST_F(BuilderTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
+{
+    struct Case
+    {
+        const char *name;
+        const char *theirs;
+        const char *mine;      // Margin's new title on the card; empty: left alone
+        const char *rowsAfter; // Finance's rows of Margin or Gross
+    };
+    const Case cases[] = {
+        {"card row marked deleted", "UPDATE zerv SET recstate = 'D' WHERE Name = 'Margin'", "",
+         "Margin|Finance|Economic|120|240|D"},
+        {"card row removed", "DELETE FROM zerv WHERE Name = 'Margin'", "Net Margin", ""},
+        {"renamed with its KPI",
+         "UPDATE kpis SET Name = 'Gross' WHERE Name = 'Margin'; UPDATE zerv SET Name = 'Gross' WHERE Name = 'Margin'",
+         "Net Margin", "Gross|Finance|Economic|120|240|."},
+        {"KPI marked deleted", "UPDATE kpis SET recstate = 'D' WHERE Name = 'Margin'", "",
+         "Margin|Finance|Economic|120|240|."},
+    };
+    const auto rowsOf = [this] {
+        QStringList out;
+        for (const QString &row : cards()) {
+            if (row.startsWith("Margin|") || row.startsWith("Gross|"))
+                out << row;
+        }
+        return out.join("; ");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM zerv WHERE Name IN ('Margin', 'Gross')");
+        db().exec("DELETE FROM kpis WHERE Name IN ('Margin', 'Gross', 'Net Margin')");
+        db().exec("DELETE FROM tblAuditTrail");
+        kpi("Margin", "Money");
+        card("Margin", "Finance", "Economic", 120, 240);
+        const int kpis = count("SELECT count(*) FROM kpis");
+        auto w = open("Finance");
+        DiagramSymbol *margin = w->drawing()->findSymbolsByTrimmedText("Margin").value(0);
+        DiagramSymbol *sales = w->drawing()->findSymbolsByTrimmedText("Sales").value(0);
+        ASSERT_TRUE(margin && sales);
+        sales->moveTo(600, 500);
+        if (*c.mine)
+            margin->setText(c.mine);
+        {
+            Database other(db().path(), Database::OpenMode::ReadWrite);
+            for (const QString &sql : QString(c.theirs).split("; "))
+                other.exec(sql);
+        }
+        msgs.clear();
+        QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+        EXPECT_EQ(msgs.titledTexts(),
+                  QStringList({"The Travonel: Another user has renamed or removed Margin since the score card was "
+                               "drawn: not saved.",
+                               "The Travonel: Scorecard saved successfully!"}));
+        EXPECT_EQ(rowsOf(), c.rowsAfter);
+        EXPECT_EQ(count("SELECT count(*) FROM kpis"), kpis) << "no KPI added or renamed";
+        EXPECT_EQ(count("SELECT count(*) FROM zerv WHERE Name = 'Net Margin'"), 0);
+        EXPECT_EQ(db().scalar("SELECT coordx || ',' || coordy || ' ' || recstate FROM zerv WHERE Name = 'Sales'")
+                      .toString(),
+                  "500,600 E");
+        EXPECT_EQ(audit(), QStringList());
+    }
+}
+
+// A KPI placed on the card and saved stands for its row from then on: removed by another user
+// before the next save, it is reported, not added again.
+TEST_F(BuilderTest, AKpiSavedFromTheCardIsCheckedAtTheNextSave)
+{
+    kpi("Profit", "Money");
+    auto w = open("Finance");
+    QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
+    DiagramSymbol *added = byId(*w, 6);
+    ASSERT_NE(added, nullptr);
+    selectOnly(*w, added);
+    answerPicker("Profit");
+    w->entityClick(added, DiagramRightButton);
+    ASSERT_EQ(added->text(), "Profit");
+    QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+    ASSERT_EQ(count("SELECT count(*) FROM zerv WHERE Name = 'Profit'"), 1);
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("DELETE FROM zerv WHERE Name = 'Profit'");
+    }
+    added->moveTo(700, 700);
+    msgs.clear();
+    QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts().value(0), "The Travonel: Another user has renamed or removed Profit since the "
+                                           "score card was drawn: not saved.");
+    EXPECT_EQ(count("SELECT count(*) FROM zerv WHERE Name = 'Profit'"), 0);
+}
+
 TEST_F(BuilderTest, SaveFailureIsReportedAndChangesNothing)
 {
     auto w = open("Finance");

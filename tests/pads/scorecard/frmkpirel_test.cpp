@@ -322,6 +322,77 @@ TEST_F(PlanTest, SaveWritesNewKpisAndLinksOnceAndKeepsTheRename)
     EXPECT_FALSE(w->hasUnsavedChanges());
 }
 
+// Two users: the user places Margin, names it from the picker and shows its children; another copy
+// then changes Sales or the link row it was drawn from. The user saves: what changed is reported
+// by its drawn name and left as the other copy left it (no KPI or link added again or revived, no
+// question asked); Margin's own row is untouched.
+TEST_F(PlanTest, AKpiOrLinkAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
+{
+    struct Case
+    {
+        const char *name;
+        const char *theirs;
+        const char *gone;    // as reported
+        const char *kpisAfter; // the KPIs named Sales or Turnover, with their states
+        const char *linkAfter; // Margin's link rows to them
+    };
+    const Case cases[] = {
+        {"KPI removed", "DELETE FROM kpis WHERE Name = 'Sales'", "Sales", "", "Margin>Sales ."},
+        {"KPI renamed with its links",
+         "UPDATE kpis SET Name = 'Turnover' WHERE Name = 'Sales'; "
+         "UPDATE kpi_link SET child_kpi = 'Turnover' WHERE child_kpi = 'Sales'",
+         "Sales", "Turnover .", "Margin>Turnover ."},
+        {"KPI marked deleted", "UPDATE kpis SET recstate = 'D' WHERE Name = 'Sales'", "Sales", "Sales D",
+         "Margin>Sales ."},
+        {"link marked deleted", "UPDATE kpi_link SET recstate = 'D' WHERE parent_kpi = 'Margin' AND child_kpi = 'Sales'",
+         "the link from Margin to Sales", "Sales .", "Margin>Sales D"},
+        {"link removed", "DELETE FROM kpi_link WHERE parent_kpi = 'Margin' AND child_kpi = 'Sales'",
+         "the link from Margin to Sales", "Sales .", ""},
+    };
+    const auto rows = [this](const QString &sql) {
+        QStringList out;
+        for (const QVariantList &r : db().rows(sql))
+            out << r.at(0).toString() + ' ' + r.at(1).toString();
+        return out.join("; ");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM kpis WHERE Name IN ('Sales', 'Turnover')");
+        db().exec("DELETE FROM kpi_link WHERE parent_kpi = 'Margin' AND child_kpi IN ('Sales', 'Turnover')");
+        kpi("Sales", "Effective");
+        link("Margin", "Sales");
+        auto w = open();
+        QTest::mouseClick(w->cmdKPIFin, Qt::LeftButton);
+        DiagramSymbol *margin = byId(*w, 2);
+        ASSERT_NE(margin, nullptr);
+        selectOnly(*w, margin);
+        answerPicker("Margin");
+        w->entityClick(margin, DiagramRightButton);
+        ASSERT_EQ(margin->text(), "Margin");
+        selectOnly(*w, margin);
+        QTest::mouseClick(w->cmdLinkedKPI, Qt::LeftButton);
+        ASSERT_NE(byText(*w, "Sales"), nullptr);
+        {
+            Database other(db().path(), Database::OpenMode::ReadWrite);
+            for (const QString &sql : QString(c.theirs).split("; "))
+                other.exec(sql);
+        }
+        const int kpis = count("SELECT count(*) FROM kpis");
+        msgs.clear();
+        QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+        EXPECT_EQ(msgs.titledTexts(), QStringList{QString("The Travonel: Another user has renamed or removed %1 since "
+                                                          "the KPI information plan was drawn: not saved.")
+                                                      .arg(c.gone)});
+        EXPECT_EQ(rows("SELECT Name, recstate FROM kpis WHERE Name IN ('Sales', 'Turnover') ORDER BY rowid"),
+                  c.kpisAfter);
+        EXPECT_EQ(rows("SELECT parent_kpi || '>' || child_kpi, recstate FROM kpi_link WHERE parent_kpi = 'Margin' "
+                       "AND child_kpi IN ('Sales', 'Turnover') ORDER BY rowid"),
+                  c.linkAfter);
+        EXPECT_EQ(count("SELECT count(*) FROM kpis"), kpis) << "no KPI added";
+        EXPECT_EQ(rows("SELECT Name, recstate FROM kpis WHERE Name = 'Margin'"), "Margin .");
+    }
+}
+
 TEST_F(PlanTest, RemovingALinkMarksItsRowButClearingDoesNot)
 {
     auto w = open();

@@ -303,6 +303,48 @@ TEST_F(MapSampleTest, ResourceAndCustomerLinksOpenTheirOwnRowAndSaveOnlyIt)
 // Each record of the sample placed on the map with every "Show My" command of its pop-up menu run,
 // then saved twice: no row is added or deleted and no key changes. The only messages are the links
 // the model cannot hold (a process drawn into its department, say), which leave the drawing.
+// Two users: the map shows a KPI's child KPIs and a department's children; another copy then
+// removes one child KPI, renames one child department and marks the link row to another child KPI
+// deleted. The user saves: the three are reported by their drawn names; no KPI or department is
+// added again, no link row is added or revived, and no link to what is gone is written.
+TEST_F(MapSampleTest, WhatAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
+{
+    StrategyMapDrawing::setPicker([](const QString &kind, const QString &) {
+        return kind == QLatin1String("kpis") ? kMargin : QStringLiteral("Production");
+    });
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    DiagramSymbol *margin = place("KPI Economic", 800, 400);
+    ASSERT_EQ(margin->text(), kMargin);
+    show(margin, MapGenerator::ChildKpis);
+    DiagramSymbol *production = place("Generic Rectangle", 2400, 1600);
+    ASSERT_EQ(production->text(), "Production");
+    show(production, MapGenerator::DeptChildren);
+    const QString yield = "Timber Yield per Cubic Metre";
+    for (const QString &drawn : {QString("Debtor Days"), yield, QString("Workshop Joinery")})
+        ASSERT_TRUE(map->map()->symbolExists(drawn)) << qPrintable(drawn);
+    Database &db = *session().dbModel;
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        ASSERT_EQ(other.exec("DELETE FROM kpis WHERE Name = 'Debtor Days'"), 1);
+        ASSERT_EQ(other.exec("UPDATE departments SET dept_title = 'Joinery' WHERE dept_title = 'Workshop Joinery'"), 1);
+        ASSERT_EQ(other.exec("UPDATE kpi_link SET recstate = 'D' WHERE parent_kpi = ? AND child_kpi = ?", {kMargin, yield}),
+                  1);
+    }
+    const QStringList kpiLinks = rows("kpi_link");
+    const QStringList structure = rows("tblorganisationstructure");
+    msgs.clear();
+    QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList{"The Travonel: Another user has renamed or removed Debtor Days, Workshop Joinery, the link "
+                          "from " + kMargin + " to " + yield + " since the map was drawn: not saved."});
+    EXPECT_EQ(model("SELECT count(*) FROM kpis WHERE Name = 'Debtor Days'"), "0");
+    EXPECT_EQ(model("SELECT count(*) FROM departments WHERE dept_title = 'Workshop Joinery'"), "0");
+    EXPECT_EQ(rows("kpi_link"), kpiLinks) << "no link row added or revived";
+    EXPECT_EQ(rows("tblorganisationstructure"), structure);
+}
+
 TEST_F(MapSampleTest, UnchangedSavesOfEveryRecordsLinksAddAndDeleteNothing)
 {
     struct Kind
