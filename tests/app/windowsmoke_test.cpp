@@ -950,11 +950,8 @@ TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
     for (const auto &[item, form, firstTop] : {std::tuple{"mnuObjectives", "frmObjective", 1200},
                                                std::tuple{"mnuCommittees", "frmCommittee", 1080}}) {
         SCOPED_TRACE(form);
-        menus->showModelMenus();
-        menus->action(item)->trigger();
-        QCoreApplication::processEvents();
-        ASSERT_NE(area->activeSubWindow(), nullptr);
-        QWidget *w = area->activeSubWindow()->widget();
+        QWidget *w = openFromMenu(item);
+        ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
         const auto expectPlaces = [&](const char *after) {
             for (int i = 0; i < column.size(); ++i) {
@@ -992,11 +989,8 @@ TEST_F(WindowSmokeTable, StatusLookUpsAskBeforeDeletingInTheirOwnBox)
         SCOPED_TRACE(form);
         const QString count = QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table);
         const int rows = session().dbModel->scalar(count).toInt();
-        menus->showModelMenus();
-        menus->action(item)->trigger();
-        QCoreApplication::processEvents();
-        ASSERT_NE(area->activeSubWindow(), nullptr);
-        QWidget *w = area->activeSubWindow()->widget();
+        QWidget *w = openFromMenu(item);
+        ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
         const QString shown = w->findChild<QLineEdit *>("txtStatus2")->text().trimmed();
         msgs.clear();
@@ -1020,11 +1014,8 @@ TEST_F(WindowSmokeTable, StatusLookUpsAskBeforeDeletingInTheirOwnBox)
 TEST_F(WindowSmokeTable, CustomerStatusLookUpIsGreyWithItsFrameRoundTheRecordCommands)
 {
     window->resize(1600, 1000);
-    menus->showModelMenus();
-    menus->action("mnuCustomerStatus")->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_NE(area->activeSubWindow(), nullptr);
-    QWidget *w = area->activeSubWindow()->widget();
+    QWidget *w = openFromMenu("mnuCustomerStatus");
+    ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->objectName(), "frmCustomerStatus");
     const QColor grey(0xC0, 0xC0, 0xC0);
     EXPECT_TRUE(w->autoFillBackground());
@@ -1108,10 +1099,8 @@ TEST_F(WindowSmokeTable, MaintainModelOptionsTickWhereTheUserClicksThem)
     window->resize(1600, 1000);
     const TestProgramFolder program(folder.filePath("program")); // the export goes beside the program
     msgs.setDefaultAnswer(AnswerYes);
-    menus->action("mnuMaintainModel")->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_NE(area->activeSubWindow(), nullptr);
-    QWidget *maintain = area->activeSubWindow()->widget();
+    QWidget *maintain = openFromMenu("mnuMaintainModel");
+    ASSERT_NE(maintain, nullptr);
     ASSERT_EQ(maintain->objectName(), "frmExportChanges");
     const QList<std::pair<const char *, QStringList>> groups = {
         {"Shape1", {"chkExportData", "chkIncludeHead"}},

@@ -10,6 +10,7 @@
 #include "support/modelfixture.h"
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,6 +50,15 @@ struct SampleWindowFixture : ::testing::Test
                 return w;
         }
         return nullptr;
+    }
+    // The window a menu item opens, opened as the user opens it; null when none became active.
+    QWidget *openFromMenu(const char *item)
+    {
+        menus->showModelMenus();
+        menus->action(item)->trigger();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = area->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
     }
     int audited(const QString &operation, const QString &key)
     {
