@@ -59,8 +59,9 @@ EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
 QSize EnhancedButton::minimumSizeHint() const
 {
     // The caption, icon, margins and frame, without the style's least button width.
+    static const QRegularExpression accessMark(QStringLiteral("&(?!&)")); // compiled once: layouts ask often
     QString caption = text();
-    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    caption.remove(accessMark);
     int width = fontMetrics().horizontalAdvance(caption);
     if (!icon().isNull())
         width += icon().actualSize(iconSize()).width() + (caption.isEmpty() ? 0 : 4);

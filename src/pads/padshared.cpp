@@ -208,6 +208,8 @@ PadTree::PadTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setExpandsOnDoubleClick(false);
+    // Every row is one line of the tree's font: the tree need not ask each of thousands its height.
+    setUniformRowHeights(true);
     // A long name shows whole and the tree scrolls sideways, rather than cutting it short.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
