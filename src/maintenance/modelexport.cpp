@@ -313,7 +313,6 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     QString copy;
     try {
         Database exportDb(building, Database::OpenMode::Create);
-        ModelFactory::upgrade(exportDb, modelSchema());
         Sources sources(exportDb);
         for (const ExportStep &step : steps) {
             RecordHandle *handle = session().byTable(step.table);
@@ -322,11 +321,14 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
         }
         exportDb.exec("BEGIN");
         try {
+            // The indexes come after the rows: each is then built in one sorted pass.
+            ModelFactory::createTables(exportDb, modelSchema());
             for (const ExportStep &step : steps) {
                 copy = step.copy;
                 copyStep(exportDb, sources, step, includeHead);
             }
             copy.clear();
+            ModelFactory::createIndexes(exportDb, modelSchema());
             exportDb.exec("COMMIT");
         } catch (...) {
             try {
