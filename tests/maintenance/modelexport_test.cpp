@@ -166,8 +166,9 @@ TEST_F(ExportTest, TheFileIsAFactoryMadeModelWithItsRows)
     EXPECT_EQ(exportedSchema, Database(made, Database::OpenMode::ReadOnly).rows(schema));
     EXPECT_GT(exportedSchema.size(), modelSchema().tables.size());
     EXPECT_EQ(exported.scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(exported.scalar("SELECT dept_title FROM departments INDEXED BY departments__title WHERE dept_title = 'SALES'"),
-              QVariant("Sales"));
+    const QString seek = "SELECT dept_title FROM departments INDEXED BY departments__title "
+                         "WHERE dept_title = 'SALES' COLLATE NOCASE";
+    EXPECT_EQ(exported.scalar(seek), QVariant("Sales"));
     EXPECT_EQ(rowsOf(file, "departments", {"dept_title"}), QStringList{"Sales"});
     EXPECT_EQ(rowsOf(file, "kpis", {"Name", "dept_title"}), QStringList{"Margin|Sales"});
 }
