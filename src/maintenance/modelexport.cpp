@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/freedmemory.h"
 #include "platform/freefilename.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -293,6 +295,8 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
 {
     if (!session().isOpen())
         throw ExportError({}, "No model is open.");
+    // The new file's pages and the rows read for it are not needed once it is written.
+    const auto giveBack = qScopeGuard([] { giveBackFreedMemory(); });
     const QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
         throw ExportError({}, QString("The folder \"%1\" could not be created.").arg(folder));
