@@ -1,6 +1,6 @@
-// The export of changes on a large model (a fifth of its rows changed) against its floor: a
-// factory-made file attached to the model's connection and one INSERT ... SELECT per exported
-// table, in one transaction. Both sides make their file and commit inside the measured time.
+// The export of changes on a large model (a fifth of its rows changed) against its floor: in one
+// transaction on a new file, the model's tables created, one INSERT ... SELECT per exported table,
+// then the model's indexes built. Both sides make their file and commit inside the measured time.
 // Prints the medians and the summary line; on a busy machine run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true.
 #include "../tools/largemodel.h"
@@ -9,8 +9,8 @@
 #include "maintenance/modelexport.h"
 #include "model/modelfactory.h"
 #include "model/modelsession.h"
+#include "model/schema.h"
 #include "platform/database.h"
-#include "platform/roomycache.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 
@@ -74,24 +74,21 @@ QString filterOf(ExportStep::Rows rows)
 void floorExport()
 {
     const QString path = fixture().dir.filePath("floor.mdb");
-    ModelFactory::createModel(path);
-    Database &db = *session().dbModel;
-    db.exec("ATTACH DATABASE ? AS floor", {path});
-    // The page cache the export's own connection has: the new file's pages stay in memory until
-    // the commit, as in the export.
-    db.exec(QString("PRAGMA floor.cache_size = -%1").arg(kUsualCacheKiB));
-    {
-        Database::Transaction transaction(db);
-        for (const ExportStep &step : exportSteps()) {
-            QStringList fields;
-            for (const QString &f : step.fields)
-                fields << '"' + f + '"';
-            db.exec(QString("INSERT INTO floor.\"%1\" (%2) SELECT %2 FROM main.\"%1\"%3")
-                        .arg(step.table, fields.join(", "), filterOf(step.rows)));
-        }
-        transaction.commit();
+    // A connection of its own on the new file, with the model attached and the page cache every
+    // connection has, as the export has.
+    Database db(path, Database::OpenMode::Create);
+    db.exec("ATTACH DATABASE ? AS model", {session().dbModel->path()});
+    Database::Transaction transaction(db);
+    ModelFactory::createTables(db, modelSchema());
+    for (const ExportStep &step : exportSteps()) {
+        QStringList fields;
+        for (const QString &f : step.fields)
+            fields << '"' + f + '"';
+        db.exec(QString("INSERT INTO main.\"%1\" (%2) SELECT %2 FROM model.\"%1\"%3")
+                    .arg(step.table, fields.join(", "), filterOf(step.rows)));
     }
-    db.exec("DETACH DATABASE floor");
+    ModelFactory::createIndexes(db, modelSchema());
+    transaction.commit();
 }
 
 void BM_Export(benchmark::State &state)

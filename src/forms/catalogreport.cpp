@@ -9,6 +9,7 @@
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/freedmemory.h"
 #include "platform/printdialog.h"
 #include "platform/prompt.h"
 #include "platform/textprinter.h"
@@ -130,6 +131,7 @@ CatalogueReportJob::CatalogueReportJob(const QString &title, QWidget *dialogPare
 CatalogueReportJob::~CatalogueReportJob()
 {
     currentJob() = m_outer;
+    giveBackFreedMemory(session().dbModel.get());
 }
 
 CatalogueReportJob *CatalogueReportJob::current()

@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/freedmemory.h"
 #include "platform/freefilename.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -293,6 +295,8 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
 {
     if (!session().isOpen())
         throw ExportError({}, "No model is open.");
+    // The new file's pages and the rows read for it are not needed once it is written.
+    const auto giveBack = qScopeGuard([] { giveBackFreedMemory(); });
     const QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(folder))
         throw ExportError({}, QString("The folder \"%1\" could not be created.").arg(folder));
@@ -313,7 +317,6 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     QString copy;
     try {
         Database exportDb(building, Database::OpenMode::Create);
-        ModelFactory::upgrade(exportDb, modelSchema());
         Sources sources(exportDb);
         for (const ExportStep &step : steps) {
             RecordHandle *handle = session().byTable(step.table);
@@ -322,11 +325,14 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
         }
         exportDb.exec("BEGIN");
         try {
+            // The indexes come after the rows: each is then built in one sorted pass.
+            ModelFactory::createTables(exportDb, modelSchema());
             for (const ExportStep &step : steps) {
                 copy = step.copy;
                 copyStep(exportDb, sources, step, includeHead);
             }
             copy.clear();
+            ModelFactory::createIndexes(exportDb, modelSchema());
             exportDb.exec("COMMIT");
         } catch (...) {
             try {

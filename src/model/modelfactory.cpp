@@ -107,4 +107,18 @@ void ModelFactory::upgrade(Database &db, const SchemaDef &schema)
     transaction.commit();
 }
 
+void ModelFactory::createTables(Database &db, const SchemaDef &schema)
+{
+    for (const TableDef &table : schema.tables)
+        db.exec(table.createTableSql());
+}
+
+void ModelFactory::createIndexes(Database &db, const SchemaDef &schema)
+{
+    for (const TableDef &table : schema.tables) {
+        for (const IndexDef &index : table.indexes)
+            db.exec(table.createIndexSql(index));
+    }
+}
+
 } // namespace zerv

@@ -26,6 +26,11 @@ public:
     // Throws DbError::NotADatabase, naming the file, when it holds no model.
     static void requireModel(Database &db);
     static void upgrade(Database &db, const SchemaDef &schema);
+    // A new file made in two halves, for a caller that fills the tables in between: an index
+    // built over the rows already in costs far less than one kept up to date row by row. Run
+    // inside the caller's transaction; together they make what createDatabase makes.
+    static void createTables(Database &db, const SchemaDef &schema);
+    static void createIndexes(Database &db, const SchemaDef &schema);
     // The model's tables that the file lacks, in the model's order.
     static QStringList missingTables(Database &db);
 };

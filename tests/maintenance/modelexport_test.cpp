@@ -150,6 +150,29 @@ TEST_F(ExportTest, EachTableTakesItsRowsWithEveryFieldCarried)
     }
 }
 
+// The export file is a model file as the factory makes one, whatever order it is built in: the
+// same tables and indexes under the same names and definitions, the indexes holding its rows.
+TEST_F(ExportTest, TheFileIsAFactoryMadeModelWithItsRows)
+{
+    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    add("departments", {{"dept_title", "Audit"}, {"recstate", "."}});
+    add("kpis", {{"Name", "Margin"}, {"dept_title", "Sales"}, {"recstate", "A"}});
+    const QString file = exportNow();
+    const QString made = folder.filePath("factory.mdb");
+    ModelFactory::createModel(made);
+    const QString schema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
+    Database exported(file, Database::OpenMode::ReadOnly);
+    const QList<QVariantList> exportedSchema = exported.rows(schema);
+    EXPECT_EQ(exportedSchema, Database(made, Database::OpenMode::ReadOnly).rows(schema));
+    EXPECT_GT(exportedSchema.size(), modelSchema().tables.size());
+    EXPECT_EQ(exported.scalar("PRAGMA integrity_check").toString(), "ok");
+    const QString seek = "SELECT dept_title FROM departments INDEXED BY departments__title "
+                         "WHERE dept_title = 'SALES' COLLATE NOCASE";
+    EXPECT_EQ(exported.scalar(seek), QVariant("Sales"));
+    EXPECT_EQ(rowsOf(file, "departments", {"dept_title"}), QStringList{"Sales"});
+    EXPECT_EQ(rowsOf(file, "kpis", {"Name", "dept_title"}), QStringList{"Margin|Sales"});
+}
+
 TEST_F(ExportTest, FieldsNotListedAreNotWritten)
 {
     add("customer", {{"customer", "Acme"}, {"Contact", "Jo"}, {"recstate", "A"}});

@@ -1,0 +1,39 @@
+#include "platform/database.h"
+#include "platform/freedmemory.h"
+#include "support/testsupport.h"
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace zerv;
+
+namespace {
+
+int cachedBytes(Database &db)
+{
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(db.sql().getHandle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
+} // namespace
+
+// A finished action's reads leave their pages in the connection's cache; given back, the cache
+// holds none of them, and the connection reads on as before.
+TEST(FreedMemory, TheConnectionGivesBackThePagesItCached)
+{
+    test::TestFolder folder;
+    Database db(folder.filePath("t.mdb"), Database::OpenMode::Create);
+    db.exec("CREATE TABLE t (name TEXT)");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO t SELECT printf('%0500d', i) FROM n");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t WHERE name LIKE '%7'").toInt(), 200);
+    const int cached = cachedBytes(db);
+    EXPECT_GT(cached, 1000 * 1024);
+
+    giveBackFreedMemory(&db);
+    EXPECT_LT(cachedBytes(db), cached / 10);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t WHERE name LIKE '%7'").toInt(), 200);
+}
