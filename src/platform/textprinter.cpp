@@ -267,6 +267,7 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         const std::shared_ptr<QTextLayout> made = laid;
         if (kept.size() > kLaidOutKept) {
             kept.clear();
+            kept.reserve(kLaidOutKept + 1);
             kept.insert({p.indent, p.text}, made);
         }
         return made;
