@@ -68,43 +68,54 @@ private:
 };
 
 using Body = std::function<QString(const KpiRecord &kpi, Links &links)>;
+using Fields = QList<std::pair<const char *, const char *>>; // label, column
 
-const QList<std::pair<QString, Body>> &sections()
+struct Section
 {
-    static const QList<std::pair<QString, Body>> all = {
+    QString title;
+    // The KPI's fields the section prints, each on its labelled line.
+    Fields fields;
+    // What it prints besides.
+    Body body;
+};
+
+const QList<Section> &sections()
+{
+    static const QList<Section> all = {
         {"KPI Description",
-         [](const KpiRecord &k, Links &) {
-             return fields(k, {{"Sponsor Department", "dept_title"}, {"Scorecard Perspective", "quadrant"},
-                               {"Lead/Lag", "Type"}, {"Description/Aim", "aim"}, {"Effective Date", "effect_date"},
-                               {"End Date", "end_date"}, {"Current Status", "currentstatus"}});
-         }},
-        {"KPI Data Delivery", [](const KpiRecord &k, Links &l) { return catalogueList(l.scorecardDepartments(k.name())); }},
-        {"KPI Monitored Resources", [](const KpiRecord &k, Links &l) { return catalogueList(l.resourceScorecards(k.name())); }},
+         {{"Sponsor Department", "dept_title"}, {"Scorecard Perspective", "quadrant"}, {"Lead/Lag", "Type"},
+          {"Description/Aim", "aim"}, {"Effective Date", "effect_date"}, {"End Date", "end_date"},
+          {"Current Status", "currentstatus"}},
+         {}},
+        {"KPI Data Delivery", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.scorecardDepartments(k.name())); }},
+        {"KPI Monitored Resources", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.resourceScorecards(k.name())); }},
         {"KPI Information Specification",
-         [](const KpiRecord &k, Links &) {
-             return fields(k, {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
-                               {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"},
-                               {"Measurement Technique", "technique"}, {"Measurement Period", "series"},
-                               {"Analysis Group", "AnalysisGroup"}, {"Anticipated Minimum", "anticipatedminimum"},
-                               {"Anticipated Maximum", "anticipatedmaximum"}});
-         }},
-        {"KPI Data Collection", [](const KpiRecord &k, Links &l) { return catalogueList(l.collectionProcesses(k.name())); }},
-        {"KPI Cross Perspective Links",
+         {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
+          {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"}, {"Measurement Technique", "technique"},
+          {"Measurement Period", "series"}, {"Analysis Group", "AnalysisGroup"},
+          {"Anticipated Minimum", "anticipatedminimum"}, {"Anticipated Maximum", "anticipatedmaximum"}},
+         {}},
+        {"KPI Data Collection", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.collectionProcesses(k.name())); }},
+        {"KPI Cross Perspective Links", {},
          [](const KpiRecord &k, Links &l) {
              return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(l.parentKpis(k.name()))
                     + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(l.childKpis(k.name()));
          }},
-        {"KPI Supported Objectives", [](const KpiRecord &k, Links &l) { return catalogueList(l.supportedObjectives(k.name())); }},
+        {"KPI Supported Objectives", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.supportedObjectives(k.name())); }},
     };
     return all;
 }
 
-// The KPIs a request covers: every live KPI (read at once), or the subject alone when the model
-// holds it.
-QList<KpiRecord> kpisOf(const CatalogueRequest &request)
+// The KPIs a request covers: every live KPI (its name and the section's fields, read at once), or
+// the subject alone when the model holds it.
+QList<KpiRecord> kpisOf(const CatalogueRequest &request, const Fields &fields)
 {
-    if (request.allRecords)
-        return KpiStore::liveKpis();
+    if (request.allRecords) {
+        QStringList columns{QStringLiteral("Name")};
+        for (const auto &[label, column] : fields)
+            columns << QString::fromLatin1(column);
+        return KpiStore::liveKpis(columns);
+    }
     QList<KpiRecord> out;
     const QString name = trimSpaces(request.subject);
     if (name.isEmpty())
@@ -119,19 +130,25 @@ QList<KpiRecord> kpisOf(const CatalogueRequest &request)
 QStringList kpiReportSections()
 {
     QStringList out;
-    for (const auto &section : sections())
-        out << section.first;
+    for (const Section &section : sections())
+        out << section.title;
     return out;
 }
 
 void RegisterKpiReportSections()
 {
-    for (const auto &[title, body] : sections()) {
-        CatalogueReport::addWriter(QStringLiteral("KPI"), title, [body](const CatalogueRequest &request) {
+    for (const Section &section : sections()) {
+        CatalogueReport::addWriter(QStringLiteral("KPI"), section.title, [section](const CatalogueRequest &request) {
             QString text;
             Links links(request.allRecords);
-            for (const KpiRecord &kpi : kpisOf(request))
-                text += reportHeading(trimSpaces(kpi.name())) + body(kpi, links) + QLatin1Char('\n');
+            for (const KpiRecord &kpi : kpisOf(request, section.fields)) {
+                text += reportHeading(trimSpaces(kpi.name()));
+                if (!section.fields.isEmpty())
+                    text += fields(kpi, section.fields);
+                if (section.body)
+                    text += section.body(kpi, links);
+                text += QLatin1Char('\n');
+            }
             return text;
         });
     }

@@ -796,7 +796,7 @@ KpiOrphans KpiStore::orphans()
     return out;
 }
 
-QList<KpiRecord> KpiStore::liveKpis()
+QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
 {
     QList<KpiRecord> out;
     RecordHandle &rs = session().rsKPIs;
@@ -807,7 +807,8 @@ QList<KpiRecord> KpiStore::liveKpis()
     QList<const FieldDef *> fields;
     QStringList quoted;
     for (const FieldDef &f : rs.table()->fields) {
-        if (!present.contains(f.name, Qt::CaseInsensitive))
+        if (!present.contains(f.name, Qt::CaseInsensitive)
+            || (!columns.isEmpty() && !columns.contains(f.name, Qt::CaseInsensitive)))
             continue;
         fields.append(&f);
         quoted.append(QLatin1Char('"') + f.name + QLatin1Char('"'));

@@ -174,8 +174,9 @@ public:
     // The names of the live KPIs (trimmed), in the order of the index "name".
     static QStringList liveKpiNames();
     // The record of each of those names as readKpi reads the row findKpi finds for it (names
-    // without one left out), in that order: one read of the table for all. Leaves rsKPIs as it is.
-    static QList<KpiRecord> liveKpis();
+    // without one left out), in that order: one read of the table for all. Only the columns asked
+    // for (all when none are) are read. Leaves rsKPIs as it is.
+    static QList<KpiRecord> liveKpis(const QStringList &columns = {});
 };
 
 class LinkRows;
