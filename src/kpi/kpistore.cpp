@@ -146,6 +146,17 @@ int perspectiveIndex(const QList<QPair<QString, QString>> &rows, const QString &
     return -1;
 }
 
+// The name a KPI row lists under among the live ones (trimmed); none for a row not live.
+std::optional<QString> liveNameOf(const QVariant &name, const QVariant &recstate)
+{
+    if (!isLive(recstate) || !name.isValid() || name.isNull())
+        return std::nullopt;
+    const QString trimmed = trimSpaces(name.toString());
+    if (trimmed == QLatin1String("."))
+        return std::nullopt;
+    return trimmed;
+}
+
 } // namespace
 
 // Where the link lists read their rows: per name (the walks and lookups above, each lookup's rows
@@ -815,38 +826,38 @@ QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
     }
     if (fields.isEmpty())
         return out;
+    // In the order of the index "name", as liveKpiNames lists them.
     const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT _rowid_, Name, CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, %1 FROM kpis "
+        QStringLiteral("SELECT _rowid_, Name, recstate, CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, %1 FROM kpis "
                        "ORDER BY Name COLLATE NOCASE, _rowid_").arg(quoted.join(QLatin1Char(','))));
+    constexpr int kFirstField = 4;
     // The row findKpi takes for a name: the first live one by row, else the first marked deleted.
     QHash<QString, qsizetype> found;
-    QList<qsizetype> byRow(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        byRow[i] = i;
-    std::sort(byRow.begin(), byRow.end(), [&](qsizetype a, qsizetype b) {
-        return rows.at(a).at(0).toLongLong() < rows.at(b).at(0).toLongLong();
-    });
-    for (const qsizetype i : std::as_const(byRow)) {
-        const QVariantList &row = rows.at(i);
-        if (row.at(1).isNull())
+    const auto before = [&rows](qsizetype a, qsizetype b) {
+        const int deadA = rows.at(a).at(3).toInt();
+        const int deadB = rows.at(b).at(3).toInt();
+        return deadA != deadB ? deadA < deadB : rows.at(a).at(0).toLongLong() < rows.at(b).at(0).toLongLong();
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).at(1).isNull())
             continue;
-        const QString key = nocaseKey(row.at(1).toString());
-        const auto it = found.constFind(key);
-        if (it != found.constEnd() && (rows.at(*it).at(2).toInt() == 0 || row.at(2).toInt() != 0))
-            continue;
-        found.insert(key, i);
+        const auto it = found.find(nocaseKey(rows.at(i).at(1).toString()));
+        if (it == found.end())
+            found.insert(nocaseKey(rows.at(i).at(1).toString()), i);
+        else if (before(i, *it))
+            *it = i;
     }
-    const QStringList names = liveKpiNames();
-    for (const QString &name : names) {
-        if (name.isEmpty())
+    for (const QVariantList &live : rows) {
+        const std::optional<QString> name = liveNameOf(live.at(1), live.at(2));
+        if (!name || name->isEmpty())
             continue;
-        const auto it = found.constFind(nocaseKey(name));
+        const auto it = found.constFind(nocaseKey(*name));
         if (it == found.constEnd())
             continue;
         const QVariantList &row = rows.at(*it);
         KpiRecord kpi;
         kpi.rowId = row.at(0).toLongLong();
-        kpi.fields = RecordValues::fromStored(kpi.rowId, fields, row.mid(3));
+        kpi.fields = RecordValues::fromStored(kpi.rowId, fields, row.mid(kFirstField));
         out.append(kpi);
     }
     return out;
@@ -893,8 +904,8 @@ QStringList KpiStore::liveKpiNames()
 {
     QStringList out;
     for (const QVariantList &kpi : session().database().rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
-        if (isLive(kpi.at(1)) && kpi.at(0).isValid() && !kpi.at(0).isNull() && trimSpaces(kpi.at(0).toString()) != QLatin1String("."))
-            out.append(trimSpaces(kpi.at(0).toString()));
+        if (const std::optional<QString> name = liveNameOf(kpi.at(0), kpi.at(1)))
+            out.append(*name);
     }
     return out;
 }
