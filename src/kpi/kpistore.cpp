@@ -280,14 +280,6 @@ QStringList resourceScorecards(LinkRows &source, const QString &name)
     return out;
 }
 
-// A key as the database's NOCASE compares it: ASCII letters in lower case, all else as it stands.
-QString nocaseKey(const QString &text)
-{
-    QString key(text.size(), Qt::Uninitialized);
-    lowerAsciiLetters(reinterpret_cast<const char16_t *>(text.utf16()), reinterpret_cast<char16_t *>(key.data()), text.size());
-    return key;
-}
-
 // The rows of a table that may stand for a key (letter case ignored as NOCASE does), read once for
 // every key: the first live one by row, else the first marked deleted, as Lookup finds it.
 QHash<QString, QVariantList> bestRowsByKey(const QString &table, const QString &key, const QString &columns)
@@ -299,7 +291,7 @@ QHash<QString, QVariantList> bestRowsByKey(const QString &table, const QString &
                        "WHERE \"%2\" IS NOT NULL ORDER BY _rowid_")
             .arg(table, key, columns));
     for (const QVariantList &row : rows) {
-        const QString k = nocaseKey(row.first().toString());
+        const QString k = noCaseKey(row.first().toString());
         const bool isLiveRow = row.last().toInt() == 0;
         const auto it = live.constFind(k);
         if (it != live.constEnd() && (*it || !isLiveRow))
@@ -324,11 +316,11 @@ public:
             for (QVariantList &row : session().database().rows(
                      QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" IS NOT NULL ORDER BY _rowid_")
                          .arg(table, key, otherColumn)))
-                byKey[nocaseKey(row.first().toString())].append(std::move(row));
+                byKey[noCaseKey(row.first().toString())].append(std::move(row));
             groups = m_walks.emplace(which, std::move(byKey)).first;
         }
         QList<QVariantList> out;
-        const auto rows = groups->second.constFind(nocaseKey(name));
+        const auto rows = groups->second.constFind(noCaseKey(name));
         if (rows == groups->second.constEnd())
             return out;
         for (const QVariantList &row : *rows) {
@@ -345,7 +337,7 @@ public:
         auto rows = m_finds.find(which);
         if (rows == m_finds.end())
             rows = m_finds.emplace(which, bestRowsByKey(table, key, columns)).first;
-        const auto it = rows->second.constFind(nocaseKey(value));
+        const auto it = rows->second.constFind(noCaseKey(value));
         return it == rows->second.constEnd() ? m_none : *it;
     }
     const QList<QPair<QString, QString>> &perspectiveRows() override
@@ -841,9 +833,9 @@ QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (rows.at(i).at(1).isNull())
             continue;
-        const auto it = found.find(nocaseKey(rows.at(i).at(1).toString()));
+        const auto it = found.find(noCaseKey(rows.at(i).at(1).toString()));
         if (it == found.end())
-            found.insert(nocaseKey(rows.at(i).at(1).toString()), i);
+            found.insert(noCaseKey(rows.at(i).at(1).toString()), i);
         else if (before(i, *it))
             *it = i;
     }
@@ -851,7 +843,7 @@ QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
         const std::optional<QString> name = liveNameOf(live.at(1), live.at(2));
         if (!name || name->isEmpty())
             continue;
-        const auto it = found.constFind(nocaseKey(*name));
+        const auto it = found.constFind(noCaseKey(*name));
         if (it == found.constEnd())
             continue;
         const QVariantList &row = rows.at(*it);
