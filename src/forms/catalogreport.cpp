@@ -1,10 +1,13 @@
 #include "forms/catalogreport.h"
 
+#include "platform/asciilower.h"
+
 #include "forms/longaction.h"
 #include "forms/money.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
+#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
@@ -345,19 +348,68 @@ QString reportLine(const QString &label, const QString &value)
     return QStringLiteral("  ") + label + QStringLiteral(": ") + value + QLatin1Char('\n');
 }
 
-QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
-                     const QList<std::pair<QString, QString>> &fields)
+namespace {
+
+QString fieldLines(const QString &table, const QVariantMap &row, const QList<std::pair<QString, QString>> &fields)
 {
-    QStringList columns;
-    for (const auto &[column, label] : fields)
-        columns << column;
-    const QVariantMap row = reportRow(table, keyColumn, key, columns);
     if (row.isEmpty())
         return QString();
     QString out;
     for (const auto &[column, label] : fields)
         out += reportLine(label, reportField(table, column, row.value(column)));
     return out;
+}
+
+} // namespace
+
+QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
+                     const QList<std::pair<QString, QString>> &fields)
+{
+    QStringList columns;
+    for (const auto &[column, label] : fields)
+        columns << column;
+    return fieldLines(table, reportRow(table, keyColumn, key, columns), fields);
+}
+
+ReportRows::ReportRows(const QString &table, const QString &keyColumn, const QStringList &columns)
+    : m_table(table)
+{
+    const TableDef *t = modelSchema().table(table);
+    if (!t || columns.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    QHash<QString, bool> live;
+    for (const QVariantList &row : session().database().rows(
+             QStringLiteral("SELECT \"%3\", (trim(coalesce(recstate, '')) = 'D'), %1 FROM \"%2\" "
+                            "WHERE \"%3\" IS NOT NULL ORDER BY _rowid_")
+                 .arg(quoted.join(QLatin1Char(',')), t->name, keyColumn))) {
+        // A live row before one marked deleted, each the first by row.
+        const QString key = noCaseKey(row.at(0).toString());
+        const bool isLive = row.at(1).toInt() == 0;
+        const auto seen = live.constFind(key);
+        if (seen != live.constEnd() && (*seen || !isLive))
+            continue;
+        live.insert(key, isLive);
+        QVariantMap values;
+        for (int i = 0; i < columns.size(); ++i) {
+            const FieldDef *f = t->field(columns.at(i));
+            const QVariant stored = row.value(i + 2);
+            values.insert(columns.at(i), f ? valueFromStorage(*f, stored) : stored);
+        }
+        m_rows.insert(key, values);
+    }
+}
+
+QVariantMap ReportRows::row(const QString &key) const
+{
+    return m_rows.value(noCaseKey(key));
+}
+
+QString ReportRows::fields(const QString &key, const QList<std::pair<QString, QString>> &fields) const
+{
+    return fieldLines(m_table, row(key), fields);
 }
 
 } // namespace zerv

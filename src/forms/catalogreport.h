@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,21 @@ QString reportLine(const QString &label, const QString &value);
 // empty when there is no row. Fields: column and label.
 QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
                      const QList<std::pair<QString, QString>> &fields);
+
+// The rows reportRow finds, read once for every key of the table: for a section over every record.
+class ReportRows
+{
+public:
+    ReportRows(const QString &table, const QString &keyColumn, const QStringList &columns);
+    // As reportRow(table, keyColumn, key, columns).
+    QVariantMap row(const QString &key) const;
+    // As reportFields(table, keyColumn, key, fields), fields among the columns.
+    QString fields(const QString &key, const QList<std::pair<QString, QString>> &fields) const;
+
+private:
+    QString m_table;
+    QHash<QString, QVariantMap> m_rows; // by the key as NOCASE compares it
+};
 
 // One print: the sections run while it is open, in run order.
 class CatalogueReportJob

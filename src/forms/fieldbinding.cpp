@@ -9,6 +9,8 @@
 #include "model/recordstate.h"
 #include "model/schema.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
+#include "platform/tabledef.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -43,6 +45,15 @@ RecordValues RecordValues::fromHandle(const RecordHandle &rs)
                 row.insert(f.name, rs.value(f.name));
         }
     }
+    return row;
+}
+
+RecordValues RecordValues::fromStored(qint64 rowId, const QList<const FieldDef *> &fields, const QVariantList &stored)
+{
+    RecordValues row;
+    row.m_rowId = rowId;
+    for (qsizetype i = 0; i < fields.size() && i < stored.size(); ++i)
+        row.insert(fields.at(i)->name, valueFromStorage(*fields.at(i), stored.at(i)));
     return row;
 }
 

@@ -13,6 +13,7 @@ class QWidget;
 namespace zerv {
 
 class RecordHandle;
+struct FieldDef;
 
 // One row's values by field name (letter case ignored), as a store or a window reads them. A Null
 // field, and a field the row does not have, reads as an invalid QVariant.
@@ -21,6 +22,9 @@ class RecordValues
 public:
     // The row the handle stands on; throws DbError when it stands on none.
     static RecordValues fromHandle(const RecordHandle &rs);
+    // A row read by a query of its own: its key, and each field's stored value converted as a
+    // handle converts it.
+    static RecordValues fromStored(qint64 rowId, const QList<const FieldDef *> &fields, const QVariantList &stored);
 
     qint64 rowId() const { return m_rowId; }
     QVariant value(const QString &field) const { return m_values.value(field.toLower()); }

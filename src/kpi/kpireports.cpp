@@ -5,6 +5,7 @@
 #include "platform/texttools.h"
 
 #include <functional>
+#include <optional>
 
 namespace zerv {
 
@@ -27,49 +28,100 @@ QString linkedNames(const QList<LinkedKpi> &kpis)
     return catalogueList(names);
 }
 
-using Body = std::function<QString(const KpiRecord &kpi)>;
-
-const QList<std::pair<QString, Body>> &sections()
+// Where the sections read a KPI's links: the link tables read once for a catalogue, each KPI's own
+// rows for a report on one.
+class Links
 {
-    static const QList<std::pair<QString, Body>> all = {
+public:
+    explicit Links(bool allRecords)
+    {
+        if (allRecords)
+            m_all.emplace();
+    }
+    QStringList scorecardDepartments(const QString &name)
+    {
+        return m_all ? m_all->scorecardDepartments(name) : KpiStore::scorecardDepartments(name);
+    }
+    QStringList resourceScorecards(const QString &name)
+    {
+        return m_all ? m_all->resourceScorecards(name) : KpiStore::resourceScorecards(name);
+    }
+    QStringList collectionProcesses(const QString &name)
+    {
+        return m_all ? m_all->collectionProcesses(name) : KpiStore::collectionProcesses(name);
+    }
+    QStringList supportedObjectives(const QString &name)
+    {
+        return m_all ? m_all->supportedObjectives(name) : KpiStore::supportedObjectives(name);
+    }
+    QList<LinkedKpi> parentKpis(const QString &name)
+    {
+        return m_all ? m_all->parentKpis(name) : KpiStore::parentKpis(name);
+    }
+    QList<LinkedKpi> childKpis(const QString &name)
+    {
+        return m_all ? m_all->childKpis(name) : KpiStore::childKpis(name);
+    }
+
+private:
+    std::optional<KpiCatalogueLinks> m_all;
+};
+
+using Body = std::function<QString(const KpiRecord &kpi, Links &links)>;
+using Fields = QList<std::pair<const char *, const char *>>; // label, column
+
+struct Section
+{
+    QString title;
+    // The KPI's fields the section prints, each on its labelled line.
+    Fields fields;
+    // What it prints besides.
+    Body body;
+};
+
+const QList<Section> &sections()
+{
+    static const QList<Section> all = {
         {"KPI Description",
-         [](const KpiRecord &k) {
-             return fields(k, {{"Sponsor Department", "dept_title"}, {"Scorecard Perspective", "quadrant"},
-                               {"Lead/Lag", "Type"}, {"Description/Aim", "aim"}, {"Effective Date", "effect_date"},
-                               {"End Date", "end_date"}, {"Current Status", "currentstatus"}});
-         }},
-        {"KPI Data Delivery", [](const KpiRecord &k) { return catalogueList(KpiStore::scorecardDepartments(k.name())); }},
-        {"KPI Monitored Resources", [](const KpiRecord &k) { return catalogueList(KpiStore::resourceScorecards(k.name())); }},
+         {{"Sponsor Department", "dept_title"}, {"Scorecard Perspective", "quadrant"}, {"Lead/Lag", "Type"},
+          {"Description/Aim", "aim"}, {"Effective Date", "effect_date"}, {"End Date", "end_date"},
+          {"Current Status", "currentstatus"}},
+         {}},
+        {"KPI Data Delivery", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.scorecardDepartments(k.name())); }},
+        {"KPI Monitored Resources", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.resourceScorecards(k.name())); }},
         {"KPI Information Specification",
-         [](const KpiRecord &k) {
-             return fields(k, {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
-                               {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"},
-                               {"Measurement Technique", "technique"}, {"Measurement Period", "series"},
-                               {"Analysis Group", "AnalysisGroup"}, {"Anticipated Minimum", "anticipatedminimum"},
-                               {"Anticipated Maximum", "anticipatedmaximum"}});
+         {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
+          {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"}, {"Measurement Technique", "technique"},
+          {"Measurement Period", "series"}, {"Analysis Group", "AnalysisGroup"},
+          {"Anticipated Minimum", "anticipatedminimum"}, {"Anticipated Maximum", "anticipatedmaximum"}},
+         {}},
+        {"KPI Data Collection", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.collectionProcesses(k.name())); }},
+        {"KPI Cross Perspective Links", {},
+         [](const KpiRecord &k, Links &l) {
+             return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(l.parentKpis(k.name()))
+                    + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(l.childKpis(k.name()));
          }},
-        {"KPI Data Collection", [](const KpiRecord &k) { return catalogueList(KpiStore::collectionProcesses(k.name())); }},
-        {"KPI Cross Perspective Links",
-         [](const KpiRecord &k) {
-             return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(KpiStore::parentKpis(k.name()))
-                    + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(KpiStore::childKpis(k.name()));
-         }},
-        {"KPI Supported Objectives", [](const KpiRecord &k) { return catalogueList(KpiStore::supportedObjectives(k.name())); }},
+        {"KPI Supported Objectives", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.supportedObjectives(k.name())); }},
     };
     return all;
 }
 
-// The KPIs a request covers: every live KPI, or the subject alone when the model holds it.
-QList<KpiRecord> kpisOf(const CatalogueRequest &request)
+// The KPIs a request covers: every live KPI (its name and the section's fields, read at once), or
+// the subject alone when the model holds it.
+QList<KpiRecord> kpisOf(const CatalogueRequest &request, const Fields &fields)
 {
-    QList<KpiRecord> out;
-    const QStringList names = request.allRecords ? KpiStore::liveKpiNames() : QStringList{trimSpaces(request.subject)};
-    for (const QString &name : names) {
-        if (name.isEmpty())
-            continue;
-        if (const auto kpi = KpiStore::readKpi(KpiStore::findKpi(name)))
-            out.append(*kpi);
+    if (request.allRecords) {
+        QStringList columns{QStringLiteral("Name")};
+        for (const auto &[label, column] : fields)
+            columns << QString::fromLatin1(column);
+        return KpiStore::liveKpis(columns);
     }
+    QList<KpiRecord> out;
+    const QString name = trimSpaces(request.subject);
+    if (name.isEmpty())
+        return out;
+    if (const auto kpi = KpiStore::readKpi(KpiStore::findKpi(name)))
+        out.append(*kpi);
     return out;
 }
 
@@ -78,18 +130,25 @@ QList<KpiRecord> kpisOf(const CatalogueRequest &request)
 QStringList kpiReportSections()
 {
     QStringList out;
-    for (const auto &section : sections())
-        out << section.first;
+    for (const Section &section : sections())
+        out << section.title;
     return out;
 }
 
 void RegisterKpiReportSections()
 {
-    for (const auto &[title, body] : sections()) {
-        CatalogueReport::addWriter(QStringLiteral("KPI"), title, [body](const CatalogueRequest &request) {
+    for (const Section &section : sections()) {
+        CatalogueReport::addWriter(QStringLiteral("KPI"), section.title, [section](const CatalogueRequest &request) {
             QString text;
-            for (const KpiRecord &kpi : kpisOf(request))
-                text += reportHeading(trimSpaces(kpi.name())) + body(kpi) + QLatin1Char('\n');
+            Links links(request.allRecords);
+            for (const KpiRecord &kpi : kpisOf(request, section.fields)) {
+                text += reportHeading(trimSpaces(kpi.name()));
+                if (!section.fields.isEmpty())
+                    text += fields(kpi, section.fields);
+                if (section.body)
+                    text += section.body(kpi, links);
+                text += QLatin1Char('\n');
+            }
             return text;
         });
     }

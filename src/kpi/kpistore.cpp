@@ -5,11 +5,15 @@
 #include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/renamecascades.h"
+#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Exception.h>
@@ -142,18 +146,76 @@ int perspectiveIndex(const QList<QPair<QString, QString>> &rows, const QString &
     return -1;
 }
 
-QList<LinkedKpi> linkedKpis(const QString &name, bool parents)
+// The name a KPI row lists under among the live ones (trimmed); none for a row not live.
+std::optional<QString> liveNameOf(const QVariant &name, const QVariant &recstate)
 {
-    const auto quads = perspectives();
-    Lookup kpi(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("quadrant"));
+    if (!isLive(recstate) || !name.isValid() || name.isNull())
+        return std::nullopt;
+    const QString trimmed = trimSpaces(name.toString());
+    if (trimmed == QLatin1String("."))
+        return std::nullopt;
+    return trimmed;
+}
+
+} // namespace
+
+// Where the link lists read their rows: per name (the walks and lookups above, each lookup's rows
+// kept for one list), or for every name at once (LinkRowsOfAll).
+class LinkRows
+{
+public:
+    virtual ~LinkRows() = default;
+    virtual QList<QVariantList> walk(const QString &table, const QString &key, const QString &otherColumn,
+                                     const QString &name) = 0;
+    // As Lookup::find, for a lookup of those columns on the table's key.
+    virtual const QVariantList &find(const QString &table, const QString &key, const QString &columns,
+                                     const QString &value) = 0;
+    virtual const QList<QPair<QString, QString>> &perspectiveRows() = 0;
+};
+
+namespace {
+
+class LinkRowsOfOne : public LinkRows
+{
+public:
+    QList<QVariantList> walk(const QString &table, const QString &key, const QString &otherColumn,
+                             const QString &name) override
+    {
+        return walkLinks(table, key, otherColumn, name);
+    }
+    const QVariantList &find(const QString &table, const QString &key, const QString &columns,
+                             const QString &value) override
+    {
+        const QString which = table + QLatin1Char('\n') + key + QLatin1Char('\n') + columns;
+        auto it = m_lookups.find(which);
+        if (it == m_lookups.end())
+            it = m_lookups.emplace(which, std::make_unique<Lookup>(table, key, columns)).first;
+        return it->second->find(value);
+    }
+    const QList<QPair<QString, QString>> &perspectiveRows() override
+    {
+        if (!m_perspectives)
+            m_perspectives = perspectives();
+        return *m_perspectives;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<Lookup>> m_lookups;
+    std::optional<QList<QPair<QString, QString>>> m_perspectives;
+};
+
+QList<LinkedKpi> linkedKpis(LinkRows &source, const QString &name, bool parents)
+{
+    const auto &quads = source.perspectiveRows();
     QList<LinkedKpi> out;
     const QString key = parents ? QStringLiteral("child_kpi") : QStringLiteral("parent_kpi");
     const QString other = parents ? QStringLiteral("parent_kpi") : QStringLiteral("child_kpi");
-    for (const QVariantList &link : walkLinks(QStringLiteral("kpi_link"), key, other, name)) {
+    for (const QVariantList &link : source.walk(QStringLiteral("kpi_link"), key, other, name)) {
         const QVariant linked = link.at(1);
         if (!linked.isValid() || linked.isNull())
             continue;
-        const QVariantList &row = kpi.find(linked.toString());
+        const QVariantList &row = source.find(QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("quadrant"),
+                                              linked.toString());
         // A linked KPI without a row of its own is left out on both sides.
         if (row.isEmpty() || !isLive(row.at(1)))
             continue;
@@ -169,20 +231,128 @@ QList<LinkedKpi> linkedKpis(const QString &name, bool parents)
 
 // The processes the KPI is linked to on the process models: the live process row of each link.
 template<typename Take>
-QStringList linkedProcesses(const QString &name, const QString &columns, Take take)
+QStringList linkedProcesses(LinkRows &source, const QString &name, const QString &columns, Take take)
 {
-    Lookup process(QStringLiteral("process"), QStringLiteral("process_name"), columns);
     QStringList out;
-    for (const QVariantList &link : walkLinks(QStringLiteral("process_relations"), QStringLiteral("source_entity"),
-                                              QStringLiteral("dest_entity"), name)) {
+    for (const QVariantList &link : source.walk(QStringLiteral("process_relations"), QStringLiteral("source_entity"),
+                                                QStringLiteral("dest_entity"), name)) {
         if (!link.at(1).isValid() || link.at(1).isNull())
             continue;
-        const QVariantList &row = process.find(link.at(1).toString());
+        const QVariantList &row = source.find(QStringLiteral("process"), QStringLiteral("process_name"), columns,
+                                              link.at(1).toString());
         if (!row.isEmpty() && isLive(row.last()) && row.at(0).isValid() && !row.at(0).isNull())
             out.append(take(row));
     }
     return out;
 }
+
+QStringList supportedObjectives(LinkRows &source, const QString &name)
+{
+    return linkedProcesses(source, name, QStringLiteral("objective_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+}
+
+QStringList collectionProcesses(LinkRows &source, const QString &name)
+{
+    return linkedProcesses(source, name, QStringLiteral("process_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+}
+
+QStringList scorecardDepartments(LinkRows &source, const QString &name)
+{
+    QStringList out;
+    for (const QVariantList &entry : source.walk(QStringLiteral("zerv"), QStringLiteral("Name"), QStringLiteral("dept_title"), name)) {
+        if (!entry.at(1).isValid() || entry.at(1).isNull())
+            continue;
+        const QVariantList &row = source.find(QStringLiteral("departments"), QStringLiteral("dept_title"),
+                                              QStringLiteral("dept_title"), entry.at(1).toString());
+        if (!row.isEmpty() && isLive(row.at(1)) && row.at(0).isValid() && !row.at(0).isNull())
+            out.append(row.at(0).toString());
+    }
+    return out;
+}
+
+QStringList resourceScorecards(LinkRows &source, const QString &name)
+{
+    QStringList out;
+    for (const QVariantList &entry : source.walk(QStringLiteral("tblResourceCard"), QStringLiteral("Name"), QStringLiteral("res_desc"), name)) {
+        if (entry.at(1).isValid() && !entry.at(1).isNull())
+            out.append(entry.at(1).toString());
+    }
+    return out;
+}
+
+// The rows of a table that may stand for a key (letter case ignored as NOCASE does), read once for
+// every key: the first live one by row, else the first marked deleted, as Lookup finds it.
+QHash<QString, QVariantList> bestRowsByKey(const QString &table, const QString &key, const QString &columns)
+{
+    QHash<QString, QVariantList> out;
+    QHash<QString, bool> live;
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT \"%2\", %3, recstate, CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END FROM \"%1\" "
+                       "WHERE \"%2\" IS NOT NULL ORDER BY _rowid_")
+            .arg(table, key, columns));
+    for (const QVariantList &row : rows) {
+        const QString k = noCaseKey(row.first().toString());
+        const bool isLiveRow = row.last().toInt() == 0;
+        const auto it = live.constFind(k);
+        if (it != live.constEnd() && (*it || !isLiveRow))
+            continue;
+        live.insert(k, isLiveRow);
+        out.insert(k, row.mid(1, row.size() - 2));
+    }
+    return out;
+}
+
+class LinkRowsOfAll : public LinkRows
+{
+public:
+    QList<QVariantList> walk(const QString &table, const QString &key, const QString &otherColumn,
+                             const QString &name) override
+    {
+        const QString which = table + QLatin1Char('\n') + key + QLatin1Char('\n') + otherColumn;
+        auto groups = m_walks.find(which);
+        if (groups == m_walks.end()) {
+            // Each key's rows in row order, as the walk of one name meets them.
+            QHash<QString, QList<QVariantList>> byKey;
+            for (QVariantList &row : session().database().rows(
+                     QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" IS NOT NULL ORDER BY _rowid_")
+                         .arg(table, key, otherColumn)))
+                byKey[noCaseKey(row.first().toString())].append(std::move(row));
+            groups = m_walks.emplace(which, std::move(byKey)).first;
+        }
+        QList<QVariantList> out;
+        const auto rows = groups->second.constFind(noCaseKey(name));
+        if (rows == groups->second.constEnd())
+            return out;
+        for (const QVariantList &row : *rows) {
+            if (row.at(0).toString() != name)
+                break;
+            out.append(row);
+        }
+        return out;
+    }
+    const QVariantList &find(const QString &table, const QString &key, const QString &columns,
+                             const QString &value) override
+    {
+        const QString which = table + QLatin1Char('\n') + key + QLatin1Char('\n') + columns;
+        auto rows = m_finds.find(which);
+        if (rows == m_finds.end())
+            rows = m_finds.emplace(which, bestRowsByKey(table, key, columns)).first;
+        const auto it = rows->second.constFind(noCaseKey(value));
+        return it == rows->second.constEnd() ? m_none : *it;
+    }
+    const QList<QPair<QString, QString>> &perspectiveRows() override
+    {
+        if (!m_perspectives)
+            m_perspectives = perspectives();
+        return *m_perspectives;
+    }
+
+private:
+    std::map<QString, QHash<QString, QList<QVariantList>>> m_walks;
+    std::map<QString, QHash<QString, QVariantList>> m_finds;
+    std::optional<QList<QPair<QString, QString>>> m_perspectives;
+    const QVariantList m_none;
+};
 
 QStringList listOf(const QString &sql, const QString &none, const std::function<bool(const QString &)> &skip = {})
 {
@@ -544,46 +714,38 @@ QStringList KpiStore::analysisGroupList()
 
 QList<LinkedKpi> KpiStore::parentKpis(const QString &name)
 {
-    return linkedKpis(name, true);
+    LinkRowsOfOne rows;
+    return linkedKpis(rows, name, true);
 }
 
 QList<LinkedKpi> KpiStore::childKpis(const QString &name)
 {
-    return linkedKpis(name, false);
+    LinkRowsOfOne rows;
+    return linkedKpis(rows, name, false);
 }
 
 QStringList KpiStore::supportedObjectives(const QString &name)
 {
-    return linkedProcesses(name, QStringLiteral("objective_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+    LinkRowsOfOne rows;
+    return zerv::supportedObjectives(rows, name);
 }
 
 QStringList KpiStore::collectionProcesses(const QString &name)
 {
-    return linkedProcesses(name, QStringLiteral("process_name"), [](const QVariantList &row) { return row.at(0).toString(); });
+    LinkRowsOfOne rows;
+    return zerv::collectionProcesses(rows, name);
 }
 
 QStringList KpiStore::scorecardDepartments(const QString &name)
 {
-    Lookup department(QStringLiteral("departments"), QStringLiteral("dept_title"), QStringLiteral("dept_title"));
-    QStringList out;
-    for (const QVariantList &entry : walkLinks(QStringLiteral("zerv"), QStringLiteral("Name"), QStringLiteral("dept_title"), name)) {
-        if (!entry.at(1).isValid() || entry.at(1).isNull())
-            continue;
-        const QVariantList &row = department.find(entry.at(1).toString());
-        if (!row.isEmpty() && isLive(row.at(1)) && row.at(0).isValid() && !row.at(0).isNull())
-            out.append(row.at(0).toString());
-    }
-    return out;
+    LinkRowsOfOne rows;
+    return zerv::scorecardDepartments(rows, name);
 }
 
 QStringList KpiStore::resourceScorecards(const QString &name)
 {
-    QStringList out;
-    for (const QVariantList &entry : walkLinks(QStringLiteral("tblResourceCard"), QStringLiteral("Name"), QStringLiteral("res_desc"), name)) {
-        if (entry.at(1).isValid() && !entry.at(1).isNull())
-            out.append(entry.at(1).toString());
-    }
-    return out;
+    LinkRowsOfOne rows;
+    return zerv::resourceScorecards(rows, name);
 }
 
 KpiOrphans KpiStore::orphans()
@@ -637,12 +799,105 @@ KpiOrphans KpiStore::orphans()
     return out;
 }
 
+QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
+{
+    QList<KpiRecord> out;
+    RecordHandle &rs = session().rsKPIs;
+    if (!session().isOpen() || !rs.isOpen() || !rs.table())
+        return out;
+    // The table's fields the file holds, as the handle reads them.
+    const QStringList present = session().database().columns(rs.table()->name);
+    QList<const FieldDef *> fields;
+    QStringList quoted;
+    for (const FieldDef &f : rs.table()->fields) {
+        if (!present.contains(f.name, Qt::CaseInsensitive)
+            || (!columns.isEmpty() && !columns.contains(f.name, Qt::CaseInsensitive)))
+            continue;
+        fields.append(&f);
+        quoted.append(QLatin1Char('"') + f.name + QLatin1Char('"'));
+    }
+    if (fields.isEmpty())
+        return out;
+    // In the order of the index "name", as liveKpiNames lists them.
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT _rowid_, Name, recstate, CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, %1 FROM kpis "
+                       "ORDER BY Name COLLATE NOCASE, _rowid_").arg(quoted.join(QLatin1Char(','))));
+    constexpr int kFirstField = 4;
+    // The row findKpi takes for a name: the first live one by row, else the first marked deleted.
+    QHash<QString, qsizetype> found;
+    const auto before = [&rows](qsizetype a, qsizetype b) {
+        const int deadA = rows.at(a).at(3).toInt();
+        const int deadB = rows.at(b).at(3).toInt();
+        return deadA != deadB ? deadA < deadB : rows.at(a).at(0).toLongLong() < rows.at(b).at(0).toLongLong();
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).at(1).isNull())
+            continue;
+        const auto it = found.find(noCaseKey(rows.at(i).at(1).toString()));
+        if (it == found.end())
+            found.insert(noCaseKey(rows.at(i).at(1).toString()), i);
+        else if (before(i, *it))
+            *it = i;
+    }
+    for (const QVariantList &live : rows) {
+        const std::optional<QString> name = liveNameOf(live.at(1), live.at(2));
+        if (!name || name->isEmpty())
+            continue;
+        const auto it = found.constFind(noCaseKey(*name));
+        if (it == found.constEnd())
+            continue;
+        const QVariantList &row = rows.at(*it);
+        KpiRecord kpi;
+        kpi.rowId = row.at(0).toLongLong();
+        kpi.fields = RecordValues::fromStored(kpi.rowId, fields, row.mid(kFirstField));
+        out.append(kpi);
+    }
+    return out;
+}
+
+KpiCatalogueLinks::KpiCatalogueLinks()
+    : m_rows(std::make_unique<LinkRowsOfAll>())
+{
+}
+
+KpiCatalogueLinks::~KpiCatalogueLinks() = default;
+
+QList<LinkedKpi> KpiCatalogueLinks::parentKpis(const QString &name)
+{
+    return linkedKpis(*m_rows, name, true);
+}
+
+QList<LinkedKpi> KpiCatalogueLinks::childKpis(const QString &name)
+{
+    return linkedKpis(*m_rows, name, false);
+}
+
+QStringList KpiCatalogueLinks::supportedObjectives(const QString &name)
+{
+    return zerv::supportedObjectives(*m_rows, name);
+}
+
+QStringList KpiCatalogueLinks::collectionProcesses(const QString &name)
+{
+    return zerv::collectionProcesses(*m_rows, name);
+}
+
+QStringList KpiCatalogueLinks::scorecardDepartments(const QString &name)
+{
+    return zerv::scorecardDepartments(*m_rows, name);
+}
+
+QStringList KpiCatalogueLinks::resourceScorecards(const QString &name)
+{
+    return zerv::resourceScorecards(*m_rows, name);
+}
+
 QStringList KpiStore::liveKpiNames()
 {
     QStringList out;
     for (const QVariantList &kpi : session().database().rows(QStringLiteral("SELECT Name, recstate FROM kpis ORDER BY Name COLLATE NOCASE, _rowid_"))) {
-        if (isLive(kpi.at(1)) && kpi.at(0).isValid() && !kpi.at(0).isNull() && trimSpaces(kpi.at(0).toString()) != QLatin1String("."))
-            out.append(trimSpaces(kpi.at(0).toString()));
+        if (const std::optional<QString> name = liveNameOf(kpi.at(0), kpi.at(1)))
+            out.append(*name);
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace zerv {
@@ -172,6 +173,34 @@ public:
     static KpiOrphans orphans();
     // The names of the live KPIs (trimmed), in the order of the index "name".
     static QStringList liveKpiNames();
+    // The record of each of those names as readKpi reads the row findKpi finds for it (names
+    // without one left out), in that order: one read of the table for all. Only the columns asked
+    // for (all when none are) are read. Leaves rsKPIs as it is.
+    static QList<KpiRecord> liveKpis(const QStringList &columns = {});
+};
+
+class LinkRows;
+
+// The link lists of KpiStore for every KPI of a catalogue: each table is read once, when a list
+// first needs it, and each answer is the list KpiStore gives for the name alone (so long as the
+// tables do not change meanwhile).
+class KpiCatalogueLinks
+{
+public:
+    KpiCatalogueLinks();
+    ~KpiCatalogueLinks();
+    KpiCatalogueLinks(const KpiCatalogueLinks &) = delete;
+    KpiCatalogueLinks &operator=(const KpiCatalogueLinks &) = delete;
+
+    QList<LinkedKpi> parentKpis(const QString &name);
+    QList<LinkedKpi> childKpis(const QString &name);
+    QStringList supportedObjectives(const QString &name);
+    QStringList collectionProcesses(const QString &name);
+    QStringList scorecardDepartments(const QString &name);
+    QStringList resourceScorecards(const QString &name);
+
+private:
+    std::unique_ptr<LinkRows> m_rows;
 };
 
 } // namespace zerv

@@ -8,6 +8,8 @@
 #include "platform/database.h"
 #include "platform/texttools.h"
 
+#include <memory>
+
 namespace zerv {
 
 namespace {
@@ -96,13 +98,24 @@ QStringList column(const QString &sql, const QVariantList &params)
     return out;
 }
 
-// The department's fields under their translated labels.
-QString labelledFields(const QString &title, const QList<std::pair<const char *, const char *>> &parts)
+// The department's fields under their translated labels: its row read alone for a report on it,
+// every department's in one read for the catalogue.
+Prepare labelledFields(const QList<std::pair<const char *, const char *>> &parts)
 {
-    QList<std::pair<QString, QString>> fields;
-    for (const auto &[text, column] : parts)
-        fields.append({QString::fromLatin1(column), label(QString::fromLatin1(text))});
-    return reportFields(QStringLiteral("departments"), QStringLiteral("dept_title"), title, fields);
+    return [parts](const CatalogueRequest &r) -> Body {
+        QList<std::pair<QString, QString>> fields;
+        QStringList columns;
+        for (const auto &[text, column] : parts) {
+            fields.append({QString::fromLatin1(column), label(QString::fromLatin1(text))});
+            columns << QString::fromLatin1(column);
+        }
+        const QString table = QStringLiteral("departments");
+        const QString key = QStringLiteral("dept_title");
+        if (!r.allRecords)
+            return [=](const QString &title) { return reportFields(table, key, title, fields); };
+        const auto rows = std::make_shared<const ReportRows>(table, key, columns);
+        return [rows, fields](const QString &title) { return rows->fields(title, fields); };
+    };
 }
 
 QString staffProfiles(bool byDepartment)
@@ -141,13 +154,10 @@ QString staffProfiles(bool byDepartment)
 void RegisterDeptReportSections()
 {
     const QString org = QStringLiteral("Organisation");
-    CatalogueReport::addWriter(org, "Header", perDepartment([](const QString &title) {
-        const QList<std::pair<const char *, const char *>> parts = {
-            {"Parent Department (if applicable)", "Parent"}, {"Contact", "Contact"}, {"Telephone", "telephone"},
-            {"FAX", "fax"}, {"E Mail", "e_mail"}, {"Mission Statement", "objective_id"}, {"Vision", "purpose"},
-            {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}};
-        return labelledFields(title, parts);
-    }), "Description and Mission");
+    CatalogueReport::addWriter(org, "Header", perDepartment(labelledFields({
+        {"Parent Department (if applicable)", "Parent"}, {"Contact", "Contact"}, {"Telephone", "telephone"},
+        {"FAX", "fax"}, {"E Mail", "e_mail"}, {"Mission Statement", "objective_id"}, {"Vision", "purpose"},
+        {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}})), "Description and Mission");
     CatalogueReport::addWriter(org, "Objective", perDepartment(eachOrAll<DeptObjectiveRow>(
         DeptRelationsStore::deptObjectives, DeptRelationsStore::objectivesByDepartment,
         [](const DeptObjectiveRow &o) {
@@ -170,14 +180,12 @@ void RegisterDeptReportSections()
                                                    "ORDER BY Name COLLATE NOCASE"),
                                     {title}));
     }), "Indicators");
-    CatalogueReport::addWriter("PEST", "PEST", perDepartment([](const QString &title) {
-        return labelledFields(title, {{"Political Assessment", "political"}, {"Economic Assessment", "environment"},
-                                  {"Social Assessment", "social"}, {"Technological Assessment", "technological"}});
-    }), "PEST Analysis");
-    CatalogueReport::addWriter("SWOT", "SWOT", perDepartment([](const QString &title) {
-        return labelledFields(title, {{"Strengths", "strengths"}, {"Weaknesses", "weaknesses"},
-                                  {"Opportunites", "opportunities"}, {"Threats", "threats"}});
-    }), "SWOT Analysis");
+    CatalogueReport::addWriter("PEST", "PEST", perDepartment(labelledFields({
+        {"Political Assessment", "political"}, {"Economic Assessment", "environment"},
+        {"Social Assessment", "social"}, {"Technological Assessment", "technological"}})), "PEST Analysis");
+    CatalogueReport::addWriter("SWOT", "SWOT", perDepartment(labelledFields({
+        {"Strengths", "strengths"}, {"Weaknesses", "weaknesses"}, {"Opportunites", "opportunities"},
+        {"Threats", "threats"}})), "SWOT Analysis");
     CatalogueReport::addWriter("Objective", "Objective", [](const CatalogueRequest &) {
         QString out;
         for (const AvailableObjective &o : DeptRelationsStore::availableObjectives())

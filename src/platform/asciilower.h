@@ -50,4 +50,14 @@ inline QString lowerKey(QStringView text)
     return key;
 }
 
+// The text as the database's NOCASE compares it: ASCII letters in lower case, every other unit as
+// it stands.
+inline QString noCaseKey(QStringView text)
+{
+    QString key(text.size(), Qt::Uninitialized);
+    lowerAsciiLetters(reinterpret_cast<const char16_t *>(text.utf16()), reinterpret_cast<char16_t *>(key.data()),
+                      text.size());
+    return key;
+}
+
 } // namespace zerv

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -207,6 +208,7 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
     printer.setDocName(m_title);
 
     const QList<Paragraph> paras = paragraphsOf(m_title, m_sections);
+    m_printed.clear();
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -241,6 +243,35 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         // Goes onto the page the line after it goes onto.
         bool glued = false;
     };
+    // Paragraphs laid out, by font, indent and text: a report repeats many of its lines (labels,
+    // "None"), and a line laid out once is drawn anywhere as it stands, its glyphs kept. Bounded, so
+    // that a long report of lines that never repeat holds no more than a page's worth or so.
+    constexpr qsizetype kLaidOutKept = 2000;
+    QHash<std::pair<int, QString>, std::shared_ptr<QTextLayout>> laidOut[3];
+    const auto layoutOf = [&](const Paragraph &p) {
+        auto &kept = laidOut[p.kind == Kind::Title ? 0 : p.kind == Kind::Heading ? 1 : 2];
+        std::shared_ptr<QTextLayout> &laid = kept[{p.indent, p.text}];
+        if (laid)
+            return laid;
+        laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
+        laid->setTextOption(option);
+        laid->setCacheEnabled(true);
+        const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
+        laid->beginLayout();
+        for (QTextLine line = laid->createLine(); line.isValid(); line = laid->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+        }
+        laid->endLayout();
+        const std::shared_ptr<QTextLayout> made = laid;
+        if (kept.size() > kLaidOutKept) {
+            kept.clear();
+            kept.reserve(kLaidOutKept + 1);
+            kept.insert({p.indent, p.text}, made);
+        }
+        return made;
+    };
     // A paragraph's lines. A paragraph kept with the next has all its lines glued to what follows;
     // any other holds its last line with the one before it, so that no page starts with a
     // paragraph's last line alone.
@@ -251,17 +282,9 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
             lines.push_back({nullptr, 0, 0, blankLine, after, p.keepWithNext});
             return lines;
         }
-        auto laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
-        laid->setTextOption(option);
-        const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
-        laid->beginLayout();
-        for (QTextLine line = laid->createLine(); line.isValid(); line = laid->createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, 0));
-            lines.push_back({laid, line.lineNumber(), p.indent * blank, line.height(), 0, p.keepWithNext});
-        }
-        laid->endLayout();
+        const std::shared_ptr<QTextLayout> laid = layoutOf(p);
+        for (int i = 0; i < laid->lineCount(); ++i)
+            lines.push_back({laid, i, p.indent * blank, laid->lineAt(i).height(), 0, p.keepWithNext});
         if (lines.empty())
             return lines;
         if (!p.keepWithNext && lines.size() > 1)
@@ -279,14 +302,21 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         number.beginLayout();
         QTextLine line = number.createLine();
         number.endLayout();
-        line.draw(&painter, QPointF(area.right() - line.naturalTextWidth(), area.bottom() + 5 * kLayoutDpi / 72));
+        const QPointF at(area.right() - line.naturalTextWidth(), area.bottom() + 5 * kLayoutDpi / 72);
+        line.draw(&painter, at);
+        if (m_keepLines)
+            m_printed.append({pageNumber - 1, number.text(), fonts.body, at + QPointF(0, line.ascent())});
     };
     const auto drawPage = [&] {
         double at = area.top();
         for (const PageLine &l : onPage) {
             if (l.layout) {
                 const QTextLine line = l.layout->lineAt(l.line);
-                line.draw(&painter, QPointF(area.left() + l.indent, at - line.y()));
+                const QPointF top(area.left() + l.indent, at - line.y());
+                line.draw(&painter, top);
+                if (m_keepLines)
+                    m_printed.append({pageNumber - 1, l.layout->text().mid(line.textStart(), line.textLength()),
+                                      l.layout->font(), top + QPointF(0, line.height() - line.descent())});
             }
             at += l.height + l.spaceAfter;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <utility>
@@ -59,12 +61,27 @@ public:
     // The report's pages as last printed (0 before).
     int pageCount() const { return m_pages; }
 
+    // A line as printed: its page (from 0), its text and font, and where its baseline starts, in
+    // pixels of a 96 dpi page from the top left of the printer's page area. Page numbers included.
+    struct PrintedLine
+    {
+        int page = 0;
+        QString text;
+        QFont font;
+        QPointF baseline;
+    };
+    // Whether a print keeps its lines for printedLines (off by default: a long report keeps none).
+    void setKeepPrintedLines(bool keep) { m_keepLines = keep; }
+    const QList<PrintedLine> &printedLines() const { return m_printed; }
+
 private:
     bool printPages(QPrinter &printer, const QString &file, QString *why) const;
 
     QString m_title;
     QList<std::pair<QString, QString>> m_sections; // heading, text
     mutable int m_pages = 0;
+    bool m_keepLines = false;
+    mutable QList<PrintedLine> m_printed;
 };
 
 } // namespace zerv

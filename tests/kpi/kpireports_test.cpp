@@ -4,6 +4,7 @@
 #include "kpi/frmkpiorphan.h"
 #include "kpi/frmkpiprint.h"
 #include "kpi/kpireports.h"
+#include "kpi/kpistore.h"
 #include "platform/grid.h"
 
 #include <QCheckBox>
@@ -95,6 +96,45 @@ TEST_F(KpiReportTest, TheCatalogueCoversEveryLiveKpi)
     ASSERT_EQ(job.headings().size(), 1);
     EXPECT_TRUE(job.finish(nullptr));
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The catalogue reads each table once for every KPI; what it prints of each is what the KPI's own
+// report prints, however its link rows spell the names.
+TEST_F(KpiReportTest, TheCatalogueOfEveryKpiPrintsWhatEachKpisOwnReportPrints)
+{
+    add("zerv", {{"Name", "MARGIN"}, {"dept_title", "Finance"}, {"recstate", "."}}); // ends the walk
+    add("zerv", {{"Name", "Margin"}, {"dept_title", "Sales"}, {"recstate", "."}});
+    add("zerv", {{"Name", "Margin "}, {"dept_title", "Finance"}, {"recstate", "."}});
+    add("zerv", {{"Name", "Yield"}, {"dept_title", "nowhere"}, {"recstate", "."}});
+    add("departments", {{"dept_title", "Nowhere"}, {"recstate", "D"}});
+    add("departments", {{"dept_title", "NOWHERE"}, {"recstate", "A"}}); // live, so found before the deleted row
+    add("tblResourceCard", {{"Name", "Yield"}, {"res_desc", "Lathe"}, {"recstate", "."}});
+    add("tblResourceCard", {{"Name", "yield"}, {"res_desc", "Drill"}, {"recstate", "."}}); // ends the walk
+    add("kpis", {{"Name", "returns"}, {"quadrant", "Evolve"}, {"recstate", "D"}});
+    const auto sectionText = [](const QString &section, const QString &subject, bool all) {
+        CatalogueReportJob job("t");
+        CatalogueReport r;
+        r.setReportGroup("KPI");
+        r.setSubject(subject);
+        r.setSectionTitle(section);
+        r.setScope(all);
+        r.run();
+        return job.sections().isEmpty() ? QString() : job.sections().first().second;
+    };
+    const QStringList names = KpiStore::liveKpiNames();
+    ASSERT_GE(names.size(), 4);
+    QString everything;
+    for (const QString &section : kpiReportSections()) {
+        QString each;
+        for (const QString &name : names)
+            each += sectionText(section, name, false);
+        const QString catalogue = sectionText(section, "Catalogue", true);
+        EXPECT_EQ(catalogue, each) << qPrintable(section);
+        everything += catalogue;
+    }
+    for (const char *printed : {"NOWHERE", "Lathe", "Yield (Efficient)", "Grow"})
+        EXPECT_TRUE(everything.contains(printed)) << printed;
+    EXPECT_FALSE(everything.contains("Drill"));
 }
 
 TEST_F(KpiReportTest, OrphanWindowListsItsFourTabs)

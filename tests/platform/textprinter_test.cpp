@@ -257,3 +257,29 @@ TEST(TextPrinter, AReportThatCannotBeWrittenSaysWhyAndLeavesNoFile)
     EXPECT_TRUE(why.contains("could not be written")) << qPrintable(why);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+// A line the report prints again and again is laid out once: each time it keeps its own indent.
+TEST(TextPrinter, ARepeatedLineKeepsTheIndentOfEachPlaceItStands)
+{
+    test::TestFolder folder;
+    const QString path = folder.filePath("repeated.pdf");
+    QString text;
+    for (int i = 0; i < 3; ++i)
+        text += "Margin\n  None\n    None\nNone\n";
+    ASSERT_TRUE(TextPrinter("Repeated", text).printToPdf(path));
+    const QList<QList<PlacedWord>> pages = placedWords(path);
+    ASSERT_FALSE(pages.isEmpty());
+    QList<double> xs; // of each "None", in print order
+    for (const PlacedWord &w : pages.first()) {
+        if (w.text == "None")
+            xs << w.x;
+    }
+    ASSERT_EQ(xs.size(), 9);
+    for (int i = 0; i < 9; i += 3) {
+        EXPECT_GT(xs.at(i), xs.at(i + 2) + 1);
+        EXPECT_GT(xs.at(i + 1), xs.at(i) + 1);
+        EXPECT_NEAR(xs.at(i), xs.at(0), 0.01);
+        EXPECT_NEAR(xs.at(i + 1), xs.at(1), 0.01);
+        EXPECT_NEAR(xs.at(i + 2), xs.at(2), 0.01);
+    }
+}
