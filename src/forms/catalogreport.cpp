@@ -134,6 +134,7 @@ CatalogueReportJob::CatalogueReportJob(const QString &title, QWidget *dialogPare
 CatalogueReportJob::~CatalogueReportJob()
 {
     currentJob() = m_outer;
+    m_shared.clear(); // before the memory is given back
     giveBackFreedMemory(session().dbModel.get());
 }
 

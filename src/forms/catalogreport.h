@@ -142,6 +142,17 @@ public:
     // nothing was printed, or after the print of the others.
     bool finish(QWidget *dialogParent);
 
+    // What the sections of this print read once for all of them (a group's records and their
+    // links, say), made by T's constructor on first use under that key and let go with the job.
+    template<typename T>
+    T &shared(const QString &key)
+    {
+        std::shared_ptr<void> &kept = m_shared[key];
+        if (!kept)
+            kept = std::make_shared<T>();
+        return *static_cast<T *>(kept.get());
+    }
+
     // Where finished reports go instead of the printer dialog: a PDF file (empty: the dialog).
     static void setOutputFile(const QString &path);
     // Stands in for the printer dialog when set (tests): sets up the printer, true to print.
@@ -158,6 +169,7 @@ private:
     CatalogueReportJob *m_outer = nullptr;
     Choice m_choice = Choice::NotAsked;
     std::unique_ptr<QPrinter> m_printer;
+    QHash<QString, std::shared_ptr<void>> m_shared;
 };
 
 } // namespace zerv

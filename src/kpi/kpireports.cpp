@@ -33,11 +33,9 @@ QString linkedNames(const QList<LinkedKpi> &kpis)
 class Links
 {
 public:
-    explicit Links(bool allRecords)
-    {
-        if (allRecords)
-            m_all.emplace();
-    }
+    explicit Links(KpiCatalogueLinks *all)
+        : m_all(all)
+    {}
     QStringList scorecardDepartments(const QString &name)
     {
         return m_all ? m_all->scorecardDepartments(name) : KpiStore::scorecardDepartments(name);
@@ -64,7 +62,7 @@ public:
     }
 
 private:
-    std::optional<KpiCatalogueLinks> m_all;
+    KpiCatalogueLinks *m_all;
 };
 
 using Body = std::function<QString(const KpiRecord &kpi, Links &links)>;
@@ -106,16 +104,26 @@ const QList<Section> &sections()
     return all;
 }
 
-// The KPIs a request covers: every live KPI (its name and the section's fields, read at once), or
-// the subject alone when the model holds it.
-QList<KpiRecord> kpisOf(const CatalogueRequest &request, const Fields &fields)
+// Every live KPI with the fields of every section, and their links: read once for all the sections
+// of one print.
+struct Catalogue
 {
-    if (request.allRecords) {
-        QStringList columns{QStringLiteral("Name")};
-        for (const auto &[label, column] : fields)
-            columns << QString::fromLatin1(column);
-        return KpiStore::liveKpis(columns);
+    static QStringList columns()
+    {
+        QStringList out{QStringLiteral("Name")};
+        for (const Section &section : sections()) {
+            for (const auto &[label, column] : section.fields)
+                out << QString::fromLatin1(column);
+        }
+        return out;
     }
+    QList<KpiRecord> kpis = KpiStore::liveKpis(columns());
+    KpiCatalogueLinks links;
+};
+
+// The subject alone, when the model holds it.
+QList<KpiRecord> subjectOf(const CatalogueRequest &request)
+{
     QList<KpiRecord> out;
     const QString name = trimSpaces(request.subject);
     if (name.isEmpty())
@@ -139,9 +147,16 @@ void RegisterKpiReportSections()
 {
     for (const Section &section : sections()) {
         CatalogueReport::addWriter(QStringLiteral("KPI"), section.title, [section](const CatalogueRequest &request) {
+            std::optional<Catalogue> own;
+            Catalogue *all = nullptr;
+            if (request.allRecords) {
+                CatalogueReportJob *job = CatalogueReportJob::current();
+                all = job ? &job->shared<Catalogue>(QStringLiteral("KPI")) : &own.emplace();
+            }
+            const QList<KpiRecord> kpis = all ? all->kpis : subjectOf(request);
+            Links links(all ? &all->links : nullptr);
             QString text;
-            Links links(request.allRecords);
-            for (const KpiRecord &kpi : kpisOf(request, section.fields)) {
+            for (const KpiRecord &kpi : kpis) {
                 text += reportHeading(trimSpaces(kpi.name()));
                 if (!section.fields.isEmpty())
                     text += fields(kpi, section.fields);

@@ -137,6 +137,40 @@ TEST_F(KpiReportTest, TheCatalogueOfEveryKpiPrintsWhatEachKpisOwnReportPrints)
     EXPECT_FALSE(everything.contains("Drill"));
 }
 
+// The sections of one print read the KPIs and their links once for all of them: each prints what
+// it prints alone, and the next print reads the model as it stands then.
+TEST_F(KpiReportTest, TheSectionsOfOnePrintPrintWhatEachPrintsAloneAndTheNextPrintReadsAfresh)
+{
+    const auto print = [](const QStringList &sections) {
+        CatalogueReportJob job("t");
+        for (const QString &section : sections) {
+            CatalogueReport r;
+            r.setReportGroup("KPI");
+            r.setSubject("Catalogue");
+            r.setSectionTitle(section);
+            r.setScope(true);
+            r.run();
+        }
+        QStringList out;
+        for (const auto &[heading, text] : job.sections())
+            out << text;
+        return out;
+    };
+    QStringList alone;
+    for (const QString &section : kpiReportSections())
+        alone += print({section});
+    EXPECT_EQ(print(kpiReportSections()), alone);
+
+    add("kpis", {{"Name", "Zeal"}, {"Average", "12"}, {"recstate", "."}});
+    add("zerv", {{"Name", "Zeal"}, {"dept_title", "Sales"}, {"recstate", "."}});
+    const QStringList again = print(kpiReportSections());
+    ASSERT_EQ(again.size(), alone.size());
+    EXPECT_TRUE(again.at(0).contains("Zeal"));
+    EXPECT_TRUE(again.at(1).contains("Zeal\n  Sales\n"));
+    EXPECT_TRUE(again.at(3).contains("12"));
+    EXPECT_FALSE(alone.join("").contains("Zeal"));
+}
+
 TEST_F(KpiReportTest, OrphanWindowListsItsFourTabs)
 {
     frmKPIOrphan w;
