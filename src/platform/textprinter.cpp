@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -244,16 +245,21 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         bool glued = false;
     };
     // Paragraphs laid out, by font, indent and text: a report repeats many of its lines (labels,
-    // "None"), and a line laid out once is drawn anywhere as it stands, its glyphs kept. Bounded, so
-    // that a long report of lines that never repeat holds no more than a page's worth or so.
-    constexpr qsizetype kLaidOutKept = 2000;
-    QHash<std::pair<int, QString>, std::shared_ptr<QTextLayout>> laidOut[3];
+    // "None", a record's title over each of its sections), and a line laid out once is drawn
+    // anywhere as it stands, its glyphs kept. Only a line met before is kept, so that the lines that
+    // never repeat do not push out those that do; both bounds keep a long report's memory small.
+    constexpr qsizetype kLaidOutKept = 20000;
+    constexpr qsizetype kSeenKept = 400000;
+    using Key = std::pair<int, QString>;
+    QHash<Key, std::shared_ptr<QTextLayout>> laidOut[3];
+    QSet<size_t> seen[3]; // the keys' hashes: a clash only keeps a line that did not repeat
     const auto layoutOf = [&](const Paragraph &p) {
-        auto &kept = laidOut[p.kind == Kind::Title ? 0 : p.kind == Kind::Heading ? 1 : 2];
-        std::shared_ptr<QTextLayout> &laid = kept[{p.indent, p.text}];
-        if (laid)
-            return laid;
-        laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
+        const int kind = p.kind == Kind::Title ? 0 : p.kind == Kind::Heading ? 1 : 2;
+        auto &kept = laidOut[kind];
+        const Key key{p.indent, p.text};
+        if (const auto it = kept.constFind(key); it != kept.constEnd())
+            return *it;
+        auto laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
         laid->setTextOption(option);
         laid->setCacheEnabled(true);
         const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
@@ -264,13 +270,17 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
             line.setPosition(QPointF(0, 0));
         }
         laid->endLayout();
-        const std::shared_ptr<QTextLayout> made = laid;
-        if (kept.size() > kLaidOutKept) {
-            kept.clear();
-            kept.reserve(kLaidOutKept + 1);
-            kept.insert({p.indent, p.text}, made);
+        const size_t hash = qHash(key);
+        if (seen[kind].contains(hash)) {
+            if (kept.size() >= kLaidOutKept)
+                kept.clear();
+            kept.insert(key, laid);
+        } else {
+            if (seen[kind].size() >= kSeenKept)
+                seen[kind].clear();
+            seen[kind].insert(hash);
         }
-        return made;
+        return laid;
     };
     // A paragraph's lines. A paragraph kept with the next has all its lines glued to what follows;
     // any other holds its last line with the one before it, so that no page starts with a
