@@ -303,7 +303,11 @@ QString reportText(const QVariant &value)
 QString reportField(const QString &table, const QString &field, const QVariant &value)
 {
     const TableDef *t = modelSchema().table(table);
-    const FieldDef *f = t ? t->field(field) : nullptr;
+    return reportField(t ? t->field(field) : nullptr, value);
+}
+
+QString reportField(const FieldDef *f, const QVariant &value)
+{
     switch (f ? f->type : FieldType::Text) {
     case FieldType::Currency:
         return moneyText(value);

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace zerv {
 
+struct FieldDef;
+
 // The catalogue report: a report window hands it, for each section to print, the model path, the
 // subject ("Catalogue", or the name of one record), the report group ("KPI" ...), the section title
 // and the scope (every live record of the group, or the subject alone), then runs it. Each report
@@ -87,6 +89,8 @@ QString reportText(const QVariant &value);
 // by the field's kind: money with the currency symbol of the setting, a flag as Yes or No, else as
 // reportText does.
 QString reportField(const QString &table, const QString &field, const QVariant &value);
+// The same for a field already looked up in the model's schema (none: printed as text).
+QString reportField(const FieldDef *field, const QVariant &value);
 // The row of the table whose key column holds key (letter case ignored), a live one before one
 // marked deleted, its columns read as a record reads them; empty when there is none.
 QVariantMap reportRow(const QString &table, const QString &keyColumn, const QString &key, const QStringList &columns);

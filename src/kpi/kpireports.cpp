@@ -2,6 +2,8 @@
 
 #include "forms/catalogreport.h"
 #include "kpi/kpistore.h"
+#include "model/schema.h"
+#include "platform/tabledef.h"
 #include "platform/texttools.h"
 
 #include <functional>
@@ -11,12 +13,30 @@ namespace zerv {
 
 namespace {
 
-QString fields(const KpiRecord &kpi, const QList<std::pair<const char *, const char *>> &labels)
+// A section's field: its label and column, and the column as the model's schema defines it.
+struct PrintedField
+{
+    QString label;
+    QString column;
+    const FieldDef *def = nullptr;
+};
+
+QList<PrintedField> printedFields(const QList<std::pair<const char *, const char *>> &labels)
+{
+    const TableDef *kpis = modelSchema().table(QStringLiteral("kpis"));
+    QList<PrintedField> out;
+    for (const auto &[label, column] : labels) {
+        const QString name = QString::fromLatin1(column);
+        out.append({QString::fromLatin1(label), name, kpis ? kpis->field(name) : nullptr});
+    }
+    return out;
+}
+
+QString fields(const KpiRecord &kpi, const QList<PrintedField> &printed)
 {
     QString out;
-    for (const auto &[label, column] : labels)
-        out += reportLine(QString::fromLatin1(label), reportField(QStringLiteral("kpis"), QString::fromLatin1(column),
-                                                                  kpi.value(QString::fromLatin1(column))));
+    for (const PrintedField &f : printed)
+        out += reportLine(f.label, reportField(f.def, kpi.value(f.column)));
     return out;
 }
 
@@ -65,7 +85,8 @@ private:
     KpiCatalogueLinks *m_all;
 };
 
-using Body = std::function<QString(const KpiRecord &kpi, Links &links)>;
+// name: the KPI's name as stored.
+using Body = std::function<QString(const QString &name, Links &links)>;
 using Fields = QList<std::pair<const char *, const char *>>; // label, column
 
 struct Section
@@ -85,21 +106,21 @@ const QList<Section> &sections()
           {"Description/Aim", "aim"}, {"Effective Date", "effect_date"}, {"End Date", "end_date"},
           {"Current Status", "currentstatus"}},
          {}},
-        {"KPI Data Delivery", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.scorecardDepartments(k.name())); }},
-        {"KPI Monitored Resources", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.resourceScorecards(k.name())); }},
+        {"KPI Data Delivery", {}, [](const QString &name, Links &l) { return catalogueList(l.scorecardDepartments(name)); }},
+        {"KPI Monitored Resources", {}, [](const QString &name, Links &l) { return catalogueList(l.resourceScorecards(name)); }},
         {"KPI Information Specification",
          {{"Method of Calculation", "Formula"}, {"Target", "Average"}, {"Best Case", "upper_tolerance"},
           {"Worst Case", "lower_tolerance"}, {"Expressed As", "expressed_as"}, {"Measurement Technique", "technique"},
           {"Measurement Period", "series"}, {"Analysis Group", "AnalysisGroup"},
           {"Anticipated Minimum", "anticipatedminimum"}, {"Anticipated Maximum", "anticipatedmaximum"}},
          {}},
-        {"KPI Data Collection", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.collectionProcesses(k.name())); }},
+        {"KPI Data Collection", {}, [](const QString &name, Links &l) { return catalogueList(l.collectionProcesses(name)); }},
         {"KPI Cross Perspective Links", {},
-         [](const KpiRecord &k, Links &l) {
-             return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(l.parentKpis(k.name()))
-                    + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(l.childKpis(k.name()));
+         [](const QString &name, Links &l) {
+             return reportHeading(QStringLiteral("  Parent KPIs:")) + linkedNames(l.parentKpis(name))
+                    + reportHeading(QStringLiteral("  Child KPIs:")) + linkedNames(l.childKpis(name));
          }},
-        {"KPI Supported Objectives", {}, [](const KpiRecord &k, Links &l) { return catalogueList(l.supportedObjectives(k.name())); }},
+        {"KPI Supported Objectives", {}, [](const QString &name, Links &l) { return catalogueList(l.supportedObjectives(name)); }},
     };
     return all;
 }
@@ -155,13 +176,15 @@ void RegisterKpiReportSections()
             }
             const QList<KpiRecord> kpis = all ? all->kpis : subjectOf(request);
             Links links(all ? &all->links : nullptr);
+            const QList<PrintedField> printed = printedFields(section.fields);
             QString text;
             for (const KpiRecord &kpi : kpis) {
-                text += reportHeading(trimSpaces(kpi.name()));
-                if (!section.fields.isEmpty())
-                    text += fields(kpi, section.fields);
+                const QString name = kpi.name();
+                text += reportHeading(trimSpaces(name));
+                if (!printed.isEmpty())
+                    text += fields(kpi, printed);
                 if (section.body)
-                    text += section.body(kpi, links);
+                    text += section.body(name, links);
                 text += QLatin1Char('\n');
             }
             return text;
