@@ -170,7 +170,23 @@ public:
     // As Lookup::find, for a lookup of those columns on the table's key.
     virtual const QVariantList &find(const QString &table, const QString &key, const QString &columns,
                                      const QString &value) = 0;
-    virtual const QList<QPair<QString, QString>> &perspectiveRows() = 0;
+    // The perspectives, read once for the lists.
+    const QList<QPair<QString, QString>> &perspectiveRows()
+    {
+        if (!m_perspectives)
+            m_perspectives = perspectives();
+        return *m_perspectives;
+    }
+
+protected:
+    // Which walk or lookup of a table is meant, as one key.
+    static QString which(const QString &table, const QString &key, const QString &columns)
+    {
+        return table + QLatin1Char('\n') + key + QLatin1Char('\n') + columns;
+    }
+
+private:
+    std::optional<QList<QPair<QString, QString>>> m_perspectives;
 };
 
 namespace {
@@ -186,22 +202,15 @@ public:
     const QVariantList &find(const QString &table, const QString &key, const QString &columns,
                              const QString &value) override
     {
-        const QString which = table + QLatin1Char('\n') + key + QLatin1Char('\n') + columns;
-        auto it = m_lookups.find(which);
+        const QString lookup = which(table, key, columns);
+        auto it = m_lookups.find(lookup);
         if (it == m_lookups.end())
-            it = m_lookups.emplace(which, std::make_unique<Lookup>(table, key, columns)).first;
+            it = m_lookups.emplace(lookup, std::make_unique<Lookup>(table, key, columns)).first;
         return it->second->find(value);
-    }
-    const QList<QPair<QString, QString>> &perspectiveRows() override
-    {
-        if (!m_perspectives)
-            m_perspectives = perspectives();
-        return *m_perspectives;
     }
 
 private:
     std::map<QString, std::unique_ptr<Lookup>> m_lookups;
-    std::optional<QList<QPair<QString, QString>>> m_perspectives;
 };
 
 QList<LinkedKpi> linkedKpis(LinkRows &source, const QString &name, bool parents)
@@ -308,8 +317,8 @@ public:
     QList<QVariantList> walk(const QString &table, const QString &key, const QString &otherColumn,
                              const QString &name) override
     {
-        const QString which = table + QLatin1Char('\n') + key + QLatin1Char('\n') + otherColumn;
-        auto groups = m_walks.find(which);
+        const QString walked = which(table, key, otherColumn);
+        auto groups = m_walks.find(walked);
         if (groups == m_walks.end()) {
             // Each key's rows in row order, as the walk of one name meets them.
             QHash<QString, QList<QVariantList>> byKey;
@@ -317,7 +326,7 @@ public:
                      QStringLiteral("SELECT \"%2\", \"%3\" FROM \"%1\" WHERE \"%2\" IS NOT NULL ORDER BY _rowid_")
                          .arg(table, key, otherColumn)))
                 byKey[noCaseKey(row.first().toString())].append(std::move(row));
-            groups = m_walks.emplace(which, std::move(byKey)).first;
+            groups = m_walks.emplace(walked, std::move(byKey)).first;
         }
         QList<QVariantList> out;
         const auto rows = groups->second.constFind(noCaseKey(name));
@@ -333,24 +342,17 @@ public:
     const QVariantList &find(const QString &table, const QString &key, const QString &columns,
                              const QString &value) override
     {
-        const QString which = table + QLatin1Char('\n') + key + QLatin1Char('\n') + columns;
-        auto rows = m_finds.find(which);
+        const QString lookup = which(table, key, columns);
+        auto rows = m_finds.find(lookup);
         if (rows == m_finds.end())
-            rows = m_finds.emplace(which, bestRowsByKey(table, key, columns)).first;
+            rows = m_finds.emplace(lookup, bestRowsByKey(table, key, columns)).first;
         const auto it = rows->second.constFind(noCaseKey(value));
         return it == rows->second.constEnd() ? m_none : *it;
-    }
-    const QList<QPair<QString, QString>> &perspectiveRows() override
-    {
-        if (!m_perspectives)
-            m_perspectives = perspectives();
-        return *m_perspectives;
     }
 
 private:
     std::map<QString, QHash<QString, QList<QVariantList>>> m_walks;
     std::map<QString, QHash<QString, QVariantList>> m_finds;
-    std::optional<QList<QPair<QString, QString>>> m_perspectives;
     const QVariantList m_none;
 };
 

@@ -529,36 +529,15 @@ const CascadeDef &objectiveCascade()
 }
 
 // A child that is the organisation's head names it in the settings (the last one in the parent
-// index wins); written only once the rename has been committed.
-void noteHeadChild(RenameRun &r)
-{
-    RecordHandle &h = session().rsDepartments;
-    if (!h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
-        return;
-    const Condition c = r.linkCondition("Parent", h.hasField("recstate"));
-    QString head;
-    bool found = false;
-    for (const QVariantList &row : h.database()->rows(
-             "SELECT dept_title, layer_desc FROM departments WHERE " + c.sql + " ORDER BY Parent COLLATE NOCASE, _rowid_",
-             c.params)) {
-        if (trimSpaces(row.at(1).toString().toUpper()) == QLatin1String(kOrgHead)) {
-            head = trimSpaces(row.at(0).toString());
-            found = true;
-        }
-    }
-    if (found)
-        r.afterCommit = [head] { Settings::setValue("Org head", "Name", head); };
-}
-
-// noteHeadChild for renames made together, before any of them writes: the heads are few, so
-// they are read once rather than once a rename. The last rename naming one wins, as it would.
+// index wins); written only once the rename has been committed. Renames made together are noted
+// before any of them writes, the heads (few) read once for all.
 void noteHeadChildren(const std::vector<RenameRun *> &planned)
 {
     RecordHandle &h = session().rsDepartments;
     if (planned.empty() || !h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
         return;
     const bool hasState = h.hasField("recstate");
-    // Any letter case of "head" (the LIKE) holds every spelling that noteHeadChild takes for one.
+    // Any letter case of "head" (the LIKE) holds every spelling of the organisational head.
     struct Head
     {
         QString title;
@@ -585,6 +564,11 @@ void noteHeadChildren(const std::vector<RenameRun *> &planned)
         if (head)
             r->afterCommit = [name = *head] { Settings::setValue("Org head", "Name", name); };
     }
+}
+
+void noteHeadChild(RenameRun &r)
+{
+    noteHeadChildren({&r});
 }
 
 int g_setBasedFrom = 64;
