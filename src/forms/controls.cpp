@@ -1,4 +1,5 @@
 #include "forms/controls.h"
+#include "forms/roughtextwidth.h"
 
 #include "forms/money.h"
 #include "forms/screensettings.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <cmath>
 #include <limits>
@@ -757,24 +757,11 @@ private:
             return;
         }
         const QFontMetrics fm = m_box->fontMetrics();
-        // Each row's width estimated as the sum of its characters' advances.
-        std::array<int, 256> latin;
-        latin.fill(-1);
-        QHash<char16_t, int> others;
-        std::vector<std::pair<int, int>> estimates; // width, row
+        RoughTextWidth rough(m_box->font());
+        std::vector<std::pair<qreal, int>> estimates; // width, row
         estimates.reserve(size_t(count));
-        for (int row = 0; row < count; ++row) {
-            const QString text = m_box->itemText(row);
-            int width = 0;
-            for (const QChar c : text) {
-                const char16_t u = c.unicode();
-                int &advance = u < 256 ? latin[u] : others[u];
-                if (advance < 0 || (u >= 256 && advance == 0))
-                    advance = fm.horizontalAdvance(c);
-                width += advance;
-            }
-            estimates.emplace_back(width, row);
-        }
+        for (int row = 0; row < count; ++row)
+            estimates.emplace_back(rough.of(m_box->itemText(row)), row);
         const auto top = estimates.begin() + qMin<qsizetype>(Measured, qsizetype(estimates.size()));
         std::partial_sort(estimates.begin(), top, estimates.end(), std::greater<>());
         int widest = 0;

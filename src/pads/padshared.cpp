@@ -233,26 +233,9 @@ void PadTree::doItemsLayout()
 
 qreal PadTree::roughWidth(const QString &text) const
 {
-    if (m_advancesFont != font() || m_latinAdvances.empty()) {
-        const QFontMetricsF metrics(font());
-        m_latinAdvances.assign(256, 0.0);
-        for (int c = 0; c < 256; ++c)
-            m_latinAdvances[size_t(c)] = metrics.horizontalAdvance(QChar(c));
-        m_advances.clear();
-        m_advancesFont = font();
-    }
-    qreal width = 0;
-    for (const QChar c : text) {
-        if (c.unicode() < 256) {
-            width += m_latinAdvances[c.unicode()];
-            continue;
-        }
-        auto it = m_advances.constFind(c.unicode());
-        if (it == m_advances.cend())
-            it = m_advances.insert(c.unicode(), QFontMetricsF(font()).horizontalAdvance(c));
-        width += *it;
-    }
-    return width;
+    if (!m_rough || m_rough->font() != font())
+        m_rough.emplace(font());
+    return m_rough->of(text);
 }
 
 int PadTree::sizeHintForColumn(int column) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/chartsetup.h"
+#include "forms/roughtextwidth.h"
 #include "platform/diagram/diagramtypes.h"
 
 #include <QHash>
@@ -169,9 +170,7 @@ private:
     mutable std::optional<Widest> m_widest;
 
     // Widths of single characters in the tree's font.
-    mutable std::vector<qreal> m_latinAdvances;
-    mutable QHash<char16_t, qreal> m_advances;
-    mutable QFont m_advancesFont;
+    mutable std::optional<RoughTextWidth> m_rough;
 };
 
 // The tree's find: clears the drawing's selection, then selects every symbol drawn from the node's
