@@ -1,4 +1,4 @@
-#include "support/sessionfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "app/frmchangemodel.h"
 #include "app/frmloaderror.h"
@@ -27,33 +27,11 @@ using namespace zerv;
 
 namespace {
 
-// The program's main window with a model open in a private folder.
-class ChildWindows : public test::SessionTest
+// The main window on Alpha Org, with a second model beside it in the folder.
+class ChildWindows : public test::MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        Settings::setValue("Show Splash", "Start Up", "False");
-        Settings::setValue("Data", "modelpath", folder.path());
-        WindowRegistry::reset();
-        modelA = folder.filePath("zerv_Alpha.mdb");
-        ModelFiles::createModelFile(modelA, "Alpha Org");
-        ModelFiles::createModelFile(folder.filePath("zerv_Beta.mdb"), "Beta Org");
-        Settings::setValue("Data", "datapath", modelA);
-        main = std::make_unique<frmZervMDI>();
-        main->buildMenus();
-        main->load(QString());
-        ASSERT_TRUE(session().isOpen());
-        main->showAsLoaded();
-    }
-    void TearDown() override
-    {
-        main->mdiArea()->closeAllSubWindows();
-        main.reset();
-        WindowRegistry::reset();
-        SessionTest::TearDown();
-    }
+    void addModels() override { ModelFiles::createModelFile(folder.filePath("zerv_Beta.mdb"), "Beta Org"); }
 
     void closeAll()
     {
@@ -67,10 +45,6 @@ protected:
         const QList<QMdiSubWindow *> list = children();
         return list.isEmpty() ? nullptr : list.last()->widget();
     }
-
-    test::ScriptedMessages msgs;
-    std::unique_ptr<frmZervMDI> main;
-    QString modelA;
 };
 
 } // namespace

@@ -11,11 +11,11 @@
 #include "pads/strategymap/strategymapdrawing.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "support/productionchoosers.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -50,13 +50,7 @@ using PadChangesTest = SampleWindowFixture;
 
 TEST_F(PadChangesTest, QuitWithAnUnsavedAdditionAsksOnEveryPad)
 {
-    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
-    frmProcessModel::setProcessChooser(
-        [](const QString &, const QString &, bool, QWidget *) { return QString("Make and Deliver Garden Furniture"); });
-    const auto cleanUp = qScopeGuard([] {
-        frmProcessModel::setDepartmentChooser({});
-        frmProcessModel::setProcessChooser({});
-    });
+    const auto choosers = productionsModelChosen();
     const auto click = [](QWidget *pad, const char *name) {
         QAbstractButton *b = buttonOf(pad, name);
         ASSERT_NE(b, nullptr) << name;

@@ -7,11 +7,11 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
+#include "support/productionchoosers.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
 #include <QGraphicsView>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -107,13 +107,7 @@ struct DropCase
 TEST_F(PadDropTest, ASymbolDroppedOntoAnotherTakesAPlaceWhereItCoversNothingAndIsStoredThere)
 {
     window->resize(1600, 1000);
-    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
-    frmProcessModel::setProcessChooser(
-        [](const QString &, const QString &, bool, QWidget *) { return QString("Make and Deliver Garden Furniture"); });
-    const auto cleanUp = qScopeGuard([] {
-        frmProcessModel::setDepartmentChooser({});
-        frmProcessModel::setProcessChooser({});
-    });
+    const auto choosers = productionsModelChosen();
     // Two symbols from the pad's own add command, named so that they can be found.
     const auto addTwo = [this](QWidget *pad, const std::function<void()> &add) {
         DiagramControl *c = drawingOf(pad);

@@ -18,6 +18,7 @@
 #include "processes/frmprocessrelshow.h"
 #include "resources/frmresource.h"
 #include "resources/frmresourceprint.h"
+#include "support/reportoutputfile.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <optional>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -40,14 +43,11 @@ struct PrintedReports : SampleWindowFixture
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         // The symbol of the setting, not the one the program starts with.
         Settings::setValue("Data", "CurrencySymbol", "€");
-        pdf = folder.filePath("report.pdf");
-        CatalogueReportJob::setOutputFile(pdf);
-        Grid::setOutputFile(pdf);
+        pdf = output.emplace(folder).path;
     }
     void TearDown() override
     {
-        CatalogueReportJob::setOutputFile({});
-        Grid::setOutputFile({});
+        output.reset();
         QLocale::setDefault(QLocale::system());
         SampleWindowFixture::TearDown();
     }
@@ -85,6 +85,7 @@ struct PrintedReports : SampleWindowFixture
     }
     Database &db() { return *session().dbModel; }
 
+    std::optional<ReportOutputFile> output;
     QString pdf;
 };
 

@@ -8,6 +8,7 @@
 #include "pads/strategymap/frmbuildorgfromkpis.h"
 #include "platform/grid.h"
 #include "platform/textprinter.h"
+#include "support/reportoutputfile.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+
+#include <optional>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -26,14 +29,11 @@ struct ReportPages : SampleWindowFixture
     void SetUp() override
     {
         SampleWindowFixture::SetUp();
-        pdf = folder.filePath("report.pdf");
-        CatalogueReportJob::setOutputFile(pdf);
-        Grid::setOutputFile(pdf);
+        pdf = output.emplace(folder).path;
     }
     void TearDown() override
     {
-        CatalogueReportJob::setOutputFile({});
-        Grid::setOutputFile({});
+        output.reset();
         frmZervOrg::setPrinterChooser({});
         frmBuildOrgFromKPIs::setPrinterChooser({});
         SampleWindowFixture::TearDown();
@@ -84,6 +84,7 @@ struct ReportPages : SampleWindowFixture
         return {};
     }
 
+    std::optional<ReportOutputFile> output;
     QString pdf;
 };
 

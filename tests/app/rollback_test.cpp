@@ -1,6 +1,6 @@
 // Tools > Snapshot's roll back with a second running copy of the program on the model.
 
-#include "support/sessionfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "app/frmsnapshot.h"
 #include "app/frmzervmdi.h"
@@ -23,32 +23,9 @@ using namespace zerv;
 
 namespace {
 
-class RollBackTest : public test::SessionTest
+class RollBackTest : public test::MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        Settings::setValue("Show Splash", "Start Up", "False");
-        Settings::setValue("Data", "modelpath", folder.path());
-        WindowRegistry::reset();
-        modelA = folder.filePath("zerv_Alpha.mdb");
-        ModelFiles::createModelFile(modelA, "Alpha Org");
-        Settings::setValue("Data", "datapath", modelA);
-        main = std::make_unique<frmZervMDI>();
-        main->buildMenus();
-        main->load(QString());
-        ASSERT_TRUE(session().isOpen());
-        main->showAsLoaded();
-    }
-    void TearDown() override
-    {
-        main->mdiArea()->closeAllSubWindows();
-        main.reset();
-        WindowRegistry::reset();
-        SessionTest::TearDown();
-    }
-
     frmSnapshot *openSnapshotWindow()
     {
         MainMenus::current()->action("mnuSnapshot")->trigger();
@@ -62,10 +39,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
     }
     QString title() { return session().dbModel->scalar("SELECT dept_title FROM departments").toString(); }
-
-    test::ScriptedMessages msgs;
-    std::unique_ptr<frmZervMDI> main;
-    QString modelA;
 };
 
 // The same user's second copy (the users list holds one row per user, so it names nobody else)

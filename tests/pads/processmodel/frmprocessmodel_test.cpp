@@ -10,6 +10,7 @@
 #include "pads/processmodel/processpadsave.h"
 #include "platform/recordhandle.h"
 #include "support/modelrows.h"
+#include "support/productionchoosers.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -525,14 +525,9 @@ TEST_F(ProcessPadSample, RefusedRenamesLeaveTheModelAsItWas)
 TEST_F(ProcessPadSample, AddNameLinkSaveStyleAndDeleteOnProductionsModel)
 {
     const QString top = "Make and Deliver Garden Furniture";
-    frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
-    frmProcessModel::setProcessChooser([&](const QString &, const QString &, bool, QWidget *) { return top; });
+    const auto choosers = productionsModelChosen();
     QStringList popped;
     setPopupHandler([&](QMenu *menu, QWidget *) { popped << menu->objectName(); });
-    const auto cleanUp = qScopeGuard([] {
-        frmProcessModel::setDepartmentChooser({});
-        frmProcessModel::setProcessChooser({});
-    });
     Database &db = *session().dbModel;
     const auto rows = [&](const QString &sql) {
         QStringList out;
@@ -726,8 +721,7 @@ struct ProductionsPad : ProcessPadSample
 
     void open()
     {
-        frmProcessModel::setDepartmentChooser([](QWidget *) { return QString("Production"); });
-        frmProcessModel::setProcessChooser([this](const QString &, const QString &, bool, QWidget *) { return top; });
+        chooseProductionsModel();
         menus->action("mnuProcessPad")->trigger();
         pad = child<frmProcessModel>();
         ASSERT_NE(pad, nullptr);
@@ -743,8 +737,7 @@ struct ProductionsPad : ProcessPadSample
     }
     void TearDown() override
     {
-        frmProcessModel::setDepartmentChooser({});
-        frmProcessModel::setProcessChooser({});
+        clearProcessChoosers();
         ProcessPadSample::TearDown();
     }
     DiagramSymbol *on(const QString &text) const
