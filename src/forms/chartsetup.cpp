@@ -69,4 +69,10 @@ QString goneSinceDrawnText(const QSet<QString> &names, const QString &drawing)
         .arg(listedTexts(names), drawing);
 }
 
+QString movedSinceDrawnText(const QSet<QString> &names, const QString &drawing)
+{
+    return QStringLiteral("Another user has moved %1 since the %2 was drawn: the place they gave is kept.")
+        .arg(listedTexts(names), drawing);
+}
+
 } // namespace zerv

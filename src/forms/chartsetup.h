@@ -37,5 +37,8 @@ QString listedTexts(const QSet<QString> &texts);
 // renamed, deleted or removed them since the drawing (named as drawn); `drawing` names the chart
 // ("score card", "chart" ...).
 QString goneSinceDrawnText(const QSet<QString> &names, const QString &drawing);
+// What a chart window's save tells of the symbols whose place it left as the model holds it,
+// because another user moved them since the drawing.
+QString movedSinceDrawnText(const QSet<QString> &names, const QString &drawing);
 
 } // namespace zerv

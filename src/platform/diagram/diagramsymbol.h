@@ -51,6 +51,10 @@ public:
         m_placeStored = true;
     }
     bool placeChanged() const { return !m_placeStored || m_storedPlace != bounds(); }
+    // The place last marked stored, when there is one: a save writes a moved symbol's place only
+    // while the model still holds this one, and keeps another user's place otherwise.
+    bool hasStoredPlace() const { return m_placeStored; }
+    QRect storedPlace() const { return m_storedPlace; }
     // The name of the row the symbol stands for, as the model held it when a pad drew it from
     // there or last saved it; empty for a symbol added since. A pad's save checks that row: one
     // another user renamed or removed meanwhile is reported, never written again as new.
