@@ -15,11 +15,6 @@ bool isPlaceholderKey(const QString &name)
 
 namespace {
 
-bool isFoldedBlank(QChar c)
-{
-    return c == u'\t' || (c != u' ' && c.category() == QChar::Separator_Space);
-}
-
 char32_t codePointAt(const QString &text, qsizetype i)
 {
     const QChar c = text.at(i);
@@ -48,21 +43,6 @@ bool joinsHere(const QString &text, qsizetype at)
 
 } // namespace
 
-QString foldKeySpaces(const QString &typed)
-{
-    qsizetype i = 0;
-    while (i < typed.size() && !isFoldedBlank(typed.at(i)))
-        ++i;
-    if (i == typed.size())
-        return typed;
-    QString folded = typed;
-    for (; i < folded.size(); ++i) {
-        if (isFoldedBlank(folded.at(i)))
-            folded[i] = u' ';
-    }
-    return folded;
-}
-
 QString invisibleKeyRefusal(const QString &name)
 {
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -88,7 +68,7 @@ QString changedKeyRefusal(const QString &table, const QString &field, qint64 row
         return why;
     const QVariant held = session().database().scalar(
         QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(field, table), {rowId});
-    const bool kept = held.isValid() && trimSpaces(held.toString()).compare(trimSpaces(key), Qt::CaseInsensitive) == 0;
+    const bool kept = held.isValid() && isSameKey(held.toString(), key);
     return kept ? QString() : why;
 }
 
@@ -127,20 +107,29 @@ QString heldNameRefusal(const QString &name)
     return refusalOf(name, false);
 }
 
-QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
+QList<NameHolder> keyHolders(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
 {
     if (!session().isOpen())
         return {};
-    const QList<QVariantList> rows = session().database().rows(
-        QStringLiteral("SELECT recstate FROM \"%1\" WHERE %2 AND _rowid_ <> ?3").arg(table, trimmedKeyCondition(field)),
-        trimmedKeyParams(key) << exceptRow);
-    if (rows.isEmpty())
+    QList<NameHolder> holders = session().database().readerKeys().holders(table, field, readerKey(key));
+    holders.removeIf([exceptRow](const NameHolder &h) { return h.row == exceptRow; });
+    return holders;
+}
+
+QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
+{
+    return heldByRefusal(keyHolders(table, field, key, exceptRow), key);
+}
+
+QString heldByRefusal(const QList<NameHolder> &holders, const QString &key)
+{
+    if (holders.isEmpty())
         return {};
-    for (const QVariantList &row : rows) {
-        if (!isDeletedMark(row.at(0)))
-            return key + QStringLiteral(" already exists in your model!");
+    for (const NameHolder &h : holders) {
+        if (!isDeletedMark(h.state))
+            return trimSpaces(key) + QStringLiteral(" already exists in your model!");
     }
-    return key + QStringLiteral(" already exists in your model as a deleted record!");
+    return trimSpaces(key) + QStringLiteral(" already exists in your model as a deleted record!");
 }
 
 QString trimmedKeyCondition(const QString &field)

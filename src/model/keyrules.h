@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/readerkeys.h"
+#include "platform/texttools.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -12,11 +15,6 @@ inline constexpr int kKeyWidth = 200;
 // they are never a record's key.
 bool isPlaceholderKey(const QString &name);
 
-// A typed key with its blanks made plain spaces: tabs, no-break spaces and Unicode's other
-// spaces read as " ", so that they trim as a space does and "Sales" with a no-break space after it
-// is "Sales". Stores fold a key before they trim, check and write it.
-QString foldKeySpaces(const QString &typed);
-
 // Why name holds a character that cannot be seen: a zero-width space, a soft hyphen, a text
 // direction control or another format or control character, with which two keys that read the
 // same would name two records. Line breaks stay (a pad's box may have two lines), and so does a
@@ -25,7 +23,7 @@ QString foldKeySpaces(const QString &typed);
 QString invisibleKeyRefusal(const QString &name);
 
 // invisibleKeyRefusal for the key that row rowId of table is to hold in field; the key the row
-// holds already (compared trimmed, in any case) is never refused: existing rows stay as they are.
+// holds already (read as a reader reads it) is never refused: existing rows stay as they are.
 // Table and field are the program's own names.
 QString changedKeyRefusal(const QString &table, const QString &field, qint64 rowId, const QString &key);
 
@@ -37,9 +35,19 @@ QString keyRefusal(const QString &name);
 // rename one: invisible characters an older file's key holds are not refused.
 QString heldNameRefusal(const QString &name);
 
-// Another record of table holding key in field (compared trimmed, in any case), live or marked
-// deleted: the message that refuses the key, or empty (also while no model is open). Table and
-// field are the program's own names, never typed ones.
+// The records of table, other than exceptRow, whose field holds a name that reads as key reads
+// (readerKey: letter case of any script, accents composed or not, full-width forms, a line break
+// for a blank), live or marked deleted, in row order; none while no model is open. Names an older
+// file holds take part as they are stored. Table and field are the program's own names.
+QList<NameHolder> keyHolders(const QString &table, const QString &field, const QString &key, qint64 exceptRow = 0);
+
+// The message that refuses key when these records hold it (a live one before those marked
+// deleted), or empty when there are none.
+QString heldByRefusal(const QList<NameHolder> &holders, const QString &key);
+
+// Another record of table holding key in field (as keyHolders finds it), live or marked deleted:
+// the message that refuses the key, or empty (also while no model is open). Table and field are
+// the program's own names, never typed ones.
 QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow);
 
 // The SQL condition that field holds a key trimmed, in any letter case (trim(field) = key COLLATE

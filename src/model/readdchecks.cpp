@@ -2,8 +2,10 @@
 
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/recordstate.h"
 #include "model/schema.h"
 #include "platform/prompt.h"
+#include "platform/readerkeys.h"
 #include "platform/texttools.h"
 
 namespace zerv {
@@ -35,24 +37,25 @@ ReAddResult check(const CheckDef &def, const QString &name)
             return ReAddResult::Free;
         h.setIndex(def.index);
         const IndexDef *index = h.table()->index(def.index);
-        const QString field = '"' + index->columns.first() + '"';
-        // The rows an "=" seek on the index finds, in index order.
-        const QList<QVariantList> rows = h.database()->rows(
-            "SELECT _rowid_, " + QString(h.hasField("recstate") ? "recstate" : "NULL") + " FROM \"" + h.tableName()
-                + "\" WHERE " + field + " = ? COLLATE NOCASE ORDER BY " + field + " COLLATE NOCASE, _rowid_",
-            {key});
+        // The records whose names read as this one does, in row order.
+        const QList<NameHolder> rows =
+            h.database()->readerKeys().holders(h.tableName(), index->columns.first(), readerKey(key));
         if (rows.isEmpty())
             return ReAddResult::Free;
-        // One deleted and then added again leaves two rows: the live one is the record.
-        for (const QVariantList &row : rows) {
-            if (trimSpaces(row.at(1).toString()) != QLatin1String("D")) {
-                h.goToRow(row.at(0).toLongLong());
-                if (def.announceLive)
-                    Prompt::current().tell("The Travonel", key + " already exists in your model!");
-                return ReAddResult::InUse;
-            }
+        // One deleted and then added again leaves two rows: the live one is the record, and of
+        // two live ones the one spelt as typed.
+        const NameHolder *live = nullptr;
+        for (const NameHolder &row : rows) {
+            if (!isDeletedMark(row.state) && (!live || (trimSpaces(row.text) == key && trimSpaces(live->text) != key)))
+                live = &row;
         }
-        h.goToRow(rows.first().at(0).toLongLong());
+        if (live) {
+            h.goToRow(live->row);
+            if (def.announceLive)
+                Prompt::current().tell("The Travonel", key + " already exists in your model!");
+            return ReAddResult::InUse;
+        }
+        h.goToRow(rows.first().row);
         if (!s.isWritable() || h.database()->isReadOnly())
             return ReAddResult::Failed; // a read-only model offers no restore
         if (!Prompt::current().ask("The Travonel", key

@@ -26,8 +26,8 @@ inline bool mayAdd(ReAddResult result)
 // What the caller tells the user when the restore was declined.
 QString keptDeletedMessage(const QString &name);
 
-// Each looks the trimmed name up in its table through the table's key index (letter case
-// ignored, as the index matches). A live row wins over rows marked "D"; some checks announce a
+// Each looks the trimmed name up in the key field of its table's index, as a reader reads names
+// (keyHolders): "CAFÉ" finds "Café". A live row wins over rows marked "D"; some checks announce a
 // live duplicate. For a row marked "D" the user is asked whether to restore it; a restore sets
 // only its recstate to "A" (its links keep their marks). No check writes an audit row.
 ReAddResult CheckNewDepartment(const QString &title);

@@ -106,7 +106,7 @@ class RenameRun
 {
 public:
     RenameRun(const CascadeDef &def, const QString &oldName, const QString &newName)
-        : m_def(def), m_old(oldName), m_new(foldKeySpaces(newName))
+        : m_def(def), m_old(oldName), m_typed(newName), m_new(foldKeySpaces(newName))
     {
     }
 
@@ -115,7 +115,7 @@ public:
     // The checks and writes of run() inside the caller's transaction, for a cascade that carries
     // another one with it: a refusal throws Refused, a failure DbError; nothing is told.
     void perform(const std::function<void(RenameRun &)> &extra = {});
-    bool changesName() const { return !IsSameName(m_old, m_new); }
+    bool changesName() const { return !IsSameName(m_old, m_typed); }
     // The checks of run() that need no model: the user is told why a rename is declined.
     bool acceptable() const;
     // The reads and checks of perform() inside a transaction the caller holds, writing nothing:
@@ -154,6 +154,7 @@ private:
 
     const CascadeDef &m_def;
     const QString m_old;
+    const QString m_typed;
     const QString m_new;
     QString m_linkKey;
     qint64 m_masterRow = -1;
@@ -208,7 +209,8 @@ void RenameRun::findMaster()
         m_oldKeptByAnother = i != best && keyFor(rows.at(i).at(1).toString()) == m_linkKey;
 }
 
-// Why the new name cannot be taken (another record, live or deleted, holds it), or empty.
+// Why the new name cannot be taken (another record, live or deleted, holds a name that reads as
+// it does), or empty. The renamed record's own row never refuses it: "sales" renames "Sales".
 QString RenameRun::refusal()
 {
     if (!usable(m_def.master))
@@ -216,15 +218,9 @@ QString RenameRun::refusal()
     RecordHandle &h = handle(m_def.master.handle);
     Database &db = databaseOf(h);
     const QString stored = trimSpaces(valueFor(m_def.master.written, m_new));
-    const Condition c = holding(m_def.master.field, stored, false, true);
-    const QList<QVariantList> holders = db.rows(
-        "SELECT " + QString(h.hasField("recstate") ? "recstate" : "NULL") + " FROM " + quoted(h.tableName())
-            + " WHERE " + c.sql + " AND _rowid_ <> ? LIMIT 1",
-        c.params + QVariantList{m_masterRow});
-    if (holders.isEmpty())
-        return {};
-    return isDeletedMark(holders.first().at(0)) ? stored + " already exists in your model as a deleted record!"
-                                                : stored + " already exists in your model!";
+    QList<NameHolder> holders = db.readerKeys().holders(h.tableName(), m_def.master.field, readerKey(stored));
+    holders.removeIf([this](const NameHolder &holder) { return holder.row == m_masterRow; });
+    return heldByRefusal(holders, stored);
 }
 
 void RenameRun::writeMaster()
@@ -575,10 +571,10 @@ int g_setBasedFrom = 64;
 size_t g_firstPart = 200;
 constexpr double kPartMs = 500;
 
-// Names compare as the cascades' look-ups do at their widest: trimmed, in any letter case.
+// Names compare as the cascades' checks do: as a reader reads them.
 QString batchKey(const QString &name)
 {
-    return trimSpaces(foldKeySpaces(name)).toCaseFolded();
+    return readerKey(name);
 }
 
 // The written forms of the renames being made, keyed by the name their link rows hold, in a
@@ -874,7 +870,8 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
 
 bool IsSameName(const QString &oldName, const QString &newName)
 {
-    return trimSpaces(foldKeySpaces(oldName)) == trimSpaces(foldKeySpaces(newName));
+    const QString old = trimSpaces(oldName);
+    return old == trimSpaces(newName) || old == trimSpaces(foldKeySpaces(newName));
 }
 
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
@@ -931,15 +928,17 @@ CascadeResult RenameCustomer(const QString &oldName, const QString &newName)
 CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
 {
     RenameRun run(storeCascade(), oldTitle, newTitle);
-    return run.run([&](RenameRun &) {
-        // A store placed on a model under the new title is held even when the list lacks it.
+    return run.run([&](RenameRun &r) {
+        // A store placed on a model under the new title is held even when the list lacks it; its
+        // own places are not another's.
         RecordHandle &placed = session().rsProcessStore;
         if (!placed.isOpen())
             return;
         const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
-        const Condition c = holding("storetitle", stored, false, true);
-        if (placed.database()->scalar("SELECT 1 FROM tblProcessStore WHERE " + c.sql + " LIMIT 1", c.params).isValid())
-            throw Refused{stored + " already exists in your model!"};
+        for (const NameHolder &h : placed.database()->readerKeys().holders("tblProcessStore", "storetitle", readerKey(stored))) {
+            if (trimSpaces(h.text) != r.linkKey())
+                throw Refused{stored + " already exists in your model!"};
+        }
     });
 }
 
@@ -948,7 +947,7 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
 {
     const QString newName = foldKeySpaces(typedName);
     ModelSession &s = session();
-    if (IsSameName(oldName, newName))
+    if (IsSameName(oldName, typedName))
         return CascadeResult::Done;
     if (!s.isWritable())
         return CascadeResult::Declined;
@@ -957,16 +956,21 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         return CascadeResult::Declined;
     }
     const QString stored = trimSpaces(newName);
-    const QString owners = "SELECT _rowid_ FROM tblSwimLaneOwner WHERE parent_process = ? COLLATE NOCASE AND "
-                           "dept_title = ? COLLATE NOCASE AND laneowner = ? COLLATE NOCASE";
+    const QString owners = "SELECT _rowid_, laneowner FROM tblSwimLaneOwner WHERE parent_process = ? COLLATE NOCASE AND "
+                           "dept_title = ? COLLATE NOCASE";
     const QVariantList model{trimSpaces(topProcess), trimSpaces(dept)};
     try {
         Database &db = s.writableDatabase();
         Database::Transaction transaction(db);
-        const QVariant row = db.scalar(owners + " ORDER BY _rowid_ LIMIT 1", model + QVariantList{trimSpaces(oldName)});
+        const QVariant row = db.scalar(owners + " AND laneowner = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1",
+                                       model + QVariantList{trimSpaces(oldName)});
         if (!row.isValid())
             return CascadeResult::Done;
-        if (db.scalar(owners + " AND _rowid_ <> ? LIMIT 1", model + QVariantList{stored, row}).isValid()) {
+        // The model's other lane owners, compared as a reader reads them.
+        const QString key = readerKey(stored);
+        for (const QVariantList &other : db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row})) {
+            if (readerKey(other.at(1).toString()) != key)
+                continue;
             transaction.rollback();
             Prompt::current().tell("The Travonel", stored + " already exists in your model!");
             return CascadeResult::Declined;

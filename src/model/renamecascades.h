@@ -19,8 +19,9 @@ namespace zerv {
 //   Done      the rename was made (also when no row held the old name, and when the new name
 //             is the old one: then nothing is written at all).
 //   Declined  nothing was written: the new name is empty, a placeholder ("?", "."), longer than
-//             a key may be, or already held by another record (live or deleted; the user is
-//             told), or the model is read-only.
+//             a key may be, or already held by another record (live or deleted, under a name
+//             that reads as the new one does, keyHolders; the user is told), or the model is
+//             read-only.
 //   Failed    the database refused a step; nothing was written and the user was told.
 // No cascade writes audit rows: callers write theirs for Done only. No cascade gives other
 // window events a turn, and none turns a row marked "D" into a live one.
@@ -62,8 +63,8 @@ public:
 };
 
 // Department renames made together, for a save that renames many departments at once. A rename
-// joins only while neither of its names (trimmed, letter case ignored) is one the batch renames
-// from or to already: the renames then cannot see each other's rows, and making them together
+// joins only while neither of its names (read as a reader reads them, readerKey) is one the batch
+// renames from or to already: the renames then cannot see each other's rows, and making them together
 // writes what RenameDepartment, called for each in the order added, would write. Few renames are
 // made one by one; many are made with one statement per table and field, in one transaction.
 class DepartmentRenames
@@ -93,9 +94,11 @@ private:
     QSet<QString> m_keys;
 };
 
-// True when a rename from oldName to newName changes nothing (the names are equal once blanks are
-// folded as foldKeySpaces does and leading and trailing ones removed): the cascades then write
-// nothing and answer Done.
+// True when a rename from oldName, as the record holds it, to newName changes nothing: newName is
+// oldName as it stands, or what it would be stored as (its blanks folded as foldKeySpaces folds
+// them) is, both with spaces at either end cut. The cascades then write nothing and answer Done.
+// Another letter case, a composed accent or a space for a no-break one is a rename of the same
+// record: it writes the new name.
 bool IsSameName(const QString &oldName, const QString &newName);
 
 } // namespace zerv

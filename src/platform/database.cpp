@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/progresstick.h"
+#include "platform/readerkeys.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
@@ -214,14 +215,26 @@ int compareNoCase(void *, int leftLength, const void *left, int rightLength, con
     return leftLength - rightLength;
 }
 
-static void countChange(void *self, int, const char *, const char *, sqlite3_int64)
+static void countChange(void *self, int, const char *database, const char *table, sqlite3_int64 rowId)
 {
-    static_cast<Database *>(self)->noteChange();
+    static_cast<Database *>(self)->noteRowChange(database, table, rowId);
 }
 
 static void countRollback(void *self)
 {
-    static_cast<Database *>(self)->noteChange();
+    static_cast<Database *>(self)->noteRollback();
+}
+
+void Database::noteRowChange(const char *database, const char *table, qint64 rowId)
+{
+    noteChange();
+    m_readerKeys->noteRow(database, table, rowId);
+}
+
+void Database::noteRollback()
+{
+    noteChange();
+    m_readerKeys->noteRollback();
 }
 
 // A statement that runs long, and each statement as it starts (work made of many short ones), let
@@ -239,7 +252,8 @@ static int tickOnStatement(unsigned, void *, void *, void *)
 }
 
 Database::Database(const QString &path, OpenMode mode)
-    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>())
+    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>()),
+      m_readerKeys(std::make_unique<ReaderKeys>(*this))
 {
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
         throw DbError(QString("The model file \"%1\" does not exist.").arg(path), DbError::NotOpen);
@@ -431,6 +445,16 @@ void RawQuery::bindUtf8(int index, QByteArrayView utf8)
     sqlite3_bind_text(m_statement, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void RawQuery::bindInteger(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_statement, index, value);
+}
+
+void RawQuery::reset()
+{
+    sqlite3_reset(m_statement);
+}
+
 bool RawQuery::step()
 {
     const int rc = sqlite3_step(m_statement);
@@ -585,6 +609,8 @@ void Database::Transaction::rollback()
     } else {
         m_db.exec(QString("ROLLBACK TO zerv_sp%1").arg(m_level));
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
+        m_db.noteRollback(); // the rollback hook hears only of whole transactions
+        return;
     }
     m_db.noteChange();
 }

@@ -52,6 +52,7 @@ private:
 int compareNoCase(void *, int leftLength, const void *left, int rightLength, const void *right);
 
 class Database;
+class ReaderKeys;
 
 // A cached statement read straight through SQLite's own calls, for walks over thousands of rows
 // where the column wrappers' cost shows. Reset, with its bindings cleared, when the scope ends.
@@ -65,6 +66,9 @@ public:
 
     void bindText(int index, const QString &text);
     void bindUtf8(int index, QByteArrayView utf8);
+    void bindInteger(int index, qint64 value);
+    // Ready to step again from the first row, the bindings kept.
+    void reset();
     // The next row; false at the end. Throws DbError.
     bool step();
 
@@ -134,6 +138,12 @@ public:
     // record handles drop what they have read ahead when it moves.
     quint64 changeCounter() const { return m_changeCounter; }
     void noteChange() { ++m_changeCounter; }
+    // From SQLite's update hook and the rollbacks (savepoints' too).
+    void noteRowChange(const char *database, const char *table, qint64 rowId);
+    void noteRollback();
+
+    // The reader's keys of the names in the tables' fields, kept for this connection.
+    ReaderKeys &readerKeys() { return *m_readerKeys; }
 
     int transactionDepth() const { return m_depth; }
 
@@ -176,6 +186,7 @@ private:
     bool m_readOnly = false;
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<Cache> m_cache;
+    std::unique_ptr<ReaderKeys> m_readerKeys;
     quint64 m_changeCounter = 0;
     int m_depth = 0;
 };

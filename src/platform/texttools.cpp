@@ -88,6 +88,84 @@ QString wholeCharacters(const QString &text)
     return whole;
 }
 
+namespace {
+
+bool isFoldedBlank(QChar c)
+{
+    return c == u'\t' || (c != u' ' && c.category() == QChar::Separator_Space);
+}
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Unicode's full case folding: Qt folds one character to one, and the letters folding to more
+// than one are read so by the normalisations around it (a ligature, a letter with an iota
+// below) except the sharp s.
+QString foldCase(const QString &text)
+{
+    QString folded = text.toCaseFolded();
+    if (folded.contains(QChar(0x00DF)))
+        folded.replace(QChar(0x00DF), QLatin1String("ss"));
+    return folded;
+}
+
+} // namespace
+
+QString foldKeySpaces(const QString &typed)
+{
+    qsizetype i = 0;
+    while (i < typed.size() && !isFoldedBlank(typed.at(i)))
+        ++i;
+    if (i == typed.size())
+        return typed;
+    QString folded = typed;
+    for (; i < folded.size(); ++i) {
+        if (isFoldedBlank(folded.at(i)))
+            folded[i] = u' ';
+    }
+    return folded;
+}
+
+QString readerKey(QStringView name)
+{
+    const char16_t *units = name.utf16();
+    qsizetype n = name.size();
+    bool plain = true;
+    for (qsizetype i = 0; i < n && plain; ++i)
+        plain = units[i] >= 0x20 && units[i] < 0x7F;
+    if (plain) {
+        // Most names: plain ASCII, where NOCASE's form is the reader's.
+        qsizetype begin = 0;
+        while (begin < n && units[begin] == u' ')
+            ++begin;
+        while (n > begin && units[n - 1] == u' ')
+            --n;
+        return noCaseKey(name.sliced(begin, n - begin));
+    }
+    // Blanks as spaces, and a run of line breaks with the blanks around it as one space.
+    QString text;
+    text.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = name.at(i);
+        if (!isLineBreak(c.unicode())) {
+            text.append(isFoldedBlank(c) ? QChar(u' ') : c);
+            continue;
+        }
+        while (!text.isEmpty() && text.back() == u' ')
+            text.chop(1);
+        while (i + 1 < n && (isLineBreak(units[i + 1]) || isFoldedBlank(name.at(i + 1)) || units[i + 1] == u' '))
+            ++i;
+        text.append(u' ');
+    }
+    // Caseless matching of compatibility forms, as Unicode defines it: decomposed, folded,
+    // decomposed with the compatibility forms, folded again and composed.
+    text = foldCase(text.normalized(QString::NormalizationForm_D));
+    text = foldCase(text.normalized(QString::NormalizationForm_KD)).normalized(QString::NormalizationForm_KC);
+    return trimSpaces(text);
+}
+
 QString noCaseKey(const QString &text)
 {
     QString key;

@@ -21,6 +21,23 @@ bool hasLoneSurrogate(QStringView text);
 // text without such halves: they have no encoding, and UTF-8 would carry them as "?".
 QString wholeCharacters(const QString &text);
 
+// A typed key with its blanks made plain spaces: tabs, no-break spaces and Unicode's other
+// spaces read as " ", so that they trim as a space does and "Sales" with a no-break space after it
+// is "Sales". Stores fold a key before they trim, check and write it.
+QString foldKeySpaces(const QString &typed);
+
+// A name as a reader reads it, the form two names are one record's in: blanks folded as
+// foldKeySpaces folds them, a line break with the blanks around it read as one space, letter case
+// folded in every script ("Straße" is "STRASSE"), composed and decomposed accents one, and
+// compatibility forms (full-width letters, ligatures) read as the letters they show; spaces at
+// either end cut. Two names are one when their keys are equal. SQLite's NOCASE knows none of this
+// beyond ASCII: checks compare these keys themselves.
+QString readerKey(QStringView name);
+inline bool isSameKey(QStringView a, QStringView b)
+{
+    return readerKey(a) == readerKey(b);
+}
+
 // The form of text that SQLite's NOCASE collation compares: ASCII letters in lower case, every
 // other character as it stands. Two texts are equal under NOCASE when these are equal.
 QString noCaseKey(const QString &text);
