@@ -218,8 +218,8 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
         refuseChangedSinceShown(rs, shown);
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
-        // Blanks that read as spaces rename nothing: the title stays as the file holds it.
-        if (wanted == storedTitle(oldTitle))
+        // An untouched title stays as the file holds it.
+        if (!RenamesRecord(oldTitle, title, wanted))
             wanted = trimSpaces(cutTo(oldTitle, kKeyWidth));
         if (wanted != oldTitle) {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())

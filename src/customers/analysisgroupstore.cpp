@@ -69,10 +69,7 @@ std::optional<QString> AnalysisGroupStore::nextFreeKey()
 
 qint64 AnalysisGroupStore::titleHolder(const QString &title)
 {
-    return session().database().scalar(
-        QStringLiteral("SELECT _rowid_ FROM analysisgroup WHERE trim(AnalysisGroup) = ? COLLATE NOCASE "
-                       "ORDER BY AnalysisGroup COLLATE NOCASE, _rowid_ LIMIT 1"),
-        {trimSpaces(title)}).toLongLong();
+    return preferredHolder(keyHolders(QStringLiteral("analysisgroup"), QStringLiteral("AnalysisGroup"), title), title);
 }
 
 qint64 AnalysisGroupStore::keyHolder(const QString &key)

@@ -48,8 +48,8 @@ public:
     // The lowest whole number (1 to 999) that no row holds as its key, rows marked deleted
     // included; none once every one is taken.
     static std::optional<QString> nextFreeKey();
-    // The first row holding the title (trimmed, letter case ignored), or the key (trimmed), in
-    // index order; 0 when none.
+    // The row holding the title (read as a reader reads it, keyHolders; one spelt so first), or
+    // the key (trimmed, letter case ignored, in index order); 0 when none.
     static qint64 titleHolder(const QString &title);
     static qint64 keyHolder(const QString &key);
     // Every title, in title order (for the parent list).

@@ -97,12 +97,14 @@ void refuseStatusWord(qint64 rowId, const QString &status)
         throw DbError(why);
 }
 
-// Renames the customer at rowId when the title changed (letter case counts), after the checks.
-// Leaves rsCustomer on the row; returns the title it keeps (an unchanged one as the file holds it).
-QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &wanted)
+// Renames the customer at rowId when the title box was changed (letter case counts), after the
+// checks. Leaves rsCustomer on the row; returns the title it keeps (an unchanged one as the file
+// holds it).
+QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &box)
 {
     const QString oldTitle = trimSpaces(rs.text("customer"));
-    if (wanted == CustomerStore::storedTitle(oldTitle))
+    const QString wanted = CustomerStore::storedTitle(box);
+    if (!RenamesRecord(oldTitle, box, wanted))
         return oldTitle;
     if (const QString why = CustomerStore::titleRefusal(rowId, wanted); !why.isEmpty())
         throw DbError(why);
@@ -205,7 +207,7 @@ void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const Custo
     try {
         goToCustomer(rs, rowId);
         refuseChangedSinceShown(rs, shown);
-        wanted = renameIfChanged(rs, rowId, wanted);
+        wanted = renameIfChanged(rs, rowId, title);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("customer", wanted);
@@ -274,7 +276,7 @@ AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, co
         if (rowId > 0 && rs.goToRow(rowId)) {
             goToCustomer(rs, rowId);
             refuseChangedSinceShown(rs, shown);
-            renameIfChanged(rs, rowId, wanted);
+            renameIfChanged(rs, rowId, title);
             out.rowId = rowId;
         } else {
             // The window's customer is gone: it comes back only as the re-add check allows.

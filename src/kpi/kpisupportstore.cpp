@@ -154,11 +154,7 @@ QString KpiSupportStore::titleRefusal(SupportTable table, qint64 rowId, const QS
     // "?" and "." stand for a title a delete took away; blanks name nothing.
     if (const QString why = keyRefusal(wanted); !why.isEmpty())
         return why;
-    const QVariant other = session().database().scalar(
-        QStringLiteral("SELECT 1 FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ? LIMIT 1")
-            .arg(t.table, t.title),
-        {wanted, rowId});
-    return other.isValid() ? refusalDuplicate() : QString();
+    return keyHolders(t.table, t.title, wanted, rowId).isEmpty() ? QString() : refusalDuplicate();
 }
 
 void KpiSupportStore::savePerspective(qint64 rowId, const std::optional<QString> &titleBox,

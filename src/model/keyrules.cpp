@@ -116,6 +116,28 @@ QList<NameHolder> keyHolders(const QString &table, const QString &field, const Q
     return holders;
 }
 
+QList<NameHolder> holdersAmong(const QList<QVariantList> &rows, const QString &key)
+{
+    const QString wanted = readerKey(key);
+    QList<NameHolder> out;
+    for (const QVariantList &row : rows) {
+        if (row.value(1).isNull() || readerKey(row.at(1).toString()) != wanted)
+            continue;
+        out.append({row.at(0).toLongLong(), row.at(1).toString(), row.value(2).toString()});
+    }
+    return out;
+}
+
+qint64 preferredHolder(const QList<NameHolder> &holders, const QString &key)
+{
+    const QString spelt = trimSpaces(key);
+    for (const NameHolder &h : holders) {
+        if (trimSpaces(h.text) == spelt)
+            return h.row;
+    }
+    return holders.isEmpty() ? 0 : holders.first().row;
+}
+
 QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow)
 {
     return heldByRefusal(keyHolders(table, field, key, exceptRow), key);

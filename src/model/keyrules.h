@@ -41,6 +41,12 @@ QString heldNameRefusal(const QString &name);
 // file holds take part as they are stored. Table and field are the program's own names.
 QList<NameHolder> keyHolders(const QString &table, const QString &field, const QString &key, qint64 exceptRow = 0);
 
+// Of rows the caller read (row id, name, and a record state where there is one), those whose names
+// read as key reads, in the rows' order: for keys held within a scope (a process's defects).
+QList<NameHolder> holdersAmong(const QList<QVariantList> &rows, const QString &key);
+// The row of the first holder spelt as key is (both trimmed), else of the first; 0 when none.
+qint64 preferredHolder(const QList<NameHolder> &holders, const QString &key);
+
 // The message that refuses key when these records hold it (a live one before those marked
 // deleted), or empty when there are none.
 QString heldByRefusal(const QList<NameHolder> &holders, const QString &key);

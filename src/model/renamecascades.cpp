@@ -874,6 +874,11 @@ bool IsSameName(const QString &oldName, const QString &newName)
     return old == trimSpaces(newName) || old == trimSpaces(foldKeySpaces(newName));
 }
 
+bool RenamesRecord(const QString &held, const QString &box, const QString &stored)
+{
+    return stored != trimSpaces(held) && !IsSameName(held, box);
+}
+
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
 {
     RenameRun run(departmentCascade(), oldTitle, newTitle);

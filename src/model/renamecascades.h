@@ -101,4 +101,10 @@ private:
 // record: it writes the new name.
 bool IsSameName(const QString &oldName, const QString &newName);
 
+// Whether a save renames the record holding held when its title box holds box, which the store
+// keeps as stored: the box was changed (IsSameName) and keeps other text than held, trimmed. An
+// untouched box showing what a file from before holds ("Sales" and a no-break space) renames
+// nothing; "Sales" typed over it renames the record to "Sales".
+bool RenamesRecord(const QString &held, const QString &box, const QString &stored);
+
 } // namespace zerv

@@ -552,7 +552,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
             throw DbError(why);
         name = storedName(values.name);
         // The objective's own process is renamed with it: another process may not hold the name.
-        if (name.compare(trimSpaces(stored), Qt::CaseInsensitive) != 0) {
+        if (!isSameKey(name, stored)) {
             if (const QString why = heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), name, 0);
                 !why.isEmpty())
                 throw DbError(why);
@@ -954,10 +954,12 @@ QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString 
     if (const QString why = changedKeyRefusal(QStringLiteral("objectivecsf"), QStringLiteral("CSFTitle"), exceptRow, t);
         !why.isEmpty())
         return why;
-    const bool held = session().database().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM objectivecsf WHERE objective_name = ? "
-                                                    "COLLATE NOCASE AND CSFTitle = ? COLLATE NOCASE AND _rowid_ <> ?)"),
-                                     {csfKey(objective), t, exceptRow})
-                          .toBool();
+    const bool held = !holdersAmong(session().database().rows(QStringLiteral("SELECT _rowid_, CSFTitle FROM objectivecsf "
+                                                                             "WHERE objective_name = ? COLLATE NOCASE "
+                                                                             "AND _rowid_ <> ?"),
+                                                              {csfKey(objective), exceptRow}),
+                                     t)
+                           .isEmpty();
     return held ? t + QStringLiteral(" already exists for this objective!") : QString();
 }
 

@@ -358,11 +358,7 @@ QString ProcessLookupStore::seriesRefusal(qint64 rowId, const QString &typed)
     if (const QString why = changedKeyRefusal(QStringLiteral("series"), QStringLiteral("series_name"), rowId, name);
         !why.isEmpty())
         return why;
-    const bool taken = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM series WHERE trim(series_name) = ? "
-                                                  "COLLATE NOCASE AND _rowid_ <> ?)"),
-                                   {name, rowId})
-                           .toBool();
-    if (taken)
+    if (!keyHolders(QStringLiteral("series"), QStringLiteral("series_name"), name, rowId).isEmpty())
         return QStringLiteral("The frequency you have created is already in the database!");
     return {};
 }
@@ -466,11 +462,7 @@ QString ProcessLookupStore::statusRefusal(qint64 rowId, const QString &typed)
     if (const QString why = changedKeyRefusal(QStringLiteral("tblProcessStatus"), QStringLiteral("Status"), rowId, code);
         !why.isEmpty())
         return why;
-    const bool taken = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblProcessStatus WHERE trim(Status) = ? "
-                                                  "COLLATE NOCASE AND _rowid_ <> ?)"),
-                                   {code, rowId})
-                           .toBool();
-    if (taken)
+    if (!keyHolders(QStringLiteral("tblProcessStatus"), QStringLiteral("Status"), code, rowId).isEmpty())
         return code + QStringLiteral(" already exists in your model!");
     return {};
 }

@@ -52,11 +52,7 @@ QString titleRefusal(const QString &table, const QString &titleColumn, qint64 ro
         return QStringLiteral("Please enter a title!");
     if (const QString why = keyRefusal(stored); !why.isEmpty())
         return why;
-    const QVariant held = session().database().scalar(
-        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE trim(\"%2\") = ? COLLATE NOCASE AND _rowid_ <> ?")
-            .arg(table, titleColumn),
-        {stored, rowId});
-    if (held.toInt() > 0)
+    if (!keyHolders(table, titleColumn, stored, rowId).isEmpty())
         return QStringLiteral("A record already exists for entered data!");
     return {};
 }
@@ -158,12 +154,14 @@ std::optional<ProcessRef> findProcess(const QString &name)
     return ProcessRef{found->value(QStringLiteral("process_name")).toString(), found->value(QStringLiteral("parent_process"))};
 }
 
+// The process's defect whose title reads as title does, the one spelt so first; 0 when none.
 qint64 defectRow(const QString &process, const QString &title)
 {
-    return session().database().scalar(
-        QStringLiteral("SELECT _rowid_ FROM tblProcessDefectList WHERE process_name = ? COLLATE NOCASE "
-                       "AND trim(defecttitle) = ? COLLATE NOCASE ORDER BY _rowid_ LIMIT 1"),
-        {trimSpaces(process), trimSpaces(title)}).toLongLong();
+    const QList<QVariantList> rows = session().database().rows(
+        QStringLiteral("SELECT _rowid_, defecttitle FROM tblProcessDefectList WHERE process_name = ? COLLATE NOCASE "
+                       "ORDER BY _rowid_"),
+        {trimSpaces(process)});
+    return preferredHolder(holdersAmong(rows, title), title);
 }
 
 void writeDefect(Database &db, qint64 rowId, const QString &process, const QVariant &parent, const DefectEntry &entry)

@@ -221,7 +221,7 @@ void ResourceStore::saveResource(qint64 rowId, const QString &title, const Resou
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
         QString wanted = storedTitle(title);
         // An unchanged title stays as the file holds it.
-        if (wanted == storedTitle(oldTitle)) {
+        if (!RenamesRecord(oldTitle, title, wanted)) {
             wanted = oldTitle;
         } else {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
@@ -263,15 +263,12 @@ qint64 ResourceStore::deletedNamesake(const QString &title)
     const QString t = storedTitle(title);
     if (t.isEmpty() || !session().isOpen())
         return 0;
-    const QList<QVariantList> rows = session().dbModel->rows(
-        QStringLiteral("SELECT _rowid_, recstate FROM resources WHERE trim(res_desc) = ? COLLATE NOCASE ORDER BY _rowid_"),
-        {t});
     qint64 deleted = 0;
-    for (const QVariantList &row : rows) {
-        if (!isDeletedMark(row.at(1)))
+    for (const NameHolder &h : keyHolders(QStringLiteral("resources"), QStringLiteral("res_desc"), t)) {
+        if (!isDeletedMark(h.state))
             return 0; // a live namesake: Save refuses the title
         if (!deleted)
-            deleted = row.at(0).toLongLong();
+            deleted = h.row;
     }
     return deleted;
 }
@@ -495,11 +492,7 @@ ResourceOrphans ResourceStore::orphans()
 
 bool ResourceStore::groupTitleHeld(qint64 rowId, const QString &title)
 {
-    return session().dbModel->scalar(QStringLiteral("SELECT count(*) FROM res_type WHERE trim(res_type) = ? "
-                                                    "COLLATE NOCASE AND _rowid_ <> ?"),
-                                     {trimSpaces(title), rowId})
-               .toInt()
-        > 0;
+    return !keyHolders(QStringLiteral("res_type"), QStringLiteral("res_type"), title, rowId).isEmpty();
 }
 
 QStringList ResourceStore::groupMembers(const QString &group)

@@ -193,8 +193,8 @@ public:
                              const std::optional<RecordValues> &shown = std::nullopt);
     // Purges the resource at rowId and writes the audit row "FlagDel" when the purge was done.
     static bool purgeResource(qint64 rowId, const QString &form);
-    // The row of a resource marked "D" that holds the title while no live one does (letter case
-    // ignored); 0 otherwise.
+    // The row of a resource marked "D" that holds the title while no live one does (read as a
+    // reader reads it, keyHolders); 0 otherwise.
     static qint64 deletedNamesake(const QString &title);
     // Marks a resource marked "D" live ("A") again; no audit row. False when the row is not marked.
     static bool restoreResource(qint64 rowId);
@@ -259,7 +259,8 @@ public:
     static bool flagCardSymbol(const QString &resource, const QString &kpi, const QString &form);
 
     // Resource groups. A resource belongs to the group its trimmed res_type names (letter case counting).
-    // Whether a group other than the one at rowId (0: none) holds the title (letter case ignored).
+    // Whether a group other than the one at rowId (0: none) holds the title (read as a reader reads
+    // it, keyHolders).
     static bool groupTitleHeld(qint64 rowId, const QString &title);
     // The resources of the group, by title, every record state.
     static QStringList groupMembers(const QString &group);
