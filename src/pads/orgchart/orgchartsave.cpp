@@ -588,17 +588,22 @@ private:
     }
 
     // A new name for a record of the kind: whether the chart may add it. The landed checks ask
-    // about a deleted record of the name; a declined restore is told here.
-    std::optional<QString> checkNew(ReAddResult result, const QString &name)
+    // about a deleted record of the name; a declined restore is told here. A record found is
+    // named as it is stored ("Café" found for "CAFÉ"): the check leaves its handle on it.
+    std::optional<QString> checkNew(ReAddResult result, const QString &name, RecordHandle &found, const char *field)
     {
+        const auto held = [&] {
+            const QString stored = found.isOpen() ? trimSpaces(found.text(QLatin1String(field))) : QString();
+            return stored.isEmpty() ? trimSpaces(name) : stored;
+        };
         switch (result) {
         case ReAddResult::Free:
             return std::nullopt;
         case ReAddResult::InUse:
-            return trimSpaces(name);
+            return held();
         case ReAddResult::Restored:
             m_depts.markStale();
-            return trimSpaces(name);
+            return held();
         case ReAddResult::KeptDeleted:
             Prompt::current().tell(QStringLiteral("The Travonel"), keptDeletedMessage(name));
             return QString();
@@ -652,7 +657,7 @@ private:
             m_result.names[i] = name;
         } else if (!placeholder) {
             flushRenames(); // the check reads departments by title
-            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t);
+            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t, session().rsDepartments, "dept_title");
             if (taken) {
                 m_result.names[i] = *taken;
             } else {
@@ -693,7 +698,7 @@ private:
             if (changed)
                 audit(QStringLiteral("Departments"), name, QStringLiteral("Edit"));
         } else if (!placeholder) {
-            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t);
+            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t, session().rsDepartments, "dept_title");
             if (!taken) {
                 name = cut200(t);
                 addDepartment(s, name, kHead, kHead);
@@ -730,7 +735,8 @@ private:
               QStringLiteral("Add"));
     }
 
-    // Stakeholders, committees and IS/IT systems by name: a live row wins over a deleted one.
+    // Stakeholders, committees and IS/IT systems by name as a reader reads it, so that a typed name
+    // finds the record it reads as: a live row wins over a deleted one.
     QHash<QString, PlacedRow> loadPlaced(const QString &sql)
     {
         QHash<QString, PlacedRow> out;
@@ -739,7 +745,7 @@ private:
                           {number(r.at(3)), number(r.at(4)), number(r.at(5)), number(r.at(6))}};
             if (row.name.isNull())
                 continue;
-            const QString key = keyOf(row.name);
+            const QString key = readerKey(row.name);
             auto it = out.find(key);
             if (it == out.end() || (isDeleted(it->recstate) && !isDeleted(row.recstate)))
                 out.insert(key, row);
@@ -759,11 +765,11 @@ private:
             m_stakeholders = loadPlaced(QStringLiteral("SELECT _rowid_, stakeholder_name, recstate, coord_x, "
                                                        "coord_y, intWidth, intHeight FROM stakeholder"));
         if (!s.userName.isEmpty()) {
-            const auto drawn = m_stakeholders->constFind(keyOf(s.userName));
+            const auto drawn = m_stakeholders->constFind(readerKey(s.userName));
             if ((drawn == m_stakeholders->cend() || isDeleted(drawn->recstate)) && goneSince(s))
                 return;
         }
-        auto it = m_stakeholders->find(keyOf(t));
+        auto it = m_stakeholders->find(readerKey(t));
         if (it != m_stakeholders->end() && !isDeleted(it->recstate)) {
             if (!it->box.sameAs(s)) {
                 m_db.exec(QStringLiteral("UPDATE stakeholder SET coord_x = ?, coord_y = ?, intWidth = ?, "
@@ -775,7 +781,7 @@ private:
             m_result.names[i] = trimSpaces(it->name);
             return;
         }
-        const std::optional<QString> taken = checkNew(CheckNewStakeholder(t), t);
+        const std::optional<QString> taken = checkNew(CheckNewStakeholder(t), t, session().rsStakeholder, "stakeholder_name");
         if (taken) {
             m_result.names[i] = *taken;
             return;
@@ -784,7 +790,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
                                                 "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                  {name, s.left, s.top, s.width, s.height});
-        m_stakeholders->insert(keyOf(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
+        m_stakeholders->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
         audit(QStringLiteral("Stakeholders"), name, QStringLiteral("Add"));
         m_result.names[i] = name;
     }
@@ -797,7 +803,7 @@ private:
         if (!m_committees)
             m_committees = loadPlaced(QStringLiteral("SELECT _rowid_, committee_title, recstate, coord_x, coord_y, "
                                                      "intWidth, intHeight FROM committee"));
-        auto it = s.userName.isEmpty() ? m_committees->end() : m_committees->find(keyOf(s.userName));
+        auto it = s.userName.isEmpty() ? m_committees->end() : m_committees->find(readerKey(s.userName));
         if ((it == m_committees->end() || isDeleted(it->recstate)) && goneSince(s))
             return;
         if (it != m_committees->end()) {
@@ -831,7 +837,7 @@ private:
             passOverPlaceholder(i);
             return;
         }
-        const std::optional<QString> taken = checkNew(CheckNewCommittee(t), t);
+        const std::optional<QString> taken = checkNew(CheckNewCommittee(t), t, session().rsCommittee, "committee_title");
         if (taken) {
             m_result.names[i] = *taken;
             return;
@@ -840,7 +846,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, intWidth, "
                                                 "intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                  {name, s.left, s.top, s.width, s.height});
-        m_committees->insert(keyOf(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
+        m_committees->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
         audit(QStringLiteral("Committees"), name, QStringLiteral("Add"));
         m_result.names[i] = name;
     }
@@ -858,7 +864,7 @@ private:
         if (!m_systems)
             m_systems = loadPlaced(QStringLiteral("SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL "
                                                   "FROM tblISIT"));
-        auto it = s.userName.isEmpty() ? m_systems->end() : m_systems->find(keyOf(s.userName));
+        auto it = s.userName.isEmpty() ? m_systems->end() : m_systems->find(readerKey(s.userName));
         if ((it == m_systems->end() || isDeleted(it->recstate)) && goneSince(s))
             return;
         if (it != m_systems->end()) {
@@ -867,7 +873,7 @@ private:
             QString name = trimSpaces(it->name);
             bool renamed = false;
             if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
-                const auto other = m_systems->constFind(keyOf(t));
+                const auto other = m_systems->constFind(readerKey(t));
                 if (other != m_systems->cend() && other->rowId != it->rowId) {
                     Prompt::current().tell(QStringLiteral("The Travonel"),
                                            trimSpaces(t) + QStringLiteral(" already exists in your model!"));
@@ -899,7 +905,7 @@ private:
             passOverPlaceholder(i);
             return;
         }
-        const std::optional<QString> taken = checkNew(CheckNewISIT(t), t);
+        const std::optional<QString> taken = checkNew(CheckNewISIT(t), t, session().rsISIT, "Title");
         if (taken) {
             m_result.names[i] = *taken;
             return;
@@ -908,7 +914,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
                                                 "VALUES (?, ?, ?, 'A')"),
                                  {name, s.left, s.top});
-        m_systems->insert(keyOf(name), {id, name, QStringLiteral("A"), {s.left, s.top, {}, {}}});
+        m_systems->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, {}, {}}});
         audit(QStringLiteral("ISIT"), name, QStringLiteral("Add"));
         m_result.names[i] = name;
     }

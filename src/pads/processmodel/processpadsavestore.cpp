@@ -463,14 +463,12 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
                 restored = check == ReAddResult::Restored;
                 row = processRow(db, name);
                 if (!row) {
-                    // Held under another letter case: that record is the one drawn.
-                    const QVariant id = db.scalar("SELECT _rowid_ FROM process WHERE process_name = ? COLLATE NOCASE "
-                                                  "AND IFNULL(recstate, '') <> 'D' LIMIT 1",
-                                                  {name});
-                    if (!id.isValid())
+                    // Held under a name that reads as this one ("PACK", "Ｐａｃｋ" for "Pack"): that
+                    // record, on which the check left the process handle, is the one drawn.
+                    RecordHandle &found = session().rsProcess;
+                    if (!found.isOpen())
                         return false;
-                    const auto r = db.rows("SELECT process_name FROM process WHERE _rowid_ = ?", {id});
-                    row = processRow(db, trimSpaces(r.at(0).at(0).toString()));
+                    row = processRow(db, trimSpaces(found.text(QStringLiteral("process_name"))));
                     if (!row)
                         return false;
                 }

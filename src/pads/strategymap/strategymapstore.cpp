@@ -1056,11 +1056,18 @@ private:
         return !row.isEmpty() && isLive(row.at(0));
     }
 
-    // A new record's name typed with characters that cannot be seen would read as another's.
+    // A new record's name typed with characters that cannot be seen would read as another's, and
+    // one that reads as a held one ("ＭＡＲＧＩＮ" beside "Margin") is that one's.
     static void refuseInvisible(const QString &name)
     {
         if (const QString why = invisibleKeyRefusal(name); !why.isEmpty())
             throw DbError(trimSpaces(name) + QStringLiteral(": ") + why);
+    }
+    static void refuseNew(const QString &table, const QString &field, const QString &name)
+    {
+        refuseInvisible(name);
+        if (const QString why = heldKeyRefusal(table, field, name, 0); !why.isEmpty())
+            throw DbError(why);
     }
 
     // Finds the record by its key; adds it ("A") when missing; a row marked "D" is revived.
@@ -1069,7 +1076,7 @@ private:
     {
         const auto row = findRecord(m_db, table, field, QStringLiteral("rowid"), name);
         if (!row) {
-            refuseInvisible(name);
+            refuseNew(table, field, name);
             insert(table, {{field, name}}, extra);
             note(name);
             return;
@@ -1137,7 +1144,7 @@ private:
                 note(name);
             return;
         }
-        refuseInvisible(name);
+        refuseNew(QStringLiteral("kpis"), QStringLiteral("Name"), name);
         QString title = keyWord;
         for (const auto &p : StrategyMapStore::perspectives()) {
             if (trimSpaces(p.second) == keyWord)
