@@ -128,9 +128,9 @@ QString foldKeySpaces(const QString &typed)
     return folded;
 }
 
-QString readerKey(QStringView name)
+QString readerKey(const QString &name)
 {
-    const char16_t *units = name.utf16();
+    const char16_t *units = QStringView(name).utf16();
     qsizetype n = name.size();
     bool plain = true;
     for (qsizetype i = 0; i < n && plain; ++i)
@@ -142,7 +142,7 @@ QString readerKey(QStringView name)
             ++begin;
         while (n > begin && units[n - 1] == u' ')
             --n;
-        return noCaseKey(name.sliced(begin, n - begin));
+        return noCaseKey(QStringView(name).sliced(begin, n - begin));
     }
     // Blanks as spaces, and a run of line breaks with the blanks around it as one space.
     QString text;

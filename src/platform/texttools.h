@@ -32,8 +32,8 @@ QString foldKeySpaces(const QString &typed);
 // compatibility forms (full-width letters, ligatures) read as the letters they show; spaces at
 // either end cut. Two names are one when their keys are equal. SQLite's NOCASE knows none of this
 // beyond ASCII: checks compare these keys themselves.
-QString readerKey(QStringView name);
-inline bool isSameKey(QStringView a, QStringView b)
+QString readerKey(const QString &name);
+inline bool isSameKey(const QString &a, const QString &b)
 {
     return readerKey(a) == readerKey(b);
 }

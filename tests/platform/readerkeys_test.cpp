@@ -1,0 +1,133 @@
+#include "platform/database.h"
+#include "platform/readerkeys.h"
+#include "platform/texttools.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zerv;
+
+// Names that read the same are one name; names a reader tells apart stay two.
+TEST(ReaderKey, NamesThatReadTheSameAreOne)
+{
+    struct Case
+    {
+        QString a;
+        QString b;
+        bool one;
+    };
+    const QList<Case> cases = {
+        {"Café Beta", "CAFÉ BETA", true},
+        {"Café Beta", "Cafe\u0301 Beta", true},                 // decomposed accent
+        {"Café Beta", "\uFF23\uFF41\uFF46é \uFF22\uFF45\uFF54\uFF41", true}, // full-width letters
+        {"Café Beta", "Café\r\nBeta", true},
+        {"Café Beta", "Café \n Beta", true},                   // the blanks around a break with it
+        {"Café Beta", "Café\n\nBeta", true},
+        {"Café Beta", "Café\u2028Beta", true},                 // Unicode's line separator
+        {"Café Beta", "\nCafé Beta\r\n", true},
+        {"Sales", "Sales\u00A0", true},
+        {"Sales Team", "Sales\tTeam", true},
+        {"Sales", "  SALES ", true},
+        {"Straße", "STRASSE", true},
+        {"ΟΔΟΣ", "οδος", true},                                // final sigma
+        {"Ǆemal", "ǅEMAL", true},
+        {"file", "\uFB01le", true},                            // a ligature
+        {"Sales", "Sale", false},
+        {"Café", "Cafe", false},
+        {"Sales  Team", "Sales Team", false},                  // two spaces stay two
+        {"Sales", "Sales\u200B", false},                       // refused when typed, kept apart
+        {"A", "\u0391", false},                                // Latin and Greek capitals
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isSameKey(c.a, c.b), c.one) << c.a.toStdString() << " | " << c.b.toStdString();
+        EXPECT_EQ(readerKey(c.a) == readerKey(c.b), c.one);
+    }
+    EXPECT_EQ(readerKey("  Sales and Marketing "), "sales and marketing");
+}
+
+namespace {
+
+struct ReaderKeysTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        path = dir.filePath("keys.db");
+        db = std::make_unique<Database>(path, Database::OpenMode::Create);
+        db->exec("CREATE TABLE dept (title TEXT, recstate TEXT)");
+        db->exec("CREATE INDEX dept_title ON dept (title COLLATE NOCASE)");
+        for (const QString &t : {"Café Beta", "Sales\u00A0", "Works"})
+            db->exec("INSERT INTO dept (title, recstate) VALUES (?, '.')", {t});
+    }
+    // The rows whose titles read as name does.
+    QList<qint64> holders(const QString &name)
+    {
+        QList<qint64> rows;
+        for (const NameHolder &h : db->readerKeys().holders("dept", "title", readerKey(name)))
+            rows << h.row;
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<Database> db;
+};
+
+} // namespace
+
+// The keys read once follow every change: this connection's rows as it writes them and takes
+// them back, another connection's commit, and a delete of the whole table.
+TEST_F(ReaderKeysTest, KeysFollowEveryChangeOfTheTable)
+{
+    using Rows = QList<qint64>;
+    EXPECT_EQ(holders("CAFÉ BETA"), Rows{1});
+    EXPECT_EQ(holders("sales"), Rows{2});
+    EXPECT_EQ(db->readerKeys().holders("dept", "title", readerKey("Sales")).first().text, "Sales\u00A0");
+
+    db->exec("UPDATE dept SET title = 'Sales' WHERE _rowid_ = 2");
+    db->exec("INSERT INTO dept (title, recstate) VALUES ('SALES', 'D')");
+    EXPECT_EQ(holders("Sales"), (Rows{2, 4}));
+    db->exec("DELETE FROM dept WHERE _rowid_ = 4");
+    EXPECT_EQ(holders("Sales"), Rows{2});
+
+    {
+        // Read inside a transaction that is then rolled back, whole or to a savepoint.
+        Database::Transaction outer(*db);
+        db->exec("UPDATE dept SET title = 'Cafe\u0301 Two' WHERE _rowid_ = 1");
+        {
+            Database::Transaction inner(*db);
+            db->exec("INSERT INTO dept (title) VALUES ('Works')");
+            EXPECT_EQ(holders("works"), (Rows{3, 4}));
+        }
+        EXPECT_EQ(holders("works"), Rows{3});
+        EXPECT_EQ(holders("café two"), Rows{1});
+    }
+    EXPECT_EQ(holders("café two"), Rows{});
+    EXPECT_EQ(holders("Café Beta"), Rows{1});
+
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("UPDATE dept SET title = 'Ｗｏｒｋｓ Yard' WHERE _rowid_ = 3");
+    }
+    EXPECT_EQ(holders("works yard"), Rows{3});
+    EXPECT_EQ(holders("works"), Rows{});
+
+    db->exec("DELETE FROM dept"); // emptied without a word to the update hook
+    EXPECT_EQ(holders("works yard"), Rows{});
+}
+
+// Many changes at once have the field read again whole, inside the transaction as after it.
+TEST_F(ReaderKeysTest, ManyChangesReadTheFieldAgain)
+{
+    ASSERT_EQ(holders("works"), QList<qint64>{3});
+    {
+        Database::Transaction t(*db);
+        for (int i = 0; i < 5000; ++i)
+            db->exec("INSERT INTO dept (title) VALUES (?)", {QString("Unit %1").arg(i)});
+        db->exec("UPDATE dept SET title = 'Unit Ω' WHERE title = 'Works'");
+        EXPECT_EQ(holders("UNIT ω").size(), 1);
+        EXPECT_EQ(holders("unit 4999").size(), 1);
+    }
+    EXPECT_EQ(holders("unit 4999").size(), 0);
+    EXPECT_EQ(holders("works"), QList<qint64>{3});
+}
