@@ -4,6 +4,7 @@
 #include "kpi/kpistore.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
+#include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
 
@@ -166,7 +167,10 @@ void KpiSupportStore::savePerspective(qint64 rowId, const std::optional<QString>
     const SupportEntry entry = requireEntry(SupportTable::Perspectives, rowId);
     if (shown && entry != *shown)
         throwChangedSinceShown();
-    if (titleBox) {
+    // An untouched title box keeps the title as the file holds it.
+    if (titleBox
+        && (kpivalue::isNull(entry.title)
+            || RenamesRecord(entry.title.toString(), *titleBox, storedTitle(SupportTable::Perspectives, *titleBox)))) {
         if (const QString why = titleRefusal(SupportTable::Perspectives, rowId, *titleBox); !why.isEmpty())
             throw DbError(why);
         const QString title = storedTitle(SupportTable::Perspectives, *titleBox);
@@ -214,13 +218,15 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const std::o
         transaction.commit();
         return rowId;
     }
-    if (titleBox) {
+    const QVariant old =
+        titleBox ? db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table), {rowId})
+                 : QVariant();
+    // An untouched title box keeps the title as the file holds it.
+    if (titleBox && (kpivalue::isNull(old) || RenamesRecord(old.toString(), *titleBox, storedTitle(table, *titleBox)))) {
         if (const QString why = titleRefusal(table, rowId, *titleBox); !why.isEmpty())
             throw DbError(why);
         const QString title = storedTitle(table, *titleBox);
         // The KPIs name the entry by its title: a new title goes with it.
-        const QVariant old = db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table),
-                                       {rowId});
         if (!kpivalue::isNull(old) && old.toString() != title && !trimSpaces(old.toString()).isEmpty())
             carryTitle(db, QStringLiteral("kpis"), kpiColumn(table), trimSpaces(old.toString()), title);
         db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE _rowid_ = ?").arg(t.table, t.title), {title, rowId});

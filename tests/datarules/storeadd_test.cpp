@@ -36,6 +36,8 @@ struct AddCase
     std::function<void(const QString &title)> add;
     // The key as the store keeps it (status words are upper case).
     std::function<QString(const QString &)> stored = [](const QString &t) { return t; };
+    // What else a row needs to be one of those the add compares with (a defect's process).
+    QVariantMap scope = {};
 };
 
 void PrintTo(const AddCase &c, std::ostream *os)
@@ -63,7 +65,8 @@ std::vector<AddCase> addCases()
              CsfValues v;
              v.title = t;
              ObjectiveStore::addCsf("Grow", v);
-         }},
+         },
+         [](const QString &t) { return t; }, {{"objective_name", "Grow"}}},
         {"Process", "process", "process_name", 200, true,
          [](const QString &t) {
              ProcessEdit e;
@@ -107,7 +110,8 @@ std::vector<AddCase> addCases()
         {"CustomerStatusWord", "tblCustomerStatus", "Status", CustomerStore::StatusWidth, true,
          [](const QString &t) { CustomerStore::addStatus(t, "d"); }, upper},
         {"Defect", "tblProcessDefectList", "defecttitle", 0, false,
-         [](const QString &t) { ProcessMeasureStore::addDefect("Pack", {t, "n", 0, 0}); }},
+         [](const QString &t) { ProcessMeasureStore::addDefect("Pack", {t, "n", 0, 0}); },
+         [](const QString &t) { return t; }, {{"process_name", "Pack"}}},
     };
     return cases;
 }
@@ -187,6 +191,55 @@ TEST_P(StoreAdds, KeysThatOnlyLookTheSameAreOneKey)
     const QString persian = QString::fromUtf8("\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87");
     tryAdd(persian);
     EXPECT_EQ(keysLike("%1 = ?", {c.stored(persian)}), 1);
+}
+
+// Names a reader reads as one: each look-alike of "Café Beta" (é one character) held while the
+// plain name is typed and the other way round, and a no-break space an older file holds.
+struct LookAlike
+{
+    QString held;
+    QString typed;
+};
+
+QList<LookAlike> lookAlikes()
+{
+    const QString plain = "Caf\u00E9 Beta";
+    QList<LookAlike> out;
+    for (const QString &alike : {QString("CAF\u00C9 BETA"), QString("Cafe\u0301 Beta"),
+                                 QString("\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41"), QString("Caf\u00E9\r\nBeta")})
+        out << LookAlike{plain, alike} << LookAlike{alike, plain};
+    out << LookAlike{"Sales\u00A0", "Sales"};
+    return out;
+}
+
+std::string hexOf(const QString &text)
+{
+    return text.toUtf8().toHex().toStdString();
+}
+
+// A name that reads as one held, live or marked deleted, adds no second record.
+TEST_P(StoreAdds, ALookAlikeOfAHeldNameAddsNothing)
+{
+    const AddCase &c = GetParam();
+    msgs.setDefaultAnswer(AnswerNo); // a restore, if offered, is declined
+    for (const LookAlike &l : lookAlikes()) {
+        for (const char *state : {".", "D"}) {
+            if (!c.hasRecordState && QLatin1String(state) == QLatin1String("D"))
+                continue;
+            QVariantMap row = c.scope;
+            row.insert(c.keyColumn, c.stored(l.held));
+            if (c.hasRecordState)
+                row.insert("recstate", state);
+            const qint64 held = add(c.table, row);
+            const int rows = count("SELECT count(*) FROM \"" + c.table + "\"");
+            msgs.clear();
+            tryAdd(l.typed);
+            EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rows)
+                << hexOf(l.held) << " held (" << state << "), " << hexOf(l.typed) << " typed";
+            EXPECT_EQ(valueOf(c.table, held, c.keyColumn).toString(), c.stored(l.held)) << hexOf(l.held);
+            db().exec("DELETE FROM \"" + c.table + "\" WHERE _rowid_ >= ?", {held});
+        }
+    }
 }
 
 std::vector<AddCase> markedCases()
