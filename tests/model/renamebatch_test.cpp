@@ -86,9 +86,9 @@ protected:
     }
 
     // As the chart's save batches them: a rename that could meet those held makes them first.
-    Outcome renameInBatches(const QString &path, const Renames &renames)
+    Outcome renameInBatches(const QString &path, const Renames &renames, int setBasedFrom = 1)
     {
-        DepartmentRenames::setSetBasedFrom(1, 2);
+        DepartmentRenames::setSetBasedFrom(setBasedFrom, 2);
         open(path);
         Outcome out;
         DepartmentRenames batch;
@@ -160,4 +160,54 @@ TEST_F(DepartmentRenameBatch, SetBasedWritesWhatOneByOneWrites)
     // The case is not empty: most renames were made, some refused.
     EXPECT_EQ(std::count(expected.results.begin(), expected.results.end(), CascadeResult::Done), 10);
     EXPECT_EQ(expected.head, "Head Office");
+}
+
+// Names that read the same are one name in the batch too, whether it is made one by one or
+// set-based: a look-alike of another department's title, held or just given by the batch, is
+// refused; one of the department's own title renames it as typed.
+TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWritten)
+{
+    const QString cafe = "Caf\u00E9 Dept";
+    struct Case
+    {
+        QString from, to;
+        CascadeResult result;
+    };
+    const QList<Case> cases = {
+        {"Works", "Cafe\u0301 Dept", CascadeResult::Declined},               // decomposed
+        {"Yard", "CAF\u00C9 DEPT", CascadeResult::Declined},                 // another letter case
+        {"North", "\uFF2E\uFF45\uFF57 \uFF24\uFF45\uFF50\uFF54", CascadeResult::Done}, // full width
+        {"South", "NEW DEPT", CascadeResult::Declined},                     // the batch gave it just now
+        {"Depot\u00A0", "Depot", CascadeResult::Done},                      // an older file's blank
+        {cafe, "CAF\u00C9 DEPT", CascadeResult::Done},                       // its own, in capitals
+        {"Cafe\u0301 Two", "Caf\u00E9 Two", CascadeResult::Done},             // its own, composed
+        {"Works", "Caf\u00E9\r\nTwo", CascadeResult::Declined},              // a line break for a blank
+    };
+    Renames renames;
+    std::vector<CascadeResult> expected;
+    for (const Case &c : cases) {
+        renames.emplace_back(c.from, c.to);
+        expected.push_back(c.result);
+    }
+    const QStringList kept = {"CAF\u00C9 DEPT", "Works", "Yard", "\uFF2E\uFF45\uFF57 \uFF24\uFF45\uFF50\uFF54", "South",
+                              "Depot", "Caf\u00E9 Two"};
+    for (const int setBasedFrom : {1000, 1}) {
+        const QString path = folder.filePath(QString("alike%1.mdb").arg(setBasedFrom));
+        ModelFactory::createModel(path);
+        {
+            Database db(path, Database::OpenMode::ReadWrite);
+            for (const QString &title : {cafe, QString("Works"), QString("Yard"), QString("North"), QString("South"),
+                                         QString("Depot\u00A0"), QString("Cafe\u0301 Two")})
+                db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, '.')", {title});
+        }
+        const Outcome got = renameInBatches(path, renames, setBasedFrom);
+        EXPECT_EQ(got.results, expected) << "set-based from " << setBasedFrom;
+        EXPECT_TRUE(got.told.contains("The Travonel: Cafe\u0301 Dept already exists in your model!"))
+            << got.told.join('\n').toStdString();
+        Database db(path, Database::OpenMode::ReadOnly);
+        QStringList titles;
+        for (const QVariantList &row : db.rows("SELECT dept_title FROM departments ORDER BY _rowid_"))
+            titles << row.at(0).toString();
+        EXPECT_EQ(titles, kept) << "set-based from " << setBasedFrom;
+    }
 }
