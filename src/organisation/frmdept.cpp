@@ -13,6 +13,7 @@
 #include "model/deletecascades.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
+#include "model/renamecascades.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
@@ -515,7 +516,7 @@ bool frmDept::validateRecord(bool)
         return true; // the save reports the missing row
     const QString stored = now->title();
     const QString wanted = DepartmentStore::storedTitle(title);
-    if (wanted == DepartmentStore::storedTitle(stored))
+    if (!RenamesRecord(stored, title, wanted))
         return true;
     const QString why = DepartmentStore::titleRefusal(shownRowId(), wanted);
     if (why.isEmpty())

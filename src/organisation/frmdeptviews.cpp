@@ -12,6 +12,7 @@
 #include "forms/spellingdialog.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
+#include "model/renamecascades.h"
 #include "organisation/departmentstore.h"
 #include "organisation/deptboxes.h"
 #include "organisation/deptlinks.h"
@@ -253,7 +254,7 @@ bool DeptView::writeView()
             // The view's own department; a changed title is its checked rename.
             const std::optional<DepartmentRecord> now = DepartmentStore::readDepartment(m_rowId);
             const QString stored = now ? now->title() : QString();
-            if (wanted != DepartmentStore::storedTitle(stored)) {
+            if (RenamesRecord(stored, typed, wanted)) {
                 if (const QString why = DepartmentStore::titleRefusal(m_rowId, wanted); !why.isEmpty()) {
                     ShowInfo(why, this);
                     txtfrmDeptShowTitle->setText(stored);

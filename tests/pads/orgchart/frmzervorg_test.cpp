@@ -6,12 +6,15 @@
 #include "forms/windowregistry.h"
 #include "model/renamecascades.h"
 #include "model/samplemodel.h"
+#include "organisation/frmdept.h"
 #include "pads/orgchart/frmzervorg.h"
+#include "platform/texttools.h"
 #include "support/modelrows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QClipboard>
 #include <QFile>
@@ -466,6 +469,85 @@ TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Promotion'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Finance and Administration'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE instr(dept_title, ?) > 0", {QString("\u200B")}), 0);
+}
+
+// Names that read the same are one name, in the Department window as on the chart: a look-alike
+// of a held title (another letter case, a decomposed accent, full-width letters, a line break for
+// the blank) typed over a department's title is refused with the usual message, and a new symbol
+// so titled on the chart adds no second department.
+TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOnTheChart)
+{
+    session().dbModel->exec("INSERT INTO departments (dept_title, Parent, layer_desc, recstate) VALUES (?, "
+                            "'Sample and Sons', 'Internal Dept', '.')",
+                            {QString("Caf\u00E9 Beta")});
+    const QStringList alikes = {"CAF\u00C9 BETA", "Cafe\u0301 Beta", "\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41",
+                                "Caf\u00E9\r\nBeta"};
+    const auto onePerName = [&] {
+        int held = 0;
+        for (const QVariantList &r : session().dbModel->rows("SELECT dept_title FROM departments"))
+            held += readerKey(r.at(0).toString()) == "caf\u00E9 beta" ? 1 : 0;
+        return held;
+    };
+    const auto paste = [](QWidget *box, const QString &text) {
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // The Department window, from its menu, on Sales and Marketing.
+    choose("mnuDeptDesc");
+    auto *dept = qobject_cast<frmDept *>(WindowRegistry::openInstance("frmDept"));
+    ASSERT_NE(dept, nullptr);
+    for (int i = 0; i < 20 && dept->txtDeptTitle->text() != "Sales and Marketing"; ++i)
+        QTest::mouseClick(dept->button("cmdNext"), Qt::LeftButton);
+    ASSERT_EQ(dept->txtDeptTitle->text(), "Sales and Marketing");
+    QTest::mouseClick(dept->button("cmdEdit"), Qt::LeftButton);
+    for (const QString &alike : alikes) {
+        msgs.clear();
+        paste(dept->txtDeptTitle, alike);
+        QTest::mouseClick(dept->button("cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(msgs.lastText(), alike + " already exists in your model!") << alike.toUtf8().toHex().toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 1);
+    }
+    QTest::mouseClick(dept->button("cmdCancel"), Qt::LeftButton);
+    dept->close();
+    EXPECT_EQ(onePerName(), 1);
+
+    // On the chart: Sales and Marketing retitled, and a new department titled, as each look-alike.
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    QWidget *viewport = chart->view()->viewport();
+    const auto retitle = [&](DiagramSymbol *s, const QString &to) {
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, s));
+        QTextEdit *editor = nullptr;
+        for (QTextEdit *e : viewport->findChildren<QTextEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr);
+        paste(editor, to);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    const int departments = count("SELECT count(*) FROM departments");
+    for (const QString &alike : alikes) {
+        msgs.clear();
+        DiagramSymbol *sales = symbolOf(chart, "Sales and Marketing");
+        ASSERT_NE(sales, nullptr);
+        retitle(sales, alike);
+        const QString typed = sales->text(); // the box keeps a line break as "\n"
+        ASSERT_EQ(typed.simplified(), alike.simplified());
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, shownAt(chart, symbolOf(chart, "Human Resources")));
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdAddInt"), Qt::LeftButton);
+        retitle(chart->symbols().last(), alike);
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+        EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model!"))
+            << msgs.titledTexts().join("\n").toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM departments"), departments);
+        EXPECT_EQ(onePerName(), 1);
+    }
 }
 
 // Two users: while the chart is open, another copy renames one department and removes another. The
