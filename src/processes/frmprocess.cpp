@@ -22,6 +22,7 @@
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "model/readdchecks.h"
+#include "model/renamecascades.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/recordhandle.h"
@@ -870,7 +871,7 @@ bool frmProcess::validateRecord(bool adding)
         }
         return false;
     }
-    if (stored != ProcessStore::storedName(shownName())) {
+    if (RenamesRecord(shownName(), name, stored)) {
         if (const QString why = ProcessStore::nameRefusal(shownRowId(), name); !why.isEmpty()) {
             ShowInfo(why, this);
             return false;
