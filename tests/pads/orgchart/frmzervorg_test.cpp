@@ -270,6 +270,23 @@ struct OrgPadMenuTest : ::testing::Test
     {
         return session().dbModel->scalar(sql, params).toInt();
     }
+    // The symbol's title typed over in its box: double-clicked, the new title pasted (characters
+    // that cannot be typed come so), Return.
+    static void retitleInPlace(DiagramControl *chart, DiagramSymbol *s, const QString &to)
+    {
+        QWidget *viewport = chart->view()->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, s));
+        QTextEdit *editor = nullptr;
+        for (QTextEdit *e : viewport->findChildren<QTextEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(to);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
     QStringList informal(DiagramControl *chart)
     {
         QStringList out;
@@ -441,22 +458,10 @@ TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
     frmZervOrg *pad = openPad();
     ASSERT_NE(pad, nullptr);
     DiagramControl *chart = pad->chart();
-    QWidget *viewport = chart->view()->viewport();
     const auto retitle = [&](const QString &from, const QString &to) {
         DiagramSymbol *s = symbolOf(chart, from);
         ASSERT_NE(s, nullptr) << from.toStdString();
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, s));
-        QTextEdit *editor = nullptr;
-        for (QTextEdit *e : viewport->findChildren<QTextEdit *>()) {
-            if (e->isVisible())
-                editor = e;
-        }
-        ASSERT_NE(editor, nullptr);
-        // Such characters come pasted.
-        editor->selectAll();
-        QGuiApplication::clipboard()->setText(to);
-        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Return);
+        retitleInPlace(chart, s, to);
     };
     retitle("Sales and Marketing", "Sales\u202Fand\tPromotion");
     EXPECT_NE(symbolOf(chart, "Sales and Promotion"), nullptr) << "the symbol shows what is stored";
@@ -519,28 +524,17 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
     ASSERT_NE(pad, nullptr);
     DiagramControl *chart = pad->chart();
     QWidget *viewport = chart->view()->viewport();
-    const auto retitle = [&](DiagramSymbol *s, const QString &to) {
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, shownAt(chart, s));
-        QTextEdit *editor = nullptr;
-        for (QTextEdit *e : viewport->findChildren<QTextEdit *>()) {
-            if (e->isVisible())
-                editor = e;
-        }
-        ASSERT_NE(editor, nullptr);
-        paste(editor, to);
-        QTest::keyClick(editor, Qt::Key_Return);
-    };
     const int departments = count("SELECT count(*) FROM departments");
     for (const QString &alike : alikes) {
         msgs.clear();
         DiagramSymbol *sales = symbolOf(chart, "Sales and Marketing");
         ASSERT_NE(sales, nullptr);
-        retitle(sales, alike);
+        retitleInPlace(chart, sales, alike);
         const QString typed = sales->text(); // the box keeps a line break as "\n"
         ASSERT_EQ(typed.simplified(), alike.simplified());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, shownAt(chart, symbolOf(chart, "Human Resources")));
         QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdAddInt"), Qt::LeftButton);
-        retitle(chart->symbols().last(), alike);
+        retitleInPlace(chart, chart->symbols().last(), alike);
         QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
         EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model!"))
             << msgs.titledTexts().join("\n").toStdString();
