@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/numberornone.h"
 #include "forms/showmessage.h"
+#include "platform/texttools.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,24 +43,16 @@ struct Grouping
     qsizetype higher = 3;
 };
 
-qsizetype characters(QStringView text)
-{
-    qsizetype count = 0;
-    for (QChar c : text)
-        count += c.isLowSurrogate() ? 0 : 1;
-    return count;
-}
-
 Grouping groupingOf(QLocale locale, const QString &group)
 {
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
     const QString shown = locale.toString(1234567890123LL);
     const QList<QStringView> groups = QStringView(shown).split(group);
     Grouping grouping;
-    if (groups.size() >= 3) {
+    if (!group.isEmpty() && groups.size() >= 3) {
         // The first group may be shorter or longer (a locale's least grouping): read the others.
-        grouping.last = characters(groups.last());
-        grouping.higher = characters(groups.at(groups.size() - 2));
+        grouping.last = characterCount(groups.last().toString());
+        grouping.higher = characterCount(groups.at(groups.size() - 2).toString());
     }
     return grouping;
 }
@@ -73,7 +66,7 @@ std::optional<QString> wholeDigits(QStringView text, const QString &group, const
     QString out;
     const QList<QStringView> groups = text.split(group);
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        const qsizetype size = characters(groups.at(i));
+        const qsizetype size = characterCount(groups.at(i).toString());
         const qsizetype full = i == groups.size() - 1 ? grouping.last : grouping.higher;
         if (i == 0 ? (size < 1 || size > full) : size != full)
             return std::nullopt;
