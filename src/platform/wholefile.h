@@ -126,8 +126,8 @@ private:
 // Makes a rename or a removal in the folder last on the disk.
 void syncFolder(const QString &folder);
 
-// Runs print on the printer; when the printer writes a PDF file, the file is written whole: under a
-// private name, moved into place once print has succeeded. False when print fails or the file cannot
+// Runs print on the printer; when the printer writes a PDF file, the file is written whole: as a
+// WholeFile, put into place once print has succeeded. False when print fails or the file cannot
 // be written; why then says so for a file (print says why for its own failures).
 bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *why = nullptr);
 
