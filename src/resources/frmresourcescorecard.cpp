@@ -666,13 +666,8 @@ void frmResourceScoreCard::printCard()
     printer.setDocName(trimSpaces(windowTitle()));
     if (!execPrintDialog(printer, this))
         return;
-    const int result = idoResourceCard->print(printer);
-    setDefaultMousePointer();
-    if (result != DiagramPrintOk)
-        messageBox(kAppTitle,
-                   QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting error code: ")
-                       + QString::number(result) + QStringLiteral("!"),
-                   MessageButtons::Ok, MessageIcon::Information);
+    printChartDrawing(idoResourceCard, printer,
+                      QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting error code: "));
 }
 
 } // namespace zerv

@@ -18,12 +18,41 @@
 #include <QTest>
 #include <QWidget>
 
+#include <grp.h>
+#include <unistd.h>
+
+#include <vector>
+
 void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
 
 namespace zerv::test {
+
+AsAnotherUser::AsAnotherUser()
+{
+    m_wasRoot = geteuid() == 0;
+    if (!m_wasRoot)
+        return;
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(qMax(count, 0)));
+    if (count > 0 && getgroups(count, groups.data()) == count) {
+        for (gid_t g : groups)
+            m_groups.append(g);
+    }
+    m_active = setgroups(0, nullptr) == 0 && setegid(kUser) == 0 && seteuid(kUser) == 0;
+    EXPECT_TRUE(m_active) << "could not act as another user";
+}
+
+AsAnotherUser::~AsAnotherUser()
+{
+    if (!m_wasRoot)
+        return;
+    std::vector<gid_t> groups(m_groups.begin(), m_groups.end());
+    if ((geteuid() != 0 && seteuid(0) != 0) || setegid(0) != 0 || setgroups(groups.size(), groups.data()) != 0)
+        ADD_FAILURE() << "could not come back from acting as another user";
+}
 
 OpenedUrls::OpenedUrls()
 {

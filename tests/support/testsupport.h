@@ -147,6 +147,25 @@ private:
     QMdiSubWindow *m_other = nullptr;
 };
 
+// While it lives, a test run by root makes, opens and removes files as another, unprivileged user
+// would (user and group 65534, no other groups): a colleague sharing a folder. Run by anyone else it
+// changes nothing, and active() is false.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser();
+    ~AsAnotherUser();
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+    bool active() const { return m_active; }
+    static constexpr unsigned kUser = 65534;
+
+private:
+    bool m_wasRoot = false;
+    bool m_active = false;
+    QList<unsigned> m_groups;
+};
+
 // The program folder of the build (the executable and the files shipped beside it).
 QString programFolder();
 

@@ -1,5 +1,6 @@
 #include "pads/scorecard/frmindorg.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
@@ -604,9 +605,14 @@ void frmIndOrg::entityClick(DiagramSymbol *, int button)
 
 bool frmIndOrg::printCard(QPrinter &printer)
 {
-    if (idoIndOrg->print(printer) == DiagramPrintOk)
+    QString why;
+    if (idoIndOrg->print(printer, &why) == DiagramPrintOk)
         return true;
-    unexpectedError();
+    setDefaultMousePointer();
+    if (why.isEmpty())
+        unexpectedError();
+    else
+        tellDrawingNotPrinted(why, this);
     return false;
 }
 

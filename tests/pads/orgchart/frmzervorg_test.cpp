@@ -183,9 +183,8 @@ TEST_F(OrgPadTest, PrintToAPdfFileAndScreenShot)
     frmZervOrg::setPrinterChooser({});
     EXPECT_GT(QFile(pdf).size(), 1000);
     ASSERT_EQ(msgs.seen().size(), 1);
-    EXPECT_TRUE(msgs.lastText().contains(
-        QRegularExpression("^There was an unexpected printer error, please E Mail us with a fault quoting \\d+!$")))
-        << msgs.lastText().toStdString();
+    EXPECT_EQ(msgs.lastText(), "The drawing was not printed: the file \"/no/such/folder/chart.pdf\" could not be "
+                               "written: No such file or directory.");
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdClip"), Qt::LeftButton);

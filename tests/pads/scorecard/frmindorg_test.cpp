@@ -495,6 +495,7 @@ TEST_F(BuilderTest, LabelsWithoutPerspectivesAndPrintAndScreenShot)
     auto card = open("Finance");
     expectPrintsAndCopies(card->cmdfrmIndOrgPrint, card->cmdfrmIndOrgClip, folder.filePath("card.pdf"));
     EXPECT_EQ(card->drawing()->selectedSymbolCount(), card->drawing()->symbolCount());
+    expectAPrintIntoAGoneFolderSaysWhy(card->cmdfrmIndOrgPrint, msgs, folder.path());
 }
 
 } // namespace

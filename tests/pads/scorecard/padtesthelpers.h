@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTimer>
@@ -52,6 +53,23 @@ inline void expectPrintsAndCopies(QAbstractButton *print, QAbstractButton *clip,
     QApplication::clipboard()->clear();
     QTest::mouseClick(clip, Qt::LeftButton);
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+}
+
+// A print to a PDF file whose folder went after it was chosen says why nothing was printed.
+inline void expectAPrintIntoAGoneFolderSaysWhy(QAbstractButton *print, const ScriptedMessages &msgs,
+                                               const QString &folder)
+{
+    const QString gone = QDir(folder).filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QString pdf = QDir(gone).filePath("card.pdf");
+    setPadPrinterChooser([&](QPrinter &printer, QWidget *parent) {
+        QDir(gone).removeRecursively();
+        return pdfPrinterTo(pdf)(printer, parent);
+    });
+    QTest::mouseClick(print, Qt::LeftButton);
+    setPadPrinterChooser({});
+    EXPECT_EQ(msgs.lastText(), "The drawing was not printed: the file \"" + pdf
+                                   + "\" could not be written: No such file or directory.");
 }
 
 inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)
