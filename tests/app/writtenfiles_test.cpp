@@ -31,25 +31,6 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// A copy of the program stopped in the middle of a print or an export.
-std::unique_ptr<QProcess> startHalted(const QStringList &args)
-{
-    auto child = std::make_unique<QProcess>();
-    child->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"));
-    child->setArguments(args);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child->setProcessEnvironment(env);
-    child->start();
-    if (!child->waitForStarted(10000))
-        return nullptr;
-    while (!child->canReadLine() && child->waitForReadyRead(60000)) {
-    }
-    if (child->readLine().trimmed() != "halted")
-        return nullptr;
-    return child;
-}
-
 } // namespace
 
 // Two copies killed in the middle of their work, one printing a report over a good one and one
@@ -75,9 +56,9 @@ TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     }
     const QString exports = QDir(program.path()).filePath("ExportBU");
 
-    auto printing = startHalted({"print", Settings::folder(), report});
+    auto printing = test::startHaltedWriter({"print", Settings::folder(), report});
     ASSERT_TRUE(printing);
-    auto exporting = startHalted({"export", Settings::folder(), program.path(), model});
+    auto exporting = test::startHaltedWriter({"export", Settings::folder(), program.path(), model});
     ASSERT_TRUE(exporting);
 
     // Under way: the report still stands as it was, the new one grows under a private name.
