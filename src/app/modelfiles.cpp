@@ -1,6 +1,7 @@
 #include "app/modelfiles.h"
 
 #include "forms/formtext.h"
+#include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
@@ -602,6 +603,8 @@ ModelFileResult ModelFileCommands::takeSnapshot(QWidget *parent)
     }
     setHourglassPointer();
     try {
+        // A large model takes a while: the copy ticks between its steps, and the window paints.
+        LongAction action(QStringLiteral("Taking a snapshot of the model"), parent);
         result.path = ModelFiles::takeSnapshot(*s.dbModel, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
     } catch (const DbError &e) {
         setDefaultMousePointer();
