@@ -32,28 +32,6 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// A copy of the program stopped in the middle of a print or an export; with privateFiles it makes
-// its files readable by its own user alone, as a strict umask has it.
-std::unique_ptr<QProcess> startHalted(const QStringList &args, bool privateFiles = false)
-{
-    auto child = std::make_unique<QProcess>();
-    child->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"));
-    child->setArguments(args);
-    if (privateFiles)
-        child->setChildProcessModifier([] { ::umask(077); });
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child->setProcessEnvironment(env);
-    child->start();
-    if (!child->waitForStarted(10000))
-        return nullptr;
-    while (!child->canReadLine() && child->waitForReadyRead(60000)) {
-    }
-    if (child->readLine().trimmed() != "halted")
-        return nullptr;
-    return child;
-}
-
 } // namespace
 
 // Two copies killed in the middle of their work, one printing a report over a good one and one
@@ -79,9 +57,9 @@ TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     }
     const QString exports = QDir(program.path()).filePath("ExportBU");
 
-    auto printing = startHalted({"print", Settings::folder(), report});
+    auto printing = test::startHaltedWriter({"print", Settings::folder(), report});
     ASSERT_TRUE(printing);
-    auto exporting = startHalted({"export", Settings::folder(), program.path(), model});
+    auto exporting = test::startHaltedWriter({"export", Settings::folder(), program.path(), model});
     ASSERT_TRUE(exporting);
 
     // Under way: the report still stands as it was, the new one grows under a private name.
@@ -136,7 +114,7 @@ TEST(WrittenFilesTest, AStartLeavesAnotherUsersExportThatIsStillRunning)
     }
     const QString theirSettings = folder.filePath("their settings");
     ASSERT_TRUE(QDir().mkpath(theirSettings));
-    auto theirs = startHalted({"export", theirSettings, program.path(), model}, true);
+    auto theirs = test::startHaltedWriter({"export", theirSettings, program.path(), model}, true);
     ASSERT_TRUE(theirs);
     const QStringList running = filesIn(exports);
     ASSERT_EQ(running, (QStringList{".zerv_killed.mdb.exporting1", ".zerv_killed.mdb.exporting1-journal"}));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSet>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -176,7 +178,9 @@ QStringList dumpChanges(const QStringList &before, const QStringList &after)
 
 QString modelDigest(Database &db)
 {
-    const QStringList rows = dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"}, {"StartDate", "enddate"});
+    // The file's identity is random: a copy of one model has another.
+    const QStringList rows =
+        dumpModel(db, {"tblCurrentUsers", "tblAuditTrail", "tblModelIdentity"}, {"StartDate", "enddate"});
     return QString::fromLatin1(QCryptographicHash::hash(rows.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
@@ -214,6 +218,26 @@ QString programFolder()
 QString sampleModelPath()
 {
     return QStringLiteral(ZERV_TEST_SAMPLE);
+}
+
+std::unique_ptr<QProcess> startHaltedWriter(const QStringList &args, bool privateFiles)
+{
+    auto child = std::make_unique<QProcess>();
+    child->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"));
+    child->setArguments(args);
+    if (privateFiles)
+        child->setChildProcessModifier([] { ::umask(077); });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child->setProcessEnvironment(env);
+    child->start();
+    if (!child->waitForStarted(10000))
+        return nullptr;
+    while (!child->canReadLine() && child->waitForReadyRead(60000)) {
+    }
+    if (child->readLine().trimmed() != "halted")
+        return nullptr;
+    return child;
 }
 
 std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path)
