@@ -7,6 +7,7 @@
 #include "model/renamecascades.h"
 #include "model/samplemodel.h"
 #include "pads/orgchart/frmzervorg.h"
+#include "pads/scorecard/padtesthelpers.h"
 #include "support/fulldisk.h"
 #include "support/modelrows.h"
 
@@ -528,8 +529,9 @@ TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain
 
 // A first save carries the titles holding "&" into the model as renames; when the model cannot be
 // written the failure is told once, with its reason as every save words it, and nothing is saved:
-// a write the model refuses (a trigger), a full disk, another copy holding the model. The renames
-// made one by one, and made together.
+// a write the model refuses (a trigger), a full disk (met by the renames, or first by the place of
+// a department dragged), another copy holding the model. The renames made one by one, and made
+// together.
 TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
 {
     Database &db = *session().dbModel;
@@ -541,6 +543,8 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
     for (const QVariantList &t : titles)
         ASSERT_EQ(RenameDepartment(t.at(0).toString(), t.at(0).toString().replace(" and ", " & ") + " & Co"),
                   CascadeResult::Done);
+    // Saved once before ("E"): a move alone is written by the save's own prepared statement.
+    db.exec("UPDATE departments SET recstate = 'E' WHERE dept_title = 'Human Resources'");
     const QStringList before = rowsAndKeys(db);
     enum class Way { Refused, FullDisk, Busy };
     const struct
@@ -548,9 +552,11 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
         const char *name;
         Way way;
         QString reason;
+        bool dragged = false;
     } ways[] = {
         {"a write the model refuses", Way::Refused, "database or disk is full"},
         {"a full disk", Way::FullDisk, diskFullText(path)},
+        {"a full disk, a department dragged", Way::FullDisk, diskFullText(path), true},
         {"another copy holding the model", Way::Busy, modelBusyText(path)},
     };
     const int timeout = Database::busyTimeout();
@@ -569,6 +575,13 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
             session().openDatabase(path);
             frmZervOrg *pad = openPad();
             ASSERT_NE(pad, nullptr);
+            if (w.dragged) {
+                DiagramSymbol *moved = symbolOf(pad->chart(), "Human Resources");
+                ASSERT_NE(moved, nullptr);
+                const QPoint from(moved->left(), moved->top());
+                dragSymbol(pad->chart(), moved, QPoint(0, 60));
+                ASSERT_NE(QPoint(moved->left(), moved->top()), from);
+            }
             std::optional<Database> other;
             if (w.way == Way::Refused)
                 session().dbModel->exec("CREATE TEMP TRIGGER full_disk BEFORE UPDATE OF dept_title ON departments "
