@@ -781,7 +781,7 @@ private:
         const QString key = keyOf(t);
         auto it = m_stakeholders->find(key);
         if (it != m_stakeholders->end() && !isDeleted(it->recstate)) {
-            // A drawn stakeholder named after another stands for that one.
+            // Found by its text: the drawn box is the row's only while the symbol keeps its drawn name.
             if (writesPlace(i, it->box, boxOf(s), it->placedHere, key == keyOf(s.userName))) {
                 m_db.exec(QStringLiteral("UPDATE stakeholder SET coord_x = ?, coord_y = ?, intWidth = ?, "
                                          "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
