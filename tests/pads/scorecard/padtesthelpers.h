@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -77,6 +78,19 @@ inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)
     drawing->deselectAll();
     if (s)
         s->setSelected(true);
+}
+
+// Drags the symbol by the mouse, in three steps.
+inline void dragSymbol(DiagramControl *drawing, DiagramSymbol *s, QPoint by)
+{
+    drawing->bringIntoView(s);
+    QCoreApplication::processEvents();
+    QWidget *viewport = drawing->view()->viewport();
+    const QPoint from = drawing->view()->mapFromScene(QRectF(s->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(viewport, from + by * i / 3);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
 }
 
 // Answers the next record picker: the entry of that text, or closes it unchosen (empty text);
