@@ -346,7 +346,9 @@ void BM_MovedSave(benchmark::State &state)
     Bench &b = bench();
     savedModel(b);
     int turn = 0;
-    timed(state, [&] { moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
+    // Drawn again before each move, as the pad draws the chart again after every save: the save
+    // compares each row with the box the chart was drawn from.
+    timed(state, [&] { draw(b); moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
 }
 
 void BM_MovedSaveFloor(benchmark::State &state)

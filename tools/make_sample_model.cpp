@@ -1,5 +1,7 @@
 // Writes the sample model shipped in the program folder: make_sample_model <output file>.
+#include "model/modelidentity.h"
 #include "model/samplemodel.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,9 @@ int main(int argc, char *argv[])
     QFile::remove(fresh);
     try {
         zerv::writeSampleModel(fresh);
+        // The sample knows which model it is under the name it is shipped as.
+        zerv::Database db(fresh, zerv::Database::OpenMode::ReadWrite);
+        zerv::ModelIdentities::write(db, zerv::ModelIdentities::fresh(path));
     } catch (const zerv::DbError &e) {
         std::fprintf(stderr, "make_sample_model: %s\n", qPrintable(e.message()));
         return 1;

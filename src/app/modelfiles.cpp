@@ -1,22 +1,27 @@
 #include "app/modelfiles.h"
 
 #include "forms/formtext.h"
+#include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
 #include "model/audittrail.h"
+#include "model/currentusers.h"
 #include "model/keyrules.h"
 #include "model/modelfactory.h"
+#include "model/modelidentity.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "model/seeding.h"
 #include "platform/database.h"
 #include "platform/freefilename.h"
 #include "platform/modelfilelock.h"
+#include "platform/progresstick.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
+#include "platform/wholefile.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -27,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace zerv {
@@ -43,19 +49,44 @@ std::string fileName(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
-// Copies every page of the source into the destination in one step: the destination either ends
-// up a copy of the source or, on failure, stays as it was.
-void backupDatabase(SQLite::Database &destination, SQLite::Database &source)
+// A snapshot is copied this many pages at a time, the work ticking between (see progresstick.h).
+constexpr int kSnapshotPagesPerStep = 256;
+
+// Copies every page of the source into the destination, in one step unless pagesPerStep says how
+// many at a time: the destination either ends up a copy of the source or, on failure, stays as it
+// was. A source read in steps is held in one read transaction by the caller, or another
+// connection's write starts the copy over.
+void backupDatabase(SQLite::Database &destination, SQLite::Database &source, int pagesPerStep = -1)
 {
     SQLite::Backup backup(destination, source);
-    for (int attempt = 0;; ++attempt) {
-        const int rc = backup.executeStep(-1);
+    for (int busy = 0;;) {
+        const int rc = backup.executeStep(pagesPerStep);
         if (rc == SQLITE_DONE)
             return;
-        if (attempt >= kBusyRetries)
+        if (rc == SQLITE_OK) {
+            ProgressTick::tick();
+            continue;
+        }
+        if (++busy > kBusyRetries)
             throw DbError(modelBusyText(QString::fromStdString(source.getFilename())), DbError::Busy);
         QThread::msleep(kBusyWaitMs);
     }
+}
+
+// Whether a snapshot of that name stands in the folder or is being written there: under the
+// private name of another copy's write (or one a killed write left), unless that name sorts after
+// ours. Two copies that take one name at once keep it for one of them only.
+bool snapshotNameTaken(const QDir &dir, const QString &name, const QString &ours = {})
+{
+    if (QFileInfo::exists(dir.filePath(name)))
+        return true;
+    const QString privatePrefix = "." + name + ".";
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.startsWith(privatePrefix) && WholeFile::isPrivateName(entry) && entry != ours
+            && (ours.isEmpty() || entry < ours))
+            return true;
+    }
+    return false;
 }
 
 QString describe(const SQLite::Exception &e)
@@ -156,6 +187,7 @@ void ModelFiles::createModelFile(const QString &path, const QString &organisatio
         Database db(building, Database::OpenMode::ReadWrite);
         writeOrganisationHead(db, organisation);
         writeStandardPerspectives(db);
+        ModelIdentities::write(db, ModelIdentities::fresh(path));
     } catch (...) {
         removeBuilding();
         throw;
@@ -205,28 +237,40 @@ QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const Q
     if (!dir.exists() && !QDir().mkdir(folder))
         throw DbError(QString("The snapshot folder \"%1\" could not be created.").arg(folder));
 
-    // The file is created exclusively: a snapshot never overwrites another one.
+    // Written under a private name and moved into place when whole: a snapshot cut short never
+    // carries a snapshot's name, and none ever replaces another.
     const QString base = snapshotName(prefix, when);
-    QString path;
-    for (;;) {
-        path = dir.filePath(freeFileName(folder, base));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!QFileInfo::exists(path))
-            throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, file.errorString()));
+    for (int n = 1;; ++n) {
+        const QString name = zerv::numberedFileName(base, n);
+        if (snapshotNameTaken(dir, name))
+            continue;
+        const QString path = dir.filePath(name);
+        WholeFile file(path);
+        if (!file.isOpen())
+            throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, file.error()));
+        if (snapshotNameTaken(dir, name, QFileInfo(file.privatePath()).fileName()))
+            continue;
+        try {
+            Database::ReadScope reading(model);
+            // The read lock is taken now and held to the end, so that nobody's write starts the copy over.
+            model.scalar("SELECT count(*) FROM sqlite_master");
+            SQLite::Database copy(fileName(file.privatePath()), SQLite::OPEN_READWRITE);
+            // No journal beside the private file: a killed snapshot leaves only the file itself, which
+            // the next start removes, and never a journal that would empty it when opened.
+            copy.exec("PRAGMA journal_mode=OFF");
+            backupDatabase(copy, model.sql(), kSnapshotPagesPerStep);
+        } catch (const SQLite::Exception &e) {
+            if (file.diskIsFull())
+                throw DbError(diskFullText(path));
+            throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, describe(e)));
+        }
+        // A name another program took meanwhile is passed over.
+        if (QFileInfo::exists(path))
+            continue;
+        if (!file.commit())
+            throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, file.error()));
+        return path;
     }
-    try {
-        SQLite::Database copy(fileName(path), SQLite::OPEN_READWRITE);
-        backupDatabase(copy, model.sql());
-    } catch (const SQLite::Exception &e) {
-        QFile::remove(path);
-        throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, describe(e)));
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    return path;
 }
 
 void ModelFiles::checkModelFile(const QString &path)
@@ -254,6 +298,12 @@ void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
     if (model.transactionDepth() > 0)
         throw DbError("The model is being written; please try again.", DbError::Conflict);
 
+    // The model stays itself after the roll back, whoever's snapshot it took.
+    ModelIdentity own;
+    try {
+        own = ModelIdentities::read(model);
+    } catch (const DbError &) {
+    }
     // Who has the model open now stays true after the roll back.
     QStringList userColumns;
     QList<QVariantList> users;
@@ -273,6 +323,10 @@ void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
     // The model has been replaced; what follows completes it and must not report the roll back as failed.
     try {
         ModelFactory::upgrade(model, modelSchema());
+    } catch (...) {
+    }
+    try {
+        ModelIdentities::write(model, own.isKnown() ? own : ModelIdentities::fresh(model.path()));
     } catch (...) {
     }
     if (userColumns.isEmpty())
@@ -310,6 +364,7 @@ ModelFiles::SnapshotFacts ModelFiles::snapshotFacts(const QString &path)
     try {
         Database db(path, Database::OpenMode::ReadOnly);
         facts.organisation = headDepartmentTitle(db);
+        facts.takenOf = ModelIdentities::read(db);
     } catch (const DbError &) {
     }
     return facts;
@@ -317,20 +372,7 @@ ModelFiles::SnapshotFacts ModelFiles::snapshotFacts(const QString &path)
 
 QStringList ModelFiles::otherUsersLoggedOn(Database &model)
 {
-    const QString me = cutTo(GetWindowsUserName().trimmed(), 200);
-    const QString machine = GetMachineName().trimmed();
-    QStringList others;
-    for (const QVariantList &row :
-         model.rows("SELECT UserName, currentmachine, loggedin FROM tblCurrentUsers")) {
-        if (row.value(2).toInt() == 0)
-            continue;
-        const QString user = row.value(0).toString().trimmed();
-        const QString at = row.value(1).toString().trimmed();
-        if (user.compare(me, Qt::CaseInsensitive) == 0 && at.compare(machine, Qt::CaseInsensitive) == 0)
-            continue;
-        others.append(at.isEmpty() ? user : QString("%1 on %2").arg(user, at));
-    }
-    return others;
+    return zerv::otherUsersLoggedOn(model);
 }
 
 namespace {
@@ -361,6 +403,26 @@ bool sameOrganisation(const std::optional<QString> &a, const std::optional<QStri
     if (!a || !b)
         return !a && !b;
     return a->compare(*b, Qt::CaseInsensitive) == 0;
+}
+
+// Why a snapshot may not be one of the open model, in words; empty when it is this organisation's
+// snapshot of this very model.
+QString snapshotDoubt(const QString &name, const QString &modelPath, const ModelFiles::SnapshotFacts &facts,
+                      const std::optional<QString> &organisation, const ModelIdentity &thisModel)
+{
+    QStringList doubts;
+    if (!sameOrganisation(facts.organisation, organisation))
+        doubts << "The snapshot " + name + " is not a snapshot of this organisation: it holds "
+                      + organisationText(facts.organisation) + ", while the model " + modelPath + " holds "
+                      + organisationText(organisation) + ".";
+    const QString subject = doubts.isEmpty() ? "The snapshot " + name : QString("It");
+    if (!facts.takenOf.isKnown())
+        doubts << subject + " does not say which model it was taken of (a snapshot taken by an older version of the "
+                            "program does not), so it may be a snapshot of another model of the folder.";
+    else if (!thisModel.isKnown() || facts.takenOf.id != thisModel.id)
+        doubts << subject + " was taken of another model, whose file was called " + facts.takenOf.fileName
+                      + ", not of the model " + modelPath + ".";
+    return doubts.join(' ');
 }
 
 void beep(int times)
@@ -496,6 +558,11 @@ ModelFileResult ModelFileCommands::changeModel(const QString &modelName, const Q
         result.status = ModelFileResult::Refused;
         return result;
     }
+    // Waited for while the current model is still open, so that giving up keeps it; the lock
+    // taken is the one the open then holds.
+    const auto forgetLock = qScopeGuard([] { session().forgetOpening(); });
+    if (session().lockForOpening(result.path) == ModelSession::OpenLock::Cancelled)
+        return result;
     // A file that cannot be opened as a model is refused while the current model is still open.
     try {
         ModelFiles::checkModelFile(result.path);
@@ -536,6 +603,8 @@ ModelFileResult ModelFileCommands::takeSnapshot(QWidget *parent)
     }
     setHourglassPointer();
     try {
+        // A large model takes a while: the copy ticks between its steps, and the window paints.
+        LongAction action(QStringLiteral("Taking a snapshot of the model"), parent);
         result.path = ModelFiles::takeSnapshot(*s.dbModel, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
     } catch (const DbError &e) {
         setDefaultMousePointer();
@@ -617,22 +686,27 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
             return std::nullopt;
         }
     }();
+    const ModelIdentity thisModel = [&] {
+        try {
+            return ModelIdentities::read(*s.dbModel);
+        } catch (const DbError &) {
+            return ModelIdentity();
+        }
+    }();
     if (!AskYesNo("Do you want to roll back the model " + modelPath + " to the snapshot " + name + "?\n\n"
                       + "The snapshot holds " + organisationText(facts.organisation) + " and was taken "
                       + takenText(facts.taken) + ".\n\n"
                       + "Everything in the model will be replaced by what the snapshot holds.",
                   parent))
         return result;
-    // The snapshot folder is shared by every model of the folder, and the names cannot tell them apart.
-    if (!sameOrganisation(facts.organisation, ours)) {
-        const int answer = messageBox(
-            kAppTitle,
-            "The snapshot " + name + " is not a snapshot of this organisation: it holds "
-                + organisationText(facts.organisation) + ", while the model " + modelPath + " holds "
-                + organisationText(ours) + ".\n\n"
-                + "Rolling back replaces this whole model with the other organisation's. Do you still want to roll "
-                  "back?",
-            MessageButtons::YesNoDefaultNo, MessageIcon::Warning, parent);
+    // The snapshot folder is shared by every model of the folder, and the names cannot tell them
+    // apart: another organisation's snapshot, and one of another model or of a model it does not
+    // name, are asked about again.
+    if (const QString doubt = snapshotDoubt(name, modelPath, facts, ours, thisModel); !doubt.isEmpty()) {
+        const int answer = messageBox(kAppTitle,
+                                      doubt + "\n\nRolling back replaces this whole model with what the snapshot "
+                                              "holds. Do you still want to roll back?",
+                                      MessageButtons::YesNoDefaultNo, MessageIcon::Warning, parent);
         if (answer != AnswerYes)
             return result;
     }

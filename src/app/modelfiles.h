@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/modelidentity.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -58,23 +60,27 @@ public:
     static QString freeFileName(const QString &folder, const QString &name);
 
     // Copies the open model through the backup API into a new file of the folder (created when
-    // missing) named from the prefix and the moment; returns the new file's path. Throws DbError.
+    // missing) named from the prefix and the moment; returns the new file's path. The file appears
+    // under its name only when whole (a killed snapshot leaves a private file that the next start
+    // removes) and never replaces another. Throws DbError.
     static QString takeSnapshot(Database &model, const QString &folder, const QString &prefix,
                                 const QDateTime &when = QDateTime::currentDateTime());
     // Replaces the contents of the open model by the snapshot's through the backup API, in one
     // step: on failure the model is left as it was. The current-users list is live state, not
-    // model content, and is kept. Throws DbError.
+    // model content, and is kept, and so is the model's identity. Throws DbError.
     static void restoreSnapshot(Database &model, const QString &snapshotPath);
     // Throws DbError unless the file is an undamaged model file: kind Busy when another copy holds
     // it too long to tell, else NotADatabase naming the file.
     static void checkModelFile(const QString &path);
 
     // What a snapshot holds, told before it replaces a model: its organisation (the head
-    // department) and when it was taken (the file's last change: the snapshot is written once).
+    // department), when it was taken (the file's last change: the snapshot is written once) and
+    // which model it was taken of (not known for a snapshot that does not say).
     struct SnapshotFacts
     {
         std::optional<QString> organisation;
         QDateTime taken;
+        ModelIdentity takenOf;
     };
     static SnapshotFacts snapshotFacts(const QString &path);
 

@@ -4,6 +4,7 @@
 #include "app/frmzervmdi.h"
 #include "app/quitsignals.h"
 #include "app/startup.h"
+#include "forms/lockwaitwindow.h"
 #include "forms/messageprompt.h"
 #include "platform/freedmemory.h"
 
@@ -16,14 +17,18 @@
 namespace zerv {
 
 SplashStepsBack::SplashStepsBack(QWidget *splash)
-    : m_splash(splash), m_next(&MessageSeam::current())
+    : m_splash(splash), m_next(&MessageSeam::current()), m_nextWait(LockWait::installed())
 {
     MessageSeam::install(this);
+    // Without a wait of the program's an open does not wait, and nothing shows.
+    if (m_nextWait)
+        LockWait::install(this);
 }
 
 SplashStepsBack::~SplashStepsBack()
 {
     MessageSeam::install(m_next);
+    LockWait::install(m_nextWait);
 }
 
 void SplashStepsBack::stepBack()
@@ -46,6 +51,12 @@ int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QStr
     return m_next->showTimed(parent, title, text, buttons, icon, closeAfterMs);
 }
 
+LockWait::Outcome SplashStepsBack::wait(const QString &title, const QString &text, const std::function<bool()> &tryLock)
+{
+    stepBack();
+    return m_nextWait->wait(title, text, tryLock);
+}
+
 namespace {
 
 // The window is mapped and painted before the caller goes on: an open that waits on a busy model
@@ -66,6 +77,7 @@ int runProgram(QApplication &app)
 {
     keepFreedMemory();
     MessagePrompt::installForProgram();
+    WindowLockWait::installForProgram();
     removeWhatKilledWritesLeft();
     auto *splash = new frmSplash;
     splash->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/messageseam.h"
+#include "platform/lockwait.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,10 +15,10 @@ namespace zerv {
 // the exit routine runs once before the program ends.
 int runProgram(QApplication &app);
 
-// While the start-up runs, the first message box takes the splash window away before it opens:
-// the splash stays on top of every window and would hide the box. Put back the seam it found when
-// it goes.
-class SplashStepsBack : public MessageSeam
+// While the start-up runs, the first message box, or the window an open waits behind, takes the
+// splash window away before it opens: the splash stays on top of every window and would hide it.
+// Puts back the seams it found when it goes.
+class SplashStepsBack : public MessageSeam, public LockWait
 {
 public:
     explicit SplashStepsBack(QWidget *splash);
@@ -29,12 +30,14 @@ public:
              MessageIcon icon) override;
     int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
                   MessageIcon icon, int closeAfterMs) override;
+    Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock) override;
 
 private:
     void stepBack();
 
     QPointer<QWidget> m_splash;
     MessageSeam *m_next;
+    LockWait *m_nextWait;
 };
 
 } // namespace zerv

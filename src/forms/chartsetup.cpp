@@ -29,6 +29,27 @@ void loadChartPalette(DiagramControl *drawing, const char *paletteFile)
     drawing->setGridLines(false);
 }
 
+bool printChartDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText, QWidget *parent)
+{
+    QString why;
+    const int result = drawing->print(printer, &why);
+    setDefaultMousePointer();
+    if (result == DiagramPrintOk)
+        return true;
+    if (!why.isEmpty())
+        tellDrawingNotPrinted(why, parent);
+    else
+        messageBox(kAppTitle, faultText + QString::number(result) + QStringLiteral("!"), MessageButtons::Ok,
+                   MessageIcon::Information, parent);
+    return false;
+}
+
+void tellDrawingNotPrinted(const QString &why, QWidget *parent)
+{
+    messageBox(kAppTitle, QStringLiteral("The drawing was not printed: ") + why, MessageButtons::Ok,
+               MessageIcon::Warning, parent);
+}
+
 void watchPadChanges(DiagramControl *drawing, QObject *pad, const std::function<void()> &changed)
 {
     QObject::connect(drawing, &DiagramControl::symbolMoved, pad, [changed] { changed(); });

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QObject;
+class QPrinter;
 class QWidget;
 
 namespace zerv {
@@ -19,6 +20,14 @@ class DiagramControl;
 void setChartDisplayOptions(DiagramControl *drawing, int secondOption);
 // Options 700/1 to 700/3 off, the palette file read from the program folder, no grid lines.
 void loadChartPalette(DiagramControl *drawing, const char *paletteFile);
+
+// Prints a chart window's drawing, then restores the pointer. On failure tells why and answers
+// false: what stopped the PDF file being written when that is known, else the window's printer
+// error (faultText followed by the error number and "!").
+bool printChartDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText,
+                       QWidget *parent = nullptr);
+// What a chart window tells when its drawing's PDF file could not be written, and why.
+void tellDrawingNotPrinted(const QString &why, QWidget *parent = nullptr);
 
 // What a chart window has not saved: `changed` runs for each move or resize, name typed over, link
 // drawn and symbol added through the control by the user. The window calls it itself for the

@@ -80,10 +80,13 @@ void StatusLookupWindow::placeAsDesigned(const QList<std::pair<QString, QRect>> 
 
 QString StatusLookupWindow::saveFailedMessage(const DbError &error) const
 {
+    // Another user's change or removal is no fault: it is said as it is, as every record window says it.
+    if (error.kind() == DbError::Conflict || error.kind() == DbError::NoCurrentRow)
+        return error.message();
     const QString text = state() == State::Add
                              ? QStringLiteral("There was an error adding Process Status!  If fault persists please contact your Help Desk!")
                              : QStringLiteral("There was an error saving edited data!  If fault persists please contact your Help Desk!");
-    // Why, where the model says (another user's change refused), below the window's own words.
+    // Why, where the model says, below the window's own words.
     return error.message().isEmpty() ? text : text + QStringLiteral("\n\n") + error.message();
 }
 

@@ -3,6 +3,7 @@
 #include "forms/controls.h"
 #include "forms/numberornone.h"
 #include "forms/showmessage.h"
+#include "platform/texttools.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,16 +35,40 @@ std::optional<QString> digitsOf(QStringView text)
     return out;
 }
 
-// The whole part: digits, the separator only between groups of three.
-std::optional<QString> wholeDigits(QStringView text, const QString &group)
+// The sizes of a locale's digit groups, as it writes a long figure: the last group before the
+// decimal point and each group before it (three and three mostly; three, then two in India).
+struct Grouping
+{
+    qsizetype last = 3;
+    qsizetype higher = 3;
+};
+
+Grouping groupingOf(QLocale locale, const QString &group)
+{
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString shown = locale.toString(1234567890123LL);
+    const QList<QStringView> groups = QStringView(shown).split(group);
+    Grouping grouping;
+    if (!group.isEmpty() && groups.size() >= 3) {
+        // The first group may be shorter or longer (a locale's least grouping): read the others.
+        grouping.last = characterCount(groups.last().toString());
+        grouping.higher = characterCount(groups.at(groups.size() - 2).toString());
+    }
+    return grouping;
+}
+
+// The whole part: digits, the separator only between the locale's groups.
+std::optional<QString> wholeDigits(QStringView text, const QString &group, const QLocale &locale)
 {
     if (group.isEmpty() || !text.contains(group))
         return digitsOf(text);
+    const Grouping grouping = groupingOf(locale, group);
     QString out;
     const QList<QStringView> groups = text.split(group);
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        const qsizetype size = groups.at(i).size();
-        if (i == 0 ? (size < 1 || size > 3) : size != 3)
+        const qsizetype size = characterCount(groups.at(i).toString());
+        const qsizetype full = i == groups.size() - 1 ? grouping.last : grouping.higher;
+        if (i == 0 ? (size < 1 || size > full) : size != full)
             return std::nullopt;
         const std::optional<QString> digits = digitsOf(groups.at(i));
         if (!digits)
@@ -51,6 +76,17 @@ std::optional<QString> wholeDigits(QStringView text, const QString &group)
         out += *digits;
     }
     return out;
+}
+
+// Where the group separator goes, as the refusal says it.
+QString whereGroupsGo(const QLocale &locale)
+{
+    const Grouping grouping = groupingOf(locale, locale.groupSeparator());
+    if (grouping.last == 3 && grouping.higher == 3)
+        return QStringLiteral("between thousands");
+    QLocale shown = locale;
+    shown.setNumberOptions(QLocale::DefaultNumberOptions);
+    return QStringLiteral("between groups of digits, as in %1").arg(shown.toString(1234567LL));
 }
 
 // Adds one in the last place of a string of digits.
@@ -107,7 +143,7 @@ std::optional<double> readTypedNumber(const QString &text, const QLocale &locale
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
 
-    std::optional<QString> intDigits = whole.isEmpty() ? QString() : wholeDigits(whole, group);
+    std::optional<QString> intDigits = whole.isEmpty() ? QString() : wholeDigits(whole, group, locale);
     std::optional<QString> fracDigits = digitsOf(fraction);
     if (!intDigits || !fracDigits)
         return std::nullopt;
@@ -154,8 +190,8 @@ TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
                                                         : readTypedNumber(text, shownIn, decimals());
     if (!number)
         return {value(), QStringLiteral("\"%1\" is not a number: type digits, with at most one \"%2\" and "
-                                        "\"%3\" only between thousands.")
-                             .arg(text, shownIn.decimalPoint(), shownIn.groupSeparator())};
+                                        "\"%3\" only %4.")
+                             .arg(text, shownIn.decimalPoint(), shownIn.groupSeparator(), whereGroupsGo(shownIn))};
     const double lowest = noneAllowed ? minimum() + 1 : minimum();
     if (*number < 0 && (!m_acceptsNegative || lowest >= 0))
         return {value(), QStringLiteral("\"%1\" is not taken: this figure cannot be negative.").arg(text)};

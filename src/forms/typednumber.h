@@ -11,7 +11,9 @@ class QLocale;
 namespace zerv {
 
 // A number as the user typed it in the locale: blanks around it, an optional sign, digits with the
-// group separator only between groups of three (or none at all) and at most one decimal point.
+// group separator only between the locale's own groups (three and three; three, then two in
+// en_IN: 12,34,567) or none at all, and at most one decimal point. Another locale's grouping is
+// not read: in en_IN "250,000" is refused, as "2,500,00" is.
 // Rounded to `places` decimals as its digits read, a half away from zero (1.005 gives 1.01, not
 // the 1.00 of the nearest binary double); a negative `places` keeps every digit. None for anything
 // else: "1e5", "1,2,3", "12-", "0x10", "inf".

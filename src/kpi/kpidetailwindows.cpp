@@ -35,6 +35,13 @@
 
 namespace zerv {
 
+namespace {
+
+// The score guide's figures are kept to ten characters.
+constexpr int kFigureWidth = 10;
+
+} // namespace
+
 // The frame --------------------------------------------------------------------------------------
 
 KpiDetailWindow::KpiDetailWindow(const Frame &frame, QWidget *parent)
@@ -400,9 +407,12 @@ KpiScoreGuide::KpiScoreGuide(const QString &form, QWidget *parent)
         ++i;
     }
     grid->addLayout(checks, 3, 2, row - 2, 1, Qt::AlignTop);
-    // The values show whole: a save keeps ten characters of each number.
+    // The values show whole; typing stops at the ten characters a save keeps of each (stored
+    // trimmed but the target, which a new KPI keeps whole: showKpi limits it).
     for (QLineEdit *box : {txtKPITarget, txtKPIUpper, txtKPILower, txtAnticipatedMinimum, txtAnticipatedMaximum})
-        keepRoomForDigits(box, 10);
+        keepRoomForDigits(box, kFigureWidth);
+    for (QLineEdit *box : {txtKPIUpper, txtKPILower, txtAnticipatedMinimum, txtAnticipatedMaximum})
+        limitTrimmedLength(box, kFigureWidth);
     grid->setColumnStretch(1, 1);
     buildFrame(body);
     useDescriptionBox(txtKPIDesc);
@@ -423,6 +433,7 @@ void KpiScoreGuide::showKpi(const std::optional<KpiRecord> &kpi)
     pvnWeighting->setVisible(m_weighting);
     pvnWeighting->setEnabled(m_weighting);
     m_shownWeighting.reset();
+    limitLength(txtKPITarget, kpi ? kFigureWidth : 0);
     if (m_weighting) {
         m_shownWeighting = KpiDetailStore::weighting(kpiName(), department);
         pvnWeighting->setValue(*m_shownWeighting);
@@ -462,11 +473,11 @@ bool KpiScoreGuide::writeView()
     const bool adding = KpiStore::findKpi(kpiName()) == 0;
     auto cut10 = [this](QWidget *box) {
         const QVariant typed = typedText(box);
-        return typed.isValid() ? QVariant(cutTo(trimSpaces(typed.toString()), 10)) : QVariant();
+        return typed.isValid() ? QVariant(cutTo(trimSpaces(typed.toString()), kFigureWidth)) : QVariant();
     };
     QVariant target = typedText(txtKPITarget);
     if (target.isValid() && !adding)
-        target = cutTo(target.toString(), 10);
+        target = cutTo(target.toString(), kFigureWidth);
     KpiFields fields = {{"aim", typedText(txtKPIDesc)},
                         {"Average", target},
                         {"upper_tolerance", cut10(txtKPIUpper)},

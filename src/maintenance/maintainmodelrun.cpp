@@ -121,8 +121,7 @@ bool MaintainModelRun::exportChanges(bool includeHead)
         LongAction action(QStringLiteral("Exporting the changes"), m_parent);
         path = ModelExport::exportChanges(ModelExport::exportFolder(), name, includeHead);
     } catch (const ExportError &e) {
-        const QString where = e.copy().isEmpty() ? QString("making the export file") : "in " + e.copy();
-        warn(QString("The changes could not be exported (%1): %2\nNo export file has been made.").arg(where, e.message()),
+        warn(QString("The changes could not be exported (%1): %2\nNo export file has been made.").arg(e.where(), e.message()),
              m_parent);
         return false;
     }

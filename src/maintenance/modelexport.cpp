@@ -200,7 +200,8 @@ QString buildingName(const QString &fileName, int n)
 }
 
 // Whether another copy of the program is still writing the partial file: it holds the file's
-// write lock, or (a copy that takes none) the database's own lock.
+// write lock, or (a copy that takes none) the database's own lock. A file whose locks cannot be
+// asked (one this user may not open) counts as written.
 bool isBeingWritten(const QString &path)
 {
     if (WriteLock::isHeldOn(path))
@@ -211,31 +212,31 @@ bool isBeingWritten(const QString &path)
         db.exec("ROLLBACK");
         return false;
     } catch (const SQLite::Exception &e) {
+        // Only a file that holds no database has no engine's lock to ask.
         const int code = e.getErrorCode() & 0xff;
-        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        return code != SQLITE_NOTADB && code != SQLITE_CORRUPT;
     }
 }
 
-// Removes what an export killed part-way left in the folder: its partial files and their
-// journals. A file another copy is still writing (it holds the file's lock) stays.
+// Removes what an export of this user killed part-way left in the folder, as his notes name it:
+// its partial file and journal. A file another copy is still writing stays, and so does every file
+// no note of his names.
 void removeAbandonedExports(const QDir &dir)
 {
-    // Only the export's own names: "." + export file name + ".exporting" + number (+ "-journal").
-    static const QRegularExpression partial(QStringLiteral(R"(^\.zerv_[\w-]*\.mdb\.exporting\d+(-journal)?$)"),
+    // Only the export's own names: "." + export file name + ".exporting" + number.
+    static const QRegularExpression partial(QStringLiteral(R"(^\.zerv_[\w-]*\.mdb\.exporting\d+$)"),
                                             QRegularExpression::UseUnicodePropertiesOption);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (!partial.match(name).hasMatch())
-            continue;
-        const bool journal = name.endsWith(QLatin1String("-journal"));
-        const QString file = journal ? entry.absoluteFilePath().chopped(8) : entry.absoluteFilePath();
-        if (journal && QFileInfo::exists(file))
-            continue; // goes with its file
-        if (!journal && isBeingWritten(file))
-            continue;
+    WriteNote::takeLeftovers(ModelExport::notesFolder(), [&](const QString &file) {
+        const QFileInfo info(file);
+        if (!partial.match(info.fileName()).hasMatch())
+            return true; // a note naming anything else goes alone
+        if (info.absolutePath() != dir.absolutePath())
+            return false; // another folder's, left to its own clean-up
+        if (info.exists() && isBeingWritten(file))
+            return false;
         removeFile(file);
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -245,6 +246,11 @@ void ModelExport::removeLeftovers(const QString &folder)
     const QDir dir(folder);
     if (dir.exists())
         removeAbandonedExports(dir);
+}
+
+QString ModelExport::notesFolder()
+{
+    return QDir(WholeFile::notesFolder()).filePath(QStringLiteral("exports"));
 }
 
 QString ModelExport::exportFolder()
@@ -306,15 +312,20 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     // name is taken with its lock held until the end, the mark that this copy is still writing it;
     // the lock goes only after the database has let go of the file.
     QString building;
+    WriteNote note(notesFolder());
     WriteLock writing;
     for (int n = 1;; ++n) {
         building = dir.filePath(buildingName(fileName, n));
+        // Noted before it is made: the next start removes what a kill leaves.
+        note.name(building);
         if (writing.create(building))
             break;
+        note.remove();
         if (writing.errorNumber() != EEXIST)
             throw ExportError({}, QString("The export file could not be made in \"%1\": %2.").arg(folder, writing.error()));
     }
     QString copy;
+    QString stage;
     try {
         Database exportDb(building, Database::OpenMode::Create);
         Sources sources(exportDb);
@@ -332,7 +343,9 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
                 copyStep(exportDb, sources, step, includeHead);
             }
             copy.clear();
+            stage = QStringLiteral("building the indexes of the export file");
             ModelFactory::createIndexes(exportDb, modelSchema());
+            stage = QStringLiteral("saving the export file");
             exportDb.exec("COMMIT");
         } catch (...) {
             try {
@@ -343,10 +356,12 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
         }
     } catch (const DbError &e) {
         removeFile(building);
-        throw ExportError(copy, e.message());
+        // The disk that is full is the export file's, whose private name the user never sees.
+        const bool full = (e.code() & 0xff) == SQLITE_FULL;
+        throw ExportError(copy, full ? diskFullText(dir.filePath(fileName)) : e.message(), stage);
     } catch (const std::exception &e) {
         removeFile(building);
-        throw ExportError(copy, QString::fromUtf8(e.what()));
+        throw ExportError(copy, QString::fromUtf8(e.what()), stage);
     }
 
     // The walk left the KPIs on their name order, first row, as the windows expect after an export.
@@ -360,8 +375,10 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     const QString path = renameToFreeName(building, folder, fileName);
     if (path.isEmpty()) {
         removeFile(building);
-        throw ExportError({}, QString("The export file could not be saved in \"%1\".").arg(folder));
+        throw ExportError({}, QString("The export file could not be saved in \"%1\".").arg(folder),
+                          QStringLiteral("saving the export file"));
     }
+    syncFolder(folder);
     return path;
 }
 

@@ -8,17 +8,26 @@
 
 namespace zerv {
 
-// A failed export: the copy it failed in (empty when the file itself could not be made) and why.
+// A failed export: the copy it failed in (empty when it failed outside the copies), where that
+// was in words and why.
 class ExportError : public DbError
 {
 public:
-    ExportError(const QString &copy, const QString &message)
-        : DbError(message), m_copy(copy)
+    // Without a stage, where is "in " + copy, or "making the export file" without a copy.
+    ExportError(const QString &copy, const QString &message, const QString &stage = {})
+        : DbError(message), m_copy(copy), m_stage(stage)
     {}
     QString copy() const { return m_copy; }
+    QString where() const
+    {
+        if (!m_copy.isEmpty())
+            return QStringLiteral("in ") + m_copy;
+        return m_stage.isEmpty() ? QStringLiteral("making the export file") : m_stage;
+    }
 
 private:
     QString m_copy;
+    QString m_stage;
 };
 
 // The export of the open model's changes into a new model file: the changed records, every link
@@ -36,9 +45,12 @@ public:
     static QString documentPrefix();
     // Only letters, digits, "_" and "-" are kept, so a prefix never leads out of the folder.
     static QString safePrefix(const QString &prefix);
-    // Removes what an export killed part-way left in the folder (its private files and their
-    // journals), except a file that a running copy is still writing.
+    // Removes what an export of this user killed part-way left in the folder (its private files
+    // and their journals), as his notes name them, except a file that a running copy is still
+    // writing or whose lock cannot be asked.
     static void removeLeftovers(const QString &folder = exportFolder());
+    // The folder of the notes that name the exports' private files while they are written.
+    static QString notesFolder();
 
     // Makes the export file: a new model file under a private name in the folder (created when
     // missing), filled by the steps in one transaction and closed, then given the name, or the

@@ -1,5 +1,6 @@
 #include "model/modelfactory.h"
 
+#include "model/modelidentity.h"
 #include "model/schema.h"
 #include "platform/database.h"
 
@@ -46,6 +47,9 @@ QStringList ModelFactory::missingTables(Database &db)
         present.insert(row.value(0).toString().toLower());
     QStringList missing;
     for (const TableDef &table : modelSchema().tables) {
+        // The file's own identity is no table of the windows: it is made when missing, without a word.
+        if (table.name == ModelIdentities::kTable)
+            continue;
         if (!present.contains(table.name.toLower()))
             missing.append(table.name);
     }

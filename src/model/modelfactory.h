@@ -31,7 +31,7 @@ public:
     // inside the caller's transaction; together they make what createDatabase makes.
     static void createTables(Database &db, const SchemaDef &schema);
     static void createIndexes(Database &db, const SchemaDef &schema);
-    // The model's tables that the file lacks, in the model's order.
+    // The model's tables that the file lacks, in the model's order (the file's identity aside).
     static QStringList missingTables(Database &db);
 };
 

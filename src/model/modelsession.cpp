@@ -3,11 +3,13 @@
 #include "model/audittrail.h"
 #include "model/currentusers.h"
 #include "model/modelfactory.h"
+#include "model/modelidentity.h"
 #include "model/schema.h"
 #include "model/seeding.h"
 #include "model/tidyup.h"
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
+#include "platform/lockwait.h"
 #include "platform/networkpath.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -23,8 +25,6 @@ namespace zerv {
 namespace {
 
 constexpr char kHeadMarker[] = "ORGANISATIONAL HEAD";
-// How long an open waits while another copy compacts the file.
-constexpr int kWaitForCompactionMs = 15000;
 
 void rememberModelPath(const QString &path)
 {
@@ -85,10 +85,45 @@ void tellIfReadOnly()
         // The status bar names the model the message speaks of, not the one open before it.
         if (s.view)
             s.view->setModelStatusText(modelStatusText(s.strModelPath));
-        tellUser("The model " + trimSpaces(s.strModelPath)
-                 + " is opened read-only: you may not write to its file or its folder, so nothing in it can be "
-                   "changed.");
+        const QString reason = s.readOnlyReason();
+        tellUser(!reason.isEmpty() ? reason
+                                   : "The model " + trimSpaces(s.strModelPath)
+                                         + " is opened read-only: you may not write to its file or its folder, so "
+                                           "nothing in it can be changed.");
     }
+}
+
+// Who holds the model alone, as far as the model's current-users list tells while it is held.
+QString heldAloneText(const QString &model, const QString &file)
+{
+    const QStringList others = otherUsersLoggedOnNow(file);
+    return "The model " + model + " is being rolled back or compacted by another copy of the program"
+        + (others.isEmpty() ? QString(" (the list of current users names nobody else: it may be a copy of your own)")
+                            : " (the list of current users names " + others.join(", ") + ")")
+        + ", which holds it alone until it is done.";
+}
+
+// The file a lock is taken for, one spelling for one file.
+QString lockedFile(const QString &path)
+{
+    const QFileInfo info(localModelPath(trimSpaces(path)));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// The user gave up waiting for a model another copy holds alone: nothing is open, nothing falls
+// back to the sample, and the remembered model stays the user's choice.
+void notOpenedWhileHeld(const QString &model)
+{
+    ModelSession &s = session();
+    s.closeDatabase();
+    s.boolModelOpen = 0;
+    if (s.view)
+        s.view->restoreCursor();
+    HideModelMenus();
+    tellUser("The model " + trimSpaces(model) + " has not been opened: another copy of the program holds it alone "
+             "while it rolls it back or compacts it. Open it with File > Manage Organisation Files > Change Current "
+             "Model once that copy is done.");
 }
 
 void choosePathOfCurrentModel()
@@ -121,6 +156,13 @@ void renameObjectiveDescription(Database &db)
 // Steps common to both openers once the tables are open; each failure ends its own step only.
 void tidyAndCompleteModel()
 {
+    // A model that may be written knows which model it is, so that its snapshots can tell.
+    if (session().dbModel && !session().dbModel->isReadOnly()) {
+        try {
+            ModelIdentities::makeOwn(*session().dbModel, session().modelFilePath());
+        } catch (...) {
+        }
+    }
     try {
         TidyUpModel("True");
     } catch (...) {
@@ -224,23 +266,91 @@ void ModelSession::showWriteState() const
         view->setReadOnlyMark(isOpen() && !isWritable());
 }
 
+ModelSession::OpenLock ModelSession::lockForOpening(const QString &path)
+{
+    const QString file = lockedFile(path);
+    if (file == m_openingFile && (m_openingChoice != OpenLock::Writable || m_openingLock.isHeld()))
+        return m_openingChoice;
+    forgetOpening();
+    m_openingFile = file;
+    const QString model = trimSpaces(path);
+    if (!Database::canWrite(file)) {
+        // Opened read-only whatever the lock says; held where it can be, it tells a copy that
+        // wants the model alone that it is open here.
+        m_openingLock.acquire(file, ModelFileLock::Mode::Shared);
+        m_openingChoice = OpenLock::ReadOnly;
+        return m_openingChoice;
+    }
+    if (m_openingLock.acquire(file, ModelFileLock::Mode::Shared))
+        return m_openingChoice;
+    m_openingChoice = OpenLock::ReadOnly;
+    if (m_openingLock.refusal() == ModelFileLock::Refusal::NoLockFile) {
+        m_openingReason = "The model " + model + " is opened read-only: its lock file "
+            + ModelFileLock::lockFilePath(file)
+            + " cannot be used, so other copies of the program could not tell that it is open here. Nothing in it "
+              "can be changed.";
+        return m_openingChoice;
+    }
+    const QString why = heldAloneText(model, file);
+    LockWait *wait = LockWait::installed();
+    if (!wait) {
+        m_openingReason = why + " It is opened read-only meanwhile: nothing in it can be changed until it is opened "
+                                "again.";
+        return m_openingChoice;
+    }
+    const LockWait::Outcome outcome = wait->wait(QStringLiteral("Travonel"), why, [this, &file] {
+        return m_openingLock.acquire(file, ModelFileLock::Mode::Shared);
+    });
+    if (outcome == LockWait::Outcome::LockHad && m_openingLock.isHeld()) {
+        m_openingChoice = OpenLock::Writable;
+    } else if (outcome == LockWait::Outcome::Cancelled) {
+        m_openingChoice = OpenLock::Cancelled;
+    } else {
+        m_openingLock.release();
+        m_openingReason = "The model " + model + " is opened read-only, as you chose while another copy of the "
+                          "program rolled it back or compacted it: nothing in it can be changed until it is opened "
+                          "again.";
+    }
+    return m_openingChoice;
+}
+
+void ModelSession::forgetOpening()
+{
+    m_openingLock.release();
+    m_openingFile.clear();
+    m_openingChoice = OpenLock::Writable;
+    m_openingReason.clear();
+}
+
 void ModelSession::openDatabase(const QString &path)
 {
     closeDatabase();
-    // A file or folder the user may not write opens read-only, as the read-only setting does.
-    const bool writable = Database::canWrite(path);
-    std::unique_ptr<Database> db = std::move(m_prepared);
-    if (db && !(writable && !db->isReadOnly() && QFileInfo(db->path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()))
-        db.reset();
-    if (!db)
-        db = std::make_unique<Database>(path, writable ? Database::OpenMode::ReadWrite : Database::OpenMode::ReadOnly);
-    // A file that holds no model is refused as it is, before anything writes to it.
-    ModelFactory::requireModel(*db);
-    db->useRollbackJournal();
-    dbModel = std::move(db);
-    // Announce this copy before reading; a compaction running elsewhere finishes first.
-    m_fileLock.acquire(path, ModelFileLock::Mode::Shared, kWaitForCompactionMs);
-    openAll(dbModel.get(), modelSchema());
+    const OpenLock choice = lockForOpening(path);
+    if (choice == OpenLock::Cancelled) {
+        forgetOpening();
+        throw DbError(QString("The model \"%1\" has not been opened.").arg(path), DbError::Cancelled);
+    }
+    // This copy is announced before anything is read; the open takes the lock over.
+    m_fileLock = std::move(m_openingLock);
+    m_readOnlyReason = m_openingReason;
+    forgetOpening();
+    const bool writable = choice == OpenLock::Writable;
+    try {
+        std::unique_ptr<Database> db = std::move(m_prepared);
+        if (db && !(writable && !db->isReadOnly() && QFileInfo(db->path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()))
+            db.reset();
+        if (!db)
+            db = std::make_unique<Database>(path, writable ? Database::OpenMode::ReadWrite : Database::OpenMode::ReadOnly);
+        // A file that holds no model is refused as it is, before anything writes to it.
+        ModelFactory::requireModel(*db);
+        db->useRollbackJournal();
+        dbModel = std::move(db);
+        openAll(dbModel.get(), modelSchema());
+    } catch (...) {
+        // No lock is kept for a model that is not open.
+        closeDatabase();
+        throw;
+    }
     showWriteState();
 }
 
@@ -254,6 +364,7 @@ void ModelSession::closeDatabase()
     closeAll();
     dbModel.reset();
     m_fileLock.release();
+    m_readOnlyReason.clear();
     showWriteState();
 }
 
@@ -341,6 +452,10 @@ void OpenModel(const QString &path)
         try {
             openWaitingWhileBusy(file);
         } catch (const DbError &e) {
+            if (e.kind() == DbError::Cancelled) {
+                notOpenedWhileHeld(s.strModelPath);
+                return;
+            }
             busy = e.kind() == DbError::Busy;
             refusal = e.message();
             chosen = false;
@@ -396,8 +511,8 @@ void OpenCurrentModel()
     }
     const QString file = localModelPath(trimSpaces(s.strModelPath));
     try {
-        // Field renames go before the handles read the table layout.
-        if (Database::canWrite(file)) {
+        // Field renames go before the handles read the table layout, under the lock the open holds.
+        if (Database::canWrite(file) && s.lockForOpening(file) == ModelSession::OpenLock::Writable) {
             Database db(file, Database::OpenMode::ReadWrite);
             ModelFactory::requireModel(db);
             renameObjectiveDescription(db);
@@ -406,6 +521,12 @@ void OpenCurrentModel()
     }
     try {
         s.openDatabase(file);
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Cancelled)
+            notOpenedWhileHeld(s.strModelPath);
+        else
+            failedCurrentModel();
+        return;
     } catch (...) {
         failedCurrentModel();
         return;
@@ -502,6 +623,9 @@ void PrepareModelFile(const QString &path)
         const QString file = localModelPath(trimSpaces(path));
         if (!FileExists(file) || !Database::canWrite(file))
             return;
+        // Written only under the lock that the open then holds.
+        if (session().lockForOpening(file) != ModelSession::OpenLock::Writable)
+            return;
         auto db = std::make_unique<Database>(file, Database::OpenMode::ReadWrite);
         ModelFactory::requireModel(*db);
         renameObjectiveDescription(*db);
@@ -510,6 +634,8 @@ void PrepareModelFile(const QString &path)
             ModelFactory::upgrade(*db, modelSchema());
         session().keepPrepared(std::move(db));
     } catch (...) {
+        // The open that follows fails as well, or asks for the lock again.
+        session().forgetOpening();
     }
     if (SessionView *v = session().view)
         v->restoreCursor();

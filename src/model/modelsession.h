@@ -58,8 +58,21 @@ public:
     // opens, so the openers never remember a path for it.
     bool remembersModelPath = true;
 
-    // Opens the database and every table's handle, and joins the copies that hold the file.
-    // Throws DbError; the session is then closed.
+    // How the open that follows may have a model: writable with its file lock held; read-only
+    // (the file or its folder may not be written, the lock cannot be asked, or another copy holds
+    // the model alone and the user chose so or nobody could be asked); or not at all (the user
+    // gave up waiting).
+    enum class OpenLock { Writable, ReadOnly, Cancelled };
+    // Takes the file lock of the model at path for the open that follows: PrepareModelFile writes
+    // and openDatabase opens under it. While another copy holds the model alone (a roll back, a
+    // compaction), waits behind the installed LockWait; with none installed the model is to open
+    // read-only. Asked once: the answer stands for that file until its open or forgetOpening().
+    OpenLock lockForOpening(const QString &path);
+    // Lets go of a lock taken for an open that did not follow.
+    void forgetOpening();
+    // Opens the database and every table's handle, and joins the copies that hold the file: never
+    // writable without its lock (see lockForOpening). Throws DbError (kind Cancelled when the user
+    // gave up waiting); the session is then closed.
     void openDatabase(const QString &path);
     // Closes every handle and the database.
     void closeDatabase();
@@ -82,6 +95,8 @@ public:
     bool sharedWithOtherCopies() const { return m_fileLock.othersHold(); }
     // Whether this copy holds the model's file lock at all (without it, others cannot be told).
     bool holdsFileLock() const { return m_fileLock.isHeld(); }
+    // Why the open model is read-only when its lock decided it (not a file the user may not write).
+    QString readOnlyReason() const { return m_readOnlyReason; }
     // Holds the open model alone while its whole content is replaced: false while another copy
     // has it open; copies opening it meanwhile wait until shareModelAgain().
     bool holdModelAlone() { return m_fileLock.holdAlone(); }
@@ -92,7 +107,13 @@ private:
 
     bool m_editAllowed = true;
     ModelFileLock m_fileLock;
+    QString m_readOnlyReason;
     std::unique_ptr<Database> m_prepared;
+    // The lock taken for the open that follows, and what it decided.
+    ModelFileLock m_openingLock;
+    QString m_openingFile;
+    OpenLock m_openingChoice = OpenLock::Writable;
+    QString m_openingReason;
 };
 
 inline ModelSession &session()

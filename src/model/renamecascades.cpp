@@ -26,11 +26,16 @@ namespace {
 constexpr auto kOrgHead = "ORGANISATIONAL HEAD";
 
 int g_failuresToCaller = 0;
+QString g_failureReason; // of the last failure its caller tells
 
-void tellFailure(const QString &text)
+void tellFailure(const QString &text, const std::exception &error)
 {
-    if (g_failuresToCaller == 0)
+    if (g_failuresToCaller == 0) {
         Prompt::current().tell("Travonel", text, Prompt::Icon::Warning);
+        return;
+    }
+    const auto *engine = dynamic_cast<const SQLite::Exception *>(&error);
+    g_failureReason = engine ? dbErrorFrom(*engine, session().modelFilePath()).message() : failureReason(error);
 }
 
 // How the new name is written into a field; stored models rely on each table's rule.
@@ -287,9 +292,9 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         m_transactions.clear(); // no lock is held while the user reads the message
         Prompt::current().tell("The Travonel", refused.why);
         return CascadeResult::Declined;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         m_transactions.clear(); // rolls back
-        tellFailure(m_def.failText);
+        tellFailure(m_def.failText, e);
         return CascadeResult::Failed;
     }
     m_transactions.clear();
@@ -675,7 +680,13 @@ QString column(Written written)
 
 RenameFailuresToldByCaller::RenameFailuresToldByCaller()
 {
-    ++g_failuresToCaller;
+    if (g_failuresToCaller++ == 0)
+        g_failureReason.clear();
+}
+
+QString RenameFailuresToldByCaller::reason()
+{
+    return g_failureReason;
 }
 
 RenameFailuresToldByCaller::~RenameFailuresToldByCaller()
@@ -837,9 +848,9 @@ std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)>
         // The side databases (the finance file) first: the model's commit comes last.
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             transactions.at(*it)->commit();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         transactions.clear(); // rolls back
-        tellFailure(def.failText);
+        tellFailure(def.failText, e);
         for (size_t i = 0; i < renames.size(); ++i) {
             if (results[i] == CascadeResult::Done && all.size() > i && all[i]->changesName())
                 results[i] = CascadeResult::Failed;
@@ -982,8 +993,8 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         }
         db.exec("UPDATE tblSwimLaneOwner SET laneowner = ? WHERE _rowid_ = ?", {stored, row});
         transaction.commit();
-    } catch (const std::exception &) {
-        tellFailure(QString("There was an error editing the lane owner!") + kContact);
+    } catch (const std::exception &e) {
+        tellFailure(QString("There was an error editing the lane owner!") + kContact, e);
         return CascadeResult::Failed;
     }
     return CascadeResult::Done;

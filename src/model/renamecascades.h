@@ -58,6 +58,9 @@ class RenameFailuresToldByCaller
 public:
     RenameFailuresToldByCaller();
     ~RenameFailuresToldByCaller();
+    // Why the last rename that failed meanwhile failed, in words for the user (the model busy, the
+    // disk full ...); empty when none failed.
+    static QString reason();
     RenameFailuresToldByCaller(const RenameFailuresToldByCaller &) = delete;
     RenameFailuresToldByCaller &operator=(const RenameFailuresToldByCaller &) = delete;
 };

@@ -164,7 +164,9 @@ frmObjective::frmObjective(QWidget *parent)
 QWidget *frmObjective::buildDescriptionTab()
 {
     auto *page = new QWidget;
-    txtObjectiveID = makeLineEdit(QStringLiteral("txtObjectiveID"), 5);
+    txtObjectiveID = makeLineEdit(QStringLiteral("txtObjectiveID"));
+    // Stored trimmed: blanks typed around the code take no room from it.
+    limitTrimmedLength(txtObjectiveID, ObjectiveStore::kIdWidth);
     txtObjectiveDesc = makeMemo(QStringLiteral("txtObjectiveDesc"));
     cboObjQuadrant = new QComboBox;
     cboObjQuadrant->setObjectName(QStringLiteral("cboObjQuadrant"));

@@ -108,7 +108,7 @@ void writeValues(RecordHandle &rs, const ObjectiveValues &v, bool adding)
             rs.setValue(field, QVariant());
     };
     if (v.objectiveId)
-        rs.setValue("objectiveid", cutTo(trimSpaces(*v.objectiveId), 5));
+        rs.setValue("objectiveid", cutTo(trimSpaces(*v.objectiveId), ObjectiveStore::kIdWidth));
     text("descriptionn", v.description);
     text("action_plan", v.actionPlan);
     text("csf", v.csf);

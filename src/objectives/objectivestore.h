@@ -119,6 +119,8 @@ class ObjectiveStore
 {
 public:
     static constexpr int kNameWidth = 70;
+    // The short user code, stored trimmed.
+    static constexpr int kIdWidth = 5;
 
     // A typed name as the row stores it: trimmed, its first 70 characters.
     static QString storedName(const QString &typed);

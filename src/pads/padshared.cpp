@@ -112,13 +112,7 @@ void closePadWindow(QWidget *pad)
 
 bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText)
 {
-    const int result = drawing->print(printer);
-    setDefaultMousePointer();
-    if (result == DiagramPrintOk)
-        return true;
-    messageBox(kAppTitle, faultText + QString::number(result) + QStringLiteral("!"), MessageButtons::Ok,
-               MessageIcon::Information);
-    return false;
+    return printChartDrawing(drawing, printer, faultText);
 }
 
 void runPadPrint(QWidget *pad, const std::function<bool(QPrinter &)> &print)

@@ -10,7 +10,8 @@ namespace zerv {
 class DbError : public std::runtime_error
 {
 public:
-    enum Kind { General, NotOpen, NoCurrentRow, Conflict, NotADatabase, ReadOnly, Busy };
+    // Cancelled: the user gave up (waiting for a model another copy holds alone).
+    enum Kind { General, NotOpen, NoCurrentRow, Conflict, NotADatabase, ReadOnly, Busy, Cancelled };
 
     explicit DbError(const QString &message, Kind kind = General)
         : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind)

@@ -6,9 +6,7 @@
 
 namespace zerv {
 
-namespace {
-
-QString numberedName(const QString &name, int n)
+QString numberedFileName(const QString &name, int n)
 {
     if (n < 2)
         return name;
@@ -18,13 +16,11 @@ QString numberedName(const QString &name, int n)
     return QString("%1_%2%3").arg(stem).arg(n).arg(suffix);
 }
 
-} // namespace
-
 QString freeFileName(const QString &folder, const QString &name)
 {
     const QDir dir(folder);
     for (int n = 1;; ++n) {
-        const QString candidate = numberedName(name, n);
+        const QString candidate = numberedFileName(name, n);
         if (!QFileInfo::exists(dir.filePath(candidate)))
             return candidate;
     }
@@ -34,7 +30,7 @@ QString renameToFreeName(const QString &file, const QString &folder, const QStri
 {
     const QDir dir(folder);
     for (int n = 1;; ++n) {
-        const QString target = dir.filePath(numberedName(name, n));
+        const QString target = dir.filePath(numberedFileName(name, n));
         if (QFileInfo::exists(target))
             continue;
         // QFile::rename refuses an existing target, so a name taken since the test is passed over.

@@ -1,9 +1,9 @@
 #include "platform/modelfilelock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+
+#include <utility>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -46,6 +46,24 @@ ModelFileLock::~ModelFileLock()
     release();
 }
 
+ModelFileLock::ModelFileLock(ModelFileLock &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+ModelFileLock &ModelFileLock::operator=(ModelFileLock &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    release();
+    m_fd = std::exchange(other.m_fd, -1);
+    m_mode = other.m_mode;
+    m_madeAlone = std::exchange(other.m_madeAlone, false);
+    m_refusal = std::exchange(other.m_refusal, Refusal::None);
+    m_lockPath = std::move(other.m_lockPath);
+    return *this;
+}
+
 QString ModelFileLock::lockFilePath(const QString &modelPath)
 {
     if (modelPath.endsWith(".mdb", Qt::CaseInsensitive))
@@ -53,27 +71,26 @@ QString ModelFileLock::lockFilePath(const QString &modelPath)
     return modelPath + ".ldb";
 }
 
-bool ModelFileLock::acquire(const QString &modelPath, Mode mode, int waitMs)
+bool ModelFileLock::acquire(const QString &modelPath, Mode mode)
 {
     release();
+    m_refusal = Refusal::None;
     const QString lockPath = lockFilePath(modelPath);
     const QByteArray encoded = QFile::encodeName(lockPath);
-    QElapsedTimer waited;
-    waited.start();
     for (;;) {
         int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0 && mode == Mode::Shared)
             fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            m_refusal = Refusal::NoLockFile;
             return false;
+        }
         const short type = mode == Mode::Shared ? F_RDLCK : F_WRLCK;
         if (!setLock(fd, type, false)) {
             const bool busy = errno == EAGAIN || errno == EACCES;
             ::close(fd);
-            if (!busy || mode == Mode::Exclusive || waited.elapsed() >= waitMs)
-                return false;
-            QThread::msleep(50);
-            continue;
+            m_refusal = busy ? Refusal::Held : Refusal::NoLockFile;
+            return false;
         }
         if (!stillLinked(fd, lockPath)) {
             ::close(fd);

@@ -13,17 +13,24 @@ class ModelFileLock
 {
 public:
     enum class Mode { Shared, Exclusive };
+    // Why the last acquire() failed: another holder keeps the lock out (a copy that holds the
+    // model alone, for a shared lock), or there is no lock to ask (the lock file cannot be made or
+    // opened, or its folder takes no locks).
+    enum class Refusal { None, Held, NoLockFile };
 
     ModelFileLock() = default;
     ~ModelFileLock();
     ModelFileLock(const ModelFileLock &) = delete;
     ModelFileLock &operator=(const ModelFileLock &) = delete;
+    ModelFileLock(ModelFileLock &&other) noexcept;
+    ModelFileLock &operator=(ModelFileLock &&other) noexcept;
 
     static QString lockFilePath(const QString &modelPath);
 
-    // Shared: waits up to waitMs while a compaction holds the file. Exclusive: never waits.
-    // False when the lock cannot be had (another holder, or the folder takes no lock file).
-    bool acquire(const QString &modelPath, Mode mode, int waitMs = 0);
+    // Never waits: false when the lock cannot be had now; refusal() says why. Whoever waits for
+    // it asks again now and then.
+    bool acquire(const QString &modelPath, Mode mode);
+    Refusal refusal() const { return m_refusal; }
     void release();
     bool isHeld() const { return m_fd >= 0; }
     Mode mode() const { return m_mode; }
@@ -44,6 +51,7 @@ private:
     int m_fd = -1;
     Mode m_mode = Mode::Shared;
     bool m_madeAlone = false;
+    Refusal m_refusal = Refusal::None;
     QString m_lockPath;
 };
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -45,19 +46,57 @@ QString notWritten(const QString &path, const QString &reason)
     return QStringLiteral("the file \"%1\" could not be written: %2.").arg(QDir::toNativeSeparators(path), reason);
 }
 
-// The note's number within this process.
+// The note's and the private file's number within this process.
 int nextNumber()
 {
     static int n = 0;
     return ++n;
 }
 
-bool writeNote(const QString &note, const QString &privatePath)
+// The private name of a file: "." + name + ".writing" + process id + "-" + number, the name cut
+// short where the whole would be longer than a file name may be.
+QString privateName(const QString &fileName, int number)
 {
-    QFile file(note);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    return file.write(privatePath.toUtf8()) >= 0 && file.flush();
+    const QString tail = QStringLiteral(".writing%1-%2").arg(getpid()).arg(number);
+    QString name = fileName;
+    while (name.size() > 1 && QFile::encodeName(QLatin1Char('.') + name + tail).size() > NAME_MAX)
+        name.chop(name.size() > 1 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return QLatin1Char('.') + name + tail;
+}
+
+// The file a write to path lands in: the one its links name, to the end, whether it is there or not.
+QString linkedFile(const QString &path)
+{
+    QString file = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(file).constData(), buffer, sizeof buffer);
+        if (n < 0 || n >= ssize_t(sizeof buffer))
+            break;
+        const QString linked = QFile::decodeName(QByteArray(buffer, int(n)));
+        file = QFileInfo(QFileInfo(file).absoluteDir(), linked).absoluteFilePath();
+    }
+    return file;
+}
+
+bool mayWrite(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+bool writeAll(int fd, const char *data, qint64 size, off_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        at += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,51 +143,146 @@ void WriteLock::release()
 
 bool WriteLock::isHeldOn(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    // Either kind of access will do to ask.
+    int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
+        fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno != ENOENT;
     struct flock fl = markLock(F_RDLCK);
     const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     ::close(fd);
     return held;
 }
 
-WholeFile::WholeFile(const QString &target)
-    : m_target(target)
+WriteNote::WriteNote(const QString &folder)
+    : m_folder(folder)
 {
-    QFileInfo info(target);
-    // A link stays a link: what it points to is replaced.
-    if (info.isSymLink() && info.exists())
-        info = QFileInfo(info.canonicalFilePath());
+}
+
+WriteNote::~WriteNote()
+{
+    remove();
+}
+
+bool WriteNote::name(const QString &file)
+{
+    remove();
+    const QDir notes(m_folder);
+    if (!notes.exists() && !QDir().mkpath(notes.path()))
+        return false;
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString note = notes.filePath(QStringLiteral("%1-%2").arg(getpid()).arg(nextNumber()));
+        QFile out(note);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        // Handed to the system before the file is made: a kill cannot lose it.
+        if (out.write(file.toUtf8()) < 0 || !out.flush()) {
+            out.close();
+            QFile::remove(note);
+            return false;
+        }
+        m_note = note;
+        return true;
+    }
+    return false;
+}
+
+void WriteNote::remove()
+{
+    if (!m_note.isEmpty())
+        QFile::remove(m_note);
+    m_note.clear();
+}
+
+void WriteNote::takeLeftovers(const QString &folder, const std::function<bool(const QString &)> &take)
+{
+    const QDir notes(folder);
+    if (!notes.exists())
+        return;
+    for (const QFileInfo &entry : notes.entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile note(entry.absoluteFilePath());
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const QString written = QString::fromUtf8(note.readAll());
+        note.close();
+        if (take(written))
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+WholeFile::WholeFile(const QString &target)
+    : m_note(notesFolder())
+{
+    m_target = target.isEmpty() ? QString() : linkedFile(target);
+    const QFileInfo info(m_target);
     if (target.isEmpty() || info.isDir()) {
+        m_target = target;
         m_error = QStringLiteral("\"%1\" is no file to write to.").arg(QDir::toNativeSeparators(target));
         return;
     }
-    m_target = info.absoluteFilePath();
-    const QDir dir = info.absoluteDir();
-    const QString stem = QLatin1Char('.') + info.fileName() + QStringLiteral(".writing") + QString::number(getpid());
-    for (;;) {
-        m_private = dir.filePath(stem + QLatin1Char('-') + QString::number(nextNumber()));
-        if (m_lock.create(m_private))
-            break;
-        if (m_lock.errorNumber() != EEXIST) {
-            m_error = notWritten(m_target, m_lock.error());
+    struct stat old = {};
+    m_hasOld = ::stat(QFile::encodeName(m_target).constData(), &old) == 0;
+    // A file the user may not write is not written over, as a plain write would not.
+    if (m_hasOld && !mayWrite(m_target)) {
+        m_error = notWritten(m_target, systemError());
+        return;
+    }
+    m_oldMode = old.st_mode & 07777;
+    // A move would give the file's other names the old content.
+    m_inPlace = m_hasOld && old.st_nlink > 1;
+    if (!make(info.absolutePath())) {
+        const int why = m_lock.errorNumber();
+        const QString reason = m_lock.error();
+        // A file the user may write in a folder where he may make none is written over in place.
+        if (!m_hasOld || (why != EACCES && why != EPERM) || !make(QDir::tempPath())) {
+            m_error = notWritten(m_target, reason);
             m_private.clear();
             return;
         }
+        m_inPlace = true;
     }
-    // The new file takes the old one's permissions.
-    struct stat old = {};
-    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0)
-        ::fchmod(m_lock.descriptor(), old.st_mode & 07777);
-    // Noted, so that the next start finds it if this process is killed before it is done.
-    const QDir notes(notesFolder());
-    if (notes.exists() || QDir().mkpath(notes.path())) {
-        for (int tries = 0; tries < 100 && m_note.isEmpty(); ++tries) {
-            const QString note = notes.filePath(QStringLiteral("%1-%2").arg(getpid()).arg(nextNumber()));
-            if (writeNote(note, m_private))
-                m_note = note;
+    const int fd = m_lock.descriptor();
+    struct stat made = {};
+    if (m_hasOld && !m_inPlace && ::fstat(fd, &made) == 0
+        && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Another user's file keeps its owner: the user may not give it to him, so it is written over.
+        m_inPlace = true;
+    }
+    // Never readable by more than the old file while it is written; the writer itself may read and
+    // write it.
+    if (m_inPlace)
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    else if (m_hasOld)
+        ::fchmod(fd, m_oldMode | S_IRUSR | S_IWUSR);
+}
+
+bool WholeFile::make(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString fileName = QFileInfo(m_target).fileName();
+    for (;;) {
+        const QString candidate = dir.filePath(privateName(fileName, nextNumber()));
+        // Noted before it is made, so that a kill between leaves nothing that no start removes.
+        m_note.name(candidate);
+        if (m_lock.create(candidate)) {
+            m_private = candidate;
+            return true;
         }
+        m_note.remove();
+        if (m_lock.errorNumber() != EEXIST)
+            return false;
     }
 }
 
@@ -162,34 +296,69 @@ void WholeFile::discard()
 {
     if (!m_private.isEmpty() && m_lock.isHeld())
         ::unlink(QFile::encodeName(m_private).constData());
-    if (!m_note.isEmpty())
-        QFile::remove(m_note);
-    m_note.clear();
+    m_note.remove();
     m_lock.release();
+}
+
+bool WholeFile::copyInPlace()
+{
+    const int from = m_lock.descriptor();
+    struct stat written = {};
+    if (::fstat(from, &written) != 0)
+        return false;
+    const int to = ::open(QFile::encodeName(m_target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (to < 0)
+        return false;
+    // The room first: on a disk too full for the new content the old one stays as it was.
+    bool done = ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, written.st_size) == 0 || errno == EOPNOTSUPP
+                || errno == ENOSYS;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (off_t at = 0; done && at < written.st_size;) {
+        const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        done = n > 0 && writeAll(to, block.constData(), n, at);
+        at += n;
+    }
+    done = done && ::ftruncate(to, written.st_size) == 0 && ::fsync(to) == 0;
+    const int error = errno;
+    ::close(to);
+    errno = error;
+    return done;
 }
 
 bool WholeFile::commit()
 {
     if (!isOpen())
         return false;
+    const int fd = m_lock.descriptor();
     struct stat written = {};
-    if (::fstat(m_lock.descriptor(), &written) != 0 || written.st_size <= 0) {
+    if (::fstat(fd, &written) != 0 || written.st_size <= 0) {
         m_error = notWritten(m_target, QStringLiteral("nothing was written to it"));
         return false;
     }
     // On the disk before it takes the name, so that the name never stands for less than the whole.
-    if (::fsync(m_lock.descriptor()) != 0) {
+    if (::fsync(fd) != 0) {
         m_error = notWritten(m_target, systemError());
         return false;
     }
-    if (std::rename(QFile::encodeName(m_private).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        m_error = notWritten(m_target, systemError());
-        return false;
+    if (m_inPlace) {
+        if (!copyInPlace()) {
+            m_error = notWritten(m_target, systemError());
+            return false;
+        }
+        ::unlink(QFile::encodeName(m_private).constData());
+    } else {
+        if (m_hasOld)
+            ::fchmod(fd, m_oldMode);
+        if (std::rename(QFile::encodeName(m_private).constData(), QFile::encodeName(m_target).constData()) != 0) {
+            m_error = notWritten(m_target, systemError());
+            return false;
+        }
+        syncFolder(QFileInfo(m_target).absolutePath());
     }
     m_committed = true;
-    if (!m_note.isEmpty())
-        QFile::remove(m_note);
-    m_note.clear();
+    m_note.remove();
     m_lock.release();
     return true;
 }
@@ -215,25 +384,17 @@ QString WholeFile::notesFolder()
 
 void WholeFile::removeLeftovers()
 {
-    const QDir notes(notesFolder());
-    if (!notes.exists())
-        return;
-    for (const QFileInfo &entry : notes.entryInfoList(QDir::Files)) {
-        QFile note(entry.absoluteFilePath());
-        if (!note.open(QIODevice::ReadOnly))
-            continue;
-        const QString written = QString::fromUtf8(note.readAll());
-        note.close();
+    WriteNote::takeLeftovers(notesFolder(), [](const QString &written) {
         const QFileInfo file(written);
         // Only a file of the private kind that nobody writes any more; a note naming anything else
         // only goes itself.
         if (isPrivateName(file.fileName()) && file.exists()) {
             if (WriteLock::isHeldOn(written))
-                continue;
+                return false;
             QFile::remove(written);
         }
-        QFile::remove(entry.absoluteFilePath());
-    }
+        return true;
+    });
 }
 
 bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *why)

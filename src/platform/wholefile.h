@@ -31,7 +31,8 @@ public:
     // The system's error number of the last failed create (EEXIST: the file exists).
     int errorNumber() const { return m_errno; }
 
-    // True when a WriteLock, of this process or another, holds the file.
+    // True when a WriteLock, of this process or another, holds the file. A file that is there but
+    // may not be opened to ask (another user's) counts as held.
     static bool isHeldOn(const QString &path);
 
 private:
@@ -40,11 +41,42 @@ private:
     QString m_error;
 };
 
+// A note in the user's settings folder that names a private file while it is written, so that the
+// next start can take away what a killed write left, and only what this user's own notes name. It
+// is written before the file is made: a kill between leaves a note naming no file, never a file that
+// nothing names. It goes with the object, once the file has its name or is gone.
+class WriteNote
+{
+public:
+    explicit WriteNote(const QString &folder);
+    ~WriteNote();
+    WriteNote(const WriteNote &) = delete;
+    WriteNote &operator=(const WriteNote &) = delete;
+
+    // Names the file in a note of its own; the note that named another file before goes. False
+    // when no note could be written.
+    bool name(const QString &file);
+    void remove();
+
+    // Hands the file each note in the folder names to take; a note goes when take answers true.
+    static void takeLeftovers(const QString &folder, const std::function<bool(const QString &file)> &take);
+
+private:
+    QString m_folder;
+    QString m_note;
+};
+
 // A file written for the user appears under its name only when it is complete. The content is
-// written under a private name beside it ("." + name + ".writing" + process id + "-" + number),
-// locked while it is written and noted in the settings folder; commit() moves it into place over
-// the old file. A write that fails or is killed leaves the old file as it was, and the next start of
-// the program removes what a killed write left (removeLeftovers).
+// written under a private name beside it ("." + name + ".writing" + process id + "-" + number, the
+// name cut short where the whole would be too long), locked while it is written and noted in the
+// settings folder; commit() moves it into place over the old file, which keeps its owner and
+// permissions, and a link stays a link to the file it names. A write that fails or is killed leaves
+// the old file as it was, and the next start of the program removes what a killed write left
+// (removeLeftovers).
+// Where a move would break what the old file is, the complete private file is copied over it in
+// place instead: a file of several names (hard links), another user's file whose owner this user
+// may not give the new one, and a file this user may write in a folder where he may make none (the
+// private file is then made in the temporary folder).
 class WholeFile
 {
 public:
@@ -56,11 +88,12 @@ public:
 
     // Whether the private file could be made; error() says why not.
     bool isOpen() const { return m_lock.isHeld(); }
+    // The file that is written: the one a link names.
     QString target() const { return m_target; }
     QString privatePath() const { return m_private; }
     QString error() const { return m_error; }
 
-    // Moves the written file into place. False when it is empty or cannot be moved: the old file
+    // Puts the written file into place. False when it is empty or cannot be put there: the old file
     // then stands as it was and error() says why.
     bool commit();
     // Whether the disk the file is written to has no room left.
@@ -75,18 +108,26 @@ public:
     static QString notesFolder();
 
 private:
+    bool make(const QString &folder);
+    bool copyInPlace();
     void discard();
 
     QString m_target;
     QString m_private;
-    QString m_note;
     QString m_error;
+    WriteNote m_note;
     WriteLock m_lock;
+    bool m_hasOld = false;
+    unsigned m_oldMode = 0;
+    bool m_inPlace = false;
     bool m_committed = false;
 };
 
-// Runs print on the printer; when the printer writes a PDF file, the file is written whole: under a
-// private name, moved into place once print has succeeded. False when print fails or the file cannot
+// Makes a rename or a removal in the folder last on the disk.
+void syncFolder(const QString &folder);
+
+// Runs print on the printer; when the printer writes a PDF file, the file is written whole: as a
+// WholeFile, put into place once print has succeeded. False when print fails or the file cannot
 // be written; why then says so for a file (print says why for its own failures).
 bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *why = nullptr);
 

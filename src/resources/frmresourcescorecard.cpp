@@ -601,7 +601,8 @@ bool frmResourceScoreCard::saveCard()
         const QString word = perspectiveOfSymbolClass(s->className());
         if (s->userId() >= KeyIdBase || trimSpaces(s->text()).isEmpty() || word.isEmpty())
             continue;
-        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged()});
+        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(),
+                        s->hasStoredPlace() ? std::optional<QPoint>(s->storedPlace().topLeft()) : std::nullopt});
         walked.append(s);
     }
     CardSaveReport report;
@@ -612,7 +613,9 @@ bool frmResourceScoreCard::saveCard()
         ShowInfo(QStringLiteral("The score card could not be saved: ") + e.message(), this);
         return false;
     }
-    // What the model now holds is what the next save checks against.
+    // A place another user gave is shown, and the model now holds what the next save checks against.
+    for (auto kept = report.placesKept.cbegin(); kept != report.placesKept.cend(); ++kept)
+        walked.at(kept.key())->moveTo(kept->x(), kept->y());
     for (int i = 0; i < walked.size() && i < report.held.size(); ++i) {
         if (report.held.at(i)) {
             walked.at(i)->markDrawnFrom(trimSpaces(walked.at(i)->text()));
@@ -627,6 +630,8 @@ bool frmResourceScoreCard::saveCard()
         ShowInfo(QStringLiteral("The model holds no performance indicator named %1: not saved.")
                      .arg(listedTexts(report.noKpi)),
                  this);
+    if (!report.movedSince.isEmpty())
+        ShowInfo(movedSinceDrawnText(report.movedSince, QStringLiteral("score card")), this);
     return true;
 }
 
@@ -666,13 +671,8 @@ void frmResourceScoreCard::printCard()
     printer.setDocName(trimSpaces(windowTitle()));
     if (!execPrintDialog(printer, this))
         return;
-    const int result = idoResourceCard->print(printer);
-    setDefaultMousePointer();
-    if (result != DiagramPrintOk)
-        messageBox(kAppTitle,
-                   QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting error code: ")
-                       + QString::number(result) + QStringLiteral("!"),
-                   MessageButtons::Ok, MessageIcon::Information);
+    printChartDrawing(idoResourceCard, printer,
+                      QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting error code: "));
 }
 
 } // namespace zerv

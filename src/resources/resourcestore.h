@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QHash>
 #include <QPair>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -129,6 +131,9 @@ struct CardSymbol
     // on the card since.
     QString drawnName;
     bool moved = true;
+    // Where that row held the symbol then (left, top): a moved symbol is written only while the
+    // row still holds it there.
+    std::optional<QPoint> drawnPlace;
 };
 
 // What a save of the card left unwritten, by the symbols' names.
@@ -140,6 +145,10 @@ struct CardSaveReport
     QSet<QString> noKpi;
     // Per symbol: whether its row holds it now (written, or drawn and still there).
     QList<bool> held;
+    // The drawn names of the symbols the user moved whose row another user moved since the
+    // drawing: the row keeps their place, which placesKept gives by symbol (left, top).
+    QSet<QString> movedSince;
+    QHash<int, QPoint> placesKept;
 };
 
 // A KPI offered beside the card: its name and its perspective, both as the KPI holds them.

@@ -52,6 +52,15 @@ qint16 coordinate(int value)
     return qint16(value);
 }
 
+// A card row's place as the card draws it (left, top); none for a row without a left, which is
+// not drawn.
+std::optional<QPoint> cardPlaceOf(const QVariant &coordx, const QVariant &coordy)
+{
+    if (coordy.isNull())
+        return std::nullopt;
+    return QPoint(coordy.toInt(), coordx.toInt());
+}
+
 // The live KPI of that name (trimmed; letter case ignored): its name and perspective as stored.
 std::optional<CardPick> liveKpi(const QVariant &name)
 {
@@ -237,9 +246,10 @@ QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
                        "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = trim(c.Name) COLLATE NOCASE "
                        "AND k.recstate IS NOT NULL AND trim(k.recstate) <> 'D') ORDER BY c._rowid_"),
         {t, t});
-    for (const QVariantList &r : rows)
-        out.append({r.at(0).toString(), r.at(1).isNull() ? QString() : r.at(1).toString(), r.at(2).toInt(),
-                    r.at(3).toInt()});
+    for (const QVariantList &r : rows) {
+        const QPoint place = cardPlaceOf(r.at(2), r.at(3)).value_or(QPoint());
+        out.append({r.at(0).toString(), r.at(1).isNull() ? QString() : r.at(1).toString(), place.y(), place.x()});
+    }
     return out;
 }
 
@@ -306,16 +316,18 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         qint64 rowId;
         bool deleted;
         bool edited; // already "E"
+        std::optional<QPoint> place; // as the card draws it
     };
     QHash<QString, CardRow> onCard;
     {
         RawQuery q(db, QStringLiteral("SELECT c._rowid_, c.Name, c.recstate IS NOT NULL AND trim(c.recstate) = 'D', "
-                                      "c.recstate IS 'E' FROM tblResourceCard c WHERE c.res_desc = ? COLLATE NOCASE "
+                                      "c.recstate IS 'E', c.coordx, c.coordy FROM tblResourceCard c "
+                                      "WHERE c.res_desc = ? COLLATE NOCASE "
                                       "AND c.Name IS NOT NULL "
                                       "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = c.Name COLLATE NOCASE)"));
         q.bindText(1, res);
         while (q.step()) {
-            const CardRow row{q.integer(0), q.integer(2) != 0, q.integer(3) != 0};
+            const CardRow row{q.integer(0), q.integer(2) != 0, q.integer(3) != 0, cardPlaceOf(q.value(4), q.value(5))};
             QString key = noCaseKey(QString::fromUtf8(q.bytes(1)));
             if (const auto kept = onCard.find(key); kept == onCard.end())
                 onCard.insert(std::move(key), row);
@@ -357,6 +369,12 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
             told.held.last() = true;
             if (!symbol.moved)
                 continue;
+            // The row holds another place than the card drew: another user moved it, and it keeps theirs.
+            if (row->place && row->place != symbol.drawnPlace) {
+                told.movedSince.insert(drawn);
+                told.placesKept.insert(int(told.held.size()) - 1, *row->place);
+                continue;
+            }
             placeAgain(row->edited ? placed : marked, coordinate(symbol.top), coordinate(symbol.left), row->rowId);
             row->edited = true;
         } else {
@@ -364,7 +382,7 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
             const qint16 left = coordinate(symbol.left);
             if (row != onCard.end()) {
                 placeAgain(row->edited ? placed : marked, top, left, row->rowId);
-                *row = {row->rowId, false, true};
+                *row = {row->rowId, false, true, QPoint(left, top)};
             } else {
                 if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name})
                          .toBool()) {
@@ -374,7 +392,8 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
                 db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
                                        "VALUES (?, ?, ?, ?, ?, 'A')"),
                         {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
-                onCard.insert(key, {db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), false, false});
+                onCard.insert(key, {db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), false, false,
+                                    QPoint(left, top)});
             }
             told.held.last() = true;
         }

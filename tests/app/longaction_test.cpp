@@ -113,6 +113,7 @@ TEST_F(LongActions, InputMadeWhileTheyRunIsTakenByTheProgressWindowAndNeverRepla
          [](QWidget *w) { tickOnly(w, {QStringLiteral("chkHeader"), QStringLiteral("chkProcesses")}); }},
         {"the export", "mnuMaintainModel", "cmdAdd", [&](QWidget *w) { maintain(w, QStringLiteral("chkExportData")); }},
         {"the compaction", "mnuMaintainModel", "cmdAdd", [&](QWidget *w) { maintain(w, QStringLiteral("chkCompact")); }},
+        {"a snapshot", "mnuSnapshot", "btnSnapshot"},
     };
     for (const LongActionCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "modelfiles_fixture.h"
 
+#include "model/modelidentity.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/modelfilelock.h"
@@ -351,6 +352,71 @@ TEST_F(ModelFileCommandsTest, AnotherOrganisationsSnapshotIsToldAndAskedAboutAga
         if (c.status == ModelFileResult::Ignored)
             EXPECT_EQ(modelRows(db()), before);
     }
+}
+
+// Two models of one folder may hold one organisation, and the snapshot folder is theirs together:
+// a snapshot of another model, or one that does not say which model it was taken of (taken before
+// snapshots said so), is asked about again, No being the default. A roll back leaves the model
+// itself, so that its own snapshots, taken before or after, are asked about once.
+TEST_F(ModelFileCommandsTest, ASnapshotOfAnotherModelOrOfAnUnknownOneIsAskedAboutAgain)
+{
+    const QString snapshots = ModelFiles::snapshotFolder();
+    const QString twin = folder.filePath("zerv_Twin.mdb");
+    ModelFiles::createModelFile(twin, "Alpha Org");
+    QString ofTwin;
+    {
+        Database twinDb(twin, Database::OpenMode::ReadWrite);
+        ofTwin = QFileInfo(ModelFiles::takeSnapshot(twinDb, snapshots, ModelFiles::kSnapshotPrefix,
+                                                    QDateTime(QDate(2026, 3, 2), QTime(10, 0))))
+                     .fileName();
+    }
+    const QString own = ModelFileCommands::takeSnapshot().fileName;
+    const QString older = "zerv_snapshot_dated_1112025_taken_at_95.mdb";
+    ASSERT_TRUE(QFile::copy(QDir(snapshots).filePath(own), QDir(snapshots).filePath(older)));
+    {
+        Database olderDb(QDir(snapshots).filePath(older), Database::OpenMode::ReadWrite);
+        olderDb.exec("DROP TABLE tblModelIdentity");
+    }
+    const ModelIdentity alpha = ModelIdentities::read(db());
+    ASSERT_TRUE(alpha.isKnown());
+    EXPECT_EQ(alpha.fileName, "zerv_Alpha.mdb");
+
+    const struct
+    {
+        QString name;
+        const char *doubt;
+    } cases[] = {
+        {ofTwin, "was taken of another model, whose file was called zerv_Twin.mdb, not of the model "},
+        {older, "does not say which model it was taken of"},
+        {own, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        db().exec("INSERT INTO kpis (Name) VALUES ('After')");
+        const QStringList before = modelRows(db());
+        if (c.doubt) {
+            msgs.clear();
+            msgs.answer(AnswerYes);
+            msgs.answer(AnswerNo);
+            EXPECT_EQ(ModelFileCommands::rollBack(c.name, true).status, ModelFileResult::Ignored);
+            ASSERT_EQ(msgs.seen().size(), 2) << msgs.titledTexts().join("\n").toStdString();
+            EXPECT_EQ(msgs.seen()[1].buttons, MessageButtons::YesNoDefaultNo);
+            EXPECT_TRUE(msgs.seen()[1].text.startsWith("The snapshot " + c.name + " " + c.doubt))
+                << msgs.seen()[1].text.toStdString();
+            EXPECT_EQ(modelRows(db()), before);
+        }
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerYes);
+        EXPECT_EQ(ModelFileCommands::rollBack(c.name, true).status, ModelFileResult::Done);
+        EXPECT_EQ(msgs.seen().size(), c.doubt ? 2 : 1) << msgs.titledTexts().join("\n").toStdString();
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM kpis WHERE Name = 'After'").toInt(), 0);
+        EXPECT_EQ(ModelIdentities::read(db()), alpha) << "the model is still itself";
+    }
+    // A snapshot taken after the roll backs is the model's own too.
+    const QString later = ModelFileCommands::takeSnapshot().fileName;
+    msgs.clear();
+    EXPECT_EQ(ModelFileCommands::rollBack(later, true).status, ModelFileResult::Done);
+    EXPECT_EQ(msgs.seen().size(), 1) << msgs.titledTexts().join("\n").toStdString();
 }
 
 TEST_F(ModelFileCommandsTest, RollBackOnlyNamesListedInTheSnapshotFolder)

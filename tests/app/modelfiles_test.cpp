@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/wholefile.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,30 @@ TEST_F(ModelFilesTest, SnapshotsInOneMinuteKeepEveryFile)
     EXPECT_EQ(firstCopy.scalar("SELECT dept_title FROM departments").toString(), "Acme Ltd");
     EXPECT_EQ(secondCopy.scalar("SELECT dept_title FROM departments").toString(), "Changed");
     EXPECT_EQ(ModelFiles::modelFiles(snapshots).size(), 3);
+}
+
+// Another copy is writing a snapshot of the same name, not yet moved into place: this one takes
+// the next name, and neither replaces the other when they are done.
+TEST_F(ModelFilesTest, ASnapshotNeverTakesTheNameOfOneAnotherCopyIsWriting)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    const QString snapshots = ModelFiles::snapshotFolder();
+    ASSERT_TRUE(QDir().mkpath(snapshots));
+    const QDateTime when(QDate(2024, 1, 11), QTime(1, 50));
+    const QString name = ModelFiles::snapshotName(ModelFiles::kSnapshotPrefix, when);
+    WholeFile otherCopy(QDir(snapshots).filePath(name));
+    ASSERT_TRUE(otherCopy.isOpen());
+    {
+        QFile written(otherCopy.privatePath());
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("the other copy's snapshot");
+    }
+    const QString ours = ModelFiles::takeSnapshot(db, snapshots, ModelFiles::kSnapshotPrefix, when);
+    EXPECT_EQ(QFileInfo(ours).fileName(), "zerv_snapshot_dated_1112024_taken_at_150_2.mdb");
+    ASSERT_TRUE(otherCopy.commit()) << otherCopy.error().toStdString();
+    EXPECT_EQ(ModelFiles::modelFiles(snapshots), (QStringList{name, QFileInfo(ours).fileName()}));
+    Database copy(ours, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(copy.scalar("SELECT dept_title FROM departments").toString(), "Acme Ltd");
 }
 
 TEST_F(ModelFilesTest, SnapshotWithoutModelFolderIsRefused)

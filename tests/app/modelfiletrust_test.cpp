@@ -5,6 +5,8 @@
 #include "app/programentry.h"
 #include "app/frmsplash.h"
 #include "model/seeding.h"
+#include "platform/lockwait.h"
+#include "platform/modelfilelock.h"
 #include "organisation/frmdept.h"
 
 #include <QFile>
@@ -233,6 +235,38 @@ TEST_F(ModelFileTrustTest, TheSplashStepsBackBeforeAStartUpMessage)
     EXPECT_EQ(watch.splashShown, QList<bool>{false});
     EXPECT_EQ(&MessageSeam::current(), &watch); // the seam before it is back
     MessageSeam::install(&msgs);
+}
+
+// So does the window an open waits behind while another copy holds the model alone.
+TEST_F(ModelFileTrustTest, TheSplashStepsBackBeforeTheWindowAStartWaitsBehind)
+{
+    frmSplash splash;
+    splash.show();
+    struct SplashWatch : LockWait
+    {
+        Outcome wait(const QString &, const QString &, const std::function<bool()> &) override
+        {
+            splashShown.append(splash->isVisible());
+            return Outcome::Cancelled;
+        }
+        QWidget *splash = nullptr;
+        QList<bool> splashShown;
+    } watch;
+    watch.splash = &splash;
+    LockWait::install(&watch);
+    Settings::setValue("Data", "datapath", good);
+    {
+        ModelFileLock otherCopy;
+        ASSERT_TRUE(otherCopy.acquire(good, ModelFileLock::Mode::Shared));
+        ASSERT_TRUE(otherCopy.holdAlone());
+        SplashStepsBack startUp(&splash);
+        frmZervMDI w;
+        w.load(QString());
+    }
+    EXPECT_EQ(watch.splashShown, QList<bool>{false});
+    EXPECT_EQ(LockWait::installed(), &watch); // the wait before it is back
+    LockWait::install(nullptr);
+    EXPECT_FALSE(session().isOpen());
 }
 
 // A fresh install remembers no model folder: the snapshot goes beside the open model.

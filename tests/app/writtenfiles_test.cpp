@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace zerv;
 
@@ -29,25 +30,6 @@ QByteArray contentOf(const QString &path)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-// A copy of the program stopped in the middle of a print or an export.
-std::unique_ptr<QProcess> startHalted(const QStringList &args)
-{
-    auto child = std::make_unique<QProcess>();
-    child->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"));
-    child->setArguments(args);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child->setProcessEnvironment(env);
-    child->start();
-    if (!child->waitForStarted(10000))
-        return nullptr;
-    while (!child->canReadLine() && child->waitForReadyRead(60000)) {
-    }
-    if (child->readLine().trimmed() != "halted")
-        return nullptr;
-    return child;
 }
 
 } // namespace
@@ -75,9 +57,9 @@ TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     }
     const QString exports = QDir(program.path()).filePath("ExportBU");
 
-    auto printing = startHalted({"print", Settings::folder(), report});
+    auto printing = test::startHaltedWriter({"print", Settings::folder(), report});
     ASSERT_TRUE(printing);
-    auto exporting = startHalted({"export", Settings::folder(), program.path(), model});
+    auto exporting = test::startHaltedWriter({"export", Settings::folder(), program.path(), model});
     ASSERT_TRUE(exporting);
 
     // Under way: the report still stands as it was, the new one grows under a private name.
@@ -108,6 +90,57 @@ TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     EXPECT_EQ(contentOf(report), good);
     EXPECT_EQ(filesIn(exports), QStringList{});
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}
+
+// Another user's export still running in the shared export folder, its files readable by him alone:
+// this user's start leaves them, for no note of his names them (and their locks cannot be asked);
+// the other user's own next start takes them away once he was killed.
+TEST(WrittenFilesTest, AStartLeavesAnotherUsersExportThatIsStillRunning)
+{
+    test::TestFolder folder;
+    test::TestProgramFolder program(folder.filePath("program"));
+    const QString exports = QDir(program.path()).filePath("ExportBU");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    // Shared: every user goes through the folders and makes his files in the export folder.
+    for (const QString &path : {folder.path(), program.path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(exports).constData(), 0777), 0);
+    const QString model = folder.filePath("zerv_Theirs.mdb");
+    ModelFactory::createModel(model);
+    {
+        Database db(model, Database::OpenMode::ReadWrite);
+        for (int i = 0; i < 200; ++i)
+            db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, 'A')", {QString("Dept %1").arg(i)});
+    }
+    const QString theirSettings = folder.filePath("their settings");
+    ASSERT_TRUE(QDir().mkpath(theirSettings));
+    auto theirs = test::startHaltedWriter({"export", theirSettings, program.path(), model}, true);
+    ASSERT_TRUE(theirs);
+    const QStringList running = filesIn(exports);
+    ASSERT_EQ(running, (QStringList{".zerv_killed.mdb.exporting1", ".zerv_killed.mdb.exporting1-journal"}));
+
+    {
+        // Run by root, this user is another; else his own files are made unreadable to him.
+        test::AsAnotherUser us;
+        const auto shut = [&](mode_t mode) {
+            if (!us.active()) {
+                for (const QString &name : running)
+                    ::chmod(QFile::encodeName(QDir(exports).filePath(name)).constData(), mode);
+            }
+        };
+        shut(0);
+        removeWhatKilledWritesLeft();
+        EXPECT_EQ(filesIn(exports), running);
+        shut(0600);
+    }
+
+    theirs->kill();
+    ASSERT_TRUE(theirs->waitForFinished(10000));
+    removeWhatKilledWritesLeft();
+    EXPECT_EQ(filesIn(exports), running);
+    Settings::useFolder(theirSettings);
+    removeWhatKilledWritesLeft();
+    EXPECT_EQ(filesIn(exports), QStringList{});
 }
 
 // A report printed over another on a full disk: the print says the disk is full, the old report

@@ -249,8 +249,8 @@ TEST_F(FrmCustomerStatusTest, AClickOnACustomerPopsUpTheCustomerMenuOnIt)
     EXPECT_EQ(popped, "Bolt");
 }
 
-// What fails is told in the window's own words, in a warning box of its own title; a refusal says
-// why below them, and nothing of another copy's change is overwritten.
+// What fails is told in the window's own words, in a warning box of its own title; another copy's
+// change is said as such, and nothing of it is overwritten.
 TEST_F(FrmCustomerStatusTest, FailuresAreToldInTheWindowsOwnWords)
 {
     const struct
@@ -275,7 +275,7 @@ TEST_F(FrmCustomerStatusTest, FailuresAreToldInTheWindowsOwnWords)
              w.txtDesc->setText("Mine");
              QTest::mouseClick(w.button("cmdSave"), Qt::LeftButton);
          },
-         "There was an error saving edited data!  If fault persists please contact your Help Desk!", "Theirs"},
+         "This record has been changed by another user since it was shown, so nothing was saved.", "Theirs"},
         {"delete what another copy removed",
          [this](frmCustomerStatus &w) {
              Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);

@@ -28,6 +28,7 @@ TEST(TypedNumber, ReadsTheNumberTypedRoundedAsItsDigitsReadOrNone)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
     const QLocale french(QLocale::French, QLocale::France);
+    const QLocale indian(QLocale::English, QLocale::India);
     const struct
     {
         const char *typed;
@@ -49,6 +50,15 @@ TEST(TypedNumber, ReadsTheNumberTypedRoundedAsItsDigitsReadOrNone)
         {"1.234,5", 2, 1234.5, &german}, {"1,005", 2, 1.01, &german}, {"1.2.3", 2, {}, &german},
         {"1 234,5", 2, 1234.5, &french}, {"1\u202F234,5", 2, 1234.5, &french},
         {"1\u00A0234,5", 2, 1234.5, &french},
+        // Three, then two: only that grouping or none.
+        {"1,50,000.00", 2, 150000, &indian}, {"2,50,000.00", 2, 250000, &indian},
+        {"12,34,56,789", 2, 123456789, &indian}, {"1,234", 2, 1234, &indian},
+        {"12,345", 2, 12345, &indian},   {"250000", 2, 250000, &indian},
+        {"-1,00,000.005", 2, -100000.01, &indian},
+        {"2,500,00.00", 2, {}, &indian}, {"250,000.00", 2, {}, &indian},
+        {"1,234,567", 2, {}, &indian},   {"1,2,345", 2, {}, &indian},
+        {"123,45,678", 2, {}, &indian},  {",50,000", 2, {}, &indian},
+        {"1,50,00", 2, {}, &indian},
     };
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
@@ -90,15 +100,18 @@ struct TypedBoxes : ::testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     // Types into the money box and leaves it for the other page, as a user does.
-    void typeAndLeave(const QString &text)
+    void typeAndLeave(const QString &text) { typeInto(money, text); }
+    // Types into one of the boxes in place of its text and leaves it for the other's page.
+    void typeInto(TypedNumberBox *box, const QString &text)
     {
-        tabs->setCurrentIndex(0);
-        money->setFocus();
-        money->selectAll();
-        QTest::keyClick(money, Qt::Key_Delete);
-        QTest::keyClicks(money, text);
-        tabs->setCurrentIndex(1);
-        count->setFocus();
+        TypedNumberBox *other = box == money ? static_cast<TypedNumberBox *>(count) : money;
+        tabs->setCurrentIndex(box == money ? 0 : 1);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        tabs->setCurrentIndex(box == money ? 1 : 0);
+        other->setFocus();
     }
 
     QWidget window;
@@ -143,6 +156,55 @@ TEST_F(TypedBoxes, ATypedFigureIsTakenRoundedOrKeptAsTypedAndRefusedAtTheSave)
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_TRUE(money->hasFocus());
         EXPECT_EQ(money->text(), "£" + QString::fromUtf8(c.typed));
+    }
+}
+
+TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
+{
+    const QLocale indian(QLocale::English, QLocale::India);
+    money->setLocale(indian);
+    count->setLocale(indian);
+    money->setValue(150000);
+    EXPECT_EQ(money->text(), "£1,50,000.00");
+    EXPECT_TRUE(checkTypedNumbers(&window));
+
+    const char *const refused = "is not a number: type digits, with at most one \".\" and \",\" only between "
+                                "groups of digits, as in 12,34,567.";
+    const struct
+    {
+        TypedNumberBox *box;
+        const char *typed;
+        std::optional<double> taken; // none: refused, the text typed kept
+        const char *shown = "";
+    } cases[] = {
+        {money, "1,50,000.00", 150000, "£1,50,000.00"},
+        {money, "2,50,000.00", 250000, "£2,50,000.00"},
+        {money, "250000", 250000, "£2,50,000.00"},
+        {money, "12,34,567.891", 1234567.89, "£12,34,567.89"},
+        {money, "2,500,00.00", {}},
+        {money, "250,000.00", {}},
+        {count, "1,000", 1000, "1000"},
+        {count, "10,00", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        money->setValue(500);
+        count->setValue(3);
+        msgs.clear();
+        const QString prefix = c.box->prefix();
+        typeInto(c.box, QString::fromUtf8(c.typed));
+        if (c.taken) {
+            EXPECT_EQ(c.box->value(), *c.taken);
+            EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown));
+            EXPECT_TRUE(checkTypedNumbers(&window));
+            EXPECT_TRUE(msgs.seen().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(c.box->text(), prefix + QString::fromUtf8(c.typed));
+        EXPECT_FALSE(checkTypedNumbers(&window));
+        ASSERT_EQ(msgs.seen().size(), 1);
+        EXPECT_EQ(msgs.lastText(), QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.typed), QString::fromUtf8(refused)));
+        EXPECT_TRUE(c.box->hasFocus());
     }
 }
 

@@ -465,6 +465,51 @@ TEST_F(DetailWindowTest, ScoreGuideShowsAndSavesTheWeighting)
     EXPECT_EQ(msgs.lastText(), "Please save scorecard details before trying to amend KPI data!");
 }
 
+TEST_F(DetailWindowTest, ScoreGuideFiguresStopAtTheTenCharactersASaveKeeps)
+{
+    auto *guide = open<KpiScoreGuide>("frmKPIScoreGuide", "Margin");
+    guide->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    ASSERT_TRUE(guide->editView());
+    const struct
+    {
+        QLineEdit *box;
+        const char *column;
+        const char *typed;
+        const char *kept; // what the box takes
+        const char *stored;
+    } cases[] = {
+        {guide->txtKPIUpper, "upper_tolerance", "  123456789012", "  1234567890", "1234567890"}, // blanks take no room
+        {guide->txtKPILower, "lower_tolerance", "98765432109", "9876543210", "9876543210"},
+        {guide->txtAnticipatedMinimum, "anticipatedminimum", "1.234567891", "1.23456789", "1.23456789"},
+        {guide->txtAnticipatedMaximum, "anticipatedmaximum", "99999999999", "9999999999", "9999999999"},
+        {guide->txtKPITarget, "Average", " 12345678901", " 123456789", " 123456789"}, // stored as typed
+    };
+    const auto type = [](QLineEdit *box, const char *text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    for (const auto &c : cases) {
+        type(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.kept) << c.column;
+    }
+    ASSERT_TRUE(guide->saveView());
+    for (const auto &c : cases)
+        EXPECT_EQ(kpiValue(margin, c.column).toString(), c.stored) << c.column;
+
+    // A KPI still to be added keeps its target whole.
+    auto *fresh = open<KpiScoreGuide>("frmKPIScoreGuide", "Fresh Measure");
+    fresh->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh));
+    ASSERT_TRUE(fresh->editView());
+    type(fresh->txtKPITarget, "123456789012");
+    EXPECT_EQ(fresh->txtKPITarget->text(), "123456789012");
+    ASSERT_TRUE(fresh->saveView());
+    EXPECT_EQ(values("SELECT Average FROM kpis WHERE Name = 'Fresh Measure'"), QStringList({"123456789012"}));
+}
+
 TEST_F(DetailWindowTest, DataStatusEditsTheRowItFindsAndSupportedObjectivesList)
 {
     add("process_kpi", {{"dept_title", "sales"}, {"parent_process", "ORDER"}, {"Name", "margin"},

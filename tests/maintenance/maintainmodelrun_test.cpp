@@ -142,6 +142,26 @@ TEST_F(OptionRun, AFailedExportEndsTheRunAndKeepsTheLastExport)
     EXPECT_EQ(view.caption, "Travonel"); // the run ended before the refresh
 }
 
+// The export file's indexes are built after its rows are in: a disk that fills up then is told as
+// such, with the step, and no export file is left.
+TEST_F(OptionRun, AnExportWhoseIndexesFindTheDiskFullSaysSo)
+{
+    // Rows that fit in the engine's cache before they are written; with their dozen indexes they
+    // no longer do.
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000), "
+              "long(t) AS (SELECT replace(hex(zeroblob(120)), '0', 'x')) "
+              "INSERT INTO process_relations (dept_title, parent_process, source_entity, dest_entity, recstate) "
+              "SELECT 'Dept ' || t || i, 'Parent ' || t || i, 'Source ' || t || i, 'Dest ' || t || i, 'A' "
+              "FROM n, long");
+    {
+        test::FullDisk full(64 * 1024);
+        EXPECT_FALSE(run.exportChanges(false));
+    }
+    EXPECT_EQ(texts(), QStringList{"The changes could not be exported (building the indexes of the export file): "
+                                   + diskFullText(exportPath()) + "\nNo export file has been made."});
+    EXPECT_EQ(exportFolderFiles(), QStringList());
+}
+
 TEST_F(OptionRun, ASecondExportThatMinuteGetsTheNextName)
 {
     MaintainOptions o;

@@ -306,8 +306,9 @@ TEST_F(ExportTest, ADepartmentAddedOnTheChartIsExported)
               QStringList{"Logistics|~|A"});
 }
 
-// An export killed part-way leaves its partial file and journal: the next export takes away those
-// no copy is still writing, and leaves every other file.
+// An export killed part-way leaves its partial file and journal, which this user's note names: the
+// next export takes away those no copy is still writing. Every file no note of his names stays (one
+// of another user's copies, say), and so does a file a note names that is no partial export.
 TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
 {
     add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
@@ -321,11 +322,23 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
         if (old)
             file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     };
+    const QString notes = ModelExport::notesFolder();
+    ASSERT_TRUE(QDir().mkpath(notes));
+    const auto note = [&](const QString &name) {
+        QFile file(QDir(notes).filePath(QString("1-%1").arg(QDir(notes).count())));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dir.filePath(name).toUtf8());
+    };
+    for (const char *name : {".zerv_1712202614.mdb.exporting1", ".zerv_9912202614.mdb.exporting3",
+                             ".zerv_5512202614.mdb.exporting1", "zerv_1112202614.mdb", ".other.mdb.exporting1",
+                             "zerv_1712202614.mdb.exporting1", ".zerv_7712202614.mdb.exporting2"})
+        note(name);
     makeFile(".zerv_1712202614.mdb.exporting1", true);
     makeFile(".zerv_1712202614.mdb.exporting1-journal", true);
     makeFile(".zerv_9912202614.mdb.exporting3-journal", true); // its file gone already
     WriteLock running; // another copy still writing its export holds the file's lock
     ASSERT_TRUE(running.create(dir.filePath(".zerv_5512202614.mdb.exporting1")));
+    makeFile(".zerv_3312202614.mdb.exporting1", true);       // no note of this user names it
     makeFile("zerv_1112202614.mdb", true);                    // a finished export
     makeFile(".keep.exporting", true);                        // not of the export's naming
     makeFile(".other.mdb.exporting1", true);
@@ -344,14 +357,17 @@ TEST_F(ExportTest, AnExportRemovesThePartialFilesAKilledOneLeft)
     const QString exported = exportNow(false, "zerv_2012202614.mdb");
     writer.exec("ROLLBACK");
     EXPECT_EQ(exportFolderFiles(), (QStringList{".keep.exporting", ".other.mdb.exporting1",
+                                                ".zerv_3312202614.mdb.exporting1",
                                                 ".zerv_5512202614.mdb.exporting1",
                                                 ".zerv_7712202614.mdb.exporting2", "zerv_1112202614.mdb",
                                                 "zerv_1712202614.mdb.exporting1", "zerv_2012202614.mdb"}));
     EXPECT_EQ(rowsOf(exported, "departments", {"dept_title"}), QStringList{"Sales"});
+    // The notes of the files still being written stay for a later start.
+    EXPECT_EQ(QDir(notes).entryList(QDir::Files).size(), 2);
 }
 
-// A writer killed in the middle of its transaction leaves the file and its hot journal; once
-// they have lain a while, the next export takes both away.
+// A writer killed in the middle of its transaction leaves the file and its hot journal, which its
+// note names; once they have lain a while, the next export takes both away.
 TEST_F(ExportTest, AnExportRemovesWhatAWriterKilledMidwayLeft)
 {
     add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
@@ -361,6 +377,8 @@ TEST_F(ExportTest, AnExportRemovesWhatAWriterKilledMidwayLeft)
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        WriteNote note(ModelExport::notesFolder());
+        note.name(partial);
         sqlite3 *db = nullptr;
         sqlite3_open(partial.toUtf8().constData(), &db);
         // A small cache spills to the file before the commit: the journal holds the pages' old state.
@@ -383,6 +401,7 @@ TEST_F(ExportTest, AnExportRemovesWhatAWriterKilledMidwayLeft)
 
     exportNow(false, "zerv_2012202614.mdb");
     EXPECT_EQ(exportFolderFiles(), QStringList{"zerv_2012202614.mdb"});
+    EXPECT_EQ(QDir(ModelExport::notesFolder()).entryList(QDir::Files), QStringList{});
 }
 
 TEST_F(ExportTest, KpisWalkInNameOrderAndStayOnIt)

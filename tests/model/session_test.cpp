@@ -3,7 +3,9 @@
 #include "model/audittrail.h"
 #include "model/currentusers.h"
 #include "model/financedb.h"
+#include "model/modelidentity.h"
 #include "model/schema.h"
+#include "platform/modelfilelock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -447,6 +449,89 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
     EXPECT_EQ(freeShare(), 0.0);
     // The Compact command always compacts.
     EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Compacted);
+}
+
+// A model file copied beside the original is another model once it is opened: it gets an identity
+// of its own and the original keeps its; a model moved to another folder under its name is the same.
+TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
+{
+    const QString original = newModel("zerv_Original.mdb");
+    OpenModel(original);
+    const ModelIdentity first = ModelIdentities::read(*session().dbModel);
+    ASSERT_TRUE(first.isKnown());
+    EXPECT_EQ(first.fileName, "zerv_Original.mdb");
+    closeOpenModel();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("moved"));
+    const struct
+    {
+        QString path;
+        bool same;
+    } cases[] = {{folder.filePath("zerv_Copy.mdb"), false}, {folder.filePath("moved/zerv_Original.mdb"), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(QFile::copy(original, c.path));
+        OpenModel(c.path);
+        const ModelIdentity opened = ModelIdentities::read(*session().dbModel);
+        EXPECT_EQ(opened.id == first.id, c.same);
+        EXPECT_EQ(opened.fileName, QFileInfo(c.path).fileName());
+        closeOpenModel();
+    }
+    OpenModel(original);
+    EXPECT_EQ(ModelIdentities::read(*session().dbModel), first);
+    closeOpenModel();
+}
+
+// Without a window to wait behind (a tool, a test), a model that another copy holds alone opens
+// read-only, and so does one whose lock cannot be asked; either says why, writes nothing, and
+// stays read-only until it is opened again.
+TEST_F(SessionTest, AModelHeldAloneOrWithoutALockOpensReadOnlyAndSaysWhy)
+{
+    const QString path = newModel("zerv_Held.mdb");
+    OpenModel(path); // the file's own identity and tidy-up are written once
+    closeOpenModel();
+    const QString lockFile = ModelFileLock::lockFilePath(path);
+    const struct
+    {
+        const char *name;
+        bool alone;
+        QString told;
+    } cases[] = {
+        {"held alone", true,
+         "The model " + path + " is being rolled back or compacted by another copy of the program (the list of "
+         "current users names nobody else: it may be a copy of your own), which holds it alone until it is done. It "
+         "is opened read-only meanwhile: nothing in it can be changed until it is opened again."},
+        {"no lock to ask", false,
+         "The model " + path + " is opened read-only: its lock file " + lockFile + " cannot be used, so other "
+         "copies of the program could not tell that it is open here. Nothing in it can be changed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFileLock otherCopy;
+        if (c.alone) {
+            ASSERT_TRUE(otherCopy.acquire(path, ModelFileLock::Mode::Shared));
+            ASSERT_TRUE(otherCopy.holdAlone());
+        } else {
+            ASSERT_TRUE(QFile::link(folder.filePath("gone/zerv_Held.ldb"), lockFile));
+        }
+        const QByteArray before = fileBytes(path);
+        test::ScriptedMessages msgs;
+        OpenModel(path);
+        EXPECT_EQ(session().boolModelOpen, -1);
+        EXPECT_EQ(session().modelFilePath(), path);
+        EXPECT_FALSE(session().isWritable());
+        EXPECT_FALSE(session().holdsFileLock());
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"Travonel: " + c.told});
+        otherCopy.release();
+        QFile::remove(lockFile);
+        EXPECT_FALSE(session().isWritable());
+        closeOpenModel();
+        EXPECT_EQ(fileBytes(path), before);
+
+        OpenModel(path);
+        EXPECT_TRUE(session().isWritable());
+        EXPECT_TRUE(session().holdsFileLock());
+        closeOpenModel();
+    }
 }
 
 // While the read-only message is up, the status bar already names the model it speaks of.

@@ -158,6 +158,40 @@ TEST_F(ObjectiveWindowTest, RenameCarriesThroughAndAHeldNameIsRefused)
     EXPECT_EQ(msgs.lastText(), "You MUST enter an objective name!");
 }
 
+TEST_F(ObjectiveWindowTest, TheIdBoxStopsAtItsFieldsWidthAndSaveStoresWhatItShows)
+{
+    auto *w = qobject_cast<frmObjective *>(openFromMenu("mnuObjectives"));
+    ASSERT_TRUE(w);
+    window->resize(1400, 1000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto click = [&](QWidget *control) {
+        clickInWindow(control->window(), control->mapTo(control->window(), control->rect().center()));
+    };
+    const QString name = w->txtObjectiveName->text();
+    const struct
+    {
+        const char *typed;
+        const char *kept;  // what the box takes
+        const char *stored;
+    } cases[] = {
+        {"OBJ-01", "OBJ-0", "OBJ-0"},
+        {"  OBJ-01", "  OBJ-0", "OBJ-0"}, // blanks around the code take no room from it
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        click(w->button("cmdEdit"));
+        ASSERT_TRUE(w->isEditing());
+        click(w->txtObjectiveID);
+        QTest::keyClick(w->txtObjectiveID, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->txtObjectiveID, QString::fromUtf8(c.typed));
+        EXPECT_EQ(w->txtObjectiveID->text(), QString::fromUtf8(c.kept));
+        click(w->button("cmdSave"));
+        EXPECT_FALSE(w->isEditing());
+        EXPECT_EQ(field(name, "objectiveid"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(w->txtObjectiveID->text(), QString::fromUtf8(c.stored));
+    }
+}
+
 TEST_F(ObjectiveWindowTest, NarrowAndNewObjectiveWindows)
 {
     frmObjective *narrow = openedFor("Reduce Timber Waste");

@@ -24,6 +24,7 @@ TEST(ModelFileLocks, HoldingAloneWaitsForNobodyAndKeepsOthersOut)
     ASSERT_TRUE(mine.holdAlone());
     ModelFileLock opening;
     EXPECT_FALSE(opening.acquire(model, ModelFileLock::Mode::Shared));
+    EXPECT_EQ(opening.refusal(), ModelFileLock::Refusal::Held);
     mine.shareAgain();
     EXPECT_TRUE(opening.acquire(model, ModelFileLock::Mode::Shared));
     EXPECT_TRUE(mine.othersHold());

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zerv;
 
@@ -106,4 +110,228 @@ TEST(WholeFileTest, TheCleanUpLeavesAFileOfAnotherName)
     WholeFile::removeLeftovers();
     EXPECT_EQ(contentOf(report), "a report");
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}
+
+namespace {
+
+struct FileState
+{
+    bool exists = false;
+    ino_t inode = 0;
+    nlink_t names = 0;
+    unsigned mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileState stateOf(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, st.st_ino, st.st_nlink, unsigned(st.st_mode & 07777), st.st_uid, st.st_gid};
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// The private files of this process left in the temporary folder.
+QStringList ownLeftoversInTemp()
+{
+    const QString mine = QStringLiteral(".writing%1-").arg(getpid());
+    QStringList left;
+    for (const QString &name : filesIn(QDir::tempPath())) {
+        if (WholeFile::isPrivateName(name) && name.contains(mine))
+            left << name;
+    }
+    return left;
+}
+
+} // namespace
+
+// Where a plain write over the file printed, a print does, and keeps what that kept: a link stays a
+// link, a file of two names keeps both, the owner and the permissions stay, and the new PDF stands
+// under the name. A file the user may not write is refused as a plain write refuses it. The cases
+// printed by another user, and those that need a colleague's file, are tried only by root.
+TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
+{
+    const QByteArray pdf = "%PDF-1.4 the new report\n%%EOF\n";
+    struct Case
+    {
+        const char *name;
+        // Makes the files in the folder; answers the name printed to.
+        std::function<QString(const QString &folder)> make;
+        bool byAnotherUser; // printed as a colleague would (by root only; else by this user)
+        bool needsRoot;     // a file of another owner
+        bool inPlace;       // the file itself is written over: no other file can take its place
+        const char *refused;
+    };
+    const auto plain = [](const QString &path, mode_t mode) {
+        write(path, "old report");
+        setMode(path, mode);
+    };
+    const Case cases[] = {
+        {"a writable file in a folder the user may not write",
+         [&](const QString &folder) {
+             const QString shut = QDir(folder).filePath("shut");
+             QDir().mkpath(shut);
+             plain(QDir(shut).filePath("report.pdf"), 0666);
+             setMode(shut, 0555);
+             return QDir(shut).filePath("report.pdf");
+         },
+         true, false, true, nullptr},
+        {"a name of 244 characters",
+         [&](const QString &folder) {
+             const QString path = QDir(folder).filePath(QString(240, 'r') + ".pdf");
+             plain(path, 0640);
+             return path;
+         },
+         false, false, false, nullptr},
+        {"a link to a file not there yet",
+         [](const QString &folder) {
+             const QString link = QDir(folder).filePath("link.pdf");
+             EXPECT_EQ(::symlink("report.pdf", QFile::encodeName(link).constData()), 0);
+             return link;
+         },
+         false, false, false, nullptr},
+        {"a file of two names",
+         [&](const QString &folder) {
+             const QString path = QDir(folder).filePath("report.pdf");
+             plain(path, 0640);
+             EXPECT_EQ(::link(QFile::encodeName(path).constData(),
+                              QFile::encodeName(QDir(folder).filePath("copy.pdf")).constData()), 0);
+             return path;
+         },
+         false, false, true, nullptr},
+        {"a colleague's file, printed by root",
+         [&](const QString &folder) {
+             const QString path = QDir(folder).filePath("report.pdf");
+             plain(path, 0640);
+             EXPECT_EQ(::chown(QFile::encodeName(path).constData(), test::AsAnotherUser::kUser,
+                               test::AsAnotherUser::kUser), 0);
+             return path;
+         },
+         false, true, false, nullptr},
+        {"a colleague's file in a shared folder",
+         [&](const QString &folder) {
+             setMode(folder, 01777);
+             const QString path = QDir(folder).filePath("report.pdf");
+             plain(path, 0666);
+             return path;
+         },
+         true, true, true, nullptr},
+        {"a file the user may not write",
+         [&](const QString &folder) {
+             const QString path = QDir(folder).filePath("report.pdf");
+             plain(path, 0444);
+             return path;
+         },
+         true, false, false, "Permission denied"},
+    };
+    const bool root = geteuid() == 0;
+    for (const Case &c : cases) {
+        if (c.needsRoot && !root)
+            continue;
+        SCOPED_TRACE(c.name);
+        test::TestFolder test;
+        const QString folder = test.filePath("reports");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        setMode(test.path(), 0755);
+        setMode(folder, 0777);
+        const QString target = c.make(folder);
+        const QString file = QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target;
+        const FileState before = stateOf(file);
+        const QStringList names = filesIn(QFileInfo(target).absolutePath());
+        const QByteArray old = contentOf(file);
+
+        bool printed = false;
+        QString why;
+        {
+            std::unique_ptr<test::AsAnotherUser> colleague;
+            if (c.byAnotherUser)
+                colleague = std::make_unique<test::AsAnotherUser>();
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target);
+            printed = printWhole(printer, [&] {
+                EXPECT_EQ(contentOf(file), old); // the old file stands whole while the new is written
+                write(printer.outputFileName(), pdf);
+                return true;
+            }, &why);
+        }
+
+        if (c.refused) {
+            EXPECT_FALSE(printed);
+            EXPECT_TRUE(why.contains(c.refused)) << why.toStdString();
+            EXPECT_EQ(contentOf(file), old);
+        } else {
+            EXPECT_TRUE(printed) << why.toStdString();
+            EXPECT_EQ(contentOf(target), pdf);
+        }
+        const FileState after = stateOf(file);
+        EXPECT_TRUE(after.exists);
+        if (before.exists) {
+            EXPECT_EQ(after.mode, before.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+            EXPECT_EQ(after.names, before.names);
+        }
+        if (c.inPlace)
+            EXPECT_EQ(after.inode, before.inode);
+        if (before.names > 1)
+            EXPECT_EQ(contentOf(QDir(folder).filePath("copy.pdf")), pdf);
+        if (QFileInfo(target).fileName() == "link.pdf") {
+            EXPECT_TRUE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(contentOf(QDir(folder).filePath("report.pdf")), pdf);
+        }
+        // Nothing is left beside it, nor in the temporary folder.
+        const QStringList expected = before.exists ? names : QStringList(names) << QFileInfo(file).fileName();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        EXPECT_EQ(filesIn(QFileInfo(target).absolutePath()), sortedExpected);
+        EXPECT_EQ(ownLeftoversInTemp(), QStringList{});
+        EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+        setMode(QFileInfo(target).absolutePath(), 0755);
+    }
+}
+
+// The note naming a private file is on the disk before the file is made, so that a kill between
+// them leaves a note naming nothing, never a file no note names; the file the note names is the one
+// made.
+TEST(WholeFileTest, TheNoteIsWrittenBeforeThePrivateFileIsMade)
+{
+    test::TestFolder folder;
+    const QString notes = WholeFile::notesFolder();
+    ASSERT_TRUE(QDir().mkpath(notes));
+    // One queue for both folders: it holds their events in the order they happened.
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    const int notesWatch = inotify_add_watch(events, QFile::encodeName(notes).constData(), IN_CLOSE_WRITE);
+    const int reportsWatch = inotify_add_watch(events, QFile::encodeName(folder.path()).constData(), IN_CREATE);
+    ASSERT_GE(notesWatch, 0);
+    ASSERT_GE(reportsWatch, 0);
+    QString made;
+    {
+        WholeFile file(folder.filePath("report.pdf"));
+        ASSERT_TRUE(file.isOpen()) << file.error().toStdString();
+        made = QFileInfo(file.privatePath()).fileName();
+        const QStringList written = filesIn(notes);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_EQ(contentOf(QDir(notes).filePath(written.first())), file.privatePath().toUtf8());
+    }
+    QStringList seen;
+    alignas(struct inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + n;) {
+            const auto *event = reinterpret_cast<const struct inotify_event *>(at);
+            const QString name = QFile::decodeName(event->name);
+            seen << (event->wd == notesWatch ? "note written" : name == made ? "file made" : "other " + name);
+            at += sizeof(struct inotify_event) + event->len;
+        }
+    }
+    ::close(events);
+    EXPECT_EQ(seen, (QStringList{"note written", "file made"}));
+    EXPECT_EQ(filesIn(notes), QStringList{});
 }

@@ -362,19 +362,6 @@ TEST_F(CardWindowTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten
 
 using CardSampleTest = SampleWindowFixture;
 
-// Drags the symbol by the mouse, in three steps.
-void dragSymbol(DiagramControl *card, DiagramSymbol *s, QPoint by)
-{
-    card->bringIntoView(s);
-    QCoreApplication::processEvents();
-    QWidget *viewport = card->view()->viewport();
-    const QPoint from = card->view()->mapFromScene(QRectF(s->bounds()).center());
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + by * i / 3);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
-}
-
 // Each resource card of the sample, chosen on the card window from its menu and saved twice with
 // nothing changed: no row is added or deleted and nothing but record states changes.
 TEST_F(CardSampleTest, UnchangedSavesOfEveryCardAddAndDeleteNothing)

@@ -4,6 +4,11 @@
 //
 //   haltedwriter print <settings folder> <pdf file>
 //   haltedwriter export <settings folder> <program folder> <model file>
+//   haltedwriter snapshot <settings folder> <model file> <snapshot folder>
+//
+// It also holds a model alone, as a copy that rolls it back does, until it is killed:
+//
+//   haltedwriter alone <settings folder> <model file>
 //
 // It also prints a report over another on a disk that is full: on a small disk of its own, made
 // over the folder and seen by no other process, gone when it ends. It answers "skip" when it may
@@ -12,6 +17,7 @@
 //
 //   haltedwriter fulldisk <settings folder> <folder>
 
+#include "app/modelfiles.h"
 #include "maintenance/modelexport.h"
 #include "model/modelsession.h"
 #include "platform/progresstick.h"
@@ -79,6 +85,24 @@ int main(int argc, char **argv)
         });
         ModelExport::exportChanges(folder.path(), name, false);
         return 1;
+    }
+    if (args.at(0) == QLatin1String("snapshot") && args.size() == 4) {
+        session().openDatabase(args.at(2));
+        const QDir folder(args.at(3));
+        // Halts once the snapshot's private file holds part of the model.
+        ProgressTick::install([&] {
+            for (const QFileInfo &f : folder.entryInfoList(QDir::Files | QDir::Hidden))
+                if (f.fileName().startsWith(QLatin1Char('.')) && f.size() > 0)
+                    halt();
+        });
+        ModelFiles::takeSnapshot(*session().dbModel, folder.path(), ModelFiles::kSnapshotPrefix);
+        return 1;
+    }
+    if (args.at(0) == QLatin1String("alone") && args.size() == 3) {
+        session().openDatabase(args.at(2));
+        if (!session().holdModelAlone())
+            return 1;
+        halt();
     }
     if (args.at(0) == QLatin1String("fulldisk") && args.size() == 3) {
         const QByteArray folder = QFile::encodeName(args.at(2));

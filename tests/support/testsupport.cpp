@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSet>
 #include <QDir>
@@ -18,12 +19,42 @@
 #include <QTest>
 #include <QWidget>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
 void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
 
 namespace zerv::test {
+
+AsAnotherUser::AsAnotherUser()
+{
+    m_wasRoot = geteuid() == 0;
+    if (!m_wasRoot)
+        return;
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(qMax(count, 0)));
+    if (count > 0 && getgroups(count, groups.data()) == count) {
+        for (gid_t g : groups)
+            m_groups.append(g);
+    }
+    m_active = setgroups(0, nullptr) == 0 && setegid(kUser) == 0 && seteuid(kUser) == 0;
+    EXPECT_TRUE(m_active) << "could not act as another user";
+}
+
+AsAnotherUser::~AsAnotherUser()
+{
+    if (!m_wasRoot)
+        return;
+    std::vector<gid_t> groups(m_groups.begin(), m_groups.end());
+    if ((geteuid() != 0 && seteuid(0) != 0) || setegid(0) != 0 || setgroups(groups.size(), groups.data()) != 0)
+        ADD_FAILURE() << "could not come back from acting as another user";
+}
 
 OpenedUrls::OpenedUrls()
 {
@@ -147,7 +178,9 @@ QStringList dumpChanges(const QStringList &before, const QStringList &after)
 
 QString modelDigest(Database &db)
 {
-    const QStringList rows = dumpModel(db, {"tblCurrentUsers", "tblAuditTrail"}, {"StartDate", "enddate"});
+    // The file's identity is random: a copy of one model has another.
+    const QStringList rows =
+        dumpModel(db, {"tblCurrentUsers", "tblAuditTrail", "tblModelIdentity"}, {"StartDate", "enddate"});
     return QString::fromLatin1(QCryptographicHash::hash(rows.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
@@ -185,6 +218,26 @@ QString programFolder()
 QString sampleModelPath()
 {
     return QStringLiteral(ZERV_TEST_SAMPLE);
+}
+
+std::unique_ptr<QProcess> startHaltedWriter(const QStringList &args, bool privateFiles)
+{
+    auto child = std::make_unique<QProcess>();
+    child->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"));
+    child->setArguments(args);
+    if (privateFiles)
+        child->setChildProcessModifier([] { ::umask(077); });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child->setProcessEnvironment(env);
+    child->start();
+    if (!child->waitForStarted(10000))
+        return nullptr;
+    while (!child->canReadLine() && child->waitForReadyRead(60000)) {
+    }
+    if (child->readLine().trimmed() != "halted")
+        return nullptr;
+    return child;
 }
 
 std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path)

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 class QPrinter;
+class QProcess;
 
 #include <functional>
 #include <memory>
@@ -115,8 +116,8 @@ QStringList dumpModel(Database &db, const QStringList &skip = {"tblCurrentUsers"
 QStringList dumpModel(Database &db, const QStringList &skip, const QStringList &leaveOut);
 // What differs between two dumps: "- row" for a row gone or changed, "+ row" for its new form.
 QStringList dumpChanges(const QStringList &before, const QStringList &after);
-// A digest of every table's rows but the audit trail and the stamps of the day (dates a save
-// writes), to pin what a sequence of saves writes.
+// A digest of every table's rows but the audit trail, the file's identity and the stamps of the
+// day (dates a save writes), to pin what a sequence of saves writes.
 QString modelDigest(Database &db);
 
 // The controls of a shown window that cannot be seen whole: each named widget shown in it whose
@@ -147,6 +148,25 @@ private:
     QMdiSubWindow *m_other = nullptr;
 };
 
+// While it lives, a test run by root makes, opens and removes files as another, unprivileged user
+// would (user and group 65534, no other groups): a colleague sharing a folder. Run by anyone else it
+// changes nothing, and active() is false.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser();
+    ~AsAnotherUser();
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+    bool active() const { return m_active; }
+    static constexpr unsigned kUser = 65534;
+
+private:
+    bool m_wasRoot = false;
+    bool m_active = false;
+    QList<unsigned> m_groups;
+};
+
 // The program folder of the build (the executable and the files shipped beside it).
 QString programFolder();
 
@@ -155,6 +175,11 @@ std::function<bool(QPrinter &, QWidget *)> pdfPrinterTo(const QString &path);
 // The tests' own sample model, written by the build beside the test programs: never the program
 // folder's, which is the user's to change. Tests copy it before they open it.
 QString sampleModelPath();
+
+// A copy of the program's work stopped in the middle (tests/support/haltedwriter.cpp), started with
+// those arguments; null unless it said it has halted there. With privateFiles its files are
+// readable by its own user alone, as a strict umask has it.
+std::unique_ptr<QProcess> startHaltedWriter(const QStringList &args, bool privateFiles = false);
 
 // The text of a PDF file page by page, in the order it was drawn (poppler's pdftotext); empty when
 // it cannot be read.

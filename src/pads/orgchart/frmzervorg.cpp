@@ -20,6 +20,7 @@
 #include "pads/orgchart/orgchartdelete.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "pads/padshared.h"
+#include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/recordhandle.h"
 #include "platform/settings.h"
@@ -707,13 +708,16 @@ bool frmZervOrg::saveChart()
                                     progress);
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
-    } catch (const std::exception &) {
-        // Nothing was written: the chart stays as the user drew it.
+    } catch (const std::exception &e) {
+        // Nothing was written: the chart stays as the user drew it. What the model said (busy, a
+        // full disk ...) is told as every other save tells it.
         QApplication::restoreOverrideCursor();
         SetTableStatus(kTableStatus);
         setDefaultMousePointer();
         action.reset();
-        ShowInfo(QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
+        ShowInfo(dynamic_cast<const DbError *>(&e)
+                     ? QStringLiteral("The chart could not be saved: ") + failureReason(e)
+                     : QStringLiteral("There was an unexpected error saving data, please call ") + Support::onPhoneTight(),
                  this);
         return false;
     }

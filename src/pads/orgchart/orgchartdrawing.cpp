@@ -3,6 +3,7 @@
 #include "forms/formtext.h"
 #include "forms/modules.h"
 #include "forms/showmessage.h"
+#include "pads/orgchart/orgchartsave.h"
 #include "pads/padshared.h"
 #include "platform/dberror.h"
 #include "platform/diagram/diagramcontrol.h"
@@ -220,7 +221,7 @@ void OrgChartDrawing::raiseCounter(qint64 by)
 }
 
 DiagramSymbol *OrgChartDrawing::addSymbol(const QString &className, const QString &text, qint32 userId, qint64 left,
-                                          qint64 top, qint64 width, qint64 height, bool placeStored)
+                                          qint64 top, qint64 width, qint64 height, const OrgBox &stored)
 {
     DiagramSymbolDef def;
     def.className = className;
@@ -234,8 +235,9 @@ DiagramSymbol *OrgChartDrawing::addSymbol(const QString &className, const QStrin
     DiagramSymbol *symbol = m_control->addSymbol(def);
     if (!symbol)
         throw DbError(QStringLiteral("The chart refused a symbol."));
-    if (placeStored)
+    if (stored.top)
         symbol->markPlaceStored();
+    OrgChartSave::markDrawnBox(*symbol, stored);
     return symbol;
 }
 
@@ -313,7 +315,7 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                     height = row.height.value_or(height);
                 }
                 DiagramSymbol *symbol = addSymbol(head ? OrgClass::Head : OrgClass::Department, row.title,
-                                                  lgOrgEntCtr, cursor.left, cursor.top, width, height, false);
+                                                  lgOrgEntCtr, cursor.left, cursor.top, width, height, row.box());
                 decorate(symbol, row, bitmaps, true, true);
                 continue;
             }
@@ -330,7 +332,7 @@ bool OrgChartDrawing::DrawOrgChart(const OrgLayers &layers)
                 height = row.height.value_or(height);
             }
             DiagramSymbol *symbol = addSymbol(head ? OrgClass::Head : OrgClass::Department, row.title, lgOrgEntCtr,
-                                              cursor.left, cursor.top, width, height, true);
+                                              cursor.left, cursor.top, width, height, row.box());
             if (head)
                 addTreeNode(row.title);
             decorate(symbol, row, row.useWebLogo, true, true);
@@ -488,8 +490,7 @@ void OrgChartDrawing::drawLayerDepartments(Layer layer, const QString &className
                 raiseCounter();
                 if (subBranches) {
                     DiagramSymbol *symbol =
-                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, 160, 40,
-                                  row.top.has_value());
+                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, 160, 40, row.box());
                     added = true;
                     decorate(symbol, row, row.useWebLogo, false, false);
                 } else {
@@ -500,8 +501,7 @@ void OrgChartDrawing::drawLayerDepartments(Layer layer, const QString &className
                         height = row.height.value_or(height);
                     }
                     DiagramSymbol *symbol =
-                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, width, height,
-                                  row.top.has_value());
+                        addSymbol(className, row.title, lgOrgEntCtr, cursor.left, cursor.top, width, height, row.box());
                     decorate(symbol, row, row.useWebLogo, true, true);
                 }
             } catch (const std::exception &) {
@@ -538,8 +538,7 @@ void OrgChartDrawing::DrawPurposes()
             place(cursor, row.left, row.top);
             raiseCounter();
             if (facts(row).layer == Layer::Purpose)
-                addSymbol(OrgClass::Purpose, row.title, lgOrgEntCtr, cursor.left, cursor.top, 80, 40,
-                          row.top.has_value());
+                addSymbol(OrgClass::Purpose, row.title, lgOrgEntCtr, cursor.left, cursor.top, 80, 40, row.box());
         }
         setDefaultMousePointer();
     } catch (const std::exception &) {
@@ -629,7 +628,7 @@ void OrgChartDrawing::addBoxSymbol(const OrgPlacedRow &row, const Cursor &cursor
         height = row.height.value_or(height);
     }
     DiagramSymbol *symbol =
-        addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height, row.top.has_value());
+        addSymbol(className, row.text, userId, cursor.left, cursor.top, width, height, row.box());
     if (row.foreColour && *row.foreColour > 0)
         symbol->setTextColor(qint32(*row.foreColour));
     if (row.backColour && *row.backColour > 0)
@@ -724,7 +723,7 @@ void OrgChartDrawing::DrawISITSystems()
             raiseCounter();
             const int size = placed ? 80 : 50;
             DiagramSymbol *symbol =
-                addSymbol(OrgClass::ISIT, row.text, lgOrgEntCtr, cursor.left, cursor.top, size, size, placed);
+                addSymbol(OrgClass::ISIT, row.text, lgOrgEntCtr, cursor.left, cursor.top, size, size, row.box());
             if (symbol->setGraphic(picture))
                 symbol->setStretchBitmap(true);
         }
@@ -782,7 +781,7 @@ void OrgChartDrawing::DrawTextNotes()
                 width = *row.width;
                 height = row.height.value_or(height);
             }
-            addSymbol(OrgClass::Text, text, lgOrgEntCtr, cursor.left, cursor.top, width, height, placed);
+            addSymbol(OrgClass::Text, text, lgOrgEntCtr, cursor.left, cursor.top, width, height, row.box());
         }
         setDefaultMousePointer();
     } catch (const std::exception &) {

@@ -180,10 +180,11 @@ private:
     const QList<int> &structureTo(const QString &trimmedDest);
 
     void raiseCounter(qint64 by = 1);
-    // placeStored: the row holds the place it is drawn at (not one the drawing made up for it),
-    // which a save of the symbol left alone keeps.
+    // stored: the box the symbol's row holds. With a top the row holds the place the symbol is
+    // drawn at (not one the drawing made up for it), which a save of the symbol left alone keeps;
+    // the save compares the row with the box before it writes a moved symbol's place.
     DiagramSymbol *addSymbol(const QString &className, const QString &text, qint32 userId, qint64 left,
-                             qint64 top, qint64 width, qint64 height, bool placeStored);
+                             qint64 top, qint64 width, qint64 height, const OrgBox &stored);
     void addNamedLink(const QString &className, const QString &userName, qint32 userId, const QString &source,
                       const QString &destination, qint64 sourceNumber, qint64 destinationNumber);
     void addTreeNode(const QString &text);

@@ -42,6 +42,8 @@ const QString kHead = QStringLiteral("ORGANISATIONAL HEAD");
 const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
 const QString kNoteDiagram = QStringLiteral("Organisation");
 const QString kTitle = QStringLiteral("The Travonel");
+// The item data key under which a drawn symbol keeps the box its row held.
+constexpr int kDrawnBoxKey = 0x4f42;
 
 // Keys match as the tables' indexes do: trimmed, letter case ignored.
 QString keyOf(const QString &name)
@@ -83,15 +85,6 @@ bool isDeleted(const QString &recstate)
     return spacesCut(recstate) == u"D";
 }
 
-std::optional<qint64> number(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 qint16 to16(int value)
 {
     return qint16(qBound(int(std::numeric_limits<qint16>::min()), value, int(std::numeric_limits<qint16>::max())));
@@ -117,19 +110,13 @@ bool isDepartmentClass(const QString &className)
            || className == OrgClass::Purpose;
 }
 
-struct Box
-{
-    std::optional<qint64> left;
-    std::optional<qint64> top;
-    std::optional<qint64> width;
-    std::optional<qint64> height;
+// Places read as the drawing reads them, so that a row compares with the box the chart drew.
+using Box = OrgBox;
 
-    // A symbol the user left alone stands, for the save, where the file holds it.
-    bool sameAs(const ChartSymbol &s) const
-    {
-        return !s.placeChanged || (left == s.left && top == s.top && width == s.width && height == s.height);
-    }
-};
+Box boxOf(const ChartSymbol &s)
+{
+    return {s.left, s.top, s.width, s.height};
+}
 
 QVariant valueOf(const std::optional<qint64> &n)
 {
@@ -183,6 +170,7 @@ struct DeptRow
     Box box;
     QByteArrayView key;     // of the title, in the save's arena
     DeptRow *next = nullptr; // the next row of the same key, in row order
+    bool placedHere = false; // its box written by this save
 };
 
 // Whether a stored parent names the head: spaces at either end cut, letter case ignored.
@@ -233,6 +221,7 @@ public:
         row.layer = layer;
         row.recstate = QStringLiteral("A");
         row.box = box;
+        row.placedHere = true;
         const QByteArray utf8 = title.toUtf8();
         link(row, utf8);
         if (!m_byRowId.isEmpty())
@@ -296,9 +285,7 @@ private:
     // The row the query stands on, read into row and filed under its title.
     void read(const RawQuery &q, DeptRow &row)
     {
-        const auto numberAt = [&q](int column) {
-            return q.isNull(column) ? std::nullopt : std::optional<qint64>(q.integer(column));
-        };
+        const auto numberAt = [&q](int column) { return storedNumber(q.value(column)); };
         const QByteArrayView title = keep(q.bytes(1));
         row.rowId = q.integer(0);
         row.title.setStored(title);
@@ -362,6 +349,7 @@ struct PlacedRow
     QString name;
     QString recstate;
     Box box;
+    bool placedHere = false; // its box written by this save
 };
 
 // One run of the save, inside the caller's transaction.
@@ -382,6 +370,19 @@ public:
         m_ends.resize(size_t(symbols.size()));
     }
 
+    // What the walk passed over, said once per save when the model holds the rest: the user would
+    // otherwise find it gone, or elsewhere, when the chart is drawn again.
+    void tellPassedOver()
+    {
+        if (!m_placeholders.isEmpty())
+            Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_placeholders)));
+        if (!m_goneSince.isEmpty())
+            Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("chart"))
+                                               + QStringLiteral(" The chart now shows the model as it is."));
+        if (!m_movedSince.isEmpty())
+            Prompt::current().tell(kTitle, movedSinceDrawnText(m_movedSince, QStringLiteral("chart")));
+    }
+
     ChartSaveResult run()
     {
         m_clock.start();
@@ -397,22 +398,28 @@ public:
         saveRelations();
         saveSubBranchParents();
         saveCommitteeLinks();
-        tellPassedOver();
         return m_result;
     }
 
 private:
-    // What the walk passed over, said once per save: the user would otherwise find it gone when
-    // the chart is drawn again.
-    void tellPassedOver()
-    {
-        if (!m_placeholders.isEmpty())
-            Prompt::current().tell(kTitle, placeholdersNotSavedText(listedTexts(m_placeholders)));
-        if (!m_goneSince.isEmpty())
-            Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("chart"))
-                                               + QStringLiteral(" The chart now shows the model as it is."));
-    }
     void passOverPlaceholder(int i) { m_placeholders.insert(trimSpaces(text(i))); }
+    // Whether the save writes the symbol's place (mine, as the row would hold it) over the row's
+    // (stored): only for a symbol the user moved, resized or added that stands elsewhere. A row of
+    // the drawing (drawnRow) that holds a place other than the one the chart drew, and that this
+    // save has not written, was moved by another user since: it keeps their place, and the symbol
+    // is told by its drawn name.
+    bool writesPlace(int i, const Box &stored, const Box &mine, bool placedHere, bool drawnRow = true)
+    {
+        const ChartSymbol &s = sym(i);
+        if (!s.placeChanged || stored == mine)
+            return false;
+        if (drawnRow && !placedHere && s.drawnBox && stored.top && stored != *s.drawnBox) {
+            const QString drawn = trimSpaces(s.userName);
+            m_movedSince.insert(s.className == OrgClass::Text ? QLatin1Char('"') + drawn + QLatin1Char('"') : drawn);
+            return false;
+        }
+        return true;
+    }
     // A symbol drawn from a record that is no longer there under its drawn name, unless this save
     // renamed it: another user renamed or removed it since, and it is not added again as new.
     bool goneSince(const ChartSymbol &s)
@@ -487,8 +494,10 @@ private:
     }
     static void check(CascadeResult result, const QString &what)
     {
-        if (result == CascadeResult::Failed)
-            throw DbError(QStringLiteral("The rename of %1 failed.").arg(what));
+        if (result == CascadeResult::Failed) {
+            const QString why = RenameFailuresToldByCaller::reason();
+            throw DbError(why.isEmpty() ? QStringLiteral("The rename of %1 failed.").arg(what) : why);
+        }
     }
 
     // --- Symbols
@@ -525,14 +534,18 @@ private:
             saveNote(i);
     }
 
-    // Writes the place, size and layer of a department when they changed; true when written.
-    bool writeDepartmentBox(DeptRow &row, const ChartSymbol &s, const QString &layer, const QString *parent = nullptr)
+    // Writes the place and size of a department's symbol i (see writesPlace) and its layer when they
+    // changed; true when written.
+    bool writeDepartmentBox(DeptRow &row, int i, const QString &layer, const QString *parent = nullptr)
     {
+        const ChartSymbol &s = sym(i);
+        const bool placed = writesPlace(i, row.box, boxOf(s), row.placedHere);
         const bool sameParent = !parent || trimSpaces(row.parent.text()) == *parent;
-        if (row.box.sameAs(s) && trimSpaces(row.layer) == layer && sameParent)
+        if (!placed && trimSpaces(row.layer) == layer && sameParent)
             return false;
         // A move alone, the common case: one prepared statement bound with plain numbers.
-        if (row.layer == layer && (!parent || row.parent.text() == *parent) && row.recstate == QLatin1String("E")) {
+        if (placed && row.layer == layer && (!parent || row.parent.text() == *parent)
+            && row.recstate == QLatin1String("E")) {
             static const QString sql = QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, "
                                                       "intentwide = ?, intentheight = ? WHERE _rowid_ = ?");
             SQLite::Statement &st = m_db.prepare(sql);
@@ -543,13 +556,13 @@ private:
             st.bind(4, s.height);
             st.bind(5, static_cast<int64_t>(row.rowId));
             st.exec();
-            row.box = {s.left, s.top, s.width, s.height};
+            row.box = boxOf(s);
+            row.placedHere = true;
             return true;
         }
         // Only the fields that change: each indexed one assigned rewrites its index.
         QString sets;
         QVariantList params;
-        const bool placed = !row.box.sameAs(s);
         if (placed) {
             sets = QStringLiteral("intent_loc_x = ?, intent_loc_y = ?, intentwide = ?, intentheight = ?");
             params = {s.left, s.top, s.width, s.height};
@@ -567,8 +580,10 @@ private:
         params << row.rowId;
         if (!sets.isEmpty())
             m_db.exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
-        if (placed)
-            row.box = {s.left, s.top, s.width, s.height};
+        if (placed) {
+            row.box = boxOf(s);
+            row.placedHere = true;
+        }
         row.layer = layer;
         if (parent)
             row.parent.set(*parent);
@@ -639,7 +654,7 @@ private:
                     && stored != QLatin1String("Purpose") && stored != kHead)
                     keep = stored;
             }
-            bool changed = writeDepartmentBox(*row, s, keep);
+            bool changed = writeDepartmentBox(*row, i, keep);
             QString name = trimSpaces(row->title.text(s.userName));
             // Links name the department by its title: its key is the row's.
             m_ends[size_t(i)].key = row->key;
@@ -682,7 +697,7 @@ private:
         DeptRow *row = m_depts.head();
         QString name;
         if (row) {
-            bool changed = writeDepartmentBox(*row, s, kHead, &kHead);
+            bool changed = writeDepartmentBox(*row, i, kHead, &kHead);
             name = trimSpaces(row->title.text(s.userName));
             const QString oldName = s.userName.isEmpty() ? row->title.text() : s.userName;
             if (!placeholder && t != oldName && !IsSameName(oldName, t)) {
@@ -706,7 +721,7 @@ private:
             } else if (!taken->isEmpty()) {
                 // The department of that name becomes the head.
                 if (DeptRow *other = m_depts.find(*taken)) {
-                    writeDepartmentBox(*other, s, kHead, &kHead);
+                    writeDepartmentBox(*other, i, kHead, &kHead);
                     m_depts.setHead(other);
                     name = trimSpaces(other->title.text());
                 }
@@ -742,7 +757,7 @@ private:
         QHash<QString, PlacedRow> out;
         for (const QVariantList &r : m_db.rows(sql)) {
             PlacedRow row{r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(),
-                          {number(r.at(3)), number(r.at(4)), number(r.at(5)), number(r.at(6))}};
+                          {storedNumber(r.at(3)), storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6))}};
             if (row.name.isNull())
                 continue;
             const QString key = readerKey(row.name);
@@ -769,13 +784,16 @@ private:
             if ((drawn == m_stakeholders->cend() || isDeleted(drawn->recstate)) && goneSince(s))
                 return;
         }
-        auto it = m_stakeholders->find(readerKey(t));
+        const QString key = readerKey(t);
+        auto it = m_stakeholders->find(key);
         if (it != m_stakeholders->end() && !isDeleted(it->recstate)) {
-            if (!it->box.sameAs(s)) {
+            // Found by its text: the drawn box is the row's only while the symbol keeps its drawn name.
+            if (writesPlace(i, it->box, boxOf(s), it->placedHere, key == readerKey(s.userName))) {
                 m_db.exec(QStringLiteral("UPDATE stakeholder SET coord_x = ?, coord_y = ?, intWidth = ?, "
                                          "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
                           {s.left, s.top, s.width, s.height, it->rowId});
-                it->box = {s.left, s.top, s.width, s.height};
+                it->box = boxOf(s);
+                it->placedHere = true;
                 audit(QStringLiteral("Stakeholder"), t, QStringLiteral("Edit"));
             }
             m_result.names[i] = trimSpaces(it->name);
@@ -790,7 +808,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
                                                 "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                  {name, s.left, s.top, s.width, s.height});
-        m_stakeholders->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
+        m_stakeholders->insert(readerKey(name), {id, name, QStringLiteral("A"), boxOf(s), true});
         audit(QStringLiteral("Stakeholders"), name, QStringLiteral("Add"));
         m_result.names[i] = name;
     }
@@ -810,11 +828,12 @@ private:
             if (isDeleted(it->recstate))
                 return;
             bool changed = false;
-            if (!it->box.sameAs(s)) {
+            if (writesPlace(i, it->box, boxOf(s), it->placedHere)) {
                 m_db.exec(QStringLiteral("UPDATE committee SET coord_x = ?, coord_y = ?, intWidth = ?, "
                                          "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
                           {s.left, s.top, s.width, s.height, it->rowId});
-                it->box = {s.left, s.top, s.width, s.height};
+                it->box = boxOf(s);
+                it->placedHere = true;
                 changed = true;
             }
             QString name = trimSpaces(it->name);
@@ -846,7 +865,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, intWidth, "
                                                 "intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                  {name, s.left, s.top, s.width, s.height});
-        m_committees->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, s.width, s.height}});
+        m_committees->insert(readerKey(name), {id, name, QStringLiteral("A"), boxOf(s), true});
         audit(QStringLiteral("Committees"), name, QStringLiteral("Add"));
         m_result.names[i] = name;
     }
@@ -882,7 +901,9 @@ private:
                     renamed = true;
                 }
             }
-            const bool moved = s.placeChanged && (it->box.left != s.left || it->box.top != s.top);
+            // A system's place alone is stored.
+            const bool moved = writesPlace(i, it->box, Box{s.left, s.top, it->box.width, it->box.height},
+                                           it->placedHere);
             if (renamed || moved) {
                 m_db.exec(QStringLiteral("UPDATE tblISIT SET Title = ?, coordx = ?, coordy = ?, recstate = 'E' "
                                          "WHERE _rowid_ = ?"),
@@ -897,6 +918,7 @@ private:
             } else if (moved) {
                 it->box.left = s.left;
                 it->box.top = s.top;
+                it->placedHere = true;
             }
             m_result.names[i] = name;
             return;
@@ -914,7 +936,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
                                                 "VALUES (?, ?, ?, 'A')"),
                                  {name, s.left, s.top});
-        m_systems->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, {}, {}}});
+        m_systems->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, {}, {}}, true});
         audit(QStringLiteral("ISIT"), name, QStringLiteral("Add"));
         m_result.names[i] = name;
     }
@@ -942,7 +964,8 @@ private:
                      "WHERE trim(diagram) = ? ORDER BY _rowid_"),
                                                    {kNoteDiagram}))
                 m_notes->append({r.at(0).toLongLong(), r.at(1).toString(),
-                                  {number(r.at(2)), number(r.at(3)), number(r.at(4)), number(r.at(5))}});
+                                  {storedNumber(r.at(2)), storedNumber(r.at(3)), storedNumber(r.at(4)),
+                                   storedNumber(r.at(5))}});
         }
         const QString notes = cutTo(trimSpaces(t), 80);
         const qint16 width = to16(s.width);
@@ -958,7 +981,8 @@ private:
                     continue;
                 found = true;
                 row.claimed = true;
-                const Box box = s.placeChanged ? Box{s.left, s.top, width, height} : row.box;
+                const Box mine{s.left, s.top, width, height};
+                const Box box = writesPlace(i, row.box, mine, false) ? mine : row.box;
                 if (row.notes != notes || row.box.left != box.left || row.box.top != box.top
                     || row.box.width != box.width || row.box.height != box.height) {
                     m_db.exec(QStringLiteral("UPDATE diagramnotes SET Notes = ?, coordx = ?, coordy = ?, "
@@ -1372,6 +1396,7 @@ private:
     int m_deptsTotal = 0;
     QSet<QString> m_placeholders; // texts of the symbols passed over unnamed
     QSet<QString> m_goneSince;    // drawn names whose records another user renamed or removed
+    QSet<QString> m_movedSince;   // drawn names of the symbols whose rows another user moved
     QSet<QString> m_renamedHere;  // keys of the names this save renamed
     qint64 m_lastReport = -1;
     // Department renames held to be made together, with the audit rows written behind them.
@@ -1398,6 +1423,11 @@ private:
 
 } // namespace
 
+void OrgChartSave::markDrawnBox(DiagramSymbol &symbol, const OrgBox &box)
+{
+    symbol.setData(kDrawnBoxKey, QVariant::fromValue(box));
+}
+
 void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbols, QList<ChartLink> &links)
 {
     symbols.clear();
@@ -1408,8 +1438,10 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
     symbols.reserve(all.size());
     for (DiagramSymbol *s : all) {
         index.insert(s, int(symbols.size()));
+        const QVariant drawn = s->data(kDrawnBoxKey);
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
-                        s->height(), s->placeChanged()});
+                        s->height(), s->placeChanged(),
+                        drawn.isValid() ? std::optional<OrgBox>(drawn.value<OrgBox>()) : std::nullopt});
     }
     const QList<DiagramLink *> drawnLinks = control.links();
     links.reserve(drawnLinks.size());
@@ -1462,8 +1494,15 @@ ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QLis
     const RenameFailuresToldByCaller told;
     Database::Transaction transaction(db);
     SaveRun run(symbols, links, form, isitLibrary, progress);
-    ChartSaveResult result = run.run();
+    ChartSaveResult result;
+    try {
+        result = run.run();
+    } catch (const SQLite::Exception &e) {
+        // Written straight through a statement: said as every other write says it.
+        throw dbErrorFrom(e, db.path());
+    }
     transaction.commit();
+    run.tellPassedOver();
     return result;
 }
 

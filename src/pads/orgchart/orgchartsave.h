@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pads/orgchart/orgchartstore.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,7 @@
 namespace zerv {
 
 class DiagramControl;
+class DiagramSymbol;
 
 // A symbol of the organisation chart as the save reads it off the control.
 struct ChartSymbol
@@ -24,6 +27,9 @@ struct ChartSymbol
     // Moved or resized since the chart was drawn or saved, or added since: its place is written.
     // One the user left alone keeps the place the file holds, which another user may have set.
     bool placeChanged = true;
+    // The box its row held when the chart was drawn; none for a symbol added since. Its place is
+    // written only while the row still holds this box: a row another user moved since keeps theirs.
+    std::optional<OrgBox> drawnBox;
 };
 
 // A link of the chart: its class and its two ends (indexes into the symbols).
@@ -62,8 +68,10 @@ struct ChartSaveProgress
 // committee links and the parents of sub-branches. All in one transaction: a failure throws
 // DbError and leaves the model as it was. The re-add checks and the rename cascades run inside it
 // and ask or tell the user themselves; a new name the user would not have restored is not saved
-// and the user is told. Audit rows name `form`. IS/IT systems are saved only with the IS/IT
-// module's library (isitLibrary).
+// and the user is told. What the save passed over (placeholders, records another user renamed or
+// removed, places another user gave symbols the user moved too) is told once the model holds the
+// rest. Audit rows name `form`. IS/IT systems are saved only with the IS/IT module's library
+// (isitLibrary).
 class OrgChartSave
 {
 public:
@@ -73,6 +81,9 @@ public:
     // What the control shows, in its order: every symbol, and every link whose ends are both
     // among them.
     static void readChart(DiagramControl &control, QList<ChartSymbol> &symbols, QList<ChartLink> &links);
+    // Keeps on the symbol the box its row held when the chart drew it, which readChart gives the
+    // save (drawnBox).
+    static void markDrawnBox(DiagramSymbol &symbol, const OrgBox &box);
 
     // The text a new symbol of the class carries until the user names it; empty for classes
     // without one.

@@ -17,6 +17,18 @@ class RecordValues;
 // Texts are kept as stored (untrimmed); a null text is a null QString. Numbers are empty when the
 // field is null.
 
+// A symbol's place and size as a row holds them, each read by storedNumber: none where the row holds
+// none (a row without a top is not placed yet).
+struct OrgBox
+{
+    std::optional<qint64> left;
+    std::optional<qint64> top;
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+
+    bool operator==(const OrgBox &) const = default;
+};
+
 struct OrgDepartmentRow
 {
     qint64 rowId = 0;
@@ -32,6 +44,8 @@ struct OrgDepartmentRow
     bool useWebLogo = false;
     std::optional<qint64> foreColour;
     std::optional<qint64> backColour;
+
+    OrgBox box() const { return {left, top, width, height}; }
 };
 
 // A row of one of the link tables: structure links, informal links, committee links (committee
@@ -56,6 +70,8 @@ struct OrgPlacedRow
     std::optional<qint64> height;
     std::optional<qint64> foreColour;
     std::optional<qint64> backColour;
+
+    OrgBox box() const { return {left, top, width, height}; }
 };
 
 class OrgChartStore

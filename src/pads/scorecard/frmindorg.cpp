@@ -1,5 +1,6 @@
 #include "pads/scorecard/frmindorg.h"
 
+#include "forms/chartsetup.h"
 #include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
@@ -304,7 +305,7 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
                 DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
                 if (drawn) {
                     drawn->markDrawnFrom(kpi.name);
-                    if (!kpi.placedAutomatically)
+                    if (kpi.placeStored)
                         drawn->markPlaceStored();
                 }
             }
@@ -451,7 +452,8 @@ bool frmIndOrg::SaveScoreCard()
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged(),
-                        sameCard ? s->drawnFrom() : QString()});
+                        sameCard ? s->drawnFrom() : QString(),
+                        s->hasStoredPlace() ? std::optional<QPoint>(s->storedPlace().topLeft()) : std::nullopt});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -460,7 +462,9 @@ bool frmIndOrg::SaveScoreCard()
         return false;
     }
     keepSavedNames(drawn, result.renamed);
-    // What the model now holds is what the next save compares with.
+    // A place another user gave is shown, and the model now holds what the next save compares with.
+    for (auto kept = result.placesKept.cbegin(); kept != result.placesKept.cend(); ++kept)
+        drawn.at(kept.key())->moveTo(kept->x(), kept->y());
     for (int i = 0; i < drawn.size(); ++i) {
         if (!result.unsaved.contains(i))
             drawn.at(i)->markPlaceStored();
@@ -470,8 +474,12 @@ bool frmIndOrg::SaveScoreCard()
     m_drawnDept = m_cardDept;
     if (!result.goneSince.isEmpty())
         ShowInfo(goneSinceDrawnText(result.goneSince, QStringLiteral("score card")), this);
-    messageBox(kAppTitle, QStringLiteral("Scorecard saved successfully!"), MessageButtons::Ok,
-               MessageIcon::Information, this);
+    // Saved but for the places kept: said in the one note.
+    messageBox(kAppTitle,
+               result.movedSince.isEmpty()
+                   ? QStringLiteral("Scorecard saved successfully!")
+                   : QStringLiteral("Scorecard saved. ") + movedSinceDrawnText(result.movedSince, QStringLiteral("score card")),
+               MessageButtons::Ok, MessageIcon::Information, this);
     return true;
 }
 
@@ -604,9 +612,14 @@ void frmIndOrg::entityClick(DiagramSymbol *, int button)
 
 bool frmIndOrg::printCard(QPrinter &printer)
 {
-    if (idoIndOrg->print(printer) == DiagramPrintOk)
+    QString why;
+    if (idoIndOrg->print(printer, &why) == DiagramPrintOk)
         return true;
-    unexpectedError();
+    setDefaultMousePointer();
+    if (why.isEmpty())
+        unexpectedError();
+    else
+        tellDrawingNotPrinted(why, this);
     return false;
 }
 

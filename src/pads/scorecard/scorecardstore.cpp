@@ -47,6 +47,16 @@ bool placeOf(const QVariant &v, int *place)
     return true;
 }
 
+// A card row's place as the drawing reads it (left, top): both places usable, else none.
+std::optional<QPoint> storedPlaceOf(const QVariant &coordx, const QVariant &coordy)
+{
+    int top = 0;
+    int left = 0;
+    if (!placeOf(coordx, &top) || !placeOf(coordy, &left))
+        return std::nullopt;
+    return QPoint(left, top);
+}
+
 // A row marked deleted; a row without any state counts as live here.
 const char kLiveFirst[] = "(recstate IS NOT NULL AND trim(recstate) = 'D')";
 
@@ -161,6 +171,7 @@ QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
         if (!hasLeft)
             kpi.left = 1000;
         kpi.placedAutomatically = !hasTop || !hasLeft || kpi.top == 1000 || kpi.left == 1000;
+        kpi.placeStored = hasTop && hasLeft;
         kpi.statusPicture = KpiStatusPicture(r.at(5), r.at(6), r.at(7), r.at(8), r.at(9));
         card.append(kpi);
     }
@@ -262,7 +273,8 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         // card): that row and its KPI, live, or nothing is written.
         const QString drawn = trimSpaces(s.drawnFrom);
         const QString from = s.userName.isEmpty() ? name : trimSpaces(s.userName);
-        if (!drawn.isEmpty() && noCaseKey(drawn) == noCaseKey(from) && !drawnRowLive(db, drawn, department)) {
+        const bool drawnRow = !drawn.isEmpty() && noCaseKey(drawn) == noCaseKey(from);
+        if (drawnRow && !drawnRowLive(db, drawn, department)) {
             result.goneSince.insert(drawn);
             result.unsaved.append(i);
             continue;
@@ -282,9 +294,16 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
             {name, department});
         if (!onCard.isEmpty()) {
             const QVariantList &row = onCard.first();
-            const bool samePlace = !s.placeChanged
-                                   || (!isNull(row.at(3)) && row.at(3).toLongLong() == s.top && !isNull(row.at(4))
-                                       && row.at(4).toLongLong() == s.left);
+            bool samePlace = !s.placeChanged
+                             || (!isNull(row.at(3)) && row.at(3).toLongLong() == s.top && !isNull(row.at(4))
+                                 && row.at(4).toLongLong() == s.left);
+            // The row of the drawing holds another place than the card drew: another user moved it.
+            const std::optional<QPoint> stored = storedPlaceOf(row.at(3), row.at(4));
+            if (!samePlace && drawnRow && stored && stored != s.drawnPlace) {
+                result.movedSince.insert(drawn);
+                result.placesKept.insert(i, *stored);
+                samePlace = true;
+            }
             const bool unchanged =
                 textOf(row.at(1)) == keyWord && textOf(row.at(2)) == QLatin1String("E") && samePlace;
             if (!unchanged && samePlace)

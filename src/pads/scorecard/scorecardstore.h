@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace zerv {
 
@@ -16,6 +20,8 @@ struct ScoreCardKpi
     int left = 1000;
     // No usable place was stored (empty, or beyond a 16-bit place): the KPI stands at 1000, 1000.
     bool placedAutomatically = false;
+    // The row holds the place the KPI stands at (both places usable, 1000 among them).
+    bool placeStored = false;
     QString statusPicture; // the KPI's status picture file
 };
 
@@ -61,6 +67,8 @@ struct ScoreCardSymbol
     // The KPI's name as the card row held it when the card was drawn or last saved; empty for a
     // symbol placed since.
     QString drawnFrom;
+    // Where that row held the symbol then (left, top); none when it held no usable place.
+    std::optional<QPoint> drawnPlace;
 };
 
 struct ScoreCardSaveResult
@@ -71,6 +79,10 @@ struct ScoreCardSaveResult
     // The drawn names of the symbols whose row or KPI another user renamed, deleted or removed
     // since the drawing: they are not written.
     QSet<QString> goneSince;
+    // The drawn names of the symbols the user moved whose row another user moved since the drawing:
+    // the row keeps their place, which placesKept gives by symbol (left, top).
+    QSet<QString> movedSince;
+    QHash<int, QPoint> placesKept;
 };
 
 // What both score card pads' saves do with a KPI symbol, inside their transaction.
@@ -110,7 +122,8 @@ public:
     // the card of the department: a KPI already on the card moves ("E"; to where it stands when
     // placeChanged), a new one is added ("A") with a kpis row when the model lacks the KPI. A symbol
     // drawn from a row (drawnFrom) is checked against it first: when that row or its KPI is no
-    // longer live under the drawn name, the symbol is reported and nothing is written for it. A
+    // longer live under the drawn name, the symbol is reported and nothing is written for it; when
+    // the row holds another place than drawnPlace, another user moved it: it keeps their place. A
     // symbol whose user string differs from its text is renamed first; a rename the cascade
     // declines leaves the symbol unsaved.
     static ScoreCardSaveResult save(const QString &department, const QList<ScoreCardSymbol> &symbols,

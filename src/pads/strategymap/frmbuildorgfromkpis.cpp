@@ -285,16 +285,10 @@ bool frmBuildOrgFromKPIs::settleChanges()
 
 bool frmBuildOrgFromKPIs::printMap(QPrinter &printer)
 {
-    const int result = idoKPIRel->print(printer);
-    setDefaultMousePointer();
-    if (result == DiagramPrintOk)
-        return true;
-    messageBox(kAppTitle,
-               QStringLiteral("There was an unexpected printer error, please E Mail using support@travonel.example "
-                              "with a fault quoting error code: ")
-                   + QString::number(result) + QStringLiteral("!"),
-               MessageButtons::Ok, MessageIcon::Information, this);
-    return false;
+    return printChartDrawing(idoKPIRel, printer,
+                             QStringLiteral("There was an unexpected printer error, please E Mail using "
+                                            "support@travonel.example with a fault quoting error code: "),
+                             this);
 }
 
 void frmBuildOrgFromKPIs::printCommand()

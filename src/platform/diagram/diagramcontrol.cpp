@@ -1212,7 +1212,7 @@ void DiagramControl::renderDrawing(QPainter *painter, const QRectF &target) cons
     self->m_rendering = false;
 }
 
-int DiagramControl::print(QPrinter &printer)
+int DiagramControl::print(QPrinter &printer, QString *why)
 {
     if (!printer.isValid())
         return DiagramPrintInvalidPrinter;
@@ -1247,7 +1247,7 @@ int DiagramControl::print(QPrinter &printer)
             return false;
         }
         return true;
-    });
+    }, why);
     // The file could not be made beside the chosen one, or not moved into place.
     if (!printed && result == DiagramPrintOk)
         result = began ? DiagramPrintFailed : DiagramPrintCannotStart;

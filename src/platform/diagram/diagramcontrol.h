@@ -178,8 +178,9 @@ public:
 
     // --- Output
     // The whole drawing fitted to one page (shrunk to fit, never enlarged past its own size).
-    // Answers DiagramPrintOk or a DiagramPrintResult error number.
-    int print(QPrinter &printer);
+    // Answers DiagramPrintOk or a DiagramPrintResult error number; why then says what stopped a
+    // PDF file being written (empty when the printer gave no reason).
+    int print(QPrinter &printer, QString *why = nullptr);
     // The whole drawing at its own size on white (shrunk when it would pass 8000 pixels).
     QImage picture() const;
     void copyPictureToClipboard() const;

@@ -225,8 +225,7 @@ TEST_F(OrgEditTest, AFailedSaveIsReportedAndTheChartStaysAsDrawn)
     const QStringList before = modelDump();
     msgs.clear();
     EXPECT_FALSE(pad.saveChart());
-    EXPECT_EQ(msgs.lastText(),
-              "There was an unexpected error saving data, please call Halvern Software on +44(0)1632 960777");
+    EXPECT_EQ(msgs.lastText(), "The chart could not be saved: boom");
     EXPECT_EQ(modelDump(), before);
     EXPECT_NE(on(pad, "Works Yard"), nullptr);
 }

@@ -8,7 +8,9 @@
 #include "model/samplemodel.h"
 #include "organisation/frmdept.h"
 #include "pads/orgchart/frmzervorg.h"
+#include "pads/scorecard/padtesthelpers.h"
 #include "platform/texttools.h"
+#include "support/fulldisk.h"
 #include "support/modelrows.h"
 
 #include <QAction>
@@ -25,6 +27,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
+
+#include <optional>
 
 namespace zerv::test {
 
@@ -186,9 +190,8 @@ TEST_F(OrgPadTest, PrintToAPdfFileAndScreenShot)
     frmZervOrg::setPrinterChooser({});
     EXPECT_GT(QFile(pdf).size(), 1000);
     ASSERT_EQ(msgs.seen().size(), 1);
-    EXPECT_TRUE(msgs.lastText().contains(
-        QRegularExpression("^There was an unexpected printer error, please E Mail us with a fault quoting \\d+!$")))
-        << msgs.lastText().toStdString();
+    EXPECT_EQ(msgs.lastText(), "The drawing was not printed: the file \"/no/such/folder/chart.pdf\" could not be "
+                               "written: No such file or directory.");
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(pad.findChild<QAbstractButton *>("cmdClip"), Qt::LeftButton);
@@ -600,10 +603,14 @@ TEST_F(OrgPadMenuTest, ARecordAnotherUserRenamedOrRemovedIsReportedNotAddedAgain
 }
 
 // A first save carries the titles holding "&" into the model as renames; when the model cannot be
-// written (a full disk) the failure is told once and nothing is saved.
+// written the failure is told once, with its reason as every save words it, and nothing is saved:
+// a write the model refuses (a trigger), a full disk (met by the renames, or first by the place of
+// a department dragged), another copy holding the model. The renames made one by one, and made
+// together.
 TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
 {
     Database &db = *session().dbModel;
+    const QString path = db.path();
     const QList<QVariantList> titles =
         db.rows("SELECT dept_title FROM departments WHERE recstate <> 'D' AND layer_desc = 'Internal Dept' "
                 "ORDER BY _rowid_ LIMIT 4");
@@ -611,24 +618,63 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
     for (const QVariantList &t : titles)
         ASSERT_EQ(RenameDepartment(t.at(0).toString(), t.at(0).toString().replace(" and ", " & ") + " & Co"),
                   CascadeResult::Done);
-    frmZervOrg *pad = openPad();
-    ASSERT_NE(pad, nullptr);
+    // Saved once before ("E"): a move alone is written by the save's own prepared statement.
+    db.exec("UPDATE departments SET recstate = 'E' WHERE dept_title = 'Human Resources'");
     const QStringList before = rowsAndKeys(db);
-    db.exec("CREATE TEMP TRIGGER full_disk BEFORE UPDATE OF dept_title ON departments "
-            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-    // The renames made one by one, and made together.
+    enum class Way { Refused, FullDisk, Busy };
+    const struct
+    {
+        const char *name;
+        Way way;
+        QString reason;
+        bool dragged = false;
+    } ways[] = {
+        {"a write the model refuses", Way::Refused, "database or disk is full"},
+        {"a full disk", Way::FullDisk, diskFullText(path)},
+        {"a full disk, a department dragged", Way::FullDisk, diskFullText(path), true},
+        {"another copy holding the model", Way::Busy, modelBusyText(path)},
+    };
+    const int timeout = Database::busyTimeout();
+    Database::setBusyTimeout(100);
     const int setBased = DepartmentRenames::setBasedFrom();
-    for (const int from : {setBased, 2}) {
-        SCOPED_TRACE(from);
-        DepartmentRenames::setSetBasedFrom(from);
-        msgs.clear();
-        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
-        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: There was an unexpected error saving data, please "
-                                                  "call Halvern Software on +44(0)1632 960777"});
-        EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
+    for (const auto &w : ways) {
+        for (const int from : {setBased, 2}) {
+            SCOPED_TRACE(testing::Message() << w.name << ", set-based from " << from);
+            DepartmentRenames::setSetBasedFrom(from);
+            window->mdiArea()->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The model opened again, on the disk of the case.
+            std::optional<FullDisk> full;
+            if (w.way == Way::FullDisk)
+                full.emplace(0);
+            session().openDatabase(path);
+            frmZervOrg *pad = openPad();
+            ASSERT_NE(pad, nullptr);
+            if (w.dragged) {
+                DiagramSymbol *moved = symbolOf(pad->chart(), "Human Resources");
+                ASSERT_NE(moved, nullptr);
+                const QPoint from(moved->left(), moved->top());
+                dragSymbol(pad->chart(), moved, QPoint(0, 60));
+                ASSERT_NE(QPoint(moved->left(), moved->top()), from);
+            }
+            std::optional<Database> other;
+            if (w.way == Way::Refused)
+                session().dbModel->exec("CREATE TEMP TRIGGER full_disk BEFORE UPDATE OF dept_title ON departments "
+                                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+            if (w.way == Way::Busy) {
+                other.emplace(path, Database::OpenMode::ReadWrite);
+                other->exec("BEGIN EXCLUSIVE");
+            }
+            msgs.clear();
+            QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+            EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: The chart could not be saved: " + w.reason});
+            other.reset();
+            full.reset();
+            EXPECT_EQ(dumpChanges(before, rowsAndKeys(*session().dbModel)), QStringList());
+        }
     }
     DepartmentRenames::setSetBasedFrom(setBased);
-    db.exec("DROP TRIGGER temp.full_disk");
+    Database::setBusyTimeout(timeout);
 }
 
 // Two users: the chart is drawn; another copy moves Production, a committee and a note and saves.

@@ -358,8 +358,9 @@ TEST_F(ProcessPadWindow, ClearZoomAndPrintToPdf)
     EXPECT_GT(QFile(pdf).size(), 1000);
     setPadPrinterChooser(pdfPrinterTo("/no/such/folder/model.pdf"));
     pad->printCommand();
-    EXPECT_TRUE(msgs.lastText().contains(QRegularExpression(
-        "^There was an unexpected printer error, please E Mail us with a fault quoting error code: \\d+!$")));
+    // The folder has gone: the print says so.
+    EXPECT_EQ(msgs.lastText(), "The drawing was not printed: the file \"/no/such/folder/model.pdf\" could not be "
+                               "written: No such file or directory.");
 
     QGuiApplication::clipboard()->clear();
     pad->screenShot();

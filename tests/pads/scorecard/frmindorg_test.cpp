@@ -181,14 +181,7 @@ TEST_F(BuilderTest, ASaveKeepsThePlaceAnotherUserGaveAKpiLeftAlone)
         Database other(db().path(), Database::OpenMode::ReadWrite);
         other.exec("UPDATE zerv SET coordx = 600, coordy = 650, recstate = 'E' WHERE Name = 'Profit'");
     }
-    card->bringIntoView(margin);
-    QCoreApplication::processEvents();
-    QWidget *viewport = card->view()->viewport();
-    const QPoint from = card->view()->mapFromScene(QRectF(margin->bounds()).center());
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + QPoint(10 * i, 20 * i));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(30, 60));
+    dragSymbol(card, margin, QPoint(30, 60));
     ASSERT_NE(margin->top(), 120);
 
     QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
@@ -495,6 +488,7 @@ TEST_F(BuilderTest, LabelsWithoutPerspectivesAndPrintAndScreenShot)
     auto card = open("Finance");
     expectPrintsAndCopies(card->cmdfrmIndOrgPrint, card->cmdfrmIndOrgClip, folder.filePath("card.pdf"));
     EXPECT_EQ(card->drawing()->selectedSymbolCount(), card->drawing()->symbolCount());
+    expectAPrintIntoAGoneFolderSaysWhy(card->cmdfrmIndOrgPrint, msgs, folder.path());
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -54,11 +56,41 @@ inline void expectPrintsAndCopies(QAbstractButton *print, QAbstractButton *clip,
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
 
+// A print to a PDF file whose folder went after it was chosen says why nothing was printed.
+inline void expectAPrintIntoAGoneFolderSaysWhy(QAbstractButton *print, const ScriptedMessages &msgs,
+                                               const QString &folder)
+{
+    const QString gone = QDir(folder).filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QString pdf = QDir(gone).filePath("card.pdf");
+    setPadPrinterChooser([&](QPrinter &printer, QWidget *parent) {
+        QDir(gone).removeRecursively();
+        return pdfPrinterTo(pdf)(printer, parent);
+    });
+    QTest::mouseClick(print, Qt::LeftButton);
+    setPadPrinterChooser({});
+    EXPECT_EQ(msgs.lastText(), "The drawing was not printed: the file \"" + pdf
+                                   + "\" could not be written: No such file or directory.");
+}
+
 inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)
 {
     drawing->deselectAll();
     if (s)
         s->setSelected(true);
+}
+
+// Drags the symbol by the mouse, in three steps.
+inline void dragSymbol(DiagramControl *drawing, DiagramSymbol *s, QPoint by)
+{
+    drawing->bringIntoView(s);
+    QCoreApplication::processEvents();
+    QWidget *viewport = drawing->view()->viewport();
+    const QPoint from = drawing->view()->mapFromScene(QRectF(s->bounds()).center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(viewport, from + by * i / 3);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
 }
 
 // Answers the next record picker: the entry of that text, or closes it unchosen (empty text);

@@ -1,0 +1,181 @@
+// Change Current Model while another running copy of the program holds that model alone, as a
+// roll back does: the open waits behind a window that says why, and never opens the model writable
+// without its lock.
+
+#include "support/mainwindowfixture.h"
+
+#include "app/frmchangemodel.h"
+#include "app/menus.h"
+#include "forms/lockwaitwindow.h"
+#include "model/modelsession.h"
+#include "platform/database.h"
+#include "platform/modelfilelock.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zerv;
+
+namespace {
+
+class LockWaitTest : public test::MainWindowTest
+{
+protected:
+    void addModels() override
+    {
+        modelB = folder.filePath("zerv_Beta.mdb");
+        ModelFiles::createModelFile(modelB, "Beta Org");
+        Database db(modelB, Database::OpenMode::ReadWrite);
+        db.exec("INSERT INTO tblCurrentUsers (UserName, currentmachine, loggedin) VALUES ('anna', 'pc3', -1)");
+    }
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        WindowLockWait::installForProgram();
+    }
+    void TearDown() override
+    {
+        WindowLockWait::setWindowObserver({});
+        LockWait::install(nullptr);
+        MainWindowTest::TearDown();
+    }
+    frmChangeModel *openChangeModel()
+    {
+        MainMenus::current()->action("mnuChangeModel")->trigger();
+        const QList<QMdiSubWindow *> list = main->mdiArea()->subWindowList();
+        return list.isEmpty() ? nullptr : qobject_cast<frmChangeModel *>(list.last()->widget());
+    }
+    // Types the model's name into Change Current Model and clicks Load.
+    void changeModelTo(const QString &fileName)
+    {
+        frmChangeModel *w = openChangeModel();
+        ASSERT_NE(w, nullptr);
+        w->txtTarget->clear();
+        QTest::keyClicks(w->txtTarget, fileName);
+        QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
+        main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString modelPanel() const { return main->statusPanelText(2); }
+
+    QString modelB;
+};
+
+} // namespace
+
+// The other copy is a second process that holds Beta alone until it is killed. Cancel keeps the
+// model that was open; Open Read-Only opens Beta read-only and says so, and it stays read-only
+// when the other copy is done; left to wait, the window goes by itself once the other copy has
+// ended, and Beta opens writable with its lock, so that a roll back elsewhere is refused.
+TEST_F(LockWaitTest, ChangeModelWaitsBehindAWindowWhileAnotherCopyHoldsTheModelAlone)
+{
+    enum class Choice { Cancel, ReadOnly, Wait };
+    const struct
+    {
+        const char *name;
+        Choice choice;
+        bool opensBeta;
+        bool writable;
+        const char *told;
+    } cases[] = {
+        {"Cancel", Choice::Cancel, false, true, nullptr},
+        {"Open Read-Only", Choice::ReadOnly, true, false, "is opened read-only, as you chose"},
+        {"waiting", Choice::Wait, true, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (session().modelFilePath() != modelA)
+            changeModelTo("zerv_Alpha.mdb");
+        ASSERT_EQ(session().modelFilePath(), modelA);
+        ASSERT_TRUE(session().isWritable());
+
+        std::unique_ptr<QProcess> otherCopy = test::startHaltedWriter({"alone", Settings::folder(), modelB});
+        ASSERT_TRUE(otherCopy);
+        QString why;
+        bool alphaStillOpen = false;
+        WindowLockWait::setWindowObserver([&](frmLockWait *window) {
+            why = window->lblWhy->text();
+            alphaStillOpen = session().modelFilePath() == modelA && session().isWritable();
+            switch (c.choice) {
+            case Choice::Cancel:
+                QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+                break;
+            case Choice::ReadOnly:
+                QTest::mouseClick(window->cmdReadOnly, Qt::LeftButton);
+                break;
+            case Choice::Wait:
+                otherCopy->kill();
+                otherCopy->waitForFinished(10000);
+                break;
+            }
+        });
+        msgs.clear();
+        changeModelTo("zerv_Beta.mdb");
+
+        EXPECT_TRUE(why.startsWith("The model " + modelB + " is being rolled back or compacted by another copy of "
+                                   "the program (the list of current users names anna on pc3)"))
+            << why.toStdString();
+        EXPECT_TRUE(alphaStillOpen) << "nothing closes while the window waits";
+        EXPECT_EQ(session().modelFilePath(), c.opensBeta ? modelB : modelA);
+        EXPECT_EQ(session().isWritable(), c.writable);
+        EXPECT_EQ(session().holdsFileLock(), c.writable) << "never writable without the lock";
+        EXPECT_EQ(modelPanel().contains("(read-only)"), !c.writable) << modelPanel().toStdString();
+        if (c.told) {
+            EXPECT_TRUE(msgs.titledTexts().join('\n').contains(c.told)) << msgs.titledTexts().join('\n').toStdString();
+        }
+        if (c.opensBeta && c.writable) {
+            ModelFileLock rollingBack;
+            ASSERT_TRUE(rollingBack.acquire(modelB, ModelFileLock::Mode::Shared));
+            EXPECT_FALSE(rollingBack.holdAlone()) << "this copy now counts as a holder";
+        }
+        otherCopy->kill();
+        otherCopy->waitForFinished(10000);
+        if (!c.writable && c.opensBeta)
+            EXPECT_FALSE(session().isWritable()) << "read-only until it is opened again";
+    }
+}
+
+// The program started on the model it had open last while another copy holds it alone (here another
+// lock of this process, as the lock tests do): the start asks once, though it both prepares and
+// opens the model; Cancel leaves the program without a model, says so and keeps the model as the
+// one to open next; the File menu's Change Current Model opens it once the other copy is done.
+TEST_F(LockWaitTest, AStartGivenUpLeavesNoModelOpenAndSaysSo)
+{
+    main->mdiArea()->closeAllSubWindows();
+    main.reset();
+    closeOpenModel();
+    Settings::setValue("Data", "datapath", modelB);
+    ModelFileLock otherCopy;
+    ASSERT_TRUE(otherCopy.acquire(modelB, ModelFileLock::Mode::Shared));
+    ASSERT_TRUE(otherCopy.holdAlone());
+    int windows = 0;
+    WindowLockWait::setWindowObserver([&](frmLockWait *window) {
+        ++windows;
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    msgs.clear();
+    main = std::make_unique<frmZervMDI>();
+    main->buildMenus();
+    main->load(QString());
+    EXPECT_EQ(windows, 1) << "asked once";
+    EXPECT_FALSE(session().isOpen());
+    EXPECT_EQ(session().boolModelOpen, 0);
+    EXPECT_TRUE(msgs.lastText().startsWith("The model " + modelB + " has not been opened: another copy of the "
+                                           "program holds it alone"))
+        << msgs.lastText().toStdString();
+    EXPECT_EQ(Settings::value("Data", "datapath"), modelB);
+    EXPECT_TRUE(MainMenus::current()->isReachable("mnuChangeModel"));
+
+    otherCopy.release();
+    main->showAsLoaded();
+    changeModelTo("zerv_Beta.mdb");
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(session().modelFilePath(), modelB);
+    EXPECT_TRUE(session().isWritable());
+}
