@@ -154,19 +154,4 @@ QString heldByRefusal(const QList<NameHolder> &holders, const QString &key)
     return trimSpaces(key) + QStringLiteral(" already exists in your model as a deleted record!");
 }
 
-QString trimmedKeyCondition(const QString &field)
-{
-    // Its rows are those that begin with the key (then only blanks may follow, and a blank sorts
-    // before "!") and those that begin with a blank; the trim picks them.
-    const QString f = QLatin1Char('"') + field + QLatin1Char('"');
-    return QStringLiteral("((%1 >= ?1 COLLATE NOCASE AND %1 < ?2 COLLATE NOCASE) OR (%1 >= ' ' COLLATE NOCASE AND "
-                          "%1 < '!' COLLATE NOCASE)) AND trim(%1) = ?1 COLLATE NOCASE")
-        .arg(f);
-}
-
-QVariantList trimmedKeyParams(const QString &trimmedKey)
-{
-    return {trimmedKey, trimmedKey + QLatin1Char('!')};
-}
-
 } // namespace zerv

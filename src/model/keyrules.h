@@ -56,10 +56,4 @@ QString heldByRefusal(const QList<NameHolder> &holders, const QString &key);
 // the program's own names, never typed ones.
 QString heldKeyRefusal(const QString &table, const QString &field, const QString &key, qint64 exceptRow);
 
-// The SQL condition that field holds a key trimmed, in any letter case (trim(field) = key COLLATE
-// NOCASE), written so that the field's index finds the rows rather than a walk over the table. It
-// takes two parameters, ?1 and ?2: trimmedKeyParams(key).
-QString trimmedKeyCondition(const QString &field);
-QVariantList trimmedKeyParams(const QString &trimmedKey);
-
 } // namespace zerv

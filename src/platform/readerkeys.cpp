@@ -13,11 +13,36 @@ namespace zerv {
 
 namespace {
 
-// Rows noted one by one up to this many (or a quarter of the field's rows); past it the field is
-// read again whole, which then costs less.
+// Rows noted one by one up to this many; past it the field's names are read again whole, which
+// then costs less.
 constexpr size_t kNotedRows = 2048;
 
+// Printable ASCII only (no tab, no line break): the names NOCASE compares as a reader does.
+bool isPlain(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QString trimmedKeyCondition(const QString &field)
+{
+    // Its rows are those that begin with the key (then only blanks may follow, and a blank sorts
+    // before "!") and those that begin with a blank; the trim picks them.
+    const QString f = quoted(field);
+    return QStringLiteral("((%1 >= ?1 COLLATE NOCASE AND %1 < ?2 COLLATE NOCASE) OR (%1 >= ' ' COLLATE NOCASE AND "
+                          "%1 < '!' COLLATE NOCASE)) AND trim(%1) = ?1 COLLATE NOCASE")
+        .arg(f);
+}
+
+QVariantList trimmedKeyParams(const QString &trimmedKey)
+{
+    return {trimmedKey, trimmedKey + QLatin1Char('!')};
+}
 
 struct ReaderKeys::Field
 {
@@ -25,34 +50,34 @@ struct ReaderKeys::Field
     QString field;
     QByteArray tableUtf8;
     bool hasState = false;
-    QHash<QString, QList<qint64>> byKey; // each list in row order
-    QHash<qint64, NameHolder> rows;
-    // Rows changed since the keys were last brought up to date, to read again.
+    // The names that are not plain ASCII, by their keys (each list in row order), and each such
+    // row's key.
+    QHash<QString, QList<qint64>> byKey;
+    QHash<qint64, QString> keys;
+    // Rows changed since the names were last brought up to date, to read again.
     std::vector<qint64> changed;
     bool readAll = true;
     // Rows changed in the open transaction: a rollback takes them back without a word from the
-    // update hook. Unknown when the field was first read inside the transaction.
+    // update hook. Unknown when the field was first asked for inside the transaction.
     std::vector<qint64> inTransaction;
     bool transactionUnknown = false;
-    // What the keys were read under.
+    // What the names were read under.
     qint64 dataVersion = -1;
     qint64 schemaVersion = -1;
     qint64 unhooked = -1;
-
-    size_t notedLimit() const { return std::max(kNotedRows, size_t(rows.size()) / 4); }
 
     void note(qint64 rowId)
     {
         if (!readAll) {
             changed.push_back(rowId);
-            if (changed.size() > notedLimit()) {
+            if (changed.size() > kNotedRows) {
                 readAll = true;
                 changed.clear();
             }
         }
         if (!transactionUnknown) {
             inTransaction.push_back(rowId);
-            if (inTransaction.size() > notedLimit()) {
+            if (inTransaction.size() > kNotedRows) {
                 transactionUnknown = true;
                 inTransaction.clear();
             }
@@ -61,25 +86,30 @@ struct ReaderKeys::Field
 
     void remove(qint64 rowId)
     {
-        const auto it = rows.find(rowId);
-        if (it == rows.end())
+        const auto it = keys.find(rowId);
+        if (it == keys.end())
             return;
-        const QString key = readerKey(it->text);
-        const auto holders = byKey.find(key);
+        const auto holders = byKey.find(*it);
         if (holders != byKey.end()) {
             holders->removeOne(rowId);
             if (holders->isEmpty())
                 byKey.erase(holders);
         }
-        rows.erase(it);
+        keys.erase(it);
     }
 
-    void insert(NameHolder holder)
+    // Keeps the row's name when NOCASE cannot find it.
+    void keep(qint64 rowId, const QString &text)
     {
-        QList<qint64> &held = byKey[readerKey(holder.text)];
-        held.insert(std::lower_bound(held.begin(), held.end(), holder.row), holder.row);
-        rows.insert(holder.row, std::move(holder));
+        if (isPlain(text))
+            return;
+        const QString key = readerKey(text);
+        QList<qint64> &held = byKey[key];
+        held.insert(std::lower_bound(held.begin(), held.end(), rowId), rowId);
+        keys.insert(rowId, key);
     }
+
+    QString stateColumn() const { return hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"); }
 };
 
 ReaderKeys::ReaderKeys(Database &db)
@@ -131,35 +161,32 @@ void ReaderKeys::noteRollback()
 void ReaderKeys::load(Field &f)
 {
     f.byKey.clear();
-    f.rows.clear();
+    f.keys.clear();
     f.hasState = m_db.columns(f.table).contains(QStringLiteral("recstate"), Qt::CaseInsensitive);
-    RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE %1 IS NOT NULL")
-                         .arg(quoted(f.field), f.hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"),
-                              quoted(f.table)));
+    // Only the row and the name: the field's index holds both, and SQLite walks it, not the table.
+    RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 GLOB '*[^ -~]*'")
+                         .arg(quoted(f.field), quoted(f.table)));
     while (q.step())
-        f.insert({q.integer(0), q.textOrNull(1), q.textOrNull(2)});
+        f.keep(q.integer(0), q.textOrNull(1));
 }
 
 void ReaderKeys::reread(Field &f)
 {
     std::sort(f.changed.begin(), f.changed.end());
     f.changed.erase(std::unique(f.changed.begin(), f.changed.end()), f.changed.end());
-    RawQuery q(m_db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE _rowid_ = ?1 AND %1 IS NOT NULL")
-                         .arg(quoted(f.field), f.hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"),
-                              quoted(f.table)));
+    RawQuery q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1 AND %1 IS NOT NULL")
+                         .arg(quoted(f.field), quoted(f.table)));
     for (const qint64 rowId : f.changed) {
         f.remove(rowId);
         q.bindInteger(1, rowId);
         if (q.step())
-            f.insert({rowId, q.textOrNull(0), q.textOrNull(1)});
+            f.keep(rowId, q.textOrNull(0));
         q.reset();
     }
 }
 
-void ReaderKeys::bringUpToDate(Field &f)
+void ReaderKeys::bringUpToDate(Field &f, bool committed)
 {
-    const bool committed = sqlite3_get_autocommit(m_db.sql().getHandle()) != 0;
-    Database::ReadScope read(m_db);
     const qint64 dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     const qint64 schemaVersion = m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
     // A delete of a whole table changes rows the update hook never hears of.
@@ -186,15 +213,39 @@ void ReaderKeys::bringUpToDate(Field &f)
 QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &fieldName, const QString &key)
 {
     Field &f = field(table, fieldName);
+    const bool committed = sqlite3_get_autocommit(m_db.sql().getHandle()) != 0;
+    Database::ReadScope read(m_db);
     try {
-        bringUpToDate(f);
+        bringUpToDate(f, committed);
     } catch (...) {
         f.readAll = true;
         throw;
     }
     QList<NameHolder> out;
-    for (const qint64 rowId : f.byKey.value(key))
-        out.append(f.rows.value(rowId));
+    const QString columns =
+        QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ").arg(quoted(f.field), f.stateColumn(), quoted(f.table));
+    if (isPlain(key)) {
+        // The plain names that read so are those NOCASE finds, through the field's index.
+        RawQuery q(m_db, columns + trimmedKeyCondition(f.field));
+        q.bindText(1, key);
+        q.bindText(2, key + QLatin1Char('!'));
+        while (q.step()) {
+            const QString text = q.textOrNull(1);
+            if (readerKey(text) == key)
+                out.append({q.integer(0), text, q.textOrNull(2)});
+        }
+    }
+    const auto kept = f.byKey.constFind(key);
+    if (kept != f.byKey.cend()) {
+        RawQuery q(m_db, columns + QStringLiteral("_rowid_ = ?1"));
+        for (const qint64 rowId : *kept) {
+            q.bindInteger(1, rowId);
+            if (q.step() && readerKey(q.textOrNull(1)) == key)
+                out.append({rowId, q.textOrNull(1), q.textOrNull(2)});
+            q.reset();
+        }
+        std::sort(out.begin(), out.end(), [](const NameHolder &a, const NameHolder &b) { return a.row < b.row; });
+    }
     return out;
 }
 

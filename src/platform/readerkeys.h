@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -19,11 +20,19 @@ struct NameHolder
     QString state; // its recstate; null where the table has none
 };
 
-// The reader's keys (readerKey) of the names in tables' text fields, for the checks that a name
-// is one a record holds already: SQLite's NOCASE cannot find them, so a field's names are read once
-// per connection and kept. This connection's changes reach them row by row through its update
-// hook (and its rollbacks); another connection's commit, a change of the schema or a change the
-// hook does not see (a delete of a whole table) has the field read again.
+// The SQL condition that field holds a key trimmed, in any letter case (trim(field) = key COLLATE
+// NOCASE), written so that the field's index finds the rows rather than a walk over the table. It
+// takes two parameters, ?1 and ?2: trimmedKeyParams(key).
+QString trimmedKeyCondition(const QString &field);
+QVariantList trimmedKeyParams(const QString &trimmedKey);
+
+// The records whose names in a table's text field read as a name reads (readerKey). A name of
+// plain ASCII is found as SQLite's NOCASE finds it, through the field's index; the others (an
+// accent, a full-width letter, a line break, a no-break space) NOCASE cannot find, so those a
+// field holds are read once per connection and kept by their keys. This connection's changes
+// reach them row by row through its update hook (and its rollbacks); another connection's commit,
+// a change of the schema or a change the hook does not see (a delete of a whole table) has them
+// read again.
 class ReaderKeys
 {
 public:
@@ -43,7 +52,8 @@ public:
 private:
     struct Field;
     Field &field(const QString &table, const QString &field);
-    void bringUpToDate(Field &f);
+    // committed: no transaction was open when the caller asked.
+    void bringUpToDate(Field &f, bool committed);
     void load(Field &f);
     void reread(Field &f);
 

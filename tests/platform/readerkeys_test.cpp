@@ -91,13 +91,16 @@ TEST_F(ReaderKeysTest, KeysFollowEveryChangeOfTheTable)
     EXPECT_EQ(holders("Sales"), Rows{2});
 
     {
-        // Read inside a transaction that is then rolled back, whole or to a savepoint.
+        // Read inside a transaction that is then rolled back, whole or to a savepoint: the names
+        // come back as they were.
         Database::Transaction outer(*db);
         db->exec("UPDATE dept SET title = 'Cafe\u0301 Two' WHERE _rowid_ = 1");
         {
             Database::Transaction inner(*db);
-            db->exec("INSERT INTO dept (title) VALUES ('Works')");
+            db->exec("UPDATE dept SET title = 'Plain' WHERE _rowid_ = 1");
+            db->exec("INSERT INTO dept (title) VALUES ('\uFF37ORKS')");
             EXPECT_EQ(holders("works"), (Rows{3, 4}));
+            EXPECT_EQ(holders("café two"), Rows{});
         }
         EXPECT_EQ(holders("works"), Rows{3});
         EXPECT_EQ(holders("café two"), Rows{1});
@@ -129,5 +132,6 @@ TEST_F(ReaderKeysTest, ManyChangesReadTheFieldAgain)
         EXPECT_EQ(holders("unit 4999").size(), 1);
     }
     EXPECT_EQ(holders("unit 4999").size(), 0);
+    EXPECT_EQ(holders("unit ω").size(), 0);
     EXPECT_EQ(holders("works"), QList<qint64>{3});
 }
