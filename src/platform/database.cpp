@@ -544,10 +544,12 @@ QStringList Database::columns(const QString &table)
 Database::Transaction::Transaction(Database &db)
     : m_db(db), m_level(db.m_depth)
 {
-    if (m_level == 0)
+    if (m_level == 0) {
         m_db.exec("BEGIN IMMEDIATE");
-    else
+        m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
+    } else {
         m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));
+    }
     ++m_db.m_depth;
 }
 

@@ -13,15 +13,23 @@ namespace zerv {
 
 namespace {
 
-// Rows noted one by one up to this many; past it the field's names are read again whole, which
-// then costs less.
-constexpr size_t kNotedRows = 2048;
+// Rows noted one by one up to this many, or a quarter of the rows the field was last read from;
+// past it the field's names are read again whole, which then costs less.
+constexpr size_t kNotedRows = 512;
 
 // Printable ASCII only (no tab, no line break): the names NOCASE compares as a reader does.
 bool isPlain(QStringView text)
 {
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() >= 0x7F)
+            return false;
+    }
+    return true;
+}
+bool isPlain(QByteArrayView utf8)
+{
+    for (const char c : utf8) {
+        if (uchar(c) < 0x20 || uchar(c) >= 0x7F)
             return false;
     }
     return true;
@@ -54,6 +62,7 @@ struct ReaderKeys::Field
     // row's key.
     QHash<QString, QList<qint64>> byKey;
     QHash<qint64, QString> keys;
+    size_t rowsRead = 0; // by the last whole read
     // Rows changed since the names were last brought up to date, to read again.
     std::vector<qint64> changed;
     bool readAll = true;
@@ -66,18 +75,20 @@ struct ReaderKeys::Field
     qint64 schemaVersion = -1;
     qint64 unhooked = -1;
 
+    size_t notedLimit() const { return std::max(kNotedRows, rowsRead / 4); }
+
     void note(qint64 rowId)
     {
         if (!readAll) {
             changed.push_back(rowId);
-            if (changed.size() > kNotedRows) {
+            if (changed.size() > notedLimit()) {
                 readAll = true;
                 changed.clear();
             }
         }
         if (!transactionUnknown) {
             inTransaction.push_back(rowId);
-            if (inTransaction.size() > kNotedRows) {
+            if (inTransaction.size() > notedLimit()) {
                 transactionUnknown = true;
                 inTransaction.clear();
             }
@@ -158,16 +169,28 @@ void ReaderKeys::noteRollback()
     }
 }
 
+void ReaderKeys::noteBegin()
+{
+    for (const std::unique_ptr<Field> &f : m_fields) {
+        f->inTransaction.clear();
+        f->transactionUnknown = false;
+    }
+}
+
 void ReaderKeys::load(Field &f)
 {
     f.byKey.clear();
     f.keys.clear();
     f.hasState = m_db.columns(f.table).contains(QStringLiteral("recstate"), Qt::CaseInsensitive);
     // Only the row and the name: the field's index holds both, and SQLite walks it, not the table.
-    RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 GLOB '*[^ -~]*'")
-                         .arg(quoted(f.field), quoted(f.table)));
-    while (q.step())
-        f.keep(q.integer(0), q.textOrNull(1));
+    // The stored bytes tell a plain name without decoding it.
+    RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(f.field), quoted(f.table)));
+    f.rowsRead = 0;
+    while (q.step()) {
+        ++f.rowsRead;
+        if (!isPlain(q.bytes(1)))
+            f.keep(q.integer(0), q.textOrNull(1));
+    }
 }
 
 void ReaderKeys::reread(Field &f)

@@ -45,9 +45,10 @@ public:
     // and field are the program's own names. Throws DbError.
     QList<NameHolder> holders(const QString &table, const QString &field, const QString &key);
 
-    // From the connection's hooks.
+    // From the connection's hooks, and as a transaction begins.
     void noteRow(const char *database, const char *table, qint64 rowId);
     void noteRollback();
+    void noteBegin();
 
 private:
     struct Field;
