@@ -40,6 +40,41 @@ bool isDeleted(const QString &recstate)
     return recstate == QLatin1String("D");
 }
 
+// Where a symbol or link keeps the rows it was drawn from (QGraphicsItem::data).
+constexpr int kDrawnRowsKey = 0x5052;
+
+QString drawnKey(const QString &other)
+{
+    return noCaseKey(spacesCut(other));
+}
+
+// The first live placement of each process on the department's own model, by the process's key:
+// the row a save of its symbol finds.
+QHash<QString, PadStoredPlace> ownPlacements(const QList<PadDeptProcessRow> &rows, const QString &dept)
+{
+    QHash<QString, PadStoredPlace> out;
+    const QString ownDept = drawnKey(dept);
+    for (const PadDeptProcessRow &row : rows) {
+        if (!isDeleted(row.recstate) && drawnKey(row.dept) == ownDept && !out.contains(keyOf(row.name)))
+            out.insert(keyOf(row.name), row.place());
+    }
+    return out;
+}
+
+// The live rows of each element, by the element's key: what every symbol drawn for it stands for.
+QHash<QString, DrawnRows> drawnRowsByElement(const QList<PadElementRow> &rows, bool byKey)
+{
+    QHash<QString, DrawnRows> out;
+    for (const PadElementRow &row : rows) {
+        if (isDeleted(row.recstate))
+            continue;
+        DrawnRows &element = out[keyOf(byKey ? row.key : row.name)];
+        if (!element.contains(drawnKey(row.other)))
+            element.insert(drawnKey(row.other), row.place);
+    }
+    return out;
+}
+
 // Processes these drawers never draw.
 bool isStartOrEnd(const QString &name)
 {
@@ -123,6 +158,28 @@ QString strandClass(const QString &strand)
         {"doublegr", "doublelinegreen"}, {"doublebl", "doublelineblue"}, {"doubleye", "doublelineyellow"},
     };
     return classes.value(trimSpaces(strand), ProcessClass::Relation);
+}
+
+void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
+{
+    if (!item || rows.isEmpty())
+        return;
+    QVariantHash kept;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        kept.insert(it.key(), it.value());
+    item->setData(kDrawnRowsKey, kept);
+}
+
+std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &other)
+{
+    const QVariant rows = item->data(kDrawnRowsKey);
+    if (!rows.isValid())
+        return std::nullopt;
+    const QVariantHash kept = rows.toHash();
+    const auto it = kept.constFind(drawnKey(other));
+    if (it == kept.cend())
+        return std::nullopt;
+    return it->toHash();
 }
 
 ProcessModelDrawing::ProcessModelDrawing(DiagramControl *control, QTreeWidget *tree)
@@ -323,6 +380,7 @@ void ProcessModelDrawing::DrawProcesses()
         return;
     }
     const QHash<QString, PadProcessRow> processes = processesNamed(rows);
+    const QHash<QString, PadStoredPlace> placements = ownPlacements(rows, dept());
     const QString parent = trimSpaces(top());
     const bool useBitMaps = settingPictureApplies(strProcessBitMap);
     qint64 left = 200;
@@ -347,8 +405,10 @@ void ProcessModelDrawing::DrawProcesses()
             addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
         if (!symbol)
             continue;
-        // Its record is live: the save checks it is still there.
+        // Its record and its placement are live: the save checks they are still there.
         symbol->markDrawnFrom(name);
+        if (const auto placement = placements.constFind(keyOf(name)); placement != placements.cend())
+            markDrawnRows(symbol, {{QString(), *placement}});
         drawn = true;
         if (useBitMaps)
             applySettingPicture(symbol, strProcessBitMap);
@@ -373,6 +433,8 @@ void ProcessModelDrawing::DrawProcessesByParent()
         return;
     }
     const QHash<QString, PadProcessRow> processes = processesNamed(rows);
+    // Only a placement on the department's own model is the one its save writes.
+    const QHash<QString, PadStoredPlace> placements = ownPlacements(rows, dept());
     const QString parent = trimSpaces(top());
     qint64 left = 200;
     for (const PadDeptProcessRow &row : rows) {
@@ -394,6 +456,8 @@ void ProcessModelDrawing::DrawProcessesByParent()
                       row.left.has_value() && row.top.has_value());
         if (symbol && process != processes.constEnd())
             symbol->markDrawnFrom(name);
+        if (const auto placement = placements.constFind(keyOf(name)); symbol && placement != placements.cend())
+            markDrawnRows(symbol, {{QString(), *placement}});
         applySettingPicture(symbol, strProcessBitMap);
     }
 }
@@ -443,6 +507,7 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         return;
     const bool checked = ProcessPadStore::hasMaster(kind);
     const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
+    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(rows, kind == PadElement::Decision);
     for (const PadElementRow &row : rows) {
         QString text = row.name;
         if (kind == PadElement::Decision) {
@@ -481,6 +546,13 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         DiagramSymbol *symbol =
             addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width, look.height,
                       row.left.has_value() && row.top.has_value());
+        if (!symbol)
+            continue;
+        // What the save checks is still there: the element's live record (a decision's title as
+        // drawn) and its rows on the model.
+        if (checked || kind == PadElement::Decision)
+            symbol->markDrawnFrom(text);
+        markDrawnRows(symbol, drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)));
         switch (kind) {
         case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
         case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
@@ -506,6 +578,7 @@ void ProcessModelDrawing::DrawKPIs()
     if (perspectives.size() < 6)
         return;
     const QHash<QString, PadKpiRow> kpis = ProcessPadStore::kpis();
+    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(rows, false);
     const auto classOf = [&](const QString &quadrant) -> QString {
         const QString q = trimSpaces(quadrant);
         for (int i = 0; i < perspectives.size(); ++i) {
@@ -531,7 +604,11 @@ void ProcessModelDrawing::DrawKPIs()
         ++lngUserID;
         const qint64 left = row.left.value_or(1000);
         const qint64 topPlace = row.top.value_or(1000);
-        addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
+        if (DiagramSymbol *symbol = addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80,
+                                              row.left.has_value() && row.top.has_value())) {
+            symbol->markDrawnFrom(row.name);
+            markDrawnRows(symbol, drawnRows.value(keyOf(row.name)));
+        }
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
                                            lngUserID, left + 100, topPlace, 20, 20)) {
@@ -623,7 +700,8 @@ void ProcessModelDrawing::DrawRelations()
         def.userId = lngUserID;
         def.source.number = qint32(sourceEnd);
         def.destination.number = qint32(destEnd);
-        m_control->addLink(def);
+        if (DiagramLink *link = m_control->addLink(def))
+            link->markDrawnFromRow();
     }
 }
 
@@ -646,7 +724,10 @@ void ProcessModelDrawing::DrawSwimLanes()
         def.userId = lngUserID;
         def.source.symbol = start;
         def.destination.symbol = end;
-        m_control->addLink(def);
+        DiagramLink *link = m_control->addLink(def);
+        // A lane marked deleted is drawn, and saved, as it always was.
+        if (!isDeleted(lane.recstate))
+            markDrawnRows(link, {{QString(), lane.place()}});
     }
 }
 
@@ -665,8 +746,10 @@ void ProcessModelDrawing::DrawTextNotes()
         const bool placed = note.left.value_or(-1) >= 0 && note.top.has_value();
         DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
                                           left, note.top.value_or(0), width, height, placed);
-        if (symbol)
+        if (symbol) {
             symbol->markDrawnFrom(note.notes);
+            markDrawnRows(symbol, {{QString(), note.place()}});
+        }
     }
 }
 

@@ -8,10 +8,12 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "organisation/departmentstore.h"
+#include "pads/orgchart/orgchartstore.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 namespace zerv {
@@ -44,13 +46,6 @@ const QStringList &fieldList(Make make)
     return list;
 }
 
-// An upsert whose rewrite is placeEdit's.
-bool upsert(Database &db, const char *table, const Key &key, const std::pair<QStringList, QVariantList> &edit,
-            const QStringList &newFields, const QVariantList &newValues)
-{
-    return padrows::upsert(db, table, key, edit.first, edit.second, newFields, newValues);
-}
-
 bool isPlaceField(const QString &field)
 {
     static const QSet<QString> place = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("coordx"),
@@ -74,6 +69,59 @@ std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const QStrin
         }
     }
     return kept;
+}
+
+ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const char *table, const Key &key,
+                                                           const std::pair<QStringList, QVariantList> &edit,
+                                                           const QStringList &newFields, const QVariantList &newValues)
+{
+    Database &d = db();
+    if (!m_drawn.row)
+        return padrows::upsert(d, table, key, edit.first, edit.second, newFields, newValues) ? RowWrite::Added
+                                                                                              : RowWrite::Rewritten;
+    const std::optional<FoundRow> row = foundRow(d, table, key);
+    if (!row || !row->isLive()) {
+        m_goneSince.insert(m_drawn.gone);
+        return RowWrite::Left;
+    }
+    if (placeAsDrawn(table, row->rowId, edit.first)) {
+        rewriteFound(d, table, key, edit.first, edit.second);
+        return RowWrite::Rewritten;
+    }
+    m_movedSince.insert(m_drawn.moved);
+    const QScopedValueRollback kept(m_placeKept, true);
+    const auto [fields, values] = placeEdit(edit.first, edit.second);
+    rewriteFound(d, table, key, fields, values);
+    return RowWrite::Rewritten;
+}
+
+bool ProcessPadSaveStore::placeAsDrawn(const char *table, qint64 rowId, const QStringList &fields)
+{
+    QStringList place;
+    for (const QString &f : fields) {
+        if (isPlaceField(f))
+            place << f;
+    }
+    if (place.isEmpty() || m_placedHere.contains({QLatin1String(table), rowId}))
+        return true;
+    QStringList columns;
+    for (const QString &f : place)
+        columns << QLatin1Char('"') + f + QLatin1Char('"');
+    const QList<QVariantList> stored =
+        db().rows(QStringLiteral("SELECT %1 FROM \"%2\" WHERE _rowid_ = ?").arg(columns.join(QStringLiteral(", ")),
+                                                                                QLatin1String(table)),
+                  {rowId});
+    if (stored.isEmpty())
+        return true;
+    for (qsizetype i = 0; i < place.size(); ++i) {
+        // Both as the drawing read them: a number, or none.
+        const QVariant drawn = m_drawn.row->value(place.at(i));
+        const std::optional<qint64> now = storedNumber(stored.first().at(i));
+        if (drawn.isValid() != now.has_value() || (now && *now != drawn.toLongLong()))
+            return false;
+    }
+    m_placedHere.insert({QLatin1String(table), rowId});
+    return true;
 }
 
 // --- KPIs
@@ -107,11 +155,14 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
     Database &d = db();
     const QString parent = session().strParentProcess;
     // One row per Top Process, process and KPI, whichever department saved it first.
-    const bool added = upsert(d, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
+    const RowWrite written = saveRow("process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
                               placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
                               fieldList([] { return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
                                       "recstate"}); }),
                               {process, kpi, parent, dept(), left, top, kAdded});
+    if (written == RowWrite::Left)
+        return;
+    const bool added = written == RowWrite::Added;
     if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
     audit(QStringLiteral("Process KPI"), process, kpi,
@@ -138,13 +189,14 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
 {
     const QString parent = session().strParentProcess;
     // Service and cost texts of a row met again are kept.
-    const bool added =
-        upsert(db(), "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
+    const RowWrite written =
+        saveRow("process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
                fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Customer"), process, customer,
-                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Process Customer"), process, customer,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Suppliers: a department of the layer "Supplier" reporting to the pad's department
@@ -205,12 +257,13 @@ void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent
 void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top)
 {
     const QString parent = session().strParentProcess;
-    upsert(db(), "processsupplier",
-           {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
-           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
-           fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-           {process, supplier, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
+    if (saveRow("processsupplier",
+                {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
+                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {process, supplier, parent, dept(), left, top, kAdded})
+        != RowWrite::Left)
+        audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
 }
 
 // --- Resources
@@ -233,11 +286,12 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
 {
     const QString parent = session().strParentProcess;
     // One row serves a resource within one Top Process, whatever process it was first saved for.
-    upsert(db(), "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
-           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
-           fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-           {process, resource, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
+    if (saveRow("process_resource", {{"parent_process", parent}, {"res_desc", resource}},
+                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {process, resource, parent, dept(), left, top, kAdded})
+        != RowWrite::Left)
+        audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
 }
 
 // --- IS/IT systems
@@ -259,12 +313,13 @@ void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
 void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &title, int left, int top)
 {
     const QString parent = session().strParentProcess;
-    upsert(db(), "tblProcessIT",
-           {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
-           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
-           fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-           {process, title, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
+    if (saveRow("tblProcessIT",
+                {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
+                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {process, title, parent, dept(), left, top, kAdded})
+        != RowWrite::Left)
+        audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
 }
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
@@ -279,7 +334,7 @@ void ProcessPadSaveStore::SaveStakeholderSymbol(const QString &name)
 void ProcessPadSaveStore::SaveProcessStakeholder(const QString &name, int top, int left)
 {
     // A placement marked deleted comes back with the symbol drawn again.
-    upsert(db(), "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
+    saveRow("tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
            placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
@@ -297,7 +352,7 @@ void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
 
 void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int left)
 {
-    upsert(db(), "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
+    saveRow("tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
            placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
@@ -305,25 +360,36 @@ void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int lef
 
 // --- Decisions and documents
 
-void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString &title, int left, int top)
+void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString &title, int left, int top,
+                                             const QString &drawnTitle)
 {
-    // Every save from the pad leaves the decision "A"; the decision window's fields are kept.
+    // Every save from the pad leaves the decision "A"; the decision window's fields are kept, and so
+    // is the title while the symbol still shows the one it was drawn with.
     const QString parent = this->top();
-    upsert(db(), "tblprocess_or", {{"process_name", parent}, {"or_name", name}},
-           placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
-                     {parent, name, title, left, top, kAdded}),
-           fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
-           {parent, name, title, left, top, kAdded});
+    std::pair<QStringList, QVariantList> edit =
+        placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+                  {parent, name, title, left, top, kAdded});
+    if (!drawnTitle.isEmpty() && storedName(drawnTitle) == title) {
+        const qsizetype at = edit.first.indexOf(QStringLiteral("or_title"));
+        edit.first.removeAt(at);
+        edit.second.removeAt(at);
+    }
+    saveRow("tblprocess_or", {{"process_name", parent}, {"or_name", name}}, edit,
+            fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+            {parent, name, title, left, top, kAdded});
 }
 
 void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int top)
 {
     Database &d = db();
     const QString parent = this->top();
-    upsert(d, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-           placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
-                     {parent, name, left, top, kEdited}),
-           fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kAdded});
+    if (saveRow("tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
+                placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                          {parent, name, left, top, kEdited}),
+                fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                {parent, name, left, top, kAdded})
+        == RowWrite::Left)
+        return;
     if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
         insert(d, "tblDocumentList", fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
 }
@@ -331,14 +397,15 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int 
 void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top)
 {
     const QString parent = session().strParentProcess;
-    const bool added = upsert(
-        db(), "tblDocumentRegister",
+    const RowWrite written = saveRow(
+        "tblDocumentRegister",
         {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
         placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
         fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Document"), linkedTo, document,
-                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Process Document"), linkedTo, document,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Lanes and lane owners: x holds the top edge, y the left edge
@@ -346,7 +413,7 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
 void ProcessPadSaveStore::SaveLaneOwnerSymbol(const QString &name, int top, int left)
 {
     const QString parent = this->top();
-    upsert(db(), "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
+    saveRow("tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
            placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}); }),
            {parent, dept(), name, top, left, kAdded});
@@ -356,7 +423,7 @@ void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int s
                                        int endTop, int endLeft)
 {
     const QString parent = this->top();
-    upsert(db(), "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
+    saveRow("tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
            placeEdit(fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
                      {end, startTop, startLeft, endTop, endLeft, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
@@ -375,19 +442,35 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
     // one meets the rows of its own text.
     const bool edited = !trimSpaces(storedText).isEmpty();
     const QString sought = trimSpaces(edited ? storedText : text);
-    const int changed =
-        m_placeKept
-            ? d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END WHERE diagram = ? COLLATE "
-                     "NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
-                     {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought})
-            : d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
-                     "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
-                     "trim(Notes) = ?",
-                     {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
+    const QString told = QLatin1Char('"') + sought + QLatin1Char('"');
+    const auto keepPlace = [&] {
+        return d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END WHERE diagram = ? COLLATE "
+                      "NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
+                      {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought});
+    };
+    int changed = 0;
+    if (m_placeKept) {
+        changed = keepPlace();
+    } else {
+        // A drawn note is moved only from where the pad drew it: another user's place is kept.
+        const PadStoredPlace drawn = m_drawn.row.value_or(PadStoredPlace());
+        const bool checked = edited && m_drawn.row.has_value();
+        changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
+                         "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
+                         "trim(Notes) = ? AND (NOT ? OR (coordx IS ? AND coordy IS ? AND TextWidth IS ? AND "
+                         "TextHeight IS ?))",
+                         {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought,
+                          checked, drawn.value(QStringLiteral("coordx")), drawn.value(QStringLiteral("coordy")),
+                          drawn.value(QStringLiteral("TextWidth")), drawn.value(QStringLiteral("TextHeight"))});
+        if (changed == 0 && checked && keepPlace() > 0) {
+            m_movedSince.insert(told);
+            return;
+        }
+    }
     if (changed > 0)
         return;
     if (edited) {
-        m_goneSince.insert(QLatin1Char('"') + sought + QLatin1Char('"'));
+        m_goneSince.insert(told);
         return;
     }
     insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),

@@ -25,6 +25,14 @@ using Key = QList<KeyField>;
 bool hasRows(Database &db, const char *table);
 // The record state of the row the key finds (empty when it has none); none when no row holds it.
 std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState = true);
+// The row the key finds, as found() finds it: its row key and record state.
+struct FoundRow
+{
+    qint64 rowId = 0;
+    QString state;
+    bool isLive() const { return state != QLatin1String("D"); }
+};
+std::optional<FoundRow> foundRow(Database &db, const char *table, const Key &key);
 // Rewrites the fields of the row the key finds in one statement; answers whether a row was found.
 bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
              bool hasState = true);

@@ -178,6 +178,8 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_invisible.clear();
     m_unsaved.clear();
     m_goneSince.clear();
+    m_movedSince.clear();
+    m_placedHere.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -213,8 +215,6 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
                                            .arg(listedTexts(m_offEdge)));
-    if (!m_goneSince.isEmpty())
-        Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("process model")));
     if (!m_invisible.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Names holding invisible characters such as zero-width spaces, "
                                                       "soft hyphens or text direction marks (%1) were not saved, nor "
@@ -238,6 +238,17 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
 {
     const QScopedValueRollback kept(m_placeKept, !symbol->placeChanged());
     const QString cls = symbol->className();
+    // The symbol's own row on the model, by the name besides its own the row is sought by.
+    std::optional<PadStoredPlace> ownRow;
+    if (cls == ProcessClass::Customer)
+        ownRow = drawnRow(symbol, top());
+    else if (cls == ProcessClass::LaneOwner)
+        ownRow = drawnRow(symbol, dept());
+    else if (isProcessClass(cls) || cls == ProcessClass::Text || cls == ProcessClass::Decision
+             || cls == ProcessClass::Document || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder)
+        ownRow = drawnRow(symbol, QString());
+    const QString shown = trimSpaces(symbol->text());
+    const QScopedValueRollback drawn(m_drawn, Drawn{ownRow, shown, shown});
     QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
     const int left = symbol->left();
@@ -278,7 +289,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     if (isProcessClass(cls)) {
         if (isPlaceholder(name))
             skipPlaceholder(name);
-        else if (processGoneSince(symbol, old))
+        else if (processGoneSince(symbol, old) || placementGoneSince(symbol, old))
             m_unsaved.insert(symbol);
         else if (carry(RenameProcess))
             SaveProcessSymbol(name, left, topEdge, printOrder);
@@ -315,7 +326,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveDecisionSymbol(old, name, left, topEdge);
+        SaveDecisionSymbol(old, name, left, topEdge, symbol->drawnFrom());
         return;
     }
     const bool known = cls == ProcessClass::Document || cls == ProcessClass::Resource || cls == ProcessClass::Customer
@@ -326,6 +337,21 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         return; // the department box, lane points and the pad's own marks
     if (isPlaceholder(name)) {
         skipPlaceholder(name);
+        return;
+    }
+    // The record an element symbol was drawn from.
+    static const QHash<QString, std::pair<const char *, const char *>> records = {
+        {ProcessClass::Resource, {"resources", "res_desc"}},
+        {ProcessClass::Customer, {"customer", "customer"}},
+        {ProcessClass::ISIT, {"tblISIT", "Title"}},
+        {ProcessClass::Store, {"tblStore", "storetitle"}},
+        {ProcessClass::Stakeholder, {"stakeholder", "stakeholder_name"}},
+        {ProcessClass::Supplier, {"departments", "dept_title"}},
+    };
+    const auto record = isKpiClass(cls) ? std::pair<const char *, const char *>{"kpis", "Name"}
+                                        : records.value(cls, {nullptr, nullptr});
+    if (record.first && elementGoneSince(symbol, old, record.first, record.second)) {
+        m_unsaved.insert(symbol);
         return;
     }
     if (cls == ProcessClass::Document) {
@@ -375,6 +401,36 @@ bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QS
             .toBool())
         return false;
     m_goneSince.insert(drawn);
+    return true;
+}
+
+bool ProcessPadSaveStore::elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table,
+                                           const char *field)
+{
+    const QString drawn = storedName(symbol->drawnFrom());
+    if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
+        return false;
+    const std::optional<padrows::FoundRow> row = padrows::foundRow(session().writableDatabase(), table, {{field, drawn}});
+    if (row && row->isLive())
+        return false;
+    m_goneSince.insert(drawn);
+    return true;
+}
+
+padrows::Key ProcessPadSaveStore::placementKey(const QString &name) const
+{
+    return {{"parent_process", session().strParentProcess}, {"dept_title", dept()}, {"process_name", name}};
+}
+
+bool ProcessPadSaveStore::placementGoneSince(const DiagramSymbol *symbol, const QString &old)
+{
+    if (!m_drawn.row || old.isEmpty())
+        return false;
+    const std::optional<padrows::FoundRow> row =
+        padrows::foundRow(session().writableDatabase(), "dept_process", placementKey(old));
+    if (row && row->isLive())
+        return false;
+    m_goneSince.insert(trimSpaces(symbol->text()));
     return true;
 }
 
@@ -508,11 +564,11 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
                                        QStringLiteral("parent_process"), QStringLiteral("coord_x"),
                                        QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    const auto [editFields, editValues] = placeEdit(moved, {left, top, QStringLiteral("E")});
-    const bool added = padrows::upsert(
-        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
-        editFields, editValues, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
-    audit(QStringLiteral("Dept Process"), dept, name, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    const RowWrite written = saveRow("dept_process", placementKey(name), placeEdit(moved, {left, top, QStringLiteral("E")}),
+                                     placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Dept Process"), dept, name,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -545,7 +601,8 @@ void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
 struct ProcessPadSaveStore::LinkEnd
 {
     explicit LinkEnd(const DiagramSymbol *symbol)
-        : cls(symbol->className())
+        : symbol(symbol)
+        , cls(symbol->className())
         , name(endName(symbol))
         , placeholder(isPlaceholder(name))
         , element(isElementClass(cls))
@@ -556,6 +613,7 @@ struct ProcessPadSaveStore::LinkEnd
         , placeChanged(symbol->placeChanged())
     {}
 
+    const DiagramSymbol *symbol;
     QString cls;
     QString name; // as the link rows hold it
     bool placeholder;
@@ -592,10 +650,15 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
             const QScopedValueRollback kept(m_placeKept, !from.placeChanged && !to.placeChanged);
+            const QString lane = QStringLiteral("the swim lane ") + storedName(source->userName());
+            const QScopedValueRollback drawn(m_drawn, Drawn{drawnRow(link, QString()), lane, lane});
             SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
         }
+        const QScopedValueRollback saved(
+            m_link, LinkSaved{link->isDrawnFromRow(), QStringLiteral("the link from %1 to %2")
+                                                          .arg(trimSpaces(source->text()), trimSpaces(destination->text()))});
         relationOfLink(from, to, warn);
     }
     padrows::writeRows();
@@ -605,6 +668,18 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
                                QStringLiteral("You have tried to connect the top process symbol to another process "
                                               "model element.  These links WILL NOT be saved!"),
                                Prompt::Icon::Critical);
+    tellLeftSinceDrawn();
+}
+
+void ProcessPadSaveStore::tellLeftSinceDrawn()
+{
+    if (!m_goneSince.isEmpty())
+        Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("process model")));
+    if (!m_movedSince.isEmpty())
+        Prompt::current().tell(kTitle, movedSinceDrawnText(m_movedSince, QStringLiteral("process model")));
+    m_goneSince.clear();
+    m_movedSince.clear();
+    m_placedHere.clear();
 }
 
 void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn)
@@ -660,6 +735,13 @@ void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &d
 void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
 {
     const QScopedValueRollback kept(m_placeKept, !element.placeChanged);
+    // A drawn link stands for the element's row towards the other end that the drawing read, if
+    // it read one (a resource has one row in the model, whatever it serves).
+    std::optional<PadStoredPlace> row;
+    if (m_link.drawn)
+        row = drawnRow(element.symbol,
+                       element.cls == ProcessClass::Resource ? QString() : storedName(other.symbol->userName()));
+    const QScopedValueRollback drawn(m_drawn, Drawn{row, m_link.name, trimSpaces(element.symbol->text())});
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;
@@ -701,15 +783,28 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     const QString from = trimSpaces(source);
     const QString to = trimSpaces(destination);
     const padrows::Key drawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
+    const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
+    if (m_link.drawn) {
+        // The row the link was drawn from is re-marked while the model holds it live; one another
+        // user removed or marked deleted since stays so, its details with it.
+        const auto live = [&](const padrows::Key &key) {
+            const std::optional<padrows::FoundRow> row = padrows::foundRow(db, "process_relations", key);
+            return row && row->isLive();
+        };
+        if (live(drawn))
+            padrows::rewriteFound(db, "process_relations", drawn, state, edited);
+        else if (eitherWay && live(reversed))
+            padrows::rewriteFound(db, "process_relations", reversed, state, edited);
+        else
+            m_goneSince.insert(m_link.name);
+        return;
+    }
     if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))
         return;
-    if (eitherWay) {
-        const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
-        if (padrows::rewriteFound(db, "process_relations", reversed, state, edited))
-            return;
-    }
+    if (eitherWay && padrows::rewriteFound(db, "process_relations", reversed, state, edited))
+        return;
     padrows::insert(db, "process_relations",
                     {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
                      QStringLiteral("dest_entity"), QStringLiteral("recstate")},

@@ -14,6 +14,10 @@ namespace zerv {
 // are kept as stored (a null text is a null QString); numbers are empty when the field is null or
 // holds no number. Keys are compared trimmed and exactly. A failure throws DbError.
 
+// A row's place fields as stored, by field name (a null value where a field holds no number):
+// what a save compares with the file before it writes a place over it.
+using PadStoredPlace = QVariantHash;
+
 // A child process placed on a department's model (dept_process).
 struct PadDeptProcessRow
 {
@@ -24,6 +28,7 @@ struct PadDeptProcessRow
     QString recstate;
     std::optional<qint64> left; // coord_x
     std::optional<qint64> top;  // coord_y
+    PadStoredPlace place() const;
 };
 
 // A process of the catalogue.
@@ -53,6 +58,10 @@ struct PadElementRow
     QString recstate;
     std::optional<qint64> left;
     std::optional<qint64> top;
+    // The other name a save seeks the row by besides the element's: the process it links (a lane
+    // owner's department); empty for the kinds placed once on the model.
+    QString other;
+    PadStoredPlace place;
 };
 
 struct PadRelationRow
@@ -71,6 +80,8 @@ struct PadLaneRow
     QString startName;
     QString endName;
     std::optional<qint64> startX, startY, endX, endY; // x: the point's top, y: its left
+    QString recstate;
+    PadStoredPlace place() const;
 };
 
 struct PadNoteRow
@@ -81,6 +92,7 @@ struct PadNoteRow
     std::optional<qint64> top;  // coordy
     std::optional<qint64> width;
     std::optional<qint64> height;
+    PadStoredPlace place() const;
 };
 
 // A KPI's master row as the pad reads it.
