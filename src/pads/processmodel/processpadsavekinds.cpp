@@ -81,46 +81,63 @@ ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const char *table, co
                                                                                               : RowWrite::Rewritten;
     const std::optional<FoundRow> row = foundRow(d, table, key);
     if (!row || !row->isLive()) {
-        m_goneSince.insert(m_drawn.gone);
+        m_goneSince.insert(goneName());
         return RowWrite::Left;
     }
-    if (placeAsDrawn(table, row->rowId, edit.first)) {
+    if (placeAsDrawn(table, key, row->rowId, edit.first)) {
         rewriteFound(d, table, key, edit.first, edit.second);
         return RowWrite::Rewritten;
     }
-    m_movedSince.insert(m_drawn.moved);
+    m_movedSince.insert(movedName());
     const QScopedValueRollback kept(m_placeKept, true);
     const auto [fields, values] = placeEdit(edit.first, edit.second);
     rewriteFound(d, table, key, fields, values);
     return RowWrite::Rewritten;
 }
 
-bool ProcessPadSaveStore::placeAsDrawn(const char *table, qint64 rowId, const QStringList &fields)
+bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64 rowId, const QStringList &fields)
 {
     QStringList place;
     for (const QString &f : fields) {
         if (isPlaceField(f))
             place << f;
     }
-    if (place.isEmpty() || m_placedHere.contains({QLatin1String(table), rowId}))
+    const std::pair<QString, qint64> placed{QLatin1String(table), rowId};
+    if (place.isEmpty() || m_placedHere.contains(placed))
         return true;
-    QStringList columns;
-    for (const QString &f : place)
-        columns << QLatin1Char('"') + f + QLatin1Char('"');
-    const QList<QVariantList> stored =
-        db().rows(QStringLiteral("SELECT %1 FROM \"%2\" WHERE _rowid_ = ?").arg(columns.join(QStringLiteral(", ")),
-                                                                                QLatin1String(table)),
-                  {rowId});
-    if (stored.isEmpty())
-        return true;
-    for (qsizetype i = 0; i < place.size(); ++i) {
-        // Both as the drawing read them: a number, or none.
-        const QVariant drawn = m_drawn.row->value(place.at(i));
-        const std::optional<qint64> now = storedNumber(stored.first().at(i));
-        if (drawn.isValid() != now.has_value() || (now && *now != drawn.toLongLong()))
-            return false;
+    // A moved save checks thousands of rows: the places of the model's rows are read together.
+    const QString scope = QLatin1String(key.first().field);
+    const QString sought = key.first().value.toString();
+    const QString cacheKey =
+        QLatin1String(table) + QLatin1Char('|') + place.join(QLatin1Char(',')) + QLatin1Char('|') + noCaseKey(sought);
+    auto cached = m_storedPlaces.find(cacheKey);
+    if (cached == m_storedPlaces.end()) {
+        QHash<qint64, QList<std::optional<qint64>>> rows;
+        QStringList columns;
+        for (const QString &f : place)
+            columns << QLatin1Char('"') + f + QLatin1Char('"');
+        for (const QVariantList &r :
+             db().rows(QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE")
+                           .arg(columns.join(QStringLiteral(", ")), QLatin1String(table), scope),
+                       {sought})) {
+            QList<std::optional<qint64>> values;
+            for (qsizetype i = 1; i < r.size(); ++i)
+                values << storedNumber(r.at(i));
+            rows.insert(r.at(0).toLongLong(), values);
+        }
+        cached = m_storedPlaces.insert(cacheKey, rows);
     }
-    m_placedHere.insert({QLatin1String(table), rowId});
+    const auto stored = cached->constFind(rowId);
+    if (stored != cached->cend()) {
+        for (qsizetype i = 0; i < place.size(); ++i) {
+            // Both as the drawing read them: a number, or none.
+            const QVariant drawn = m_drawn.row->value(place.at(i));
+            const std::optional<qint64> &now = stored->at(i);
+            if (drawn.isValid() != now.has_value() || (now && *now != drawn.toLongLong()))
+                return false;
+        }
+    }
+    m_placedHere.insert(placed);
     return true;
 }
 

@@ -180,6 +180,7 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_goneSince.clear();
     m_movedSince.clear();
     m_placedHere.clear();
+    m_storedPlaces.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -247,8 +248,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     else if (isProcessClass(cls) || cls == ProcessClass::Text || cls == ProcessClass::Decision
              || cls == ProcessClass::Document || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder)
         ownRow = drawnRow(symbol, QString());
-    const QString shown = trimSpaces(symbol->text());
-    const QScopedValueRollback drawn(m_drawn, Drawn{ownRow, shown, shown});
+    const QScopedValueRollback drawn(m_drawn, Drawn{ownRow, symbol, nullptr});
     QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
     const int left = symbol->left();
@@ -272,6 +272,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         padrows::writeRows();
         const CascadeResult result = cascade();
         padrows::forgetRows();
+        m_storedPlaces.clear();
         if (result == CascadeResult::Done)
             return false;
         m_unsaved.insert(symbol);
@@ -650,15 +651,12 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
             const QScopedValueRollback kept(m_placeKept, !from.placeChanged && !to.placeChanged);
-            const QString lane = QStringLiteral("the swim lane ") + storedName(source->userName());
-            const QScopedValueRollback drawn(m_drawn, Drawn{drawnRow(link, QString()), lane, lane});
+            const QScopedValueRollback drawn(m_drawn, Drawn{drawnRow(link, QString()), source, link});
             SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
         }
-        const QScopedValueRollback saved(
-            m_link, LinkSaved{link->isDrawnFromRow(), QStringLiteral("the link from %1 to %2")
-                                                          .arg(trimSpaces(source->text()), trimSpaces(destination->text()))});
+        const QScopedValueRollback<const DiagramLink *> saved(m_link, link);
         relationOfLink(from, to, warn);
     }
     padrows::writeRows();
@@ -680,6 +678,27 @@ void ProcessPadSaveStore::tellLeftSinceDrawn()
     m_goneSince.clear();
     m_movedSince.clear();
     m_placedHere.clear();
+    m_storedPlaces.clear();
+}
+
+QString ProcessPadSaveStore::linkName(const DiagramLink *link)
+{
+    if (link->className() == ProcessClass::SwimLane)
+        return QStringLiteral("the swim lane ") + storedName(link->source()->userName());
+    return QStringLiteral("the link from %1 to %2")
+        .arg(trimSpaces(link->source()->text()), trimSpaces(link->destination()->text()));
+}
+
+QString ProcessPadSaveStore::goneName() const
+{
+    return m_drawn.link ? linkName(m_drawn.link) : trimSpaces(m_drawn.symbol->text());
+}
+
+QString ProcessPadSaveStore::movedName() const
+{
+    if (m_drawn.link && m_drawn.link->className() == ProcessClass::SwimLane)
+        return linkName(m_drawn.link);
+    return trimSpaces(m_drawn.symbol->text());
 }
 
 void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn)
@@ -738,10 +757,10 @@ void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &oth
     // A drawn link stands for the element's row towards the other end that the drawing read, if
     // it read one (a resource has one row in the model, whatever it serves).
     std::optional<PadStoredPlace> row;
-    if (m_link.drawn)
+    if (m_link && m_link->isDrawnFromRow())
         row = drawnRow(element.symbol,
                        element.cls == ProcessClass::Resource ? QString() : storedName(other.symbol->userName()));
-    const QScopedValueRollback drawn(m_drawn, Drawn{row, m_link.name, trimSpaces(element.symbol->text())});
+    const QScopedValueRollback drawn(m_drawn, Drawn{row, element.symbol, m_link});
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;
@@ -786,7 +805,7 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
-    if (m_link.drawn) {
+    if (m_link && m_link->isDrawnFromRow()) {
         // The row the link was drawn from is re-marked while the model holds it live; one another
         // user removed or marked deleted since stays so, its details with it.
         const auto live = [&](const padrows::Key &key) {
@@ -798,7 +817,7 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
         else if (eitherWay && live(reversed))
             padrows::rewriteFound(db, "process_relations", reversed, state, edited);
         else
-            m_goneSince.insert(m_link.name);
+            m_goneSince.insert(linkName(m_link));
         return;
     }
     if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))

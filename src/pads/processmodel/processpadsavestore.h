@@ -148,7 +148,7 @@ private:
                      const QStringList &newFields, const QVariantList &newValues);
     // Whether the row still holds the drawn place in the place fields the edit writes (one this
     // save placed already counts as drawn).
-    bool placeAsDrawn(const char *table, qint64 rowId, const QStringList &fields);
+    bool placeAsDrawn(const char *table, const padrows::Key &key, qint64 rowId, const QStringList &fields);
     // A new supplier department under the pad's department.
     void addSupplier(const QString &name, const QString &parent);
 
@@ -158,22 +158,23 @@ private:
     QSet<QString> m_invisible; // names typed with characters that cannot be seen
     QSet<QString> m_goneSince;  // drawn rows another user changed or removed, as told
     QSet<QString> m_movedSince; // drawn symbols another user moved
-    // The row of the model the symbol or link being saved was drawn from, if any, and the names
-    // the save tells it by.
+    // The symbol or link being saved: the row of the model its current write seeks, if the drawing
+    // read that row, the symbol whose place the row holds and the link, if any (names are made only
+    // for what is told).
     struct Drawn
     {
         std::optional<PadStoredPlace> row;
-        QString gone;
-        QString moved;
+        const DiagramSymbol *symbol = nullptr;
+        const DiagramLink *link = nullptr;
     };
     Drawn m_drawn;
-    // The link being saved: drawn from a relation row, and its name as told.
-    struct LinkSaved
-    {
-        bool drawn = false;
-        QString name;
-    };
-    LinkSaved m_link;
+    const DiagramLink *m_link = nullptr; // the link the link walk is saving
+    static QString linkName(const DiagramLink *link);
+    QString goneName() const;
+    QString movedName() const;
+    // The places the file held for a table's rows of the model before this save placed them, read
+    // once per table and fields when a moved symbol first needs one.
+    QHash<QString, QHash<qint64, QList<std::optional<qint64>>>> m_storedPlaces;
     QSet<std::pair<QString, qint64>> m_placedHere; // rows whose place this save wrote
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
