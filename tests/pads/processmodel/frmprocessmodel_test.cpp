@@ -876,6 +876,8 @@ TEST_F(ProductionsPad, ASaveWritesOnlyThePlacesThisUserChanged)
               moved);
 }
 
+namespace {
+
 // Every row of a query, its cells joined: the rows as the file holds them.
 QStringList heldRows(Database &db, const QString &sql, const QVariantList &params)
 {
@@ -888,6 +890,8 @@ QStringList heldRows(Database &db, const QString &sql, const QVariantList &param
     }
     return out;
 }
+
+} // namespace
 
 // Two users on Production's model, drawn with a swim lane. For each kind of row the pad writes,
 // the other copy removes the row, marks it deleted or points it elsewhere after this pad drew it;
