@@ -43,34 +43,33 @@ bool isDeleted(const QString &recstate)
 // Where a symbol or link keeps the rows it was drawn from (QGraphicsItem::data).
 constexpr int kDrawnRowsKey = 0x5052;
 
-QString drawnKey(const QString &other)
-{
-    return noCaseKey(spacesCut(other));
-}
-
 // The first live placement of each process on the department's own model, by the process's key:
 // the row a save of its symbol finds.
-QHash<QString, PadStoredPlace> ownPlacements(const QList<PadDeptProcessRow> &rows, const QString &dept)
+QHash<QString, DrawnRows> ownPlacements(const QList<PadDeptProcessRow> &rows, const QString &dept)
 {
-    QHash<QString, PadStoredPlace> out;
-    const QString ownDept = drawnKey(dept);
+    QHash<QString, DrawnRows> out;
+    const QString ownDept = noCaseKey(spacesCut(dept));
     for (const PadDeptProcessRow &row : rows) {
-        if (!isDeleted(row.recstate) && drawnKey(row.dept) == ownDept && !out.contains(keyOf(row.name)))
-            out.insert(keyOf(row.name), row.place());
+        if (isDeleted(row.recstate) || noCaseKey(spacesCut(row.dept)) != ownDept)
+            continue;
+        DrawnRows &placement = out[keyOf(row.name)];
+        if (placement.isEmpty())
+            placement.append({QString(), row.place()});
     }
     return out;
 }
 
 // The live rows of each element, by the element's key: what every symbol drawn for it stands for.
-QHash<QString, DrawnRows> drawnRowsByElement(const QList<PadElementRow> &rows, bool byKey)
+QHash<QString, DrawnRows> drawnRowsByElement(PadElement kind, const QList<PadElementRow> &rows)
 {
     QHash<QString, DrawnRows> out;
     for (const PadElementRow &row : rows) {
         if (isDeleted(row.recstate))
             continue;
-        DrawnRows &element = out[keyOf(byKey ? row.key : row.name)];
-        if (!element.contains(drawnKey(row.other)))
-            element.insert(drawnKey(row.other), row.place);
+        DrawnRows &element = out[keyOf(kind == PadElement::Decision ? row.key : row.name)];
+        const QString other = drawnKey(row.other);
+        if (std::none_of(element.cbegin(), element.cend(), [&](const DrawnRow &r) { return r.other == other; }))
+            element.append({other, ProcessPadStore::place(kind, row)});
     }
     return out;
 }
@@ -160,26 +159,28 @@ QString strandClass(const QString &strand)
     return classes.value(trimSpaces(strand), ProcessClass::Relation);
 }
 
-void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
+QString drawnKey(const QString &other)
 {
-    if (!item || rows.isEmpty())
-        return;
-    QVariantHash kept;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-        kept.insert(it.key(), it.value());
-    item->setData(kDrawnRowsKey, kept);
+    return other.isEmpty() ? QString() : noCaseKey(spacesCut(other));
 }
 
-std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &other)
+void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
 {
-    const QVariant rows = item->data(kDrawnRowsKey);
-    if (!rows.isValid())
+    if (item && !rows.isEmpty())
+        item->setData(kDrawnRowsKey, QVariant::fromValue(rows));
+}
+
+std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey)
+{
+    const QVariant kept = item->data(kDrawnRowsKey);
+    if (!kept.isValid())
         return std::nullopt;
-    const QVariantHash kept = rows.toHash();
-    const auto it = kept.constFind(drawnKey(other));
-    if (it == kept.cend())
-        return std::nullopt;
-    return it->toHash();
+    const DrawnRows rows = kept.value<DrawnRows>();
+    for (const DrawnRow &row : rows) {
+        if (row.other == otherKey)
+            return row.place;
+    }
+    return std::nullopt;
 }
 
 ProcessModelDrawing::ProcessModelDrawing(DiagramControl *control, QTreeWidget *tree)
@@ -380,7 +381,7 @@ void ProcessModelDrawing::DrawProcesses()
         return;
     }
     const QHash<QString, PadProcessRow> processes = processesNamed(rows);
-    const QHash<QString, PadStoredPlace> placements = ownPlacements(rows, dept());
+    const QHash<QString, DrawnRows> placements = ownPlacements(rows, dept());
     const QString parent = trimSpaces(top());
     const bool useBitMaps = settingPictureApplies(strProcessBitMap);
     qint64 left = 200;
@@ -407,8 +408,7 @@ void ProcessModelDrawing::DrawProcesses()
             continue;
         // Its record and its placement are live: the save checks they are still there.
         symbol->markDrawnFrom(name);
-        if (const auto placement = placements.constFind(keyOf(name)); placement != placements.cend())
-            markDrawnRows(symbol, {{QString(), *placement}});
+        markDrawnRows(symbol, placements.value(keyOf(name)));
         drawn = true;
         if (useBitMaps)
             applySettingPicture(symbol, strProcessBitMap);
@@ -434,7 +434,7 @@ void ProcessModelDrawing::DrawProcessesByParent()
     }
     const QHash<QString, PadProcessRow> processes = processesNamed(rows);
     // Only a placement on the department's own model is the one its save writes.
-    const QHash<QString, PadStoredPlace> placements = ownPlacements(rows, dept());
+    const QHash<QString, DrawnRows> placements = ownPlacements(rows, dept());
     const QString parent = trimSpaces(top());
     qint64 left = 200;
     for (const PadDeptProcessRow &row : rows) {
@@ -456,8 +456,7 @@ void ProcessModelDrawing::DrawProcessesByParent()
                       row.left.has_value() && row.top.has_value());
         if (symbol && process != processes.constEnd())
             symbol->markDrawnFrom(name);
-        if (const auto placement = placements.constFind(keyOf(name)); symbol && placement != placements.cend())
-            markDrawnRows(symbol, {{QString(), *placement}});
+        markDrawnRows(symbol, placements.value(keyOf(name)));
         applySettingPicture(symbol, strProcessBitMap);
     }
 }
@@ -507,7 +506,7 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         return;
     const bool checked = ProcessPadStore::hasMaster(kind);
     const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
-    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(rows, kind == PadElement::Decision);
+    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(kind, rows);
     for (const PadElementRow &row : rows) {
         QString text = row.name;
         if (kind == PadElement::Decision) {
@@ -578,7 +577,7 @@ void ProcessModelDrawing::DrawKPIs()
     if (perspectives.size() < 6)
         return;
     const QHash<QString, PadKpiRow> kpis = ProcessPadStore::kpis();
-    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(rows, false);
+    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(PadElement::KPI, rows);
     const auto classOf = [&](const QString &quadrant) -> QString {
         const QString q = trimSpaces(quadrant);
         for (int i = 0; i < perspectives.size(); ++i) {

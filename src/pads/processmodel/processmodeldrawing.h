@@ -81,9 +81,17 @@ QString strandClass(const QString &strand);
 // owner's department; empty where its key names none), with its place fields as stored. A save
 // writes such a row only while the model still holds it live, and its place only while the model
 // still holds the place drawn: another user's delete, mark or move is kept and told.
-using DrawnRows = QHash<QString, PadStoredPlace>;
+// Symbols drawn for one element share them. `other` is kept as drawnKey() makes it.
+struct DrawnRow
+{
+    QString other;
+    PadStoredPlace place;
+};
+using DrawnRows = QList<DrawnRow>;
 void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows);
-std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &other);
+// The item's row sought by that other name.
+std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey);
+QString drawnKey(const QString &other);
 
 // Draws a department's model of a Top Process from the model onto a diagram control and fills the
 // model tree. The model is the one of session().strParentProcess for session().strCurrentDept.

@@ -79,20 +79,43 @@ ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const char *table, co
     if (!m_drawn.row)
         return padrows::upsert(d, table, key, edit.first, edit.second, newFields, newValues) ? RowWrite::Added
                                                                                               : RowWrite::Rewritten;
-    const std::optional<FoundRow> row = foundRow(d, table, key);
-    if (!row || !row->isLive()) {
-        m_goneSince.insert(goneName());
-        return RowWrite::Left;
-    }
-    if (placeAsDrawn(table, key, row->rowId, edit.first)) {
-        rewriteFound(d, table, key, edit.first, edit.second);
+    const bool written = rewriteLive(d, table, key, [&](qint64 rowId) {
+                             if (placeAsDrawn(table, key, rowId, edit.first))
+                                 return edit;
+                             m_movedSince.insert(movedName());
+                             const QScopedValueRollback kept(m_placeKept, true);
+                             return placeEdit(edit.first, edit.second);
+                         }).has_value();
+    if (written)
         return RowWrite::Rewritten;
+    m_goneSince.insert(goneName());
+    return RowWrite::Left;
+}
+
+ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char *table, const Key &key,
+                                                                     const QStringList &fields)
+{
+    const QString scope = key.first().value.toString();
+    for (StoredPlaces &places : m_storedPlaces) {
+        if (qstrcmp(places.table, table) == 0 && places.fields == fields && places.scope == scope)
+            return places;
     }
-    m_movedSince.insert(movedName());
-    const QScopedValueRollback kept(m_placeKept, true);
-    const auto [fields, values] = placeEdit(edit.first, edit.second);
-    rewriteFound(d, table, key, fields, values);
-    return RowWrite::Rewritten;
+    // A moved save checks thousands of rows: the places of the model's rows are read together.
+    StoredPlaces places{table, scope, fields, {}, {}};
+    QStringList columns;
+    for (const QString &f : fields)
+        columns << QLatin1Char('"') + f + QLatin1Char('"');
+    RawQuery q(db(), QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE")
+                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(table), QLatin1String(key.first().field)));
+    q.bindText(1, scope);
+    while (q.step()) {
+        std::array<std::optional<qint64>, 4> values{};
+        for (qsizetype i = 0; i < fields.size() && i < qsizetype(values.size()); ++i)
+            values[size_t(i)] = storedNumber(q.value(int(i) + 1));
+        places.rows.insert(q.integer(0), values);
+    }
+    m_storedPlaces.push_back(std::move(places));
+    return m_storedPlaces.back();
 }
 
 bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64 rowId, const QStringList &fields)
@@ -102,42 +125,19 @@ bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64
         if (isPlaceField(f))
             place << f;
     }
-    const std::pair<QString, qint64> placed{QLatin1String(table), rowId};
-    if (place.isEmpty() || m_placedHere.contains(placed))
+    if (place.isEmpty())
         return true;
-    // A moved save checks thousands of rows: the places of the model's rows are read together.
-    const QString scope = QLatin1String(key.first().field);
-    const QString sought = key.first().value.toString();
-    const QString cacheKey =
-        QLatin1String(table) + QLatin1Char('|') + place.join(QLatin1Char(',')) + QLatin1Char('|') + noCaseKey(sought);
-    auto cached = m_storedPlaces.find(cacheKey);
-    if (cached == m_storedPlaces.end()) {
-        QHash<qint64, QList<std::optional<qint64>>> rows;
-        QStringList columns;
-        for (const QString &f : place)
-            columns << QLatin1Char('"') + f + QLatin1Char('"');
-        for (const QVariantList &r :
-             db().rows(QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE")
-                           .arg(columns.join(QStringLiteral(", ")), QLatin1String(table), scope),
-                       {sought})) {
-            QList<std::optional<qint64>> values;
-            for (qsizetype i = 1; i < r.size(); ++i)
-                values << storedNumber(r.at(i));
-            rows.insert(r.at(0).toLongLong(), values);
-        }
-        cached = m_storedPlaces.insert(cacheKey, rows);
-    }
-    const auto stored = cached->constFind(rowId);
-    if (stored != cached->cend()) {
-        for (qsizetype i = 0; i < place.size(); ++i) {
+    StoredPlaces &places = storedPlaces(table, key, place);
+    if (places.placed.contains(rowId))
+        return true;
+    if (const auto stored = places.rows.constFind(rowId); stored != places.rows.cend()) {
+        for (qsizetype i = 0; i < place.size() && i < qsizetype(stored->size()); ++i) {
             // Both as the drawing read them: a number, or none.
-            const QVariant drawn = m_drawn.row->value(place.at(i));
-            const std::optional<qint64> &now = stored->at(i);
-            if (drawn.isValid() != now.has_value() || (now && *now != drawn.toLongLong()))
+            if (m_drawn.row->value(place.at(i)) != stored->at(size_t(i)))
                 return false;
         }
     }
-    m_placedHere.insert(placed);
+    places.placed.insert(rowId);
     return true;
 }
 
@@ -146,7 +146,7 @@ bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64
 void ProcessPadSaveStore::SaveKPISymbol(const QString &perspective, const QString &name)
 {
     Database &d = db();
-    const std::optional<QString> state = found(d, "kpis", {{"Name", name}});
+    const std::optional<QString> state = m_recordLive ? std::optional<QString>(kEdited) : found(d, "kpis", {{"Name", name}});
     if (state) {
         // A spare KPI is marked edited; a deleted one stays deleted.
         if (perspective.startsWith(QLatin1String("Spare")) && *state != QLatin1String("D"))
@@ -192,7 +192,7 @@ void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
 {
     Database &d = db();
     // A customer marked deleted stays so; no second row is added.
-    if (!found(d, "customer", {{"customer", name}})) {
+    if (!m_recordLive && !found(d, "customer", {{"customer", name}})) {
         insert(d, "customer", fieldList([] { return fields({"customer", "recstate"}); }), {name, kAdded});
         audit(QStringLiteral("Customer"), name, QStringLiteral("Add"));
     }
@@ -223,7 +223,7 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
     Database &d = db();
     const QString parent = trimSpaces(session().strCurrentDept);
     // A department of that title, of any kind and also one marked deleted, is the supplier.
-    if (!found(d, "departments", {{"dept_title", name}})) {
+    if (!m_recordLive && !found(d, "departments", {{"dept_title", name}})) {
         writeRows();
         const bool add = mayAdd(CheckNewDepartment(name));
         // The re-add check and the department store write beside the walk's rows.
@@ -289,7 +289,7 @@ void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
 {
     Database &d = db();
     // A resource marked deleted is neither restored nor added again.
-    if (!found(d, "resources", {{"res_desc", name}})) {
+    if (!m_recordLive && !found(d, "resources", {{"res_desc", name}})) {
         insert(d, "resources", fieldList([] { return fields({"res_desc", "recstate"}); }), {name, kAdded});
         audit(QStringLiteral("REsource"), name, QStringLiteral("Add"));
     }
@@ -316,7 +316,7 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
 void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
 {
     Database &d = db();
-    if (found(d, "tblISIT", {{"Title", title}}))
+    if (m_recordLive || found(d, "tblISIT", {{"Title", title}}))
         return;
     writeRows();
     const bool add = mayAdd(CheckNewISIT(title));
@@ -344,7 +344,7 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
 void ProcessPadSaveStore::SaveStakeholderSymbol(const QString &name)
 {
     Database &d = db();
-    if (!found(d, "stakeholder", {{"stakeholder_name", name}}))
+    if (!m_recordLive && !found(d, "stakeholder", {{"stakeholder_name", name}}))
         insert(d, "stakeholder", fieldList([] { return fields({"stakeholder_name", "recstate"}); }), {name, kAdded});
 }
 
@@ -363,7 +363,7 @@ void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
     if (!ModulePresent(ModuleId::Stores))
         return;
     Database &d = db();
-    if (!found(d, "tblStore", {{"storetitle", name}}))
+    if (!m_recordLive && !found(d, "tblStore", {{"storetitle", name}}))
         insert(d, "tblStore", fieldList([] { return fields({"storetitle", "recstate"}); }), {name, kAdded});
 }
 
@@ -472,13 +472,16 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
         // A drawn note is moved only from where the pad drew it: another user's place is kept.
         const PadStoredPlace drawn = m_drawn.row.value_or(PadStoredPlace());
         const bool checked = edited && m_drawn.row.has_value();
+        const auto was = [&](const char *field) -> QVariant {
+            const std::optional<qint64> value = drawn.value(QString::fromLatin1(field));
+            return value ? QVariant(*value) : QVariant();
+        };
         changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
                          "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
                          "trim(Notes) = ? AND (NOT ? OR (coordx IS ? AND coordy IS ? AND TextWidth IS ? AND "
                          "TextHeight IS ?))",
                          {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought,
-                          checked, drawn.value(QStringLiteral("coordx")), drawn.value(QStringLiteral("coordy")),
-                          drawn.value(QStringLiteral("TextWidth")), drawn.value(QStringLiteral("TextHeight"))});
+                          checked, was("coordx"), was("coordy"), was("TextWidth"), was("TextHeight")});
         if (changed == 0 && checked && keepPlace() > 0) {
             m_movedSince.insert(told);
             return;

@@ -179,7 +179,6 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_unsaved.clear();
     m_goneSince.clear();
     m_movedSince.clear();
-    m_placedHere.clear();
     m_storedPlaces.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
@@ -242,9 +241,9 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     // The symbol's own row on the model, by the name besides its own the row is sought by.
     std::optional<PadStoredPlace> ownRow;
     if (cls == ProcessClass::Customer)
-        ownRow = drawnRow(symbol, top());
+        ownRow = drawnRow(symbol, drawnKey(top()));
     else if (cls == ProcessClass::LaneOwner)
-        ownRow = drawnRow(symbol, dept());
+        ownRow = drawnRow(symbol, drawnKey(dept()));
     else if (isProcessClass(cls) || cls == ProcessClass::Text || cls == ProcessClass::Decision
              || cls == ProcessClass::Document || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder)
         ownRow = drawnRow(symbol, QString());
@@ -290,10 +289,11 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     if (isProcessClass(cls)) {
         if (isPlaceholder(name))
             skipPlaceholder(name);
-        else if (processGoneSince(symbol, old) || placementGoneSince(symbol, old))
+        else if (processGoneSince(symbol, old))
             m_unsaved.insert(symbol);
-        else if (carry(RenameProcess))
-            SaveProcessSymbol(name, left, topEdge, printOrder);
+        else if (carry(RenameProcess) && !SaveProcessSymbol(name, left, topEdge, printOrder) && m_drawn.row)
+            m_unsaved.insert(symbol); // its placement, gone since the drawing: told
+
         ++printOrder;
         return;
     }
@@ -351,10 +351,12 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     };
     const auto record = isKpiClass(cls) ? std::pair<const char *, const char *>{"kpis", "Name"}
                                         : records.value(cls, {nullptr, nullptr});
-    if (record.first && elementGoneSince(symbol, old, record.first, record.second)) {
+    bool recordLive = false;
+    if (record.first && elementGoneSince(symbol, old, record.first, record.second, recordLive)) {
         m_unsaved.insert(symbol);
         return;
     }
+    const QScopedValueRollback live(m_recordLive, recordLive);
     if (cls == ProcessClass::Document) {
         SaveDocumentSymbol(name, left, topEdge);
     } else if (cls == ProcessClass::Resource) {
@@ -406,13 +408,14 @@ bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QS
 }
 
 bool ProcessPadSaveStore::elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table,
-                                           const char *field)
+                                           const char *field, bool &live)
 {
     const QString drawn = storedName(symbol->drawnFrom());
     if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
         return false;
     const std::optional<padrows::FoundRow> row = padrows::foundRow(session().writableDatabase(), table, {{field, drawn}});
-    if (row && row->isLive())
+    live = row && row->live;
+    if (live)
         return false;
     m_goneSince.insert(drawn);
     return true;
@@ -421,18 +424,6 @@ bool ProcessPadSaveStore::elementGoneSince(const DiagramSymbol *symbol, const QS
 padrows::Key ProcessPadSaveStore::placementKey(const QString &name) const
 {
     return {{"parent_process", session().strParentProcess}, {"dept_title", dept()}, {"process_name", name}};
-}
-
-bool ProcessPadSaveStore::placementGoneSince(const DiagramSymbol *symbol, const QString &old)
-{
-    if (!m_drawn.row || old.isEmpty())
-        return false;
-    const std::optional<padrows::FoundRow> row =
-        padrows::foundRow(session().writableDatabase(), "dept_process", placementKey(old));
-    if (row && row->isLive())
-        return false;
-    m_goneSince.insert(trimSpaces(symbol->text()));
-    return true;
 }
 
 bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int top, int printOrder)
@@ -444,6 +435,25 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     const QString topName = trimSpaces(parentProcess);
     const QString dept = this->dept();
     const bool isTop = name == topName;
+
+    // The placement on the department's model; the Top Process has none in its own model. A
+    // placement marked deleted returns with the process drawn again, unless the pad drew it live:
+    // then one another user took off the model since leaves the process alone. Its audit row
+    // follows the process's.
+    static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
+                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
+                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    const auto savePlacement = [&] {
+        return saveRow("dept_process", placementKey(name), placeEdit(moved, {left, top, QStringLiteral("E")}), placed,
+                       {dept, name, parentProcess, left, top, QStringLiteral("A")});
+    };
+    std::optional<RowWrite> placement;
+    if (!isTop && m_drawn.row) {
+        placement = savePlacement();
+        if (*placement == RowWrite::Left)
+            return false;
+    }
 
     // The common case: a live row of exactly that name is rewritten, filling in only what is still
     // open. Only the fields that change are set besides the state: each of them would rewrite
@@ -557,19 +567,13 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
         }
     }
 
-    // The placement on the department's model; the Top Process has none in its own model. A
-    // placement marked deleted returns with the process drawn again.
     if (isTop)
         return true;
-    static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
-                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
-                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    const RowWrite written = saveRow("dept_process", placementKey(name), placeEdit(moved, {left, top, QStringLiteral("E")}),
-                                     placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
-    if (written != RowWrite::Left)
+    if (!placement)
+        placement = savePlacement();
+    if (*placement != RowWrite::Left)
         audit(QStringLiteral("Dept Process"), dept, name,
-              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+              *placement == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -612,6 +616,7 @@ struct ProcessPadSaveStore::LinkEnd
         , left(symbol->left())
         , top(symbol->top())
         , placeChanged(symbol->placeChanged())
+        , drawnKey(zerv::drawnKey(ProcessPadSaveStore::storedName(symbol->userName())))
     {}
 
     const DiagramSymbol *symbol;
@@ -624,6 +629,7 @@ struct ProcessPadSaveStore::LinkEnd
     int left;
     int top;
     bool placeChanged;
+    QString drawnKey; // the name it was drawn by, as drawn rows are sought
 };
 
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
@@ -677,7 +683,6 @@ void ProcessPadSaveStore::tellLeftSinceDrawn()
         Prompt::current().tell(kTitle, movedSinceDrawnText(m_movedSince, QStringLiteral("process model")));
     m_goneSince.clear();
     m_movedSince.clear();
-    m_placedHere.clear();
     m_storedPlaces.clear();
 }
 
@@ -758,8 +763,7 @@ void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &oth
     // it read one (a resource has one row in the model, whatever it serves).
     std::optional<PadStoredPlace> row;
     if (m_link && m_link->isDrawnFromRow())
-        row = drawnRow(element.symbol,
-                       element.cls == ProcessClass::Resource ? QString() : storedName(other.symbol->userName()));
+        row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
     const QScopedValueRollback drawn(m_drawn, Drawn{row, element.symbol, m_link});
     const QString &cls = element.cls;
     const QString &name = element.name;
@@ -808,15 +812,9 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     if (m_link && m_link->isDrawnFromRow()) {
         // The row the link was drawn from is re-marked while the model holds it live; one another
         // user removed or marked deleted since stays so, its details with it.
-        const auto live = [&](const padrows::Key &key) {
-            const std::optional<padrows::FoundRow> row = padrows::foundRow(db, "process_relations", key);
-            return row && row->isLive();
-        };
-        if (live(drawn))
-            padrows::rewriteFound(db, "process_relations", drawn, state, edited);
-        else if (eitherWay && live(reversed))
-            padrows::rewriteFound(db, "process_relations", reversed, state, edited);
-        else
+        const auto remark = [](qint64) { return padrows::Edit{state, edited}; };
+        if (!padrows::rewriteLive(db, "process_relations", drawn, remark)
+            && !(eitherWay && padrows::rewriteLive(db, "process_relations", reversed, remark)))
             m_goneSince.insert(linkName(m_link));
         return;
     }

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zerv {
 
@@ -130,11 +132,9 @@ private:
     void skipPlaceholder(const QString &text);
     // An element symbol drawn from a live record (named `old` on the pad, the record in
     // table.field) that another user deleted or removed since: told, and neither it nor its links
-    // are saved.
-    bool elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table, const char *field);
-    // A process drawn from its placement on the department's model (named `old` there) that
-    // another user took off the model since: the same.
-    bool placementGoneSince(const DiagramSymbol *symbol, const QString &old);
+    // are saved. Else sets live when it found the record live.
+    bool elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table, const char *field,
+                          bool &live);
     padrows::Key placementKey(const QString &name) const;
     // The fields and values an edit of a row writes: without those of the place while the symbol
     // being saved stands where the model held it (m_placeKept).
@@ -149,6 +149,17 @@ private:
     // Whether the row still holds the drawn place in the place fields the edit writes (one this
     // save placed already counts as drawn).
     bool placeAsDrawn(const char *table, const padrows::Key &key, qint64 rowId, const QStringList &fields);
+    // The places the file held for one table's rows of the model before this save placed them,
+    // read together when a moved symbol first needs one, and the rows this save placed since.
+    struct StoredPlaces
+    {
+        const char *table;
+        QString scope;
+        QStringList fields;
+        QHash<qint64, std::array<std::optional<qint64>, 4>> rows;
+        QSet<qint64> placed;
+    };
+    StoredPlaces &storedPlaces(const char *table, const padrows::Key &key, const QStringList &fields);
     // A new supplier department under the pad's department.
     void addSupplier(const QString &name, const QString &parent);
 
@@ -172,16 +183,16 @@ private:
     static QString linkName(const DiagramLink *link);
     QString goneName() const;
     QString movedName() const;
-    // The places the file held for a table's rows of the model before this save placed them, read
-    // once per table and fields when a moved symbol first needs one.
-    QHash<QString, QHash<qint64, QList<std::optional<qint64>>>> m_storedPlaces;
-    QSet<std::pair<QString, qint64>> m_placedHere; // rows whose place this save wrote
+    std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;
     // The symbol being saved was not moved since the pad drew or saved it: an edit keeps the place
     // its row holds, which another user may have set.
     bool m_placeKept = false;
+    // The record of the element symbol being saved is known live (checked as drawn): its saver
+    // does not seek it again.
+    bool m_recordLive = false;
     std::optional<WalkSettings> m_walk;
 };
 

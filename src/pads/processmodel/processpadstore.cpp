@@ -81,10 +81,7 @@ const ElementTable &tableOf(PadElement kind)
     return tables[int(kind)];
 }
 
-QVariant placeValue(const std::optional<qint64> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
+
 
 // The master table and name field of the kinds that have one.
 std::optional<std::pair<const char *, const char *>> masterOf(PadElement kind)
@@ -169,25 +166,28 @@ bool PadProcessRow::isDecomposed() const
     return storedFlag(decomposed);
 }
 
+std::optional<qint64> PadStoredPlace::value(const QString &field) const
+{
+    for (const Field &f : fields) {
+        if (f.name && QLatin1String(f.name) == field)
+            return f.value;
+    }
+    return std::nullopt;
+}
+
 PadStoredPlace PadDeptProcessRow::place() const
 {
-    return {{QStringLiteral("coord_x"), placeValue(left)}, {QStringLiteral("coord_y"), placeValue(top)}};
+    return {{{{"coord_x", left}, {"coord_y", top}}}};
 }
 
 PadStoredPlace PadLaneRow::place() const
 {
-    return {{QStringLiteral("startx"), placeValue(startX)},
-            {QStringLiteral("starty"), placeValue(startY)},
-            {QStringLiteral("endx"), placeValue(endX)},
-            {QStringLiteral("endy"), placeValue(endY)}};
+    return {{{{"startx", startX}, {"starty", startY}, {"endx", endX}, {"endy", endY}}}};
 }
 
 PadStoredPlace PadNoteRow::place() const
 {
-    return {{QStringLiteral("coordx"), placeValue(left)},
-            {QStringLiteral("coordy"), placeValue(top)},
-            {QStringLiteral("TextWidth"), placeValue(width)},
-            {QStringLiteral("TextHeight"), placeValue(height)}};
+    return {{{{"coordx", left}, {"coordy", top}, {"TextWidth", width}, {"TextHeight", height}}}};
 }
 
 bool ProcessPadStore::hasRows(const QString &table)
@@ -278,16 +278,17 @@ QList<PadElementRow> ProcessPadStore::elements(PadElement kind, const QString &d
     q.bindText(1, trimSpaces(top));
     if (t.byDepartment)
         q.bindText(2, trimSpaces(dept));
-    const QString leftField = QString::fromLatin1(t.left);
-    const QString topField = QString::fromLatin1(t.top);
     QList<PadElementRow> out;
-    while (q.step()) {
-        PadElementRow row{q.integer(0), textAt(q, 1), t.key ? textAt(q, 2) : QString(), textAt(q, 3), numberAt(q, 4),
-                          numberAt(q, 5), t.other ? textAt(q, 6) : QString(), {}};
-        row.place = {{leftField, placeValue(row.left)}, {topField, placeValue(row.top)}};
-        out.append(row);
-    }
+    while (q.step())
+        out.append({q.integer(0), textAt(q, 1), t.key ? textAt(q, 2) : QString(), textAt(q, 3), numberAt(q, 4),
+                    numberAt(q, 5), t.other ? textAt(q, 6) : QString()});
     return out;
+}
+
+PadStoredPlace ProcessPadStore::place(PadElement kind, const PadElementRow &row)
+{
+    const ElementTable &t = tableOf(kind);
+    return {{{{t.left, row.left}, {t.top, row.top}}}};
 }
 
 bool ProcessPadStore::hasMaster(PadElement kind)

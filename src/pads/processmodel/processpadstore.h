@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <optional>
 
 namespace zerv {
@@ -14,9 +15,19 @@ namespace zerv {
 // are kept as stored (a null text is a null QString); numbers are empty when the field is null or
 // holds no number. Keys are compared trimmed and exactly. A failure throws DbError.
 
-// A row's place fields as stored, by field name (a null value where a field holds no number):
-// what a save compares with the file before it writes a place over it.
-using PadStoredPlace = QVariantHash;
+// A row's place fields as stored, by field name (none where a field holds no number): what a save
+// compares with the file before it writes a place over it.
+struct PadStoredPlace
+{
+    struct Field
+    {
+        const char *name = nullptr;
+        std::optional<qint64> value;
+    };
+    std::array<Field, 4> fields{};
+    // The value stored in the field; none also for a field the row does not place by.
+    std::optional<qint64> value(const QString &field) const;
+};
 
 // A child process placed on a department's model (dept_process).
 struct PadDeptProcessRow
@@ -61,7 +72,6 @@ struct PadElementRow
     // The other name a save seeks the row by besides the element's: the process it links (a lane
     // owner's department); empty for the kinds placed once on the model.
     QString other;
-    PadStoredPlace place;
 };
 
 struct PadRelationRow
@@ -137,6 +147,8 @@ public:
     // The link rows of one element kind for the model (IS/IT systems and suppliers: of the
     // department's model only).
     static QList<PadElementRow> elements(PadElement kind, const QString &dept, const QString &top);
+    // A link row's place as stored.
+    static PadStoredPlace place(PadElement kind, const PadElementRow &row);
     // The master check of a kind: the master rows not marked "D", their names as stored by the
     // lower-cased trimmed name. Kinds without a master give an empty table.
     static QHash<QString, QString> liveMasters(PadElement kind);
