@@ -1,5 +1,7 @@
 #include "forms/lockwaitwindow.h"
 
+#include "platform/titlebarhints.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +31,7 @@ frmLockWait::frmLockWait(const QString &title, const QString &text, std::functio
     setObjectName(QStringLiteral("frmLockWait"));
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
+    askTitleBarWithoutMinMax(this, false);
 
     lblWhy = new QLabel(text + QStringLiteral("\n\nIt opens as soon as that copy is done. Open Read-Only opens it now, "
                                               "without changes; Cancel does not open it."),

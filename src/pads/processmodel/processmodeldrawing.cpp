@@ -40,6 +40,40 @@ bool isDeleted(const QString &recstate)
     return recstate == QLatin1String("D");
 }
 
+// Where a symbol or link keeps the rows it was drawn from (QGraphicsItem::data).
+constexpr int kDrawnRowsKey = 0x5052;
+
+// The first live placement of each process on the department's own model, by the process's key:
+// the row a save of its symbol finds.
+QHash<QString, DrawnRows> ownPlacements(const QList<PadDeptProcessRow> &rows, const QString &dept)
+{
+    QHash<QString, DrawnRows> out;
+    const QString ownDept = noCaseKey(spacesCut(dept));
+    for (const PadDeptProcessRow &row : rows) {
+        if (isDeleted(row.recstate) || noCaseKey(spacesCut(row.dept)) != ownDept)
+            continue;
+        DrawnRows &placement = out[keyOf(row.name)];
+        if (placement.isEmpty())
+            placement.append({QString(), row.place()});
+    }
+    return out;
+}
+
+// The live rows of each element, by the element's key: what every symbol drawn for it stands for.
+QHash<QString, DrawnRows> drawnRowsByElement(PadElement kind, const QList<PadElementRow> &rows)
+{
+    QHash<QString, DrawnRows> out;
+    for (const PadElementRow &row : rows) {
+        if (isDeleted(row.recstate))
+            continue;
+        DrawnRows &element = out[keyOf(kind == PadElement::Decision ? row.key : row.name)];
+        const QString other = drawnKey(row.other);
+        if (std::none_of(element.cbegin(), element.cend(), [&](const DrawnRow &r) { return r.other == other; }))
+            element.append({other, ProcessPadStore::place(kind, row)});
+    }
+    return out;
+}
+
 // Processes these drawers never draw.
 bool isStartOrEnd(const QString &name)
 {
@@ -123,6 +157,30 @@ QString strandClass(const QString &strand)
         {"doublegr", "doublelinegreen"}, {"doublebl", "doublelineblue"}, {"doubleye", "doublelineyellow"},
     };
     return classes.value(trimSpaces(strand), ProcessClass::Relation);
+}
+
+QString drawnKey(const QString &other)
+{
+    return other.isEmpty() ? QString() : noCaseKey(spacesCut(other));
+}
+
+void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
+{
+    if (item && !rows.isEmpty())
+        item->setData(kDrawnRowsKey, QVariant::fromValue(rows));
+}
+
+std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey)
+{
+    const QVariant kept = item->data(kDrawnRowsKey);
+    if (!kept.isValid())
+        return std::nullopt;
+    const DrawnRows rows = kept.value<DrawnRows>();
+    for (const DrawnRow &row : rows) {
+        if (row.other == otherKey)
+            return row.place;
+    }
+    return std::nullopt;
 }
 
 ProcessModelDrawing::ProcessModelDrawing(DiagramControl *control, QTreeWidget *tree)
@@ -323,6 +381,7 @@ void ProcessModelDrawing::DrawProcesses()
         return;
     }
     const QHash<QString, PadProcessRow> processes = processesNamed(rows);
+    const QHash<QString, DrawnRows> placements = ownPlacements(rows, dept());
     const QString parent = trimSpaces(top());
     const bool useBitMaps = settingPictureApplies(strProcessBitMap);
     qint64 left = 200;
@@ -347,8 +406,9 @@ void ProcessModelDrawing::DrawProcesses()
             addSymbol(cls, name, name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
         if (!symbol)
             continue;
-        // Its record is live: the save checks it is still there.
+        // Its record and its placement are live: the save checks they are still there.
         symbol->markDrawnFrom(name);
+        markDrawnRows(symbol, placements.value(keyOf(name)));
         drawn = true;
         if (useBitMaps)
             applySettingPicture(symbol, strProcessBitMap);
@@ -373,6 +433,8 @@ void ProcessModelDrawing::DrawProcessesByParent()
         return;
     }
     const QHash<QString, PadProcessRow> processes = processesNamed(rows);
+    // Only a placement on the department's own model is the one its save writes.
+    const QHash<QString, DrawnRows> placements = ownPlacements(rows, dept());
     const QString parent = trimSpaces(top());
     qint64 left = 200;
     for (const PadDeptProcessRow &row : rows) {
@@ -394,6 +456,7 @@ void ProcessModelDrawing::DrawProcessesByParent()
                       row.left.has_value() && row.top.has_value());
         if (symbol && process != processes.constEnd())
             symbol->markDrawnFrom(name);
+        markDrawnRows(symbol, placements.value(keyOf(name)));
         applySettingPicture(symbol, strProcessBitMap);
     }
 }
@@ -443,6 +506,7 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         return;
     const bool checked = ProcessPadStore::hasMaster(kind);
     const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
+    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(kind, rows);
     for (const PadElementRow &row : rows) {
         QString text = row.name;
         if (kind == PadElement::Decision) {
@@ -481,6 +545,13 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         DiagramSymbol *symbol =
             addSymbol(look.className, text, userName, lngUserID, left, topPlace, look.width, look.height,
                       row.left.has_value() && row.top.has_value());
+        if (!symbol)
+            continue;
+        // What the save checks is still there: the element's live record (a decision's title as
+        // drawn) and its rows on the model.
+        if (checked || kind == PadElement::Decision)
+            symbol->markDrawnFrom(text);
+        markDrawnRows(symbol, drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)));
         switch (kind) {
         case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
         case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
@@ -506,6 +577,7 @@ void ProcessModelDrawing::DrawKPIs()
     if (perspectives.size() < 6)
         return;
     const QHash<QString, PadKpiRow> kpis = ProcessPadStore::kpis();
+    const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(PadElement::KPI, rows);
     const auto classOf = [&](const QString &quadrant) -> QString {
         const QString q = trimSpaces(quadrant);
         for (int i = 0; i < perspectives.size(); ++i) {
@@ -531,7 +603,11 @@ void ProcessModelDrawing::DrawKPIs()
         ++lngUserID;
         const qint64 left = row.left.value_or(1000);
         const qint64 topPlace = row.top.value_or(1000);
-        addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80, row.left.has_value() && row.top.has_value());
+        if (DiagramSymbol *symbol = addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80,
+                                              row.left.has_value() && row.top.has_value())) {
+            symbol->markDrawnFrom(row.name);
+            markDrawnRows(symbol, drawnRows.value(keyOf(row.name)));
+        }
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
                                            lngUserID, left + 100, topPlace, 20, 20)) {
@@ -623,7 +699,8 @@ void ProcessModelDrawing::DrawRelations()
         def.userId = lngUserID;
         def.source.number = qint32(sourceEnd);
         def.destination.number = qint32(destEnd);
-        m_control->addLink(def);
+        if (DiagramLink *link = m_control->addLink(def))
+            link->markDrawnFromRow();
     }
 }
 
@@ -646,7 +723,10 @@ void ProcessModelDrawing::DrawSwimLanes()
         def.userId = lngUserID;
         def.source.symbol = start;
         def.destination.symbol = end;
-        m_control->addLink(def);
+        DiagramLink *link = m_control->addLink(def);
+        // A lane marked deleted is drawn, and saved, as it always was.
+        if (!isDeleted(lane.recstate))
+            markDrawnRows(link, {{QString(), lane.place()}});
     }
 }
 
@@ -665,8 +745,10 @@ void ProcessModelDrawing::DrawTextNotes()
         const bool placed = note.left.value_or(-1) >= 0 && note.top.has_value();
         DiagramSymbol *symbol = addSymbol(ProcessClass::Text, cutTo(trimSpaces(note.notes), 80), note.notes, lngUserID,
                                           left, note.top.value_or(0), width, height, placed);
-        if (symbol)
+        if (symbol) {
             symbol->markDrawnFrom(note.notes);
+            markDrawnRows(symbol, {{QString(), note.place()}});
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class QGraphicsItem;
 class QTreeWidget;
 
 namespace zerv {
@@ -74,6 +75,23 @@ const QStringList &kpiClasses();
 
 // The link class of a stored strand word (trimmed, exact).
 QString strandClass(const QString &strand);
+
+// The rows of the model the drawing drew a symbol or a link from, kept on it for the save: each by
+// the other name a save seeks it by (the process an element links, the Top Process, a lane
+// owner's department; empty where its key names none), with its place fields as stored. A save
+// writes such a row only while the model still holds it live, and its place only while the model
+// still holds the place drawn: another user's delete, mark or move is kept and told.
+// Symbols drawn for one element share them. `other` is kept as drawnKey() makes it.
+struct DrawnRow
+{
+    QString other;
+    PadStoredPlace place;
+};
+using DrawnRows = QList<DrawnRow>;
+void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows);
+// The item's row sought by that other name.
+std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey);
+QString drawnKey(const QString &other);
 
 // Draws a department's model of a Top Process from the model onto a diagram control and fills the
 // model tree. The model is the one of session().strParentProcess for session().strCurrentDept.

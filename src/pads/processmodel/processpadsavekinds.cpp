@@ -8,10 +8,12 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "organisation/departmentstore.h"
+#include "pads/orgchart/orgchartstore.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
 #include "platform/texttools.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 namespace zerv {
@@ -44,13 +46,6 @@ const QStringList &fieldList(Make make)
     return list;
 }
 
-// An upsert whose rewrite is placeEdit's.
-bool upsert(Database &db, const char *table, const Key &key, const std::pair<QStringList, QVariantList> &edit,
-            const QStringList &newFields, const QVariantList &newValues)
-{
-    return padrows::upsert(db, table, key, edit.first, edit.second, newFields, newValues);
-}
-
 bool isPlaceField(const QString &field)
 {
     static const QSet<QString> place = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("coordx"),
@@ -76,12 +71,82 @@ std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const QStrin
     return kept;
 }
 
+ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const char *table, const Key &key,
+                                                           const std::pair<QStringList, QVariantList> &edit,
+                                                           const QStringList &newFields, const QVariantList &newValues)
+{
+    Database &d = db();
+    if (!m_drawn.row)
+        return padrows::upsert(d, table, key, edit.first, edit.second, newFields, newValues) ? RowWrite::Added
+                                                                                              : RowWrite::Rewritten;
+    const bool written = rewriteLive(d, table, key, [&](qint64 rowId) {
+                             if (placeAsDrawn(table, key, rowId, edit.first))
+                                 return edit;
+                             m_movedSince.insert(movedName());
+                             const QScopedValueRollback kept(m_placeKept, true);
+                             return placeEdit(edit.first, edit.second);
+                         }).has_value();
+    if (written)
+        return RowWrite::Rewritten;
+    m_goneSince.insert(goneName());
+    return RowWrite::Left;
+}
+
+ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char *table, const Key &key,
+                                                                     const QStringList &fields)
+{
+    const QString scope = key.first().value.toString();
+    for (StoredPlaces &places : m_storedPlaces) {
+        if (qstrcmp(places.table, table) == 0 && places.fields == fields && places.scope == scope)
+            return places;
+    }
+    // A moved save checks thousands of rows: the places of the model's rows are read together.
+    StoredPlaces places{table, scope, fields, {}, {}};
+    QStringList columns;
+    for (const QString &f : fields)
+        columns << QLatin1Char('"') + f + QLatin1Char('"');
+    RawQuery q(db(), QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE \"%3\" = ? COLLATE NOCASE")
+                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(table), QLatin1String(key.first().field)));
+    q.bindText(1, scope);
+    while (q.step()) {
+        std::array<std::optional<qint64>, 4> values{};
+        for (qsizetype i = 0; i < fields.size() && i < qsizetype(values.size()); ++i)
+            values[size_t(i)] = storedNumber(q.value(int(i) + 1));
+        places.rows.insert(q.integer(0), values);
+    }
+    m_storedPlaces.push_back(std::move(places));
+    return m_storedPlaces.back();
+}
+
+bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64 rowId, const QStringList &fields)
+{
+    QStringList place;
+    for (const QString &f : fields) {
+        if (isPlaceField(f))
+            place << f;
+    }
+    if (place.isEmpty())
+        return true;
+    StoredPlaces &places = storedPlaces(table, key, place);
+    if (places.placed.contains(rowId))
+        return true;
+    if (const auto stored = places.rows.constFind(rowId); stored != places.rows.cend()) {
+        for (qsizetype i = 0; i < place.size() && i < qsizetype(stored->size()); ++i) {
+            // Both as the drawing read them: a number, or none.
+            if (m_drawn.row->value(place.at(i)) != stored->at(size_t(i)))
+                return false;
+        }
+    }
+    places.placed.insert(rowId);
+    return true;
+}
+
 // --- KPIs
 
 void ProcessPadSaveStore::SaveKPISymbol(const QString &perspective, const QString &name)
 {
     Database &d = db();
-    const std::optional<QString> state = found(d, "kpis", {{"Name", name}});
+    const std::optional<QString> state = m_recordLive ? std::optional<QString>(kEdited) : found(d, "kpis", {{"Name", name}});
     if (state) {
         // A spare KPI is marked edited; a deleted one stays deleted.
         if (perspective.startsWith(QLatin1String("Spare")) && *state != QLatin1String("D"))
@@ -107,11 +172,14 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
     Database &d = db();
     const QString parent = session().strParentProcess;
     // One row per Top Process, process and KPI, whichever department saved it first.
-    const bool added = upsert(d, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
+    const RowWrite written = saveRow("process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
                               placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
                               fieldList([] { return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
                                       "recstate"}); }),
                               {process, kpi, parent, dept(), left, top, kAdded});
+    if (written == RowWrite::Left)
+        return;
+    const bool added = written == RowWrite::Added;
     if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
     audit(QStringLiteral("Process KPI"), process, kpi,
@@ -124,7 +192,7 @@ void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
 {
     Database &d = db();
     // A customer marked deleted stays so; no second row is added.
-    if (!found(d, "customer", {{"customer", name}})) {
+    if (!m_recordLive && !found(d, "customer", {{"customer", name}})) {
         insert(d, "customer", fieldList([] { return fields({"customer", "recstate"}); }), {name, kAdded});
         audit(QStringLiteral("Customer"), name, QStringLiteral("Add"));
     }
@@ -138,13 +206,14 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
 {
     const QString parent = session().strParentProcess;
     // Service and cost texts of a row met again are kept.
-    const bool added =
-        upsert(db(), "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
+    const RowWrite written =
+        saveRow("process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
                fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Customer"), process, customer,
-                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Process Customer"), process, customer,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Suppliers: a department of the layer "Supplier" reporting to the pad's department
@@ -154,7 +223,7 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
     Database &d = db();
     const QString parent = trimSpaces(session().strCurrentDept);
     // A department of that title, of any kind and also one marked deleted, is the supplier.
-    if (!found(d, "departments", {{"dept_title", name}})) {
+    if (!m_recordLive && !found(d, "departments", {{"dept_title", name}})) {
         writeRows();
         const bool add = mayAdd(CheckNewDepartment(name));
         // The re-add check and the department store write beside the walk's rows.
@@ -205,12 +274,13 @@ void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent
 void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top)
 {
     const QString parent = session().strParentProcess;
-    upsert(db(), "processsupplier",
-           {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
-           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
-           fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-           {process, supplier, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
+    if (saveRow("processsupplier",
+                {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
+                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {process, supplier, parent, dept(), left, top, kAdded})
+        != RowWrite::Left)
+        audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
 }
 
 // --- Resources
@@ -219,7 +289,7 @@ void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
 {
     Database &d = db();
     // A resource marked deleted is neither restored nor added again.
-    if (!found(d, "resources", {{"res_desc", name}})) {
+    if (!m_recordLive && !found(d, "resources", {{"res_desc", name}})) {
         insert(d, "resources", fieldList([] { return fields({"res_desc", "recstate"}); }), {name, kAdded});
         audit(QStringLiteral("REsource"), name, QStringLiteral("Add"));
     }
@@ -233,11 +303,12 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
 {
     const QString parent = session().strParentProcess;
     // One row serves a resource within one Top Process, whatever process it was first saved for.
-    upsert(db(), "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
-           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
-           fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-           {process, resource, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
+    if (saveRow("process_resource", {{"parent_process", parent}, {"res_desc", resource}},
+                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {process, resource, parent, dept(), left, top, kAdded})
+        != RowWrite::Left)
+        audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
 }
 
 // --- IS/IT systems
@@ -245,7 +316,7 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
 void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
 {
     Database &d = db();
-    if (found(d, "tblISIT", {{"Title", title}}))
+    if (m_recordLive || found(d, "tblISIT", {{"Title", title}}))
         return;
     writeRows();
     const bool add = mayAdd(CheckNewISIT(title));
@@ -259,12 +330,13 @@ void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
 void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &title, int left, int top)
 {
     const QString parent = session().strParentProcess;
-    upsert(db(), "tblProcessIT",
-           {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
-           placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
-           fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
-           {process, title, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
+    if (saveRow("tblProcessIT",
+                {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
+                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
+                {process, title, parent, dept(), left, top, kAdded})
+        != RowWrite::Left)
+        audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
 }
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
@@ -272,14 +344,14 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
 void ProcessPadSaveStore::SaveStakeholderSymbol(const QString &name)
 {
     Database &d = db();
-    if (!found(d, "stakeholder", {{"stakeholder_name", name}}))
+    if (!m_recordLive && !found(d, "stakeholder", {{"stakeholder_name", name}}))
         insert(d, "stakeholder", fieldList([] { return fields({"stakeholder_name", "recstate"}); }), {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessStakeholder(const QString &name, int top, int left)
 {
     // A placement marked deleted comes back with the symbol drawn again.
-    upsert(db(), "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
+    saveRow("tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
            placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
@@ -291,13 +363,13 @@ void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
     if (!ModulePresent(ModuleId::Stores))
         return;
     Database &d = db();
-    if (!found(d, "tblStore", {{"storetitle", name}}))
+    if (!m_recordLive && !found(d, "tblStore", {{"storetitle", name}}))
         insert(d, "tblStore", fieldList([] { return fields({"storetitle", "recstate"}); }), {name, kAdded});
 }
 
 void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int left)
 {
-    upsert(db(), "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
+    saveRow("tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
            placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
            fieldList([] { return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
@@ -305,25 +377,36 @@ void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int lef
 
 // --- Decisions and documents
 
-void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString &title, int left, int top)
+void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString &title, int left, int top,
+                                             const QString &drawnTitle)
 {
-    // Every save from the pad leaves the decision "A"; the decision window's fields are kept.
+    // Every save from the pad leaves the decision "A"; the decision window's fields are kept, and so
+    // is the title while the symbol still shows the one it was drawn with.
     const QString parent = this->top();
-    upsert(db(), "tblprocess_or", {{"process_name", parent}, {"or_name", name}},
-           placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
-                     {parent, name, title, left, top, kAdded}),
-           fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
-           {parent, name, title, left, top, kAdded});
+    std::pair<QStringList, QVariantList> edit =
+        placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+                  {parent, name, title, left, top, kAdded});
+    if (!drawnTitle.isEmpty() && storedName(drawnTitle) == title) {
+        const qsizetype at = edit.first.indexOf(QStringLiteral("or_title"));
+        edit.first.removeAt(at);
+        edit.second.removeAt(at);
+    }
+    saveRow("tblprocess_or", {{"process_name", parent}, {"or_name", name}}, edit,
+            fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+            {parent, name, title, left, top, kAdded});
 }
 
 void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int top)
 {
     Database &d = db();
     const QString parent = this->top();
-    upsert(d, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-           placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
-                     {parent, name, left, top, kEdited}),
-           fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }), {parent, name, left, top, kAdded});
+    if (saveRow("tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
+                placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                          {parent, name, left, top, kEdited}),
+                fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                {parent, name, left, top, kAdded})
+        == RowWrite::Left)
+        return;
     if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
         insert(d, "tblDocumentList", fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
 }
@@ -331,14 +414,15 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int 
 void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top)
 {
     const QString parent = session().strParentProcess;
-    const bool added = upsert(
-        db(), "tblDocumentRegister",
+    const RowWrite written = saveRow(
+        "tblDocumentRegister",
         {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
         placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
         fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
-    audit(QStringLiteral("Process Document"), linkedTo, document,
-                    added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Process Document"), linkedTo, document,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Lanes and lane owners: x holds the top edge, y the left edge
@@ -346,7 +430,7 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
 void ProcessPadSaveStore::SaveLaneOwnerSymbol(const QString &name, int top, int left)
 {
     const QString parent = this->top();
-    upsert(db(), "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
+    saveRow("tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
            placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}); }),
            {parent, dept(), name, top, left, kAdded});
@@ -356,7 +440,7 @@ void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int s
                                        int endTop, int endLeft)
 {
     const QString parent = this->top();
-    upsert(db(), "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
+    saveRow("tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
            placeEdit(fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
                      {end, startTop, startLeft, endTop, endLeft, kAdded}),
            fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
@@ -375,19 +459,38 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
     // one meets the rows of its own text.
     const bool edited = !trimSpaces(storedText).isEmpty();
     const QString sought = trimSpaces(edited ? storedText : text);
-    const int changed =
-        m_placeKept
-            ? d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END WHERE diagram = ? COLLATE "
-                     "NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
-                     {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought})
-            : d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
-                     "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
-                     "trim(Notes) = ?",
-                     {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought});
+    const QString told = QLatin1Char('"') + sought + QLatin1Char('"');
+    const auto keepPlace = [&] {
+        return d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END WHERE diagram = ? COLLATE "
+                      "NOCASE AND trim(diagram) = ? AND trim(Notes) = ?",
+                      {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought});
+    };
+    int changed = 0;
+    if (m_placeKept) {
+        changed = keepPlace();
+    } else {
+        // A drawn note is moved only from where the pad drew it: another user's place is kept.
+        const PadStoredPlace drawn = m_drawn.row.value_or(PadStoredPlace());
+        const bool checked = edited && m_drawn.row.has_value();
+        const auto was = [&](const char *field) -> QVariant {
+            const std::optional<qint64> value = drawn.value(QString::fromLatin1(field));
+            return value ? QVariant(*value) : QVariant();
+        };
+        changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "
+                         "TextWidth = ?, TextHeight = ? WHERE diagram = ? COLLATE NOCASE AND trim(diagram) = ? AND "
+                         "trim(Notes) = ? AND (NOT ? OR (coordx IS ? AND coordy IS ? AND TextWidth IS ? AND "
+                         "TextHeight IS ?))",
+                         {edited, text, left, top, width, height, trimSpaces(diagram), trimSpaces(diagram), sought,
+                          checked, was("coordx"), was("coordy"), was("TextWidth"), was("TextHeight")});
+        if (changed == 0 && checked && keepPlace() > 0) {
+            m_movedSince.insert(told);
+            return;
+        }
+    }
     if (changed > 0)
         return;
     if (edited) {
-        m_goneSince.insert(QLatin1Char('"') + sought + QLatin1Char('"'));
+        m_goneSince.insert(told);
         return;
     }
     insert(d, "diagramnotes", fieldList([] { return fields({"diagram", "Notes", "coordx", "coordy", "TextWidth", "TextHeight"}); }),

@@ -96,7 +96,7 @@ QByteArrayView stateLetter(char c)
     }
 }
 
-struct FoundRow
+struct SeenRow
 {
     qint64 rowId;
     QByteArrayView state; // trimmed, UTF-8
@@ -116,7 +116,7 @@ struct KeyRows
     QString scope; // the scope field's value, folded
     // Keys view the walk's store of key bytes: thousands of rows, no string each.
     std::pmr::memory_resource &keys;
-    QHash<QByteArrayView, FoundRow> rows;
+    QHash<QByteArrayView, SeenRow> rows;
     mutable QByteArray lookup;
 
     // The key's values past the scope (its fields in this set's order, as setFor matched them).
@@ -168,7 +168,7 @@ struct KeyRows
 
     // Keeps the row a seek finds: the first live one, else the first marked "D" (rows come in
     // the order of their row keys).
-    void offer(QByteArrayView key, const FoundRow &row)
+    void offer(QByteArrayView key, const SeenRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
@@ -413,11 +413,10 @@ void rewriteRow(Walk &walk, const QString &table, qint64 rowId, const QStringLis
     walk.db->exec(*sql, params);
 }
 
-bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fields, const QVariantList &values)
+// Rewrites the row of the set the key found.
+void rewriteAt(Walk &walk, KeyRows &set, QHash<QByteArrayView, SeenRow>::iterator it, const Key &key,
+               const QStringList &fields, const QVariantList &values)
 {
-    const auto it = set.rows.find(set.keyOf(key));
-    if (it == set.rows.end())
-        return false;
     rewriteRow(walk, set.table, it->rowId, fields, values);
 
     // What this set and the table's other sets know stays true.
@@ -438,6 +437,14 @@ bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fiel
         dropOthers(walk, table, nullptr);
     else
         dropOthers(walk, table, &set);
+}
+
+bool rewriteIn(Walk &walk, KeyRows &set, const Key &key, const QStringList &fields, const QVariantList &values)
+{
+    const auto it = set.rows.find(set.keyOf(key));
+    if (it == set.rows.end())
+        return false;
+    rewriteAt(walk, set, it, key, fields, values);
     return true;
 }
 
@@ -489,6 +496,47 @@ bool hasRows(Database &db, const char *table)
     if (Walk *walk = walkOn(db))
         writeHeld(*walk, QLatin1String(table));
     return db.scalar(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(QLatin1String(table))).isValid();
+}
+
+std::optional<FoundRow> foundRow(Database &db, const char *table, const Key &key)
+{
+    if (Walk *walk = walkOn(db); walk && complete(key)) {
+        KeyRows &set = setFor(*walk, table, key);
+        const auto it = set.rows.constFind(set.keyOf(key));
+        if (it == set.rows.cend())
+            return std::nullopt;
+        return FoundRow{it->rowId, !isDeleted(it->state)};
+    }
+    if (Walk *walk = walkOn(db))
+        writeHeld(*walk, QLatin1String(table));
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT _rowid_, recstate FROM \"%1\" WHERE _rowid_ = %2")
+                            .arg(QLatin1String(table), pickedRow(table, key, true, params));
+    const QList<QVariantList> rows = db.rows(sql, params);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return FoundRow{rows.first().at(0).toLongLong(), trimSpaces(rows.first().at(1).toString()) != QLatin1String("D")};
+}
+
+std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &key,
+                                  const std::function<Edit(qint64 rowId)> &edit)
+{
+    if (Walk *walk = walkOn(db); walk && complete(key)) {
+        KeyRows &set = setFor(*walk, table, key);
+        const auto it = set.rows.find(set.keyOf(key));
+        if (it == set.rows.end() || isDeleted(it->state))
+            return std::nullopt;
+        const qint64 rowId = it->rowId;
+        const auto [fields, values] = edit(rowId);
+        rewriteAt(*walk, set, it, key, fields, values);
+        return rowId;
+    }
+    const std::optional<FoundRow> row = foundRow(db, table, key);
+    if (!row || !row->live)
+        return std::nullopt;
+    const auto [fields, values] = edit(row->rowId);
+    rewriteRow(db, table, row->rowId, fields, values);
+    return row->rowId;
 }
 
 std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState)

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace zerv {
 
@@ -25,6 +27,19 @@ using Key = QList<KeyField>;
 bool hasRows(Database &db, const char *table);
 // The record state of the row the key finds (empty when it has none); none when no row holds it.
 std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState = true);
+// The row the key finds, as found() finds it: its row key and whether it is live (not marked "D").
+struct FoundRow
+{
+    qint64 rowId = 0;
+    bool live = false;
+};
+std::optional<FoundRow> foundRow(Database &db, const char *table, const Key &key);
+// Rewrites the row the key finds only while it is live, with the fields and values edit gives
+// for its row key (edit reads no row through these functions); answers that row key, none when
+// no live row holds the key and nothing was written.
+using Edit = std::pair<QStringList, QVariantList>;
+std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &key,
+                                  const std::function<Edit(qint64 rowId)> &edit);
 // Rewrites the fields of the row the key finds in one statement; answers whether a row was found.
 bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,
              bool hasState = true);

@@ -178,6 +178,8 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_invisible.clear();
     m_unsaved.clear();
     m_goneSince.clear();
+    m_movedSince.clear();
+    m_storedPlaces.clear();
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -213,8 +215,6 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
         Prompt::current().tell(kTitle, QStringLiteral("Symbols left of the pad's edge (%1) were not saved, nor "
                                                       "their links: move them onto the pad first.")
                                            .arg(listedTexts(m_offEdge)));
-    if (!m_goneSince.isEmpty())
-        Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("process model")));
     if (!m_invisible.isEmpty())
         Prompt::current().tell(kTitle, QStringLiteral("Names holding invisible characters such as zero-width spaces, "
                                                       "soft hyphens or text direction marks (%1) were not saved, nor "
@@ -238,6 +238,16 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
 {
     const QScopedValueRollback kept(m_placeKept, !symbol->placeChanged());
     const QString cls = symbol->className();
+    // The symbol's own row on the model, by the name besides its own the row is sought by.
+    std::optional<PadStoredPlace> ownRow;
+    if (cls == ProcessClass::Customer)
+        ownRow = drawnRow(symbol, drawnKey(top()));
+    else if (cls == ProcessClass::LaneOwner)
+        ownRow = drawnRow(symbol, drawnKey(dept()));
+    else if (isProcessClass(cls) || cls == ProcessClass::Text || cls == ProcessClass::Decision
+             || cls == ProcessClass::Document || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder)
+        ownRow = drawnRow(symbol, QString());
+    const QScopedValueRollback drawn(m_drawn, Drawn{ownRow, symbol, nullptr});
     QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
     const int left = symbol->left();
@@ -261,6 +271,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         padrows::writeRows();
         const CascadeResult result = cascade();
         padrows::forgetRows();
+        m_storedPlaces.clear();
         if (result == CascadeResult::Done)
             return false;
         m_unsaved.insert(symbol);
@@ -280,8 +291,9 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(name);
         else if (processGoneSince(symbol, old))
             m_unsaved.insert(symbol);
-        else if (carry(RenameProcess))
-            SaveProcessSymbol(name, left, topEdge, printOrder);
+        else if (carry(RenameProcess) && !SaveProcessSymbol(name, left, topEdge, printOrder) && m_drawn.row)
+            m_unsaved.insert(symbol); // its placement, gone since the drawing: told
+
         ++printOrder;
         return;
     }
@@ -315,7 +327,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveDecisionSymbol(old, name, left, topEdge);
+        SaveDecisionSymbol(old, name, left, topEdge, symbol->drawnFrom());
         return;
     }
     const bool known = cls == ProcessClass::Document || cls == ProcessClass::Resource || cls == ProcessClass::Customer
@@ -328,6 +340,23 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         skipPlaceholder(name);
         return;
     }
+    // The record an element symbol was drawn from.
+    static const QHash<QString, std::pair<const char *, const char *>> records = {
+        {ProcessClass::Resource, {"resources", "res_desc"}},
+        {ProcessClass::Customer, {"customer", "customer"}},
+        {ProcessClass::ISIT, {"tblISIT", "Title"}},
+        {ProcessClass::Store, {"tblStore", "storetitle"}},
+        {ProcessClass::Stakeholder, {"stakeholder", "stakeholder_name"}},
+        {ProcessClass::Supplier, {"departments", "dept_title"}},
+    };
+    const auto record = isKpiClass(cls) ? std::pair<const char *, const char *>{"kpis", "Name"}
+                                        : records.value(cls, {nullptr, nullptr});
+    bool recordLive = false;
+    if (record.first && elementGoneSince(symbol, old, record.first, record.second, recordLive)) {
+        m_unsaved.insert(symbol);
+        return;
+    }
+    const QScopedValueRollback live(m_recordLive, recordLive);
     if (cls == ProcessClass::Document) {
         SaveDocumentSymbol(name, left, topEdge);
     } else if (cls == ProcessClass::Resource) {
@@ -378,6 +407,25 @@ bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QS
     return true;
 }
 
+bool ProcessPadSaveStore::elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table,
+                                           const char *field, bool &live)
+{
+    const QString drawn = storedName(symbol->drawnFrom());
+    if (drawn.isEmpty() || noCaseKey(drawn) != noCaseKey(old))
+        return false;
+    const std::optional<padrows::FoundRow> row = padrows::foundRow(session().writableDatabase(), table, {{field, drawn}});
+    live = row && row->live;
+    if (live)
+        return false;
+    m_goneSince.insert(drawn);
+    return true;
+}
+
+padrows::Key ProcessPadSaveStore::placementKey(const QString &name) const
+{
+    return {{"parent_process", session().strParentProcess}, {"dept_title", dept()}, {"process_name", name}};
+}
+
 bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int top, int printOrder)
 {
     ModelSession &s = session();
@@ -387,6 +435,25 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     const QString topName = trimSpaces(parentProcess);
     const QString dept = this->dept();
     const bool isTop = name == topName;
+
+    // The placement on the department's model; the Top Process has none in its own model. A
+    // placement marked deleted returns with the process drawn again, unless the pad drew it live:
+    // then one another user took off the model since leaves the process alone. Its audit row
+    // follows the process's.
+    static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
+                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
+                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
+    const auto savePlacement = [&] {
+        return saveRow("dept_process", placementKey(name), placeEdit(moved, {left, top, QStringLiteral("E")}), placed,
+                       {dept, name, parentProcess, left, top, QStringLiteral("A")});
+    };
+    std::optional<RowWrite> placement;
+    if (!isTop && m_drawn.row) {
+        placement = savePlacement();
+        if (*placement == RowWrite::Left)
+            return false;
+    }
 
     // The common case: a live row of exactly that name is rewritten, filling in only what is still
     // open. Only the fields that change are set besides the state: each of them would rewrite
@@ -498,19 +565,13 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
         }
     }
 
-    // The placement on the department's model; the Top Process has none in its own model. A
-    // placement marked deleted returns with the process drawn again.
     if (isTop)
         return true;
-    static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
-                                       QStringLiteral("parent_process"), QStringLiteral("coord_x"),
-                                       QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    const auto [editFields, editValues] = placeEdit(moved, {left, top, QStringLiteral("E")});
-    const bool added = padrows::upsert(
-        db, "dept_process", {{"parent_process", parentProcess}, {"dept_title", dept}, {"process_name", name}},
-        editFields, editValues, placed, {dept, name, parentProcess, left, top, QStringLiteral("A")});
-    audit(QStringLiteral("Dept Process"), dept, name, added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+    if (!placement)
+        placement = savePlacement();
+    if (*placement != RowWrite::Left)
+        audit(QStringLiteral("Dept Process"), dept, name,
+              *placement == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -543,7 +604,8 @@ void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
 struct ProcessPadSaveStore::LinkEnd
 {
     explicit LinkEnd(const DiagramSymbol *symbol)
-        : cls(symbol->className())
+        : symbol(symbol)
+        , cls(symbol->className())
         , name(endName(symbol))
         , placeholder(isPlaceholder(name))
         , element(isElementClass(cls))
@@ -552,8 +614,10 @@ struct ProcessPadSaveStore::LinkEnd
         , left(symbol->left())
         , top(symbol->top())
         , placeChanged(symbol->placeChanged())
+        , drawnKey(zerv::drawnKey(ProcessPadSaveStore::storedName(symbol->userName())))
     {}
 
+    const DiagramSymbol *symbol;
     QString cls;
     QString name; // as the link rows hold it
     bool placeholder;
@@ -563,6 +627,7 @@ struct ProcessPadSaveStore::LinkEnd
     int left;
     int top;
     bool placeChanged;
+    QString drawnKey; // the name it was drawn by, as drawn rows are sought
 };
 
 void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
@@ -590,10 +655,12 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
             const QScopedValueRollback kept(m_placeKept, !from.placeChanged && !to.placeChanged);
+            const QScopedValueRollback drawn(m_drawn, Drawn{drawnRow(link, QString()), source, link});
             SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
         }
+        const QScopedValueRollback<const DiagramLink *> saved(m_link, link);
         relationOfLink(from, to, warn);
     }
     padrows::writeRows();
@@ -603,6 +670,38 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
                                QStringLiteral("You have tried to connect the top process symbol to another process "
                                               "model element.  These links WILL NOT be saved!"),
                                Prompt::Icon::Critical);
+    tellLeftSinceDrawn();
+}
+
+void ProcessPadSaveStore::tellLeftSinceDrawn()
+{
+    if (!m_goneSince.isEmpty())
+        Prompt::current().tell(kTitle, goneSinceDrawnText(m_goneSince, QStringLiteral("process model")));
+    if (!m_movedSince.isEmpty())
+        Prompt::current().tell(kTitle, movedSinceDrawnText(m_movedSince, QStringLiteral("process model")));
+    m_goneSince.clear();
+    m_movedSince.clear();
+    m_storedPlaces.clear();
+}
+
+QString ProcessPadSaveStore::linkName(const DiagramLink *link)
+{
+    if (link->className() == ProcessClass::SwimLane)
+        return QStringLiteral("the swim lane ") + storedName(link->source()->userName());
+    return QStringLiteral("the link from %1 to %2")
+        .arg(trimSpaces(link->source()->text()), trimSpaces(link->destination()->text()));
+}
+
+QString ProcessPadSaveStore::goneName() const
+{
+    return m_drawn.link ? linkName(m_drawn.link) : trimSpaces(m_drawn.symbol->text());
+}
+
+QString ProcessPadSaveStore::movedName() const
+{
+    if (m_drawn.link && m_drawn.link->className() == ProcessClass::SwimLane)
+        return linkName(m_drawn.link);
+    return trimSpaces(m_drawn.symbol->text());
 }
 
 void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn)
@@ -658,6 +757,12 @@ void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &d
 void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
 {
     const QScopedValueRollback kept(m_placeKept, !element.placeChanged);
+    // A drawn link stands for the element's row towards the other end that the drawing read, if
+    // it read one (a resource has one row in the model, whatever it serves).
+    std::optional<PadStoredPlace> row;
+    if (m_link && m_link->isDrawnFromRow())
+        row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
+    const QScopedValueRollback drawn(m_drawn, Drawn{row, element.symbol, m_link});
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;
@@ -699,15 +804,22 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     const QString from = trimSpaces(source);
     const QString to = trimSpaces(destination);
     const padrows::Key drawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
+    const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
+    if (m_link && m_link->isDrawnFromRow()) {
+        // The row the link was drawn from is re-marked while the model holds it live; one another
+        // user removed or marked deleted since stays so, its details with it.
+        const auto remark = [](qint64) { return padrows::Edit{state, edited}; };
+        if (!padrows::rewriteLive(db, "process_relations", drawn, remark)
+            && !(eitherWay && padrows::rewriteLive(db, "process_relations", reversed, remark)))
+            m_goneSince.insert(linkName(m_link));
+        return;
+    }
     if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))
         return;
-    if (eitherWay) {
-        const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
-        if (padrows::rewriteFound(db, "process_relations", reversed, state, edited))
-            return;
-    }
+    if (eitherWay && padrows::rewriteFound(db, "process_relations", reversed, state, edited))
+        return;
     padrows::insert(db, "process_relations",
                     {QStringLiteral("parent_process"), QStringLiteral("dept_title"), QStringLiteral("source_entity"),
                      QStringLiteral("dest_entity"), QStringLiteral("recstate")},

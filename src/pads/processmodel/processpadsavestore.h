@@ -1,17 +1,22 @@
 #pragma once
 
 #include "pads/processmodel/processpadsave.h"
+#include "pads/processmodel/processpadsaverows.h"
+#include "pads/processmodel/processpadstore.h"
 
 #include <QSet>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zerv {
 
+class DiagramLink;
 class DiagramSymbol;
 
 // The walks that write the process pad into the model: every kind of symbol with its master row
@@ -25,6 +30,12 @@ class DiagramSymbol;
 // second save meets the rows of the first. Keys are sought as the tables' indexes match them
 // (letter case ignored). Symbols still showing their placeholder text are not saved; the user is
 // told once per save.
+//
+// Another running copy is another user. A symbol or link the pad drew from the model writes its
+// rows only while the model still holds them live: one another user removed or marked deleted
+// since is left as the file holds it, never added again as a bare row, and a drawn record gone
+// since leaves the symbol and its links unsaved. A moved symbol's place is written only over the
+// place the pad drew; another user's place is kept. Both are told once per save, after the links.
 class ProcessPadSaveStore : public ProcessPadSaveWalks
 {
 public:
@@ -55,7 +66,9 @@ public:
     void SaveProcessStakeholder(const QString &name, int top, int left);
     void SaveStoreSymbol(const QString &name);
     void SaveProcessStore(const QString &name, int top, int left);
-    void SaveDecisionSymbol(const QString &name, const QString &title, int left, int top);
+    // drawnTitle: the title the symbol was drawn with; one it still shows is not written again.
+    void SaveDecisionSymbol(const QString &name, const QString &title, int left, int top,
+                            const QString &drawnTitle = QString());
     void SaveDocumentSymbol(const QString &name, int left, int top);
     void SaveLaneOwnerSymbol(const QString &name, int top, int left);
     // A note is found by its stored text (the one it was drawn with), else by its text. A drawn note
@@ -112,13 +125,41 @@ private:
     bool processGoneSince(const DiagramSymbol *symbol, const QString &old);
     struct LinkEnd;
     void relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn);
+    void tellLeftSinceDrawn();
     void elementLink(const LinkEnd &element, const LinkEnd &other);
     // eitherWay: a row holding the two ends the other way round is the same link.
     void saveRelation(const QString &source, const QString &destination, bool eitherWay);
     void skipPlaceholder(const QString &text);
+    // An element symbol drawn from a live record (named `old` on the pad, the record in
+    // table.field) that another user deleted or removed since: told, and neither it nor its links
+    // are saved. Else sets live when it found the record live.
+    bool elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table, const char *field,
+                          bool &live);
+    padrows::Key placementKey(const QString &name) const;
     // The fields and values an edit of a row writes: without those of the place while the symbol
     // being saved stands where the model held it (m_placeKept).
     std::pair<QStringList, QVariantList> placeEdit(const QStringList &fields, const QVariantList &values) const;
+    enum class RowWrite { Added, Rewritten, Left };
+    // Writes a row of the symbol or link being saved: the edit on the row the key finds, else the
+    // new row. A row it was drawn from (m_drawn) is only rewritten while the model holds it live
+    // (else it is left and told), and its place only while the model holds the place drawn (else
+    // the rest is written and the place told).
+    RowWrite saveRow(const char *table, const padrows::Key &key, const std::pair<QStringList, QVariantList> &edit,
+                     const QStringList &newFields, const QVariantList &newValues);
+    // Whether the row still holds the drawn place in the place fields the edit writes (one this
+    // save placed already counts as drawn).
+    bool placeAsDrawn(const char *table, const padrows::Key &key, qint64 rowId, const QStringList &fields);
+    // The places the file held for one table's rows of the model before this save placed them,
+    // read together when a moved symbol first needs one, and the rows this save placed since.
+    struct StoredPlaces
+    {
+        const char *table;
+        QString scope;
+        QStringList fields;
+        QHash<qint64, std::array<std::optional<qint64>, 4>> rows;
+        QSet<qint64> placed;
+    };
+    StoredPlaces &storedPlaces(const char *table, const padrows::Key &key, const QStringList &fields);
     // A new supplier department under the pad's department.
     void addSupplier(const QString &name, const QString &parent);
 
@@ -126,13 +167,32 @@ private:
     QSet<QString> m_skipped;
     QSet<QString> m_offEdge;
     QSet<QString> m_invisible; // names typed with characters that cannot be seen
-    QSet<QString> m_goneSince; // drawn processes and notes another user changed or removed
+    QSet<QString> m_goneSince;  // drawn rows another user changed or removed, as told
+    QSet<QString> m_movedSince; // drawn symbols another user moved
+    // The symbol or link being saved: the row of the model its current write seeks, if the drawing
+    // read that row, the symbol whose place the row holds and the link, if any (names are made only
+    // for what is told).
+    struct Drawn
+    {
+        std::optional<PadStoredPlace> row;
+        const DiagramSymbol *symbol = nullptr;
+        const DiagramLink *link = nullptr;
+    };
+    Drawn m_drawn;
+    const DiagramLink *m_link = nullptr; // the link the link walk is saving
+    static QString linkName(const DiagramLink *link);
+    QString goneName() const;
+    QString movedName() const;
+    std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
     bool m_topIsObjective = false;
     // The symbol being saved was not moved since the pad drew or saved it: an edit keeps the place
     // its row holds, which another user may have set.
     bool m_placeKept = false;
+    // The record of the element symbol being saved is known live (checked as drawn): its saver
+    // does not seek it again.
+    bool m_recordLive = false;
     std::optional<WalkSettings> m_walk;
 };
 

@@ -49,8 +49,8 @@ QString keyOf(const QString &text)
     return lowerKey(spacesCut(text));
 }
 
-// Where each kind's rows live: table, name field, key field (decisions), left and top fields and
-// the fields the rows are taken by.
+// Where each kind's rows live: table, name field, key field (decisions), left and top fields, the
+// fields the rows are taken by, and the other field a save seeks a row by.
 struct ElementTable
 {
     const char *table;
@@ -60,25 +60,28 @@ struct ElementTable
     const char *top;
     const char *byParent; // the field that holds the top process
     bool byDepartment;    // also by dept_title
+    const char *other;
 };
 
 const ElementTable &tableOf(PadElement kind)
 {
     static const ElementTable tables[] = {
-        {"process_customer", "customer", nullptr, "coord_x", "coord_y", "parent_process", false},
-        {"tblProcessIT", "Title", nullptr, "coord_x", "coord_y", "parent_process", true},
-        // Lane owners keep their top in coordx and their left in coordy.
-        {"tblSwimLaneOwner", "laneowner", nullptr, "coordy", "coordx", "parent_process", false},
-        {"tblProcessStakeholder", "stakeholder_name", nullptr, "coordx", "coordy", "parent_process", false},
-        {"tblProcessStore", "storetitle", nullptr, "coordx", "coordy", "parent_process", false},
-        {"process_kpi", "Name", nullptr, "coord_x", "coord_y", "parent_process", false},
-        {"tblprocess_or", "or_title", "or_name", "coord_x", "coord_y", "process_name", false},
-        {"tblDocumentRegister", "DocumentName", nullptr, "coordx", "coordy", "LinkedTo", false},
-        {"process_resource", "res_desc", nullptr, "coord_x", "coord_y", "parent_process", false},
-        {"processsupplier", "supplier", nullptr, "coord_x", "coord_y", "parent_process", true},
+        {"process_customer", "customer", nullptr, "coord_x", "coord_y", "parent_process", false, "process_name"},
+        {"tblProcessIT", "Title", nullptr, "coord_x", "coord_y", "parent_process", true, "process_name"},
+        // Lane owners keep their top in coordx and their left in coordy; each department its own.
+        {"tblSwimLaneOwner", "laneowner", nullptr, "coordy", "coordx", "parent_process", false, "dept_title"},
+        {"tblProcessStakeholder", "stakeholder_name", nullptr, "coordx", "coordy", "parent_process", false, nullptr},
+        {"tblProcessStore", "storetitle", nullptr, "coordx", "coordy", "parent_process", false, nullptr},
+        {"process_kpi", "Name", nullptr, "coord_x", "coord_y", "parent_process", false, "process_name"},
+        {"tblprocess_or", "or_title", "or_name", "coord_x", "coord_y", "process_name", false, nullptr},
+        {"tblDocumentRegister", "DocumentName", nullptr, "coordx", "coordy", "LinkedTo", false, nullptr},
+        {"process_resource", "res_desc", nullptr, "coord_x", "coord_y", "parent_process", false, nullptr},
+        {"processsupplier", "supplier", nullptr, "coord_x", "coord_y", "parent_process", true, "process_name"},
     };
     return tables[int(kind)];
 }
+
+
 
 // The master table and name field of the kinds that have one.
 std::optional<std::pair<const char *, const char *>> masterOf(PadElement kind)
@@ -163,6 +166,30 @@ bool PadProcessRow::isDecomposed() const
     return storedFlag(decomposed);
 }
 
+std::optional<qint64> PadStoredPlace::value(const QString &field) const
+{
+    for (const Field &f : fields) {
+        if (f.name && QLatin1String(f.name) == field)
+            return f.value;
+    }
+    return std::nullopt;
+}
+
+PadStoredPlace PadDeptProcessRow::place() const
+{
+    return {{{{"coord_x", left}, {"coord_y", top}}}};
+}
+
+PadStoredPlace PadLaneRow::place() const
+{
+    return {{{{"startx", startX}, {"starty", startY}, {"endx", endX}, {"endy", endY}}}};
+}
+
+PadStoredPlace PadNoteRow::place() const
+{
+    return {{{{"coordx", left}, {"coordy", top}, {"TextWidth", width}, {"TextHeight", height}}}};
+}
+
 bool ProcessPadStore::hasRows(const QString &table)
 {
     return model().hasTable(table) && model().scalar("SELECT EXISTS(SELECT 1 FROM \"" + table + "\")").toBool();
@@ -244,17 +271,24 @@ QList<PadElementRow> ProcessPadStore::elements(PadElement kind, const QString &d
     if (t.byDepartment)
         where += QStringLiteral(" AND ") + keyMatch(QStringLiteral("dept_title"), 2);
     const QString key = t.key ? QString::fromLatin1(t.key) : QStringLiteral("NULL");
-    RawQuery q(model(), QStringLiteral("SELECT _rowid_, %1, %2, recstate, %3, %4 FROM %5 %6 ORDER BY _rowid_")
+    const QString other = t.other ? QString::fromLatin1(t.other) : QStringLiteral("NULL");
+    RawQuery q(model(), QStringLiteral("SELECT _rowid_, %1, %2, recstate, %3, %4, %5 FROM %6 %7 ORDER BY _rowid_")
                             .arg(QString::fromLatin1(t.name), key, QString::fromLatin1(t.left),
-                                 QString::fromLatin1(t.top), QString::fromLatin1(t.table), where));
+                                 QString::fromLatin1(t.top), other, QString::fromLatin1(t.table), where));
     q.bindText(1, trimSpaces(top));
     if (t.byDepartment)
         q.bindText(2, trimSpaces(dept));
     QList<PadElementRow> out;
     while (q.step())
         out.append({q.integer(0), textAt(q, 1), t.key ? textAt(q, 2) : QString(), textAt(q, 3), numberAt(q, 4),
-                    numberAt(q, 5)});
+                    numberAt(q, 5), t.other ? textAt(q, 6) : QString()});
     return out;
+}
+
+PadStoredPlace ProcessPadStore::place(PadElement kind, const PadElementRow &row)
+{
+    const ElementTable &t = tableOf(kind);
+    return {{{{t.left, row.left}, {t.top, row.top}}}};
 }
 
 bool ProcessPadStore::hasMaster(PadElement kind)
@@ -351,11 +385,12 @@ std::optional<bool> ProcessPadStore::documentAmended(const QString &dept, const 
 QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)
 {
     QList<PadLaneRow> out;
-    for (const QVariantList &r : model().rows("SELECT _rowid_, lanestartname, laneendname, startx, starty, endx, endy "
-                                              "FROM tblSwimLane WHERE " + keyMatch("parent_process", 1) + " ORDER BY _rowid_",
+    for (const QVariantList &r : model().rows("SELECT _rowid_, lanestartname, laneendname, startx, starty, endx, endy, "
+                                              "recstate FROM tblSwimLane WHERE " + keyMatch("parent_process", 1)
+                                                  + " ORDER BY _rowid_",
                                               {trimSpaces(top)}))
         out.append({r.at(0).toLongLong(), textOf(r.at(1)), textOf(r.at(2)), storedNumber(r.at(3)),
-                    storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6))});
+                    storedNumber(r.at(4)), storedNumber(r.at(5)), storedNumber(r.at(6)), trimSpaces(textOf(r.at(7)))});
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <optional>
 
 namespace zerv {
@@ -13,6 +14,20 @@ namespace zerv {
 // The rows the process modelling pad draws and lists, read from the open model of session(). Texts
 // are kept as stored (a null text is a null QString); numbers are empty when the field is null or
 // holds no number. Keys are compared trimmed and exactly. A failure throws DbError.
+
+// A row's place fields as stored, by field name (none where a field holds no number): what a save
+// compares with the file before it writes a place over it.
+struct PadStoredPlace
+{
+    struct Field
+    {
+        const char *name = nullptr;
+        std::optional<qint64> value;
+    };
+    std::array<Field, 4> fields{};
+    // The value stored in the field; none also for a field the row does not place by.
+    std::optional<qint64> value(const QString &field) const;
+};
 
 // A child process placed on a department's model (dept_process).
 struct PadDeptProcessRow
@@ -24,6 +39,7 @@ struct PadDeptProcessRow
     QString recstate;
     std::optional<qint64> left; // coord_x
     std::optional<qint64> top;  // coord_y
+    PadStoredPlace place() const;
 };
 
 // A process of the catalogue.
@@ -53,6 +69,9 @@ struct PadElementRow
     QString recstate;
     std::optional<qint64> left;
     std::optional<qint64> top;
+    // The other name a save seeks the row by besides the element's: the process it links (a lane
+    // owner's department); empty for the kinds placed once on the model.
+    QString other;
 };
 
 struct PadRelationRow
@@ -71,6 +90,8 @@ struct PadLaneRow
     QString startName;
     QString endName;
     std::optional<qint64> startX, startY, endX, endY; // x: the point's top, y: its left
+    QString recstate;
+    PadStoredPlace place() const;
 };
 
 struct PadNoteRow
@@ -81,6 +102,7 @@ struct PadNoteRow
     std::optional<qint64> top;  // coordy
     std::optional<qint64> width;
     std::optional<qint64> height;
+    PadStoredPlace place() const;
 };
 
 // A KPI's master row as the pad reads it.
@@ -125,6 +147,8 @@ public:
     // The link rows of one element kind for the model (IS/IT systems and suppliers: of the
     // department's model only).
     static QList<PadElementRow> elements(PadElement kind, const QString &dept, const QString &top);
+    // A link row's place as stored.
+    static PadStoredPlace place(PadElement kind, const PadElementRow &row);
     // The master check of a kind: the master rows not marked "D", their names as stored by the
     // lower-cased trimmed name. Kinds without a master give an empty table.
     static QHash<QString, QString> liveMasters(PadElement kind);

@@ -749,6 +749,14 @@ struct ProductionsPad : ProcessPadSample
         }
         return nullptr;
     }
+    // A swim lane across Production's model, stored before the pad draws it.
+    void addLane() const
+    {
+        session().dbModel->exec("INSERT INTO tblSwimLane (parent_process, dept_title, lanestartname, laneendname, "
+                                "startx, starty, endx, endy, recstate) VALUES (?, 'Production', '1lanestart', "
+                                "'1laneend', 500, 40, 500, 900, '.')",
+                                {top});
+    }
     // The user drags the symbol by the mouse, in steps, by the distance given.
     void drag(DiagramSymbol *s, QPoint by, int steps) const
     {
@@ -867,6 +875,204 @@ TEST_F(ProductionsPad, ASaveWritesOnlyThePlacesThisUserChanged)
                         "AND dept_title = 'Production'")
                   .toString(),
               moved);
+}
+
+namespace {
+
+// Every row of a query, its cells joined: the rows as the file holds them.
+QStringList heldRows(Database &db, const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    for (const QVariantList &r : db.rows(sql, params)) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+// Two users on Production's model, drawn with a swim lane. For each kind of row the pad writes,
+// the other copy removes the row, marks it deleted or points it elsewhere after this pad drew it;
+// this user drags a symbol by the mouse and saves: the row stays as the other copy left it (with
+// its notes, lean status, duration, remarks or service texts), it is not added again as a bare row
+// nor revived, and the user is told which was left. The pad then shows the model as it is.
+TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
+{
+    Database &db = *session().dbModel;
+    addLane();
+    open();
+    struct Case
+    {
+        const char *name;
+        const char *theirs;   // the other copy's statement, on the Top Process
+        const char *held;     // the rows it touched, as the file holds them
+        const char *dragged;  // the symbol this user drags
+        const char *reported; // what the save says it left
+    };
+    const Case cases[] = {
+        {"a link with its details removed",
+         "DELETE FROM process_relations WHERE parent_process = ? AND source_entity = 'Take Customer Order' AND "
+         "dest_entity = 'Plan Production Run'",
+         "SELECT * FROM process_relations WHERE parent_process = ? AND source_entity = 'Take Customer Order' AND "
+         "dest_entity = 'Plan Production Run'",
+         "Take Customer Order", "the link from Take Customer Order to Plan Production Run"},
+        {"a link with its details marked deleted",
+         "UPDATE process_relations SET recstate = 'D' WHERE parent_process = ? AND source_entity = 'Plan "
+         "Production Run' AND dest_entity = 'Cut and Machine Timber'",
+         "SELECT * FROM process_relations WHERE parent_process = ? AND source_entity = 'Plan Production Run'",
+         "Plan Production Run", "the link from Plan Production Run to Cut and Machine Timber"},
+        {"a link pointed at another process",
+         "UPDATE process_relations SET dest_entity = 'Inspect and Pack', relnotes = 'Parts go straight to "
+         "inspection.' WHERE parent_process = ? AND source_entity = 'Cut and Machine Timber' AND dest_entity = "
+         "'Assemble and Finish Furniture'",
+         "SELECT * FROM process_relations WHERE parent_process = ? AND source_entity = 'Cut and Machine Timber'",
+         "Assemble and Finish Furniture", "the link from Cut and Machine Timber to Assemble and Finish Furniture"},
+        {"a KPI's link marked deleted",
+         "UPDATE process_kpi SET recstate = 'D' WHERE parent_process = ? AND Name = 'Warranty Returns Rate'",
+         "SELECT * FROM process_kpi WHERE parent_process = ? AND Name = 'Warranty Returns Rate'",
+         "Warranty Returns Rate", "the link from Warranty Returns Rate to Inspect and Pack"},
+        {"a KPI's link removed",
+         "DELETE FROM process_kpi WHERE parent_process = ? AND Name = 'Timber Yield per Cubic Metre'",
+         "SELECT * FROM process_kpi WHERE parent_process = ? AND Name = 'Timber Yield per Cubic Metre'",
+         "Plan Production Run", "the link from Timber Yield per Cubic Metre to Cut and Machine Timber"},
+        {"a KPI's relation removed",
+         "DELETE FROM process_relations WHERE parent_process = ? AND source_entity = 'Customer Satisfaction Score'",
+         "SELECT * FROM process_relations WHERE parent_process = ? AND source_entity = 'Customer Satisfaction Score'",
+         "Customer Satisfaction Score", "the link from Customer Satisfaction Score to Take Customer Order"},
+        {"a resource's task removed",
+         "DELETE FROM process_resource WHERE parent_process = ? AND res_desc = 'CNC Router'",
+         "SELECT * FROM process_resource WHERE parent_process = ? AND res_desc = 'CNC Router'", "CNC Router",
+         "the link from CNC Router to Cut and Machine Timber"},
+        {"a customer's link marked deleted",
+         "UPDATE process_customer SET recstate = 'D' WHERE parent_process = ? AND customer = 'Hollybank Hotels "
+         "Group' AND process_name = 'Deliver to Customer'",
+         "SELECT * FROM process_customer WHERE parent_process = ? AND customer = 'Hollybank Hotels Group'",
+         "Inspect and Pack", "the link from Hollybank Hotels Group to Deliver to Customer"},
+        {"a supplier's link removed",
+         "DELETE FROM processsupplier WHERE parent_process = ? AND supplier = 'Oakwood Timber Merchants'",
+         "SELECT * FROM processsupplier WHERE parent_process = ? AND supplier = 'Oakwood Timber Merchants'",
+         "Oakwood Timber Merchants", "the link from Oakwood Timber Merchants to Cut and Machine Timber"},
+        {"a swim lane removed", "DELETE FROM tblSwimLane WHERE parent_process = ?",
+         "SELECT * FROM tblSwimLane WHERE parent_process = ?", "Inspect and Pack", "the swim lane 1lanestart"},
+        {"a KPI's record removed",
+         "DELETE FROM kpis WHERE Name = 'Orders Despatched on Time' AND ? IS NOT NULL",
+         "SELECT (SELECT count(*) FROM kpis WHERE Name = 'Orders Despatched on Time'), k.* FROM process_kpi k "
+         "WHERE parent_process = ? AND Name = 'Orders Despatched on Time'",
+         "Orders Despatched on Time", "Orders Despatched on Time"},
+        {"a placement marked deleted",
+         "UPDATE dept_process SET recstate = 'D' WHERE parent_process = ? AND dept_title = 'Production' AND "
+         "process_name = 'Deliver to Customer'",
+         "SELECT * FROM dept_process WHERE parent_process = ? AND process_name = 'Deliver to Customer'",
+         "Deliver to Customer", "Deliver to Customer"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        DiagramSymbol *mine = on(k.dragged);
+        ASSERT_NE(mine, nullptr);
+        QStringList theirs;
+        {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_GE(other.exec(k.theirs, {top}), 1);
+            theirs = heldRows(other, k.held, {top});
+        }
+        const QRect was = mine->bounds();
+        drag(mine, QPoint(0, 50), 3);
+        ASSERT_NE(mine->bounds(), was);
+
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad->button("cmdSave")->click();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed "
+                                                  + QString(k.reported)
+                                                  + " since the process model was drawn: not saved."});
+        EXPECT_EQ(heldRows(db, k.held, {top}), theirs);
+        ASSERT_FALSE(pad->hasUnsavedChanges());
+    }
+    // What was left is not on the pad, drawn again from the file.
+    EXPECT_EQ(on("Orders Despatched on Time"), nullptr);
+    EXPECT_EQ(on("Deliver to Customer"), nullptr);
+    for (DiagramLink *l : c->links()) {
+        EXPECT_FALSE(l->source()->text() == "Take Customer Order" && l->destination()->text() == "Plan Production Run");
+        EXPECT_NE(l->className(), ProcessClass::SwimLane);
+    }
+}
+
+// Two users on Production's model, drawn with a swim lane: the other copy moves a process, a KPI,
+// the note and the lane through the file; this user drags each of them and Plan Production Run by
+// the mouse and saves. The other copy's places stay and the user is told which; the place only
+// this user changed is written.
+TEST_F(ProductionsPad, PlacesAnotherUserMovedAreKeptAndTold)
+{
+    Database &db = *session().dbModel;
+    addLane();
+    open();
+    const QString note = "Orders are batched into one production run every Monday.";
+    struct Theirs
+    {
+        const char *dragged;
+        const char *sql; // the other copy's move
+        const char *place;
+    };
+    const Theirs theirs[] = {
+        {"Cut and Machine Timber",
+         "UPDATE dept_process SET coord_x = 900, coord_y = 700 WHERE process_name = 'Cut and Machine Timber' AND "
+         "dept_title = 'Production' AND parent_process = ?",
+         "SELECT coord_x || ',' || coord_y FROM dept_process WHERE process_name = 'Cut and Machine Timber' AND "
+         "dept_title = 'Production' AND parent_process = ?"},
+        {"Timber Yield per Cubic Metre",
+         "UPDATE process_kpi SET coord_x = 900, coord_y = 700 WHERE Name = 'Timber Yield per Cubic Metre' AND ? IS "
+         "NOT NULL",
+         "SELECT coord_x || ',' || coord_y FROM process_kpi WHERE Name = 'Timber Yield per Cubic Metre' AND ? IS NOT "
+         "NULL"},
+        {"Orders are batched into one production run every Monday.",
+         "UPDATE diagramnotes SET coordx = 900, coordy = 700 WHERE diagram = ?",
+         "SELECT coordx || ',' || coordy FROM diagramnotes WHERE diagram = ?"},
+        {"1lanestart", "UPDATE tblSwimLane SET startx = 700, starty = 900 WHERE parent_process = ?",
+         "SELECT starty || ',' || startx FROM tblSwimLane WHERE parent_process = ?"},
+    };
+    const auto lanePoint = [&] {
+        for (DiagramSymbol *s : c->symbols()) {
+            if (s->className() == ProcessClass::LaneStart)
+                return s;
+        }
+        return static_cast<DiagramSymbol *>(nullptr);
+    };
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        for (const Theirs &t : theirs)
+            ASSERT_EQ(other.exec(t.sql, {top}), 1) << t.dragged;
+    }
+    for (const Theirs &t : theirs) {
+        DiagramSymbol *s = QString(t.dragged) == "1lanestart" ? lanePoint() : on(t.dragged);
+        ASSERT_NE(s, nullptr) << t.dragged;
+        const QRect was = s->bounds();
+        drag(s, QPoint(0, 40), 3);
+        ASSERT_NE(s->bounds(), was) << t.dragged;
+    }
+    DiagramSymbol *mine = on("Plan Production Run");
+    ASSERT_NE(mine, nullptr);
+    drag(mine, QPoint(0, 90), 3);
+    const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
+
+    msgs.clear();
+    msgs.setDefaultAnswer(AnswerNo);
+    pad->button("cmdSave")->click();
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList{"The Travonel: Another user has moved \"" + note
+                          + "\", Cut and Machine Timber, Timber Yield per Cubic Metre, the swim lane 1lanestart since "
+                            "the process model was drawn: the place they gave is kept."});
+    for (const Theirs &t : theirs)
+        EXPECT_EQ(db.scalar(t.place, {top}).toString(), "900,700") << t.dragged;
+    EXPECT_EQ(db.scalar("SELECT coord_x || ',' || coord_y FROM dept_process WHERE process_name = 'Plan Production Run' "
+                        "AND dept_title = 'Production'")
+                  .toString(),
+              moved);
+    // Drawn again, each stands where the file holds it.
+    EXPECT_EQ(QString("%1,%2").arg(on("Cut and Machine Timber")->left()).arg(on("Cut and Machine Timber")->top()),
+              "900,700");
 }
 
 // Two users: Production's model is drawn with its note and processes; another copy removes the

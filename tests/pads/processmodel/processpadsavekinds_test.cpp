@@ -340,6 +340,29 @@ TEST_F(PadSaveKinds, EditedNoteRewritesItsOwnRow)
     EXPECT_EQ(rows("SELECT hex(substr(Notes, 79)) FROM diagramnotes"), QStringList({"6EF09F9880"}));
 }
 
+// A decision drawn from the model keeps the title another user gave it since, while its symbol
+// shows the title it was drawn with; a title the user types on the pad is written.
+TEST_F(PadSaveKinds, DecisionTitleIsWrittenOnlyWhenTheUserChangedIt)
+{
+    add("tblprocess_or", {{"process_name", "Build"}, {"or_name", "OR1"}, {"or_title", "Buy or make?"},
+                          {"coord_x", 100}, {"coord_y", 500}, {"recstate", "."}});
+    redraw();
+    DiagramSymbol *decision = symbol("Buy or make?");
+    ASSERT_NE(decision, nullptr);
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE tblprocess_or SET or_title = 'Rent or buy?' WHERE or_name = 'OR1'");
+    }
+    decision->moveTo(140, 500);
+    save();
+    EXPECT_EQ(rows("SELECT or_title, coord_x, recstate FROM tblprocess_or"), QStringList({"Rent or buy?|140|A"}));
+
+    redraw();
+    symbol("Rent or buy?")->setText("Rent?");
+    save();
+    EXPECT_EQ(rows("SELECT or_title FROM tblprocess_or"), QStringList({"Rent?"}));
+}
+
 TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
 {
     db().exec("UPDATE process SET dept_title = 'Finishing' WHERE process_name = 'Build'");
