@@ -414,6 +414,22 @@ TEST_F(RenameCascade, OldNameInAnotherLetterCaseFindsTheRecordAndItsLinks)
     EXPECT_EQ(db().scalar("SELECT Name FROM zerv WHERE _rowid_ = ?", {link}), "Revenue");
 }
 
+// A store placed on a model under its own title may take another letter case of it; a title
+// another store holds on a model, in any form a reader reads as it, refuses the rename.
+TEST_F(RenameCascade, AStoresOwnPlacesNeverRefuseItsRename)
+{
+    const qint64 yard = insert("tblStore", "storetitle", "Yard", ".");
+    insert("tblProcessStore", "storetitle", "Yard", ".");
+    insert("tblProcessStore", "storetitle", "Caf\u00E9 Depot", ".");
+    EXPECT_EQ(RenameStore("Yard", "YARD"), CascadeResult::Done);
+    EXPECT_EQ(db().scalar("SELECT storetitle FROM tblStore WHERE _rowid_ = ?", {yard}), "YARD");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM tblProcessStore WHERE storetitle = 'YARD'"), 1);
+    msgs.clear();
+    EXPECT_EQ(RenameStore("YARD", "CAF\u00C9 DEPOT"), CascadeResult::Declined);
+    EXPECT_EQ(msgs.lastText(), "CAF\u00C9 DEPOT already exists in your model!");
+    EXPECT_EQ(db().scalar("SELECT storetitle FROM tblStore WHERE _rowid_ = ?", {yard}), "YARD");
+}
+
 TEST_F(RenameCascade, OrganisationHeadSettingFollowsOnlyACommittedRename)
 {
     insert("departments", "dept_title", "Sales", ".");
