@@ -381,6 +381,18 @@ public:
                                                + QStringLiteral(" The chart now shows the model as it is."));
         if (!m_movedSince.isEmpty())
             Prompt::current().tell(kTitle, movedSinceDrawnText(m_movedSince, QStringLiteral("chart")));
+        for (const auto &[typed, held] : m_lookAlikes)
+            Prompt::current().tell(kTitle, QStringLiteral("%1 already exists in your model as \"%2\": the new symbol "
+                                                          "stands for it.").arg(typed, held));
+    }
+
+    // A new symbol titled as a held department reads, though spelt otherwise, stands for that
+    // department: the user is told, since the chart then shows the stored spelling.
+    void noteLookAlike(const QString &typed, const QString &held)
+    {
+        const QString title = trimSpaces(typed);
+        if (!held.isEmpty() && title != held)
+            m_lookAlikes.emplace_back(title, held);
     }
 
     ChartSaveResult run()
@@ -674,6 +686,7 @@ private:
             flushRenames(); // the check reads departments by title
             const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t, session().rsDepartments, "dept_title");
             if (taken) {
+                noteLookAlike(t, *taken);
                 m_result.names[i] = *taken;
             } else {
                 const QString title = cut200(t);
@@ -719,6 +732,7 @@ private:
                 addDepartment(s, name, kHead, kHead);
                 audit(QStringLiteral("Departments"), name, QStringLiteral("Add"));
             } else if (!taken->isEmpty()) {
+                noteLookAlike(t, *taken);
                 // The department of that name becomes the head.
                 if (DeptRow *other = m_depts.find(*taken)) {
                     writeDepartmentBox(*other, i, kHead, &kHead);
@@ -1397,6 +1411,7 @@ private:
     QSet<QString> m_placeholders; // texts of the symbols passed over unnamed
     QSet<QString> m_goneSince;    // drawn names whose records another user renamed or removed
     QSet<QString> m_movedSince;   // drawn names of the symbols whose rows another user moved
+    std::vector<std::pair<QString, QString>> m_lookAlikes; // new titles, as typed and as held
     QSet<QString> m_renamedHere;  // keys of the names this save renamed
     qint64 m_lastReport = -1;
     // Department renames held to be made together, with the audit rows written behind them.

@@ -482,7 +482,7 @@ TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
 // Names that read the same are one name, in the Department window as on the chart: a look-alike
 // of a held title (another letter case, a decomposed accent, full-width letters, a line break for
 // the blank) typed over a department's title is refused with the usual message, and a new symbol
-// so titled on the chart adds no second department.
+// so titled on the chart adds no second department: it stands for the held one, and the user is told.
 TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOnTheChart)
 {
     session().dbModel->exec("INSERT INTO departments (dept_title, Parent, layer_desc, recstate) VALUES (?, "
@@ -540,6 +540,9 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
         retitleInPlace(chart, chart->symbols().last(), alike);
         QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
         EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model!"))
+            << msgs.titledTexts().join("\n").toStdString();
+        EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model as \"Caf\u00E9 "
+                                                "Beta\": the new symbol stands for it."))
             << msgs.titledTexts().join("\n").toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 1);
         EXPECT_EQ(count("SELECT count(*) FROM departments"), departments);
