@@ -381,12 +381,26 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString 
                                              const QString &drawnTitle)
 {
     // Every save from the pad leaves the decision "A"; the decision window's fields are kept, and so
-    // is the title while the symbol still shows the one it was drawn with.
+    // is the title while the symbol still shows the one it was drawn with, or another user has
+    // retitled it since.
     const QString parent = this->top();
     std::pair<QStringList, QVariantList> edit =
         placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
                   {parent, name, title, left, top, kAdded});
-    if (!drawnTitle.isEmpty() && storedName(drawnTitle) == title) {
+    bool keepTitle = !drawnTitle.isEmpty() && storedName(drawnTitle) == title;
+    if (!keepTitle && !drawnTitle.isEmpty()) {
+        // Retitled here: written only over the title drawn, never over another user's.
+        Database &d = db();
+        if (const auto row = foundRow(d, "tblprocess_or", {{"process_name", parent}, {"or_name", name}})) {
+            const QString stored = trimSpaces(
+                d.scalar(QStringLiteral("SELECT or_title FROM tblprocess_or WHERE _rowid_ = ?"), {row->rowId}).toString());
+            if (stored != storedName(drawnTitle)) {
+                keepTitle = true;
+                m_goneSince.insert(QLatin1Char('"') + trimSpaces(drawnTitle) + QLatin1Char('"'));
+            }
+        }
+    }
+    if (keepTitle) {
         const qsizetype at = edit.first.indexOf(QStringLiteral("or_title"));
         edit.first.removeAt(at);
         edit.second.removeAt(at);

@@ -1,5 +1,6 @@
 #include "padsavefixture.h"
 
+#include "forms/chartsetup.h"
 #include "platform/settings.h"
 
 #include <QRegularExpression>
@@ -361,6 +362,18 @@ TEST_F(PadSaveKinds, DecisionTitleIsWrittenOnlyWhenTheUserChangedIt)
     symbol("Rent or buy?")->setText("Rent?");
     save();
     EXPECT_EQ(rows("SELECT or_title FROM tblprocess_or"), QStringList({"Rent?"}));
+
+    // Retitled in both copies: the other user's title stays, and the user is told.
+    redraw();
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE tblprocess_or SET or_title = 'Lease?' WHERE or_name = 'OR1'");
+    }
+    symbol("Rent?")->setText("Hire?");
+    symbol("Hire?")->moveTo(180, 500);
+    save();
+    EXPECT_EQ(rows("SELECT or_title, coord_x FROM tblprocess_or"), QStringList({"Lease?|180"}));
+    EXPECT_EQ(messages.lastText(), goneSinceDrawnText({"\"Rent?\""}, "process model"));
 }
 
 TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
