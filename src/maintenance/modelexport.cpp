@@ -23,7 +23,6 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <memory>
 
 namespace zerv {
@@ -311,19 +310,12 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     // Built under a private name: a file carries an export's name only once it is complete. The
     // name is taken with its lock held until the end, the mark that this copy is still writing it;
     // the lock goes only after the database has let go of the file.
-    QString building;
     WriteNote note(notesFolder());
     WriteLock writing;
-    for (int n = 1;; ++n) {
-        building = dir.filePath(buildingName(fileName, n));
-        // Noted before it is made: the next start removes what a kill leaves.
-        note.name(building);
-        if (writing.create(building))
-            break;
-        note.remove();
-        if (writing.errorNumber() != EEXIST)
-            throw ExportError({}, QString("The export file could not be made in \"%1\": %2.").arg(folder, writing.error()));
-    }
+    int n = 0;
+    const QString building = note.makeLocked(writing, [&] { return dir.filePath(buildingName(fileName, ++n)); });
+    if (building.isEmpty())
+        throw ExportError({}, QString("The export file could not be made in \"%1\": %2.").arg(folder, writing.error()));
     QString copy;
     QString stage;
     try {

@@ -196,6 +196,20 @@ void WriteNote::remove()
     m_note.clear();
 }
 
+QString WriteNote::makeLocked(WriteLock &lock, const std::function<QString()> &nextPath)
+{
+    for (;;) {
+        const QString candidate = nextPath();
+        // Noted before it is made, so that a kill between leaves nothing that no start removes.
+        name(candidate);
+        if (lock.create(candidate))
+            return candidate;
+        remove();
+        if (lock.errorNumber() != EEXIST)
+            return {};
+    }
+}
+
 void WriteNote::takeLeftovers(const QString &folder, const std::function<bool(const QString &)> &take)
 {
     const QDir notes(folder);
@@ -247,7 +261,6 @@ WholeFile::WholeFile(const QString &target)
         // A file the user may write in a folder where he may make none is written over in place.
         if (!m_hasOld || (why != EACCES && why != EPERM) || !make(QDir::tempPath())) {
             m_error = notWritten(m_target, reason);
-            m_private.clear();
             return;
         }
         m_inPlace = true;
@@ -272,18 +285,8 @@ bool WholeFile::make(const QString &folder)
 {
     const QDir dir(folder);
     const QString fileName = QFileInfo(m_target).fileName();
-    for (;;) {
-        const QString candidate = dir.filePath(privateName(fileName, nextNumber()));
-        // Noted before it is made, so that a kill between leaves nothing that no start removes.
-        m_note.name(candidate);
-        if (m_lock.create(candidate)) {
-            m_private = candidate;
-            return true;
-        }
-        m_note.remove();
-        if (m_lock.errorNumber() != EEXIST)
-            return false;
-    }
+    m_private = m_note.makeLocked(m_lock, [&] { return dir.filePath(privateName(fileName, nextNumber())); });
+    return !m_private.isEmpty();
 }
 
 WholeFile::~WholeFile()

@@ -57,6 +57,10 @@ public:
     // when no note could be written.
     bool name(const QString &file);
     void remove();
+    // Makes and locks the first of nextPath()'s files that is not there yet, each named here before
+    // it is made. Its path; empty when a file cannot be made for another reason than that one is
+    // there (lock.error() says why).
+    QString makeLocked(WriteLock &lock, const std::function<QString()> &nextPath);
 
     // Hands the file each note in the folder names to take; a note goes when take answers true.
     static void takeLeftovers(const QString &folder, const std::function<bool(const QString &file)> &take);
