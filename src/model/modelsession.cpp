@@ -111,9 +111,9 @@ QString lockedFile(const QString &path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// The user gave up waiting for a model another copy holds alone: nothing is open, nothing falls
-// back to the sample, and the remembered model stays the user's choice.
-void notOpenedWhileHeld(const QString &model)
+// A model that is not opened for now, and no damage: nothing is open, nothing falls back to the
+// sample, and the remembered model stays the user's choice. The user is told why.
+void notOpenedForNow(const QString &why)
 {
     ModelSession &s = session();
     s.closeDatabase();
@@ -121,9 +121,15 @@ void notOpenedWhileHeld(const QString &model)
     if (s.view)
         s.view->restoreCursor();
     HideModelMenus();
-    tellUser("The model " + trimSpaces(model) + " has not been opened: another copy of the program holds it alone "
-             "while it rolls it back or compacts it. Open it with File > Manage Organisation Files > Change Current "
-             "Model once that copy is done.");
+    tellUser(why);
+}
+
+// The user gave up waiting for a model another copy holds alone.
+void notOpenedWhileHeld(const QString &model)
+{
+    notOpenedForNow("The model " + trimSpaces(model) + " has not been opened: another copy of the program holds it "
+                    "alone while it rolls it back or compacts it. Open it with File > Manage Organisation Files > "
+                    "Change Current Model once that copy is done.");
 }
 
 void choosePathOfCurrentModel()
@@ -464,12 +470,7 @@ void OpenModel(const QString &path)
             chosen = false;
         }
         if (busy) {
-            // Busy is no damage: the chosen model stays the user's choice, nothing falls back.
-            s.closeDatabase();
-            if (s.view)
-                s.view->restoreCursor();
-            HideModelMenus();
-            tellUser(modelBusyText(file));
+            notOpenedForNow(modelBusyText(file));
             return;
         }
         // The load error window reports a sample model that cannot be opened.
