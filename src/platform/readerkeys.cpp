@@ -267,8 +267,9 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
                 out.append({rowId, q.textOrNull(1), q.textOrNull(2)});
             q.reset();
         }
-        std::sort(out.begin(), out.end(), [](const NameHolder &a, const NameHolder &b) { return a.row < b.row; });
     }
+    // The index gives its two ranges one after the other, not in row order.
+    std::sort(out.begin(), out.end(), [](const NameHolder &a, const NameHolder &b) { return a.row < b.row; });
     return out;
 }
 
