@@ -38,8 +38,7 @@ ReAddResult check(const CheckDef &def, const QString &name)
         h.setIndex(def.index);
         const IndexDef *index = h.table()->index(def.index);
         // The records whose names read as this one does, in row order.
-        const QList<NameHolder> rows =
-            h.database()->readerKeys().holders(h.tableName(), index->columns.first(), readerKey(key));
+        const QList<NameHolder> rows = keyHolders(*h.database(), h.tableName(), index->columns.first(), key);
         if (rows.isEmpty())
             return ReAddResult::Free;
         // One deleted and then added again leaves two rows: the live one is the record, and of
