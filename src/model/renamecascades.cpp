@@ -981,10 +981,7 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         if (!row.isValid())
             return CascadeResult::Done;
         // The model's other lane owners, compared as a reader reads them.
-        const QString key = readerKey(stored);
-        for (const QVariantList &other : db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row})) {
-            if (readerKey(other.at(1).toString()) != key)
-                continue;
+        if (!holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored).isEmpty()) {
             transaction.rollback();
             Prompt::current().tell("The Travonel", stored + " already exists in your model!");
             return CascadeResult::Declined;
