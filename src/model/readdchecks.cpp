@@ -43,13 +43,10 @@ ReAddResult check(const CheckDef &def, const QString &name)
             return ReAddResult::Free;
         // One deleted and then added again leaves two rows: the live one is the record, and of
         // two live ones the one spelt as typed.
-        const NameHolder *live = nullptr;
-        for (const NameHolder &row : rows) {
-            if (!isDeletedMark(row.state) && (!live || (trimSpaces(row.text) == key && trimSpaces(live->text) != key)))
-                live = &row;
-        }
-        if (live) {
-            h.goToRow(live->row);
+        QList<NameHolder> live = rows;
+        live.removeIf([](const NameHolder &row) { return isDeletedMark(row.state); });
+        if (!live.isEmpty()) {
+            h.goToRow(preferredHolder(live, key));
             if (def.announceLive)
                 Prompt::current().tell("The Travonel", key + " already exists in your model!");
             return ReAddResult::InUse;
