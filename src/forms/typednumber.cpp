@@ -43,10 +43,17 @@ struct Grouping
     qsizetype higher = 3;
 };
 
-Grouping groupingOf(QLocale locale, const QString &group)
+// A whole figure as the locale writes it, with its group separators.
+QString groupedFigure(QLocale locale, qint64 figure)
 {
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    const QString shown = locale.toString(1234567890123LL);
+    return locale.toString(figure);
+}
+
+Grouping groupingOf(const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    const QString shown = groupedFigure(locale, 1234567890123LL);
     const QList<QStringView> groups = QStringView(shown).split(group);
     Grouping grouping;
     if (!group.isEmpty() && groups.size() >= 3) {
@@ -62,7 +69,7 @@ std::optional<QString> wholeDigits(QStringView text, const QString &group, const
 {
     if (group.isEmpty() || !text.contains(group))
         return digitsOf(text);
-    const Grouping grouping = groupingOf(locale, group);
+    const Grouping grouping = groupingOf(locale);
     QString out;
     const QList<QStringView> groups = text.split(group);
     for (qsizetype i = 0; i < groups.size(); ++i) {
@@ -81,12 +88,10 @@ std::optional<QString> wholeDigits(QStringView text, const QString &group, const
 // Where the group separator goes, as the refusal says it.
 QString whereGroupsGo(const QLocale &locale)
 {
-    const Grouping grouping = groupingOf(locale, locale.groupSeparator());
+    const Grouping grouping = groupingOf(locale);
     if (grouping.last == 3 && grouping.higher == 3)
         return QStringLiteral("between thousands");
-    QLocale shown = locale;
-    shown.setNumberOptions(QLocale::DefaultNumberOptions);
-    return QStringLiteral("between groups of digits, as in %1").arg(shown.toString(1234567LL));
+    return QStringLiteral("between groups of digits, as in %1").arg(groupedFigure(locale, 1234567LL));
 }
 
 // Adds one in the last place of a string of digits.

@@ -100,6 +100,15 @@ SupportEntry requireEntry(SupportTable table, qint64 rowId)
     return *e;
 }
 
+// Whether a save with this title box writes a title over held, the title as the file holds it: an
+// entry without one takes the box, and an untouched box keeps it (RenamesRecord).
+bool retitles(SupportTable table, const QVariant &held, const std::optional<QString> &box)
+{
+    return box
+           && (kpivalue::isNull(held)
+               || RenamesRecord(held.toString(), *box, KpiSupportStore::storedTitle(table, *box)));
+}
+
 } // namespace
 
 QList<qint64> KpiSupportStore::rowOrder(SupportTable table)
@@ -167,10 +176,7 @@ void KpiSupportStore::savePerspective(qint64 rowId, const std::optional<QString>
     const SupportEntry entry = requireEntry(SupportTable::Perspectives, rowId);
     if (shown && entry != *shown)
         throwChangedSinceShown();
-    // An untouched title box keeps the title as the file holds it.
-    if (titleBox
-        && (kpivalue::isNull(entry.title)
-            || RenamesRecord(entry.title.toString(), *titleBox, storedTitle(SupportTable::Perspectives, *titleBox)))) {
+    if (retitles(SupportTable::Perspectives, entry.title, titleBox)) {
         if (const QString why = titleRefusal(SupportTable::Perspectives, rowId, *titleBox); !why.isEmpty())
             throw DbError(why);
         const QString title = storedTitle(SupportTable::Perspectives, *titleBox);
@@ -221,8 +227,7 @@ qint64 KpiSupportStore::saveEntry(SupportTable table, qint64 rowId, const std::o
     const QVariant old =
         titleBox ? db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(t.title, t.table), {rowId})
                  : QVariant();
-    // An untouched title box keeps the title as the file holds it.
-    if (titleBox && (kpivalue::isNull(old) || RenamesRecord(old.toString(), *titleBox, storedTitle(table, *titleBox)))) {
+    if (retitles(table, old, titleBox)) {
         if (const QString why = titleRefusal(table, rowId, *titleBox); !why.isEmpty())
             throw DbError(why);
         const QString title = storedTitle(table, *titleBox);

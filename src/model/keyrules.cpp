@@ -111,7 +111,13 @@ QList<NameHolder> keyHolders(const QString &table, const QString &field, const Q
 {
     if (!session().isOpen())
         return {};
-    QList<NameHolder> holders = session().database().readerKeys().holders(table, field, readerKey(key));
+    return keyHolders(session().database(), table, field, key, exceptRow);
+}
+
+QList<NameHolder> keyHolders(Database &db, const QString &table, const QString &field, const QString &key,
+                             qint64 exceptRow)
+{
+    QList<NameHolder> holders = db.readerKeys().holders(table, field, readerKey(key));
     holders.removeIf([exceptRow](const NameHolder &h) { return h.row == exceptRow; });
     return holders;
 }

@@ -8,6 +8,8 @@
 
 namespace zerv {
 
+class Database;
+
 // The widest key a record may have: the link fields that repeat it hold 200 characters.
 inline constexpr int kKeyWidth = 200;
 
@@ -40,6 +42,9 @@ QString heldNameRefusal(const QString &name);
 // for a blank), live or marked deleted, in row order; none while no model is open. Names an older
 // file holds take part as they are stored. Table and field are the program's own names.
 QList<NameHolder> keyHolders(const QString &table, const QString &field, const QString &key, qint64 exceptRow = 0);
+// The same in another of the model's databases (a side file, a record handle's own).
+QList<NameHolder> keyHolders(Database &db, const QString &table, const QString &field, const QString &key,
+                             qint64 exceptRow = 0);
 
 // Of rows the caller read (row id, name, and a record state where there is one), those whose names
 // read as key reads, in the rows' order: for keys held within a scope (a process's defects).

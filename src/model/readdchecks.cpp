@@ -38,19 +38,15 @@ ReAddResult check(const CheckDef &def, const QString &name)
         h.setIndex(def.index);
         const IndexDef *index = h.table()->index(def.index);
         // The records whose names read as this one does, in row order.
-        const QList<NameHolder> rows =
-            h.database()->readerKeys().holders(h.tableName(), index->columns.first(), readerKey(key));
+        const QList<NameHolder> rows = keyHolders(*h.database(), h.tableName(), index->columns.first(), key);
         if (rows.isEmpty())
             return ReAddResult::Free;
         // One deleted and then added again leaves two rows: the live one is the record, and of
         // two live ones the one spelt as typed.
-        const NameHolder *live = nullptr;
-        for (const NameHolder &row : rows) {
-            if (!isDeletedMark(row.state) && (!live || (trimSpaces(row.text) == key && trimSpaces(live->text) != key)))
-                live = &row;
-        }
-        if (live) {
-            h.goToRow(live->row);
+        QList<NameHolder> live = rows;
+        live.removeIf([](const NameHolder &row) { return isDeletedMark(row.state); });
+        if (!live.isEmpty()) {
+            h.goToRow(preferredHolder(live, key));
             if (def.announceLive)
                 Prompt::current().tell("The Travonel", key + " already exists in your model!");
             return ReAddResult::InUse;

@@ -223,9 +223,7 @@ QString RenameRun::refusal()
     RecordHandle &h = handle(m_def.master.handle);
     Database &db = databaseOf(h);
     const QString stored = trimSpaces(valueFor(m_def.master.written, m_new));
-    QList<NameHolder> holders = db.readerKeys().holders(h.tableName(), m_def.master.field, readerKey(stored));
-    holders.removeIf([this](const NameHolder &holder) { return holder.row == m_masterRow; });
-    return heldByRefusal(holders, stored);
+    return heldByRefusal(keyHolders(db, h.tableName(), m_def.master.field, stored, m_masterRow), stored);
 }
 
 void RenameRun::writeMaster()
@@ -951,7 +949,7 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
         if (!placed.isOpen())
             return;
         const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
-        for (const NameHolder &h : placed.database()->readerKeys().holders("tblProcessStore", "storetitle", readerKey(stored))) {
+        for (const NameHolder &h : keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored)) {
             if (trimSpaces(h.text) != r.linkKey())
                 throw Refused{stored + " already exists in your model!"};
         }
@@ -983,10 +981,7 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         if (!row.isValid())
             return CascadeResult::Done;
         // The model's other lane owners, compared as a reader reads them.
-        const QString key = readerKey(stored);
-        for (const QVariantList &other : db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row})) {
-            if (readerKey(other.at(1).toString()) != key)
-                continue;
+        if (!holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored).isEmpty()) {
             transaction.rollback();
             Prompt::current().tell("The Travonel", stored + " already exists in your model!");
             return CascadeResult::Declined;

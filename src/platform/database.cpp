@@ -608,13 +608,12 @@ void Database::Transaction::rollback()
     --m_db.m_depth;
     if (m_level == 0) {
         m_db.exec("ROLLBACK");
+        m_db.noteChange();
     } else {
         m_db.exec(QString("ROLLBACK TO zerv_sp%1").arg(m_level));
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
         m_db.noteRollback(); // the rollback hook hears only of whole transactions
-        return;
     }
-    m_db.noteChange();
 }
 
 } // namespace zerv

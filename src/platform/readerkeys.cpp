@@ -17,24 +17,6 @@ namespace {
 // past it the field's names are read again whole, which then costs less.
 constexpr size_t kNotedRows = 512;
 
-// Printable ASCII only (no tab, no line break): the names NOCASE compares as a reader does.
-bool isPlain(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() >= 0x7F)
-            return false;
-    }
-    return true;
-}
-bool isPlain(QByteArrayView utf8)
-{
-    for (const char c : utf8) {
-        if (uchar(c) < 0x20 || uchar(c) >= 0x7F)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString trimmedKeyCondition(const QString &field)
@@ -112,7 +94,7 @@ struct ReaderKeys::Field
     // Keeps the row's name when NOCASE cannot find it.
     void keep(qint64 rowId, const QString &text)
     {
-        if (isPlain(text))
+        if (isPrintableAscii(text))
             return;
         const QString key = readerKey(text);
         QList<qint64> &held = byKey[key];
@@ -188,7 +170,7 @@ void ReaderKeys::load(Field &f)
     f.rowsRead = 0;
     while (q.step()) {
         ++f.rowsRead;
-        if (!isPlain(q.bytes(1)))
+        if (!isPrintableAscii(q.bytes(1)))
             f.keep(q.integer(0), q.textOrNull(1));
     }
 }
@@ -217,7 +199,6 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     if (dataVersion != f.dataVersion || schemaVersion != f.schemaVersion || unhooked != f.unhooked)
         f.readAll = true;
     if (f.readAll) {
-        f.changed.clear();
         load(f);
         f.readAll = false;
     } else if (!f.changed.empty()) {
@@ -247,7 +228,7 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
     QList<NameHolder> out;
     const QString columns =
         QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ").arg(quoted(f.field), f.stateColumn(), quoted(f.table));
-    if (isPlain(key)) {
+    if (isPrintableAscii(key)) {
         // The plain names that read so are those NOCASE finds, through the field's index.
         RawQuery q(m_db, columns + trimmedKeyCondition(f.field));
         q.bindText(1, key);
@@ -267,8 +248,9 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
                 out.append({rowId, q.textOrNull(1), q.textOrNull(2)});
             q.reset();
         }
-        std::sort(out.begin(), out.end(), [](const NameHolder &a, const NameHolder &b) { return a.row < b.row; });
     }
+    // The index gives its two ranges one after the other, not in row order.
+    std::sort(out.begin(), out.end(), [](const NameHolder &a, const NameHolder &b) { return a.row < b.row; });
     return out;
 }
 

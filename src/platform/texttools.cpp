@@ -2,6 +2,7 @@
 
 #include "platform/asciilower.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zerv {
@@ -113,6 +114,16 @@ QString foldCase(const QString &text)
 
 } // namespace
 
+bool isPrintableAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+bool isPrintableAscii(QByteArrayView utf8)
+{
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7F; });
+}
+
 QString foldKeySpaces(const QString &typed)
 {
     qsizetype i = 0;
@@ -130,20 +141,13 @@ QString foldKeySpaces(const QString &typed)
 
 QString readerKey(const QString &name)
 {
-    const char16_t *units = QStringView(name).utf16();
-    qsizetype n = name.size();
-    bool plain = true;
-    for (qsizetype i = 0; i < n && plain; ++i)
-        plain = units[i] >= 0x20 && units[i] < 0x7F;
-    if (plain) {
+    if (isPrintableAscii(name)) {
         // Most names: plain ASCII, where NOCASE's form is the reader's.
-        qsizetype begin = 0;
-        while (begin < n && units[begin] == u' ')
-            ++begin;
-        while (n > begin && units[n - 1] == u' ')
-            --n;
-        return noCaseKey(QStringView(name).sliced(begin, n - begin));
+        QString key;
+        appendNoCaseKey(key, spacesCut(name));
+        return key;
     }
+    const qsizetype n = name.size();
     // Blanks as spaces, and a run of line breaks with the blanks around it as one space.
     QString text;
     text.reserve(n);
@@ -155,7 +159,7 @@ QString readerKey(const QString &name)
         }
         while (!text.isEmpty() && text.back() == u' ')
             text.chop(1);
-        while (i + 1 < n && (isLineBreak(units[i + 1]) || isFoldedBlank(name.at(i + 1)) || units[i + 1] == u' '))
+        while (i + 1 < n && (isLineBreak(name.at(i + 1).unicode()) || isFoldedBlank(name.at(i + 1)) || name.at(i + 1) == u' '))
             ++i;
         text.append(u' ');
     }

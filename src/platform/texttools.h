@@ -26,6 +26,12 @@ QString wholeCharacters(const QString &text);
 // is "Sales". Stores fold a key before they trim, check and write it.
 QString foldKeySpaces(const QString &typed);
 
+// Whether text is printable ASCII only (no tab, no line break): a name whose reader's key
+// (readerKey) is its NOCASE form, trimmed, so that SQLite compares it as a reader does. The UTF-8
+// form tells it from the stored bytes without decoding them.
+bool isPrintableAscii(QStringView text);
+bool isPrintableAscii(QByteArrayView utf8);
+
 // A name as a reader reads it, the form two names are one record's in: blanks folded as
 // foldKeySpaces folds them, a line break with the blanks around it read as one space, letter case
 // folded in every script ("Straße" is "STRASSE"), composed and decomposed accents one, and

@@ -4,6 +4,21 @@
 
 namespace zerv::test {
 
+// "Café Beta" (the é one character) and names a reader reads as it: in capitals, its accent
+// decomposed, in full-width letters, with a line break for the blank.
+inline const QString kCafeBeta = QStringLiteral("Caf\u00E9 Beta");
+inline QStringList cafeBetaLookAlikes()
+{
+    return {QStringLiteral("CAF\u00C9 BETA"), QStringLiteral("Cafe\u0301 Beta"),
+            QStringLiteral("\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41"), QStringLiteral("Caf\u00E9\r\nBeta")};
+}
+
+// A text's UTF-8 bytes in hex, to tell look-alikes apart in a failure.
+inline std::string hexOf(const QString &text)
+{
+    return text.toUtf8().toHex().toStdString();
+}
+
 // One live record of each kind the record windows and stores write, and a second copy of the
 // program: a connection of its own on the same model file.
 //   KPI Margin (technique Survey, series Monthly) with its data status on Sales' Order model;

@@ -183,7 +183,7 @@ TEST_P(StoreAdds, KeysThatOnlyLookTheSameAreOneKey)
           QString("Probe\u200E"), QString("\uFEFFProbe"), QString("Pro\u200Dbe"), QString("Probe\u0007")}) {
         msgs.clear();
         tryAdd(lookalike);
-        EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rows) << lookalike.toUtf8().toHex().toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM \"" + c.table + "\""), rows) << hexOf(lookalike);
     }
     // Blanks inside a new key are spaces; a joiner between letters of a joining script stays.
     tryAdd("New\u00A0Key\tTwo");
@@ -203,18 +203,11 @@ struct LookAlike
 
 QList<LookAlike> lookAlikes()
 {
-    const QString plain = "Caf\u00E9 Beta";
     QList<LookAlike> out;
-    for (const QString &alike : {QString("CAF\u00C9 BETA"), QString("Cafe\u0301 Beta"),
-                                 QString("\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41"), QString("Caf\u00E9\r\nBeta")})
-        out << LookAlike{plain, alike} << LookAlike{alike, plain};
+    for (const QString &alike : cafeBetaLookAlikes())
+        out << LookAlike{kCafeBeta, alike} << LookAlike{alike, kCafeBeta};
     out << LookAlike{"Sales\u00A0", "Sales"};
     return out;
-}
-
-std::string hexOf(const QString &text)
-{
-    return text.toUtf8().toHex().toStdString();
 }
 
 // A name that reads as one held, live or marked deleted, adds no second record.

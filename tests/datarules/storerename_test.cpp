@@ -67,13 +67,6 @@ std::vector<RenameCase> renameCases()
     };
 }
 
-const QString kPlain = "Caf\u00E9 Beta";
-
-QStringList alikes()
-{
-    return {"CAF\u00C9 BETA", "Cafe\u0301 Beta", "\uFF23\uFF41\uFF46\u00E9 \uFF22\uFF45\uFF54\uFF41", "Caf\u00E9\r\nBeta"};
-}
-
 struct StoreRenames : DataRulesFixture, ::testing::WithParamInterface<RenameCase>
 {
     qint64 addRecord(const QString &title)
@@ -106,15 +99,14 @@ struct StoreRenames : DataRulesFixture, ::testing::WithParamInterface<RenameCase
 TEST_P(StoreRenames, ALookAlikeOfAnotherRecordsNameIsRefused)
 {
     QList<QPair<QString, QString>> cases; // held by another, typed
-    for (const QString &alike : alikes())
-        cases << qMakePair(kPlain, alike) << qMakePair(alike, kPlain);
+    for (const QString &alike : cafeBetaLookAlikes())
+        cases << qMakePair(kCafeBeta, alike) << qMakePair(alike, kCafeBeta);
     cases << qMakePair(QString("Depot\u00A0"), QString("Depot"));
     for (const auto &[held, typed] : cases) {
         const qint64 other = addRecord(held);
         const qint64 mine = addRecord("Mine");
         tryRename(mine, typed);
-        EXPECT_EQ(heldBytes(mine), QByteArray("Mine")) << held.toUtf8().toHex().toStdString() << " held, "
-                                                       << typed.toUtf8().toHex().toStdString() << " typed";
+        EXPECT_EQ(heldBytes(mine), QByteArray("Mine")) << hexOf(held) << " held, " << hexOf(typed) << " typed";
         EXPECT_EQ(heldBytes(other), held.toUtf8());
         db().exec("DELETE FROM \"" + GetParam().table + "\" WHERE _rowid_ IN (?, ?)", {other, mine});
     }
@@ -131,8 +123,8 @@ TEST_P(StoreRenames, ItsOwnNameRetypedIsWrittenAndAnUntouchedOneIsKept)
     const QList<Case> cases = {
         {"Depot\u00A0", "Depot", "Depot"},
         {"Depot\u00A0", "Depot\u00A0", "Depot\u00A0"},
-        {kPlain, "CAF\u00C9 BETA", "CAF\u00C9 BETA"},
-        {"Cafe\u0301 Beta", kPlain, kPlain},
+        {kCafeBeta, "CAF\u00C9 BETA", "CAF\u00C9 BETA"},
+        {"Cafe\u0301 Beta", kCafeBeta, kCafeBeta},
         {"Caf\u00E9\r\nBeta", "Caf\u00E9\r\nBeta", "Caf\u00E9\r\nBeta"},
     };
     for (const Case &c : cases) {
@@ -140,7 +132,7 @@ TEST_P(StoreRenames, ItsOwnNameRetypedIsWrittenAndAnUntouchedOneIsKept)
         msgs.clear();
         tryRename(row, c.typed);
         EXPECT_EQ(heldBytes(row).toHex(), c.written.toUtf8().toHex())
-            << c.held.toUtf8().toHex().toStdString() << " renamed to " << c.typed.toUtf8().toHex().toStdString()
+            << hexOf(c.held) << " renamed to " << hexOf(c.typed)
             << "\n" << msgs.titledTexts().join('\n').toStdString();
         db().exec("DELETE FROM \"" + GetParam().table + "\" WHERE _rowid_ = ?", {row});
     }

@@ -135,3 +135,11 @@ TEST_F(ReaderKeysTest, ManyChangesReadTheFieldAgain)
     EXPECT_EQ(holders("unit ω").size(), 0);
     EXPECT_EQ(holders("works"), QList<qint64>{3});
 }
+
+// The holders come in row order, a name an older file keeps with blanks in front included.
+TEST_F(ReaderKeysTest, HoldersComeInRowOrder)
+{
+    db->exec("INSERT INTO dept (title, recstate) VALUES ('  Yard', 'D')");
+    db->exec("INSERT INTO dept (title, recstate) VALUES ('YARD', '.')");
+    EXPECT_EQ(holders("yard"), (QList<qint64>{4, 5}));
+}
