@@ -717,12 +717,7 @@ TEST_F(OrgPadMenuTest, ASaveWritesOnlyThePlacesThisUserChanged)
     }
     DiagramSymbol *mine = symbolOf(chart, "Sales and Marketing");
     ASSERT_NE(mine, nullptr);
-    const QPoint from = shownAt(chart, mine);
-    QWidget *viewport = chart->view()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + QPoint(0, 20 * i));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 60));
+    dragSymbol(chart, mine, QPoint(0, 60));
     const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
     ASSERT_NE(moved, "540,300");
 

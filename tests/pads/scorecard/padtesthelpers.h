@@ -80,16 +80,16 @@ inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)
         s->setSelected(true);
 }
 
-// Drags the symbol by the mouse, in three steps.
-inline void dragSymbol(DiagramControl *drawing, DiagramSymbol *s, QPoint by)
+// Drags the symbol by the mouse, in steps, by the distance given.
+inline void dragSymbol(DiagramControl *drawing, DiagramSymbol *s, QPoint by, int steps = 3)
 {
     drawing->bringIntoView(s);
     QCoreApplication::processEvents();
     QWidget *viewport = drawing->view()->viewport();
     const QPoint from = drawing->view()->mapFromScene(QRectF(s->bounds()).center());
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + by * i / 3);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(viewport, from + by * i / steps);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
 }
 
