@@ -254,14 +254,6 @@ struct OrgPadMenuTest : ::testing::Test
         QCoreApplication::processEvents();
         return pad;
     }
-    static DiagramSymbol *symbolOf(DiagramControl *chart, const QString &text)
-    {
-        for (DiagramSymbol *s : chart->symbols()) {
-            if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
-                return s;
-        }
-        return nullptr;
-    }
     // Where the symbol shows in the chart's view, once brought into it.
     static QPoint shownAt(DiagramControl *chart, DiagramSymbol *s)
     {

@@ -31,6 +31,16 @@ inline DiagramSymbol *symbolById(const DiagramControl *drawing, qint32 id)
     return nullptr;
 }
 
+// The drawing's symbol showing that text, other than its title and key.
+inline DiagramSymbol *symbolOf(const DiagramControl *drawing, const QString &text)
+{
+    for (DiagramSymbol *s : drawing->symbols()) {
+        if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
+            return s;
+    }
+    return nullptr;
+}
+
 // "id|class|text|top,left|widthxheight|user string"
 inline QString describeSymbol(const DiagramSymbol *s)
 {
