@@ -293,7 +293,6 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             m_unsaved.insert(symbol);
         else if (carry(RenameProcess) && !SaveProcessSymbol(name, left, topEdge, printOrder) && m_drawn.row)
             m_unsaved.insert(symbol); // its placement, gone since the drawing: told
-
         ++printOrder;
         return;
     }
