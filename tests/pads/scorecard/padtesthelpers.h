@@ -20,7 +20,7 @@
 
 namespace zerv::test {
 
-// What the score card pads' tests share.
+// What the pads' tests share.
 
 inline DiagramSymbol *symbolById(const DiagramControl *drawing, qint32 id)
 {
