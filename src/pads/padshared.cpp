@@ -110,11 +110,6 @@ void closePadWindow(QWidget *pad)
         pad->close();
 }
 
-bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText)
-{
-    return printChartDrawing(drawing, printer, faultText);
-}
-
 void runPadPrint(QWidget *pad, const std::function<bool(QPrinter &)> &print)
 {
     QPrinter printer(QPrinter::HighResolution);

@@ -77,9 +77,6 @@ PadTree *makePadTree(QWidget *pad);
 // Opens the help file of the name in the program's help folder, when it is there.
 void openPadHelp(const QString &fileName);
 
-// Prints the drawing; on failure tells why (printChartDrawing) and answers false.
-bool printPadDrawing(DiagramControl *drawing, QPrinter &printer, const QString &faultText);
-
 // The on-line demonstration of a pad: asks before it connects, then opens the page (a path on the
 // maker's site, whose host is the installation's setting) through the web page launcher, or the
 // desktop when the launcher is missing.

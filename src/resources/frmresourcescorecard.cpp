@@ -601,8 +601,7 @@ bool frmResourceScoreCard::saveCard()
         const QString word = perspectiveOfSymbolClass(s->className());
         if (s->userId() >= KeyIdBase || trimSpaces(s->text()).isEmpty() || word.isEmpty())
             continue;
-        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(),
-                        s->hasStoredPlace() ? std::optional<QPoint>(s->storedPlace().topLeft()) : std::nullopt});
+        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(), s->storedTopLeft()});
         walked.append(s);
     }
     CardSaveReport report;

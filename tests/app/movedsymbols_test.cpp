@@ -21,15 +21,6 @@ namespace {
 
 using MovedSymbolsTest = SampleWindowFixture;
 
-DiagramSymbol *symbolOf(DiagramControl *drawing, const QString &text)
-{
-    for (DiagramSymbol *s : drawing->symbols()) {
-        if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
-            return s;
-    }
-    return nullptr;
-}
-
 QString placeText(QPoint place)
 {
     return QString("%1,%2").arg(place.x()).arg(place.y());

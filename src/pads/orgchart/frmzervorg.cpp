@@ -467,8 +467,8 @@ void frmZervOrg::screenShot()
 
 bool frmZervOrg::printChart(QPrinter &printer)
 {
-    return printPadDrawing(idoOrg, printer,
-                           QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting "));
+    return printChartDrawing(idoOrg, printer,
+                             QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting "));
 }
 
 void frmZervOrg::printCommand()

@@ -1645,7 +1645,7 @@ void frmProcessModel::cmdClear()
 
 bool frmProcessModel::printPad(QPrinter &printer)
 {
-    return printPadDrawing(
+    return printChartDrawing(
         idoProcess, printer,
         QStringLiteral("There was an unexpected printer error, please E Mail us with a fault quoting error code: "));
 }

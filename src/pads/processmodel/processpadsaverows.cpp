@@ -498,24 +498,47 @@ bool hasRows(Database &db, const char *table)
     return db.scalar(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(QLatin1String(table))).isValid();
 }
 
-std::optional<FoundRow> foundRow(Database &db, const char *table, const Key &key)
+namespace {
+
+// The row the key finds, from the walk's rows where it has read them: its row key and its state
+// (trimmed; empty where the table keeps none).
+std::optional<std::pair<qint64, QString>> seek(Database &db, const char *table, const Key &key, bool hasState)
 {
-    if (Walk *walk = walkOn(db); walk && complete(key)) {
+    if (Walk *walk = walkOn(db); walk && hasState && complete(key)) {
         KeyRows &set = setFor(*walk, table, key);
         const auto it = set.rows.constFind(set.keyOf(key));
         if (it == set.rows.cend())
             return std::nullopt;
-        return FoundRow{it->rowId, !isDeleted(it->state)};
+        return std::pair(it->rowId, recordStateText(it->state));
     }
     if (Walk *walk = walkOn(db))
         writeHeld(*walk, QLatin1String(table));
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT _rowid_, recstate FROM \"%1\" WHERE _rowid_ = %2")
-                            .arg(QLatin1String(table), pickedRow(table, key, true, params));
+    const QString sql = QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE _rowid_ = %3")
+                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
+                                 pickedRow(table, key, hasState, params));
     const QList<QVariantList> rows = db.rows(sql, params);
     if (rows.isEmpty())
         return std::nullopt;
-    return FoundRow{rows.first().at(0).toLongLong(), trimSpaces(rows.first().at(1).toString()) != QLatin1String("D")};
+    return std::pair(rows.first().at(0).toLongLong(), trimSpaces(rows.first().at(1).toString()));
+}
+
+} // namespace
+
+std::optional<FoundRow> foundRow(Database &db, const char *table, const Key &key)
+{
+    const auto row = seek(db, table, key, true);
+    if (!row)
+        return std::nullopt;
+    return FoundRow{row->first, row->second != QLatin1String("D")};
+}
+
+std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState)
+{
+    const auto row = seek(db, table, key, hasState);
+    if (!row)
+        return std::nullopt;
+    return row->second;
 }
 
 std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &key,
@@ -537,27 +560,6 @@ std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &ke
     const auto [fields, values] = edit(row->rowId);
     rewriteRow(db, table, row->rowId, fields, values);
     return row->rowId;
-}
-
-std::optional<QString> found(Database &db, const char *table, const Key &key, bool hasState)
-{
-    if (Walk *walk = walkOn(db); walk && hasState && complete(key)) {
-        KeyRows &set = setFor(*walk, table, key);
-        const auto it = set.rows.constFind(set.keyOf(key));
-        if (it == set.rows.cend())
-            return std::nullopt;
-        return recordStateText(it->state);
-    }
-    if (Walk *walk = walkOn(db))
-        writeHeld(*walk, QLatin1String(table));
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE _rowid_ = %3")
-                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
-                                 pickedRow(table, key, hasState, params));
-    const QList<QVariantList> rows = db.rows(sql, params);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return trimSpaces(rows.first().at(0).toString());
 }
 
 bool rewrite(Database &db, const char *table, const Key &key, const QStringList &fields, const QVariantList &values,

@@ -293,7 +293,6 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             m_unsaved.insert(symbol);
         else if (carry(RenameProcess) && !SaveProcessSymbol(name, left, topEdge, printOrder) && m_drawn.row)
             m_unsaved.insert(symbol); // its placement, gone since the drawing: told
-
         ++printOrder;
         return;
     }
@@ -660,7 +659,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
         }
-        const QScopedValueRollback<const DiagramLink *> saved(m_link, link);
+        const QScopedValueRollback drawn(m_drawn, Drawn{std::nullopt, nullptr, link});
         relationOfLink(from, to, warn);
     }
     padrows::writeRows();
@@ -760,9 +759,9 @@ void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &oth
     // A drawn link stands for the element's row towards the other end that the drawing read, if
     // it read one (a resource has one row in the model, whatever it serves).
     std::optional<PadStoredPlace> row;
-    if (m_link && m_link->isDrawnFromRow())
+    if (m_drawn.link && m_drawn.link->isDrawnFromRow())
         row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
-    const QScopedValueRollback drawn(m_drawn, Drawn{row, element.symbol, m_link});
+    const QScopedValueRollback drawn(m_drawn, Drawn{row, element.symbol, m_drawn.link});
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;
@@ -807,13 +806,13 @@ void ProcessPadSaveStore::saveRelation(const QString &source, const QString &des
     const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
-    if (m_link && m_link->isDrawnFromRow()) {
+    if (m_drawn.link && m_drawn.link->isDrawnFromRow()) {
         // The row the link was drawn from is re-marked while the model holds it live; one another
         // user removed or marked deleted since stays so, its details with it.
         const auto remark = [](qint64) { return padrows::Edit{state, edited}; };
         if (!padrows::rewriteLive(db, "process_relations", drawn, remark)
             && !(eitherWay && padrows::rewriteLive(db, "process_relations", reversed, remark)))
-            m_goneSince.insert(linkName(m_link));
+            m_goneSince.insert(linkName(m_drawn.link));
         return;
     }
     if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))

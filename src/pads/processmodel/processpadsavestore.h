@@ -170,8 +170,8 @@ private:
     QSet<QString> m_goneSince;  // drawn rows another user changed or removed, as told
     QSet<QString> m_movedSince; // drawn symbols another user moved
     // The symbol or link being saved: the row of the model its current write seeks, if the drawing
-    // read that row, the symbol whose place the row holds and the link, if any (names are made only
-    // for what is told).
+    // read that row, the symbol whose place the row holds and the link the link walk is saving, if
+    // any (names are made only for what is told).
     struct Drawn
     {
         std::optional<PadStoredPlace> row;
@@ -179,7 +179,6 @@ private:
         const DiagramLink *link = nullptr;
     };
     Drawn m_drawn;
-    const DiagramLink *m_link = nullptr; // the link the link walk is saving
     static QString linkName(const DiagramLink *link);
     QString goneName() const;
     QString movedName() const;

@@ -81,8 +81,6 @@ const ElementTable &tableOf(PadElement kind)
     return tables[int(kind)];
 }
 
-
-
 // The master table and name field of the kinds that have one.
 std::optional<std::pair<const char *, const char *>> masterOf(PadElement kind)
 {

@@ -452,8 +452,7 @@ bool frmIndOrg::SaveScoreCard()
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged(),
-                        sameCard ? s->drawnFrom() : QString(),
-                        s->hasStoredPlace() ? std::optional<QPoint>(s->storedPlace().topLeft()) : std::nullopt});
+                        sameCard ? s->drawnFrom() : QString(), s->storedTopLeft()});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());

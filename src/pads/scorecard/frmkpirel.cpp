@@ -617,9 +617,9 @@ void frmKPIRel::linkClick(DiagramLink *, int button)
 
 bool frmKPIRel::printPlan(QPrinter &printer)
 {
-    return printPadDrawing(idoKPIRel, printer,
-                           QStringLiteral("There was an unexpected printer error, please E Mail us with a fault "
-                                          "quoting error code: "));
+    return printChartDrawing(idoKPIRel, printer,
+                             QStringLiteral("There was an unexpected printer error, please E Mail us with a fault "
+                                            "quoting error code: "));
 }
 
 } // namespace zerv

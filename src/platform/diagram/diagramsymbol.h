@@ -9,6 +9,7 @@
 #include <QStaticText>
 
 #include <memory>
+#include <optional>
 
 namespace zerv {
 
@@ -51,10 +52,12 @@ public:
         m_placeStored = true;
     }
     bool placeChanged() const { return !m_placeStored || m_storedPlace != bounds(); }
-    // The place last marked stored, when there is one: a save writes a moved symbol's place only
-    // while the model still holds this one, and keeps another user's place otherwise.
-    bool hasStoredPlace() const { return m_placeStored; }
-    QRect storedPlace() const { return m_storedPlace; }
+    // Where the place last marked stored begins, when there is one: a save writes a moved symbol's
+    // place only while the model still holds this one, and keeps another user's place otherwise.
+    std::optional<QPoint> storedTopLeft() const
+    {
+        return m_placeStored ? std::optional<QPoint>(m_storedPlace.topLeft()) : std::nullopt;
+    }
     // The name of the row the symbol stands for, as the model held it when a pad drew it from
     // there or last saved it; empty for a symbol added since. A pad's save checks that row: one
     // another user renamed or removed meanwhile is reported, never written again as new.

@@ -254,14 +254,6 @@ struct OrgPadMenuTest : ::testing::Test
         QCoreApplication::processEvents();
         return pad;
     }
-    static DiagramSymbol *symbolOf(DiagramControl *chart, const QString &text)
-    {
-        for (DiagramSymbol *s : chart->symbols()) {
-            if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
-                return s;
-        }
-        return nullptr;
-    }
     // Where the symbol shows in the chart's view, once brought into it.
     static QPoint shownAt(DiagramControl *chart, DiagramSymbol *s)
     {
@@ -717,12 +709,7 @@ TEST_F(OrgPadMenuTest, ASaveWritesOnlyThePlacesThisUserChanged)
     }
     DiagramSymbol *mine = symbolOf(chart, "Sales and Marketing");
     ASSERT_NE(mine, nullptr);
-    const QPoint from = shownAt(chart, mine);
-    QWidget *viewport = chart->view()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + QPoint(0, 20 * i));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 60));
+    dragSymbol(chart, mine, QPoint(0, 60));
     const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
     ASSERT_NE(moved, "540,300");
 

@@ -8,6 +8,7 @@
 #include "pads/padshared.h"
 #include "pads/processmodel/frmprocessmodel.h"
 #include "pads/processmodel/processpadsave.h"
+#include "pads/scorecard/padtesthelpers.h"
 #include "platform/recordhandle.h"
 #include "support/modelrows.h"
 #include "support/productionchoosers.h"
@@ -757,18 +758,6 @@ struct ProductionsPad : ProcessPadSample
                                 "'1laneend', 500, 40, 500, 900, '.')",
                                 {top});
     }
-    // The user drags the symbol by the mouse, in steps, by the distance given.
-    void drag(DiagramSymbol *s, QPoint by, int steps) const
-    {
-        c->bringIntoView(s);
-        QCoreApplication::processEvents();
-        QWidget *viewport = c->view()->viewport();
-        const QPoint from = c->view()->mapFromScene(QRectF(s->bounds()).center());
-        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= steps; ++i)
-            QTest::mouseMove(viewport, from + by * i / steps);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
-    }
 };
 
 TEST_F(ProductionsPad, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
@@ -790,7 +779,7 @@ TEST_F(ProductionsPad, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
     // The user drags Stain Frames far past the left edge, at a height where nothing stands by the
     // edge: it stops there.
     stain->moveTo(200, 650);
-    drag(stain, QPoint(-600, 0), 4);
+    dragSymbol(c, stain, QPoint(-600, 0), 4);
     EXPECT_EQ(stain->left(), DiagramControl::PlaceEdge);
     // Sand Frames stands beyond the edge as a program might draw it.
     sand->moveTo(-40, 900);
@@ -861,7 +850,7 @@ TEST_F(ProductionsPad, ASaveWritesOnlyThePlacesThisUserChanged)
     }
     DiagramSymbol *mine = on("Plan Production Run");
     ASSERT_NE(mine, nullptr);
-    drag(mine, QPoint(0, 90), 3);
+    dragSymbol(c, mine, QPoint(0, 90));
     const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
     ASSERT_NE(moved, "220,560");
 
@@ -979,7 +968,7 @@ TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
             theirs = heldRows(other, k.held, {top});
         }
         const QRect was = mine->bounds();
-        drag(mine, QPoint(0, 50), 3);
+        dragSymbol(c, mine, QPoint(0, 50));
         ASSERT_NE(mine->bounds(), was);
 
         msgs.clear();
@@ -1049,12 +1038,12 @@ TEST_F(ProductionsPad, PlacesAnotherUserMovedAreKeptAndTold)
         DiagramSymbol *s = QString(t.dragged) == "1lanestart" ? lanePoint() : on(t.dragged);
         ASSERT_NE(s, nullptr) << t.dragged;
         const QRect was = s->bounds();
-        drag(s, QPoint(0, 40), 3);
+        dragSymbol(c, s, QPoint(0, 40));
         ASSERT_NE(s->bounds(), was) << t.dragged;
     }
     DiagramSymbol *mine = on("Plan Production Run");
     ASSERT_NE(mine, nullptr);
-    drag(mine, QPoint(0, 90), 3);
+    dragSymbol(c, mine, QPoint(0, 90));
     const QString moved = QString("%1,%2").arg(mine->left()).arg(mine->top());
 
     msgs.clear();
@@ -1135,15 +1124,8 @@ TEST_F(ProcessPadSample, ANoteOrProcessAnotherUserChangedOrRemovedIsReportedNotA
             Database other(db.path(), Database::OpenMode::ReadWrite);
             ASSERT_EQ(other.exec(c.theirs, {c.drawn}), 1);
         }
-        drawing->bringIntoView(mine);
-        QCoreApplication::processEvents();
-        QWidget *viewport = drawing->view()->viewport();
-        const QPoint from = drawing->view()->mapFromScene(QRectF(mine->bounds()).center());
         const int left = mine->left();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 3; ++i)
-            QTest::mouseMove(viewport, from + QPoint(30 * i, 0));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(90, 0));
+        dragSymbol(drawing, mine, QPoint(90, 0));
         ASSERT_NE(mine->left(), left);
 
         msgs.clear();

@@ -20,12 +20,22 @@
 
 namespace zerv::test {
 
-// What the score card pads' tests share.
+// What the pads' tests share.
 
 inline DiagramSymbol *symbolById(const DiagramControl *drawing, qint32 id)
 {
     for (DiagramSymbol *s : drawing->symbols()) {
         if (s->userId() == id)
+            return s;
+    }
+    return nullptr;
+}
+
+// The drawing's symbol showing that text, other than its title and key.
+inline DiagramSymbol *symbolOf(const DiagramControl *drawing, const QString &text)
+{
+    for (DiagramSymbol *s : drawing->symbols()) {
+        if (s->text() == text && s->userId() < DiagramTitleKeyUserId)
             return s;
     }
     return nullptr;
@@ -80,16 +90,16 @@ inline void selectOnly(DiagramControl *drawing, DiagramSymbol *s)
         s->setSelected(true);
 }
 
-// Drags the symbol by the mouse, in three steps.
-inline void dragSymbol(DiagramControl *drawing, DiagramSymbol *s, QPoint by)
+// Drags the symbol by the mouse, in steps, by the distance given.
+inline void dragSymbol(DiagramControl *drawing, DiagramSymbol *s, QPoint by, int steps = 3)
 {
     drawing->bringIntoView(s);
     QCoreApplication::processEvents();
     QWidget *viewport = drawing->view()->viewport();
     const QPoint from = drawing->view()->mapFromScene(QRectF(s->bounds()).center());
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 3; ++i)
-        QTest::mouseMove(viewport, from + by * i / 3);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(viewport, from + by * i / steps);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
 }
 
