@@ -396,7 +396,7 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString 
                 d.scalar(QStringLiteral("SELECT or_title FROM tblprocess_or WHERE _rowid_ = ?"), {row->rowId}).toString());
             if (stored != storedName(drawnTitle)) {
                 keepTitle = true;
-                m_goneSince.insert(QLatin1Char('"') + trimSpaces(drawnTitle) + QLatin1Char('"'));
+                m_goneSince.insert(QStringLiteral("the title of \"%1\"").arg(trimSpaces(drawnTitle)));
             }
         }
     }

@@ -373,7 +373,7 @@ TEST_F(PadSaveKinds, DecisionTitleIsWrittenOnlyWhenTheUserChangedIt)
     symbol("Hire?")->moveTo(180, 500);
     save();
     EXPECT_EQ(rows("SELECT or_title, coord_x FROM tblprocess_or"), QStringList({"Lease?|180"}));
-    EXPECT_EQ(messages.lastText(), goneSinceDrawnText({"\"Rent?\""}, "process model"));
+    EXPECT_EQ(messages.lastText(), goneSinceDrawnText({"the title of \"Rent?\""}, "process model"));
 }
 
 TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
