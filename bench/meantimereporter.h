@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callgrindsection.h"
+#include "peakmemory.h"
 #include "platform/freedmemory.h"
 
 #include <benchmark/benchmark.h>
@@ -83,8 +84,10 @@ inline void runWithRatios(int *argc, char **argv, std::initializer_list<RatioLin
     MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const RatioLine &line : lines)
+    for (const RatioLine &line : lines) {
         reporter.printRatio(line.what, line.name, line.floor);
+        peakmemory::printPeakLine(line.what, line.name);
+    }
     benchmark::Shutdown();
 }
 
