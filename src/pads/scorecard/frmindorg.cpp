@@ -39,6 +39,9 @@ const QString kTableStatus = QStringLiteral("Current Table: KPIs (Scorecards) ")
 const QString kDeptClass = QStringLiteral("Generic Rectangle");
 const QString kTextClass = QStringLiteral("Text Class");
 const QString kPlaceholder = QStringLiteral("Department");
+// A KPI's status dot stands this far right of its KPI symbol's left.
+const QString kStatusDotClass = QStringLiteral("dashboard");
+constexpr int kStatusDotOffset = 100;
 
 // The key's entry of each perspective, in the key's order.
 struct KeyEntry
@@ -146,6 +149,7 @@ void frmIndOrg::buildControls()
 
     connect(idoIndOrg, &DiagramControl::symbolClicked, this, &frmIndOrg::entityClick);
     connect(idoIndOrg, &DiagramControl::symbolDeleteRequested, this, &frmIndOrg::entityDeleteRequest);
+    connect(idoIndOrg, &DiagramControl::symbolMoved, this, &frmIndOrg::followKpi);
     // The two-symbol event: the link takes a running id.
     connect(idoIndOrg, &DiagramControl::linkDrawn, this, [this] { nextId(); });
 }
@@ -311,11 +315,12 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             }
             SetSymbolPicture(id, kpi.name, kpi.keyWord);
             const QString dotName = kpi.name + QStringLiteral("R");
-            DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), dotName, nextId(), kpi.top,
-                                           kpi.left + 100, 20, 20);
+            DiagramSymbol *dot = addSymbol(kStatusDotClass, QStringLiteral("."), dotName, nextId(), kpi.top,
+                                           kpi.left + kStatusDotOffset, 20, 20);
             if (dot) {
                 dot->setGraphic(trimSpaces(kpi.statusPicture));
                 dot->setStretchBitmap(true);
+                m_statusDots.insert(id, dot->userId());
             }
         }
         if (note) {
@@ -495,9 +500,32 @@ void frmIndOrg::clearCard()
     HideCardButtons();
 }
 
+DiagramSymbol *frmIndOrg::statusDotOf(const DiagramSymbol *kpi) const
+{
+    const auto found = m_statusDots.constFind(kpi->userId());
+    if (found == m_statusDots.cend())
+        return nullptr;
+    DiagramSymbol *dot = idoIndOrg->resolveLinkEnd(kpi->userName() + QStringLiteral("R"), *found,
+                                                   DiagramEndMatch::ByUserId);
+    return dot && dot->userId() == *found && dot->className() == kStatusDotClass ? dot : nullptr;
+}
+
+void frmIndOrg::followKpi(DiagramSymbol *kpi)
+{
+    // The dot keeps its place beside its KPI, where it is drawn again from the KPI's stored place.
+    DiagramSymbol *dot = statusDotOf(kpi);
+    if (!dot || dot->isSelected())
+        return;
+    dot->moveTo(kpi->left() + kStatusDotOffset, kpi->top());
+    idoIndOrg->uncover({dot});
+}
+
 void frmIndOrg::entityDeleteRequest(DiagramSymbol *symbol, bool *)
 {
-    // The symbol leaves the drawing whatever happens here; a KPI symbol takes its KPI off the card.
+    // The symbol leaves the drawing whatever happens here, and its status dot with it; a KPI symbol
+    // takes its KPI off the card.
+    if (DiagramSymbol *dot = symbol ? statusDotOf(symbol) : nullptr)
+        idoIndOrg->removeSymbol(dot);
     try {
         if (!symbol || !session().isWritable() || symbol->userId() >= ScoreCardStore::TitleKeyIdBase
             || perspectiveOfSymbolClass(symbol->className()).isEmpty())

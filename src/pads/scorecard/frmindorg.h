@@ -3,6 +3,7 @@
 #include "forms/recordtarget.h"
 #include "pads/scorecard/scorecardpad.h"
 
+#include <QHash>
 #include <QString>
 
 class QCheckBox;
@@ -89,6 +90,9 @@ private:
     void linkStructure(const QList<ScoreCardRelative> &relatives, bool parents, qint32 *counter);
     void pickDepartment(DiagramSymbol *symbol);
     void pickKpi(DiagramSymbol *symbol, const QString &keyWord);
+    // The status dot drawn beside the KPI symbol, while both are on the drawing.
+    DiagramSymbol *statusDotOf(const DiagramSymbol *kpi) const;
+    void followKpi(DiagramSymbol *kpi);
 
     QString m_entityName;
     QString m_cardDept;
@@ -99,6 +103,7 @@ private:
     bool m_loaded = false;
     qint32 m_runningId = 1;
     qint32 m_deptBoxId = 0; // 0: no department box added
+    QHash<qint32, qint32> m_statusDots; // the status dot's id by its KPI symbol's
 };
 
 } // namespace zerv

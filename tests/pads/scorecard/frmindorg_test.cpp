@@ -314,6 +314,52 @@ TEST_F(BuilderTest, DeletingTakesTheEventsKpiOffTheCardOnly)
     EXPECT_EQ(db().scalar("SELECT recstate FROM zerv WHERE Name = 'Sales'").toString(), ".");
 }
 
+// A KPI's status dot follows its KPI's drag to the KPI's right, taking the nearest free place
+// when that would cover another symbol, and goes when the KPI's symbol is deleted.
+TEST_F(BuilderTest, AKpisStatusDotFollowsItsDragAndGoesWithIt)
+{
+    auto w = open("Finance");
+    DiagramControl *d = w->drawing();
+    DiagramSymbol *margin = byId(*w, 2);
+    DiagramSymbol *marginDot = byId(*w, 3);
+    DiagramSymbol *sales = byId(*w, 4);
+    DiagramSymbol *salesDot = byId(*w, 5);
+    ASSERT_TRUE(margin && marginDot && sales && salesDot);
+    // Far apart on the card: out far enough to see both.
+    const auto inSight = [d](const DiagramSymbol *s) {
+        return d->view()->viewport()->rect().contains(d->view()->mapFromScene(QRectF(s->bounds()).center()));
+    };
+    for (int i = 0; i < 6 && !(inSight(margin) && inSight(sales)); ++i)
+        QTest::mouseClick(w->cmdfrmIndOrgZoomOut, Qt::LeftButton);
+    ASSERT_TRUE(inSight(margin) && inSight(sales));
+    const auto toScene = [d](QPointF scene) { return d->view()->mapFromScene(scene); };
+
+    // Dragged to an empty part of the card, beside where it stood.
+    selectOnly(*w, margin);
+    const QPointF from = QRectF(margin->bounds()).center();
+    dragSymbol(d, margin, toScene(from + QPointF(160, 240)) - toScene(from));
+    ASSERT_NE(margin->bounds().topLeft(), QPoint(240, 120));
+    EXPECT_EQ(marginDot->bounds(), QRect(margin->left() + 100, margin->top(), 20, 20));
+
+    // Dropped where its dot would land on Sales: the KPI stays, the dot takes a free place.
+    selectOnly(*w, margin);
+    const QPointF wanted = QPointF(sales->left() - 100, sales->top()) + QPointF(40, 20);
+    dragSymbol(d, margin, toScene(wanted) - toScene(QRectF(margin->bounds()).center()));
+    EXPECT_LE((margin->bounds().topLeft() - QPoint(sales->left() - 100, sales->top())).manhattanLength(), 2)
+        << "within the mouse's step zoomed out";
+    EXPECT_FALSE(marginDot->bounds().intersects(sales->bounds()));
+    EXPECT_FALSE(marginDot->bounds().intersects(margin->bounds()));
+    EXPECT_EQ(salesDot->bounds(), QRect(sales->left() + 100, sales->top(), 20, 20)) << "Sales's own dot stays";
+
+    // The Delete key takes the KPI's symbol and its dot; the other KPI keeps its own.
+    selectOnly(*w, margin);
+    QTest::keyClick(d->view()->viewport(), Qt::Key_Delete);
+    EXPECT_FALSE(margin->isOnChart());
+    EXPECT_FALSE(marginDot->isOnChart());
+    EXPECT_TRUE(sales->isOnChart());
+    EXPECT_TRUE(salesDot->isOnChart());
+}
+
 struct ClickCase
 {
     const char *className;
