@@ -25,6 +25,8 @@ void DesignedLayout::place(QWidget *control, const QRect &twips, int follows)
 {
     addChildWidget(control);
     m_entries.append({new QWidgetItem(control), twipsToPixels(twips), follows});
+    // At its place from now on: a window fits its captions to their places before it shows.
+    control->setGeometry(twipsToPixels(twips).translated(-originOffset()));
     invalidate();
 }
 
