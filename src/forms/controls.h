@@ -47,7 +47,19 @@ public:
     // A row short of room narrows the button down to its caption, never below it.
     QSize minimumSizeHint() const override;
 
+    // A caption wider than a face of its design's size shows whole: on a second line where the
+    // face is tall enough, else in a smaller font. The font it shows in, and the room it has.
+    QFont captionFont() const;
+    QRect captionRoom() const;
+    // How a caption is set within its room.
+    static constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    bool captionFitsOnOneLine() const;
+
     int m_stateColour = -1;
 };
 
@@ -234,6 +246,12 @@ void drawRoundedOutline(QWidget *on, const QColor &border, QRect around = QRect(
 QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent);
 // A window's back colour, which its labels share (they draw no background of their own).
 void setBackColour(QWidget *window, const QColor &colour);
+// The colour of the text typed and shown in a text box.
+void setForeColour(QWidget *textBox, const QColor &colour);
+// A label or check box at its designed place whose caption the screen font makes wider than the
+// place (or a label's line taller): its font shrinks until the caption fits, half a point at a
+// time, to 6 points at the least.
+void fitCaptionToPlace(QWidget *control);
 // A pad swaps whole tool sets by mode: the tools it hides give up their room, so the pad keeps its size.
 void letHiddenButtonsGiveWay(QWidget *pad);
 

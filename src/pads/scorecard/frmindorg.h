@@ -82,6 +82,8 @@ protected:
 
 private:
     void buildControls();
+    // A card drawn as the window opens shows whole: the drawing zooms out as far as it needs.
+    void bringCardIntoView();
     void SetToolTips();
     qint32 nextId();
     // The department box the window added for the card, while it is on the drawing.

@@ -428,7 +428,8 @@ TEST_F(BuilderTest, BlankKpiSymbolsAreNamedFromTheirPerspective)
     EXPECT_EQ(economic->text(), "");
 }
 
-// Each where nothing else stands: at 1,1 the card's own symbols stand, so the nearest free place.
+// Each where nothing else stands: at 1,1 the card's own symbols stand, so the nearest free place
+// on the screen (the card opens zoomed out as far as it needs to show whole).
 TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
 {
     auto w = open("Finance");
@@ -439,10 +440,10 @@ TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
     EXPECT_EQ(describe(byId(*w, 6)), "6|KPI Evolve||560,320|80x80|");
     byId(*w, 4)->setSelected(true);
     QTest::mouseClick(w->cmdKPIEffective, Qt::LeftButton);
-    EXPECT_EQ(describe(byId(*w, 7)), "7|KPI Effective||301,1|80x80|");
+    EXPECT_EQ(describe(byId(*w, 7)), "7|KPI Effective||101,1|80x80|");
     selectOnly(*w, anchor);
     QTest::mouseClick(w->cmdKPIText, Qt::LeftButton);
-    EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|281,141|120x120|");
+    EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|141,141|120x120|");
     for (DiagramSymbol *s : w->drawing()->symbols()) {
         for (DiagramSymbol *added : {byId(*w, 7), byId(*w, 8)}) {
             if (s != added)
