@@ -162,11 +162,19 @@ private:
     {
         if (now && keyWindowOf(now))
             m_lastFocus = now;
+        // The child-window frame that the toolkit's move reached hands the focus on into its
+        // window: still the toolkit's move.
+        if (m_movedWindow && old && old == m_movedTo && qobject_cast<QMdiSubWindow *>(old)) {
+            m_movedTo = now;
+            return;
+        }
         // The control that had the focus hid itself or was disabled, and the toolkit moved the
         // focus on down the chain (to Close or Quit, often): unless the window's own code chooses
-        // a control meanwhile, the focus goes to the first box the user types into now.
+        // a control meanwhile, the focus goes to the first box the user types into now. A page
+        // turned away, or a frame hidden, leaves the focus where the toolkit puts it.
         QWidget *window = old ? keyWindowOf(old) : nullptr;
-        if (!window || !window->isVisible() || !window->isEnabled() || (old->isVisible() && old->isEnabled()))
+        if (!window || !window->isVisible() || !window->isEnabled()
+            || !(old->isHidden() || old->testAttribute(Qt::WA_ForceDisabled)))
             return;
         if (now && keyWindowOf(now) != window)
             return;

@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -22,6 +23,8 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace zerv::test {
 
@@ -190,6 +193,47 @@ QStringList accessKeyFaults(QWidget *window)
         }
     }
     return faults;
+}
+
+QStringList menuLeftFaults(QWidget *window, QMenuBar *menuBar)
+{
+    QWidget *had = QApplication::focusWidget();
+    if (!inWindow(had, window))
+        return {QStringLiteral("the focus is on %1, outside the window").arg(describe(had))};
+    for (QAction *menu : menuBar->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());
+        if (!menu->isVisible() || !menu->isEnabled() || !menu->menu() || mnemonic.isEmpty()
+            || !accessKeyButtons(window, mnemonic[0].key()).isEmpty())
+            continue;
+        const QString name = QKeySequence(mnemonic[0]).toString(QKeySequence::NativeText);
+        QTest::keyClick(window->window()->windowHandle(), mnemonic[0].key(), Qt::AltModifier);
+        // Two menus with one key ("&Resources", "&Reports"): either may open.
+        QWidget *popup = QApplication::activePopupWidget();
+        const auto offersKey = [&mnemonic](QAction *a) {
+            return a->menu() && QKeySequence::mnemonic(a->text()) == mnemonic;
+        };
+        const QList<QAction *> all = menuBar->actions();
+        const bool itsMenu = std::any_of(all.cbegin(), all.cend(),
+                                         [&](QAction *a) { return offersKey(a) && popup == a->menu(); });
+        if (!itsMenu) {
+            if (popup)
+                popup->close();
+            return {QStringLiteral("%1 opens %2, not its menu").arg(name, describe(popup))};
+        }
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (QWidget *open = QApplication::activePopupWidget()) {
+            open->close();
+            return {QStringLiteral("Escape leaves %1 open").arg(describe(open))};
+        }
+        if (QApplication::focusWidget() != had) {
+            const QString fault = QStringLiteral("after %1 and Escape the focus is on %2, not on %3")
+                                      .arg(name, describe(QApplication::focusWidget()), describe(had));
+            had->setFocus();
+            return {fault};
+        }
+    }
+    return {};
 }
 
 QStringList tabOrderFaults(QWidget *window, bool startsAnywhere)
