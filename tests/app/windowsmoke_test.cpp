@@ -24,9 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QAbstractSpinBox>
-#include <QTextEdit>
-#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -441,24 +438,6 @@ void checkKeyboard(const OpenedWindow &o)
         EXPECT_EQ(menuLeftFaults(o.window, main->menuBar()), QStringList());
 }
 
-bool typesInto(const QWidget *w)
-{
-    if (auto *line = qobject_cast<const QLineEdit *>(w))
-        return !line->isReadOnly();
-    if (auto *text = qobject_cast<const QTextEdit *>(w))
-        return !text->isReadOnly();
-    if (auto *text = qobject_cast<const QPlainTextEdit *>(w))
-        return !text->isReadOnly();
-    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
-        return !spin->isReadOnly();
-    return qobject_cast<const QComboBox *>(w) != nullptr;
-}
-
-QString describe(const QWidget *w)
-{
-    return w ? w->objectName() + " (" + w->metaObject()->className() + ")" : QStringLiteral("nothing");
-}
-
 // Add and Edit, where offered, pressed by Space with the focus on them: the one that hides itself
 // or is disabled leaves the focus in the window on a box to type into, where the window has one
 // now, never on down the chain to Close or Quit. Cancel then goes back to browsing.
@@ -468,18 +447,7 @@ void checkFocusAfterAButtonHidesItself(const OpenedWindow &o)
         auto *b = o.window->findChild<QPushButton *>("cmd" + QString::fromLatin1(name));
         if (!b || !b->isVisible() || !b->isEnabled() || QString(b->text()).remove('&') != QLatin1String(name))
             continue;
-        SCOPED_TRACE(name);
-        b->setFocus();
-        QTest::keyClick(b, Qt::Key_Space);
-        QCoreApplication::processEvents();
-        if (!b->isVisible() || !b->isEnabled()) {
-            QWidget *focus = QApplication::focusWidget();
-            const QList<QWidget *> stops = tabStops(o.window);
-            const bool boxes = std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return typesInto(w); });
-            EXPECT_TRUE(focus && o.window->isAncestorOf(focus)) << "the focus is on " << qPrintable(describe(focus));
-            if (boxes)
-                EXPECT_TRUE(typesInto(focus)) << "the focus is on " << qPrintable(describe(focus));
-        }
+        EXPECT_EQ(focusFaultsAfterPressing(o.window, b), QStringList());
         auto *cancel = o.window->findChild<QPushButton *>("cmdCancel");
         if (cancel && cancel->isVisible() && cancel->isEnabled())
             cancel->click();

@@ -65,6 +65,20 @@ bool isBox(const QWidget *w)
            || qobject_cast<const QTextEdit *>(w);
 }
 
+// A box the user can type into now.
+bool typesInto(const QWidget *w)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    return qobject_cast<const QComboBox *>(w) != nullptr;
+}
+
 // A group of controls as the user sees it: a group box, a framed panel, a scroll area, a tab
 // control and each of its pages.
 bool isFrame(const QWidget *w)
@@ -233,6 +247,21 @@ QStringList menuLeftFaults(QWidget *window, QMenuBar *menuBar)
             return {fault};
         }
     }
+    return {};
+}
+
+QStringList focusFaultsAfterPressing(QWidget *window, QAbstractButton *button)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    if (button->isVisible() && button->isEnabled())
+        return {};
+    QWidget *focus = QApplication::focusWidget();
+    const QList<QWidget *> stops = tabStops(window);
+    const bool boxes = std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return typesInto(w); });
+    if (!inWindow(focus, window) || (boxes && !typesInto(focus)))
+        return {QStringLiteral("%1 hides itself and leaves the focus on %2").arg(describe(button), describe(focus))};
     return {};
 }
 
