@@ -4,11 +4,18 @@
 #include "forms/taborder.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,6 +79,40 @@ private:
     bool m_moved = false;
 };
 
+// A box the user types into now: shown, enabled, reached by Tab and not read-only.
+bool typesInto(QWidget *w, QWidget *window)
+{
+    if (!takesTabNow(w, window))
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *text = qobject_cast<QTextEdit *>(w))
+        return !text->isReadOnly();
+    return qobject_cast<QComboBox *>(w) != nullptr;
+}
+
+// Where the focus goes when the control that had it vanished: the first box the user types into
+// now, else the first control Tab reaches.
+QWidget *focusAfterVanished(QWidget *window)
+{
+    arrangeTabOrder(window);
+    for (QWidget *w : readingOrder(window)) {
+        if (typesInto(w, window))
+            return w;
+    }
+    return firstTabStop(window);
+}
+
+// Shown, enabled and taking the focus: a control the keyboard can go back to.
+bool canTakeFocusBack(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
 class WindowKeys : public QObject
 {
 public:
@@ -79,17 +120,26 @@ public:
         : QObject(parent)
     {
         setObjectName(QStringLiteral("zervWindowKeys"));
+        connect(qApp, &QApplication::focusChanged, this, &WindowKeys::focusChanged);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::Show)
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::Show
+             && type != QEvent::Hide)
             || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         if (type == QEvent::Show) {
             firstShow(widget);
+            return false;
+        }
+        if (type == QEvent::Hide) {
+            // A menu left by Escape or by a click elsewhere: once no menu shows any more, the
+            // keyboard goes back to the window that had it.
+            if (qobject_cast<QMenu *>(widget) && widget->isWindow())
+                QTimer::singleShot(0, this, [this] { giveKeyboardBack(); });
             return false;
         }
         QWidget *window = keyWindowOf(widget);
@@ -108,6 +158,74 @@ public:
     }
 
 private:
+    void focusChanged(QWidget *old, QWidget *now)
+    {
+        if (now && keyWindowOf(now))
+            m_lastFocus = now;
+        // The child-window frame that the toolkit's move reached hands the focus on into its
+        // window: still the toolkit's move.
+        if (m_movedWindow && old && old == m_movedTo && qobject_cast<QMdiSubWindow *>(old)) {
+            m_movedTo = now;
+            return;
+        }
+        // The control that had the focus hid itself or was disabled, and the toolkit moved the
+        // focus on down the chain (to Close or Quit, often): unless the window's own code chooses
+        // a control meanwhile, the focus goes to the first box the user types into now. A page
+        // turned away, or a frame hidden, leaves the focus where the toolkit puts it.
+        QWidget *window = old ? keyWindowOf(old) : nullptr;
+        if (!window || !window->isVisible() || !window->isEnabled()
+            || !(old->isHidden() || old->testAttribute(Qt::WA_ForceDisabled)))
+            return;
+        if (now && keyWindowOf(now) != window)
+            return;
+        const bool pending = m_movedWindow != nullptr;
+        m_movedWindow = window;
+        m_movedTo = now;
+        if (!pending)
+            QTimer::singleShot(0, this, [this] { focusAfterVanishedControl(); });
+    }
+
+    void focusAfterVanishedControl()
+    {
+        QPointer<QWidget> window = m_movedWindow;
+        m_movedWindow = nullptr;
+        if (!window || !window->isVisible() || QApplication::focusWidget() != m_movedTo.data())
+            return;
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            return;
+        if (QWidget *target = focusAfterVanished(window))
+            target->setFocus(Qt::OtherFocusReason);
+    }
+
+    void giveKeyboardBack()
+    {
+        if (QApplication::activePopupWidget())
+            return;
+        // Only where the menu bar or the workspace itself kept the focus: not where a window has
+        // it, nor in a box the chosen command opened.
+        QWidget *focus = QApplication::focusWidget();
+        auto *main = focus ? qobject_cast<QMainWindow *>(focus->window()) : nullptr;
+        if (!main || keyWindowOf(focus))
+            return;
+        QWidget *target = m_lastFocus;
+        if (!canTakeFocusBack(target) || target->window() != main)
+            target = nullptr;
+        // The window that had the keys is the one in front of the workspace; another that the
+        // click or the command brought to the front takes them instead.
+        auto *area = main->findChild<QMdiArea *>();
+        QMdiSubWindow *front = area ? area->activeSubWindow() : nullptr;
+        if (front && front->widget() && (!target || keyWindowOf(target) != front->widget())) {
+            QWidget *inner = front->widget();
+            target = canTakeFocusBack(inner->focusWidget()) ? inner->focusWidget() : firstTabStop(inner);
+        }
+        if (target)
+            target->setFocus(Qt::PopupFocusReason);
+    }
+
+    QPointer<QWidget> m_lastFocus;
+    QPointer<QWidget> m_movedWindow;
+    QPointer<QWidget> m_movedTo;
+
     static bool accessKey(QWidget *window, QKeyEvent *key)
     {
         if (key->type() == QEvent::ShortcutOverride) {

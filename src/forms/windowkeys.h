@@ -9,6 +9,10 @@ namespace zerv {
 // that button before any menu of the main window sees the key (Alt with a letter no button offers
 // goes to the menus, and never types into a box); Tab and Shift+Tab move through its controls in
 // reading order (taborder.h), from its first box when it opens and its load put the focus nowhere.
+// A menu of the main window left without a choice (Escape, a click elsewhere) gives the keyboard
+// back to the control of the front window that had it, never leaving it on the menu bar. When the
+// focused control hides itself or is disabled, the focus goes to the first box the user types into
+// now, not on down the chain, unless the window's own code puts it somewhere meanwhile.
 // Covers every window however it was made or shown; later calls do nothing.
 void ownWindowKeys();
 

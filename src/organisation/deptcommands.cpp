@@ -188,14 +188,20 @@ void departmentGroups(const QString &method)
     });
 }
 
-// A department window for the current department, handed (title, second), shown. No window and no
-// word without a live department.
-void departmentWindow(const QString &form, bool recordsMode = false)
+// What a department window is handed besides the title.
+enum class Handover { TitleTwice, TitleAndRecords, TitleOnly };
+
+// A department window for the current department, handed its title as the handover says, shown. No
+// window and no word without a live department.
+void departmentWindow(const QString &form, Handover handover = Handover::TitleTwice)
 {
     const QString title = currentTitle();
     if (title.isNull())
         return;
-    openDetailWindow(form, {title, recordsMode ? QStringLiteral("Records") : title});
+    if (handover == Handover::TitleOnly)
+        openDetailWindow(form, {title});
+    else
+        openDetailWindow(form, {title, handover == Handover::TitleAndRecords ? QStringLiteral("Records") : title});
 }
 
 void swimLaneNotes()
@@ -344,52 +350,13 @@ void viewModel()
     setDefaultMousePointer();
 }
 
-// The report options for the department the active child window shows: the symbol selected on a
-// pad, else the process pad's working department.
+// The report options for the department the pop-up was opened on, like every other item of the
+// pop-up: not the process pad's working department nor a pad's selection, which name another
+// department whenever the pop-up came from a list.
 void departmentReports()
 {
-    static const QList<QPair<QString, QString>> pads = {{kOrgPad, "idoOrg"},
-                                                        {"frmIndOrg", "idoIndOrg"},
-                                                        {"frmKPIRel", "idoKPIRel"},
-                                                        {"frmProcessModel", "idoProcess"}};
-    RecordHandle &rs = session().rsDepartments;
     try {
-        QWidget *active = activeChildWindow();
-        const QString activeName = active ? active->objectName() : QString();
-        for (const auto &[form, control] : pads) {
-            if (form != activeName)
-                continue;
-            DiagramControl *chart = diagramOf(active, control);
-            DiagramSymbol *symbol = chart ? chart->selectedSymbol() : nullptr;
-            if (!symbol)
-                throw std::runtime_error("No symbol is selected");
-            if (rs.recordCount() <= 0)
-                return;
-            rs.setIndex("title");
-            rs.moveFirst();
-            rs.seek("=", symbol->text());
-            if (rs.noMatch()) {
-                rs.moveFirst();
-                return;
-            }
-            if (isLiveRow(rs))
-                openDetailWindow("frmDeptPrint", {rs.text("dept_title")});
-            setDefaultMousePointer();
-            return;
-        }
-        if (rs.recordCount() <= 0) {
-            tellUser(kTravonel, "There are no departments on file!", MessageIcon::Critical);
-            return;
-        }
-        rs.setIndex("title");
-        rs.moveFirst();
-        rs.seek("=", trimSpaces(session().strCurrentDept));
-        if (rs.noMatch())
-            tellUser(kTravonel, "Unable to find selected Department", MessageIcon::Warning);
-        else if (isLiveRow(rs))
-            openDetailWindow("frmDeptPrint", {rs.text("dept_title")});
-        rs.moveFirst();
-        setDefaultMousePointer();
+        departmentWindow("frmDeptPrint", Handover::TitleOnly);
     } catch (const std::exception &) {
         tellUser(kTravonel,
                  "It was not possible to load Department Reports Screen at this time.  If fault persists please "
@@ -397,16 +364,17 @@ void departmentReports()
                      + Support::bracketed() + "!",
                  MessageIcon::Critical);
     }
+    setDefaultMousePointer();
 }
 
 // A department pop-up window whose errors end the command quietly.
-void quietDepartmentWindow(const QString &item, const QString &form, bool recordsMode = false)
+void quietDepartmentWindow(const QString &item, const QString &form, Handover handover = Handover::TitleTwice)
 {
     R::setMenuCommand(
         item, Kind::Window,
-        [form, recordsMode] {
+        [form, handover] {
             try {
-                departmentWindow(form, recordsMode);
+                departmentWindow(form, handover);
             } catch (const std::exception &) {
             }
             setDefaultMousePointer();
@@ -469,7 +437,7 @@ void RegisterDepartmentCommands()
     quietDepartmentWindow("mnuResource", "frmDeptResShow");
     quietDepartmentWindow("mnuDeptScoreCard", "frmIndOrg");
     R::setMenuCommand("mnuDashboard", Kind::Module, dashboard);
-    quietDepartmentWindow("mnuStakeholder", "frmDeptStakeholder", true);
+    quietDepartmentWindow("mnuStakeholder", "frmDeptStakeholder", Handover::TitleAndRecords);
     R::setMenuCommand("mnuDeptStaffList", Kind::Window, staffList, {"frmDeptKeyPeopleShow"});
     R::setMenuCommand("mnuFinance", Kind::Module, departmentBudget);
     R::setMenuCommand("mnuBudgetOverlay", Kind::Command, budgetOverlay, {kOrgPad});

@@ -471,7 +471,7 @@ TEST_F(MenuCommandFixture, PopupCommandsOnAMissingOrDeletedRecordEndSilently)
 {
     const QStringList departmentItems = {"mnuMission", "mnuPEST", "mnuSWOT", "mnuDeptColour", "mnuDeptObjecives", "mnuDeptProcess", "mnuResource", "mnuDeptScoreCard",
                                          "mnuStakeholder", "mnuDashboard", "mnuDeptDocuments", "mnuDeptImage",
-                                         "mnuQA", "mnuDeptAddress", "mnuDeptStaffList"};
+                                         "mnuQA", "mnuDeptAddress", "mnuDeptStaffList", "mnuDeptReports"};
     const QStringList processItems = {"mnuProcessDefPop", "mnuProcessDescPop", "mnuProcessInputs",
                                       "mnuProcessObjective", "mnuProcessAudit", "mnuKeyDates", "mnuChildProcess",
                                       "mnuProcessModel", "mnuParentProcessModel", "mnuProcessDefectOpportunities",
@@ -796,33 +796,21 @@ TEST_F(OrgPadFixture, DepartmentItemsOnThePad)
     EXPECT_TRUE(windows.isEmpty());
 }
 
-TEST_F(OrgPadFixture, DepartmentReportsForTheActiveWindow)
+// Reports opens on the department the pop-up left rsDepartments on, whichever window is active,
+// whatever the pad selects and whatever the process pad works on.
+TEST_F(OrgPadFixture, DepartmentReportsForThePopupsDepartment)
 {
-    // The pad active: its selected symbol, when it is a department.
-    const auto onPad = [this](const QList<int> &which) {
-        WindowRegistry::openWindow("frmZervOrg");
-        select(which);
+    for (const char *active : {"frmZervOrg", "frmCommittee"}) {
+        SCOPED_TRACE(active);
+        WindowRegistry::openWindow(active);
+        select({0});
+        session().strCurrentDept = "Board";
+        place("rsDepartments", "title", "Sales");
         clearAll();
         run("mnuDeptReports");
-    };
-    onPad({1});
-    EXPECT_EQ(windows, QStringList({"new frmDeptPrint", "frmDeptPrint(Sales)"}));
-    onPad({2});
-    EXPECT_TRUE(windows.isEmpty() && msgs.seen().isEmpty());
-    EXPECT_EQ(handle("rsDepartments").text("dept_title"), "Gone"); // the first row
-    onPad({});
-    EXPECT_EQ(texts(), QStringList{"Travonel: It was not possible to load Department Reports Screen at this time.  If "
-                                   "fault persists please contact Halvern Software (01632 960777)!"});
-
-    // Any other window: the process pad's working department.
-    WindowRegistry::openWindow("frmCommittee");
-    clearAll();
-    run("mnuDeptReports");
-    EXPECT_EQ(texts(), QStringList{"Travonel: Unable to find selected Department"});
-    session().strCurrentDept = " Sales ";
-    clearAll();
-    run("mnuDeptReports");
-    EXPECT_EQ(windows, QStringList({"new frmDeptPrint", "frmDeptPrint(Sales)"}));
+        EXPECT_EQ(windows, QStringList({"new frmDeptPrint", "frmDeptPrint(Sales)"}));
+        EXPECT_TRUE(msgs.seen().isEmpty());
+    }
 }
 
 TEST(MenuCoverage, WaitsListsTheItemsOfLaterWindows)

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -422,8 +423,9 @@ void checkAsOpened(const OpenedWindow &o, QMdiArea *area, const ScriptedMessages
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The keyboard alone works the window as it opened: Tab reads it from its first box, and each access
-// key presses its own button (caught before the button acts), never a menu of the main window.
+// The keyboard alone works the window as it opened: Tab reads it from its first box, each access
+// key presses its own button (caught before the button acts), never a menu of the main window, and
+// a menu of the main window opened by its key and left by Escape gives the keyboard back.
 void checkKeyboard(const OpenedWindow &o)
 {
     // The window the user types into is the active one (a window of its own closed before may have
@@ -432,6 +434,25 @@ void checkKeyboard(const OpenedWindow &o)
     QCoreApplication::processEvents();
     EXPECT_EQ(tabOrderFaults(o.window), QStringList());
     EXPECT_EQ(accessKeyFaults(o.window), QStringList());
+    if (auto *main = qobject_cast<QMainWindow *>(o.window->window()))
+        EXPECT_EQ(menuLeftFaults(o.window, main->menuBar()), QStringList());
+}
+
+// Add and Edit, where offered, pressed by Space with the focus on them: the one that hides itself
+// or is disabled leaves the focus in the window on a box to type into, where the window has one
+// now, never on down the chain to Close or Quit. Cancel then goes back to browsing.
+void checkFocusAfterAButtonHidesItself(const OpenedWindow &o)
+{
+    for (const char *name : {"Add", "Edit"}) {
+        auto *b = o.window->findChild<QPushButton *>("cmd" + QString::fromLatin1(name));
+        if (!b || !b->isVisible() || !b->isEnabled() || QString(b->text()).remove('&') != QLatin1String(name))
+            continue;
+        EXPECT_EQ(focusFaultsAfterPressing(o.window, b), QStringList());
+        auto *cancel = o.window->findChild<QPushButton *>("cmdCancel");
+        if (cancel && cancel->isVisible() && cancel->isEnabled())
+            cancel->click();
+        QCoreApplication::processEvents();
+    }
 }
 
 // --- Driving the opened window.
@@ -596,6 +617,8 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
         }
         checkAsOpened(o, area, msgs);
         checkKeyboard(o);
+        msgs.clear();
+        checkFocusAfterAButtonHidesItself(o);
         // Turning to a tab may tell the user what it needs (a module): not what is checked here.
         checkContentFits(o);
         checkControlsTakeTheMouse(o);

@@ -237,6 +237,100 @@ TEST_F(WindowKeysTest, TheLoadsFocusWinsOverTheFirstBox)
     }
 }
 
+// A menu of the main window opened by its Alt key and left without a choice, by Escape or by a
+// click elsewhere, hands the keyboard back to the control that had it: the window's Alt keys press
+// its buttons again and the menu bar is left alone.
+TEST_F(WindowKeysTest, LeavingAMenuGivesTheKeyboardBack)
+{
+    struct Case
+    {
+        const char *leave;
+        std::function<void(QWidget *window)> leaveMenu;
+    };
+    const Case cases[] = {
+        {"Escape", [](QWidget *) { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); }},
+        {"a click on the window's background",
+         [this](QWidget *window) {
+             QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                               window->mapTo(&main, QPoint(500, 300)));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.leave);
+        auto *window = new QWidget;
+        int next = 0;
+        QLineEdit *notes = box(window, "txtNotes", {10, 10, 300, 24});
+        button(window, "cmdNext", "&Next", {10, 400, 80, 24}, &next);
+        QMdiSubWindow *frame = open(window);
+        notes->setFocus();
+        press(Qt::Key_T);
+        ASSERT_EQ(QApplication::activePopupWidget(), tools);
+        c.leaveMenu(window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), "txtNotes");
+        EXPECT_EQ(keyWindowOf(QApplication::focusWidget()), window);
+        EXPECT_EQ(main.menuBar()->activeAction(), nullptr);
+        press(Qt::Key_N);
+        EXPECT_EQ(next, 1);
+        press(Qt::Key_P);
+        EXPECT_EQ(QApplication::activePopupWidget(), processes) << "a letter no button offers opens its menu";
+        processes->close();
+        QCoreApplication::processEvents();
+        delete frame;
+    }
+}
+
+// A focused button that hides or disables itself hands the focus to the first box the user types
+// into now, not on down the chain to Close; where the window's own code puts the focus it stays.
+TEST_F(WindowKeysTest, AButtonThatVanishesHandsTheFocusToTheFirstBox)
+{
+    struct Case
+    {
+        const char *press;
+        std::function<void(QWidget *add, QWidget *notes)> vanish;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"Add hides itself", [](QWidget *add, QWidget *) { add->hide(); }, "txtTitle"},
+        {"Add disables itself", [](QWidget *add, QWidget *) { add->setEnabled(false); }, "txtTitle"},
+        {"Add hides itself and puts the focus in the notes",
+         [](QWidget *add, QWidget *notes) {
+             add->hide();
+             notes->setFocus();
+         },
+         "txtNotes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.press);
+        auto *window = new QWidget;
+        auto *title = box(window, "txtTitle", {10, 10, 300, 24});
+        auto *notes = box(window, "txtNotes", {10, 50, 300, 24});
+        title->setReadOnly(true);
+        notes->setReadOnly(true);
+        QPushButton *add = button(window, "cmdAdd", "&Add", {10, 400, 80, 24});
+        QPushButton *save = button(window, "cmdSave", "&Save", {100, 400, 80, 24});
+        save->hide();
+        int closes = 0;
+        button(window, "cmdClose", "&Close", {300, 400, 80, 24}, &closes);
+        QObject::connect(add, &QPushButton::clicked, window, [=] {
+            // The add mode: the boxes take typing, Save shows where Add stood.
+            c.vanish(add, notes);
+            title->setReadOnly(false);
+            notes->setReadOnly(false);
+            save->show();
+        });
+        QMdiSubWindow *frame = open(window);
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), c.focus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(closes, 0);
+        delete frame;
+    }
+}
+
 // The check of the keyboard finds a window that Tab walks against reading order.
 TEST(KeyboardWalk, FindsAWindowOutOfReadingOrder)
 {

@@ -89,10 +89,10 @@ TEST_F(DeptRelationMenuTest, ReportMenusOpenLeaguesOrphansAndCatalogues)
     ASSERT_NE(child<frmKeyPersonnelCatalogue>(), nullptr);
 }
 
-TEST_F(DeptRelationMenuTest, DepartmentReportsForTheCurrentDepartment)
+TEST_F(DeptRelationMenuTest, DepartmentReportsForThePopupsDepartment)
 {
-    session().strCurrentDept = "Production";
-    menus->action("mnuDeptReports")->trigger();
+    session().strCurrentDept = "Sales and Marketing"; // the process pad's working department
+    popUp("Production", "mnuDeptReports");
     auto *print = child<frmDeptPrint>();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->titleBox()->text(), "Production");

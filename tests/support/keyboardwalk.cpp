@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -22,6 +23,8 @@
 #include <QTextEdit>
 #include <QWindow>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace zerv::test {
 
@@ -60,6 +63,20 @@ bool isBox(const QWidget *w)
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QPlainTextEdit *>(w)
            || qobject_cast<const QTextEdit *>(w);
+}
+
+// A box the user can type into now.
+bool typesInto(const QWidget *w)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    return qobject_cast<const QComboBox *>(w) != nullptr;
 }
 
 // A group of controls as the user sees it: a group box, a framed panel, a scroll area, a tab
@@ -190,6 +207,62 @@ QStringList accessKeyFaults(QWidget *window)
         }
     }
     return faults;
+}
+
+QStringList menuLeftFaults(QWidget *window, QMenuBar *menuBar)
+{
+    QWidget *had = QApplication::focusWidget();
+    if (!inWindow(had, window))
+        return {QStringLiteral("the focus is on %1, outside the window").arg(describe(had))};
+    for (QAction *menu : menuBar->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());
+        if (!menu->isVisible() || !menu->isEnabled() || !menu->menu() || mnemonic.isEmpty()
+            || !accessKeyButtons(window, mnemonic[0].key()).isEmpty())
+            continue;
+        const QString name = QKeySequence(mnemonic[0]).toString(QKeySequence::NativeText);
+        QTest::keyClick(window->window()->windowHandle(), mnemonic[0].key(), Qt::AltModifier);
+        // Two menus with one key ("&Resources", "&Reports"): either may open.
+        QWidget *popup = QApplication::activePopupWidget();
+        const auto offersKey = [&mnemonic](QAction *a) {
+            return a->menu() && QKeySequence::mnemonic(a->text()) == mnemonic;
+        };
+        const QList<QAction *> all = menuBar->actions();
+        const bool itsMenu = std::any_of(all.cbegin(), all.cend(),
+                                         [&](QAction *a) { return offersKey(a) && popup == a->menu(); });
+        if (!itsMenu) {
+            if (popup)
+                popup->close();
+            return {QStringLiteral("%1 opens %2, not its menu").arg(name, describe(popup))};
+        }
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (QWidget *open = QApplication::activePopupWidget()) {
+            open->close();
+            return {QStringLiteral("Escape leaves %1 open").arg(describe(open))};
+        }
+        if (QApplication::focusWidget() != had) {
+            const QString fault = QStringLiteral("after %1 and Escape the focus is on %2, not on %3")
+                                      .arg(name, describe(QApplication::focusWidget()), describe(had));
+            had->setFocus();
+            return {fault};
+        }
+    }
+    return {};
+}
+
+QStringList focusFaultsAfterPressing(QWidget *window, QAbstractButton *button)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    if (button->isVisible() && button->isEnabled())
+        return {};
+    QWidget *focus = QApplication::focusWidget();
+    const QList<QWidget *> stops = tabStops(window);
+    const bool boxes = std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return typesInto(w); });
+    if (!inWindow(focus, window) || (boxes && !typesInto(focus)))
+        return {QStringLiteral("%1 hides itself and leaves the focus on %2").arg(describe(button), describe(focus))};
+    return {};
 }
 
 QStringList tabOrderFaults(QWidget *window, bool startsAnywhere)

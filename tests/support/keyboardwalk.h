@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+class QAbstractButton;
+class QMenuBar;
 class QWidget;
 
 namespace zerv::test {
@@ -17,6 +19,17 @@ QList<QWidget *> tabStops(QWidget *window);
 // the next of them and presses none. One line for each key that does otherwise (presses another
 // button or none, opens a menu of the main window). Empty when every key works its own buttons.
 QStringList accessKeyFaults(QWidget *window);
+
+// Opens each menu of the main window by its Alt key, where no button of the window offers that
+// key, and leaves it by Escape, as the user does at the keyboard of the window the focus is in. One
+// line for the first fault: no menu opened, the menu still open, the keyboard not back on the
+// control that had it. Empty when the keyboard came back every time.
+QStringList menuLeftFaults(QWidget *window, QMenuBar *menuBar);
+
+// Presses the button by Space with the focus on it, as the user does. Where the button hid itself
+// or was disabled, one line when the focus went outside the window, or onto anything but a box to
+// type into while the window shows one. Empty otherwise.
+QStringList focusFaultsAfterPressing(QWidget *window, QAbstractButton *button);
 
 // Walks the window with Tab from the focus it has, as the user does, once round. One line for
 // each fault: the focus outside the window, a control reached twice or never, a step back against

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QGraphicsView>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -65,11 +66,13 @@ TEST_F(ScoreCardMenuTest, MenusShareOneBuilderAndThePopUpOpensOnePerDepartment)
     kpis.sort();
     EXPECT_EQ(kpis, QStringList({"Orders Despatched on Time", "Timber Yield per Cubic Metre", "Warranty Returns Rate"}));
 
-    // Reports for the builder's selected symbol.
+    // Reports from the pop-up on the builder's first symbol, its department.
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(card->parentWidget()));
     card->drawing()->deselectAll();
     card->drawing()->symbols().first()->setSelected(true);
-    WindowRegistry::runMenuCommand("mnuDeptReports");
+    setPopupHandler([](QMenu *, QWidget *) { WindowRegistry::runMenuCommand("mnuDeptReports"); });
+    card->entityClick(card->drawing()->symbols().first(), DiagramRightButton);
+    setPopupHandler({});
     auto *print = child<frmDeptPrint>();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->titleBox()->text(), "Production");
@@ -251,11 +254,14 @@ TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)
                                   "Generic RoundRect=Sample and Sons", "Generic RoundRect=Finance and Administration",
                                   "Generic RoundRect=Sales and Marketing"}));
 
-    // Reports for the plan's selected symbol.
+    // Reports from the pop-up on the plan's department symbol.
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(plan->parentWidget()));
     d->deselectAll();
-    d->findSymbolsByTrimmedText("Sales and Marketing").first()->setSelected(true);
-    WindowRegistry::runMenuCommand("mnuDeptReports");
+    DiagramSymbol *sales = d->findSymbolsByTrimmedText("Sales and Marketing").first();
+    sales->setSelected(true);
+    setPopupHandler([](QMenu *, QWidget *) { WindowRegistry::runMenuCommand("mnuDeptReports"); });
+    plan->entityClick(sales, DiagramRightButton);
+    setPopupHandler({});
     auto *print = child<frmDeptPrint>();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->titleBox()->text(), "Sales and Marketing");
