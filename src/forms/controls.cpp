@@ -3,6 +3,7 @@
 
 #include "forms/money.h"
 #include "forms/screensettings.h"
+#include "forms/taborder.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -212,6 +214,32 @@ QString placesNeededText(double value, int least, const QLocale &locale)
         }
     }
     return text;
+}
+
+LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
+    : QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent)
+{
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    // Tab lands on the link itself, not on the label before it: one press to reach it, one to leave.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit linkActivated(QStringLiteral("#"));
+            return;
+        }
+    }
+    QLabel::keyPressEvent(event);
 }
 
 WrappingCheckBox::WrappingCheckBox(const QString &caption, QWidget *parent)
@@ -672,6 +700,7 @@ public:
         , m_border(border)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        markAsFrame(this);
     }
 
 protected:

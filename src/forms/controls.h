@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLocale>
 #include <QList>
 #include <QPlainTextEdit>
@@ -110,6 +111,19 @@ private:
 // A figure with the places it needs: three significant digits, at least `least` places, trailing
 // zeros beyond them dropped (0.0027, 0.00135, 0.03, 12.35).
 QString placesNeededText(double value, int least, const QLocale &locale);
+
+// A link that turns a page, as a button does: a click, or Tab to it (its link shows the focus) and
+// Space or Return, emits linkActivated.
+class LinkLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
 
 // A check box whose caption wraps over several lines within the width the layout gives it, as a
 // narrow column of options needs.

@@ -12,6 +12,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
@@ -109,6 +110,8 @@ void frmIndOrg::buildControls()
     layers->addWidget(chkRels = padCheckBox("chkRels", "Relationships"), 2, 0);
     layers->addWidget(chkParent = padCheckBox("chkParent", "Parent Org Element"), 1, 1);
     layers->addWidget(chkChild = padCheckBox("chkChild", "Child Org Elements"), 2, 1);
+    // The four options under their heading are one block to the keyboard.
+    readTogether({chkfrmIndOrgGrid, chkParent, chkRels, chkChild});
 
     auto *bottom = new QHBoxLayout;
     addDemonstrationButton(bottom);
