@@ -20,6 +20,7 @@ class QColor;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QTabWidget;
 
 #include <functional>
 #include <utility>
@@ -248,6 +249,11 @@ void drawRoundedOutline(QWidget *on, const QColor &border, QRect around = QRect(
 QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent);
 // A window's back colour, which its labels share (they draw no background of their own).
 void setBackColour(QWidget *window, const QColor &colour);
+// Every caption of the tab control shows whole in the control's width, as its design asks: the
+// captions take a second line and, where that is still too wide, a smaller font, never below 6
+// points; the strip scrolls only past that. Follows the control's width from then on. Call it after
+// the screen settings, which give the strip its font and captions.
+void fitTabCaptions(QTabWidget *tabs);
 // A pad swaps whole tool sets by mode: the tools it hides give up their room, so the pad keeps its size.
 void letHiddenButtonsGiveWay(QWidget *pad);
 

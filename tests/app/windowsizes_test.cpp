@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -155,28 +156,46 @@ TEST_F(WindowSizes, ListWindowsOpenAtTheirSizeShowingTheirColumns)
     }
 }
 
-// Organisation Orphan Status, opened from its menu item, is as wide as designed: its six tabs, in
-// the user's screen font as every tab strip, scroll in a strip of the window's width.
+// Organisation Orphan Status, opened from its menu item, is as wide as designed, and its six tabs
+// show every caption whole in a strip of the window's width, whatever the user's screen font size:
+// the captions take a second line and a smaller font of the screen font's family.
 TEST_F(WindowSizes, OrganisationOrphanStatusOpensAtItsDesignedWidth)
 {
-    Settings::setValue("ScreenFonts", "FontSize", "10");
-    menus->showModelMenus();
-    menus->action(QStringLiteral("mnuOrphanOrganisation"))->trigger();
-    QCoreApplication::processEvents();
-    QPointer<QWidget> w = WindowRegistry::openInstance(QStringLiteral("frmDeptOrphan"));
-    ASSERT_TRUE(w);
-    QMdiSubWindow *frame = frameOf(w);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->size(), fromTwips(7605, 6180));
-    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabDept"));
-    ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->count(), 6);
-    EXPECT_EQ(tabs->tabBar()->font().family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(tabs->tabBar()->font().pointSize(), 10);
-    EXPECT_TRUE(tabs->usesScrollButtons());
-    EXPECT_LE(tabs->tabBar()->width(), frame->width());
-    test::expectNothingCut(w);
-    closeFrame(w);
+    const QStringList captions = {"No Organisation Parent", "No Organisation Children", "No Objectives",
+                                  "No Owned Processes", "No Operating Processes", "No Scorecard Entries"};
+    for (const char *fontSize : {"8", "10", "11", "16"}) {
+        SCOPED_TRACE(fontSize);
+        Settings::setValue("ScreenFonts", "FontSize", fontSize);
+        menus->showModelMenus();
+        menus->action(QStringLiteral("mnuOrphanOrganisation"))->trigger();
+        QCoreApplication::processEvents();
+        QPointer<QWidget> w = WindowRegistry::openInstance(QStringLiteral("frmDeptOrphan"));
+        ASSERT_TRUE(w);
+        QMdiSubWindow *frame = frameOf(w);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->size(), fromTwips(7605, 6180));
+        auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabDept"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 6);
+        QTabBar *bar = tabs->tabBar();
+        EXPECT_EQ(bar->font().family(), QStringLiteral("Tahoma"));
+        EXPECT_LE(bar->font().pointSize(), QString::fromLatin1(fontSize).toInt());
+        EXPECT_GE(bar->font().pointSize(), 6);
+        EXPECT_FALSE(bar->findChild<QToolButton *>() && bar->findChild<QToolButton *>()->isVisible())
+            << "no scroll arrows";
+        const QRect strip(bar->mapTo(tabs, QPoint()), bar->size());
+        EXPECT_TRUE(tabs->rect().contains(strip));
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE(tabs->tabText(i).toStdString());
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)));
+            const QSize text = bar->fontMetrics().size(0, tabs->tabText(i));
+            EXPECT_LE(text.width(), bar->tabRect(i).width());
+            EXPECT_LE(text.height(), bar->tabRect(i).height());
+            EXPECT_EQ(tabs->tabText(i).simplified(), captions.at(i)) << "the caption whole, at most broken at a blank";
+        }
+        test::expectNothingCut(w);
+        closeFrame(w);
+    }
 }
 
 namespace {
