@@ -9,6 +9,9 @@
 #include "platform/diagram/diagramsymbol.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QScreen>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -196,6 +199,45 @@ TEST_F(WindowSizes, OrganisationOrphanStatusOpensAtItsDesignedWidth)
         test::expectNothingCut(w);
         closeFrame(w);
     }
+}
+
+// The review calendar opens centred in the workspace, and so does the review list that a click on
+// one of its days opens; the colour selector, a window of its own, opens centred on the screen and
+// leaves the main window where it stands.
+TEST_F(WindowSizes, ReviewWindowsAndTheColourSelectorOpenCentred)
+{
+    menus->showModelMenus();
+    menus->action(QStringLiteral("mnuProcessReviewForecast"))->trigger();
+    QCoreApplication::processEvents();
+    QWidget *calendar = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+    ASSERT_TRUE(calendar);
+    ASSERT_EQ(calendar->objectName(), QStringLiteral("frmProcessReview"));
+    EXPECT_EQ(frameOf(calendar)->pos(), centred(frameOf(calendar)));
+
+    auto *days = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_TRUE(days);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->viewport()->rect().center());
+    QCoreApplication::processEvents();
+    QWidget *list = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->objectName(), QStringLiteral("frmProcessReviewList"));
+    EXPECT_EQ(frameOf(list)->pos(), centred(frameOf(list)));
+
+    const QPoint mainPlace = window->pos();
+    setPopupHandler([this](QMenu *, QWidget *) { menus->action(QStringLiteral("mnuDeptColour"))->trigger(); });
+    ShowDeptPopup(QStringLiteral("Production"), window.get());
+    QCoreApplication::processEvents();
+    QWidget *colours = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmDeptColour") && w->isVisible())
+            colours = w;
+    }
+    ASSERT_TRUE(colours);
+    const QRect screen = colours->screen()->availableGeometry();
+    EXPECT_EQ(colours->pos(), QPoint(screen.x() + (screen.width() - colours->width()) / 2,
+                                     screen.y() + (screen.height() - colours->height()) / 2));
+    EXPECT_EQ(window->pos(), mainPlace);
+    colours->close();
 }
 
 namespace {
