@@ -2,11 +2,13 @@
 
 #include "forms/buttonmodes.h"
 #include "forms/controls.h"
+#include "forms/designedlayout.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/modules.h"
 #include "forms/popupmenus.h"
+#include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
@@ -19,14 +21,12 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zerv {
 
@@ -40,6 +40,8 @@ QString committeeCaption(const QString &title)
 const QString kNotHeld = QStringLiteral("?");
 const QString kNoAppointment = QStringLiteral("N/A");
 const QString kDateFormat = QStringLiteral("d MMMM yyyy");
+constexpr int kButtonWidth = 975;
+constexpr int kButtonHeight = 375;
 
 QLabel *boldLabel(const QString &name, const QString &text)
 {
@@ -83,46 +85,60 @@ frmCommittee::frmCommittee(QWidget *parent)
     grdCommitteeMember = new Grid({"Title", "Forename", "Surname", "Appointment", "Date Appointed", "MemberID"},
                                   {900, 1300, 1300, 1400, 1500, 900});
     grdCommitteeMember->setObjectName(QStringLiteral("grdCommitteeMember"));
-    tabCommittee->addTab(buildListTab(QStringLiteral("Label5"), txtCommitteeTitleTab1, grdCommitteeMember),
+    tabCommittee->addTab(buildListTab(QStringLiteral("Label5"), txtCommitteeTitleTab1, grdCommitteeMember, 6735),
                          QStringLiteral("Members"));
     txtCommitteeTitleTab2 = makeLineEdit(QStringLiteral("txtCommitteeTitleTab2"));
     grdCommitteeDept = new Grid({"Dept Title"}, {6400});
     grdCommitteeDept->setObjectName(QStringLiteral("grdCommitteeDept"));
-    tabCommittee->addTab(buildListTab(QStringLiteral("Label6"), txtCommitteeTitleTab2, grdCommitteeDept),
+    tabCommittee->addTab(buildListTab(QStringLiteral("Label6"), txtCommitteeTitleTab2, grdCommitteeDept, 6855),
                          QStringLiteral("Associated Departments"));
     for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
         keepReadOnly(box);
 
-    QList<QWidget *> navigationButtons;
-    for (const auto &[name, caption] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"cmdTop", "&Top"},
-             {"cmdNext", "&Next"},
-             {"cmdPrevious", "&Previous"},
-             {"cmdBottom", "&Bottom"},
-             {"cmdLocate", "&Locate"},
-             {"cmdPrint", "&Report"},
-             {"cmdDocument", "Docs"}})
-        navigationButtons.append(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this));
-    // Each at its own place, Top's 1080 twips down and every next one 480 below, whichever show.
-    QWidget *navigation = makeButtonColumn(navigationButtons, 1080, 480);
-
-    // The record row under the tabs (Save in Add's place, Cancel in Edit's), Restore at its left;
-    // Close ends the row, under the navigation column.
-    QHBoxLayout *bottom = createButtonRow({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
-    bottom->setStretch(bottom->count() - 1, 1785);
-    bottom->insertStretch(1, 1425);
+    // Every control at its designed place; the navigation column and the record commands each
+    // within their navy rounded frame, on the design's grey.
+    auto *layout = new DesignedLayout(this);
+    layout->place(tabCommittee, {0, 120, 7335, 4815});
+    const std::pair<const char *, const char *> navigation[] = {
+        {"cmdTop", "&Top"},       {"cmdNext", "&Next"},     {"cmdPrevious", "&Previous"}, {"cmdBottom", "&Bottom"},
+        {"cmdLocate", "&Locate"}, {"cmdPrint", "&Report"}, {"cmdDocument", "Docs"}};
+    int top = 1080;
+    for (const auto &[name, caption] : navigation) {
+        layout->place(makeButton(QString::fromLatin1(name), QString::fromLatin1(caption), this),
+                      {7680, top, kButtonWidth, kButtonHeight});
+        top += 480;
+    }
+    layout->place(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this),
+                  {7680, 5160, kButtonWidth, kButtonHeight});
+    // Save in Add's place, Cancel in Edit's: each pair on one spot of the window itself.
+    delete createButtonRow({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
+    QList<QWidget *> rowPlaces;
+    for (const auto &[name, left] : {std::pair{"cmdRestore", 240}, std::pair{"cmdAdd", 2640}, std::pair{"cmdSave", 2640},
+                                     std::pair{"cmdEdit", 3720}, std::pair{"cmdCancel", 3720},
+                                     std::pair{"cmdDelete", 4800}}) {
+        QWidget *b = button(QString::fromLatin1(name));
+        if (b->parentWidget() != this) {
+            rowPlaces.removeAll(b->parentWidget());
+            rowPlaces.append(b->parentWidget());
+            b->setParent(this);
+        }
+        layout->place(b, {left, 5160, kButtonWidth, kButtonHeight});
+    }
+    qDeleteAll(rowPlaces);
+    layout->place(button(QStringLiteral("cmdEscape")), {7920, 5280, 495, 135});
     shpDelete = new QFrame;
     shpDelete->setObjectName(QStringLiteral("shpDelete"));
-    shpDelete->setFixedSize(17, 17);
-    bottom->addWidget(shpDelete);
-
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(tabCommittee, 0, 0);
-    layout->addWidget(navigation, 0, 1);
-    layout->addLayout(bottom, 1, 0);
-    layout->addWidget(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this), 1, 1);
-    layout->setRowStretch(0, 1);
-    layout->setColumnStretch(0, 1);
+    layout->place(shpDelete, {7320, 5160, 255, 255});
+    const QColor navy(0, 0, 0x80);
+    layout->place(makeRoundedFrame(QStringLiteral("Shape1"), navy, this), {7560, 960, 1215, 3495});
+    layout->place(makeRoundedFrame(QStringLiteral("Shape2"), navy, this), {2520, 5040, 3375, 615});
+    // The labels and the check box on the tabs share the grey.
+    for (QWidget *page : {tabCommittee->widget(DetailsTab), tabCommittee->widget(MembersTab),
+                          tabCommittee->widget(DepartmentsTab), static_cast<QWidget *>(this)})
+        setBackColour(page, QColor(0xC0, 0xC0, 0xC0));
+    for (QWidget *box : std::initializer_list<QWidget *>{txtCommitteeTitle, txtRemit, txtDescription,
+                                                         txtCommitteeTitleTab1, txtCommitteeTitleTab2})
+        setForeColour(box, navy);
 
     bindField(txtRemit, CommitteeStore::column("committee_remit"), kNotHeld);
     bindField(txtDescription, CommitteeStore::column("committee_desc"), kNotHeld);
@@ -171,33 +187,33 @@ frmCommittee::frmCommittee(QWidget *parent)
 QWidget *frmCommittee::buildDetailsTab()
 {
     auto *tab = new QWidget;
-    auto *layout = new QVBoxLayout(tab);
+    auto *layout = new DesignedLayout(tab, tabCommittee);
     txtCommitteeTitle = makeLineEdit(QStringLiteral("txtCommitteeTitle"), kKeyWidth);
     setCancelAudit(QStringLiteral("Committee"), txtCommitteeTitle, true);
     txtRemit = makeMemo(QStringLiteral("txtRemit"));
     txtDescription = makeMemo(QStringLiteral("txtDescription"));
     chkIsMainBoard = makeCheckBox(QStringLiteral("chkIsMainBoard"), QStringLiteral("Is Organisation Main Board"));
-    layout->addWidget(boldLabel(QStringLiteral("Label4"), QStringLiteral("Committee Title")));
-    layout->addWidget(txtCommitteeTitle);
     auto *remit = new QLabel(QStringLiteral("Remit"));
     remit->setObjectName(QStringLiteral("Label2"));
-    layout->addWidget(remit);
-    layout->addWidget(txtRemit, 1);
     auto *description = new QLabel(QStringLiteral("Description"));
     description->setObjectName(QStringLiteral("Label3"));
-    layout->addWidget(description);
-    layout->addWidget(txtDescription, 1);
-    layout->addWidget(chkIsMainBoard);
+    layout->place(boldLabel(QStringLiteral("Label4"), QStringLiteral("Committee Title")), {240, 480, 6735, 255});
+    layout->place(txtCommitteeTitle, {240, 720, 6735, 375});
+    layout->place(remit, {240, 1200, 3615, 255});
+    layout->place(txtRemit, {240, 1440, 6735, 1095});
+    layout->place(description, {240, 2640, 3135, 255});
+    layout->place(txtDescription, {240, 2880, 6735, 1335});
+    layout->place(chkIsMainBoard, {480, 4320, 3135, 255});
     return tab;
 }
 
-QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, Grid *grid)
+QWidget *frmCommittee::buildListTab(const QString &labelName, QLineEdit *title, Grid *grid, int widthTwips)
 {
     auto *tab = new QWidget;
-    auto *layout = new QVBoxLayout(tab);
-    layout->addWidget(boldLabel(labelName, QStringLiteral("Committee Title")));
-    layout->addWidget(title);
-    layout->addWidget(grid, 1);
+    auto *layout = new DesignedLayout(tab, tabCommittee);
+    layout->place(boldLabel(labelName, QStringLiteral("Committee Title")), {240, 480, widthTwips, 255});
+    layout->place(title, {240, 720, widthTwips, 375});
+    layout->place(grid, {240, 1320, 6855, 3255});
     // A heading double click sorts the departments, not the members.
     grid->horizontalHeader()->setSectionsClickable(false);
     return tab;

@@ -80,7 +80,7 @@ protected:
 
 private:
     QWidget *buildDetailsTab();
-    QWidget *buildListTab(const QString &labelName, QLineEdit *title, Grid *grid);
+    QWidget *buildListTab(const QString &labelName, QLineEdit *title, Grid *grid, int widthTwips);
     void wireTabButtons();
     void fillMemberGrid(const QString &title);
     void setDateCell(int row, const QVariant &value);

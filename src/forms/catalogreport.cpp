@@ -353,9 +353,7 @@ QString reportLine(const QString &label, const QString &value)
     return QStringLiteral("  ") + label + QStringLiteral(": ") + value + QLatin1Char('\n');
 }
 
-namespace {
-
-QString fieldLines(const QString &table, const QVariantMap &row, const QList<std::pair<QString, QString>> &fields)
+QString reportRowFields(const QString &table, const QVariantMap &row, const QList<std::pair<QString, QString>> &fields)
 {
     if (row.isEmpty())
         return QString();
@@ -365,15 +363,13 @@ QString fieldLines(const QString &table, const QVariantMap &row, const QList<std
     return out;
 }
 
-} // namespace
-
 QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
                      const QList<std::pair<QString, QString>> &fields)
 {
     QStringList columns;
     for (const auto &[column, label] : fields)
         columns << column;
-    return fieldLines(table, reportRow(table, keyColumn, key, columns), fields);
+    return reportRowFields(table, reportRow(table, keyColumn, key, columns), fields);
 }
 
 ReportRows::ReportRows(const QString &table, const QString &keyColumn, const QStringList &columns)
@@ -414,7 +410,7 @@ QVariantMap ReportRows::row(const QString &key) const
 
 QString ReportRows::fields(const QString &key, const QList<std::pair<QString, QString>> &fields) const
 {
-    return fieldLines(m_table, row(key), fields);
+    return reportRowFields(m_table, row(key), fields);
 }
 
 } // namespace zerv

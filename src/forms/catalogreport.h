@@ -100,6 +100,8 @@ QString reportLine(const QString &label, const QString &value);
 // empty when there is no row. Fields: column and label.
 QString reportFields(const QString &table, const QString &keyColumn, const QString &key,
                      const QList<std::pair<QString, QString>> &fields);
+// The same for a row already read (as reportRow reads it).
+QString reportRowFields(const QString &table, const QVariantMap &row, const QList<std::pair<QString, QString>> &fields);
 
 // The rows reportRow finds, read once for every key of the table: for a section over every record.
 class ReportRows

@@ -74,6 +74,75 @@ QSize EnhancedButton::minimumSizeHint() const
     return QSize(qMin(width, sizeHint().width()), sizeHint().height());
 }
 
+namespace {
+
+constexpr qreal kSmallestCaption = 6.0; // points
+
+bool captionFits(const QFont &font, const QRect &room, const QString &caption)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(room, EnhancedButton::CaptionFlags, caption);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+} // namespace
+
+QRect EnhancedButton::captionRoom() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (!icon().isNull())
+        room.setLeft(room.left() + icon().actualSize(iconSize()).width() + 4);
+    return room.adjusted(1, 0, -1, 0);
+}
+
+bool EnhancedButton::captionFitsOnOneLine() const
+{
+    const QRect room = captionRoom();
+    const QRect needed = fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    return needed.width() <= room.width() && !text().contains(QLatin1Char('\n'));
+}
+
+QFont EnhancedButton::captionFont() const
+{
+    QFont shown = font();
+    const QRect room = captionRoom();
+    if (text().isEmpty() || room.width() <= 0 || room.height() <= 0 || shown.pointSizeF() <= 0
+        || captionFitsOnOneLine())
+        return shown;
+    // Lines first at the button's own size, then smaller sizes, half a point at a time.
+    while (!captionFits(shown, room, text()) && shown.pointSizeF() > kSmallestCaption)
+        shown.setPointSizeF(qMax(kSmallestCaption, shown.pointSizeF() - 0.5));
+    return shown;
+}
+
+void EnhancedButton::paintEvent(QPaintEvent *event)
+{
+    if (text().isEmpty() || captionFitsOnOneLine()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The face as Qt draws it, without its caption, which follows on its lines.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    const QIcon face = option.icon;
+    option.icon = QIcon();
+    QPainter painter(this);
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    QRect room = captionRoom();
+    if (isDown() || isChecked())
+        room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    if (!face.isNull()) {
+        const QSize size = face.actualSize(iconSize());
+        const QPoint at(room.left() - size.width() - 4, room.center().y() - size.height() / 2);
+        painter.drawPixmap(at, face.pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled));
+    }
+    painter.setFont(captionFont());
+    style()->drawItemText(&painter, room, CaptionFlags, palette(), isEnabled(), text(), QPalette::ButtonText);
+}
+
 void EnhancedButton::setStateColour(int colour)
 {
     m_stateColour = colour;
@@ -812,6 +881,13 @@ void setBackColour(QWidget *window, const QColor &colour)
     window->setAutoFillBackground(true);
 }
 
+void setForeColour(QWidget *textBox, const QColor &colour)
+{
+    QPalette palette = textBox->palette();
+    palette.setColor(QPalette::Text, colour);
+    textBox->setPalette(palette);
+}
+
 void paintDeletedMarker(QWidget *marker, bool deleted)
 {
     QPalette palette = marker->palette();
@@ -934,6 +1010,21 @@ DateCombo *makeOptionalDate(const QString &name, const QString &noDateText)
     box->setDisplayFormat(QStringLiteral("dd MMMM, yyyy"));
     box->allowNoDate(noDateText);
     return box;
+}
+
+void fitCaptionToPlace(QWidget *control)
+{
+    auto *label = qobject_cast<QLabel *>(control);
+    const auto fits = [control, label] {
+        if (control->sizeHint().width() > control->width())
+            return false;
+        return !label || label->fontMetrics().height() <= control->height();
+    };
+    QFont font = control->font();
+    while (font.pointSizeF() > kSmallestCaption && !fits()) {
+        font.setPointSizeF(qMax(kSmallestCaption, font.pointSizeF() - 0.5));
+        control->setFont(font);
+    }
 }
 
 void letHiddenButtonsGiveWay(QWidget *pad)

@@ -49,7 +49,19 @@ public:
     // A row short of room narrows the button down to its caption, never below it.
     QSize minimumSizeHint() const override;
 
+    // A caption wider than a face of its design's size shows whole: on a second line where the
+    // face is tall enough, else in a smaller font. The font it shows in, and the room it has.
+    QFont captionFont() const;
+    QRect captionRoom() const;
+    // How a caption is set within its room.
+    static constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    bool captionFitsOnOneLine() const;
+
     int m_stateColour = -1;
 };
 
@@ -249,6 +261,12 @@ void drawRoundedOutline(QWidget *on, const QColor &border, QRect around = QRect(
 QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent);
 // A window's back colour, which its labels share (they draw no background of their own).
 void setBackColour(QWidget *window, const QColor &colour);
+// The colour of the text typed and shown in a text box.
+void setForeColour(QWidget *textBox, const QColor &colour);
+// A label or check box at its designed place whose caption the screen font makes wider than the
+// place (or a label's line taller): its font shrinks until the caption fits, half a point at a
+// time, to 6 points at the least.
+void fitCaptionToPlace(QWidget *control);
 // Every caption of the tab control shows whole in the control's width, as its design asks: the
 // captions take a second line and, where that is still too wide, a smaller font, never below 6
 // points; the strip scrolls only past that. Follows the control's width from then on. Call it after

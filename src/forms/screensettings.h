@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -10,6 +11,11 @@ namespace zerv {
 inline constexpr int kTwipsPerPixel = 15;
 inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+inline QRect twipsToPixels(const QRect &twips)
+{
+    return QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                 twipsToPixels(twips.height()));
+}
 
 // Gives the window's controls the user's screen font (ScreenFonts/Font and FontSize), the currency
 // symbol (Data/CurrencySymbol), the date range of its date boxes, and translated captions

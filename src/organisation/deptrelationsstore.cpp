@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDateTime>
+#include <QSet>
 
 #include <functional>
 
@@ -150,6 +151,26 @@ std::optional<QString> DeptRelationsStore::departmentTitle(const QString &title)
     if (isNull(v))
         return std::nullopt;
     return v.toString();
+}
+
+QHash<QString, QString> DeptRelationsStore::chartParents()
+{
+    // Only the head and the internal departments draw the chart's hierarchy from their links.
+    QSet<QString> heads;
+    for (const QVariantList &row : db().rows(QStringLiteral("SELECT dept_title, layer_desc, recstate FROM departments"))) {
+        const QString layer = trimmed(row.at(1));
+        if (isLive(row.at(2)) && (layer == QLatin1String("ORGANISATIONAL HEAD") || layer == QLatin1String("Internal Dept")))
+            heads.insert(trimmed(row.at(0)));
+    }
+    QHash<QString, QString> out;
+    for (const QVariantList &row : db().rows(QStringLiteral(
+             "SELECT source_entity, dest_entity, recstate FROM tblorganisationstructure ORDER BY _rowid_"))) {
+        const QString source = trimmed(row.at(0));
+        const QString dest = trimmed(row.at(1));
+        if (isLive(row.at(2)) && !dest.isEmpty() && source != dest && heads.contains(source) && !out.contains(dest))
+            out.insert(dest, source);
+    }
+    return out;
 }
 
 namespace {

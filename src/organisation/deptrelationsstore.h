@@ -86,6 +86,10 @@ class DeptRelationsStore
 public:
     // The department's title as stored (the live row first), none when no department holds it.
     static std::optional<QString> departmentTitle(const QString &title);
+    // Each department's parent as the organisation chart draws it, by the department's trimmed
+    // title: the source of its first live structure link that comes from the live head or a live
+    // internal department.
+    static QHash<QString, QString> chartParents();
 
     // Objectives.
     static QList<DeptObjectiveRow> deptObjectives(const QString &department);

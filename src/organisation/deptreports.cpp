@@ -98,11 +98,16 @@ QStringList column(const QString &sql, const QVariantList &params)
     return out;
 }
 
+// Completes a department's row before it prints.
+using RowFill = std::function<void(const QString &department, QVariantMap &row)>;
+
 // The department's fields under their translated labels: its row read alone for a report on it,
-// every department's in one read for the catalogue.
-Prepare labelledFields(const QList<std::pair<const char *, const char *>> &parts)
+// every department's in one read for the catalogue. fillFor, once per request, gives what
+// completes each row.
+Prepare labelledFields(const QList<std::pair<const char *, const char *>> &parts,
+                       std::function<RowFill()> fillFor = {})
 {
-    return [parts](const CatalogueRequest &r) -> Body {
+    return [parts, fillFor](const CatalogueRequest &r) -> Body {
         QList<std::pair<QString, QString>> fields;
         QStringList columns;
         for (const auto &[text, column] : parts) {
@@ -111,10 +116,30 @@ Prepare labelledFields(const QList<std::pair<const char *, const char *>> &parts
         }
         const QString table = QStringLiteral("departments");
         const QString key = QStringLiteral("dept_title");
+        const RowFill fill = fillFor ? fillFor() : RowFill();
+        const auto print = [table, fields, fill](const QString &title, QVariantMap row) {
+            if (fill && !row.isEmpty())
+                fill(title, row);
+            return reportRowFields(table, row, fields);
+        };
         if (!r.allRecords)
-            return [=](const QString &title) { return reportFields(table, key, title, fields); };
+            return [=](const QString &title) { return print(title, reportRow(table, key, title, columns)); };
         const auto rows = std::make_shared<const ReportRows>(table, key, columns);
-        return [rows, fields](const QString &title) { return rows->fields(title, fields); };
+        return [rows, print](const QString &title) { return print(title, rows->row(title)); };
+    };
+}
+
+// A department drawn under another on the chart while its row names no parent (the chart keeps
+// the hierarchy in its links) prints the parent the chart shows.
+RowFill chartParentFill()
+{
+    return [parents = DeptRelationsStore::chartParents()](const QString &title, QVariantMap &row) {
+        const QString parent = QStringLiteral("Parent");
+        if (!trimSpaces(reportText(row.value(parent))).isEmpty())
+            return;
+        const auto found = parents.constFind(trimSpaces(title));
+        if (found != parents.cend())
+            row.insert(parent, *found);
     };
 }
 
@@ -157,7 +182,7 @@ void RegisterDeptReportSections()
     CatalogueReport::addWriter(org, "Header", perDepartment(labelledFields({
         {"Parent Department (if applicable)", "Parent"}, {"Contact", "Contact"}, {"Telephone", "telephone"},
         {"FAX", "fax"}, {"E Mail", "e_mail"}, {"Mission Statement", "objective_id"}, {"Vision", "purpose"},
-        {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}})), "Description and Mission");
+        {"Budget", "budget"}, {"Supporting Notes", "dept_desc"}}, chartParentFill)), "Description and Mission");
     CatalogueReport::addWriter(org, "Objective", perDepartment(eachOrAll<DeptObjectiveRow>(
         DeptRelationsStore::deptObjectives, DeptRelationsStore::objectivesByDepartment,
         [](const DeptObjectiveRow &o) {

@@ -34,6 +34,12 @@ void note(QWidget *parent, const QString &text)
 
 } // namespace
 
+DefectChanges &DefectChanges::hub()
+{
+    static DefectChanges changes;
+    return changes;
+}
+
 DefectEntryWindow::DefectEntryWindow(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
@@ -102,15 +108,17 @@ bool DefectEntryWindow::tryWrite(const std::function<void()> &write)
 {
     try {
         write();
-        return true;
     } catch (const DbError &e) {
         setDefaultMousePointer();
         ShowInfo(e.message(), this);
+        return false;
     } catch (const std::exception &) {
         setDefaultMousePointer();
         ShowInfo(Support::contactFault(), this);
+        return false;
     }
-    return false;
+    emit DefectChanges::hub().written();
+    return true;
 }
 
 // A title at its limit takes no more typing; the note says why and the notes box takes the focus.

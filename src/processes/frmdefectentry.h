@@ -13,6 +13,18 @@ class EnhancedButton;
 class MemoBox;
 class NumberBox;
 
+// Raised after either defect entry window wrote a defect, so that the lists showing defects show
+// what is now held at once.
+class DefectChanges : public QObject
+{
+    Q_OBJECT
+public:
+    static DefectChanges &hub();
+
+signals:
+    void written();
+};
+
 // The frame of the two defect entry windows: the four boxes of one defect opportunity of one
 // process and the row of buttons.
 class DefectEntryWindow : public QWidget, public RecordTarget

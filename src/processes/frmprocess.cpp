@@ -29,6 +29,7 @@
 #include "platform/settings.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmdefectentry.h"
 #include "processes/processstore.h"
 
 #include <QCheckBox>
@@ -214,6 +215,11 @@ frmProcess::frmProcess(QWidget *parent)
     connect(tabProcess, &QTabWidget::currentChanged, this,
             [this](int index) { runTrapped([this, index] { tabChanged(index); }); });
     connect(this, &RecordWindow::recordSaved, this, [this] { runTrapped([this] { afterSave(); }); });
+    // A defect written in a defect window shows on the defect tab at once.
+    connect(&DefectChanges::hub(), &DefectChanges::written, this, [this] {
+        if (hasShownRecord() && tabProcess->currentIndex() == DefectPerf)
+            runTrapped([this] { ComputeSigmaMetrics(); });
+    });
     connect(this, &RecordWindow::recordDeleted, this, [this] {
         if (handle().recordCount() > 0)
             messageBox(kAppTitle, QStringLiteral("The selected Process has been deleted"), MessageButtons::Ok,

@@ -16,6 +16,7 @@
 #include "platform/systeminfo.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
+#include "processes/frmdefectentry.h"
 #include "processes/processmeasurestore.h"
 #include "processes/processstore.h"
 
@@ -65,6 +66,11 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
 {
     setFixedBorder(this);
     whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            activated();
+    });
+    // A defect written in a defect window shows here at once, not only on coming back.
+    connect(&DefectChanges::hub(), &DefectChanges::written, this, [this] {
         if (m_loaded)
             activated();
     });

@@ -60,11 +60,12 @@ TEST_F(KeyboardOrder, TabGoesThroughEachFrameBeforeTheNext)
         {"mnuMaintainModel",
          {"chkExportData", "chkIncludeHead", "chkDeleteRecords", "chkRecalRecords", "chkResetFlags", "chkAudit",
           "chkCompact", "cmdReset", "cmdAdd", "cmdQuit"}},
-        // The drawing and its column first; below it the block of layer options under their heading,
-        // then the framed row of commands (only Dept on an empty card), then Close.
+        // The drawing and its column first, the scroll pad one control beside In, level with it;
+        // below them the block of layer options under their heading, then the framed row of
+        // commands (only Dept on an empty card), then Close.
         {"mnudeppttscorecard",
-         {"idoIndOrg", "cmdfrmIndOrgZoomIn", "cmdfrmIndOrgZoomOut", "PVMultiBtn1Up", "PVMultiBtn1Left",
-          "PVMultiBtn1Right", "PVMultiBtn1Down", "cmdViewMovie", "chkfrmIndOrgGrid", "chkParent", "chkRels",
+         {"idoIndOrg", "cmdfrmIndOrgZoomIn", "PVMultiBtn1Up", "PVMultiBtn1Left", "PVMultiBtn1Right",
+          "PVMultiBtn1Down", "cmdfrmIndOrgZoomOut", "cmdViewMovie", "chkfrmIndOrgGrid", "chkParent", "chkRels",
           "chkChild", "cmdDept", "cmdfrmIndOrgQuit"}},
         // The link to the next page stands under the description.
         {"mnuIndSupp",

@@ -323,7 +323,8 @@ TEST_F(WindowSizes, EveryPadOpensAtItsSizeCentredAndShowsWhatItsCommandsAdd)
         QCoreApplication::processEvents();
         QMdiSubWindow *frame = frameOf(pad);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->size(), fromTwips(c.twips.width(), c.twips.height()));
+        // As large as designed, or as the designed places of its controls need.
+        EXPECT_EQ(frame->size(), fromTwips(c.twips.width(), c.twips.height()).expandedTo(frame->minimumSizeHint()));
         EXPECT_EQ(frame->pos(), c.centred ? centred(frame) : QPoint(0, 0));
         test::expectNothingCut(pad);
 

@@ -272,8 +272,8 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
     EXPECT_EQ(w->pvnDefectRate->value(), 37);
     EXPECT_EQ(w->pvnachievedProductionRate->value(), 10000) << "the typed rate stays";
 
-    // The edit window changes Warp to 7 and stays open; bringing the process window forward
-    // shows the change.
+    // The edit window changes Warp to 7 and stays open: the process window shows the change at
+    // once, and again when brought forward.
     QTest::mouseDClick(w->grdDefects->viewport(), Qt::LeftButton, {},
                        w->grdDefects->visualItemRect(w->grdDefects->item(1, 0)).center());
     auto *edit = child<frmEditDefect>();
@@ -282,7 +282,8 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
     type(edit->pvnActualDefects, "7");
     QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
     ASSERT_FALSE(edit->isEntering()) << msgs.lastText().toStdString();
-    EXPECT_EQ(w->grdDefects->cellText(1, 2), "17") << "not on view while the edit window is in front";
+    EXPECT_EQ(area->activeSubWindow()->widget(), edit);
+    EXPECT_EQ(w->grdDefects->cellText(1, 2), "7") << "shown while the edit window is in front";
     bringForward(frameOf(w));
     ASSERT_EQ(area->activeSubWindow(), frameOf(w));
     EXPECT_EQ(w->grdDefects->cellText(1, 2), "7");

@@ -154,6 +154,44 @@ TEST_F(FrmProcessDefectListTest, DefectsAddedWhileEditingAreShownAndStoredAsShow
     EXPECT_EQ(f.at(6).toInt(), 2);
 }
 
+// A defect saved in Add Defect shows in the list at once, while Add Defect stays open and in front;
+// an edit in progress keeps its typed rate.
+TEST_F(FrmProcessDefectListTest, ADefectSavedInAddDefectShowsInTheListAtOnce)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        frmProcessDefectList *w = openFromPopUp();
+        ASSERT_TRUE(w);
+        const int before = w->grdDefects->rows();
+        if (editing) {
+            QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+            w->pvnachievedProductionRate->selectAll();
+            QTest::keyClicks(w->pvnachievedProductionRate, "500");
+        }
+        w->grdDefects->gridDoubleClick(before + 1, 0); // below the rows
+        frmAddDefect *add = child<frmAddDefect>();
+        ASSERT_TRUE(add);
+        ASSERT_EQ(area->activeSubWindow(), add->parentWidget());
+        QTest::mouseClick(add->cmdAdd, Qt::LeftButton);
+        add->txtDefectTitle->selectAll();
+        QTest::keyClicks(add->txtDefectTitle, editing ? "Split Leg" : "Warped Slat");
+        QTest::mouseClick(add->cmdSave, Qt::LeftButton);
+        EXPECT_EQ(area->activeSubWindow(), add->parentWidget()) << "Add Defect stays in front";
+        ASSERT_EQ(w->grdDefects->rows(), before + 1);
+        QStringList titles;
+        for (int r = 0; r < w->grdDefects->rows(); ++r)
+            titles << w->grdDefects->cellText(r, 0);
+        EXPECT_TRUE(titles.contains(editing ? "Split Leg" : "Warped Slat")) << qPrintable(titles.join(", "));
+        EXPECT_EQ(w->isEditing(), editing);
+        if (editing)
+            EXPECT_EQ(w->pvnachievedProductionRate->value(), 500) << "the typed rate stays";
+        msgs.setDefaultAnswer(AnswerNo);
+        area->closeAllSubWindows();
+        msgs.setDefaultAnswer(AnswerOk);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Save counts the defects the model holds, also one added where this window did not see it; a
 // change another copy made to the process since the window showed it is refused.
 TEST_F(FrmProcessDefectListTest, SaveCountsTheDefectsHeldAndRefusesAnotherCopysChange)

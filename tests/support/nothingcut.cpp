@@ -1,5 +1,6 @@
 #include "support/nothingcut.h"
 
+#include "forms/controls.h"
 #include "forms/windowframe.h"
 #include "support/testsupport.h"
 
@@ -49,8 +50,17 @@ void checkButton(const QAbstractButton *button, QStringList &out)
     else
         needed = button->fontMetrics().horizontalAdvance(text) + 4
                  + (button->icon().isNull() ? 0 : button->icon().actualSize(button->iconSize()).width() + 4);
-    if (button->width() < needed)
-        out.append(QStringLiteral("button: ") + text);
+    if (button->width() >= needed)
+        return;
+    // A caption wider than its face may show whole on more lines or in a smaller font.
+    if (auto *enhanced = qobject_cast<const EnhancedButton *>(button)) {
+        const QRect room = enhanced->captionRoom();
+        const QRect shown =
+            QFontMetrics(enhanced->captionFont()).boundingRect(room, EnhancedButton::CaptionFlags, button->text());
+        if (room.contains(shown))
+            return;
+    }
+    out.append(QStringLiteral("button: ") + text);
 }
 
 void checkTabs(const QTabBar *bar, QStringList &out)

@@ -2,6 +2,7 @@
 
 #include "forms/chartsetup.h"
 #include "forms/controls.h"
+#include "forms/designedlayout.h"
 #include "forms/formtext.h"
 #include "forms/menucommands.h"
 #include "forms/messageseam.h"
@@ -24,11 +25,10 @@
 #include "platform/texttools.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QGraphicsView>
 #include <QPrinter>
-#include <QVBoxLayout>
+#include <QStyle>
 
 #include <limits>
 
@@ -40,6 +40,9 @@ const QString kTableStatus = QStringLiteral("Current Table: KPIs (Scorecards) ")
 const QString kDeptClass = QStringLiteral("Generic Rectangle");
 const QString kTextClass = QStringLiteral("Text Class");
 const QString kPlaceholder = QStringLiteral("Department");
+// A KPI's status dot stands this far right of its KPI symbol's left.
+const QString kStatusDotClass = QStringLiteral("dashboard");
+constexpr int kStatusDotOffset = 100;
 
 // The key's entry of each perspective, in the key's order.
 struct KeyEntry
@@ -69,13 +72,14 @@ frmIndOrg::frmIndOrg(QWidget *parent)
 
     // The load.
     ApplyScreenSettings(this);
+    for (QWidget *caption : std::initializer_list<QWidget *>{Label2, chkfrmIndOrgGrid, chkRels, chkParent, chkChild})
+        fitCaptionToPlace(caption);
     SetToolTips();
     showSwimLaneNotesItem(false);
     session().strCurrentDept = QStringLiteral("Global");
     SetTableStatus(kTableStatus);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::Centred);
-    letHiddenButtonsGiveWay(this);
     m_runningId = 1;
     chkParent->setChecked(false);
     labelbtns();
@@ -89,56 +93,64 @@ frmIndOrg::frmIndOrg(QWidget *parent)
 
 void frmIndOrg::buildControls()
 {
-    auto *right = new QVBoxLayout;
-    for (QWidget *w : QList<QWidget *>{cmdfrmIndOrgZoomIn, cmdfrmIndOrgZoomOut, PVMultiBtn1, cmdKPIFin, cmdKPIEfficient,
-                                       cmdKPIEffective, cmdKPIEvolve, cmdSpare1, cmdSpare2, cmdKPIText})
-        right->addWidget(w);
-    right->addStretch();
     cmdKPIText->setToolTip(QStringLiteral("Add text to current Scorecard (text is not saved to the database!)"));
-
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(idoIndOrg, 1);
-    middle->addLayout(right);
-
-    auto *layers = new QGridLayout;
     Label2 = new QLabel(QStringLiteral("Model Layer Options"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
-    layers->addWidget(Label2, 0, 0, 1, 2);
-    layers->addWidget(chkfrmIndOrgGrid = padCheckBox("chkfrmIndOrgGrid", "Grid Lines"), 1, 0);
-    layers->addWidget(chkRels = padCheckBox("chkRels", "Relationships"), 2, 0);
-    layers->addWidget(chkParent = padCheckBox("chkParent", "Parent Org Element"), 1, 1);
-    layers->addWidget(chkChild = padCheckBox("chkChild", "Child Org Elements"), 2, 1);
+    chkfrmIndOrgGrid = padCheckBox("chkfrmIndOrgGrid", "Grid Lines");
+    chkRels = padCheckBox("chkRels", "Relationships");
+    chkParent = padCheckBox("chkParent", "Parent Org Element");
+    chkChild = padCheckBox("chkChild", "Child Org Elements");
     // The four options under their heading are one block to the keyboard.
     readTogether({chkfrmIndOrgGrid, chkParent, chkRels, chkChild});
-
-    auto *bottom = new QHBoxLayout;
-    addDemonstrationButton(bottom);
-    bottom->addLayout(layers);
-    // Dept and Clear share one place, one shown at a time; the row is framed as designed (Shape5).
+    makeDemonstrationButton();
+    // Dept and Clear share one place, one shown at a time; the row from Dept to Scr Shot is framed
+    // as designed (Shape5).
     cmdDept = padButton("cmdDept", "&Dept");
-    const QList<EnhancedButton *> output = makeOutputButtons();
-    const QList<PadCommandRow::Place> places = {
-        {cmdDept, twipsToPixels(4080), twipsToPixels(735)},
-        {output.at(0), twipsToPixels(4035), twipsToPixels(750), true},
-        {output.at(1), twipsToPixels(4905), twipsToPixels(750)},
-        {output.at(2), twipsToPixels(5730), twipsToPixels(750)},
-        {output.at(3), twipsToPixels(6555), twipsToPixels(990)}};
-    auto *commands = new PadCommandRow(this, places, -1, PadCommandRow::Outline::Buttons, twipsToPixels(4035 - 3945));
-    commands->setObjectName(QStringLiteral("Shape5"));
-    // The row stands level with the first row of layer options, under their heading.
-    auto *commandArea = new QVBoxLayout;
-    commandArea->addSpacing(twipsToPixels(7200 - 6960) - twipsToPixels(4035 - 3945));
-    commandArea->addWidget(commands);
-    commandArea->addStretch();
-    bottom->addLayout(commandArea, 1);
-    bottom->addWidget(cmdDashboard = padButton("cmdDashboard", "Dashboard"));
-    addQuitButton(bottom, "Close");
+    makeOutputButtons();
+    cmdDashboard = padButton("cmdDashboard", "Dashboard");
+    makeQuitButton("Close");
+    // The scroll pad keeps its designed square: its arrows share it however small.
+    PVMultiBtn1->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    for (QWidget *arrow : PVMultiBtn1->findChildren<QWidget *>())
+        arrow->setMinimumSize(1, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
+    // The drawing's scroll bars stand from the start: a first symbol placed beyond its edge
+    // takes none of the drawing's room.
+    idoIndOrg->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    idoIndOrg->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // Every control at its designed place. A larger window gives the drawing the room; the
+    // command column keeps to its right edge and the rows below the drawing to its bottom edge.
+    using L = DesignedLayout;
+    auto *layout = new DesignedLayout(this);
+    layout->place(idoIndOrg, {0, 0, 10200, 6915}, L::Widens | L::Deepens);
+    const std::pair<QWidget *, QRect> column[] = {
+        {cmdfrmIndOrgZoomIn, {10290, 120, 510, 375}}, {cmdfrmIndOrgZoomOut, {10290, 600, 510, 360}},
+        {PVMultiBtn1, {10845, 240, 495, 495}},        {cmdKPIFin, {10320, 1080, 810, 735}},
+        {cmdKPIEfficient, {10320, 1800, 810, 735}},   {cmdKPIEffective, {10320, 2520, 810, 735}},
+        {cmdKPIEvolve, {10320, 3360, 810, 735}},      {cmdSpare1, {10320, 4200, 810, 735}},
+        {cmdSpare2, {10320, 5040, 810, 735}},         {cmdKPIText, {10320, 5880, 810, 735}}};
+    for (const auto &[control, twips] : column)
+        layout->place(control, twips, L::KeepsRight);
+    const std::pair<QWidget *, QRect> bottom[] = {
+        {Label2, {240, 6960, 2685, 210}},
+        {chkfrmIndOrgGrid, {840, 7200, 1095, 195}},
+        {chkRels, {840, 7440, 1335, 255}},
+        {chkParent, {2160, 7200, 1695, 255}},
+        {chkChild, {2160, 7440, 1695, 255}},
+        {cmdViewMovie, {120, 7200, 495, 495}},
+        {makeRoundedFrame(QStringLiteral("Shape5"), palette().color(QPalette::Dark), this), {3945, 7080, 3750, 555}},
+        {cmdDept, {4080, 7200, 735, 375}},
+        {cmdfrmIndOrgClear, {4035, 7200, 750, 375}},
+        {cmdfrmIndOrgSave, {4905, 7200, 750, 375}},
+        {cmdfrmIndOrgPrint, {5730, 7200, 750, 375}},
+        {cmdfrmIndOrgClip, {6555, 7200, 990, 375}},
+        {cmdDashboard, {7920, 7080, 1170, 495}}};
+    for (const auto &[control, twips] : bottom)
+        layout->place(control, twips, L::KeepsBottom);
+    layout->place(cmdfrmIndOrgQuit, {10440, 7440, 750, 375}, L::KeepsRight | L::KeepsBottom);
 
     connect(chkfrmIndOrgGrid, &QCheckBox::clicked, this, [this] {
         toggleGridLines();
@@ -149,6 +161,7 @@ void frmIndOrg::buildControls()
 
     connect(idoIndOrg, &DiagramControl::symbolClicked, this, &frmIndOrg::entityClick);
     connect(idoIndOrg, &DiagramControl::symbolDeleteRequested, this, &frmIndOrg::entityDeleteRequest);
+    connect(idoIndOrg, &DiagramControl::symbolMoved, this, &frmIndOrg::followKpi);
     // The two-symbol event: the link takes a running id.
     connect(idoIndOrg, &DiagramControl::linkDrawn, this, [this] { nextId(); });
 }
@@ -202,6 +215,31 @@ void frmIndOrg::load()
     m_deptBoxId = m_runningId;
     DrawScoreCard(m_givenDept);
     ShowCardButtons();
+    bringCardIntoView();
+}
+
+void frmIndOrg::bringCardIntoView()
+{
+    // The title, the department and its KPIs with their dots; the key below may stay out of sight.
+    QRect card;
+    for (const DiagramSymbol *s : idoIndOrg->symbols()) {
+        if (s->userId() < KeyHeadingId)
+            card |= s->bounds();
+    }
+    if (card.isNull())
+        return;
+    // The room the drawing shows, its scroll bars standing.
+    QGraphicsView *view = idoIndOrg->view();
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    const QSize room = idoIndOrg->size() - QSize(2 * view->frameWidth() + bar, 2 * view->frameWidth() + bar);
+    const auto fits = [&] {
+        const qreal f = idoIndOrg->zoomFactor();
+        return qMax(0, card.right() + 1) * f <= room.width() && qMax(0, card.bottom() + 1) * f <= room.height();
+    };
+    while (!fits() && idoIndOrg->zoomLevel() > DiagramControl::MinZoomLevel)
+        idoIndOrg->zoomOut();
+    idoIndOrg->setHorizontalOrigin(0);
+    idoIndOrg->setVerticalOrigin(0);
 }
 
 void frmIndOrg::showEvent(QShowEvent *event)
@@ -314,11 +352,12 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             }
             SetSymbolPicture(id, kpi.name, kpi.keyWord);
             const QString dotName = kpi.name + QStringLiteral("R");
-            DiagramSymbol *dot = addSymbol(QStringLiteral("dashboard"), QStringLiteral("."), dotName, nextId(), kpi.top,
-                                           kpi.left + 100, 20, 20);
+            DiagramSymbol *dot = addSymbol(kStatusDotClass, QStringLiteral("."), dotName, nextId(), kpi.top,
+                                           kpi.left + kStatusDotOffset, 20, 20);
             if (dot) {
                 dot->setGraphic(trimSpaces(kpi.statusPicture));
                 dot->setStretchBitmap(true);
+                m_statusDots.insert(id, dot->userId());
             }
         }
         if (note) {
@@ -498,9 +537,32 @@ void frmIndOrg::clearCard()
     HideCardButtons();
 }
 
+DiagramSymbol *frmIndOrg::statusDotOf(const DiagramSymbol *kpi) const
+{
+    const auto found = m_statusDots.constFind(kpi->userId());
+    if (found == m_statusDots.cend())
+        return nullptr;
+    DiagramSymbol *dot = idoIndOrg->resolveLinkEnd(kpi->userName() + QStringLiteral("R"), *found,
+                                                   DiagramEndMatch::ByUserId);
+    return dot && dot->userId() == *found && dot->className() == kStatusDotClass ? dot : nullptr;
+}
+
+void frmIndOrg::followKpi(DiagramSymbol *kpi)
+{
+    // The dot keeps its place beside its KPI, where it is drawn again from the KPI's stored place.
+    DiagramSymbol *dot = statusDotOf(kpi);
+    if (!dot || dot->isSelected())
+        return;
+    dot->moveTo(kpi->left() + kStatusDotOffset, kpi->top());
+    idoIndOrg->uncover({dot});
+}
+
 void frmIndOrg::entityDeleteRequest(DiagramSymbol *symbol, bool *)
 {
-    // The symbol leaves the drawing whatever happens here; a KPI symbol takes its KPI off the card.
+    // The symbol leaves the drawing whatever happens here, and its status dot with it; a KPI symbol
+    // takes its KPI off the card.
+    if (DiagramSymbol *dot = symbol ? statusDotOf(symbol) : nullptr)
+        idoIndOrg->removeSymbol(dot);
     try {
         if (!symbol || !session().isWritable() || symbol->userId() >= ScoreCardStore::TitleKeyIdBase
             || perspectiveOfSymbolClass(symbol->className()).isEmpty())

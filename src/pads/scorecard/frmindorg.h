@@ -3,6 +3,7 @@
 #include "forms/recordtarget.h"
 #include "pads/scorecard/scorecardpad.h"
 
+#include <QHash>
 #include <QString>
 
 class QCheckBox;
@@ -81,6 +82,8 @@ protected:
 
 private:
     void buildControls();
+    // A card drawn as the window opens shows whole: the drawing zooms out as far as it needs.
+    void bringCardIntoView();
     void SetToolTips();
     qint32 nextId();
     // The department box the window added for the card, while it is on the drawing.
@@ -89,6 +92,9 @@ private:
     void linkStructure(const QList<ScoreCardRelative> &relatives, bool parents, qint32 *counter);
     void pickDepartment(DiagramSymbol *symbol);
     void pickKpi(DiagramSymbol *symbol, const QString &keyWord);
+    // The status dot drawn beside the KPI symbol, while both are on the drawing.
+    DiagramSymbol *statusDotOf(const DiagramSymbol *kpi) const;
+    void followKpi(DiagramSymbol *kpi);
 
     QString m_entityName;
     QString m_cardDept;
@@ -99,6 +105,7 @@ private:
     bool m_loaded = false;
     qint32 m_runningId = 1;
     qint32 m_deptBoxId = 0; // 0: no department box added
+    QHash<qint32, qint32> m_statusDots; // the status dot's id by its KPI symbol's
 };
 
 } // namespace zerv

@@ -73,12 +73,17 @@ QCheckBox *ScoreCardPad::padCheckBox(const char *name, const char *caption)
     return box;
 }
 
-void ScoreCardPad::addDemonstrationButton(QBoxLayout *row)
+EnhancedButton *ScoreCardPad::makeDemonstrationButton()
 {
     cmdViewMovie = padButton("cmdViewMovie", "");
     cmdViewMovie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    row->addWidget(cmdViewMovie);
     connect(cmdViewMovie, &QPushButton::clicked, this, &ScoreCardPad::viewDemonstration);
+    return cmdViewMovie;
+}
+
+void ScoreCardPad::addDemonstrationButton(QBoxLayout *row)
+{
+    row->addWidget(makeDemonstrationButton());
 }
 
 void ScoreCardPad::addOutputButtons(QBoxLayout *row)
@@ -104,10 +109,16 @@ QList<EnhancedButton *> ScoreCardPad::makeOutputButtons()
     return {cmdfrmIndOrgClear, cmdfrmIndOrgSave, cmdfrmIndOrgPrint, cmdfrmIndOrgClip};
 }
 
+EnhancedButton *ScoreCardPad::makeQuitButton(const char *caption)
+{
+    cmdfrmIndOrgQuit = padButton("cmdfrmIndOrgQuit", caption);
+    connect(cmdfrmIndOrgQuit, &QPushButton::clicked, this, &ScoreCardPad::closePad);
+    return cmdfrmIndOrgQuit;
+}
+
 void ScoreCardPad::addQuitButton(QBoxLayout *box, const char *caption)
 {
-    box->addWidget(cmdfrmIndOrgQuit = padButton("cmdfrmIndOrgQuit", caption));
-    connect(cmdfrmIndOrgQuit, &QPushButton::clicked, this, &ScoreCardPad::closePad);
+    box->addWidget(makeQuitButton(caption));
 }
 
 bool ScoreCardPad::markNoQuadrants()

@@ -89,13 +89,15 @@ protected:
     EnhancedButton *padButton(const char *name, const char *caption);
     // A grey check box as the pads' layer options have.
     QCheckBox *padCheckBox(const char *name, const char *caption);
-    // The demonstration button, added to the row.
+    // The demonstration button, added to the row or for the card to place.
     void addDemonstrationButton(QBoxLayout *row);
+    EnhancedButton *makeDemonstrationButton();
     // Clear, Save, Print and Scr Shot, added to the row in that order.
     void addOutputButtons(QBoxLayout *row);
     // The same four, in that order, for the card to place.
     QList<EnhancedButton *> makeOutputButtons();
     void addQuitButton(QBoxLayout *box, const char *caption);
+    EnhancedButton *makeQuitButton(const char *caption);
 
     // Without quadrant rows in the model the four main quadrant buttons read "No Quads": true then.
     bool markNoQuadrants();

@@ -175,11 +175,8 @@ bool DiagramControl::isPlaceFree(const QRect &rect, const DiagramSymbol *moving)
         if (item->type() != DiagramSymbol::Type || !item->isVisible() || item == moving)
             continue;
         const QRect bounds = static_cast<const DiagramSymbol *>(item)->bounds();
-        if (!bounds.intersects(rect))
-            continue;
-        if (moving && bounds.contains(rect) && bounds.size() != rect.size())
-            continue;
-        return false;
+        if (bounds.intersects(rect))
+            return false;
     }
     return true;
 }
@@ -197,11 +194,9 @@ bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymb
             continue;
         const QRect bounds = symbol->bounds();
         const QRect overlap = bounds.intersected(box);
-        if (overlap.width() <= CoverMargin || overlap.height() <= CoverMargin)
-            continue;
-        if (bounds.contains(box) && bounds.size() != box.size())
-            continue;
-        return true;
+        // A box wholly inside a larger one hides as much of it as one laid over it.
+        if (overlap.width() > CoverMargin && overlap.height() > CoverMargin)
+            return true;
     }
     return false;
 }

@@ -85,8 +85,7 @@ public:
     // Where a new symbol of the size can stand: `wanted` when no symbol covers any of it, else the
     // nearest free place, looked for first in the part of the drawing on the screen. Never left of
     // or above `wanted` and PlaceEdge, whichever is the smaller.
-    // With `moving`, that symbol itself and the larger symbols holding the whole place (a lane or box
-    // it stands in) do not count.
+    // With `moving`, that symbol itself does not count.
     QPoint freePlace(const QPoint &wanted, const QSize &size, const DiagramSymbol *moving = nullptr) const;
     // Whether no symbol covers any of the rectangle (`moving` as for freePlace).
     bool isPlaceFree(const QRect &rect, const DiagramSymbol *moving = nullptr) const;
@@ -99,8 +98,7 @@ public:
     // How far two boxes may overlap each way before one covers the other: symbols may touch.
     static constexpr int CoverMargin = 4;
     // Whether a symbol with this box would cover another: their boxes overlap by more than
-    // CoverMargin both ways, unless the other is larger and holds the whole box (a lane or box it
-    // stands in). The symbols ignored do not count.
+    // CoverMargin both ways, also where one holds the other whole. The symbols ignored do not count.
     bool coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored = {}) const;
     // Adds the symbol where it covers nothing: its own place (at the edge at least) when no symbol
     // stands there, else the nearest free place (freePlace). A width or height below 0 takes the

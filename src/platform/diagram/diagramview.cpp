@@ -467,6 +467,9 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
         break;
     }
     case Gesture::Resizing:
+        // Grown over another, the symbol keeps its new size and goes on to the nearest free place.
+        if (pressed && pressed->isOnChart())
+            m_control->uncover({pressed});
         if (pressed && pressed->isOnChart() && pressed->bounds() != resizeStart)
             emit m_control->symbolMoved(pressed);
         break;

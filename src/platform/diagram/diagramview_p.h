@@ -68,7 +68,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Moves each symbol of a finished drag that ended exactly on another to the nearest free place.
     enum class Gesture { None, Pressing, Moving, Resizing, Linking, RubberBand };
 
     bool startsLink(DiagramSymbol *symbol, const QPointF &scenePos, Qt::KeyboardModifiers modifiers) const;

@@ -314,6 +314,52 @@ TEST_F(BuilderTest, DeletingTakesTheEventsKpiOffTheCardOnly)
     EXPECT_EQ(db().scalar("SELECT recstate FROM zerv WHERE Name = 'Sales'").toString(), ".");
 }
 
+// A KPI's status dot follows its KPI's drag to the KPI's right, taking the nearest free place
+// when that would cover another symbol, and goes when the KPI's symbol is deleted.
+TEST_F(BuilderTest, AKpisStatusDotFollowsItsDragAndGoesWithIt)
+{
+    auto w = open("Finance");
+    DiagramControl *d = w->drawing();
+    DiagramSymbol *margin = byId(*w, 2);
+    DiagramSymbol *marginDot = byId(*w, 3);
+    DiagramSymbol *sales = byId(*w, 4);
+    DiagramSymbol *salesDot = byId(*w, 5);
+    ASSERT_TRUE(margin && marginDot && sales && salesDot);
+    // Far apart on the card: out far enough to see both.
+    const auto inSight = [d](const DiagramSymbol *s) {
+        return d->view()->viewport()->rect().contains(d->view()->mapFromScene(QRectF(s->bounds()).center()));
+    };
+    for (int i = 0; i < 6 && !(inSight(margin) && inSight(sales)); ++i)
+        QTest::mouseClick(w->cmdfrmIndOrgZoomOut, Qt::LeftButton);
+    ASSERT_TRUE(inSight(margin) && inSight(sales));
+    const auto toScene = [d](QPointF scene) { return d->view()->mapFromScene(scene); };
+
+    // Dragged to an empty part of the card, beside where it stood.
+    selectOnly(*w, margin);
+    const QPointF from = QRectF(margin->bounds()).center();
+    dragSymbol(d, margin, toScene(from + QPointF(160, 240)) - toScene(from));
+    ASSERT_NE(margin->bounds().topLeft(), QPoint(240, 120));
+    EXPECT_EQ(marginDot->bounds(), QRect(margin->left() + 100, margin->top(), 20, 20));
+
+    // Dropped where its dot would land on Sales: the KPI stays, the dot takes a free place.
+    selectOnly(*w, margin);
+    const QPointF wanted = QPointF(sales->left() - 100, sales->top()) + QPointF(40, 20);
+    dragSymbol(d, margin, toScene(wanted) - toScene(QRectF(margin->bounds()).center()));
+    EXPECT_LE((margin->bounds().topLeft() - QPoint(sales->left() - 100, sales->top())).manhattanLength(), 2)
+        << "within the mouse's step zoomed out";
+    EXPECT_FALSE(marginDot->bounds().intersects(sales->bounds()));
+    EXPECT_FALSE(marginDot->bounds().intersects(margin->bounds()));
+    EXPECT_EQ(salesDot->bounds(), QRect(sales->left() + 100, sales->top(), 20, 20)) << "Sales's own dot stays";
+
+    // The Delete key takes the KPI's symbol and its dot; the other KPI keeps its own.
+    selectOnly(*w, margin);
+    QTest::keyClick(d->view()->viewport(), Qt::Key_Delete);
+    EXPECT_FALSE(margin->isOnChart());
+    EXPECT_FALSE(marginDot->isOnChart());
+    EXPECT_TRUE(sales->isOnChart());
+    EXPECT_TRUE(salesDot->isOnChart());
+}
+
 struct ClickCase
 {
     const char *className;
@@ -382,7 +428,8 @@ TEST_F(BuilderTest, BlankKpiSymbolsAreNamedFromTheirPerspective)
     EXPECT_EQ(economic->text(), "");
 }
 
-// Each where nothing else stands: at 1,1 the card's own symbols stand, so the nearest free place.
+// Each where nothing else stands: at 1,1 the card's own symbols stand, so the nearest free place
+// on the screen (the card opens zoomed out as far as it needs to show whole).
 TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
 {
     auto w = open("Finance");
@@ -393,10 +440,10 @@ TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
     EXPECT_EQ(describe(byId(*w, 6)), "6|KPI Evolve||560,320|80x80|");
     byId(*w, 4)->setSelected(true);
     QTest::mouseClick(w->cmdKPIEffective, Qt::LeftButton);
-    EXPECT_EQ(describe(byId(*w, 7)), "7|KPI Effective||301,1|80x80|");
+    EXPECT_EQ(describe(byId(*w, 7)), "7|KPI Effective||101,1|80x80|");
     selectOnly(*w, anchor);
     QTest::mouseClick(w->cmdKPIText, Qt::LeftButton);
-    EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|281,141|120x120|");
+    EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|141,141|120x120|");
     for (DiagramSymbol *s : w->drawing()->symbols()) {
         for (DiagramSymbol *added : {byId(*w, 7), byId(*w, 8)}) {
             if (s != added)

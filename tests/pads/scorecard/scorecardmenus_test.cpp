@@ -1,7 +1,9 @@
 // The score card builder and the information plan from the main window's menus on the sample model.
 
 #include "support/modelrows.h"
+#include "support/nothingcut.h"
 #include "support/samplewindowfixture.h"
+#include "support/undermouse.h"
 
 #include "forms/controls.h"
 #include "forms/screensettings.h"
@@ -13,10 +15,12 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "platform/grid.h"
 #include "platform/recordhandle.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGraphicsView>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -115,6 +119,98 @@ TEST_F(ScoreCardMenuTest, ButtonRowStandsAtItsDesignedPlacesWithinItsFrame)
         }
         EXPECT_NE(card->cmdDept->isVisible(), card->cmdfrmIndOrgClear->isVisible());
     }
+}
+
+// The builder as its menu item opens it: every control at its designed place and size, with its
+// caption shown whole; Dept moves none of them, and neither the window nor the drawing's room
+// changes size.
+TEST_F(ScoreCardMenuTest, EveryControlStandsAtItsDesignedPlaceAndDeptMovesNone)
+{
+    window->resize(1600, 1000);
+    auto *card = qobject_cast<frmIndOrg *>(openFromMenu("mnudeppttscorecard"));
+    ASSERT_NE(card, nullptr);
+    const std::pair<const char *, QRect> places[] = {
+        {"idoIndOrg", {0, 0, 10200, 6915}},
+        {"PVMultiBtn1", {10845, 240, 495, 495}},
+        {"cmdfrmIndOrgZoomIn", {10290, 120, 510, 375}},
+        {"cmdfrmIndOrgZoomOut", {10290, 600, 510, 360}},
+        {"cmdKPIFin", {10320, 1080, 810, 735}},
+        {"cmdKPIEfficient", {10320, 1800, 810, 735}},
+        {"cmdKPIEffective", {10320, 2520, 810, 735}},
+        {"cmdKPIEvolve", {10320, 3360, 810, 735}},
+        {"cmdSpare1", {10320, 4200, 810, 735}},
+        {"cmdSpare2", {10320, 5040, 810, 735}},
+        {"cmdKPIText", {10320, 5880, 810, 735}},
+        {"Label2", {240, 6960, 2685, 210}},
+        {"chkfrmIndOrgGrid", {840, 7200, 1095, 195}},
+        {"chkRels", {840, 7440, 1335, 255}},
+        {"chkParent", {2160, 7200, 1695, 255}},
+        {"chkChild", {2160, 7440, 1695, 255}},
+        {"cmdViewMovie", {120, 7200, 495, 495}},
+        {"cmdDept", {4080, 7200, 735, 375}},
+        {"cmdfrmIndOrgClear", {4035, 7200, 750, 375}},
+        {"cmdfrmIndOrgSave", {4905, 7200, 750, 375}},
+        {"cmdfrmIndOrgPrint", {5730, 7200, 750, 375}},
+        {"cmdfrmIndOrgClip", {6555, 7200, 990, 375}},
+        {"Shape5", {3945, 7080, 3750, 555}},
+        {"cmdDashboard", {7920, 7080, 1170, 495}},
+        {"cmdfrmIndOrgQuit", {10440, 7440, 750, 375}},
+    };
+    const auto expectPlaces = [&](const char *when) {
+        for (const auto &[name, twips] : places) {
+            QWidget *control = card->findChild<QWidget *>(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(QRect(control->mapTo(card, QPoint()), control->size()), twipsToPixels(twips))
+                << name << " " << when;
+        }
+    };
+    expectPlaces("as opened");
+    QWidget *frame = card->parentWidget();
+    const QSize frameSize = frame->size();
+    QWidget *room = card->drawing()->view()->viewport();
+    const QSize roomSize = room->size();
+
+    clickInWindow(window.get(), card->cmdDept->mapTo(window.get(), card->cmdDept->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(card->cmdDept->isVisible());
+    ASSERT_TRUE(card->cmdKPIFin->isVisible());
+    expectPlaces("after Dept");
+    EXPECT_EQ(frame->size(), frameSize);
+    EXPECT_EQ(room->size(), roomSize);
+    test::expectNothingCut(card);
+}
+
+// A league's pop-up, opened by a double click on a department, opens that department's score card
+// on its drawing: the title, the department and each KPI with its status dot in view.
+TEST_F(ScoreCardMenuTest, ScoreCardFromALeaguesPopUpOpensOnItsDrawing)
+{
+    window->resize(1600, 1000);
+    QWidget *league = openFromMenu("mnuPESTLeague");
+    ASSERT_NE(league, nullptr);
+    auto *grid = league->findChild<Grid *>("grdLinks");
+    ASSERT_NE(grid, nullptr);
+    int row = 0;
+    while (row < grid->rows() && grid->cellText(row, 0) != "Production")
+        ++row;
+    ASSERT_LT(row, grid->rows());
+    setPopupHandler([this](QMenu *, QWidget *) { menus->action("mnuDeptScoreCard")->trigger(); });
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+    QCoreApplication::processEvents();
+    setPopupHandler({});
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    auto *card = qobject_cast<frmIndOrg *>(area->activeSubWindow()->widget());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->windowTitle(), "Zerv for Production");
+    QGraphicsView *view = card->drawing()->view();
+    const QRectF seen = view->mapToScene(view->viewport()->rect()).boundingRect();
+    QStringList inView, outOfView;
+    for (const DiagramSymbol *s : card->drawing()->symbols()) {
+        if (s->userId() < frmIndOrg::KeyHeadingId)
+            (seen.contains(QRectF(s->bounds())) ? inView : outOfView) << s->userName() + " " + s->text();
+    }
+    EXPECT_EQ(outOfView, QStringList());
+    // The title, the department, three KPIs and their three dots.
+    EXPECT_EQ(inView.size(), 8) << qPrintable(inView.join(", "));
 }
 
 TEST_F(ScoreCardMenuTest, InformationPlanDrawsAKpisSurroundingsAndSavesANewLink)

@@ -102,9 +102,9 @@ TEST(DiagramPlaceTest, FreePlaceKeepsClearOfEverySymbolAndOnTheScreen)
     EXPECT_NE(atEdge, QPoint(1, 1));
 }
 
-// A symbol dropped so that it would cover another (their boxes overlap by more than the margin)
-// goes on to the nearest place where it covers nothing; a touch, a drop inside a larger box and
-// symbols moved together keep where the drop put them. Nothing goes past the drawing's edge.
+// A symbol dropped so that it would cover another (their boxes overlap by more than the margin,
+// also one wholly inside the other) goes on to the nearest place where it covers nothing; a touch
+// and symbols moved together keep where the drop put them. Nothing goes past the drawing's edge.
 TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCoversNothing)
 {
     struct Case
@@ -119,7 +119,8 @@ TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCove
         {"one unit beside", QRect(300, 200, 120, 60), QPoint(301, 201), true},
         {"half over", QRect(300, 200, 120, 60), QPoint(360, 230), true},
         {"touching by the margin", QRect(300, 200, 120, 60), QPoint(420 - m, 200), false},
-        {"inside a larger box", QRect(200, 100, 400, 300), QPoint(300, 200), false},
+        {"wholly inside a larger box", QRect(280, 180, 200, 100), QPoint(300, 200), true},
+        {"holding a smaller box whole", QRect(320, 210, 40, 20), QPoint(300, 200), true},
         {"onto one at the edge", QRect(1, 1, 120, 60), QPoint(1, 1), true},
     };
     for (const Case &c : cases) {
@@ -167,6 +168,46 @@ TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCove
     DiagramSymbol *placed = control->placeSymbol({"Generic Rectangle", "New", QString(), 3, a->left(), a->top(), 120, 60});
     EXPECT_FALSE(placed->bounds().intersects(a->bounds()));
     EXPECT_FALSE(placed->bounds().intersects(b->bounds()));
+}
+
+// A symbol resized over another keeps its new size and goes on to the nearest place where it
+// covers nothing; grown only to touch it, it stays.
+TEST(DiagramPlaceTest, ASymbolResizedOverAnotherTakesTheNearestFreePlace)
+{
+    struct Case
+    {
+        const char *name;
+        int rightTo;    // where the right handle is dragged to
+        bool moves;
+    };
+    const Case cases[] = {
+        {"grown over the other", 360, true},
+        {"grown round the other", 460, true},
+        {"grown to touch it", 300 + DiagramControl::CoverMargin, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = makeControl();
+        DiagramSymbol *grown = addBox(*control, "Grown", 1, 100, 100);
+        DiagramSymbol *other = addBox(*control, "Other", 2, 300, 110, QString(), "Generic Rectangle", 80, 40);
+        control->redraw();
+        QCoreApplication::processEvents();
+        grown->setSelected(true);
+        EventLog log(*control);
+        Mouse mouse(*control);
+        const QPoint handle = mouse.at(QPointF(grown->left() + grown->width(), grown->top() + grown->height() / 2.0));
+        mouse.drag(handle, mouse.at(QPointF(c.rightTo, grown->top() + grown->height() / 2.0)));
+        const QSize size(c.rightTo - 100, 60);
+        EXPECT_EQ(grown->bounds().size(), size);
+        if (c.moves) {
+            EXPECT_FALSE(grown->bounds().intersects(other->bounds()));
+            EXPECT_LE(std::abs(grown->top() - 100), 2 * size.height());
+        } else {
+            EXPECT_EQ(grown->bounds().topLeft(), QPoint(100, 100));
+        }
+        EXPECT_EQ(other->bounds(), QRect(300, 110, 80, 40));
+        EXPECT_EQ(log.lines().filter("moved"), QStringList{"moved Grown"});
+    }
 }
 
 TEST(DiagramPlaceTest, FreePlaceTowardsAnEdgePassesWhatStandsInTheWay)
