@@ -114,7 +114,9 @@ frmAbout::frmAbout(const Values &values, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     // Above the main window, also while it opens maximised at start-up, and wide enough for its title.
+    // A fixed border: the title bar offers close only, and the panel keeps the size of its lines.
     keepAboveMainWindow(this);
+    setFixedBorder(this);
     setMinimumWidth(titleBarWidth(this));
     if (parentWidget())
         parentWidget()->installEventFilter(this);
@@ -136,6 +138,7 @@ void frmAbout::showEvent(QShowEvent *event)
 {
     // As tall as its lines, with no room left below them.
     adjustSize();
+    setFixedSize(size());
     centreOnParent();
     QDialog::showEvent(event);
     activateWindow();

@@ -3,6 +3,7 @@
 
 #include "forms/money.h"
 #include "forms/screensettings.h"
+#include "forms/taborder.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -23,6 +25,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
+#include <QResizeEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QValidator>
@@ -281,6 +285,32 @@ QString placesNeededText(double value, int least, const QLocale &locale)
         }
     }
     return text;
+}
+
+LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
+    : QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent)
+{
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    // Tab lands on the link itself, not on the label before it: one press to reach it, one to leave.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit linkActivated(QStringLiteral("#"));
+            return;
+        }
+    }
+    QLabel::keyPressEvent(event);
 }
 
 WrappingCheckBox::WrappingCheckBox(const QString &caption, QWidget *parent)
@@ -741,6 +771,7 @@ public:
         , m_border(border)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        markAsFrame(this);
     }
 
 protected:
@@ -751,6 +782,88 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The caption broken at the blank that leaves its longer line shortest; a single word stays.
+QString onTwoLines(const QString &caption, const QFontMetrics &metrics)
+{
+    QString best = caption;
+    int widest = metrics.horizontalAdvance(caption);
+    for (qsizetype at = caption.indexOf(' '); at >= 0; at = caption.indexOf(' ', at + 1)) {
+        const QString first = caption.left(at);
+        const QString second = caption.mid(at + 1);
+        const int width = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (width < widest) {
+            widest = width;
+            best = first + '\n' + second;
+        }
+    }
+    return best;
+}
+
+// Fits the captions again whenever the tab control's width changes.
+class TabCaptionFit : public QObject
+{
+public:
+    explicit TabCaptionFit(QTabWidget *tabs)
+        : QObject(tabs)
+        , m_tabs(tabs)
+        , m_font(tabs->tabBar()->font())
+    {
+        for (int i = 0; i < tabs->count(); ++i)
+            m_captions.append(tabs->tabText(i));
+        tabs->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && static_cast<QResizeEvent *>(event)->size().width()
+                                                    != static_cast<QResizeEvent *>(event)->oldSize().width())
+            fit();
+        return false;
+    }
+
+private:
+    // The largest font, down to 6 points, at which the captions fit, on one line where they can.
+    void fit()
+    {
+        QTabBar *bar = m_tabs->tabBar();
+        bar->setElideMode(Qt::ElideNone);
+        bar->setUsesScrollButtons(false);
+        const int room = m_tabs->width();
+        const int largest = m_font.pointSize() > 0 ? m_font.pointSize() : 9;
+        for (int size = largest; size >= 6; --size) {
+            QFont font = m_font;
+            font.setPointSize(size);
+            bar->setFont(font);
+            for (const bool twoLines : {false, true}) {
+                for (int i = 0; i < m_captions.size() && i < bar->count(); ++i)
+                    bar->setTabText(i, twoLines ? onTwoLines(m_captions.at(i), bar->fontMetrics()) : m_captions.at(i));
+                if (bar->sizeHint().width() <= room)
+                    return;
+            }
+        }
+        bar->setUsesScrollButtons(true);
+    }
+
+    QTabWidget *m_tabs;
+    QFont m_font;
+    QStringList m_captions;
+};
+
+} // namespace
+
+void fitTabCaptions(QTabWidget *tabs)
+{
+    // Once per control: it keeps following the width.
+    if (tabs->property("zervTabCaptionsFit").toBool())
+        return;
+    tabs->setProperty("zervTabCaptionsFit", true);
+    new TabCaptionFit(tabs);
+}
 
 QWidget *makeRoundedFrame(const QString &name, const QColor &border, QWidget *parent)
 {

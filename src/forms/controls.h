@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLocale>
 #include <QList>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@ class QColor;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QTabWidget;
 
 #include <functional>
 #include <utility>
@@ -122,6 +124,19 @@ private:
 // A figure with the places it needs: three significant digits, at least `least` places, trailing
 // zeros beyond them dropped (0.0027, 0.00135, 0.03, 12.35).
 QString placesNeededText(double value, int least, const QLocale &locale);
+
+// A link that turns a page, as a button does: a click, or Tab to it (its link shows the focus) and
+// Space or Return, emits linkActivated.
+class LinkLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
 
 // A check box whose caption wraps over several lines within the width the layout gives it, as a
 // narrow column of options needs.
@@ -252,6 +267,11 @@ void setForeColour(QWidget *textBox, const QColor &colour);
 // place (or a label's line taller): its font shrinks until the caption fits, half a point at a
 // time, to 6 points at the least.
 void fitCaptionToPlace(QWidget *control);
+// Every caption of the tab control shows whole in the control's width, as its design asks: the
+// captions take a second line and, where that is still too wide, a smaller font, never below 6
+// points; the strip scrolls only past that. Follows the control's width from then on. Call it after
+// the screen settings, which give the strip its font and captions.
+void fitTabCaptions(QTabWidget *tabs);
 // A pad swaps whole tool sets by mode: the tools it hides give up their room, so the pad keeps its size.
 void letHiddenButtonsGiveWay(QWidget *pad);
 

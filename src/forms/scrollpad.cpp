@@ -1,5 +1,6 @@
 #include "forms/scrollpad.h"
 
+#include "forms/taborder.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 
@@ -30,14 +31,18 @@ QWidget *makeScrollPad(DiagramControl *drawing, QWidget *parent)
                             {"PVMultiBtn1Down", Qt::DownArrow, 2, 1, Qt::Vertical, 100},
                             {"PVMultiBtn1Left", Qt::LeftArrow, 1, 0, Qt::Horizontal, -100},
                             {"PVMultiBtn1Right", Qt::RightArrow, 1, 2, Qt::Horizontal, 100}};
+    QList<QWidget *> buttons;
     for (const Arrow &a : arrows) {
         auto *b = new QToolButton(pad);
+        buttons.append(b);
         b->setObjectName(QString::fromLatin1(a.name));
         b->setArrowType(a.arrow);
         grid->addWidget(b, a.row, a.column);
         QObject::connect(b, &QToolButton::clicked, drawing,
                          [drawing, o = a.orientation, s = a.step] { scrollPadStep(drawing, o, s); });
     }
+    // One control to the keyboard: Tab goes through its arrows before it goes on.
+    readTogether(buttons);
     return pad;
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -16,10 +17,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace zerv {
 
 namespace {
+
+const char kFrameProperty[] = "zervReadsAsFrame";
+const char kTogetherProperty[] = "zervReadTogether";
 
 bool isWhole(const QWidget *w)
 {
@@ -41,15 +46,19 @@ bool handsFocusInside(const QWidget *w)
     return proxy && w->isAncestorOf(proxy) && (proxy->focusPolicy() & Qt::TabFocus);
 }
 
-// What the user sees as one group of controls: a group box, a framed panel, a scroll area.
+// What the user sees as one group of controls: a group box, a framed panel, a scroll area, a
+// widget that draws an outline.
 bool isFrame(const QWidget *w)
 {
-    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QScrollArea *>(w))
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QScrollArea *>(w) || readsAsFrame(w))
         return true;
-    if (isWhole(w) || qobject_cast<const QStackedWidget *>(w))
+    if (isWhole(w) || qobject_cast<const QStackedWidget *>(w) || qobject_cast<const QLabel *>(w))
         return false;
     const auto *frame = qobject_cast<const QFrame *>(w);
-    return frame && frame->frameShape() != QFrame::NoFrame;
+    if (!frame)
+        return false;
+    const QFrame::Shape shape = frame->frameShape();
+    return shape != QFrame::NoFrame && shape != QFrame::HLine && shape != QFrame::VLine;
 }
 
 bool isBox(const QWidget *w)
@@ -64,6 +73,14 @@ struct Item
 {
     QRect rect; // in the group's coordinates
     QList<QWidget *> controls;
+};
+
+// What collect finds in a group: its items, and the frames drawn round some of them that hold no
+// controls of their own (an outline beneath its sibling controls), in the group's coordinates.
+struct Found
+{
+    QList<Item> items;
+    QList<QRect> outlines;
 };
 
 QList<QWidget *> groupOrder(QWidget *group);
@@ -99,8 +116,9 @@ QList<QWidget *> tabsOrder(QTabWidget *tabs)
 
 // The items under parent, inside group: a widget that only holds others (no frame of its own)
 // gives its controls to the group.
-void collect(QWidget *group, QWidget *parent, QList<Item> &items)
+void collect(QWidget *group, QWidget *parent, Found &found)
 {
+    QList<Item> &items = found.items;
     for (QObject *child : parent->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         // A hidden control keeps its place in the chain until it shows.
@@ -119,14 +137,16 @@ void collect(QWidget *group, QWidget *parent, QList<Item> &items)
         } else if (takesTab(w)) {
             items.append({rect, {w}});
             if (!isWhole(w))
-                collect(group, w, items);
+                collect(group, w, found);
             continue;
         } else if (!isWhole(w)) {
-            collect(group, w, items);
+            collect(group, w, found);
             continue;
         }
         if (!controls.isEmpty())
             items.append({rect, controls});
+        else if (isFrame(w) && !qobject_cast<QScrollArea *>(w))
+            found.outlines.append(rect);
     }
 }
 
@@ -136,10 +156,9 @@ bool sameRow(const QRect &first, const QRect &other)
     return other.top() - first.top() < std::min(first.height(), other.height()) / 2 + 1;
 }
 
-QList<QWidget *> groupOrder(QWidget *group)
+// The items in reading order: top to bottom, the items of one row from left to right.
+QList<QWidget *> inReadingOrder(QList<Item> items)
 {
-    QList<Item> items;
-    collect(group, group, items);
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
     });
@@ -155,6 +174,51 @@ QList<QWidget *> groupOrder(QWidget *group)
         start = end;
     }
     return out;
+}
+
+// The items taken out of `items` by `belongs`, made one item: their controls in reading order,
+// standing where `rect` and they stand. Nothing when none belongs.
+void joinItems(QList<Item> &items, QRect rect, const std::function<bool(const Item &)> &belongs)
+{
+    QList<Item> members;
+    for (qsizetype i = 0; i < items.size();) {
+        if (belongs(items.at(i))) {
+            rect = rect.isValid() ? rect.united(items.at(i).rect) : items.at(i).rect;
+            members.append(items.takeAt(i));
+        } else {
+            ++i;
+        }
+    }
+    if (!members.isEmpty())
+        items.append({rect, inReadingOrder(members)});
+}
+
+QVariant togetherKey(const Item &item)
+{
+    return item.controls.size() == 1 ? item.controls.first()->property(kTogetherProperty) : QVariant();
+}
+
+QList<QWidget *> groupOrder(QWidget *group)
+{
+    Found found;
+    collect(group, group, found);
+    QList<Item> &items = found.items;
+    // Controls read together, then what each outline holds, the smallest outline first: one item
+    // each, so that Tab goes through them before it goes on.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QVariant key = togetherKey(items.at(i));
+        if (key.isValid())
+            joinItems(items, QRect(), [&key](const Item &item) { return togetherKey(item) == key; });
+    }
+    std::stable_sort(found.outlines.begin(), found.outlines.end(), [](const QRect &a, const QRect &b) {
+        return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+    });
+    for (const QRect &outline : std::as_const(found.outlines)) {
+        joinItems(items, outline, [&outline](const Item &item) {
+            return item.rect != outline && outline.contains(item.rect.center());
+        });
+    }
+    return inReadingOrder(items);
 }
 
 bool reachableNow(const QWidget *w, const QWidget *window)
@@ -190,6 +254,38 @@ QWidget *firstTabStop(QWidget *window)
             first = w;
     }
     return first;
+}
+
+void markAsFrame(QWidget *outline)
+{
+    outline->setProperty(kFrameProperty, true);
+}
+
+bool readsAsFrame(const QWidget *w)
+{
+    return w->property(kFrameProperty).toBool();
+}
+
+void readTogether(const QList<QWidget *> &controls)
+{
+    if (controls.isEmpty())
+        return;
+    const QVariant key = QVariant::fromValue(quintptr(controls.first()));
+    for (QWidget *w : controls)
+        w->setProperty(kTogetherProperty, key);
+}
+
+QList<QWidget *> controlsReadTogether(const QWidget *control)
+{
+    const QVariant key = control->property(kTogetherProperty);
+    QList<QWidget *> out;
+    if (!key.isValid())
+        return out;
+    for (QWidget *w : control->window()->findChildren<QWidget *>()) {
+        if (w->property(kTogetherProperty) == key)
+            out.append(w);
+    }
+    return out;
 }
 
 bool isWholeControl(const QWidget *w)

@@ -271,28 +271,43 @@ void whenBroughtToFront(QWidget *window, const std::function<void()> &activated)
     new FrontWatch(window, activated);
 }
 
+namespace {
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+}
+
+} // namespace
+
 void centreOnScreenUnlessChild(QWidget *window)
 {
     if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         return;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
-    }
+    centreOnScreen(window);
 }
 
 void centreWindow(QWidget *window)
 {
-    // A child window is centred in the main window's client area, a window of its own on the screen.
-    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    QRect area;
-    if (QWidget *host = frame->parentWidget())
-        area = host->rect();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        frame->move(area.left() + (area.width() - frame->width()) / 2, area.top() + (area.height() - frame->height()) / 2);
+    // A child window (or its frame) is centred in the main window's client area. A window of its
+    // own is centred on the screen, also one owned by the main window: the owner stays where it is.
+    auto *frame = qobject_cast<QMdiSubWindow *>(window);
+    if (!frame)
+        frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (frame) {
+        if (const QWidget *host = frame->parentWidget()) {
+            const QRect area = host->rect();
+            frame->move(area.left() + (area.width() - frame->width()) / 2,
+                        area.top() + (area.height() - frame->height()) / 2);
+        }
+        return;
+    }
+    if (window->isWindow())
+        centreOnScreen(window);
 }
 
 } // namespace zerv

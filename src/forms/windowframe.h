@@ -28,7 +28,8 @@ void closeWhenDeactivated(QWidget *window);
 // May be called at any time, also before the window is in its frame; once per window and hook.
 void whenBroughtToFront(QWidget *window, const std::function<void()> &activated);
 
-// Centres a child window in the main window's client area, a window of its own on the screen.
+// Centres a child window (given itself or its frame) in the main window's client area, a window of
+// its own on the screen, whoever owns it.
 void centreWindow(QWidget *window);
 // Centres a window of its own on the screen; a child window of the main window keeps its place.
 void centreOnScreenUnlessChild(QWidget *window);

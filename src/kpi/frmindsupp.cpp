@@ -157,9 +157,8 @@ frmIndSupp::frmIndSupp(QWidget *parent)
 
 QLabel *frmIndSupp::pageLink(const QString &caption, int page)
 {
-    auto *label = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()));
+    auto *label = new LinkLabel(caption);
     label->setObjectName(caption);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(label, &QLabel::linkActivated, this, [this, page] { runTrapped([this, page] { showPage(page); }); });
     return label;
 }

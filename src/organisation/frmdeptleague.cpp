@@ -222,9 +222,9 @@ void frmDeptOrphan::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         ApplyScreenSettings(this);
-        // Six tabs in the screen font don't fit the window's designed width in one row: the strip
-        // scrolls rather than widening the window.
-        tabDept->setUsesScrollButtons(true);
+        // Six tabs in the screen font don't fit the window's designed width in one row: the
+        // captions take two lines and a smaller font rather than widening the window.
+        fitTabCaptions(tabDept);
         RestoreFormPosition(this);
         buildLists();
     }

@@ -6,6 +6,7 @@
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/screensettings.h"
+#include "forms/taborder.h"
 #include "forms/systemhelpers.h"
 #include "model/modelsession.h"
 #include "platform/printdialog.h"
@@ -310,6 +311,7 @@ PadCommandRow::PadCommandRow(QWidget *pad, const QList<Place> &places, int right
     , m_outline(outline)
     , m_margin(margin)
 {
+    markAsFrame(this);
     for (const Place &place : m_places) {
         place.button->setParent(this);
         const int width = qMax(place.width > 0 ? place.width : twipsToPixels(855), place.button->minimumSizeHint().width());

@@ -76,6 +76,7 @@ frmProcessReview::frmProcessReview(QWidget *parent)
     layout->addWidget(ssmProcessCalendar, 1);
     layout->addLayout(buttons);
     setOpeningSize(this, 11730, 7320);
+    setOpeningPlace(this, OpeningPlace::Centred);
 
     connect(cmdEdit, &QAbstractButton::clicked, this, [this] { setEditing(true); });
     connect(cmdCancel, &QAbstractButton::clicked, this, [this] { setEditing(false); });
@@ -232,6 +233,7 @@ frmProcessReviewList::frmProcessReviewList(QWidget *parent)
     layout->addWidget(grdProcess, 1);
     layout->addLayout(buttons);
     setOpeningSize(this, 13380, 4230);
+    setOpeningPlace(this, OpeningPlace::Centred);
 
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] {
         SetTableStatus(QStringLiteral("Current Table: "));

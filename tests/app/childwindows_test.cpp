@@ -1,6 +1,7 @@
 #include "support/mainwindowfixture.h"
 
 #include "app/frmchangemodel.h"
+#include "app/menus.h"
 #include "app/frmloaderror.h"
 #include "app/frmnewmodel.h"
 #include "app/frmsnapshot.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace zerv;
 
@@ -180,6 +182,26 @@ TEST_F(ChildWindows, TheAboutPanelStaysInFrontAndShowsItsTitle)
     EXPECT_EQ(panel->windowType(), Qt::Tool);
     EXPECT_EQ(panel->parentWidget(), main.get());
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->width(), titleBarWidth(panel));
+    EXPECT_EQ(test::controlsOutOfSight(panel), QStringList());
+    panel->close();
+}
+
+// Help > About opens the panel with a fixed border: close only in its title bar, and a size the
+// user cannot change.
+TEST_F(ChildWindows, TheAboutPanelHasAFixedBorderWithCloseOnly)
+{
+    MainMenus::current()->action("mnuAbout")->trigger();
+    QCoreApplication::processEvents();
+    QPointer<frmAbout> panel = main->findChild<frmAbout *>();
+    ASSERT_FALSE(panel.isNull());
+    ASSERT_TRUE(panel->isVisible());
+    const Qt::WindowFlags flags = panel->windowHandle()->flags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "without it every button is drawn";
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(panel->minimumSize(), panel->maximumSize());
+    EXPECT_EQ(panel->size(), panel->minimumSize());
     EXPECT_GE(panel->width(), titleBarWidth(panel));
     EXPECT_EQ(test::controlsOutOfSight(panel), QStringList());
     panel->close();

@@ -9,6 +9,9 @@
 #include "platform/diagram/diagramsymbol.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QScreen>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -155,28 +159,85 @@ TEST_F(WindowSizes, ListWindowsOpenAtTheirSizeShowingTheirColumns)
     }
 }
 
-// Organisation Orphan Status, opened from its menu item, is as wide as designed: its six tabs, in
-// the user's screen font as every tab strip, scroll in a strip of the window's width.
+// Organisation Orphan Status, opened from its menu item, is as wide as designed, and its six tabs
+// show every caption whole in a strip of the window's width, whatever the user's screen font size:
+// the captions take a second line and a smaller font of the screen font's family.
 TEST_F(WindowSizes, OrganisationOrphanStatusOpensAtItsDesignedWidth)
 {
-    Settings::setValue("ScreenFonts", "FontSize", "10");
+    const QStringList captions = {"No Organisation Parent", "No Organisation Children", "No Objectives",
+                                  "No Owned Processes", "No Operating Processes", "No Scorecard Entries"};
+    for (const char *fontSize : {"8", "10", "11", "16"}) {
+        SCOPED_TRACE(fontSize);
+        Settings::setValue("ScreenFonts", "FontSize", fontSize);
+        menus->showModelMenus();
+        menus->action(QStringLiteral("mnuOrphanOrganisation"))->trigger();
+        QCoreApplication::processEvents();
+        QPointer<QWidget> w = WindowRegistry::openInstance(QStringLiteral("frmDeptOrphan"));
+        ASSERT_TRUE(w);
+        QMdiSubWindow *frame = frameOf(w);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->size(), fromTwips(7605, 6180));
+        auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabDept"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 6);
+        QTabBar *bar = tabs->tabBar();
+        EXPECT_EQ(bar->font().family(), QStringLiteral("Tahoma"));
+        EXPECT_LE(bar->font().pointSize(), QString::fromLatin1(fontSize).toInt());
+        EXPECT_GE(bar->font().pointSize(), 6);
+        EXPECT_FALSE(bar->findChild<QToolButton *>() && bar->findChild<QToolButton *>()->isVisible())
+            << "no scroll arrows";
+        const QRect strip(bar->mapTo(tabs, QPoint()), bar->size());
+        EXPECT_TRUE(tabs->rect().contains(strip));
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE(tabs->tabText(i).toStdString());
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)));
+            const QSize text = bar->fontMetrics().size(0, tabs->tabText(i));
+            EXPECT_LE(text.width(), bar->tabRect(i).width());
+            EXPECT_LE(text.height(), bar->tabRect(i).height());
+            EXPECT_EQ(tabs->tabText(i).simplified(), captions.at(i)) << "the caption whole, at most broken at a blank";
+        }
+        test::expectNothingCut(w);
+        closeFrame(w);
+    }
+}
+
+// The review calendar opens centred in the workspace, and so does the review list that a click on
+// one of its days opens; the colour selector, a window of its own, opens centred on the screen and
+// leaves the main window where it stands.
+TEST_F(WindowSizes, ReviewWindowsAndTheColourSelectorOpenCentred)
+{
     menus->showModelMenus();
-    menus->action(QStringLiteral("mnuOrphanOrganisation"))->trigger();
+    menus->action(QStringLiteral("mnuProcessReviewForecast"))->trigger();
     QCoreApplication::processEvents();
-    QPointer<QWidget> w = WindowRegistry::openInstance(QStringLiteral("frmDeptOrphan"));
-    ASSERT_TRUE(w);
-    QMdiSubWindow *frame = frameOf(w);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->size(), fromTwips(7605, 6180));
-    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabDept"));
-    ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->count(), 6);
-    EXPECT_EQ(tabs->tabBar()->font().family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(tabs->tabBar()->font().pointSize(), 10);
-    EXPECT_TRUE(tabs->usesScrollButtons());
-    EXPECT_LE(tabs->tabBar()->width(), frame->width());
-    test::expectNothingCut(w);
-    closeFrame(w);
+    QWidget *calendar = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+    ASSERT_TRUE(calendar);
+    ASSERT_EQ(calendar->objectName(), QStringLiteral("frmProcessReview"));
+    EXPECT_EQ(frameOf(calendar)->pos(), centred(frameOf(calendar)));
+
+    auto *days = calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_TRUE(days);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->viewport()->rect().center());
+    QCoreApplication::processEvents();
+    QWidget *list = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->objectName(), QStringLiteral("frmProcessReviewList"));
+    EXPECT_EQ(frameOf(list)->pos(), centred(frameOf(list)));
+
+    const QPoint mainPlace = window->pos();
+    setPopupHandler([this](QMenu *, QWidget *) { menus->action(QStringLiteral("mnuDeptColour"))->trigger(); });
+    ShowDeptPopup(QStringLiteral("Production"), window.get());
+    QCoreApplication::processEvents();
+    QWidget *colours = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmDeptColour") && w->isVisible())
+            colours = w;
+    }
+    ASSERT_TRUE(colours);
+    const QRect screen = colours->screen()->availableGeometry();
+    EXPECT_EQ(colours->pos(), QPoint(screen.x() + (screen.width() - colours->width()) / 2,
+                                     screen.y() + (screen.height() - colours->height()) / 2));
+    EXPECT_EQ(window->pos(), mainPlace);
+    colours->close();
 }
 
 namespace {

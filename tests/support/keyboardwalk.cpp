@@ -79,54 +79,95 @@ bool typesInto(const QWidget *w)
     return qobject_cast<const QComboBox *>(w) != nullptr;
 }
 
-// A group of controls as the user sees it: a group box, a framed panel, a scroll area, a tab
-// control and each of its pages.
+// A group of controls as the user sees it: a group box, a framed panel, a scroll area, an outline,
+// a tab control and each of its pages.
 bool isFrame(const QWidget *w)
 {
-    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QScrollArea *>(w)
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QScrollArea *>(w) || readsAsFrame(w)
         || qobject_cast<const QTabWidget *>(w) || qobject_cast<const QStackedWidget *>(w->parentWidget()))
         return true;
     if (isWhole(w) || qobject_cast<const QStackedWidget *>(w) || qobject_cast<const QLabel *>(w))
         return false;
     const auto *frame = qobject_cast<const QFrame *>(w);
-    return frame && frame->frameShape() != QFrame::NoFrame;
+    return frame && frame->frameShape() != QFrame::NoFrame && frame->frameShape() != QFrame::HLine
+           && frame->frameShape() != QFrame::VLine;
 }
 
-// The frames holding w, the nearest first, ending with the window.
-QList<QWidget *> framesOf(QWidget *w, QWidget *window)
+QRect rectIn(const QWidget *w, const QWidget *window)
 {
-    QList<QWidget *> out;
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+}
+
+// A group that holds a control, with where it stands in the window: the control's frames, the
+// outlines drawn round it (frames holding no control that takes Tab, around its centre) and the
+// block of controls read with it.
+struct Holder
+{
+    const QObject *key;
+    QRect rect;
+};
+
+bool holdsTabStops(const QWidget *frame)
+{
+    for (const QWidget *w : frame->findChildren<QWidget *>()) {
+        if (!w->isHidden() && (w->focusPolicy() & Qt::TabFocus))
+            return true;
+    }
+    return false;
+}
+
+// The groups holding w, the smallest first, ending with the window.
+QList<Holder> holdersOf(QWidget *w, QWidget *window)
+{
+    QList<Holder> out;
     for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
         if (isFrame(p))
-            out.append(p);
+            out.append({p, rectIn(p, window)});
     }
-    out.append(window);
+    const QPoint centre = rectIn(w, window).center();
+    for (QWidget *f : window->findChildren<QWidget *>()) {
+        if (f != w && f->isVisibleTo(window) && isFrame(f) && !f->isAncestorOf(w) && !qobject_cast<QTabWidget *>(f)
+            && !holdsTabStops(f) && rectIn(f, window).contains(centre))
+            out.append({f, rectIn(f, window)});
+    }
+    const QList<QWidget *> together = controlsReadTogether(w);
+    if (!together.isEmpty()) {
+        QRect block;
+        for (QWidget *m : together) {
+            if (m->isVisibleTo(window))
+                block = block.isValid() ? block.united(rectIn(m, window)) : rectIn(m, window);
+        }
+        out.append({together.first(), block});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Holder &a, const Holder &b) {
+        return qint64(a.rect.width()) * a.rect.height() < qint64(b.rect.width()) * b.rect.height();
+    });
+    out.append({window, window->rect()});
     return out;
 }
 
 // Whether the step from a to b goes back against reading order, compared where they part: in the
-// nearest frame holding both, as the frames (or controls) directly inside it that hold them.
+// nearest group holding both, as the groups (or controls) directly inside it that hold them.
 bool stepsBack(QWidget *a, QWidget *b, QWidget *window)
 {
-    const QList<QWidget *> framesA = framesOf(a, window);
-    const QList<QWidget *> framesB = framesOf(b, window);
-    QWidget *common = window;
-    for (QWidget *f : framesA) {
-        if (framesB.contains(f)) {
-            common = f;
-            break;
+    const QList<Holder> holdersA = holdersOf(a, window);
+    const QList<Holder> holdersB = holdersOf(b, window);
+    const auto indexIn = [](const QList<Holder> &holders, const QObject *key) {
+        for (qsizetype i = 0; i < holders.size(); ++i) {
+            if (holders.at(i).key == key)
+                return i;
         }
-    }
-    if (qobject_cast<QTabWidget *>(common))
-        return false; // the tab bar, then the pages in their order
-    const auto below = [common](QWidget *w, const QList<QWidget *> &frames) {
-        const qsizetype at = frames.indexOf(common);
-        return at > 0 ? frames.at(at - 1) : w;
+        return qsizetype(-1);
     };
-    QWidget *partA = below(a, framesA);
-    QWidget *partB = below(b, framesB);
-    const QRect ra(partA->mapTo(common, QPoint(0, 0)), partA->size());
-    const QRect rb(partB->mapTo(common, QPoint(0, 0)), partB->size());
+    qsizetype atA = 0;
+    while (indexIn(holdersB, holdersA.at(atA).key) < 0)
+        ++atA;
+    const QObject *common = holdersA.at(atA).key;
+    if (qobject_cast<const QTabWidget *>(common))
+        return false; // the tab bar, then the pages in their order
+    const qsizetype atB = indexIn(holdersB, common);
+    const QRect ra = atA > 0 ? holdersA.at(atA - 1).rect : rectIn(a, window);
+    const QRect rb = atB > 0 ? holdersB.at(atB - 1).rect : rectIn(b, window);
     const bool sameRow = std::abs(rb.top() - ra.top()) < std::min(ra.height(), rb.height()) / 2 + 1;
     return rb.bottom() < ra.top() || (sameRow && rb.right() < ra.left());
 }

@@ -69,10 +69,12 @@ void checkTabs(const QTabBar *bar, QStringList &out)
         if (!bar->isTabVisible(i))
             continue;
         const QRect tab = bar->tabRect(i);
-        const int needed = bar->fontMetrics().horizontalAdvance(plain(bar->tabText(i)))
-                           + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        // A caption on two lines needs its longer line's width and both lines' height.
+        const QSize text = bar->fontMetrics().size(0, plain(bar->tabText(i)));
+        const int needed = text.width() + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         // A strip that scrolls shows its tabs in turn; each still shows its caption whole.
-        if (tab.width() < needed || (!bar->usesScrollButtons() && !bar->rect().contains(tab)))
+        if (tab.width() < needed || tab.height() < text.height()
+            || (!bar->usesScrollButtons() && !bar->rect().contains(tab)))
             out.append(QStringLiteral("tab: ") + plain(bar->tabText(i)));
     }
 }

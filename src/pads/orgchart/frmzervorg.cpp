@@ -13,6 +13,7 @@
 #include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
+#include "forms/taborder.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
 #include "model/deletecascades.h"
@@ -139,6 +140,7 @@ public:
         : QWidget(parent), m_border(border)
     {
         setObjectName(name);
+        markAsFrame(this);
         auto *inner = new QVBoxLayout(this);
         inner->setContentsMargins(4, 4, 4, 4);
         inner->setSpacing(2);

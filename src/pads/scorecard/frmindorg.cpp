@@ -13,6 +13,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
@@ -101,6 +102,8 @@ void frmIndOrg::buildControls()
     chkRels = padCheckBox("chkRels", "Relationships");
     chkParent = padCheckBox("chkParent", "Parent Org Element");
     chkChild = padCheckBox("chkChild", "Child Org Elements");
+    // The four options under their heading are one block to the keyboard.
+    readTogether({chkfrmIndOrgGrid, chkParent, chkRels, chkChild});
     makeDemonstrationButton();
     // Dept and Clear share one place, one shown at a time; the row from Dept to Scr Shot is framed
     // as designed (Shape5).
