@@ -161,11 +161,9 @@ TEST_F(ModelFilesTest, ASnapshotNeverTakesTheNameOfOneAnotherCopyIsWriting)
 // once the snapshot is done; the model's own connection keeps its locks throughout.
 TEST_F(ModelFilesTest, ASnapshotHoldsWhatWasCommittedWhenItStarted)
 {
-    const int timeout = Database::busyTimeout();
-    Database::setBusyTimeout(0);
+    const test::NoBusyWait atOnce;
     Database db(modelPath, Database::OpenMode::ReadWrite);
     Database other(modelPath, Database::OpenMode::ReadWrite);
-    Database::setBusyTimeout(timeout);
     other.exec("BEGIN IMMEDIATE");
     other.exec("UPDATE departments SET dept_title = 'Pending'");
     const QString snapshot = ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
