@@ -35,6 +35,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
+
 namespace zerv {
 
 namespace {
@@ -71,6 +73,42 @@ void backupDatabase(SQLite::Database &destination, SQLite::Database &source, int
             throw DbError(modelBusyText(QString::fromStdString(source.getFilename())), DbError::Busy);
         QThread::msleep(kBusyWaitMs);
     }
+}
+
+// A snapshot is copied this many bytes at a time, the work ticking between.
+constexpr int kSnapshotBlockBytes = 1 << 20;
+
+// Copies the model file's bytes as they stand, a block at a time. The caller holds a read
+// transaction on the model: while it lasts no writer can change the file, as long as the model
+// keeps a rollback journal. The file is read through the engine's own handle, since closing one of
+// ours would drop the engine's locks on it. False, having written nothing, where the file cannot be
+// copied so (a model with a write-ahead log holds part of its content beside the file).
+bool copyModelFile(Database &model, const QString &to)
+{
+    if (model.scalar("PRAGMA journal_mode").toString().compare("wal", Qt::CaseInsensitive) == 0)
+        return false;
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(model.sql().getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || !file || !file->pMethods)
+        return false;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw SQLite::Exception(out.errorString().toStdString(), SQLITE_CANTOPEN);
+    QByteArray block(kSnapshotBlockBytes, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int n = int(std::min<sqlite3_int64>(block.size(), size - at));
+        const int rc = file->pMethods->xRead(file, block.data(), n, at);
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(sqlite3_errstr(rc), rc);
+        if (out.write(block.constData(), n) != n)
+            throw SQLite::Exception(out.errorString().toStdString(), SQLITE_IOERR_WRITE);
+        at += n;
+        ProgressTick::tick();
+    }
+    return true;
 }
 
 // Whether a snapshot of that name stands in the folder or is being written there: under the
@@ -254,11 +292,13 @@ QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const Q
             Database::ReadScope reading(model);
             // The read lock is taken now and held to the end, so that nobody's write starts the copy over.
             model.scalar("SELECT count(*) FROM sqlite_master");
-            SQLite::Database copy(fileName(file.privatePath()), SQLite::OPEN_READWRITE);
-            // No journal beside the private file: a killed snapshot leaves only the file itself, which
-            // the next start removes, and never a journal that would empty it when opened.
-            copy.exec("PRAGMA journal_mode=OFF");
-            backupDatabase(copy, model.sql(), kSnapshotPagesPerStep);
+            if (!copyModelFile(model, file.privatePath())) {
+                SQLite::Database copy(fileName(file.privatePath()), SQLite::OPEN_READWRITE);
+                // No journal beside the private file: a killed snapshot leaves only the file itself,
+                // which the next start removes, and never a journal that would empty it when opened.
+                copy.exec("PRAGMA journal_mode=OFF");
+                backupDatabase(copy, model.sql(), kSnapshotPagesPerStep);
+            }
         } catch (const SQLite::Exception &e) {
             if (file.diskIsFull())
                 throw DbError(diskFullText(path));

@@ -59,8 +59,9 @@ public:
     // name_2, name_3 ... (before the extension).
     static QString freeFileName(const QString &folder, const QString &name);
 
-    // Copies the open model through the backup API into a new file of the folder (created when
-    // missing) named from the prefix and the moment; returns the new file's path. The file appears
+    // Copies the open model, as it stands under one read transaction, into a new file of the folder
+    // (created when missing) named from the prefix and the moment: the file's bytes, or through the
+    // backup API where the model keeps a write-ahead log. Returns the new file's path. The file appears
     // under its name only when whole (a killed snapshot leaves a private file that the next start
     // removes) and never replaces another. Throws DbError.
     static QString takeSnapshot(Database &model, const QString &folder, const QString &prefix,

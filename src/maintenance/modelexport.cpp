@@ -130,60 +130,72 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
     if (targets.isEmpty())
         return;
 
-    const QString order = handle->walkOrder();
+    // The statements below are put together from these named parts.
+    const QString walkOrder = handle->walkOrder();
     const QString filter = rowFilter(step.rows, includeHead);
     const QString where = filter.isEmpty() ? QString() : " WHERE " + filter;
-    const QString source = QString("%1.%2").arg(schema, quoted(step.table));
-    const QString target = QString("main.%1 (%2)").arg(quoted(step.table), targets.join(", "));
+    const QString sourceTable = schema + '.' + quoted(step.table);
+    const QString insertInto = "INSERT INTO main." + quoted(step.table) + " (" + targets.join(", ") + ") ";
+    const QString fieldValues = values.join(", ");
 
     if (step.keys.isEmpty()) {
-        exportDb.exec(QString("INSERT INTO %1 SELECT %2 FROM %3%4 ORDER BY %5")
-                          .arg(target, values.join(", "), source, where, order));
+        exportDb.exec(insertInto + "SELECT " + fieldValues + " FROM " + sourceTable + where + " ORDER BY " + walkOrder);
         return;
     }
 
     // Keys compare as a seek on the export's index does: letter case ignored, null matches null.
-    QStringList partition;
+    QStringList keyTerms;
     for (const QString &key : step.keys) {
         const QString column = findColumn(sourceColumns, key);
         if (column.isEmpty())
             throw DbError(QString("The table \"%1\" has no field \"%2\".").arg(step.table, key));
         const QString term = step.trimmedKeys ? QString("trim(%1)").arg(quoted(column)) : quoted(column);
-        partition << (isTextField(*handle, key) ? term + " COLLATE NOCASE" : term);
+        keyTerms << (isTextField(*handle, key) ? term + " COLLATE NOCASE" : term);
     }
+    const QString key = keyTerms.join(", ");
 
-    if (order == "_rowid_") {
-        // Walked as added: the first row of a key is its lowest row number, the last its highest.
-        // One grouping finds both, where windows over the rows would sort them three times.
-        QStringList columns;
-        for (int i = 0; i < values.size(); ++i) {
-            const bool last = step.lastOfKey.contains(fields.at(i), Qt::CaseInsensitive);
-            columns << (last ? QString("(SELECT %1 FROM %2 AS lastRow WHERE lastRow._rowid_ = byKey.lastOfKey)")
-                                   .arg(values.at(i), source)
-                             : values.at(i));
-        }
-        exportDb.exec(QString("INSERT INTO %1 SELECT %2 FROM %3 JOIN (SELECT min(_rowid_) AS firstOfKey, "
-                              "max(_rowid_) AS lastOfKey FROM %3%4 GROUP BY %5) AS byKey "
-                              "ON %3._rowid_ = byKey.firstOfKey ORDER BY byKey.firstOfKey")
-                          .arg(target, columns.join(", "), source, where, partition.join(", ")));
+    if (walkOrder == "_rowid_" && step.lastOfKey.isEmpty()) {
+        // Walked as added: the first row of a key is its lowest row number. Only the row numbers
+        // are grouped; the rows themselves are read once, in their own order, and never sorted.
+        exportDb.exec(insertInto + "SELECT " + fieldValues + " FROM " + sourceTable + " WHERE _rowid_ IN (SELECT "
+                      + "min(_rowid_) FROM " + sourceTable + where + " GROUP BY " + key + ") ORDER BY _rowid_");
         return;
     }
 
-    QStringList inner;
-    QStringList outer;
+    if (walkOrder == "_rowid_") {
+        // The last row of a key is its highest row number: one grouping finds both ends, where
+        // windows over the rows would sort them three times.
+        QStringList firstAndLastValues;
+        for (int i = 0; i < values.size(); ++i) {
+            const bool last = step.lastOfKey.contains(fields.at(i), Qt::CaseInsensitive);
+            firstAndLastValues << (last ? "(SELECT " + values.at(i) + " FROM " + sourceTable
+                                              + " AS lastRow WHERE lastRow._rowid_ = byKey.lastOfKey)"
+                                        : values.at(i));
+        }
+        const QString byKey = "(SELECT min(_rowid_) AS firstOfKey, max(_rowid_) AS lastOfKey FROM " + sourceTable
+                              + where + " GROUP BY " + key + ") AS byKey";
+        exportDb.exec(insertInto + "SELECT " + firstAndLastValues.join(", ") + " FROM " + sourceTable + " JOIN "
+                      + byKey + " ON " + sourceTable + "._rowid_ = byKey.firstOfKey ORDER BY byKey.firstOfKey");
+        return;
+    }
+
+    // Walked on an index: the first row of a key is the first the walk meets, numbered by a window
+    // over the key in the walk's order; the rows come out in the walk's order.
+    QStringList windowValues;
+    QStringList numberedValues;
     for (int i = 0; i < values.size(); ++i) {
         const bool last = step.lastOfKey.contains(fields.at(i), Qt::CaseInsensitive);
-        const QString value = last ? QString("last_value(%1) OVER (byKey ROWS BETWEEN UNBOUNDED PRECEDING "
-                                             "AND UNBOUNDED FOLLOWING)").arg(values.at(i))
+        const QString value = last ? "last_value(" + values.at(i)
+                                         + ") OVER (byKey ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)"
                                    : values.at(i);
-        inner << QString("%1 AS v%2").arg(value).arg(i);
-        outer << QString("v%1").arg(i);
+        windowValues << QString("%1 AS v%2").arg(value).arg(i);
+        numberedValues << QString("v%1").arg(i);
     }
-    exportDb.exec(QString("INSERT INTO %1 SELECT %2 FROM (SELECT %3, row_number() OVER byKey AS firstOfKey, "
-                          "row_number() OVER (ORDER BY %4) AS walked FROM %5%6 "
-                          "WINDOW byKey AS (PARTITION BY %7 ORDER BY %4)) WHERE firstOfKey = 1 ORDER BY walked")
-                      .arg(target, outer.join(", "), inner.join(", "), order, source, where,
-                           partition.join(", ")));
+    const QString numberedRows = "(SELECT " + windowValues.join(", ") + ", row_number() OVER byKey AS firstOfKey, "
+                                 + "row_number() OVER (ORDER BY " + walkOrder + ") AS walked FROM " + sourceTable
+                                 + where + " WINDOW byKey AS (PARTITION BY " + key + " ORDER BY " + walkOrder + "))";
+    exportDb.exec(insertInto + "SELECT " + numberedValues.join(", ") + " FROM " + numberedRows
+                  + " WHERE firstOfKey = 1 ORDER BY walked");
 }
 
 void removeFile(const QString &path)

@@ -157,6 +157,42 @@ TEST_F(ModelFilesTest, ASnapshotNeverTakesTheNameOfOneAnotherCopyIsWriting)
     EXPECT_EQ(copy.scalar("SELECT dept_title FROM departments").toString(), "Acme Ltd");
 }
 
+// Another copy's write still open when the snapshot starts is not in it, and the write goes on
+// once the snapshot is done; the model's own connection keeps its locks throughout.
+TEST_F(ModelFilesTest, ASnapshotHoldsWhatWasCommittedWhenItStarted)
+{
+    const test::NoBusyWait atOnce;
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    Database other(modelPath, Database::OpenMode::ReadWrite);
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("UPDATE departments SET dept_title = 'Pending'");
+    const QString snapshot = ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+    other.exec("COMMIT");
+
+    Database copy(snapshot, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(copy.scalar("PRAGMA quick_check").toString(), "ok");
+    EXPECT_EQ(copy.scalar("SELECT dept_title FROM departments").toString(), "Acme Ltd");
+    EXPECT_EQ(db.scalar("SELECT dept_title FROM departments").toString(), "Pending");
+    // Reading the file for the copy left the connection's lock as it was: its write is taken alone.
+    Database::Transaction writing(db);
+    db.exec("UPDATE departments SET dept_title = 'Ours'");
+    EXPECT_THROW(other.exec("BEGIN IMMEDIATE"), DbError);
+    writing.commit();
+}
+
+// A model with a write-ahead log holds its latest rows beside the file: the snapshot has them too.
+TEST_F(ModelFilesTest, ASnapshotOfAModelWithAWriteAheadLogHoldsItsLoggedRows)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    ASSERT_EQ(db.scalar("PRAGMA journal_mode=WAL").toString(), "wal");
+    db.exec("INSERT INTO kpis (name) VALUES ('Logged')");
+    ASSERT_GT(QFileInfo(modelPath + "-wal").size(), 0);
+    const QString snapshot = ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+
+    Database copy(snapshot, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(copy.scalar("SELECT name FROM kpis").toString(), "Logged");
+}
+
 TEST_F(ModelFilesTest, SnapshotWithoutModelFolderIsRefused)
 {
     Database db(modelPath, Database::OpenMode::ReadWrite);

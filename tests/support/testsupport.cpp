@@ -109,6 +109,17 @@ TestFolder::~TestFolder()
     Settings::useFolder(QDir(QDir::tempPath()).filePath("zerv-test-settings"));
 }
 
+NoBusyWait::NoBusyWait()
+    : m_before(Database::busyTimeout())
+{
+    Database::setBusyTimeout(0);
+}
+
+NoBusyWait::~NoBusyWait()
+{
+    Database::setBusyTimeout(m_before);
+}
+
 TestProgramFolder::TestProgramFolder(const QString &path)
     : m_path(path)
 {

@@ -96,6 +96,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Connections opened while it lives meet another's lock at once instead of waiting for it.
+class NoBusyWait
+{
+public:
+    NoBusyWait();
+    ~NoBusyWait();
+    NoBusyWait(const NoBusyWait &) = delete;
+    NoBusyWait &operator=(const NoBusyWait &) = delete;
+
+private:
+    int m_before;
+};
+
 // A private program folder, the program's own for the object's lifetime.
 class TestProgramFolder
 {
