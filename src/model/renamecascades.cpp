@@ -539,7 +539,8 @@ QString batchKey(const QString &name)
 using Planned = std::vector<std::unique_ptr<RenameRun>>;
 
 // Empties a table row by row: a delete of a whole table goes unheard by the connection's update
-// hook and so has the reader's keys of every name read again (ReaderKeys).
+// hook and so has the reader's keys of every name read again (ReaderKeys). A single rename empties
+// only its table of renames so; the written rows of many renames go at once, cheaper than row by row.
 const QString kEveryRow = QStringLiteral(" WHERE 1");
 
 // Runs a statement that each part of the renames repeats, compiled once.
@@ -741,7 +742,7 @@ std::vector<CascadeResult> renameDepartments(const Renames &renames, const std::
             // statement that calls a function (trim) while it writes many rows keeps a journal of
             // its own, a copy of every page it changes that the transaction changed before, and
             // the write that follows calls none.
-            execPrepared(db, "DELETE FROM temp.zerv_written" + kEveryRow);
+            execPrepared(db, "DELETE FROM temp.zerv_written");
             execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written "
                     + rows("t._rowid_, r." + column(step.written) + ", " + (mark ? markedState("t.") : QString("NULL"))));
             const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
