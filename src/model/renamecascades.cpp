@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -96,7 +97,14 @@ Condition holding(const QString &field, const QString &key, bool exact, bool ign
             {key, key + '!', key}};
 }
 
-const QString kMarkEdited = ", recstate = CASE WHEN trim(recstate) = 'D' THEN recstate ELSE 'E' END";
+// The recstate of a row a rename edits, the row's columns named after prefix: "E", and a row marked
+// deleted keeps its mark.
+QString markedState(const QString &prefix)
+{
+    return "CASE WHEN trim(" + prefix + "recstate) = 'D' THEN " + prefix + "recstate ELSE 'E' END";
+}
+
+const QString kMarkEdited = ", recstate = " + markedState(QString());
 const QString kNotDeleted = " AND (recstate IS NULL OR trim(recstate) <> 'D')";
 
 
@@ -121,11 +129,12 @@ public:
     // another one with it: a refusal throws Refused, a failure DbError; nothing is told.
     void perform(const std::function<void(RenameRun &)> &extra = {});
     bool changesName() const { return !IsSameName(m_old, m_typed); }
-    // The checks of run() that need no model: the user is told why a rename is declined.
-    bool acceptable() const;
+    // The checks of run() that need no model: why the rename is declined, in words for the user,
+    // or empty.
+    QString declined() const;
     // The reads and checks of perform() inside a transaction the caller holds, writing nothing:
     // a refusal throws Refused, a failure DbError; nothing is told.
-    void plan(const std::function<void(RenameRun &)> &extra = {});
+    void plan();
     qint64 masterRow() const { return m_masterRow; }
     const QString &linkKey() const { return m_linkKey; }
     bool oldKeptByAnother() const { return m_oldKeptByAnother; }
@@ -139,8 +148,6 @@ public:
             c.sql += kNotDeleted;
         return c;
     }
-    // Runs after the commit.
-    std::function<void()> afterCommit;
 
 private:
     RecordHandle &handle(HandleOf h) const { return session().*h; }
@@ -250,29 +257,21 @@ void RenameRun::writeLink(const FieldStep &step)
                        QVariantList{valueFor(step.written, m_new)} + c.params);
 }
 
-bool RenameRun::acceptable() const
+QString RenameRun::declined() const
 {
-    if (trimSpaces(m_old).isEmpty()) {
-        Prompt::current().tell("The Travonel", "A name cannot be empty!");
-        return false;
-    }
+    if (trimSpaces(m_old).isEmpty())
+        return "A name cannot be empty!";
     // Every link must still name the record: a placeholder or a name its links cannot hold whole
     // is refused.
-    if (const QString why = keyRefusal(m_new); !why.isEmpty()) {
-        Prompt::current().tell("The Travonel", why);
-        return false;
-    }
-    return true;
+    return keyRefusal(m_new);
 }
 
-void RenameRun::plan(const std::function<void(RenameRun &)> &extra)
+void RenameRun::plan()
 {
     m_joined = true;
     findMaster();
     if (const QString why = refusal(); !why.isEmpty())
         throw Refused{why};
-    if (extra)
-        extra(*this);
 }
 
 CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
@@ -282,8 +281,10 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Done;
     if (!s.isWritable())
         return CascadeResult::Declined;
-    if (!acceptable())
+    if (const QString why = declined(); !why.isEmpty()) {
+        Prompt::current().tell("The Travonel", why);
         return CascadeResult::Declined;
+    }
     try {
         perform(extra);
     } catch (const Refused &refused) {
@@ -296,8 +297,6 @@ CascadeResult RenameRun::run(const std::function<void(RenameRun &)> &extra)
         return CascadeResult::Failed;
     }
     m_transactions.clear();
-    if (afterCommit)
-        afterCommit();
     // Leave the record's own handle on its key index and on the renamed row, for the callers
     // that go on to write its other fields.
     try {
@@ -527,50 +526,7 @@ const CascadeDef &objectiveCascade()
     return def;
 }
 
-// A child that is the organisation's head names it in the settings (the last one in the parent
-// index wins); written only once the rename has been committed. Renames made together are noted
-// before any of them writes, the heads (few) read once for all.
-void noteHeadChildren(const std::vector<RenameRun *> &planned)
-{
-    RecordHandle &h = session().rsDepartments;
-    if (planned.empty() || !h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
-        return;
-    const bool hasState = h.hasField("recstate");
-    // Any letter case of "head" (the LIKE) holds every spelling of the organisational head.
-    struct Head
-    {
-        QString title;
-        QString parentKey;
-        bool deleted;
-    };
-    std::vector<Head> heads;
-    for (const QVariantList &row : h.database()->rows(
-             QString("SELECT dept_title, Parent, layer_desc, %1 FROM departments WHERE layer_desc LIKE '%head%' "
-                     "AND Parent IS NOT NULL ORDER BY Parent COLLATE NOCASE, _rowid_")
-                 .arg(hasState ? "recstate" : "NULL"))) {
-        if (trimSpaces(row.at(2).toString().toUpper()) == QLatin1String(kOrgHead))
-            heads.push_back({trimSpaces(row.at(0).toString()), trimSpaces(row.at(1).toString()),
-                             isDeletedMark(row.at(3))});
-    }
-    if (heads.empty())
-        return;
-    for (RenameRun *r : planned) {
-        const QString *head = nullptr;
-        for (const Head &candidate : heads) {
-            if (candidate.parentKey == r->linkKey() && !(r->oldKeptByAnother() && hasState && candidate.deleted))
-                head = &candidate.title;
-        }
-        if (head)
-            r->afterCommit = [name = *head] { Settings::setValue("Org head", "Name", name); };
-    }
-}
-
-void noteHeadChild(RenameRun &r)
-{
-    noteHeadChildren({&r});
-}
-
-int g_setBasedFrom = 64;
+int g_togetherFrom = 1;
 size_t g_firstPart = 200;
 constexpr double kPartMs = 500;
 
@@ -580,24 +536,34 @@ QString batchKey(const QString &name)
     return readerKey(name);
 }
 
+using Planned = std::vector<std::unique_ptr<RenameRun>>;
+
+// Empties a table row by row: a delete of a whole table goes unheard by the connection's update
+// hook and so has the reader's keys of every name read again (ReaderKeys). A single rename empties
+// only its table of renames so; the written rows of many renames go at once, cheaper than row by row.
+const QString kEveryRow = QStringLiteral(" WHERE 1");
+
+// Runs a statement that each part of the renames repeats, compiled once.
+void execPrepared(Database &db, const QString &sql)
+{
+    try {
+        SQLite::Statement &st = db.prepare(sql);
+        StatementScope scope(st);
+        st.exec();
+    } catch (const SQLite::Exception &e) {
+        throw dbErrorFrom(e, db.path());
+    }
+}
+
 // The written forms of the renames being made, keyed by the name their link rows hold, in a
-// temporary table of each database written: each step is then one statement.
+// temporary table of each database written: each step is then one statement. The tables stay with
+// the connection, emptied before each use: made again for every rename, they would have every
+// statement that reads them compiled again.
 class RenameTable
 {
 public:
-    ~RenameTable()
-    {
-        for (const auto &[db, filled] : m_filled) {
-            try {
-                db->exec("DROP TABLE IF EXISTS temp.zerv_renamed");
-                db->exec("DROP TABLE IF EXISTS temp.zerv_written");
-            } catch (const std::exception &) {
-            }
-        }
-    }
-
     // The renames that the next statements make.
-    void hold(std::vector<RenameRun *>::const_iterator first, std::vector<RenameRun *>::const_iterator last)
+    void hold(Planned::const_iterator first, Planned::const_iterator last)
     {
         m_first = first;
         m_last = last;
@@ -607,21 +573,17 @@ public:
     // The table of db, holding the renames held.
     void fill(Database &db)
     {
-        auto it = m_filled.find(&db);
-        if (it == m_filled.end()) {
-            db.exec("DROP TABLE IF EXISTS temp.zerv_renamed");
-            db.exec("CREATE TEMP TABLE zerv_renamed (linkkey TEXT PRIMARY KEY, master INTEGER, kept INTEGER, "
-                    "v0 TEXT, v1 TEXT, v2 TEXT, v3 TEXT, v4 TEXT, v5 TEXT)");
-            db.exec("CREATE INDEX temp.zerv_renamed_master ON zerv_renamed (master)");
-            db.exec("DROP TABLE IF EXISTS temp.zerv_written");
-            db.exec("CREATE TEMP TABLE zerv_written (id INTEGER PRIMARY KEY, value TEXT, state TEXT)");
-            it = m_filled.emplace(&db, 0).first;
-        } else if (it->second == m_generation) {
+        int &filled = m_filled[&db]; // 0 until the first use of this run
+        if (filled == m_generation)
             return;
-        } else {
-            db.exec("DELETE FROM temp.zerv_renamed");
+        if (filled == 0) {
+            execPrepared(db, "CREATE TEMP TABLE IF NOT EXISTS zerv_renamed (linkkey TEXT PRIMARY KEY, master INTEGER, "
+                             "kept INTEGER, v0 TEXT, v1 TEXT, v2 TEXT, v3 TEXT, v4 TEXT, v5 TEXT)");
+            execPrepared(db, "CREATE INDEX IF NOT EXISTS temp.zerv_renamed_master ON zerv_renamed (master)");
+            execPrepared(db, "CREATE TEMP TABLE IF NOT EXISTS zerv_written (id INTEGER PRIMARY KEY, value TEXT, state TEXT)");
         }
-        it->second = m_generation;
+        filled = m_generation;
+        execPrepared(db, "DELETE FROM temp.zerv_renamed" + kEveryRow);
         SQLite::Statement &st = db.prepare("INSERT INTO temp.zerv_renamed VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (auto r = m_first; r != m_last; ++r) {
             StatementScope scope(st);
@@ -638,23 +600,11 @@ public:
     }
 
 private:
-    std::vector<RenameRun *>::const_iterator m_first;
-    std::vector<RenameRun *>::const_iterator m_last;
+    Planned::const_iterator m_first;
+    Planned::const_iterator m_last;
     int m_generation = 0;
     std::map<Database *, int> m_filled;
 };
-
-// Runs a statement that each part of the renames repeats, compiled once.
-void execPrepared(Database &db, const QString &sql)
-{
-    try {
-        SQLite::Statement &st = db.prepare(sql);
-        StatementScope scope(st);
-        st.exec();
-    } catch (const SQLite::Exception &e) {
-        throw dbErrorFrom(e, db.path());
-    }
-}
 
 // Whether an index of the table begins with the field, compared in any letter case.
 bool leadsNoCaseIndex(Database &db, const QString &table, const QString &field)
@@ -672,6 +622,214 @@ bool leadsNoCaseIndex(Database &db, const QString &table, const QString &field)
 QString column(Written written)
 {
     return "v" + QString::number(int(written));
+}
+
+using Renames = std::vector<std::pair<QString, QString>>;
+
+// The department cascade, for one rename or many: the checks and reads of each rename in the order
+// given (none of them sees another's rows: DepartmentRenames::canTake), then one statement per
+// table and field for all of them, in one transaction. Inside a caller's transaction the renames
+// take a savepoint only with ownSavepoint: for many renames it would copy every page they change
+// once more, and the caller that makes them so rolls back on a failure. The user is told of a
+// declined rename once the transaction has ended, so that no lock is held while it is read. A
+// failure is told once; every rename that was to be written, and every one not tried, answers
+// Failed.
+std::vector<CascadeResult> renameDepartments(const Renames &renames, const std::function<void(int)> &done,
+                                             bool ownSavepoint)
+{
+    ModelSession &s = session();
+    const CascadeDef &def = departmentCascade();
+    std::vector<CascadeResult> results(renames.size(), CascadeResult::Failed); // until committed
+    Planned planned;
+    std::vector<size_t> indexOf; // of each planned rename among the renames
+    std::vector<std::optional<QString>> heads; // of the planned renames
+    QStringList declined;
+    std::map<Database *, std::unique_ptr<Database::Transaction>> transactions;
+    std::vector<Database *> order;
+    const auto begin = [&](Database *db) -> Database & {
+        if (!transactions.count(db) && (ownSavepoint || db->transactionDepth() == 0)) {
+            transactions[db] = std::make_unique<Database::Transaction>(*db);
+            order.push_back(db);
+        }
+        return *db;
+    };
+    const auto tellDeclined = [&] {
+        for (const QString &why : std::as_const(declined))
+            Prompt::current().tell("The Travonel", why);
+    };
+    try {
+        for (size_t i = 0; i < renames.size(); ++i) {
+            auto run = std::make_unique<RenameRun>(def, renames[i].first, renames[i].second);
+            if (!run->changesName()) {
+                results[i] = CascadeResult::Done;
+                continue;
+            }
+            if (!s.isWritable()) {
+                results[i] = CascadeResult::Declined;
+                continue;
+            }
+            if (const QString why = run->declined(); !why.isEmpty()) {
+                declined.append(why);
+                results[i] = CascadeResult::Declined;
+                continue;
+            }
+            if (!s.isOpen())
+                throw DbError("No model is open.", DbError::NotOpen);
+            begin(s.dbModel.get()); // the model's own transaction comes first
+            try {
+                run->plan();
+            } catch (const Refused &refused) {
+                declined.append(refused.why);
+                results[i] = CascadeResult::Declined;
+                continue;
+            }
+            planned.push_back(std::move(run));
+            indexOf.push_back(i);
+        }
+        heads.resize(planned.size());
+        RenameTable table;
+        size_t held = 0; // renames in the part being written
+        std::map<std::tuple<Database *, QString, QString>, bool> leadsIndex;
+        const auto sought = [&](Database &db, const QString &table, const QString &field) {
+            const auto key = std::make_tuple(&db, table, field);
+            auto indexed = leadsIndex.find(key);
+            if (indexed == leadsIndex.end())
+                indexed = leadsIndex.emplace(key, leadsNoCaseIndex(db, table, field)).first;
+            return indexed->second;
+        };
+        // The rows of the step's table that the renames held write, as a SELECT of columns from the
+        // renamed r and the table's row t.
+        const auto picked = [&](Database &db, const FieldStep &step, bool master, const QString &columns) -> QString {
+            RecordHandle &h = s.*step.handle;
+            const QString t = quoted(h.tableName());
+            const QString f = quoted(step.field);
+            if (master)
+                return "SELECT " + columns + " FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t._rowid_ = r.master";
+            // A row marked deleted keeps the old name while another record still holds it.
+            const QString holds = "trim(t." + f + ") = r.linkkey"
+                                  + (h.hasField("recstate") ? " AND (t.recstate IS NULL OR trim(t.recstate) <> 'D' OR r.kept = 0)"
+                                                            : QString());
+            // The rows holding a name, blanks around it cut: through the field's index, a seek per
+            // name (the name's own range, which also holds it with blanks after it) and one range of
+            // the values that begin with a blank; without one, a pass over the table. One name is
+            // sought so whatever the table holds.
+            const QString named = "t." + f + " >= r.linkkey COLLATE NOCASE AND t." + f + " < r.linkkey || '!' COLLATE NOCASE";
+            const QString blank = "t." + f + " >= ' ' COLLATE NOCASE AND t." + f + " < '!' COLLATE NOCASE";
+            const QString select = "SELECT " + columns + " FROM ";
+            if (held == 1 || sought(db, h.tableName(), step.field))
+                return select + "temp.zerv_renamed r CROSS JOIN " + t + " t ON " + named + " WHERE " + holds + " UNION ALL "
+                       + select + t + " t CROSS JOIN temp.zerv_renamed r ON " + holds + " WHERE " + blank;
+            return select + t + " t CROSS JOIN temp.zerv_renamed r ON " + holds;
+        };
+        const auto write = [&](const FieldStep &step, bool master) {
+            RecordHandle &h = s.*step.handle;
+            if (!h.isOpen() || !h.hasField(step.field))
+                return; // a table or field this model lacks holds no links
+            Database &db = begin(h.database());
+            table.fill(db);
+            const QString t = quoted(h.tableName());
+            const QString f = quoted(step.field);
+            const bool mark = step.markEdited && h.hasField("recstate");
+            const auto rows = [&](const QString &columns) { return picked(db, step, master, columns); };
+            if (held == 1) {
+                // One rename: its value is the same for every row, which is written as it is found.
+                execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
+                        + " FROM temp.zerv_renamed)" + (mark ? ", recstate = " + markedState(QString()) : QString())
+                        + " WHERE _rowid_ IN (" + rows("t._rowid_") + ")");
+                return;
+            }
+            // The rows to write, and what each gets, are picked into a table of their own first: a
+            // statement that calls a function (trim) while it writes many rows keeps a journal of
+            // its own, a copy of every page it changes that the transaction changed before, and
+            // the write that follows calls none.
+            execPrepared(db, "DELETE FROM temp.zerv_written");
+            execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written "
+                    + rows("t._rowid_, r." + column(step.written) + ", " + (mark ? markedState("t.") : QString("NULL"))));
+            const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
+            execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT value" + written
+                    + (mark ? ", recstate = (SELECT state" + written : QString())
+                    + " WHERE _rowid_ IN (SELECT id FROM temp.zerv_written)");
+        };
+        // A renamed department's child that is the organisation's head names it in the settings
+        // (the last one in the parent index wins), under its title as it stands when that rename is
+        // made: a head renamed before it in the same part takes its new title.
+        const auto noteHeads = [&](Planned::const_iterator first, Planned::const_iterator last) {
+            RecordHandle &h = s.rsDepartments;
+            const auto parent = std::find_if(def.links.cbegin(), def.links.cend(), [](const FieldStep &step) {
+                return step.handle == &ModelHandles::rsDepartments && QLatin1String(step.field) == QLatin1String("Parent");
+            });
+            if (parent == def.links.cend() || !h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
+                return;
+            Database &db = *h.database();
+            table.fill(db);
+            std::map<QString, std::pair<qint64, QString>> headOf; // by the name renamed from
+            // Any letter case of "head" (the LIKE) holds every spelling of the organisational head.
+            for (const QVariantList &row : db.rows(
+                     "SELECT * FROM (" + picked(db, *parent, false, "r.linkkey AS k, t._rowid_ AS id, t.dept_title AS title, "
+                                                                  "t.layer_desc AS layer, t.Parent AS parent")
+                     + ") WHERE layer LIKE '%head%' ORDER BY parent COLLATE NOCASE, id")) {
+                if (trimSpaces(row.at(3).toString().toUpper()) == QLatin1String(kOrgHead))
+                    headOf[row.at(0).toString()] = {row.at(1).toLongLong(), trimSpaces(row.at(2).toString())};
+            }
+            std::map<qint64, QString> renamedRow; // the rows the part's renames made so far write, and their titles
+            for (auto r = first; r != last; ++r) {
+                if (const auto head = headOf.find((*r)->linkKey()); head != headOf.end()) {
+                    const auto renamed = renamedRow.find(head->second.first);
+                    heads[size_t(r - planned.cbegin())] = renamed != renamedRow.end() ? renamed->second : head->second.second;
+                }
+                if ((*r)->masterRow() >= 0)
+                    renamedRow[(*r)->masterRow()] = trimSpaces(valueFor(def.master.written, (*r)->newName()));
+            }
+        };
+        // In parts of about half a second each, so that the caller can tell how far it got: each
+        // part costs one pass over the tables besides its rows.
+        size_t part = g_firstPart;
+        for (auto first = planned.cbegin(); first != planned.cend();) {
+            QElapsedTimer clock;
+            clock.start();
+            const auto last = first + qint64(std::min(part, size_t(planned.cend() - first)));
+            table.hold(first, last);
+            held = size_t(last - first);
+            noteHeads(first, last);
+            write(def.master, true);
+            for (const FieldStep &step : def.links)
+                write(step, false);
+            const size_t made = size_t(last - first);
+            first = last;
+            if (done)
+                done(first == planned.cend() ? int(renames.size()) : int(indexOf[size_t(first - planned.cbegin()) - 1]) + 1);
+            const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
+            part = std::clamp(size_t(double(made) * kPartMs / double(ms)), g_firstPart, size_t(1) << 20);
+        }
+        // The side databases (the finance file) first: the model's commit comes last.
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            transactions.at(*it)->commit();
+    } catch (const std::exception &e) {
+        transactions.clear(); // rolls back
+        tellDeclined();
+        tellFailure(def.failText, e);
+        return results;
+    }
+    transactions.clear();
+    for (size_t k = 0; k < planned.size(); ++k) {
+        results[indexOf[k]] = CascadeResult::Done;
+        if (heads[k])
+            Settings::setValue("Org head", "Name", *heads[k]);
+    }
+    tellDeclined();
+    if (done)
+        done(int(renames.size()));
+    // As after the last rename alone: the department handle on its title index and that row.
+    try {
+        RecordHandle &h = s.rsDepartments;
+        if (!planned.empty() && h.isOpen()) {
+            h.setIndex(def.masterIndex);
+            if (planned.back()->masterRow() >= 0)
+                h.goToRow(planned.back()->masterRow());
+        }
+    } catch (const DbError &) {
+    }
+    return results;
 }
 
 } // namespace
@@ -704,175 +862,33 @@ void DepartmentRenames::add(const QString &oldTitle, const QString &newTitle)
     m_keys.insert(batchKey(newTitle));
 }
 
-int DepartmentRenames::setBasedFrom()
+int DepartmentRenames::togetherFrom()
 {
-    return g_setBasedFrom;
+    return g_togetherFrom;
 }
 
-void DepartmentRenames::setSetBasedFrom(int renames, int firstPart)
+void DepartmentRenames::setTogetherFrom(int renames, int firstPart)
 {
-    g_setBasedFrom = renames;
+    g_togetherFrom = renames;
     g_firstPart = size_t(std::max(firstPart, 1));
 }
 
 std::vector<CascadeResult> DepartmentRenames::run(const std::function<void(int)> &done)
 {
-    std::vector<std::pair<QString, QString>> renames;
+    Renames renames;
     renames.swap(m_renames);
     m_keys.clear();
-    std::vector<CascadeResult> results(renames.size(), CascadeResult::Done);
-    if (int(renames.size()) < g_setBasedFrom) {
-        for (size_t i = 0; i < renames.size(); ++i) {
-            results[i] = RenameDepartment(renames[i].first, renames[i].second);
-            if (done)
-                done(int(i + 1));
-            // The failure was told; what the rest would meet (a full disk) is not told again.
-            if (results[i] == CascadeResult::Failed) {
-                std::fill(results.begin() + qsizetype(i) + 1, results.end(), CascadeResult::Failed);
-                break;
-            }
-        }
-        return results;
-    }
-    ModelSession &s = session();
-    const CascadeDef &def = departmentCascade();
-    std::map<const RenameRun *, int> indexOf;
-    std::vector<std::unique_ptr<RenameRun>> all;
-    std::vector<RenameRun *> planned;
-    std::map<Database *, std::unique_ptr<Database::Transaction>> transactions;
-    std::vector<Database *> order;
-    // Inside a transaction of the caller no savepoint is taken: it would copy every page the
-    // renames change once more. A failure then leaves the caller to roll back, as it does.
-    const auto begin = [&](Database *db) -> Database & {
-        if (!transactions.count(db) && db->transactionDepth() == 0) {
-            transactions[db] = std::make_unique<Database::Transaction>(*db);
-            order.push_back(db);
-        }
-        return *db;
-    };
-    try {
-        if (!s.isOpen())
-            throw DbError("No model is open.", DbError::NotOpen);
-        begin(s.dbModel.get()); // the model's own transaction comes first
-        // The reads and checks, in order: none of them sees another rename's rows.
-        for (size_t i = 0; i < renames.size(); ++i) {
-            auto &run = all.emplace_back(std::make_unique<RenameRun>(def, renames[i].first, renames[i].second));
-            if (!run->changesName())
-                continue;
-            if (!s.isWritable() || !run->acceptable()) {
-                results[i] = CascadeResult::Declined;
-                continue;
-            }
-            try {
-                run->plan();
-            } catch (const Refused &refused) {
-                Prompt::current().tell("The Travonel", refused.why);
-                results[i] = CascadeResult::Declined;
-                continue;
-            }
-            planned.push_back(run.get());
-            indexOf[run.get()] = int(i);
-        }
-        noteHeadChildren(planned);
-        RenameTable table;
-        std::map<std::tuple<Database *, QString, QString>, bool> leadsIndex;
-        const auto write = [&](const FieldStep &step, bool master) {
-            RecordHandle &h = s.*step.handle;
-            if (!h.isOpen() || !h.hasField(step.field))
-                return; // a table or field this model lacks holds no links
-            Database &db = begin(h.database());
-            table.fill(db);
-            const QString t = quoted(h.tableName());
-            const QString f = quoted(step.field);
-            const QString value = "r." + column(step.written);
-            const bool hasState = h.hasField("recstate");
-            const bool mark = step.markEdited && hasState;
-            const QString state = mark ? "CASE WHEN trim(t.recstate) = 'D' THEN t.recstate ELSE 'E' END" : "NULL";
-            // The rows to write, and what each gets, are picked into a table of their own first: a
-            // statement that calls a function (trim) while it writes many rows keeps a journal of
-            // its own, a copy of every page it changes that the transaction changed before, and
-            // the write that follows calls none.
-            execPrepared(db, "DELETE FROM temp.zerv_written");
-            if (master) {
-                execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written SELECT t._rowid_, " + value + ", " + state
-                        + " FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t._rowid_ = r.master");
-            } else {
-                // A row marked deleted keeps the old name while another record still holds it.
-                const QString kept =
-                    hasState ? " AND (t.recstate IS NULL OR trim(t.recstate) <> 'D' OR r.kept = 0)" : QString();
-                const QString picked = "SELECT t._rowid_, " + value + ", " + state;
-                // The rows holding a name, blanks around it cut: through the field's index, a seek
-                // per name (the name's own range, which also holds it with blanks after it) and one
-                // range of the values that begin with a blank; without one, a pass over the table.
-                const auto key = std::make_tuple(&db, h.tableName(), step.field);
-                auto indexed = leadsIndex.find(key);
-                if (indexed == leadsIndex.end())
-                    indexed = leadsIndex.emplace(key, leadsNoCaseIndex(db, h.tableName(), step.field)).first;
-                const QString holding =
-                    indexed->second
-                        ? picked + " FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t." + f
-                              + " >= r.linkkey COLLATE NOCASE AND t." + f
-                              + " < r.linkkey || '!' COLLATE NOCASE WHERE trim(t." + f + ") = r.linkkey" + kept
-                              + " UNION ALL " + picked + " FROM " + t + " t CROSS JOIN temp.zerv_renamed r ON r.linkkey = trim(t."
-                              + f + ") WHERE t." + f + " >= ' ' COLLATE NOCASE AND t." + f + " < '!' COLLATE NOCASE"
-                              + kept
-                        : picked + " FROM " + t + " t CROSS JOIN temp.zerv_renamed r ON r.linkkey = trim(t." + f
-                              + ") WHERE 1" + kept;
-                execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written " + holding);
-            }
-            const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
-            execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT value" + written
-                    + (mark ? ", recstate = (SELECT state" + written : QString())
-                    + " WHERE _rowid_ IN (SELECT id FROM temp.zerv_written)");
-        };
-        // In parts of about half a second each, so that the caller can tell how far it got: each
-        // part costs one pass over the tables besides its rows.
-        size_t part = g_firstPart;
-        for (auto first = planned.cbegin(); first != planned.cend();) {
-            QElapsedTimer clock;
-            clock.start();
-            const auto last = first + qint64(std::min(part, size_t(planned.cend() - first)));
-            table.hold(first, last);
-            write(def.master, true);
-            for (const FieldStep &step : def.links)
-                write(step, false);
-            const size_t made = size_t(last - first);
-            first = last;
-            if (done)
-                done(first == planned.cend() ? int(renames.size()) : indexOf.at(*(first - 1)) + 1);
-            const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
-            part = std::clamp(size_t(double(made) * kPartMs / double(ms)), g_firstPart, size_t(1) << 20);
-        }
-        // The side databases (the finance file) first: the model's commit comes last.
-        for (auto it = order.rbegin(); it != order.rend(); ++it)
-            transactions.at(*it)->commit();
-    } catch (const std::exception &e) {
-        transactions.clear(); // rolls back
-        tellFailure(def.failText, e);
-        for (size_t i = 0; i < renames.size(); ++i) {
-            if (results[i] == CascadeResult::Done && all.size() > i && all[i]->changesName())
-                results[i] = CascadeResult::Failed;
-        }
-        return results;
-    }
-    transactions.clear();
-    RenameRun *last = nullptr;
-    for (RenameRun *r : planned) {
-        if (r->afterCommit)
-            r->afterCommit();
-        last = r;
-    }
-    if (done)
-        done(int(renames.size()));
-    // As after the last rename alone: the department handle on its title index and that row.
-    try {
-        RecordHandle &h = s.rsDepartments;
-        if (last && h.isOpen()) {
-            h.setIndex(def.masterIndex);
-            if (last->masterRow() >= 0)
-                h.goToRow(last->masterRow());
-        }
-    } catch (const DbError &) {
+    if (int(renames.size()) >= g_togetherFrom)
+        return renameDepartments(renames, done, false);
+    // Each alone, for the tests that compare the two.
+    std::vector<CascadeResult> results(renames.size(), CascadeResult::Failed);
+    for (size_t i = 0; i < renames.size(); ++i) {
+        results[i] = RenameDepartment(renames[i].first, renames[i].second);
+        if (done)
+            done(int(i + 1));
+        // The failure was told; what the rest would meet (a full disk) is not told again.
+        if (results[i] == CascadeResult::Failed)
+            break;
     }
     return results;
 }
@@ -890,8 +906,7 @@ bool RenamesRecord(const QString &held, const QString &box, const QString &store
 
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle)
 {
-    RenameRun run(departmentCascade(), oldTitle, newTitle);
-    return run.run(noteHeadChild);
+    return renameDepartments({{oldTitle, newTitle}}, {}, true).front();
 }
 
 CascadeResult RenameProcess(const QString &oldName, const QString &newName)

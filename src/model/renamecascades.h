@@ -29,6 +29,8 @@ namespace zerv {
 // After Done the renamed record's handle stands on its index for the key ("title", "name" ...)
 // on the renamed row; other handles keep their index and re-read their row.
 
+// A department: made as DepartmentRenames makes a batch of one, in a savepoint of its own inside a
+// caller's transaction.
 CascadeResult RenameDepartment(const QString &oldTitle, const QString &newTitle);
 CascadeResult RenameProcess(const QString &oldName, const QString &newName);
 // An objective: its row and every row that names it take the new name trimmed and cut to its
@@ -68,8 +70,9 @@ public:
 // Department renames made together, for a save that renames many departments at once. A rename
 // joins only while neither of its names (read as a reader reads them, readerKey) is one the batch
 // renames from or to already: the renames then cannot see each other's rows, and making them together
-// writes what RenameDepartment, called for each in the order added, would write. Few renames are
-// made one by one; many are made with one statement per table and field, in one transaction.
+// writes what RenameDepartment, called for each in the order added, would write. They are made with
+// one statement per table and field, in one transaction; inside a caller's transaction they take no
+// savepoint of their own, and on a failure the caller rolls back.
 class DepartmentRenames
 {
 public:
@@ -83,14 +86,15 @@ public:
     }
     void add(const QString &oldTitle, const QString &newTitle);
     // Makes the renames and empties the batch: their results, in the order added, as
-    // RenameDepartment answers them; refusals are told in that order. A failure is told once: the
-    // renames after it are not tried and answer Failed too. done(renames made so far) is called as
-    // the work goes on.
+    // RenameDepartment answers them; refusals are told in that order. A failure is told once and
+    // writes none of them: each rename that was to be written answers Failed, as does each one not
+    // tried after it. done(renames made so far) is called as the work goes on.
     std::vector<CascadeResult> run(const std::function<void(int done)> &done = {});
 
-    // From this many renames on, a batch is made set-based, in parts of firstPart renames at first.
-    static int setBasedFrom();
-    static void setSetBasedFrom(int renames, int firstPart = 200); // tests
+    // Tests: a batch of fewer renames than this makes each alone, through RenameDepartment; the
+    // renames made together go in parts of firstPart renames at first.
+    static int togetherFrom();
+    static void setTogetherFrom(int renames, int firstPart = 200);
 
 private:
     std::vector<std::pair<QString, QString>> m_renames;

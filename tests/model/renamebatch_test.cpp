@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ protected:
     void TearDown() override
     {
         session().closeDatabase();
-        DepartmentRenames::setSetBasedFrom(m_setBasedFrom);
+        DepartmentRenames::setTogetherFrom(m_togetherFrom);
     }
 
     // Departments whose titles meet in awkward ways, each named by every table that names a
@@ -86,9 +87,9 @@ protected:
     }
 
     // As the chart's save batches them: a rename that could meet those held makes them first.
-    Outcome renameInBatches(const QString &path, const Renames &renames, int setBasedFrom = 1)
+    Outcome renameInBatches(const QString &path, const Renames &renames, int togetherFrom = 1)
     {
-        DepartmentRenames::setSetBasedFrom(setBasedFrom, 2);
+        DepartmentRenames::setTogetherFrom(togetherFrom, 2);
         open(path);
         Outcome out;
         DepartmentRenames batch;
@@ -123,7 +124,7 @@ protected:
 
     test::TestFolder folder;
     test::ScriptedMessages msgs;
-    const int m_setBasedFrom = DepartmentRenames::setBasedFrom();
+    const int m_togetherFrom = DepartmentRenames::togetherFrom();
 };
 
 } // namespace
@@ -162,6 +163,27 @@ TEST_F(DepartmentRenameBatch, SetBasedWritesWhatOneByOneWrites)
     EXPECT_EQ(expected.head, "Head Office");
 }
 
+// The head's setting names the head as it is titled when its parent's rename is made: renamed just
+// before it, under its new title; renamed after it, under the old one.
+TEST_F(DepartmentRenameBatch, TheHeadIsNamedAsTitledWhenItsParentIsRenamed)
+{
+    const Renames headFirst{{"Head Office", "Main Office"}, {"Sales", "Marketing"}};
+    const Renames parentFirst{{"Sales", "Marketing"}, {"Head Office", "Main Office"}};
+    for (const auto &[renames, head] : {std::pair{headFirst, "Main Office"}, std::pair{parentFirst, "Head Office"}}) {
+        const QString one = folder.filePath("head-one.mdb");
+        const QString set = folder.filePath("head-set.mdb");
+        QFile::remove(one);
+        QFile::remove(set);
+        makeModel(one);
+        ASSERT_TRUE(QFile::copy(one, set));
+        const Outcome expected = renameOneByOne(one, renames);
+        const Outcome got = renameInBatches(set, renames);
+        EXPECT_EQ(expected.head, head);
+        EXPECT_EQ(got.head, expected.head);
+        EXPECT_EQ(got.digest, expected.digest);
+    }
+}
+
 // Names that read the same are one name in the batch too, whether it is made one by one or
 // set-based: a look-alike of another department's title, held or just given by the batch, is
 // refused; one of the department's own title renames it as typed.
@@ -191,8 +213,8 @@ TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWrit
     }
     const QStringList kept = {"CAF\u00C9 DEPT", "Works", "Yard", "\uFF2E\uFF45\uFF57 \uFF24\uFF45\uFF50\uFF54", "South",
                               "Depot", "Caf\u00E9 Two"};
-    for (const int setBasedFrom : {1000, 1}) {
-        const QString path = folder.filePath(QString("alike%1.mdb").arg(setBasedFrom));
+    for (const int togetherFrom : {1000, 1}) {
+        const QString path = folder.filePath(QString("alike%1.mdb").arg(togetherFrom));
         ModelFactory::createModel(path);
         {
             Database db(path, Database::OpenMode::ReadWrite);
@@ -200,14 +222,48 @@ TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWrit
                                          QString("Depot\u00A0"), QString("Cafe\u0301 Two")})
                 db.exec("INSERT INTO departments (dept_title, recstate) VALUES (?, '.')", {title});
         }
-        const Outcome got = renameInBatches(path, renames, setBasedFrom);
-        EXPECT_EQ(got.results, expected) << "set-based from " << setBasedFrom;
+        const Outcome got = renameInBatches(path, renames, togetherFrom);
+        EXPECT_EQ(got.results, expected) << "together from " << togetherFrom;
         EXPECT_TRUE(got.told.contains("The Travonel: Cafe\u0301 Dept already exists in your model!"))
             << got.told.join('\n').toStdString();
         Database db(path, Database::OpenMode::ReadOnly);
         QStringList titles;
         for (const QVariantList &row : db.rows("SELECT dept_title FROM departments ORDER BY _rowid_"))
             titles << row.at(0).toString();
-        EXPECT_EQ(titles, kept) << "set-based from " << setBasedFrom;
+        EXPECT_EQ(titles, kept) << "together from " << togetherFrom;
     }
+}
+
+// Renames that cannot be made (no model open, another copy holding the model) answer Failed, each
+// of them, and the failure is told once: none answers Done for a rename never written. Made alone
+// or together.
+TEST_F(DepartmentRenameBatch, RenamesThatCannotBeMadeAnswerFailed)
+{
+    const QString path = folder.filePath("held.mdb");
+    makeModel(path);
+    const int timeout = Database::busyTimeout();
+    Database::setBusyTimeout(100);
+    for (const bool modelOpen : {true, false}) {
+        for (const int togetherFrom : {1000, 1}) {
+            SCOPED_TRACE(testing::Message() << "model open " << modelOpen << ", together from " << togetherFrom);
+            DepartmentRenames::setTogetherFrom(togetherFrom);
+            std::optional<Database> other;
+            if (modelOpen) {
+                open(path);
+                other.emplace(path, Database::OpenMode::ReadWrite);
+                other->exec("BEGIN EXCLUSIVE");
+            }
+            msgs.clear();
+            DepartmentRenames batch;
+            batch.add("Sales", "Marketing");
+            batch.add("Works", "Production");
+            EXPECT_EQ(batch.run(), std::vector<CascadeResult>(2, CascadeResult::Failed));
+            EXPECT_EQ(msgs.seen().size(), 1);
+            other.reset();
+            session().closeDatabase();
+        }
+    }
+    Database::setBusyTimeout(timeout);
+    Database db(path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM departments WHERE dept_title IN ('Marketing', 'Production')"), 0);
 }

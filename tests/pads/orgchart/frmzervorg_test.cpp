@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <limits>
 #include <optional>
 
 namespace zerv::test {
@@ -631,11 +632,11 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
     };
     const int timeout = Database::busyTimeout();
     Database::setBusyTimeout(100);
-    const int setBased = DepartmentRenames::setBasedFrom();
+    const int together = DepartmentRenames::togetherFrom();
     for (const auto &w : ways) {
-        for (const int from : {setBased, 2}) {
-            SCOPED_TRACE(testing::Message() << w.name << ", set-based from " << from);
-            DepartmentRenames::setSetBasedFrom(from);
+        for (const int from : {std::numeric_limits<int>::max(), 2}) {
+            SCOPED_TRACE(testing::Message() << w.name << ", together from " << from);
+            DepartmentRenames::setTogetherFrom(from);
             window->mdiArea()->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // The model opened again, on the disk of the case.
@@ -668,7 +669,7 @@ TEST_F(OrgPadMenuTest, ASaveThatCannotWriteTellsItOnce)
             EXPECT_EQ(dumpChanges(before, rowsAndKeys(*session().dbModel)), QStringList());
         }
     }
-    DepartmentRenames::setSetBasedFrom(setBased);
+    DepartmentRenames::setTogetherFrom(together);
     Database::setBusyTimeout(timeout);
 }
 

@@ -150,8 +150,8 @@ TEST_F(OrgSaveTest, RenamedParentsAndMovedChildrenInOneSave)
 // The count of departments saved is told while the renames are being made, not only after.
 TEST_F(OrgSaveTest, DepartmentsSavedAreCountedWhileTheRenamesAreMade)
 {
-    const int setBasedFrom = DepartmentRenames::setBasedFrom();
-    DepartmentRenames::setSetBasedFrom(2, 1);
+    const int togetherFrom = DepartmentRenames::togetherFrom();
+    DepartmentRenames::setTogetherFrom(2, 1);
     draw();
     const QStringList renamed{"Sales", "Works", "Sales North", "Growth"};
     for (const QString &title : renamed)
@@ -173,7 +173,7 @@ TEST_F(OrgSaveTest, DepartmentsSavedAreCountedWhileTheRenamesAreMade)
         told.append({done, total, count("SELECT count(*) FROM departments WHERE dept_title LIKE '% and  Co'")});
     };
     OrgChartSave::save(symbols, links, kForm, true, progress);
-    DepartmentRenames::setSetBasedFrom(setBasedFrom);
+    DepartmentRenames::setTogetherFrom(togetherFrom);
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE '% and  Co'"), renamed.size());
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.last().done, told.last().total);

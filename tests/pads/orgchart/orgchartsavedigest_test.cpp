@@ -62,13 +62,13 @@ struct OrgSaveDigest : ::testing::Test
 // The renames of one save made one by one, or all set-based in small parts: the same model.
 struct OrgSaveDigestBy : OrgSaveDigest, ::testing::WithParamInterface<int>
 {
-    void SetUp() override { DepartmentRenames::setSetBasedFrom(GetParam(), 7); }
+    void SetUp() override { DepartmentRenames::setTogetherFrom(GetParam(), 7); }
     void TearDown() override
     {
-        DepartmentRenames::setSetBasedFrom(kDefaultSetBasedFrom);
+        DepartmentRenames::setTogetherFrom(kDefaultTogetherFrom);
         OrgSaveDigest::TearDown();
     }
-    const int kDefaultSetBasedFrom = DepartmentRenames::setBasedFrom();
+    const int kDefaultTogetherFrom = DepartmentRenames::togetherFrom();
 };
 
 INSTANTIATE_TEST_SUITE_P(Renames, OrgSaveDigestBy, ::testing::Values(1, std::numeric_limits<int>::max()),
