@@ -133,6 +133,7 @@ CatalogueReportJob::CatalogueReportJob(const QString &title, QWidget *dialogPare
 
 CatalogueReportJob::~CatalogueReportJob()
 {
+    m_action.reset();
     currentJob() = m_outer;
     m_shared.clear(); // before the memory is given back
     giveBackFreedMemory(session().dbModel.get());
@@ -176,12 +177,15 @@ bool CatalogueReportJob::choosePrinter()
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
         printer->setPageSize(QPageSize(QPageSize::A4));
-    } else if (printerDialog()) {
-        if (!printerDialog()(*printer, m_dialogParent))
-            return false;
     } else {
-        if (!execPrintDialog(*printer, m_dialogParent))
+        const PrinterDialog &dialog = printerDialog();
+        if (!(dialog ? dialog(*printer, m_dialogParent) : execPrintDialog(*printer, m_dialogParent)))
             return false;
+        // The dialog goes from the screen and the progress window stands in its place at once,
+        // not once the work has run a while: the whole print, from here to the last page, is
+        // the one action the user waits for.
+        m_action = std::make_unique<LongAction>(QStringLiteral("Preparing the report: %1").arg(m_title), m_dialogParent);
+        m_action->showNow();
     }
     m_printer = std::move(printer);
     m_choice = Choice::Print;
@@ -201,6 +205,7 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
             failed += QStringLiteral("\n\"%1\": %2").arg(heading, why);
     }
     if (m_sections.isEmpty()) {
+        m_action.reset();
         // Nothing to print because nothing could be made is a failure, not an empty report.
         if (!failed.isEmpty())
             TextPrinter::tellNotPrinted(failed);
@@ -221,6 +226,7 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
             report.addSection(heading, text);
         printed = report.print(*m_printer, &why);
     }
+    m_action.reset();
     if (!printed)
         TextPrinter::tellNotPrinted(failed.isEmpty() ? why : why + QStringLiteral("\nAlso, ") + failed);
     else if (!failed.isEmpty())

@@ -15,6 +15,7 @@ class QWidget;
 namespace zerv {
 
 struct FieldDef;
+class LongAction;
 
 // The catalogue report: a report window hands it, for each section to print, the model path, the
 // subject ("Catalogue", or the name of one record), the report group ("KPI" ...), the section title
@@ -136,7 +137,8 @@ public:
     void addFailure(const QString &heading, const QString &why);
     const QList<QPair<QString, QString>> &failures() const { return m_failures; }
     // Asks once where the report goes: the output file when one is set, else the printer dialog.
-    // False when the dialog was cancelled or the output cannot be used.
+    // False when the dialog was cancelled or the output cannot be used. From the dialog's Print
+    // to the end of the print, the progress window stands in the dialog's place.
     bool choosePrinter();
     bool asked() const { return m_choice != Choice::NotAsked; }
     // Prints the report where choosePrinter said, asking first if it has not been asked (over
@@ -173,6 +175,8 @@ private:
     CatalogueReportJob *m_outer = nullptr;
     Choice m_choice = Choice::NotAsked;
     std::unique_ptr<QPrinter> m_printer;
+    // From the printer dialog's Print to the end of the print.
+    std::unique_ptr<LongAction> m_action;
     QHash<QString, std::shared_ptr<void>> m_shared;
 };
 
