@@ -119,6 +119,10 @@ void CatalogueReport::run()
         text = catalogueList({});
     if (!text.isEmpty())
         job->addSection(section.heading, text);
+    // A section over every record reads whole tables: the pages it read are not kept beside what
+    // the next one reads.
+    if (m_request.allRecords && session().dbModel)
+        releaseCachedPages(*session().dbModel);
     if (alone)
         alone->finish(nullptr);
 }
@@ -215,6 +219,8 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
         m_dialogParent = dialogParent;
     if (!choosePrinter())
         return false;
+    // Every section is made: what they read is not needed for the print.
+    m_shared.clear();
     bool printed = false;
     QString why;
     {

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 class QPrinter;
 class QWidget;
@@ -148,12 +150,14 @@ public:
     // nothing was printed, or after the print of the others.
     bool finish(QWidget *dialogParent);
 
-    // What the sections of this print read once for all of them (a group's records and their
-    // links, say), made by T's constructor on first use under that key and let go with the job.
+    // What the sections of this print read once for all of them (a group's records, say): one of
+    // each type, made by T's constructor on first use, let go once the sections are made (when the
+    // report is printed, or with the job). What a single section reads is its own, freed when it
+    // is made.
     template<typename T>
-    T &shared(const QString &key)
+    T &shared()
     {
-        std::shared_ptr<void> &kept = m_shared[key];
+        std::shared_ptr<void> &kept = m_shared[std::type_index(typeid(T))];
         if (!kept)
             kept = std::make_shared<T>();
         return *static_cast<T *>(kept.get());
@@ -177,7 +181,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     // From the printer dialog's Print to the end of the print.
     std::unique_ptr<LongAction> m_action;
-    QHash<QString, std::shared_ptr<void>> m_shared;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_shared;
 };
 
 } // namespace zerv
