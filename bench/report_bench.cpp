@@ -268,15 +268,20 @@ void BM_DialogFloor(benchmark::State &state)
 }
 
 // From the click on the window's Print to the report written to its PDF file (of at least
-// minBytes: a blank page is no report).
-void clickToPdf(benchmark::State &state, QAbstractButton *print, const char *label, qint64 minBytes)
+// minBytes: a blank page is no report), and the most memory it took over what was held before.
+void clickToPdf(benchmark::State &state, const char *name, QAbstractButton *print, const char *label,
+                qint64 minBytes)
 {
     Bench &b = bench();
     CatalogueReportJob::setOutputFile(b.pdf);
     timed(state, [&] {
         QFile::remove(b.pdf);
         QCoreApplication::processEvents();
-    }, [&] { print->click(); }, label);
+    }, [&] {
+        const peakmemory::Measure memory;
+        print->click();
+        memory.record(name);
+    }, label);
     CatalogueReportJob::setOutputFile({});
     if (QFileInfo(b.pdf).size() < minBytes)
         state.SkipWithError("no whole PDF written");
@@ -305,7 +310,7 @@ void floorToPdf(benchmark::State &state, const std::function<void()> &read, cons
 
 void BM_ToPdf(benchmark::State &state)
 {
-    clickToPdf(state, bench().window->cmdReport, kToPdf, 1);
+    clickToPdf(state, "BM_ToPdf", bench().window->cmdReport, kToPdf, 1);
 }
 
 void BM_Floor(benchmark::State &state)
@@ -316,7 +321,7 @@ void BM_Floor(benchmark::State &state)
 // Every section ticked.
 void BM_EveryToPdf(benchmark::State &state)
 {
-    clickToPdf(state, bench().everySection->cmdReport, kEveryToPdf, 1000000);
+    clickToPdf(state, "BM_EveryToPdf", bench().everySection->cmdReport, kEveryToPdf, 1000000);
 }
 
 void BM_EveryFloor(benchmark::State &state)
@@ -326,7 +331,7 @@ void BM_EveryFloor(benchmark::State &state)
 
 void BM_KpiToPdf(benchmark::State &state)
 {
-    clickToPdf(state, bench().kpis->cmdPrint, kKpiToPdf, 1000000);
+    clickToPdf(state, "BM_KpiToPdf", bench().kpis->cmdPrint, kKpiToPdf, 1000000);
 }
 
 void BM_KpiFloor(benchmark::State &state)

@@ -119,6 +119,10 @@ void CatalogueReport::run()
         text = catalogueList({});
     if (!text.isEmpty())
         job->addSection(section.heading, text);
+    // A section over every record reads whole tables: the pages it read are not kept beside what
+    // the next one reads.
+    if (m_request.allRecords && session().dbModel)
+        releaseCachedPages(*session().dbModel);
     if (alone)
         alone->finish(nullptr);
 }
@@ -133,6 +137,7 @@ CatalogueReportJob::CatalogueReportJob(const QString &title, QWidget *dialogPare
 
 CatalogueReportJob::~CatalogueReportJob()
 {
+    m_action.reset();
     currentJob() = m_outer;
     m_shared.clear(); // before the memory is given back
     giveBackFreedMemory(session().dbModel.get());
@@ -176,12 +181,15 @@ bool CatalogueReportJob::choosePrinter()
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
         printer->setPageSize(QPageSize(QPageSize::A4));
-    } else if (printerDialog()) {
-        if (!printerDialog()(*printer, m_dialogParent))
-            return false;
     } else {
-        if (!execPrintDialog(*printer, m_dialogParent))
+        const PrinterDialog &dialog = printerDialog();
+        if (!(dialog ? dialog(*printer, m_dialogParent) : execPrintDialog(*printer, m_dialogParent)))
             return false;
+        // The dialog goes from the screen and the progress window stands in its place at once,
+        // not once the work has run a while: the whole print, from here to the last page, is
+        // the one action the user waits for.
+        m_action = std::make_unique<LongAction>(QStringLiteral("Preparing the report: %1").arg(m_title), m_dialogParent);
+        m_action->showNow();
     }
     m_printer = std::move(printer);
     m_choice = Choice::Print;
@@ -201,6 +209,7 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
             failed += QStringLiteral("\n\"%1\": %2").arg(heading, why);
     }
     if (m_sections.isEmpty()) {
+        m_action.reset();
         // Nothing to print because nothing could be made is a failure, not an empty report.
         if (!failed.isEmpty())
             TextPrinter::tellNotPrinted(failed);
@@ -210,6 +219,8 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
         m_dialogParent = dialogParent;
     if (!choosePrinter())
         return false;
+    // Every section is made: what they read is not needed for the print.
+    m_shared.clear();
     bool printed = false;
     QString why;
     {
@@ -221,6 +232,7 @@ bool CatalogueReportJob::finish(QWidget *dialogParent)
             report.addSection(heading, text);
         printed = report.print(*m_printer, &why);
     }
+    m_action.reset();
     if (!printed)
         TextPrinter::tellNotPrinted(failed.isEmpty() ? why : why + QStringLiteral("\nAlso, ") + failed);
     else if (!failed.isEmpty())

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 class QPrinter;
 class QWidget;
@@ -15,6 +17,7 @@ class QWidget;
 namespace zerv {
 
 struct FieldDef;
+class LongAction;
 
 // The catalogue report: a report window hands it, for each section to print, the model path, the
 // subject ("Catalogue", or the name of one record), the report group ("KPI" ...), the section title
@@ -138,7 +141,8 @@ public:
     void addFailure(const QString &heading, const QString &why);
     const QList<QPair<QString, QString>> &failures() const { return m_failures; }
     // Asks once where the report goes: the output file when one is set, else the printer dialog.
-    // False when the dialog was cancelled or the output cannot be used.
+    // False when the dialog was cancelled or the output cannot be used. From the dialog's Print
+    // to the end of the print, the progress window stands in the dialog's place.
     bool choosePrinter();
     bool asked() const { return m_choice != Choice::NotAsked; }
     // Prints the report where choosePrinter said, asking first if it has not been asked (over
@@ -148,12 +152,14 @@ public:
     // nothing was printed, or after the print of the others.
     bool finish(QWidget *dialogParent);
 
-    // What the sections of this print read once for all of them (a group's records and their
-    // links, say), made by T's constructor on first use under that key and let go with the job.
+    // What the sections of this print read once for all of them (a group's records, say): one of
+    // each type, made by T's constructor on first use, let go once the sections are made (when the
+    // report is printed, or with the job). What a single section reads is its own, freed when it
+    // is made.
     template<typename T>
-    T &shared(const QString &key)
+    T &shared()
     {
-        std::shared_ptr<void> &kept = m_shared[key];
+        std::shared_ptr<void> &kept = m_shared[std::type_index(typeid(T))];
         if (!kept)
             kept = std::make_shared<T>();
         return *static_cast<T *>(kept.get());
@@ -175,7 +181,9 @@ private:
     CatalogueReportJob *m_outer = nullptr;
     Choice m_choice = Choice::NotAsked;
     std::unique_ptr<QPrinter> m_printer;
-    QHash<QString, std::shared_ptr<void>> m_shared;
+    // From the printer dialog's Print to the end of the print.
+    std::unique_ptr<LongAction> m_action;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_shared;
 };
 
 } // namespace zerv

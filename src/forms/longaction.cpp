@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -16,6 +17,8 @@ namespace zerv {
 namespace {
 
 constexpr int kPaintEveryMs = 40;
+// The most showNow waits for the window system to put the window up.
+constexpr int kFirstPaintWaitMs = 150;
 
 LongAction *&currentAction()
 {
@@ -119,6 +122,8 @@ public:
         m_bar->setValue(int(qBound<qint64>(0, done, total) / scale));
     }
 
+    bool painted() const { return m_painted; }
+
     void finish()
     {
         m_finished = true;
@@ -126,6 +131,11 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_painted = true;
+        QDialog::paintEvent(event);
+    }
     void closeEvent(QCloseEvent *event) override
     {
         if (m_finished)
@@ -143,6 +153,7 @@ private:
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     bool m_finished = false;
+    bool m_painted = false;
 };
 
 LongAction::LongAction(const QString &text, QWidget *parent)
@@ -224,6 +235,30 @@ void LongAction::tick()
         showWindow();
     m_window->setText(m_text);
     m_window->setProgress(m_done, m_total);
+    letEventsThrough();
+    m_nextTickMs = m_clock.elapsed() + kPaintEveryMs;
+}
+
+void LongAction::showNow()
+{
+    if (m_outer) {
+        m_outer->showNow();
+        return;
+    }
+    if (!m_screen)
+        return;
+    if (!m_window)
+        showWindow();
+    m_window->setText(m_text);
+    m_window->setProgress(m_done, m_total);
+    QElapsedTimer waited;
+    waited.start();
+    letEventsThrough();
+    while (!m_window->painted() && waited.elapsed() < kFirstPaintWaitMs) {
+        QThread::msleep(2);
+        letEventsThrough();
+    }
+    // What was painted goes to the screen.
     letEventsThrough();
     m_nextTickMs = m_clock.elapsed() + kPaintEveryMs;
 }

@@ -37,6 +37,10 @@ public:
     void progress(qint64 done, qint64 total, const QString &text = {});
     // Lets the window paint when it is due; cheap otherwise.
     void tick();
+    // Shows the window now and lets it paint before the work goes on, with what a dialog just
+    // closed over: for work the user started from a dialog, which would otherwise stand frozen on
+    // the screen until the window's time came.
+    void showNow();
 
     // The action running now, or nullptr.
     static LongAction *current();

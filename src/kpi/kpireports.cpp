@@ -125,33 +125,74 @@ const QList<Section> &sections()
     return all;
 }
 
-// Every live KPI with the fields of every section, and their links: read once for all the sections
-// of one print.
-struct Catalogue
+// A KPI as a section prints it: its name as stored, and the lines of the section's fields.
+struct PrintedKpi
 {
-    static QStringList columns()
-    {
-        QStringList out{QStringLiteral("Name")};
-        for (const Section &section : sections()) {
-            for (const auto &[label, column] : section.fields)
-                out << QString::fromLatin1(column);
-        }
-        return out;
-    }
-    QList<KpiRecord> kpis = KpiStore::liveKpis(columns());
-    KpiCatalogueLinks links;
+    QString name;
+    QString fieldLines;
 };
 
-// The subject alone, when the model holds it.
-QList<KpiRecord> subjectOf(const CatalogueRequest &request)
+PrintedKpi printedKpi(const KpiRecord &kpi, const QList<PrintedField> &printed)
 {
-    QList<KpiRecord> out;
+    return {kpi.name(), printed.isEmpty() ? QString() : fields(kpi, printed)};
+}
+
+// The KPIs' columns the sections print.
+QStringList columnsOf(const QList<Section> &printing)
+{
+    QStringList out{QStringLiteral("Name")};
+    for (const Section &section : printing) {
+        for (const auto &[label, column] : section.fields)
+            out << QString::fromLatin1(column);
+    }
+    return out;
+}
+
+// Every live KPI as each section prints it: read from the model once for all the sections of one
+// print, and held as the lines they print, not as the records read (a record holds many times what
+// it prints). Each section takes its own, so that what it alone prints is let go once it is made.
+class CatalogueKpis
+{
+public:
+    CatalogueKpis() { read(sections()); }
+    QList<PrintedKpi> take(const Section &section)
+    {
+        // A section made twice in one print reads the model again.
+        if (!m_bySection.contains(section.title))
+            read({section});
+        return m_bySection.take(section.title);
+    }
+
+private:
+    void read(const QList<Section> &printing)
+    {
+        for (const Section &section : printing)
+            m_bySection.insert(section.title, {});
+        QList<std::pair<QList<PrintedKpi> *, QList<PrintedField>>> printed;
+        for (const Section &section : printing)
+            printed.append({&m_bySection[section.title], printedFields(section.fields)});
+        KpiStore::forEachLiveKpi(columnsOf(printing), [&](const KpiRecord &kpi) {
+            for (const auto &[kpis, fields] : std::as_const(printed))
+                kpis->append(printedKpi(kpi, fields));
+        });
+    }
+
+    QHash<QString, QList<PrintedKpi>> m_bySection;
+};
+
+QList<PrintedKpi> catalogueKpis(const Section &section)
+{
+    CatalogueReportJob *job = CatalogueReportJob::current();
+    return job ? job->shared<CatalogueKpis>().take(section) : CatalogueKpis().take(section);
+}
+
+// The subject alone, when the model holds it.
+std::optional<KpiRecord> subjectOf(const CatalogueRequest &request)
+{
     const QString name = trimSpaces(request.subject);
     if (name.isEmpty())
-        return out;
-    if (const auto kpi = KpiStore::readKpi(KpiStore::findKpi(name)))
-        out.append(*kpi);
-    return out;
+        return std::nullopt;
+    return KpiStore::readKpi(KpiStore::findKpi(name));
 }
 
 } // namespace
@@ -168,23 +209,22 @@ void RegisterKpiReportSections()
 {
     for (const Section &section : sections()) {
         CatalogueReport::addWriter(QStringLiteral("KPI"), section.title, [section](const CatalogueRequest &request) {
-            std::optional<Catalogue> own;
-            Catalogue *all = nullptr;
-            if (request.allRecords) {
-                CatalogueReportJob *job = CatalogueReportJob::current();
-                all = job ? &job->shared<Catalogue>(QStringLiteral("KPI")) : &own.emplace();
-            }
-            const QList<KpiRecord> kpis = all ? all->kpis : subjectOf(request);
-            Links links(all ? &all->links : nullptr);
-            const QList<PrintedField> printed = printedFields(section.fields);
+            QList<PrintedKpi> kpis;
+            if (request.allRecords)
+                kpis = catalogueKpis(section);
+            else if (const std::optional<KpiRecord> kpi = subjectOf(request))
+                kpis.append(printedKpi(*kpi, printedFields(section.fields)));
+            // The links the section lists, read at once for every KPI and let go when it is made.
+            std::optional<KpiCatalogueLinks> all;
+            if (request.allRecords && section.body)
+                all.emplace();
+            Links links(all ? &*all : nullptr);
             QString text;
-            for (const KpiRecord &kpi : kpis) {
-                const QString name = kpi.name();
-                text += reportHeading(trimSpaces(name));
-                if (!printed.isEmpty())
-                    text += fields(kpi, printed);
+            for (const PrintedKpi &kpi : kpis) {
+                text += reportHeading(trimSpaces(kpi.name));
+                text += kpi.fieldLines;
                 if (section.body)
-                    text += section.body(name, links);
+                    text += section.body(kpi.name, links);
                 text += QLatin1Char('\n');
             }
             return text;

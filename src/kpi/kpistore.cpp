@@ -801,12 +801,11 @@ KpiOrphans KpiStore::orphans()
     return out;
 }
 
-QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
+void KpiStore::forEachLiveKpi(const QStringList &columns, const std::function<void(const KpiRecord &kpi)> &take)
 {
-    QList<KpiRecord> out;
     RecordHandle &rs = session().rsKPIs;
     if (!session().isOpen() || !rs.isOpen() || !rs.table())
-        return out;
+        return;
     // The table's fields the file holds, as the handle reads them.
     const QStringList present = session().database().columns(rs.table()->name);
     QList<const FieldDef *> fields;
@@ -819,7 +818,7 @@ QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
         quoted.append(QLatin1Char('"') + f.name + QLatin1Char('"'));
     }
     if (fields.isEmpty())
-        return out;
+        return;
     // In the order of the index "name", as liveKpiNames lists them.
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT _rowid_, Name, recstate, CASE WHEN trim(recstate) = 'D' THEN 1 ELSE 0 END, %1 FROM kpis "
@@ -852,9 +851,8 @@ QList<KpiRecord> KpiStore::liveKpis(const QStringList &columns)
         KpiRecord kpi;
         kpi.rowId = row.at(0).toLongLong();
         kpi.fields = RecordValues::fromStored(kpi.rowId, fields, row.mid(kFirstField));
-        out.append(kpi);
+        take(kpi);
     }
-    return out;
 }
 
 KpiCatalogueLinks::KpiCatalogueLinks()

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -174,9 +175,10 @@ public:
     // The names of the live KPIs (trimmed), in the order of the index "name".
     static QStringList liveKpiNames();
     // The record of each of those names as readKpi reads the row findKpi finds for it (names
-    // without one left out), in that order: one read of the table for all. Only the columns asked
-    // for (all when none are) are read. Leaves rsKPIs as it is.
-    static QList<KpiRecord> liveKpis(const QStringList &columns = {});
+    // without one left out), in that order, handed to take one at a time: one read of the table
+    // for all, and no more than one record held at once. Only the columns asked for (all when
+    // none are) are read. Leaves rsKPIs as it is.
+    static void forEachLiveKpi(const QStringList &columns, const std::function<void(const KpiRecord &kpi)> &take);
 };
 
 class LinkRows;

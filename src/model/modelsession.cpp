@@ -9,6 +9,7 @@
 #include "model/tidyup.h"
 #include "platform/busypointer.h"
 #include "platform/dberror.h"
+#include "platform/freedmemory.h"
 #include "platform/lockwait.h"
 #include "platform/networkpath.h"
 #include "platform/prompt.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace zerv {
 
@@ -577,6 +579,8 @@ CompactResult compactModelFile(const QString &path, CompactWhen when, QString *w
 {
     if (!FileExists(path))
         return CompactResult::NoFile;
+    // What the rewrite read and built is not needed once the file is written.
+    const auto giveBack = qScopeGuard([] { giveBackFreedMemory(); });
     ModelFileLock lock;
     if (!lock.acquire(path, ModelFileLock::Mode::Exclusive))
         return CompactResult::InUse;

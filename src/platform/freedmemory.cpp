@@ -32,10 +32,15 @@ static void trimHeap()
 #endif
 }
 
+void releaseCachedPages(Database &connection)
+{
+    sqlite3_db_release_memory(connection.sql().getHandle());
+}
+
 void giveBackFreedMemory(Database *connection)
 {
     if (connection)
-        sqlite3_db_release_memory(connection->sql().getHandle());
+        releaseCachedPages(*connection);
     if (!QCoreApplication::instance()) {
         trimHeap();
         return;

@@ -16,4 +16,8 @@ void keepFreedMemory();
 // an event loop the heap is trimmed at once.
 void giveBackFreedMemory(Database *connection = nullptr);
 
+// Lets the connection's cached pages that no statement holds go, now, for the program's next use:
+// what one step of a long action read and the next will not read again.
+void releaseCachedPages(Database &connection);
+
 } // namespace zerv

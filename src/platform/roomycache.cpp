@@ -1,6 +1,7 @@
 #include "platform/roomycache.h"
 
 #include "platform/database.h"
+#include "platform/freedmemory.h"
 
 #include <QFileInfo>
 
@@ -37,6 +38,10 @@ RoomyCache::~RoomyCache()
             m_db.exec("PRAGMA temp_store=DEFAULT");
     } catch (...) {
     }
+    // The pages the transaction took are freed as the cache shrinks; kept by the heap, the program
+    // would go on holding what the save held at its height.
+    if (m_grown)
+        giveBackFreedMemory(&m_db);
 }
 
 } // namespace zerv

@@ -22,6 +22,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zerv {
@@ -32,7 +33,8 @@ enum class Kind { Title, Heading, Body, Gap };
 
 struct Paragraph
 {
-    QString text;
+    // Within the title or the section it comes from: a long report is not held twice over.
+    QStringView text;
     Kind kind = Kind::Body;
     int indent = 0; // leading blanks
     // Stays on one page with the first line of the paragraph after it.
@@ -45,20 +47,41 @@ struct Paragraph
     bool blank() const { return kind == Kind::Gap || (kind == Kind::Body && text.isEmpty()); }
 };
 
-// The report's paragraphs in print order.
-QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QString, QString>> &sections)
+// The parts the report's paragraphs are made in, a section at a time, so that a long report's are
+// never all held at once: the title and the first section, then each further section, each but the
+// last followed by the gap to the next.
+int paragraphParts(const QList<std::pair<QString, QString>> &sections)
+{
+    return std::max(1, int(sections.size()));
+}
+
+// The paragraphs of one part in print order. before: the paragraph printed just before them (none
+// for the first part).
+QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QString, QString>> &sections, int part,
+                              const Paragraph *before)
 {
     QList<Paragraph> out;
-    if (!title.isEmpty())
+    if (part == 0 && !title.isEmpty())
         out.append({title, Kind::Title, 0, true});
-    for (int i = 0; i < sections.size(); ++i) {
+    if (part < sections.size()) {
+        const int i = part;
         const auto &[heading, text] = sections.at(i);
         // A report of one section is titled by it already.
         if (!heading.isEmpty() && heading.trimmed() != title.trimmed())
             out.append({heading, Kind::Heading, 0, true});
-        // Line breaks in the text are kept as paragraphs of their own; blank lines at its end are
-        // dropped, so that they never start a page of their own.
-        QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+        // Line breaks in the text (\n or \r\n) are kept as paragraphs of their own; blank lines at
+        // its end are dropped, so that they never start a page of their own.
+        QList<QStringView> lines;
+        for (qsizetype start = 0;;) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            QStringView line = QStringView(text).mid(start, end < 0 ? -1 : end - start);
+            if (end >= 0 && line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            lines.append(line);
+            if (end < 0)
+                break;
+            start = end + 1;
+        }
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
         // A text that marks its heading lines says what they are; one that marks none (a text the
@@ -66,20 +89,20 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
         // in ":" over a line that is none (a run of labels without values introduces nothing).
         const bool told = text.contains(TextPrinter::HeadingMark);
         const qsizetype first = out.size();
-        for (QString line : std::as_const(lines)) {
-            const auto blanksOf = [&line] {
-                int blanks = 0;
-                while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
-                    ++blanks;
-                return blanks;
-            };
-            // The mark may stand before the line's indent or after it.
-            const int markAt = blanksOf();
+        const auto blanksOf = [](QStringView line) {
+            int blanks = 0;
+            while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
+                ++blanks;
+            return blanks;
+        };
+        for (const QStringView line : std::as_const(lines)) {
+            // The mark may stand before the line's indent or after it: the indent is the blanks
+            // on both sides of it.
+            const int markAt = blanksOf(line);
             const bool marked = markAt < line.size() && line.at(markAt) == TextPrinter::HeadingMark;
-            if (marked)
-                line.remove(markAt, 1);
-            const int blanks = blanksOf();
-            out.append({line.mid(blanks), Kind::Body, blanks, marked});
+            const QStringView rest = marked ? line.mid(markAt + 1) : line.mid(markAt);
+            const int blanks = blanksOf(rest);
+            out.append({rest.mid(blanks), Kind::Body, markAt + blanks, marked});
         }
         if (!told) {
             const auto label = [](const Paragraph &p) { return p.text.endsWith(QLatin1Char(':')); };
@@ -95,16 +118,25 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
     }
     for (qsizetype k = 0; k < out.size(); ++k) {
         Paragraph &p = out[k];
-        const Paragraph *before = k > 0 ? &out.at(k - 1) : nullptr;
+        const Paragraph *prior = k > 0 ? &out.at(k - 1) : before;
         const Paragraph *after = k + 1 < out.size() ? &out.at(k + 1) : nullptr;
         // A heading keeps with the first line it heads, over the blank lines between.
-        if (p.blank() && before && before->keepWithNext)
+        if (p.blank() && prior && prior->keepWithNext)
             p.keepWithNext = true;
         if (p.kind == Kind::Body && !p.blank()) {
-            p.inRun = before && before->kind == Kind::Body && !before->blank();
+            p.inRun = prior && prior->kind == Kind::Body && !prior->blank();
             p.endsRun = !after || after->kind != Kind::Body || after->blank();
         }
     }
+    return out;
+}
+
+// Every paragraph of the report in print order.
+QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QString, QString>> &sections)
+{
+    QList<Paragraph> out;
+    for (int part = 0; part < paragraphParts(sections); ++part)
+        out += paragraphsOf(title, sections, part, out.isEmpty() ? nullptr : &out.last());
     return out;
 }
 
@@ -181,7 +213,7 @@ QTextDocument *TextPrinter::buildDocument() const
         else
             cursor.insertBlock(block);
         first = false;
-        cursor.insertText(p.text, chars);
+        cursor.insertText(p.text.toString(), chars);
     }
     return doc;
 }
@@ -208,7 +240,6 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         return fail(QStringLiteral("the printer %1 cannot be used.").arg(printer.printerName()));
     printer.setDocName(m_title);
 
-    const QList<Paragraph> paras = paragraphsOf(m_title, m_sections);
     m_printed.clear();
 
     QPainter painter;
@@ -247,19 +278,32 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
     // Paragraphs laid out, by font, indent and text: a report repeats many of its lines (labels,
     // "None", a record's title over each of its sections), and a line laid out once is drawn
     // anywhere as it stands, its glyphs kept. Only a line met before is kept, so that the lines that
-    // never repeat do not push out those that do; both bounds keep a long report's memory small.
-    constexpr qsizetype kLaidOutKept = 20000;
+    // never repeat do not push out those that do. What is kept is bounded by the memory it takes
+    // (a line's glyphs cost about 40 bytes a character besides the layout's own), so that a report
+    // of long lines holds no more than one of short lines; the lines met are bounded by number.
+    // The bound holds the titles of a catalogue of 10,000 records from one section to the next:
+    // below it the print takes markedly longer.
+    constexpr qsizetype kLaidOutBytes = 48 * 1024 * 1024;
+    constexpr qsizetype kLayoutBytes = 900;
+    constexpr qsizetype kGlyphBytes = 40;
     constexpr qsizetype kSeenKept = 400000;
-    using Key = std::pair<int, QString>;
-    QHash<Key, std::shared_ptr<QTextLayout>> laidOut[3];
+    // The text viewed in the layout's own copy, which the entry holds.
+    using Key = std::pair<int, QStringView>;
+    struct Kept
+    {
+        QString text;
+        std::shared_ptr<QTextLayout> layout;
+    };
+    QHash<Key, Kept> laidOut[3];
+    qsizetype laidOutBytes = 0;
     QSet<size_t> seen[3]; // the keys' hashes: a clash only keeps a line that did not repeat
     const auto layoutOf = [&](const Paragraph &p) {
         const int kind = p.kind == Kind::Title ? 0 : p.kind == Kind::Heading ? 1 : 2;
         auto &kept = laidOut[kind];
-        const Key key{p.indent, p.text};
-        if (const auto it = kept.constFind(key); it != kept.constEnd())
-            return *it;
-        auto laid = std::make_shared<QTextLayout>(p.text, fonts.of(p.kind), &screen);
+        if (const auto it = kept.constFind(Key{p.indent, p.text}); it != kept.constEnd())
+            return it->layout;
+        const QString text = p.text.toString();
+        auto laid = std::make_shared<QTextLayout>(text, fonts.of(p.kind), &screen);
         laid->setTextOption(option);
         laid->setCacheEnabled(true);
         const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
@@ -270,11 +314,16 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
             line.setPosition(QPointF(0, 0));
         }
         laid->endLayout();
-        const size_t hash = qHash(key);
+        const size_t hash = qHash(Key{p.indent, p.text});
         if (seen[kind].contains(hash)) {
-            if (kept.size() >= kLaidOutKept)
-                kept.clear();
-            kept.insert(key, laid);
+            const qsizetype bytes = kLayoutBytes + text.size() * kGlyphBytes;
+            if (laidOutBytes + bytes > kLaidOutBytes) {
+                for (auto &k : laidOut)
+                    k.clear();
+                laidOutBytes = 0;
+            }
+            laidOutBytes += bytes;
+            kept.insert(Key{p.indent, text}, Kept{text, laid});
         } else {
             if (seen[kind].size() >= kSeenKept)
                 seen[kind].clear();
@@ -372,17 +421,22 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         return true;
     };
 
-    for (qsizetype k = 0; k < paras.size(); ++k) {
-        ProgressTick::tick();
-        const Paragraph &p = paras.at(k);
-        std::vector<PageLine> lines = linesOf(p);
-        // A run's last line alone goes with the line before it.
-        if (p.endsRun && p.inRun && lines.size() == 1 && !onPage.empty())
-            onPage.back().glued = true;
-        for (const PageLine &l : lines) {
-            if (!place(l))
-                return fail(cannotWrite(printer, file));
+    std::optional<Paragraph> printedLast;
+    for (int part = 0; part < paragraphParts(m_sections); ++part) {
+        const QList<Paragraph> paras = paragraphsOf(m_title, m_sections, part, printedLast ? &*printedLast : nullptr);
+        for (const Paragraph &p : paras) {
+            ProgressTick::tick();
+            std::vector<PageLine> lines = linesOf(p);
+            // A run's last line alone goes with the line before it.
+            if (p.endsRun && p.inRun && lines.size() == 1 && !onPage.empty())
+                onPage.back().glued = true;
+            for (const PageLine &l : lines) {
+                if (!place(l))
+                    return fail(cannotWrite(printer, file));
+            }
         }
+        if (!paras.isEmpty())
+            printedLast = paras.last();
     }
     drawPage();
     if (!painter.end())

@@ -3,14 +3,18 @@
 
 #include "forms/catalogreport.h"
 #include "forms/longaction.h"
+#include "kpi/frmkpiprint.h"
 #include "organisation/frmdept.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinter>
 #include <QTest>
 
 #include <functional>
@@ -162,6 +166,62 @@ TEST_F(LongActions, InputMadeWhileTheyRunIsTakenByTheProgressWindowAndNeverRepla
     QCoreApplication::processEvents();
     EXPECT_TRUE(!catalogue || !catalogue->isVisible());
     EXPECT_NE(child<frmDept>(), nullptr);
+}
+
+// The printer dialog's Print leaves no dialog frozen on the screen while the report is built: the
+// progress window stands in its place and paints at once, before the first section is made, however
+// quick the print (nothing would show for a print that ends before the usual wait).
+TEST_F(LongActions, AfterThePrinterDialogTheProgressWindowPaintsBeforeTheReportIsBuilt)
+{
+    LongAction::setShowAfterMs(60000);
+    CatalogueReportJob::setOutputFile({});
+    const QString pdf = folder.filePath("catalogue.pdf");
+    int dialogs = 0;
+    CatalogueReportJob::setPrinterDialog([&](QPrinter &printer, QWidget *) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    activate();
+    menus->action("mnuKPICatalogue")->trigger();
+    QCoreApplication::processEvents();
+    auto *options = child<frmKPICatalogue>();
+    ASSERT_NE(options, nullptr);
+    tickOnly(options, {QStringLiteral("chkKPICatalogue"), QStringLiteral("chkXP")});
+
+    // What the progress window says when it first paints.
+    QStringList firstPaint;
+    struct FirstPaint : QObject
+    {
+        QStringList *said = nullptr;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && said->isEmpty()) {
+                if (auto *label = static_cast<QWidget *>(watched)->findChild<QLabel *>(QStringLiteral("lblProgress")))
+                    said->append(label->text());
+            }
+            return false;
+        }
+    } watcher;
+    watcher.said = &firstPaint;
+    int shown = 0;
+    LongAction::setWindowObserver([&](QWidget *progress) {
+        ++shown;
+        progress->installEventFilter(&watcher);
+    });
+    auto *print = options->findChild<QAbstractButton *>(QStringLiteral("cmdPrint"));
+    ASSERT_NE(print, nullptr);
+    QTest::mouseClick(print, Qt::LeftButton);
+    LongAction::setWindowObserver({});
+    CatalogueReportJob::setPrinterDialog({});
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(firstPaint, QStringList{QStringLiteral("Preparing the report: ") + options->reportTitle()});
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QLatin1String("frmLongAction") && top->isVisible());
 }
 
 } // namespace

@@ -31,6 +31,23 @@ struct KpiReportTest : KpiFixture
         CatalogueReportJob::setOutputFile({});
         KpiFixture::TearDown();
     }
+    // The texts of the sections of one print of the catalogue, in run order.
+    static QStringList catalogueTexts(const QStringList &sections)
+    {
+        CatalogueReportJob job("t");
+        for (const QString &section : sections) {
+            CatalogueReport r;
+            r.setReportGroup("KPI");
+            r.setSubject("Catalogue");
+            r.setSectionTitle(section);
+            r.setScope(true);
+            r.run();
+        }
+        QStringList out;
+        for (const auto &[heading, text] : job.sections())
+            out << text;
+        return out;
+    }
     static QStringList rows(const Grid *grid)
     {
         QStringList out;
@@ -141,21 +158,7 @@ TEST_F(KpiReportTest, TheCatalogueOfEveryKpiPrintsWhatEachKpisOwnReportPrints)
 // it prints alone, and the next print reads the model as it stands then.
 TEST_F(KpiReportTest, TheSectionsOfOnePrintPrintWhatEachPrintsAloneAndTheNextPrintReadsAfresh)
 {
-    const auto print = [](const QStringList &sections) {
-        CatalogueReportJob job("t");
-        for (const QString &section : sections) {
-            CatalogueReport r;
-            r.setReportGroup("KPI");
-            r.setSubject("Catalogue");
-            r.setSectionTitle(section);
-            r.setScope(true);
-            r.run();
-        }
-        QStringList out;
-        for (const auto &[heading, text] : job.sections())
-            out << text;
-        return out;
-    };
+    const auto print = catalogueTexts;
     QStringList alone;
     for (const QString &section : kpiReportSections())
         alone += print({section});
@@ -169,6 +172,17 @@ TEST_F(KpiReportTest, TheSectionsOfOnePrintPrintWhatEachPrintsAloneAndTheNextPri
     EXPECT_TRUE(again.at(1).contains("Zeal\n  Sales\n"));
     EXPECT_TRUE(again.at(3).contains("12"));
     EXPECT_FALSE(alone.join("").contains("Zeal"));
+}
+
+// A section made twice in one print prints the same both times, though it took its rows the
+// first time.
+TEST_F(KpiReportTest, ASectionMadeTwiceInOnePrintPrintsTheSameTwice)
+{
+    const QStringList made = catalogueTexts({"KPI Description", "KPI Data Delivery", "KPI Description", "KPI Data Delivery"});
+    ASSERT_EQ(made.size(), 4);
+    EXPECT_TRUE(made.at(0).contains("Margin"));
+    EXPECT_EQ(made.at(2), made.at(0));
+    EXPECT_EQ(made.at(3), made.at(1));
 }
 
 TEST_F(KpiReportTest, OrphanWindowListsItsFourTabs)

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/freedmemory.h"
+#include "platform/roomycache.h"
 #include "support/testsupport.h"
 
 #include <SQLiteCpp/Database.h>
@@ -36,4 +37,26 @@ TEST(FreedMemory, TheConnectionGivesBackThePagesItCached)
     giveBackFreedMemory(&db);
     EXPECT_LT(cachedBytes(db), cached / 10);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM t WHERE name LIKE '%7'").toInt(), 200);
+}
+
+// A transaction that grew the cache over most of the file leaves none of those pages held once
+// it is over: the program goes back to what it held before it.
+TEST(FreedMemory, ARoomyCacheGivesBackItsPagesAtItsEnd)
+{
+    test::TestFolder folder;
+    Database db(folder.filePath("t.mdb"), Database::OpenMode::Create);
+    db.exec("CREATE TABLE t (name TEXT)");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+            "INSERT INTO t SELECT printf('%01000d', i) FROM n");
+    int cached = 0;
+    {
+        RoomyCache roomy(db);
+        Database::Transaction transaction(db);
+        db.exec("UPDATE t SET name = name || 'x'");
+        transaction.commit();
+        cached = cachedBytes(db);
+        EXPECT_GT(cached, int(kUsualCacheKiB) * 1024);
+    }
+    EXPECT_LT(cachedBytes(db), cached / 10);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t WHERE name LIKE '%7x'").toInt(), 4000);
 }
