@@ -41,8 +41,11 @@ namespace {
 class StatusPanel : public QFrame
 {
 public:
-    explicit StatusPanel(QWidget *parent)
+    // A panel that shrinks (the model's path) elides its text in the middle, where a narrow
+    // window would otherwise lay the panels over each other.
+    StatusPanel(QWidget *parent, bool shrinks)
         : QFrame(parent)
+        , m_shrinks(shrinks)
     {
         setFrameShape(QFrame::StyledPanel);
         setFrameShadow(QFrame::Sunken);
@@ -51,7 +54,9 @@ public:
     void setText(const QString &text)
     {
         m_text = text;
-        setMinimumWidth(fontMetrics().horizontalAdvance(text) + 12);
+        if (!m_shrinks)
+            setMinimumWidth(fontMetrics().horizontalAdvance(text) + 12);
+        setToolTip(m_shrinks ? text : QString());
         update();
     }
     QSize sizeHint() const override
@@ -64,11 +69,14 @@ protected:
     {
         QFrame::paintEvent(event);
         QPainter p(this);
-        p.drawText(contentsRect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        const QRect r = contentsRect().adjusted(4, 0, -4, 0);
+        const QString shown = m_shrinks ? fontMetrics().elidedText(m_text, Qt::ElideMiddle, r.width()) : m_text;
+        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 
 private:
     QString m_text;
+    bool m_shrinks;
 };
 
 // The menu bar of this window, once it has one.
@@ -107,7 +115,7 @@ frmZervMDI::frmZervMDI(QWidget *parent)
     QStatusBar *bar = statusBar();
     bar->setObjectName("stMDI");
     for (int i = 0; i < 3; ++i) {
-        auto *panel = new StatusPanel(bar);
+        auto *panel = new StatusPanel(bar, i == 1);
         panel->setObjectName(QString("stMDIPanel%1").arg(i + 1));
         bar->addWidget(panel, i == 1 ? 1 : 0);
         m_panels.append(panel);

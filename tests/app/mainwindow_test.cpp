@@ -8,12 +8,14 @@
 #include "forms/screensettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolButton>
 
 using namespace zerv;
@@ -212,6 +214,29 @@ TEST_F(MainWindowTest, ASecondCopyShowsItsWholeMenuBar)
     EXPECT_GE(w.menuBar()->width(), w.menuBar()->sizeHint().width());
     auto *overflow = w.menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
     EXPECT_TRUE(!overflow || !overflow->isVisible());
+    w.close();
+}
+
+// In the second copy's window a long model path and a table name both stay in their own panels:
+// the path is shortened, never laid over the table's panel.
+TEST_F(MainWindowTest, ALongModelPathIsShortenedBesideTheTablePanel)
+{
+    const QString deep = QString(60, QLatin1Char('f'));
+    QDir(folder.path()).mkpath(deep);
+    const QString path = newModel(deep + "/zerv_Dept.mdb", "Dept Ltd");
+    frmZervMDI w;
+    w.buildMenus();
+    w.load(path);
+    w.showAsLoaded();
+    w.setTableStatusText("Current Table: Departments (Organisation Model) ");
+    QCoreApplication::processEvents();
+    const auto *model = w.findChild<QWidget *>("stMDIPanel2");
+    const auto *table = w.findChild<QWidget *>("stMDIPanel3");
+    ASSERT_TRUE(model && table);
+    EXPECT_LE(model->geometry().right(), table->geometry().left());
+    EXPECT_LE(table->geometry().right(), w.statusBar()->width());
+    EXPECT_GE(table->width(), table->sizeHint().width());
+    EXPECT_EQ(model->toolTip(), w.statusPanelText(2)); // the whole path stays to be read
     w.close();
 }
 
