@@ -21,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,20 +110,11 @@ frmCommittee::frmCommittee(QWidget *parent)
     layout->place(makeButton(QStringLiteral("cmdQuit"), QStringLiteral("Close"), this),
                   {7680, 5160, kButtonWidth, kButtonHeight});
     // Save in Add's place, Cancel in Edit's: each pair on one spot of the window itself.
-    delete createButtonRow({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
-    QList<QWidget *> rowPlaces;
-    for (const auto &[name, left] : {std::pair{"cmdRestore", 240}, std::pair{"cmdAdd", 2640}, std::pair{"cmdSave", 2640},
-                                     std::pair{"cmdEdit", 3720}, std::pair{"cmdCancel", 3720},
-                                     std::pair{"cmdDelete", 4800}}) {
-        QWidget *b = button(QString::fromLatin1(name));
-        if (b->parentWidget() != this) {
-            rowPlaces.removeAll(b->parentWidget());
-            rowPlaces.append(b->parentWidget());
-            b->setParent(this);
-        }
-        layout->place(b, {left, 5160, kButtonWidth, kButtonHeight});
-    }
-    qDeleteAll(rowPlaces);
+    const QList<EnhancedButton *> record =
+        createButtons({"cmdRestore", "cmdAdd", "cmdSave", "cmdEdit", "cmdCancel", "cmdDelete"});
+    const int lefts[] = {240, 2640, 2640, 3720, 3720, 4800}; // in twips, in the order named
+    for (qsizetype i = 0; i < record.size(); ++i)
+        layout->place(record.at(i), {lefts[i], 5160, kButtonWidth, kButtonHeight});
     layout->place(button(QStringLiteral("cmdEscape")), {7920, 5280, 495, 135});
     shpDelete = new QFrame;
     shpDelete->setObjectName(QStringLiteral("shpDelete"));

@@ -827,7 +827,7 @@ protected:
     }
 
 private:
-    // The largest font, down to 6 points, at which the captions fit, on one line where they can.
+    // The largest font, down to the smallest caption size, at which the captions fit, on one line where they can.
     void fit()
     {
         QTabBar *bar = m_tabs->tabBar();
@@ -835,7 +835,7 @@ private:
         bar->setUsesScrollButtons(false);
         const int room = m_tabs->width();
         const int largest = m_font.pointSize() > 0 ? m_font.pointSize() : 9;
-        for (int size = largest; size >= 6; --size) {
+        for (int size = largest; size >= int(kSmallestCaption); --size) {
             QFont font = m_font;
             font.setPointSize(size);
             bar->setFont(font);

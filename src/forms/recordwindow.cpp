@@ -630,11 +630,25 @@ QString placeTakenFrom(const QString &name, const QStringList &names)
 
 } // namespace
 
+QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names)
+{
+    QList<EnhancedButton *> made;
+    for (const QString &name : names)
+        made.append(makeButton(name, standardCaption(name), this));
+    if (!button("cmdEscape")) {
+        auto *escape = new CommandButton3D(QStringLiteral("Close"), this);
+        escape->setObjectName(QStringLiteral("cmdEscape"));
+        escape->hide();
+    }
+    return made;
+}
+
 QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names)
 {
     QHash<QString, EnhancedButton *> made;
-    for (const QString &name : names)
-        made.insert(name, makeButton(name, standardCaption(name), this));
+    const QList<EnhancedButton *> buttons = createButtons(names);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        made.insert(names.at(i), buttons.at(i));
     auto *row = new QHBoxLayout;
     for (const QString &name : names) {
         if (!placeTakenFrom(name, names).isEmpty())
@@ -648,11 +662,6 @@ QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names)
                                         : sharedButtonPlace(made.value(name), made.value(sharer)));
     }
     row->addStretch(1);
-    if (!button("cmdEscape")) {
-        auto *escape = new CommandButton3D(QStringLiteral("Close"), this);
-        escape->setObjectName(QStringLiteral("cmdEscape"));
-        escape->hide();
-    }
     return row;
 }
 

@@ -230,6 +230,8 @@ protected:
     // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
     // cmdEscape; the layout ends with a stretch.
     QHBoxLayout *createButtonRow(const QStringList &names);
+    // The same buttons, in the order named, for a window that places them itself.
+    QList<EnhancedButton *> createButtons(const QStringList &names);
     static QString standardCaption(const QString &name);
 
     // Field bindings: a text box, combo box, check box, number, currency or date box shows the field;

@@ -2,20 +2,18 @@
 
 #include "forms/accesskeys.h"
 #include "forms/taborder.h"
+#include "forms/textboxtext.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -84,14 +82,10 @@ bool typesInto(QWidget *w, QWidget *window)
 {
     if (!takesTabNow(w, window))
         return false;
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return !line->isReadOnly();
+    if (isTextBox(w))
+        return !textBoxReadOnly(w);
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
         return !spin->isReadOnly();
-    if (auto *text = qobject_cast<QPlainTextEdit *>(w))
-        return !text->isReadOnly();
-    if (auto *text = qobject_cast<QTextEdit *>(w))
-        return !text->isReadOnly();
     return qobject_cast<QComboBox *>(w) != nullptr;
 }
 
