@@ -188,20 +188,14 @@ void departmentGroups(const QString &method)
     });
 }
 
-// What a department window is handed besides the title.
-enum class Handover { TitleTwice, TitleAndRecords, TitleOnly };
-
-// A department window for the current department, handed its title as the handover says, shown. No
-// window and no word without a live department.
-void departmentWindow(const QString &form, Handover handover = Handover::TitleTwice)
+// A department window for the current department, handed (title, second), shown. No window and no
+// word without a live department.
+void departmentWindow(const QString &form, bool recordsMode = false)
 {
     const QString title = currentTitle();
     if (title.isNull())
         return;
-    if (handover == Handover::TitleOnly)
-        openDetailWindow(form, {title});
-    else
-        openDetailWindow(form, {title, handover == Handover::TitleAndRecords ? QStringLiteral("Records") : title});
+    openDetailWindow(form, {title, recordsMode ? QStringLiteral("Records") : title});
 }
 
 void swimLaneNotes()
@@ -356,7 +350,9 @@ void viewModel()
 void departmentReports()
 {
     try {
-        departmentWindow("frmDeptPrint", Handover::TitleOnly);
+        const QString title = currentTitle();
+        if (!title.isNull())
+            openDetailWindow("frmDeptPrint", {title});
     } catch (const std::exception &) {
         tellUser(kTravonel,
                  "It was not possible to load Department Reports Screen at this time.  If fault persists please "
@@ -368,13 +364,13 @@ void departmentReports()
 }
 
 // A department pop-up window whose errors end the command quietly.
-void quietDepartmentWindow(const QString &item, const QString &form, Handover handover = Handover::TitleTwice)
+void quietDepartmentWindow(const QString &item, const QString &form, bool recordsMode = false)
 {
     R::setMenuCommand(
         item, Kind::Window,
-        [form, handover] {
+        [form, recordsMode] {
             try {
-                departmentWindow(form, handover);
+                departmentWindow(form, recordsMode);
             } catch (const std::exception &) {
             }
             setDefaultMousePointer();
@@ -437,7 +433,7 @@ void RegisterDepartmentCommands()
     quietDepartmentWindow("mnuResource", "frmDeptResShow");
     quietDepartmentWindow("mnuDeptScoreCard", "frmIndOrg");
     R::setMenuCommand("mnuDashboard", Kind::Module, dashboard);
-    quietDepartmentWindow("mnuStakeholder", "frmDeptStakeholder", Handover::TitleAndRecords);
+    quietDepartmentWindow("mnuStakeholder", "frmDeptStakeholder", true);
     R::setMenuCommand("mnuDeptStaffList", Kind::Window, staffList, {"frmDeptKeyPeopleShow"});
     R::setMenuCommand("mnuFinance", Kind::Module, departmentBudget);
     R::setMenuCommand("mnuBudgetOverlay", Kind::Command, budgetOverlay, {kOrgPad});

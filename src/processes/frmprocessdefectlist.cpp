@@ -70,10 +70,7 @@ frmProcessDefectList::frmProcessDefectList(QWidget *parent)
             activated();
     });
     // A defect written in a defect window shows here at once, not only on coming back.
-    connect(&DefectChanges::hub(), &DefectChanges::written, this, [this] {
-        if (m_loaded)
-            activated();
-    });
+    connect(&DefectChanges::hub(), &DefectChanges::written, this, &frmProcessDefectList::activated);
     setObjectName(QStringLiteral("frmProcessDefectList"));
     txtProcessName = makeLineEdit(QStringLiteral("txtProcessName"));
     txtProcessName->setReadOnly(true);

@@ -68,21 +68,28 @@ QStringList overlapped(DiagramControl *c, const DiagramSymbol *symbol)
     return texts;
 }
 
-// Drags the symbol by its centre onto the other's centre, as the mouse does.
-void dragOnto(DiagramControl *c, DiagramSymbol *moved, DiagramSymbol *onto)
+// Presses the mouse at one point of the drawing and lets go at another, both in sight once the
+// other symbol is brought into view.
+void dragBetween(DiagramControl *c, DiagramSymbol *onto, const QPointF &fromScene, const QPointF &toScene)
 {
-    c->deselectAll();
     c->bringIntoView(onto);
     QCoreApplication::processEvents();
     QWidget *viewport = c->view()->viewport();
-    const QPoint from = c->view()->mapFromScene(QRectF(moved->bounds()).center());
-    const QPoint to = c->view()->mapFromScene(QRectF(onto->bounds()).center());
+    const QPoint from = c->view()->mapFromScene(fromScene);
+    const QPoint to = c->view()->mapFromScene(toScene);
     ASSERT_TRUE(viewport->rect().contains(from) && viewport->rect().contains(to)) << "both in sight";
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i)
         QTest::mouseMove(viewport, from + (to - from) * i / 4);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     QCoreApplication::processEvents();
+}
+
+// Drags the symbol by its centre onto the other's centre, as the mouse does.
+void dragOnto(DiagramControl *c, DiagramSymbol *moved, DiagramSymbol *onto)
+{
+    c->deselectAll();
+    dragBetween(c, onto, QRectF(moved->bounds()).center(), QRectF(onto->bounds()).center());
 }
 
 struct DropCase
@@ -100,22 +107,11 @@ struct DropCase
 void resizeOnto(DiagramControl *c, DiagramSymbol *resized, DiagramSymbol *onto)
 {
     selectOnly(c, resized);
-    c->bringIntoView(onto);
-    QCoreApplication::processEvents();
     const QRectF box(resized->bounds());
     const QPointF target = QRectF(onto->bounds()).center();
     const QPointF corner(target.x() > box.center().x() ? box.right() : box.left(),
                          target.y() > box.center().y() ? box.bottom() : box.top());
-    const QPoint from = c->view()->mapFromScene(corner);
-    const QPoint to = c->view()->mapFromScene(target);
-    ASSERT_TRUE(c->view()->viewport()->rect().contains(from) && c->view()->viewport()->rect().contains(to))
-        << "both in sight";
-    QWidget *viewport = c->view()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i)
-        QTest::mouseMove(viewport, from + (to - from) * i / 4);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-    QCoreApplication::processEvents();
+    dragBetween(c, onto, corner, target);
 }
 
 struct PadCasesTest : PadDropTest

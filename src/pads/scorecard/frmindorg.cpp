@@ -533,6 +533,7 @@ void frmIndOrg::clearCard()
         b->setChecked(false);
     m_runningId = 1;
     m_deptBoxId = 0;
+    m_statusDots.clear();
     m_changed = false;
     HideCardButtons();
 }
