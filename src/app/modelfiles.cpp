@@ -95,7 +95,8 @@ bool copyModelFile(Database &model, const QString &to)
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         return false;
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: a block that cannot be written says so here, not in a close nobody hears.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw SQLite::Exception(out.errorString().toStdString(), SQLITE_CANTOPEN);
     QByteArray block(kSnapshotBlockBytes, Qt::Uninitialized);
     for (sqlite3_int64 at = 0; at < size;) {

@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace zerv;
 
 namespace {
@@ -191,6 +195,45 @@ TEST_F(ModelFilesTest, ASnapshotOfAModelWithAWriteAheadLogHoldsItsLoggedRows)
 
     Database copy(snapshot, Database::OpenMode::ReadOnly);
     EXPECT_EQ(copy.scalar("SELECT name FROM kpis").toString(), "Logged");
+}
+
+// A snapshot whose last bytes cannot be written is no snapshot: the failure is told and no file
+// takes a snapshot's name.
+TEST_F(ModelFilesTest, ASnapshotWhoseEndCannotBeWrittenFailsAndLeavesNoSnapshot)
+{
+    Database db(modelPath, Database::OpenMode::ReadWrite);
+    // A file whose last part, after the whole megabytes, is a few pages long.
+    db.exec("CREATE TABLE pad (b BLOB)");
+    {
+        Database::Transaction growing(db);
+        const auto tail = [&db] {
+            return db.scalar("PRAGMA page_count").toLongLong() * db.scalar("PRAGMA page_size").toLongLong() % (1 << 20);
+        };
+        for (int i = 0; i < 1000 && !(tail() >= 8192 && tail() <= 12288); ++i)
+            db.exec("INSERT INTO pad VALUES (zeroblob(3000))");
+        ASSERT_GE(tail(), 8192);
+        growing.commit();
+    }
+    const qint64 size = QFileInfo(modelPath).size();
+
+    // No file of this process grows past the model's size less its last page.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cut = before;
+    cut.rlim_cur = rlim_t(size - 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+    bool failed = false;
+    try {
+        ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+    } catch (const DbError &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), QStringList());
 }
 
 TEST_F(ModelFilesTest, SnapshotWithoutModelFolderIsRefused)
