@@ -51,6 +51,8 @@ frmAnalysisGroup::frmAnalysisGroup(QWidget *parent)
     setFixedBorder(this);
     setTableStatus(QStringLiteral("Current Table: Analysis Groups "));
     setOpeningSize(this, 9885, 6495);
+    // Wherever it was left, the window opens centred.
+    setOpeningPlace(this, OpeningPlace::Centred);
     setIndexName(QStringLiteral("analysiskey"));
     setRecordKind(QStringLiteral("analysis group"));
     setAskToSaveOnLeave(false);

@@ -43,6 +43,8 @@ frmCustomer::frmCustomer(QWidget *parent)
     setRecordKind(QStringLiteral("customer"));
     // The register never asks whether to save when the user leaves a record being edited.
     setAskToSaveOnLeave(false);
+    // Wherever it was left, the register opens centred.
+    setOpeningPlace(this, OpeningPlace::Centred);
 
     TabProcess = new QTabWidget;
     TabProcess->setObjectName(QStringLiteral("TabProcess"));

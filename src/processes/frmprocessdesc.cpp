@@ -105,6 +105,8 @@ frmProcessDesc::frmProcessDesc(QWidget *parent)
     layout->addLayout(top, 1);
     layout->addLayout(record);
     setOpeningSize(this, 9315, 6285);
+    // No stored place: the window opens centred every time.
+    setOpeningPlace(this, OpeningPlace::Centred);
 
     connect(cmdAdd, &QAbstractButton::clicked, this, [this] { run([this] { add(); }); });
     connect(cmdEdit, &QAbstractButton::clicked, this, [this] { run([this] { edit(); }); });

@@ -240,6 +240,26 @@ TEST_F(WindowSizes, ReviewWindowsAndTheColourSelectorOpenCentred)
     colours->close();
 }
 
+// The customer register, the analysis group window and the process support files open centred in
+// the workspace from their menus, also after the user has moved and closed them.
+TEST_F(WindowSizes, TheCustomerAnalysisGroupAndSupportFileWindowsAlwaysOpenCentred)
+{
+    menus->showModelMenus();
+    for (const char *command : {"mnuCustomer", "mnuAnalysisGroup", "mnuProcessTypes"}) {
+        SCOPED_TRACE(command);
+        for (int round = 0; round < 2; ++round) {
+            menus->action(QString::fromLatin1(command))->trigger();
+            QCoreApplication::processEvents();
+            QMdiSubWindow *frame = area->activeSubWindow();
+            ASSERT_TRUE(frame && frame->widget());
+            EXPECT_EQ(frame->pos(), centred(frame)) << frame->widget()->objectName().toStdString();
+            frame->move(10, 15);
+            frame->widget()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 namespace {
 
 // How the test opens a pad and puts a symbol on it with one of the pad's own commands.
