@@ -195,6 +195,7 @@ frmZervOrg::frmZervOrg(QWidget *parent) : QWidget(parent), m_drawing(nullptr)
     setMenuSwimLaneShown(false);
     setOpeningSize(this, 11400, 7600);
     setOpeningPlace(this, OpeningPlace::TopLeft);
+    setBackColour(this, QColor(0xC0, 0xC0, 0xC0));
 
     idoOrg->clear();
     m_boxes.value(OrgLayer::Purposes)->setChecked(false);

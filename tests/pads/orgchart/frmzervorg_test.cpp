@@ -103,6 +103,27 @@ TEST_F(OrgPadTest, OpeningDrawsEveryLayerAndShowsTheEditingButtons)
     EXPECT_EQ(modelDump(), model);
 }
 
+// Where no control lies, the pad shows its own light grey.
+TEST_F(OrgPadTest, ThePadIsLightGreyBetweenItsControls)
+{
+    frmZervOrg pad;
+    pad.show();
+    QCoreApplication::processEvents();
+    const QImage image = pad.grab().toImage();
+    int bare = 0;
+    for (int y = 2; y < pad.height() - 2; y += 7) {
+        for (int x = 2; x < pad.width() - 2; x += 7) {
+            if (pad.childAt(x, y))
+                continue;
+            ++bare;
+            ASSERT_EQ(image.pixelColor(x * image.width() / pad.width(), y * image.height() / pad.height()),
+                      QColor(0xC0, 0xC0, 0xC0))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(bare, 20);
+}
+
 TEST_F(OrgPadTest, ReadOnlyModelLeavesOnlyTheViewingButtons)
 {
     session().setEditAllowed(false);
