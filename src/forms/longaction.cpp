@@ -1,6 +1,7 @@
 #include "forms/longaction.h"
 
 #include "platform/progresstick.h"
+#include "platform/titlebarhints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,8 +87,10 @@ class LongActionWindow : public QDialog
 {
 public:
     LongActionWindow(const QString &text, QWidget *parent)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+        : QDialog(parent, closeOnlyWindowFlags(Qt::Dialog))
     {
+        // Its close is refused until the work ends (closeEvent below).
+        askTitleBarWithoutMinMax(this, false);
         setObjectName(QStringLiteral("frmLongAction"));
         setWindowTitle(QApplication::applicationDisplayName());
         setWindowModality(Qt::ApplicationModal);

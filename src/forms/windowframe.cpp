@@ -70,14 +70,6 @@ QSize openingSize(const QWidget *window)
 
 namespace {
 
-// A title bar with the close button only. Without CustomizeWindowHint the window manager draws
-// every button whatever the other hints say.
-Qt::WindowFlags fixedBorderFlags(Qt::WindowType type)
-{
-    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowCloseButtonHint;
-}
-
 } // namespace
 
 void setFixedBorder(QWidget *window)
@@ -91,7 +83,7 @@ void setFixedBorder(QWidget *window)
     // decorates. Any other window gets its frame when the workspace takes it in.
     const Qt::WindowType type = window->windowType();
     if (type == Qt::Dialog || type == Qt::Tool) {
-        window->setWindowFlags(fixedBorderFlags(type) | (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+        window->setWindowFlags(closeOnlyWindowFlags(type) | (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
         askTitleBarWithoutMinMax(window, false);
     }
 }
@@ -105,7 +97,7 @@ void applyFixedBorder(QMdiSubWindow *frame)
 {
     if (!hasFixedBorder(frame->widget()))
         return;
-    const Qt::WindowFlags fixed = fixedBorderFlags(Qt::SubWindow);
+    const Qt::WindowFlags fixed = closeOnlyWindowFlags(Qt::SubWindow);
     if (frame->windowFlags() != fixed)
         frame->setWindowFlags(fixed);
     if (frame->isMaximized() || frame->isMinimized())

@@ -151,4 +151,15 @@ void askTitleBarWithoutMinMax(QWidget *window, bool resizable)
     new TitleBarWatch(window);
 }
 
+bool asksTitleBarWithoutMinMax(const QWidget *window)
+{
+    return window && window->property(kWatchedProperty).toBool();
+}
+
+Qt::WindowFlags closeOnlyWindowFlags(Qt::WindowType type)
+{
+    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
+}
+
 } // namespace zerv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Qt>
 #include <QtGlobal>
 
 class QWidget;
@@ -39,5 +40,10 @@ MotifHints titleBarHints(bool closeButton, bool resizable);
 // one that draws every button unless told otherwise; the close button as the window's flags say.
 // Nothing for a window inside another, or off X11. A later call only changes `resizable`.
 void askTitleBarWithoutMinMax(QWidget *window, bool resizable);
+bool asksTitleBarWithoutMinMax(const QWidget *window);
+
+// The toolkit's flags for a title bar with the close button only. Without CustomizeWindowHint the
+// window manager draws every button whatever the other hints say.
+Qt::WindowFlags closeOnlyWindowFlags(Qt::WindowType type);
 
 } // namespace zerv

@@ -3,6 +3,7 @@
 
 #include "forms/longaction.h"
 #include "platform/database.h"
+#include "platform/titlebarhints.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -63,6 +64,11 @@ TEST_F(LongActionTest, ShowsOnlyOnceTheWorkHasRunAWhileAndCannotBeClosedBeforeIt
         shown = progressWindow();
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isModal());
+        // Its title bar offers close only (refused below), never minimise or maximise.
+        const Qt::WindowFlags flags = shown->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(asksTitleBarWithoutMinMax(shown));
         // Neither its title bar's close nor Escape ends it while the work goes on.
         QCoreApplication::postEvent(shown, new QCloseEvent);
         QCoreApplication::postEvent(shown, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

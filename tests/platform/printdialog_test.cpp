@@ -1,5 +1,6 @@
 #include "platform/printdialog.h"
 #include "platform/textprinter.h"
+#include "platform/titlebarhints.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,4 +54,27 @@ TEST(PrintDialogTest, AFileNameTypedAndOneClickOnPrintWritesTheReport)
         GTEST_SKIP() << "the dialog offers a printer before a file here";
     EXPECT_TRUE(printed);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// The printer dialog's title bar has the close button only, also under a window manager that
+// draws every button unless asked.
+TEST(PrintDialogTest, TheDialogOffersCloseOnly)
+{
+    QWidget parent;
+    parent.show();
+    Qt::WindowFlags flags;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        flags = dialog->windowFlags();
+        asked = asksTitleBarWithoutMinMax(dialog);
+        dialog->reject();
+    });
+    QPrinter printer;
+    EXPECT_FALSE(execPrintDialog(printer, &parent));
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(asked);
 }
