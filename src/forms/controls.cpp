@@ -9,6 +9,7 @@
 #include "platform/texttools.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -20,11 +21,13 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
+#include <QStyleFactory>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -802,6 +805,26 @@ QString onTwoLines(const QString &caption, const QFontMetrics &metrics)
     return best;
 }
 
+// A tab a little taller than the style makes it: a caption on two lines drawn lower on a tab not
+// chosen would otherwise reach down to the page's border.
+class RoomyTabStyle : public QProxyStyle
+{
+public:
+    explicit RoomyTabStyle(QObject *owner)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+        setParent(owner);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_TabBarTabVSpace)
+            return value + 2 * QProxyStyle::pixelMetric(PM_TabBarTabShiftVertical, option, widget) + 2;
+        return value;
+    }
+};
+
 // Fits the captions again whenever the tab control's width changes.
 class TabCaptionFit : public QObject
 {
@@ -811,6 +834,7 @@ public:
         , m_tabs(tabs)
         , m_font(tabs->tabBar()->font())
     {
+        tabs->tabBar()->setStyle(new RoomyTabStyle(tabs->tabBar()));
         for (int i = 0; i < tabs->count(); ++i)
             m_captions.append(tabs->tabText(i));
         tabs->installEventFilter(this);

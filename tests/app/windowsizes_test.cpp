@@ -197,6 +197,21 @@ TEST_F(WindowSizes, OrganisationOrphanStatusOpensAtItsDesignedWidth)
             EXPECT_EQ(tabs->tabText(i).simplified(), captions.at(i)) << "the caption whole, at most broken at a blank";
         }
         test::expectNothingCut(w);
+        // No caption reaches down to the page: the rows just above its border hold no ink.
+        const QImage image = tabs->grab().toImage();
+        const auto *pages = tabs->findChild<QWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"));
+        ASSERT_TRUE(pages);
+        const int border = pages->geometry().top();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = bar->tabRect(i).translated(strip.topLeft());
+            SCOPED_TRACE(tabs->tabText(i).toStdString());
+            for (int y = border - 2; y < border; ++y) {
+                for (int x = tab.left() + 3; x < tab.right() - 3; ++x)
+                    ASSERT_GT(qGray(image.pixel(x * image.width() / tabs->width(), y * image.height() / tabs->height())),
+                              128)
+                        << x << "," << y;
+            }
+        }
         closeFrame(w);
     }
 }
