@@ -370,7 +370,7 @@ bool RecordWindow::deleteShownRecord()
     if (isEditing() || !editAllowed() || !hasShownRecord())
         return false;
     if (deleteOwnWay()) {
-        m_shownRowId = 0;
+        forgetDeletedRecord();
         positionForNavigation();
         showFirstRecord(m_firstRecord);
         return true;
@@ -396,9 +396,18 @@ bool RecordWindow::deleteShownRecord()
     m_shownRowId = 0;
     emit recordDeleted();
     setBrowseButtons();
+    forgetDeletedRecord();
     positionForNavigation();
     showFirstRecord(m_firstRecord);
     return true;
+}
+
+void RecordWindow::forgetDeletedRecord()
+{
+    // Moving on may stop at a note ("At the first record ..."): meanwhile the window shows nothing
+    // of the record it deleted, nor a Restore for it.
+    m_shownRowId = 0;
+    clearRecord();
 }
 
 void RecordWindow::removeRecord()

@@ -333,6 +333,7 @@ private:
     void setState(State state);
     void wireButtons();
     void positionForNavigation();
+    void forgetDeletedRecord();
     void showNoRecord();
     void showTableStatusOnActivation();
     void broughtToFront();

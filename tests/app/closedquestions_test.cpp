@@ -22,20 +22,6 @@ namespace {
 
 using ClosedQuestionsTest = SampleWindowFixture;
 
-// Runs the handler on the real message box once it shows.
-void whenABoxShows(const std::function<void(QMessageBox *)> &handler)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, handler] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            handler(box);
-        }
-    });
-    poll->start(10);
-}
-
 // Process Descriptions, Edit, Notes typed, then File > Exit: the real box asks whether to save;
 // its close button and Escape leave it asking, the typing kept, and the Yes chosen then saves it.
 TEST_F(ClosedQuestionsTest, ExitAsksUntilTheUserChoosesAndKeepsTheTypedNotes)

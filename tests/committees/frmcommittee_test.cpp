@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -310,3 +311,52 @@ TEST_F(FrmCommitteeTest, MembersAddedInTheSelectionShowOnReturnToTheCommittee)
 }
 
 } // namespace
+
+// A committee just added and deleted at once: the window moves to the first live committee and
+// offers no Restore there; shown again (deleted records seen), it is marked as deleted, and Restore
+// asks before it restores.
+TEST_F(FrmCommitteeTest, ACommitteeDeletedAfterItsAddLeavesForTheFirstLiveOne)
+{
+    w->activateWindow();
+    click("cmdAdd");
+    w->txtCommitteeTitle->selectAll();
+    QTest::keyClicks(w->txtCommitteeTitle, "Audit Two");
+    click("cmdSave");
+    ASSERT_EQ(w->txtCommitteeTitle->text(), "Audit Two");
+    // The real question, answered by a click on Yes: its closing brings the window to the front again.
+    MessageSeam::install(nullptr);
+    QStringList told;
+    whenABoxShows([&told, this](QMessageBox *box) {
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        whenABoxShows([&told, this](QMessageBox *box) {
+            // Behind the note, nothing of the deleted committee is left to act on.
+            told << box->text();
+            EXPECT_NE(w->txtCommitteeTitle->text(), "Audit Two");
+            EXPECT_FALSE(shown("cmdRestore"));
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    QTest::mouseClick(w->button("cmdDelete"), Qt::LeftButton);
+    MessageSeam::install(&msgs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, QStringList{"At the first record in the selected table"});
+    EXPECT_EQ(scalar("SELECT recstate FROM committee WHERE committee_title = 'Audit Two'").toString(), "D");
+    EXPECT_EQ(w->txtCommitteeTitle->text(), kBoard);
+    EXPECT_EQ(w->windowTitle(), "Committee Record " + kBoard);
+    EXPECT_FALSE(shown("cmdRestore"));
+    EXPECT_FALSE(w->shpDelete->property("deleted").toBool());
+
+    Settings::setValue("Data", "SeeDeletedRecords", "True");
+    click("cmdTop");
+    ASSERT_EQ(w->txtCommitteeTitle->text(), "Audit Two");
+    EXPECT_EQ(w->windowTitle(), "Committee Record Audit Two This record is deleted!");
+    EXPECT_TRUE(shown("cmdRestore"));
+    EXPECT_TRUE(w->shpDelete->property("deleted").toBool());
+    const qsizetype asked = msgs.seen().size();
+    msgs.answer(AnswerYes);
+    click("cmdRestore");
+    EXPECT_EQ(msgs.seen().size(), asked + 1);
+    EXPECT_EQ(scalar("SELECT recstate FROM committee WHERE committee_title = 'Audit Two'").toString(), ".");
+    EXPECT_EQ(w->txtCommitteeTitle->text(), "Audit Two");
+    EXPECT_FALSE(shown("cmdRestore"));
+}

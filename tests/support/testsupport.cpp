@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSet>
@@ -14,9 +15,11 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <grp.h>
@@ -314,6 +317,19 @@ void Workspace::bringBack()
 {
     m_area->setActiveSubWindow(m_other);
     bringForward(m_frame);
+}
+
+void whenABoxShows(const std::function<void(QMessageBox *)> &handler)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, handler] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            handler(box);
+        }
+    });
+    poll->start(10);
 }
 
 } // namespace zerv::test

@@ -30,6 +30,8 @@ namespace zerv {
 class Database;
 }
 
+class QMessageBox;
+
 namespace zerv::test {
 
 // A message box seen by the scripted seam.
@@ -73,6 +75,9 @@ private:
     QList<SeenMessage> m_seen;
     int m_defaultAnswer = AnswerOk;
 };
+
+// Runs the handler on the real message box once it shows (the real boxes installed meanwhile).
+void whenABoxShows(const std::function<void(QMessageBox *)> &handler);
 
 // Records the addresses handed to the desktop (web pages, mail) instead of opening them, for the
 // object's lifetime.
