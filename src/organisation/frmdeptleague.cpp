@@ -11,7 +11,9 @@
 #include "platform/texttools.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -80,13 +82,19 @@ LeagueWindow::LeagueWindow(League league, QWidget *parent)
     layout->addLayout(row);
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { quit(); });
     connect(grdLinks, &Grid::gridDoubleClick, this, [this](int r, int column) {
-        if (grdLinks->rows() == 0)
-            return;
-        if (r == Grid::HeadingRow)
-            headingDoubleClick(column);
-        else if (r >= 0)
+        if (r == Grid::HeadingRow) {
+            // The order chosen is of the list as read now.
+            refillAfterClick();
+            if (grdLinks->rows() > 0)
+                headingDoubleClick(column);
+        } else if (r >= 0 && grdLinks->rows() > 0) {
+            // The department of the row that was under the mouse, whatever the list reads next.
             popupFor(grdLinks->cellText(r, 0), this);
+        }
+        refillAfterClick();
     });
+    m_clickDone.setSingleShot(true);
+    connect(&m_clickDone, &QTimer::timeout, this, [this] { refillAfterClick(); });
     connect(grdLinks, &Grid::printRequest, this, [this] {
         try {
             grdLinks->printWithDialog(QString::fromLatin1(leagueText(m_league).printTitle), this);
@@ -124,7 +132,38 @@ void LeagueWindow::quit()
 
 void LeagueWindow::activated()
 {
+    // A click that brings the window forward acts on the rows it was made on: read again under
+    // it, the list would put another department under the mouse.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!m_refillAfterClick) {
+            m_refillAfterClick = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
     fillLeague();
+}
+
+void LeagueWindow::refillAfterClick()
+{
+    if (!m_refillAfterClick)
+        return;
+    m_refillAfterClick = false;
+    m_clickDone.stop();
+    qApp->removeEventFilter(this);
+    fillLeague();
+}
+
+bool LeagueWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The click is done once the time for a second click has passed after the button came up.
+    if (m_refillAfterClick) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_clickDone.stop();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_clickDone.start(QApplication::doubleClickInterval());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LeagueWindow::showEvent(QShowEvent *event)

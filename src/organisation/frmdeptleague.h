@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QTabWidget;
@@ -30,13 +31,18 @@ public:
 protected:
     LeagueWindow(League league, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void activated();
+    void refillAfterClick();
 
     League m_league;
     QList<bool> m_ascending;
     bool m_loaded = false;
+    // Brought forward by a click: the list is read again once the click (or double click) is done.
+    bool m_refillAfterClick = false;
+    QTimer m_clickDone;
 };
 
 class frmSWOTLeague : public LeagueWindow

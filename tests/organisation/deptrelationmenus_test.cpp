@@ -1,4 +1,6 @@
 #include "forms/catalogreport.h"
+#include "forms/popupmenus.h"
+#include "model/selection.h"
 #include "organisation/frmdeptleague.h"
 #include "organisation/frmdeptlists.h"
 #include "organisation/frmdeptobjshow.h"
@@ -10,7 +12,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -115,4 +121,48 @@ TEST_F(DeptRelationMenuTest, LeagueRowsPopUpTheDepartmentMenu)
     auto *objectives = child<frmDeptObjShow>();
     ASSERT_NE(objectives, nullptr);
     EXPECT_EQ(objectives->department(), "Production");
+}
+
+// A double click on a league's row, made while another window is in front, pops up the menu for the
+// department the user saw under the mouse, also in a league sorted on a score or scrolled; the
+// list is read again once the click is done.
+TEST_F(DeptRelationMenuTest, TheDoubleClickThatBringsALeagueForwardActsOnTheRowClicked)
+{
+    window->resize(1200, 900);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "sorted");
+        menus->action("mnuSWOTLeagur")->trigger();
+        auto *league = child<frmSWOTLeague>();
+        ASSERT_NE(league, nullptr);
+        QCoreApplication::processEvents();
+        Grid *grid = league->grdLinks;
+        QWidget *heading = grid->horizontalHeader()->viewport();
+        const QPoint strengths(grid->horizontalHeader()->sectionViewportPosition(1) + 5, heading->height() / 2);
+        QTest::mouseDClick(heading, Qt::LeftButton, {}, strengths);
+        QTest::mouseDClick(heading, Qt::LeftButton, {}, strengths); // high scores first
+        ASSERT_EQ(grid->cellText(0, 0), "Sample and Sons");
+        const QString wanted = scrolled ? grid->cellText(grid->rows() - 1, 0) : QStringLiteral("Production");
+        const int row = int(column(grid, 0).indexOf(wanted));
+        if (scrolled)
+            grid->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+        ASSERT_TRUE(grid->viewport()->rect().contains(at));
+
+        menus->action("mnuOrphanOrganisation")->trigger(); // another window comes in front
+        QCoreApplication::processEvents();
+        ASSERT_NE(area->activeSubWindow()->widget(), league);
+        QString popped;
+        setPopupHandler([&](QMenu *, QWidget *) { popped = selection().strSelectedDept; });
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(area->activeSubWindow()->widget(), league);
+        EXPECT_EQ(popped, wanted);
+        // Then the list reads in title order again.
+        QTRY_COMPARE(grid->cellText(0, 0), QStringLiteral("Brightfix Hardware Supplies"));
+        setPopupHandler({});
+        league->quit();
+        QCoreApplication::processEvents();
+    }
 }
