@@ -74,6 +74,8 @@ LeagueWindow::LeagueWindow(League league, QWidget *parent)
     grdLinks = new Grid(text.headings, {4980, 1500, 1500, 1500, 1500}, this);
     grdLinks->setObjectName(QStringLiteral("grdLinks"));
     grdLinks->setPrintName(QStringLiteral("cm"));
+    // Department the wide column, the four scores alike, as the window was drawn.
+    grdLinks->setColumnsShareTheWidth(true);
     layout->addWidget(grdLinks, 1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -309,6 +309,10 @@ void Grid::fitColumns()
     int room = viewport()->width();
     if (!verticalScrollBar()->isVisible() && verticalHeader()->length() > viewport()->height())
         room -= verticalScrollBar()->sizeHint().width();
+    if (m_shareTheWidth) {
+        shareTheWidth(room);
+        return;
+    }
     // The room that is left goes to the last column; an empty grid shares it among its columns,
     // so that no heading stands cramped beside one wide empty column.
     if (total < room && rowCount() == 0) {
@@ -326,6 +330,51 @@ void Grid::fitColumns()
     }
     for (int c = 0; c < columnCount(); ++c) {
         if (!header->isSectionHidden(c) && columnWidth(c) != widths.at(c))
+            setColumnWidth(c, widths.at(c));
+    }
+}
+
+void Grid::setColumnsShareTheWidth(bool on)
+{
+    m_shareTheWidth = on;
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scheduleFit();
+}
+
+void Grid::shareTheWidth(int room)
+{
+    const QHeaderView *header = horizontalHeader();
+    QList<int> shown;
+    int given = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!header->isSectionHidden(c)) {
+            shown.append(c);
+            given += qMax(1, m_designedWidths.value(c, 1));
+        }
+    }
+    if (shown.isEmpty())
+        return;
+    QList<int> widths(columnCount(), 0);
+    int others = 0;
+    for (int c : std::as_const(shown)) {
+        widths[c] = qMax(header->sectionSizeHint(c), room * qMax(1, m_designedWidths.value(c, 1)) / given);
+        if (c != shown.first())
+            others += widths.at(c);
+    }
+    const int first = shown.first();
+    const int needed = qMax(header->sectionSizeHint(first), rowCount() > 0 ? sizeHintForColumn(first) : 0);
+    // The first column's cells take room from the others, down to their headings.
+    for (int c : std::as_const(shown)) {
+        if (c == first || room - others >= needed)
+            continue;
+        const int spare = widths.at(c) - header->sectionSizeHint(c);
+        const int taken = qMin(spare, needed - (room - others));
+        widths[c] -= taken;
+        others -= taken;
+    }
+    widths[first] = qMax(header->sectionSizeHint(first), room - others);
+    for (int c : std::as_const(shown)) {
+        if (columnWidth(c) != widths.at(c))
             setColumnWidth(c, widths.at(c));
     }
 }

@@ -37,6 +37,10 @@ public:
     // Fits the columns to their headings and cells now (the grid does it itself once its rows or
     // size change).
     void fitColumns();
+    // Whether the columns share the grid's width as their given widths share theirs, never a column
+    // narrower than its heading: no side scrolling, the first column taking what its cells need from
+    // the others' room first (a cell still wider is shortened). Off by default.
+    void setColumnsShareTheWidth(bool on);
     // Wide enough for every column's heading and cells (up to three quarters of the screen), so a
     // window opens showing its columns.
     QSize minimumSizeHint() const override;
@@ -135,6 +139,7 @@ private:
     void scheduleFit();
     // The width each column's heading and cells need (0 for a hidden column).
     QList<int> contentWidths() const;
+    void shareTheWidth(int room);
     bool printTo(QPrinter &printer, const QString &title, QString *why) const;
     bool printRows(QPrinter *printer, const QString &title) const;
     // The columns a print shows: those the user sees.
@@ -149,6 +154,7 @@ private:
     int m_entryRow = -1;
     bool m_editing = false;
     bool m_belowRows = false;
+    bool m_shareTheWidth = false;
     QString m_printName;
     bool m_printFailed = false;
 };

@@ -6,6 +6,7 @@
 #include "organisation/frmdeptobjshow.h"
 #include "organisation/frmdeptprint.h"
 #include "platform/grid.h"
+#include "support/nothingcut.h"
 #include "support/samplewindowfixture.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zerv;
@@ -165,4 +167,44 @@ TEST_F(DeptRelationMenuTest, TheDoubleClickThatBringsALeagueForwardActsOnTheRowC
         league->quit();
         QCoreApplication::processEvents();
     }
+}
+
+// A league's columns share its width as drawn: Department the wide one, never a side scroll bar,
+// nothing cut at the window's own size; a much wider window widens them alike.
+TEST_F(DeptRelationMenuTest, ALeaguesColumnsShareItsWidthAsDrawn)
+{
+    menus->action("mnuPESTLeague")->trigger();
+    auto *league = child<frmPESTLeague>();
+    ASSERT_NE(league, nullptr);
+    QCoreApplication::processEvents();
+    Grid *grid = league->grdLinks;
+    auto widths = [grid] {
+        QList<int> out;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            out << grid->columnWidth(c);
+        return out;
+    };
+    auto expectShared = [&] {
+        const QList<int> w = widths();
+        int total = 0;
+        for (int c = 0; c < w.size(); ++c) {
+            total += w.at(c);
+            if (c > 0)
+                EXPECT_GT(w.first(), w.at(c));
+        }
+        EXPECT_LE(total, grid->viewport()->width());
+        EXPECT_GE(total, grid->viewport()->width() - 4);
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    };
+    expectShared();
+    test::expectNothingCut(league);
+
+    QMdiSubWindow *frame = area->activeSubWindow();
+    frame->resize(1400, 600);
+    QCoreApplication::processEvents();
+    expectShared();
+    const QList<int> wide = widths();
+    for (int c = 2; c < wide.size(); ++c)
+        EXPECT_NEAR(wide.at(c), wide.at(1), 1);
+    EXPECT_NEAR(double(wide.first()) / wide.at(1), 4980.0 / 1500.0, 0.1);
 }
