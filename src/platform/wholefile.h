@@ -106,7 +106,8 @@ public:
     QString error() const { return m_error; }
 
     // Puts the written file into place. False when it is empty or cannot be put there: the old file
-    // then stands as it was and error() says why.
+    // then stands as it was and error() says why; only a copy in place that failed part-way leaves
+    // the complete file and its note for the next start to finish.
     bool commit();
     // The same for a file that takes a name nobody has: false when a file has the name by now
     // (nameTaken()), which stays as it is.
