@@ -156,13 +156,28 @@ Noted readNote(const QByteArray &content)
     return noted;
 }
 
+// Whether the target begins as the file open on from does: the copy over it had begun (its first
+// page goes whole or not at all) and nobody has written the target since.
+bool beginsAs(int from, const QString &target)
+{
+    QFile written(target);
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray first(4096, Qt::Uninitialized);
+    const ssize_t n = ::pread(from, first.data(), size_t(first.size()), 0);
+    return n > 0 && written.read(n) == first.left(n);
+}
+
 // Finishes the copy of a complete private file over the file it replaces, holding the private
-// file's lock meanwhile.
+// file's lock meanwhile. A target that another write has taken over since, or that the copy never
+// reached, is left as it stands. False while the private file is still needed.
 bool finishCopy(const QString &file, const QString &target)
 {
     WriteLock lock;
+    if (!lock.take(file))
+        return false;
     bool touched = false;
-    return lock.take(file) && copyOver(lock.descriptor(), target, &touched);
+    return !beginsAs(lock.descriptor(), target) || copyOver(lock.descriptor(), target, &touched);
 }
 
 } // namespace
@@ -340,7 +355,7 @@ void removeLeftovers(const PrivateFiles &kind)
                 continue;
             if (file.exists() && isWritten(noted.file))
                 continue;
-            // The file it was copied over is whole before the complete copy goes.
+            // The file it was being copied over is whole before the complete copy goes.
             if (!noted.target.isEmpty() && file.exists() && !finishCopy(noted.file, noted.target))
                 continue;
             for (const QString &companion : kind.companions)

@@ -161,7 +161,8 @@ struct PrivateFiles
 // Takes away the private files of that kind that killed writes of this user left, as his notes
 // name them, and their notes; a file a running copy still writes stays, and so does every file no
 // note names. Where a killed write was copying a complete private file over the file it replaces,
-// the copy is finished first, and the private file goes only once the other is whole.
+// the copy is finished first, and the private file goes only once the other is whole; a file that
+// another write has taken over since stays as that write left it.
 void removeLeftovers(const PrivateFiles &kind);
 
 // The file a write to path lands in: the one its links name, to the end, whether it is there or not.
