@@ -133,6 +133,14 @@ QString describe(const SQLite::Exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// A copy of the model taken or put back while its own connection writes it would hold that write's
+// pages half done: refused until the write is over.
+void refuseWhileWritten(Database &model)
+{
+    if (model.transactionDepth() > 0 || sqlite3_txn_state(model.sql().getHandle(), "main") == SQLITE_TXN_WRITE)
+        throw DbError("The model is being written; please try again.", DbError::Conflict);
+}
+
 bool sameFile(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -272,9 +280,13 @@ QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const Q
 {
     if (folder.isEmpty())
         throw DbError("No model folder is remembered, so there is no snapshot folder.");
+    refuseWhileWritten(model);
     const QDir dir(folder);
-    if (!dir.exists() && !QDir().mkdir(folder))
-        throw DbError(QString("The snapshot folder \"%1\" could not be created.").arg(folder));
+    if (!dir.exists()) {
+        if (!QDir().mkdir(folder))
+            throw DbError(QString("The snapshot folder \"%1\" could not be created.").arg(folder));
+        syncFolder(QFileInfo(dir.absolutePath()).absolutePath());
+    }
 
     // Written under a private name and moved into place when whole: a snapshot cut short never
     // carries a snapshot's name, and none ever replaces another.
@@ -305,12 +317,11 @@ QString ModelFiles::takeSnapshot(Database &model, const QString &folder, const Q
                 throw DbError(diskFullText(path));
             throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, describe(e)));
         }
-        // A name another program took meanwhile is passed over.
-        if (QFileInfo::exists(path))
-            continue;
-        if (!file.commit())
+        // A name another program took meanwhile is passed over, and never replaced.
+        if (file.commitAsNew())
+            return path;
+        if (!file.nameTaken())
             throw DbError(QString("The snapshot \"%1\" could not be written: %2").arg(path, file.error()));
-        return path;
     }
 }
 
@@ -336,8 +347,7 @@ void ModelFiles::restoreSnapshot(Database &model, const QString &snapshotPath)
     checkModelFile(snapshotPath);
     if (sameFile(snapshotPath, model.path()))
         throw DbError("The snapshot is the open model itself.");
-    if (model.transactionDepth() > 0)
-        throw DbError("The model is being written; please try again.", DbError::Conflict);
+    refuseWhileWritten(model);
 
     // The model stays itself after the roll back, whoever's snapshot it took.
     ModelIdentity own;

@@ -237,17 +237,9 @@ void removeAbandonedExports(const QDir &dir)
     // Only the export's own names: "." + export file name + ".exporting" + number.
     static const QRegularExpression partial(QStringLiteral(R"(^\.zerv_[\w-]*\.mdb\.exporting\d+$)"),
                                             QRegularExpression::UseUnicodePropertiesOption);
-    WriteNote::takeLeftovers(ModelExport::notesFolder(), [&](const QString &file) {
-        const QFileInfo info(file);
-        if (!partial.match(info.fileName()).hasMatch())
-            return true; // a note naming anything else goes alone
-        if (info.absolutePath() != dir.absolutePath())
-            return false; // another folder's, left to its own clean-up
-        if (info.exists() && isBeingWritten(file))
-            return false;
-        removeFile(file);
-        return true;
-    });
+    removeLeftovers(PrivateFiles{ModelExport::notesFolder(),
+                                 [](const QString &name) { return partial.match(name).hasMatch(); },
+                                 isBeingWritten, {QStringLiteral("-journal")}, dir.absolutePath()});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/wholefile.h"
 
+#include "platform/progresstick.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -64,24 +65,32 @@ QString privateName(const QString &fileName, int number)
     return QLatin1Char('.') + name + tail;
 }
 
-// The file a write to path lands in: the one its links name, to the end, whether it is there or not.
-QString linkedFile(const QString &path)
-{
-    QString file = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        char buffer[PATH_MAX];
-        const ssize_t n = ::readlink(QFile::encodeName(file).constData(), buffer, sizeof buffer);
-        if (n < 0 || n >= ssize_t(sizeof buffer))
-            break;
-        const QString linked = QFile::decodeName(QByteArray(buffer, int(n)));
-        file = QFileInfo(QFileInfo(file).absoluteDir(), linked).absoluteFilePath();
-    }
-    return file;
-}
-
 bool mayWrite(const QString &path)
 {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Makes sure the disk holds room for the file to grow to size before it is touched: reserved where
+// the file system can; where it cannot, its free space must hold what the file grows by and the
+// blocks the file system keeps for a larger file. False (errno ENOSPC) when there is too little.
+bool roomFor(int fd, off_t size)
+{
+    if (size <= 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    struct stat now = {};
+    struct statvfs disk = {};
+    if (::fstat(fd, &now) != 0 || ::fstatvfs(fd, &disk) != 0)
+        return true;
+    const qint64 grows = qint64(size) - qint64(now.st_blocks) * 512;
+    if (grows <= 0)
+        return true;
+    const quint64 needed = quint64(grows) + quint64(grows) / 256 + 4 * quint64(disk.f_frsize);
+    if (quint64(disk.f_bavail) * disk.f_frsize >= needed)
+        return true;
+    errno = ENOSPC;
+    return false;
 }
 
 bool writeAll(int fd, const char *data, qint64 size, off_t at)
@@ -99,7 +108,93 @@ bool writeAll(int fd, const char *data, qint64 size, off_t at)
     return true;
 }
 
+// Copies the file open on from over target in place, so that the target stays what it is (its
+// names, owner and permissions), and makes the copy last on the disk. touched says whether the
+// target was written to: not where the disk lacks the room, so that the old content stays whole.
+bool copyOver(int from, const QString &target, bool *touched)
+{
+    *touched = false;
+    struct stat written = {};
+    if (::fstat(from, &written) != 0)
+        return false;
+    const int to = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (to < 0)
+        return false;
+    bool done = roomFor(to, written.st_size);
+    *touched = done;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (off_t at = 0; done && at < written.st_size;) {
+        const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        done = n > 0 && writeAll(to, block.constData(), n, at);
+        at += n;
+        ProgressTick::tick();
+    }
+    done = done && ::ftruncate(to, written.st_size) == 0 && ::fsync(to) == 0;
+    const int error = errno;
+    ::close(to);
+    errno = error;
+    return done;
+}
+
+// What a note names: the private file, and the file it is being copied over where it says so. A
+// note cut short while the second name was added names the private file alone: the copy over the
+// other had not begun.
+struct Noted
+{
+    QString file;
+    QString target;
+};
+
+Noted readNote(const QByteArray &content)
+{
+    const qsizetype cut = content.indexOf('\0');
+    Noted noted{QString::fromUtf8(cut < 0 ? content : content.left(cut)), {}};
+    if (cut >= 0 && content.endsWith('\0') && content.count('\0') == 2)
+        noted.target = QString::fromUtf8(content.mid(cut + 1, content.size() - cut - 2));
+    return noted;
+}
+
+// Whether the target begins as the file open on from does: the copy over it had begun (its first
+// page goes whole or not at all) and nobody has written the target since.
+bool beginsAs(int from, const QString &target)
+{
+    QFile written(target);
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray first(4096, Qt::Uninitialized);
+    const ssize_t n = ::pread(from, first.data(), size_t(first.size()), 0);
+    return n > 0 && written.read(n) == first.left(n);
+}
+
+// Finishes the copy of a complete private file over the file it replaces, holding the private
+// file's lock meanwhile. A target that another write has taken over since, or that the copy never
+// reached, is left as it stands. False while the private file is still needed.
+bool finishCopy(const QString &file, const QString &target)
+{
+    WriteLock lock;
+    if (!lock.take(file))
+        return false;
+    bool touched = false;
+    return !beginsAs(lock.descriptor(), target) || copyOver(lock.descriptor(), target, &touched);
+}
+
 } // namespace
+
+QString linkedFile(const QString &path)
+{
+    QString file = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(file).constData(), buffer, sizeof buffer);
+        if (n < 0 || n >= ssize_t(sizeof buffer))
+            break;
+        const QString linked = QFile::decodeName(QByteArray(buffer, int(n)));
+        file = QFileInfo(QFileInfo(file).absoluteDir(), linked).absoluteFilePath();
+    }
+    return file;
+}
 
 WriteLock::~WriteLock()
 {
@@ -127,6 +222,24 @@ bool WriteLock::create(const QString &path)
         m_error = systemError();
         ::close(fd);
         ::unlink(QFile::encodeName(path).constData());
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool WriteLock::take(const QString &path)
+{
+    release();
+    m_error.clear();
+    m_errno = 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    struct flock fl = markLock(F_WRLCK);
+    if (fd < 0 || fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        m_errno = errno;
+        m_error = systemError();
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     m_fd = fd;
@@ -189,6 +302,20 @@ bool WriteNote::name(const QString &file)
     return false;
 }
 
+bool WriteNote::alsoNames(const QString &target)
+{
+    if (m_note.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(m_note).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Ended as it began: a note cut short in this write names the private file alone.
+    const QByteArray more = QByteArray(1, '\0') + target.toUtf8() + QByteArray(1, '\0');
+    const bool written = ::write(fd, more.constData(), size_t(more.size())) == more.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return written;
+}
+
 void WriteNote::remove()
 {
     if (!m_note.isEmpty())
@@ -210,19 +337,32 @@ QString WriteNote::makeLocked(WriteLock &lock, const std::function<QString()> &n
     }
 }
 
-void WriteNote::takeLeftovers(const QString &folder, const std::function<bool(const QString &)> &take)
+void removeLeftovers(const PrivateFiles &kind)
 {
-    const QDir notes(folder);
+    const QDir notes(kind.notesFolder);
     if (!notes.exists())
         return;
+    const auto isWritten = kind.isWritten ? kind.isWritten : std::function<bool(const QString &)>(WriteLock::isHeldOn);
     for (const QFileInfo &entry : notes.entryInfoList(QDir::Files | QDir::Hidden)) {
         QFile note(entry.absoluteFilePath());
         if (!note.open(QIODevice::ReadOnly))
             continue;
-        const QString written = QString::fromUtf8(note.readAll());
+        const Noted noted = readNote(note.readAll());
         note.close();
-        if (take(written))
-            QFile::remove(entry.absoluteFilePath());
+        const QFileInfo file(noted.file);
+        if (kind.isOwnName(file.fileName())) {
+            if (!kind.folder.isEmpty() && file.absolutePath() != QDir(kind.folder).absolutePath())
+                continue;
+            if (file.exists() && isWritten(noted.file))
+                continue;
+            // The file it was being copied over is whole before the complete copy goes.
+            if (!noted.target.isEmpty() && file.exists() && !finishCopy(noted.file, noted.target))
+                continue;
+            for (const QString &companion : kind.companions)
+                QFile::remove(noted.file + companion);
+            QFile::remove(noted.file);
+        }
+        QFile::remove(entry.absoluteFilePath());
     }
 }
 
@@ -305,35 +445,39 @@ void WholeFile::discard()
 
 bool WholeFile::copyInPlace()
 {
-    const int from = m_lock.descriptor();
-    struct stat written = {};
-    if (::fstat(from, &written) != 0)
+    // Until the target is whole on the disk, the complete private file stays with a note naming
+    // both: the next start finishes a copy that a kill cut short. (A write no note could name, in a
+    // settings folder the user may not write, goes on as it began.)
+    if (m_note.isNamed() && !m_note.alsoNames(m_target)) {
+        m_error = notWritten(m_target, QStringLiteral("its note in \"%1\" could not be written")
+                                           .arg(QDir::toNativeSeparators(notesFolder())));
         return false;
-    const int to = ::open(QFile::encodeName(m_target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (to < 0)
-        return false;
-    // The room first: on a disk too full for the new content the old one stays as it was.
-    bool done = ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, written.st_size) == 0 || errno == EOPNOTSUPP
-                || errno == ENOSYS;
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (off_t at = 0; done && at < written.st_size;) {
-        const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        done = n > 0 && writeAll(to, block.constData(), n, at);
-        at += n;
     }
-    done = done && ::ftruncate(to, written.st_size) == 0 && ::fsync(to) == 0;
-    const int error = errno;
-    ::close(to);
-    errno = error;
-    return done;
+    bool touched = false;
+    if (!copyOver(m_lock.descriptor(), m_target, &touched)) {
+        m_error = notWritten(m_target, systemError());
+        if (touched) {
+            // Neither the old content stands nor the new: the next start finishes the copy.
+            m_note.keep();
+            m_lock.release();
+            m_committed = true;
+        }
+        return false;
+    }
+    ::unlink(QFile::encodeName(m_private).constData());
+    return true;
 }
 
-bool WholeFile::commit()
+bool WholeFile::putInPlace(bool replace)
 {
     if (!isOpen())
         return false;
+    m_nameTaken = false;
+    if (!replace && m_hasOld) {
+        m_nameTaken = true;
+        m_error = notWritten(m_target, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        return false;
+    }
     const int fd = m_lock.descriptor();
     struct stat written = {};
     if (::fstat(fd, &written) != 0 || written.st_size <= 0) {
@@ -346,15 +490,23 @@ bool WholeFile::commit()
         return false;
     }
     if (m_inPlace) {
-        if (!copyInPlace()) {
-            m_error = notWritten(m_target, systemError());
+        if (!copyInPlace())
             return false;
-        }
-        ::unlink(QFile::encodeName(m_private).constData());
     } else {
         if (m_hasOld)
             ::fchmod(fd, m_oldMode);
-        if (std::rename(QFile::encodeName(m_private).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const QByteArray from = QFile::encodeName(m_private);
+        const QByteArray to = QFile::encodeName(m_target);
+        int moved = replace ? std::rename(from.constData(), to.constData())
+                            : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // A file system that cannot rename without replacing: a new name fails where one stands.
+        if (moved != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+            moved = ::link(from.constData(), to.constData());
+            if (moved == 0)
+                ::unlink(from.constData());
+        }
+        if (moved != 0) {
+            m_nameTaken = !replace && errno == EEXIST;
             m_error = notWritten(m_target, systemError());
             return false;
         }
@@ -364,6 +516,16 @@ bool WholeFile::commit()
     m_note.remove();
     m_lock.release();
     return true;
+}
+
+bool WholeFile::commit()
+{
+    return putInPlace(true);
+}
+
+bool WholeFile::commitAsNew()
+{
+    return putInPlace(false);
 }
 
 bool WholeFile::diskIsFull() const
@@ -387,17 +549,7 @@ QString WholeFile::notesFolder()
 
 void WholeFile::removeLeftovers()
 {
-    WriteNote::takeLeftovers(notesFolder(), [](const QString &written) {
-        const QFileInfo file(written);
-        // Only a file of the private kind that nobody writes any more; a note naming anything else
-        // only goes itself.
-        if (isPrivateName(file.fileName()) && file.exists()) {
-            if (WriteLock::isHeldOn(written))
-                return false;
-            QFile::remove(written);
-        }
-        return true;
-    });
+    zerv::removeLeftovers(PrivateFiles{notesFolder(), isPrivateName, {}, {}, {}});
 }
 
 bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *why)

@@ -31,6 +31,10 @@ public:
     // The system's error number of the last failed create (EEXIST: the file exists).
     int errorNumber() const { return m_errno; }
 
+    // Holds the lock on a file that is there already. False when it cannot be opened or another
+    // holds it (error() says why).
+    bool take(const QString &path);
+
     // True when a WriteLock, of this process or another, holds the file. A file that is there but
     // may not be opened to ask (another user's) counts as held.
     static bool isHeldOn(const QString &path);
@@ -56,14 +60,17 @@ public:
     // Names the file in a note of its own; the note that named another file before goes. False
     // when no note could be written.
     bool name(const QString &file);
+    // Adds to the note the file that the complete file it names is being copied over: until the
+    // note goes, the next start finishes that copy. On the disk when it answers true.
+    bool alsoNames(const QString &target);
     void remove();
+    bool isNamed() const { return !m_note.isEmpty(); }
+    // Leaves the note for the next start.
+    void keep() { m_note.clear(); }
     // Makes and locks the first of nextPath()'s files that is not there yet, each named here before
     // it is made. Its path; empty when a file cannot be made for another reason than that one is
     // there (lock.error() says why).
     QString makeLocked(WriteLock &lock, const std::function<QString()> &nextPath);
-
-    // Hands the file each note in the folder names to take; a note goes when take answers true.
-    static void takeLeftovers(const QString &folder, const std::function<bool(const QString &file)> &take);
 
 private:
     QString m_folder;
@@ -80,7 +87,8 @@ private:
 // Where a move would break what the old file is, the complete private file is copied over it in
 // place instead: a file of several names (hard links), another user's file whose owner this user
 // may not give the new one, and a file this user may write in a folder where he may make none (the
-// private file is then made in the temporary folder).
+// private file is then made in the temporary folder). Until that copy is on the disk, the private
+// file stays with a note naming both: the next start finishes a copy that a kill cut short.
 class WholeFile
 {
 public:
@@ -98,8 +106,13 @@ public:
     QString error() const { return m_error; }
 
     // Puts the written file into place. False when it is empty or cannot be put there: the old file
-    // then stands as it was and error() says why.
+    // then stands as it was and error() says why; only a copy in place that failed part-way leaves
+    // the complete file and its note for the next start to finish.
     bool commit();
+    // The same for a file that takes a name nobody has: false when a file has the name by now
+    // (nameTaken()), which stays as it is.
+    bool commitAsNew();
+    bool nameTaken() const { return m_nameTaken; }
     // Whether the disk the file is written to has no room left.
     bool diskIsFull() const;
 
@@ -114,6 +127,7 @@ public:
 private:
     bool make(const QString &folder);
     bool copyInPlace();
+    bool putInPlace(bool replace);
     void discard();
 
     QString m_target;
@@ -125,7 +139,34 @@ private:
     unsigned m_oldMode = 0;
     bool m_inPlace = false;
     bool m_committed = false;
+    bool m_nameTaken = false;
 };
+
+// One kind of private file, for the clean-up of what killed writes left.
+struct PrivateFiles
+{
+    // The folder of the notes that name them while they are written.
+    QString notesFolder;
+    // Whether a file name is one of this kind's own; a note naming any other file goes alone.
+    std::function<bool(const QString &fileName)> isOwnName;
+    // Whether a running copy still writes the file (by default: it holds the file's WriteLock).
+    std::function<bool(const QString &path)> isWritten;
+    // The files beside it, named by these endings, that go with it.
+    QStringList companions;
+    // Where not empty, only its files are taken; a note naming a file elsewhere stays for the
+    // clean-up of that folder.
+    QString folder;
+};
+
+// Takes away the private files of that kind that killed writes of this user left, as his notes
+// name them, and their notes; a file a running copy still writes stays, and so does every file no
+// note names. Where a killed write was copying a complete private file over the file it replaces,
+// the copy is finished first, and the private file goes only once the other is whole; a file that
+// another write has taken over since stays as that write left it.
+void removeLeftovers(const PrivateFiles &kind);
+
+// The file a write to path lands in: the one its links name, to the end, whether it is there or not.
+QString linkedFile(const QString &path);
 
 // Makes a rename or a removal in the folder last on the disk.
 void syncFolder(const QString &folder);

@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <optional>
 
 using namespace zerv;
 
@@ -234,6 +235,43 @@ TEST_F(ModelFilesTest, ASnapshotWhoseEndCannotBeWrittenFailsAndLeavesNoSnapshot)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), QStringList());
+}
+
+// A snapshot taken while the model's own connection writes would hold pages of that write half
+// done: it is refused, whether the write is the model's transaction or one begun on the connection
+// itself, and taken whole once the write is over.
+TEST_F(ModelFilesTest, ASnapshotIsRefusedWhileTheModelIsBeingWritten)
+{
+    for (const bool ownTransaction : {true, false}) {
+        SCOPED_TRACE(ownTransaction ? "the model's transaction" : "a write begun on the connection");
+        Database db(modelPath, Database::OpenMode::ReadWrite);
+        // A small cache: the write spills its pages into the file before it commits.
+        db.exec("PRAGMA cache_size=10");
+        const QStringList taken = ModelFiles::modelFiles(ModelFiles::snapshotFolder());
+        std::optional<Database::Transaction> transaction;
+        if (ownTransaction)
+            transaction.emplace(db);
+        else
+            db.exec("BEGIN IMMEDIATE");
+        for (int i = 0; i < 500; ++i)
+            db.exec("INSERT INTO kpis (name) VALUES (?)", {QString("KPI %1 ").arg(i) + QString(300, 'k')});
+        try {
+            ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+            ADD_FAILURE() << "taken";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Conflict) << e.message().toStdString();
+        }
+        EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), taken);
+        if (transaction)
+            transaction->commit();
+        else
+            db.exec("COMMIT");
+
+        const QString snapshot = ModelFiles::takeSnapshot(db, ModelFiles::snapshotFolder(), ModelFiles::kSnapshotPrefix);
+        Database copy(snapshot, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(copy.scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(copy.scalar("SELECT count(*) FROM kpis").toInt(), ownTransaction ? 500 : 1000);
+    }
 }
 
 TEST_F(ModelFilesTest, SnapshotWithoutModelFolderIsRefused)

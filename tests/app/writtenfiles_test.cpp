@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace zerv;
 
@@ -162,5 +166,94 @@ TEST(WrittenFilesTest, APrintOnAFullDiskSaysSoAndLeavesTheOldReport)
     const QString report = QDir(disk).filePath("report.pdf");
     EXPECT_EQ(out, "printed 0\nwhy the file \"" + QDir::toNativeSeparators(report)
                        + "\" could not be written: the disk is full.\nsame 1\nfiles filler report.pdf\n");
+    EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}
+
+// A file of two names is written over in place. A copy killed in the middle of that leaves it part
+// new and part old: the next start finishes the copy from the complete new content it kept, and
+// takes that away only once the file is whole; a start that cannot write it whole keeps it for the
+// next. A start while the copy runs leaves it alone, and a file that another copy has written
+// since stays as that copy wrote it.
+TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
+{
+    for (const bool writtenSince : {false, true}) {
+        SCOPED_TRACE(writtenSince ? "written by another copy since" : "written by nobody since");
+        test::TestFolder folder;
+        const QString reports = folder.filePath("reports");
+        ASSERT_TRUE(QDir().mkpath(reports));
+        const QString report = QDir(reports).filePath("report.pdf");
+        const QString second = QDir(reports).filePath("copy.pdf");
+        const QByteArray old(200 * 1024, 'o');
+        QByteArray fresh(1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < fresh.size(); ++i)
+            fresh[i] = char('a' + i % 23);
+        for (const auto &[path, content] : {std::pair{report, old}, std::pair{folder.filePath("new content"), fresh}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(content), content.size());
+        }
+        ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(second).constData()), 0);
+
+        auto writing = test::startHaltedWriter({"inplace", Settings::folder(), report, folder.filePath("new content")});
+        ASSERT_TRUE(writing);
+        const QByteArray cut = contentOf(report);
+        EXPECT_NE(cut, old);
+        EXPECT_NE(cut, fresh);
+        removeWhatKilledWritesLeft();
+        EXPECT_EQ(contentOf(report), cut);
+        writing->kill();
+        ASSERT_TRUE(writing->waitForFinished(10000));
+        EXPECT_EQ(contentOf(report), cut);
+
+        QByteArray expected = fresh;
+        if (writtenSince) {
+            expected = "the other copy's report";
+            QFile file(report);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(expected);
+        } else {
+            // No file of this process may grow past 300 KiB: the copy cannot be finished.
+            rlimit before{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = before;
+            small.rlim_cur = 300 * 1024;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            removeWhatKilledWritesLeft();
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, oldSignal);
+            EXPECT_EQ(filesIn(WholeFile::notesFolder()).size(), 1);
+            EXPECT_EQ(filesIn(reports).size(), 3);
+        }
+
+        removeWhatKilledWritesLeft();
+        EXPECT_EQ(contentOf(report), expected);
+        EXPECT_EQ(contentOf(second), expected);
+        struct stat one = {}, other = {};
+        ASSERT_EQ(::stat(QFile::encodeName(report).constData(), &one), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &other), 0);
+        EXPECT_EQ(one.st_ino, other.st_ino);
+        EXPECT_EQ(filesIn(reports), (QStringList{"copy.pdf", "report.pdf"}));
+        EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+    }
+}
+
+// A file written over in place on a disk that can reserve no room ahead: the free space is asked
+// first, and a disk too full for the new content leaves the old one whole.
+TEST(WrittenFilesTest, ACopyInPlaceOnAFullDiskThatReservesNoRoomLeavesTheOldContent)
+{
+    test::TestFolder folder;
+    const QString disk = folder.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    QProcess child;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"),
+                {"fullinplace", Settings::folder(), disk});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    if (out.trimmed() == "skip")
+        GTEST_SKIP() << "no small disk that reserves no room can be made here";
+    EXPECT_EQ(out, "committed 0\nwhy the file \"" + QDir::toNativeSeparators(QDir(disk).filePath("report.pdf"))
+                       + "\" could not be written: No space left on device.\nsame 1\nfiles copy.pdf filler report.pdf\n");
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }

@@ -15,45 +15,59 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace zerv;
 
 // The real printer dialog: a file name typed into its box, then one click on Print, and the report
-// is written there. The box lists no matching files, which took that click for themselves.
+// is written there. The box lists no matching files, which took that click for themselves. A name
+// that is a link to a file not there yet stays a link, and the report is written where it points.
 TEST(PrintDialogTest, AFileNameTypedAndOneClickOnPrintWritesTheReport)
 {
-    test::TestFolder folder;
-    const QString pdf = folder.filePath("report.pdf");
-    QFile(folder.filePath("report.pdf.old")).open(QIODevice::WriteOnly); // a name the typed one begins
-    QWidget parent;
-    parent.show();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        auto *box = dialog->findChild<QLineEdit *>("filename");
-        ASSERT_TRUE(box);
-        if (!box->isEnabled()) { // a real printer chosen: this computer prints to paper first
-            dialog->reject();
-            return;
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a file not there yet" : "a new file");
+        test::TestFolder folder;
+        const QString pdf = folder.filePath("report.pdf");
+        const QString typed = link ? folder.filePath("link.pdf") : pdf;
+        if (link) {
+            ASSERT_EQ(::symlink("report.pdf", QFile::encodeName(typed).constData()), 0);
         }
-        seen = true;
-        EXPECT_EQ(box->completer(), nullptr);
-        box->selectAll();
-        QTest::keyClicks(box, pdf);
-        QPushButton *print = nullptr;
-        for (auto *buttons : dialog->findChildren<QDialogButtonBox *>())
-            if (!print)
-                print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok));
-        ASSERT_TRUE(print);
-        QTest::mouseClick(print, Qt::LeftButton);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    const bool printed = TextPrinter("Report", "Text").printWithDialog(&parent);
-    if (!seen)
-        GTEST_SKIP() << "the dialog offers a printer before a file here";
-    EXPECT_TRUE(printed);
-    EXPECT_GT(QFileInfo(pdf).size(), 0);
+        QFile(folder.filePath("report.pdf.old")).open(QIODevice::WriteOnly); // a name the typed one begins
+        QWidget parent;
+        parent.show();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto *box = dialog->findChild<QLineEdit *>("filename");
+            ASSERT_TRUE(box);
+            if (!box->isEnabled()) { // a real printer chosen: this computer prints to paper first
+                dialog->reject();
+                return;
+            }
+            seen = true;
+            EXPECT_EQ(box->completer(), nullptr);
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            QPushButton *print = nullptr;
+            for (auto *buttons : dialog->findChildren<QDialogButtonBox *>())
+                if (!print)
+                    print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok));
+            ASSERT_TRUE(print);
+            QTest::mouseClick(print, Qt::LeftButton);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        const bool printed = TextPrinter("Report", "Text").printWithDialog(&parent);
+        if (!seen)
+            GTEST_SKIP() << "the dialog offers a printer before a file here";
+        EXPECT_TRUE(printed);
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        if (link) {
+            EXPECT_TRUE(QFileInfo(typed).isSymLink());
+            EXPECT_EQ(QFileInfo(typed).symLinkTarget(), pdf);
+        }
+    }
 }
 
 // The printer dialog's title bar has the close button only, also under a window manager that

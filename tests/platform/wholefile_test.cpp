@@ -112,6 +112,25 @@ TEST(WholeFileTest, TheCleanUpLeavesAFileOfAnotherName)
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }
 
+// A file that must take a name nobody has never replaces a file that took the name while it was
+// written: that one stays as it is, and nothing of the new one is left.
+TEST(WholeFileTest, ANewFileNeverReplacesOneThatTookItsNameMeanwhile)
+{
+    test::TestFolder folder;
+    const QString target = folder.filePath("snapshot.mdb");
+    {
+        WholeFile file(target);
+        ASSERT_TRUE(file.isOpen()) << file.error().toStdString();
+        write(file.privatePath(), "ours");
+        write(target, "theirs");
+        EXPECT_FALSE(file.commitAsNew());
+        EXPECT_TRUE(file.nameTaken());
+    }
+    EXPECT_EQ(contentOf(target), "theirs");
+    EXPECT_EQ(filesIn(folder.path()), QStringList{"snapshot.mdb"});
+    EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+}
+
 namespace {
 
 struct FileState

@@ -6,6 +6,11 @@
 //   haltedwriter export <settings folder> <program folder> <model file>
 //   haltedwriter snapshot <settings folder> <model file> <snapshot folder>
 //
+// It also writes a file of several names whole, halted while it copies the new content over the
+// old in place:
+//
+//   haltedwriter inplace <settings folder> <file> <file holding the new content>
+//
 // It also holds a model alone, as a copy that rolls it back does, until it is killed:
 //
 //   haltedwriter alone <settings folder> <model file>
@@ -16,6 +21,13 @@
 // left in the folder:
 //
 //   haltedwriter fulldisk <settings folder> <folder>
+//
+// The same on a small disk of its own where no room can be reserved ahead (as on file systems
+// that cannot), with a file of two names written over in place, whose new content fits on the disk
+// once but not twice; it answers what the write said, whether the old content stayed and the files
+// left in the folder:
+//
+//   haltedwriter fullinplace <settings folder> <folder>
 
 #include "app/modelfiles.h"
 #include "maintenance/modelexport.h"
@@ -24,6 +36,7 @@
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/textprinter.h"
+#include "platform/wholefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,9 +44,16 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace zerv;
@@ -46,6 +66,40 @@ namespace {
     std::fflush(stdout);
     for (;;)
         pause();
+}
+
+// A disk of its own over the folder, seen by no other process: false where none may be made.
+bool smallDisk(const QString &folder, const char *size)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray options = QByteArray("size=") + size;
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+// From here on the system reserves no room ahead, as a file system that cannot answers.
+bool reserveNoRoom()
+{
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
 }
 
 } // namespace
@@ -98,6 +152,53 @@ int main(int argc, char **argv)
         ModelFiles::takeSnapshot(*session().dbModel, folder.path(), ModelFiles::kSnapshotPrefix);
         return 1;
     }
+    if (args.at(0) == QLatin1String("inplace") && args.size() == 4) {
+        WholeFile file(args.at(2));
+        if (!file.isOpen() || !writeFile(file.privatePath(), contentOf(args.at(3))))
+            return 1;
+        // Halts with a few blocks of the new content copied over the old.
+        int ticks = 0;
+        ProgressTick::install([&ticks] {
+            if (++ticks == 3)
+                halt();
+        });
+        file.commit();
+        return 1;
+    }
+    if (args.at(0) == QLatin1String("fullinplace") && args.size() == 3) {
+        if (!smallDisk(args.at(2), "1m") || !reserveNoRoom()) {
+            std::puts("skip");
+            return 0;
+        }
+        const QDir folder(args.at(2));
+        const QString report = folder.filePath(QStringLiteral("report.pdf"));
+        const QByteArray old(8 * 1024, 'o');
+        if (!writeFile(report, old)
+            || ::link(QFile::encodeName(report).constData(), QFile::encodeName(folder.filePath("copy.pdf")).constData()) != 0)
+            return 1;
+        // Filled to the last byte, then 300 KiB given back: room for the new content once.
+        QFile filler(folder.filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        if (!filler.resize(filler.size() - 300 * 1024))
+            return 1;
+        filler.close();
+        bool committed = false;
+        QString why;
+        {
+            WholeFile file(report);
+            if (!file.isOpen() || !writeFile(file.privatePath(), QByteArray(200 * 1024, 'n')))
+                return 1;
+            committed = file.commit();
+            why = file.error();
+        }
+        std::printf("committed %d\nwhy %s\nsame %d\nfiles %s\n", committed ? 1 : 0, why.toUtf8().constData(),
+                    contentOf(report) == old ? 1 : 0,
+                    folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toUtf8().constData());
+        return 0;
+    }
     if (args.at(0) == QLatin1String("alone") && args.size() == 3) {
         session().openDatabase(args.at(2));
         if (!session().holdModelAlone())
@@ -105,9 +206,7 @@ int main(int argc, char **argv)
         halt();
     }
     if (args.at(0) == QLatin1String("fulldisk") && args.size() == 3) {
-        const QByteArray folder = QFile::encodeName(args.at(2));
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || mount("tmpfs", folder.constData(), "tmpfs", 0, "size=512k") != 0) {
+        if (!smallDisk(args.at(2), "512k")) {
             std::puts("skip");
             return 0;
         }
