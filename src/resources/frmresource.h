@@ -70,6 +70,7 @@ public:
 
     // Puts the straight-line depreciation of the shown figures into curDepreciation.
     void ComputeDepreciation();
+    std::optional<double> workedOutDepreciation() const;
 
 protected:
     QString captionForNew() const override;

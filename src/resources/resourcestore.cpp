@@ -179,8 +179,9 @@ DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek
 
 std::optional<double> ResourceStore::depreciation(double valueEach, double residual, double serviceLife)
 {
-    // Straight line: what the resource loses over its service life, a fractional life kept.
-    if (!(serviceLife > 0))
+    // Straight line: what the resource loses over its service life, a fractional life kept. Worked
+    // out only from three figures above 0; a life under half a year cannot divide.
+    if (!(valueEach > 0) || !(residual > 0) || !(serviceLife > 0) || std::nearbyint(serviceLife) == 0)
         return std::nullopt;
     return roundHalfEven((valueEach - residual) / serviceLife, 2);
 }

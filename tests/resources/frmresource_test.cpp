@@ -196,6 +196,40 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
     EXPECT_TRUE(trail.contains("FlagDel Lead Joiner"));
 }
 
+// A straight-line depreciation is worked out only from a value each, a residual value and a life
+// of at least half a year; otherwise the figure the user types is shown and stored.
+TEST_F(FrmResourceTest, ATypedDepreciationIsKeptWhereItCannotBeWorkedOut)
+{
+    const struct { double value, residual, life; const char *shown; double stored; } cases[] = {
+        {250000, 250000, 0, "£25,000.00", 25000},
+        {250000, 0, 5, "£25,000.00", 25000},      // no residual value
+        {0, 1000, 5, "£25,000.00", 25000},         // no value each
+        {250000, 1000, 0.4, "£25,000.00", 25000},  // a life that rounds to none
+        {10000, 1000, 5, "£1,800.00", 1800},       // worked out: the typed figure gives way
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.life);
+        db().exec("UPDATE resources SET valueeach = ?, residualvalue = ?, servicelife = ?, depreciation = 0 "
+                  "WHERE res_desc = 'Master Joiner'",
+                  {qint64(c.value * 10000), qint64(c.residual * 10000), c.life});
+        show("FSC Oak Boards");
+        show("Master Joiner");
+        w->button("cmdEdit")->click();
+        ASSERT_TRUE(w->isEditing());
+        w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
+        QTest::keyClick(w->curDepreciation, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->curDepreciation, "25000");
+        QTest::keyClick(w->curDepreciation, Qt::Key_Tab);
+        EXPECT_EQ(w->curDepreciation->text(), "£25,000.00");
+        w->button("cmdSave")->click();
+        EXPECT_FALSE(w->isEditing());
+        EXPECT_EQ(w->curDepreciation->text(), c.shown);
+        EXPECT_DOUBLE_EQ(
+            db().scalar("SELECT depreciation FROM resources WHERE res_desc = 'Master Joiner'").toDouble() / 10000,
+            c.stored);
+    }
+}
+
 TEST_F(FrmResourceTest, DeleteAnsweredNoKeepsTheResource)
 {
     show("Master Joiner");
