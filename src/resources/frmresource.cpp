@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -653,6 +654,26 @@ void frmResource::ComputeDepreciation()
     // Where it cannot be worked out, the box keeps what it holds (stored or typed).
     if (const std::optional<double> worked = workedOutDepreciation())
         curDepreciation->setValue(*worked);
+}
+
+void frmResource::tasksChanged()
+{
+    if (!isEditing() && tabfrmDeptSupp->currentIndex() == Tasks)
+        fillSelectedList();
+}
+
+void frmResource::tellTasksChanged()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *window = qobject_cast<frmResource *>(w))
+            window->tasksChanged();
+    }
+}
+
+void frmResource::activated()
+{
+    // Back from a tasking window or a pad: the task list as the model now holds it.
+    tasksChanged();
 }
 
 void frmResource::beginAdd()

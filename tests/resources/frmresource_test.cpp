@@ -138,6 +138,38 @@ TEST_F(FrmResourceTest, TaskFiguresAddUpAsShown)
     EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£295.68");
 }
 
+// 2 hours at 23.4375 an hour (45,000 a year over 115,200 minutes) cost 46.875: one rounding gives
+// the tasking window and the task list the same 46.88, however the cost per minute is rounded in
+// the file; a task saved in the tasking window shows in the list at once.
+TEST_F(FrmResourceTest, ATaskCostsTheSameInTheTaskListAndShowsThereWhenSaved)
+{
+    RegisterResourceCommands();
+    db().exec("UPDATE resources SET maintenance = 0, usagecapitation = 450000000, availabletime = 115200, "
+              "costperminute = 3906 WHERE res_desc = 'CNC Router'");
+    db().exec("UPDATE process_resource SET AllocatedTime = NULL, numberthisprocess = 1 WHERE res_desc = 'CNC Router' "
+              "AND process_name = 'Cut and Machine Timber'");
+    show("CNC Router");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    const int row = int(column(w->grdResourceTaskList, 2).indexOf("Cut and Machine Timber"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 5)->text(), "0");
+    emit w->grdResourceTaskList->gridClick(row, 2);
+    std::unique_ptr<frmResourceTask> task(openedWindow<frmResourceTask>());
+    ASSERT_NE(task, nullptr);
+    task->findChild<QAbstractButton *>("cmdEdit")->click();
+    QTest::keyClick(task->pvnBalanceHours, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(task->pvnBalanceHours, "2");
+    QTest::keyClick(task->pvnBalanceHours, Qt::Key_Tab);
+    task->findChild<QAbstractButton *>("cmdSave")->click();
+    EXPECT_EQ(task->pvcEmploymentCost->text(), "£46.88");
+    EXPECT_EQ(db().scalar("SELECT processresourcecost FROM process_resource WHERE res_desc = 'CNC Router' "
+                          "AND process_name = 'Cut and Machine Timber'")
+                  .toLongLong(),
+              468800);
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 5)->text(), "2");
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£46.88");
+}
+
 TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)
 {
     QMenu entity, kpis;
