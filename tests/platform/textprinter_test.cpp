@@ -1,4 +1,6 @@
 #include "platform/textprinter.h"
+#include "platform/diagram/diagrampalette.h"
+#include "platform/grid.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -282,4 +284,41 @@ TEST(TextPrinter, ARepeatedLineKeepsTheIndentOfEachPlaceItStands)
         EXPECT_NEAR(xs.at(i + 1), xs.at(1), 0.01);
         EXPECT_NEAR(xs.at(i + 2), xs.at(2), 0.01);
     }
+}
+
+// What is printed reads in the PDF as it was typed: no letter pair comes out as a ligature, so a
+// search for "Pflege" finds "OP-Pflege". Each printer of the program, one case each.
+TEST(TextPrinter, PrintedTextSearchesAsItReads)
+{
+    test::TestFolder folder;
+    const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle"};
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &path)> print;
+    } cases[] = {
+        {"a report", [&](const QString &path) { return TextPrinter("Catalogue", words.join('\n')).printToPdf(path); }},
+        {"a grid",
+         [&](const QString &path) {
+             Grid grid({"Process"}, {300});
+             for (const QString &w : words)
+                 grid.addRow({w});
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(path);
+             return grid.printTo(printer, "Catalogue", nullptr);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.filePath(QString(c.what).replace(' ', '_') + ".pdf");
+        ASSERT_TRUE(c.print(path));
+        const QString text = test::pdfPages(path).join('\n');
+        for (const QString &w : words)
+            EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
+        for (QChar c : text)
+            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << c.unicode();
+    }
+    // The pads draw their text in the one font of the diagrams, on the screen as on paper.
+    EXPECT_TRUE(DiagramPalette::makeFont(QString(), 10, false, false).styleStrategy() & QFont::PreferNoShaping);
 }
