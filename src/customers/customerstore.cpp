@@ -155,7 +155,7 @@ QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, Cu
     if (key == QLatin1String("contact"))
         return trimSpaces(cutTo(trimSpaces(raw), width));
     if (key == QLatin1String("status"))
-        return trimSpaces(cutTo(foldKeySpaces(raw), width));
+        return trimSpaces(cutTo(trimSpaces(foldKeySpaces(raw)), width));
     return width > 0 ? cutTo(raw, width) : raw;
 }
 

@@ -5,6 +5,7 @@
 #include "forms/showmessage.h"
 #include "platform/texttools.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zerv {
@@ -254,6 +256,30 @@ TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
                              .arg(text, figure(lowest), figure(maximum()))};
     }
     return {*number, {}};
+}
+
+int TypedNumberBox::uncountedWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString fixed = prefix() + suffix() + QLatin1Char(' ');
+    int counted = 0;
+    int whole = 0;
+    for (double end : {minimum(), maximum()}) {
+        const QString shown = textFromValue(end);
+        counted = std::max(counted, metrics.horizontalAdvance(shown.left(18) + fixed));
+        whole = std::max(whole, metrics.horizontalAdvance(shown + fixed));
+    }
+    return std::max(0, whole - counted);
+}
+
+QSize TypedNumberBox::sizeHint() const
+{
+    return QDoubleSpinBox::sizeHint() + QSize(uncountedWidth(), 0);
+}
+
+QSize TypedNumberBox::minimumSizeHint() const
+{
+    return QDoubleSpinBox::minimumSizeHint() + QSize(uncountedWidth(), 0);
 }
 
 QString TypedNumberBox::refusal() const

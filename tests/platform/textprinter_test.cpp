@@ -303,10 +303,10 @@ TEST(TextPrinter, PrintedTextSearchesAsItReads)
              Grid grid({"Process"}, {300});
              for (const QString &w : words)
                  grid.addRow({w});
-             QPrinter printer(QPrinter::HighResolution);
-             printer.setOutputFormat(QPrinter::PdfFormat);
-             printer.setOutputFileName(path);
-             return grid.printTo(printer, "Catalogue", nullptr);
+             Grid::setOutputFile(path);
+             const bool printed = grid.printWithDialog("Catalogue");
+             Grid::setOutputFile({});
+             return printed;
          }},
     };
     for (const auto &c : cases) {
@@ -317,7 +317,7 @@ TEST(TextPrinter, PrintedTextSearchesAsItReads)
         for (const QString &w : words)
             EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
         for (QChar c : text)
-            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << c.unicode();
+            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << int(c.unicode());
     }
     // The pads draw their text in the one font of the diagrams, on the screen as on paper.
     EXPECT_TRUE(DiagramPalette::makeFont(QString(), 10, false, false).styleStrategy() & QFont::PreferNoShaping);

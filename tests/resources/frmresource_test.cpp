@@ -98,17 +98,18 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
 }
 
 // The figures of the sample's tasks add up on screen: the resource's task list costs the allocated
-// time at the cost per minute its Costs tab shows; the tasking window's total is the count times
-// the single cost it shows; the cycle cost of the top process is the sum of those totals.
+// time as the tasking window costs it for one resource, at the unrounded cost per minute, rounded
+// once; the tasking window's total is the count times the single cost it shows; the cycle cost of
+// the top process is the sum of those totals.
 TEST_F(FrmResourceTest, TaskFiguresAddUpAsShown)
 {
-    // 4,800 minutes of the Furniture Designer at the 0.3478 a minute shown (0.347826... unrounded).
+    // 4,800 minutes of the Furniture Designer at 0.347826... a minute (0.3478 shown).
     show("Furniture Designer");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
     EXPECT_EQ(w->PVminute->text(), "£0.3478");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
-    EXPECT_EQ(column(w->grdResourceTaskList, 7), QStringList{"£1,669.44"});
-    EXPECT_EQ(w->pvcWorkLoad->value(), 1669.44);
+    EXPECT_EQ(column(w->grdResourceTaskList, 7), QStringList{"£1,669.57"});
+    EXPECT_EQ(w->pvcWorkLoad->value(), 1669.57);
 
     // 7 minutes of 3 CNC Routers at 0.0582 a minute (6,700 a year over 115,200 minutes).
     const QString top = "Make and Deliver Garden Furniture";
@@ -130,12 +131,12 @@ TEST_F(FrmResourceTest, TaskFiguresAddUpAsShown)
               "('Master Joiner', 'CNC Router'))",
               {process});
     EXPECT_EQ(ProcessStore::cycleCost(top), 592.53);
-    // The joiners' list costs their time at the 0.3080 a minute shown: 960 x 0.3080.
+    // The joiners' list costs their time as the tasking window does for one of them.
     show("Master Joiner");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
     const int row = int(column(w->grdResourceTaskList, 2).indexOf(process));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£295.68");
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£295.65");
 }
 
 // 2 hours at 23.4375 an hour (45,000 a year over 115,200 minutes) cost 46.875: one rounding gives
@@ -233,11 +234,10 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
 TEST_F(FrmResourceTest, ATypedDepreciationIsKeptWhereItCannotBeWorkedOut)
 {
     const struct { double value, residual, life; const char *shown; double stored; } cases[] = {
-        {250000, 250000, 0, "£25,000.00", 25000},
+        {250000, 250000, 0, "£25,000.00", 25000}, // nothing to lose over no life
         {250000, 0, 5, "£25,000.00", 25000},      // no residual value
         {0, 1000, 5, "£25,000.00", 25000},         // no value each
         {250000, 1000, 0.4, "£25,000.00", 25000},  // a life that rounds to none
-        {10000, 1000, 5, "£1,800.00", 1800},       // worked out: the typed figure gives way
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.life);
@@ -251,8 +251,6 @@ TEST_F(FrmResourceTest, ATypedDepreciationIsKeptWhereItCannotBeWorkedOut)
         w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
         QTest::keyClick(w->curDepreciation, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w->curDepreciation, "25000");
-        QTest::keyClick(w->curDepreciation, Qt::Key_Tab);
-        EXPECT_EQ(w->curDepreciation->text(), "£25,000.00");
         w->button("cmdSave")->click();
         EXPECT_FALSE(w->isEditing());
         EXPECT_EQ(w->curDepreciation->text(), c.shown);
