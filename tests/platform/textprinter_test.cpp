@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -291,6 +292,9 @@ TEST(TextPrinter, ARepeatedLineKeepsTheIndentOfEachPlaceItStands)
 TEST(TextPrinter, PrintedTextSearchesAsItReads)
 {
     test::TestFolder folder;
+    // A font that draws "fl", "ff" and "ffi" as ligatures when the text is shaped.
+    const QFont before = QGuiApplication::font();
+    QGuiApplication::setFont(QFont("DejaVu Sans", 10));
     const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle"};
     const struct
     {
@@ -313,12 +317,17 @@ TEST(TextPrinter, PrintedTextSearchesAsItReads)
         SCOPED_TRACE(c.what);
         const QString path = folder.filePath(QString(c.what).replace(' ', '_') + ".pdf");
         ASSERT_TRUE(c.print(path));
-        const QString text = test::pdfPages(path).join('\n');
+        // The file's own text, its ligatures not read back as letters.
+        QProcess reader;
+        reader.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+        ASSERT_TRUE(reader.waitForFinished(30000) && reader.exitCode() == 0);
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         for (const QString &w : words)
             EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
         for (QChar c : text)
             EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << int(c.unicode());
     }
+    QGuiApplication::setFont(before);
     // The pads draw their text in the one font of the diagrams, on the screen as on paper.
     EXPECT_TRUE(DiagramPalette::makeFont(QString(), 10, false, false).styleStrategy() & QFont::PreferNoShaping);
 }
