@@ -17,6 +17,12 @@ namespace zerv {
 
 namespace {
 
+// What the status box shows when no status is chosen.
+const QString kSelectStatus = QStringLiteral("Select");
+const QString kNoStatusItem = QStringLiteral("No Status on File");
+const QString kNoStatusText = QStringLiteral("No Status On File!");
+const QString kStatusNotHeld = QStringLiteral("Not Held"); // the status window's Null
+
 const QString kCustomer = QStringLiteral("Customer");
 const QString kIndex = QStringLiteral("customer");
 
@@ -134,6 +140,9 @@ QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, Cu
     if (it == rules().constEnd())
         throw DbError(QStringLiteral("The customer windows do not write the column \"%1\".").arg(name));
     const QString raw = box.toString();
+    // No status chosen (the box empty or still showing what the list said): nothing is stored.
+    if (key == QLatin1String("status") && isStatusPlaceholder(raw))
+        return QVariant();
     if (trimSpaces(raw).isEmpty()) {
         // The address block's empty contact reads as the register's title placeholder.
         if (key == QLatin1String("contact") && layout == CustomerLayout::AddressBlock)
@@ -146,7 +155,7 @@ QVariant CustomerStore::storedValue(const QString &name, const QVariant &box, Cu
     if (key == QLatin1String("contact"))
         return trimSpaces(cutTo(trimSpaces(raw), width));
     if (key == QLatin1String("status"))
-        return trimSpaces(cutTo(foldKeySpaces(raw), width));
+        return trimSpaces(cutTo(trimSpaces(foldKeySpaces(raw)), width));
     return width > 0 ? cutTo(raw, width) : raw;
 }
 
@@ -471,7 +480,7 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
                 continue;
             customers.setLockEdits(false);
             customers.edit();
-            customers.setValue("Status", trimSpaces(cutTo(trimSpaces(foldKeySpaces(*save.status)), StatusWidth)));
+            customers.setValue("Status", storedValue(QStringLiteral("Status"), *save.status));
             customers.setValue("recstate", "E");
             customers.update();
             break;
@@ -485,6 +494,13 @@ void CustomerStore::saveLink(const QString &topProcess, const QString &process, 
     links.idle();
 }
 
+bool CustomerStore::isStatusPlaceholder(const QString &text)
+{
+    const QString t = trimSpaces(text);
+    return t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("?") || t == kSelectStatus
+           || t == kNoStatusItem || t == kNoStatusText || t == kStatusNotHeld;
+}
+
 StatusList CustomerStore::statusList()
 {
     StatusList out;
@@ -492,11 +508,11 @@ StatusList CustomerStore::statusList()
     if (!session().isOpen() || !rs.isOpen())
         return out;
     if (rs.recordCount() <= 0) {
-        out.items << QStringLiteral("No Status on File");
-        out.text = QStringLiteral("No Status On File!");
+        out.items << kNoStatusItem;
+        out.text = kNoStatusText;
         return out;
     }
-    out.text = QStringLiteral("Select");
+    out.text = kSelectStatus;
     rs.setIndex(QStringLiteral("status"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant status = rs.value("Status");

@@ -84,7 +84,9 @@ public:
     // The columns the register binds, with the widths that stop typing.
     static const QList<FieldBindingDef> &columns();
     static const FieldBindingDef &column(const QString &name);
-    // What a box's text is stored as in the column, for the window's layout.
+    // The status box's texts that choose no status: empty, "?", ".", or what the list showed for none.
+    static bool isStatusPlaceholder(const QString &text);
+    // What a box's text is stored as in the column, for the window's layout (no status: Null).
     static QVariant storedValue(const QString &column, const QVariant &box,
                                 CustomerLayout layout = CustomerLayout::Register);
     // A title as it is stored: trimmed, its first 70 characters, trimmed again.

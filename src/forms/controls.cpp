@@ -249,6 +249,8 @@ NumberBox::NumberBox(double minimum, double maximum, int decimals, QWidget *pare
     setDecimals(decimals);
     setRange(minimum, maximum);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Figures group as the locale groups them, as the money boxes beside them do.
+    setGroupSeparatorShown(true);
 }
 
 void NumberBox::showPlacesNeeded(int least)

@@ -303,7 +303,21 @@ void FieldBindings::forgetShown()
     }
 }
 
-QList<QPair<QString, QVariant>> FieldBindings::boxValues() const
+namespace {
+
+// A list's placeholder ("Select", "No Status On File!") is no choice: handed back as an empty box,
+// which stores what the column stores for none.
+QVariant handedBack(const FieldBinding &b, const QVariant &now)
+{
+    if (controlKind(b.control) == ControlKind::ComboBox && !trimSpaces(b.placeholder).isEmpty()
+        && trimSpaces(now.toString()) == trimSpaces(b.placeholder))
+        return QString();
+    return now;
+}
+
+} // namespace
+
+QList<QPair<QString, QVariant>> FieldBindings::boxValues(bool changedOnly) const
 {
     QList<QPair<QString, QVariant>> out;
     for (const FieldBinding &b : m_bindings) {
@@ -314,7 +328,9 @@ QList<QPair<QString, QVariant>> FieldBindings::boxValues() const
         // What a Null field was shown as, left as it was, keeps the Null.
         if (b.shownNull && now == b.shown)
             continue;
-        out.append({b.def.field, now});
+        if (changedOnly && b.wasShown && now == b.shown)
+            continue;
+        out.append({b.def.field, handedBack(b, now)});
     }
     return out;
 }
@@ -326,17 +342,7 @@ QList<QPair<QString, QVariant>> FieldBindings::storedValues() const
 
 QList<QPair<QString, QVariant>> FieldBindings::changedBoxValues() const
 {
-    QList<QPair<QString, QVariant>> out;
-    for (const auto &[field, now] : boxValues()) {
-        for (const FieldBinding &b : m_bindings) {
-            if (b.def.field == field) {
-                if (!b.wasShown || now != b.shown)
-                    out.append({field, now});
-                break;
-            }
-        }
-    }
-    return out;
+    return boxValues(true);
 }
 
 QList<QPair<QString, QVariant>> FieldBindings::changedStoredValues() const

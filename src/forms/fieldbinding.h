@@ -168,7 +168,9 @@ public:
     void noteShown(QWidget *control);
 
     // Field and box content, in binding order (text; bool for a check box; number; date; colour).
-    QList<QPair<QString, QVariant>> boxValues() const;
+    // A list box still showing its placeholder hands back an empty text: a placeholder is no value.
+    // changedOnly: the boxes the user changed since the last show only.
+    QList<QPair<QString, QVariant>> boxValues(bool changedOnly = false) const;
     // Field and the value to store, by each field's rule.
     QList<QPair<QString, QVariant>> storedValues() const;
     // The same for the boxes the user changed since the last show only (every box after

@@ -5,12 +5,18 @@
 #include "forms/showmessage.h"
 #include "platform/texttools.h"
 
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zerv {
@@ -85,13 +91,52 @@ std::optional<QString> wholeDigits(QStringView text, const QString &group, const
     return out;
 }
 
-// Where the group separator goes, as the refusal says it.
+// What the box is called on its window: its label's text (access key marks and a closing colon
+// dropped), or its accessible name.
+QString boxCaption(const QWidget *box)
+{
+    if (!box->accessibleName().isEmpty())
+        return box->accessibleName();
+    const auto textOf = [](const QLayoutItem *item) {
+        const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
+        if (!label)
+            return QString();
+        QString text = label->text().trimmed();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text.trimmed();
+    };
+    for (const QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+        for (const QLayout *layout : w->findChildren<QLayout *>()) {
+            if (layout->indexOf(const_cast<QWidget *>(box)) < 0)
+                continue;
+            if (const auto *form = qobject_cast<const QFormLayout *>(layout)) {
+                if (QWidget *label = form->labelForField(const_cast<QWidget *>(box))) {
+                    QWidgetItem item(label);
+                    return textOf(&item);
+                }
+            } else if (const auto *grid = qobject_cast<const QGridLayout *>(layout)) {
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(layout->indexOf(const_cast<QWidget *>(box)), &row, &column, &rows, &columns);
+                if (column > 0)
+                    return textOf(grid->itemAtPosition(row, column - 1));
+            } else if (const int at = layout->indexOf(const_cast<QWidget *>(box)); at > 0) {
+                return textOf(layout->itemAt(at - 1));
+            }
+            return QString();
+        }
+        if (w->isWindow())
+            break;
+    }
+    return QString();
+}
+
+// Where the group separator goes, as the refusal says it: the locale's own grouping, or none.
 QString whereGroupsGo(const QLocale &locale)
 {
-    const Grouping grouping = groupingOf(locale);
-    if (grouping.last == 3 && grouping.higher == 3)
-        return QStringLiteral("between thousands");
-    return QStringLiteral("between groups of digits, as in %1").arg(groupedFigure(locale, 1234567LL));
+    return QStringLiteral("only as this locale groups digits, as in %1, or none at all")
+        .arg(groupedFigure(locale, 1234567LL));
 }
 
 // Adds one in the last place of a string of digits.
@@ -193,10 +238,13 @@ TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
     const QLocale shownIn = locale();
     const std::optional<double> number = text.isEmpty() ? std::optional<double>(0.0)
                                                         : readTypedNumber(text, shownIn, decimals());
-    if (!number)
-        return {value(), QStringLiteral("\"%1\" is not a number: type digits, with at most one \"%2\" and "
-                                        "\"%3\" only %4.")
-                             .arg(text, shownIn.decimalPoint(), shownIn.groupSeparator(), whereGroupsGo(shownIn))};
+    if (!number) {
+        const QString caption = boxCaption(this);
+        return {value(), QStringLiteral("\"%1\" is not a number %2 takes: type digits, with at most one \"%3\" and "
+                                        "\"%4\" %5.")
+                             .arg(text, caption.isEmpty() ? QStringLiteral("this box") : u'"' + caption + u'"',
+                                  shownIn.decimalPoint(), shownIn.groupSeparator(), whereGroupsGo(shownIn))};
+    }
     const double lowest = noneAllowed ? minimum() + 1 : minimum();
     if (*number < 0 && (!m_acceptsNegative || lowest >= 0))
         return {value(), QStringLiteral("\"%1\" is not taken: this figure cannot be negative.").arg(text)};
@@ -208,6 +256,30 @@ TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
                              .arg(text, figure(lowest), figure(maximum()))};
     }
     return {*number, {}};
+}
+
+int TypedNumberBox::uncountedWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString fixed = prefix() + suffix() + QLatin1Char(' ');
+    int counted = 0;
+    int whole = 0;
+    for (double end : {minimum(), maximum()}) {
+        const QString shown = textFromValue(end);
+        counted = std::max(counted, metrics.horizontalAdvance(shown.left(18) + fixed));
+        whole = std::max(whole, metrics.horizontalAdvance(shown + fixed));
+    }
+    return std::max(0, whole - counted);
+}
+
+QSize TypedNumberBox::sizeHint() const
+{
+    return QDoubleSpinBox::sizeHint() + QSize(uncountedWidth(), 0);
+}
+
+QSize TypedNumberBox::minimumSizeHint() const
+{
+    return QDoubleSpinBox::minimumSizeHint() + QSize(uncountedWidth(), 0);
 }
 
 QString TypedNumberBox::refusal() const

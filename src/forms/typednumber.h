@@ -39,6 +39,10 @@ public:
     void setAcceptsNegative(bool accepts) { m_acceptsNegative = accepts; }
     bool acceptsNegative() const { return m_acceptsNegative; }
 
+    // Room for the widest figure of the range as shown, group separators and all.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QValidator::State validate(QString &input, int &pos) const override;
     double valueFromText(const QString &text) const override;
     void fixup(QString &input) const override;
@@ -60,6 +64,8 @@ private:
     // Runs the spin box's own handling, which puts the last number back over a refused text, and
     // then shows the text as it was typed.
     void keepTypedText(const std::function<void()> &handling);
+    // The spin box's own hint measures the range's ends cut to 18 characters: what it left out.
+    int uncountedWidth() const;
 
     bool m_acceptsNegative = true;
 };

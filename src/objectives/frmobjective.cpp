@@ -664,6 +664,12 @@ void frmObjective::openCSF(int row)
         return;
     // The CSF of the clicked row, or a new one for a double click on no row.
     const QString title = row >= 0 && row < grdCSF->rows() ? grdCSF->cellText(row, 0) : QStringLiteral("?");
+    if (title == QLatin1String("?")) {
+        if (const QString why = ObjectiveStore::csfObjectiveRefusal(shownName()); !why.isEmpty()) {
+            ShowInfo(why, this);
+            return;
+        }
+    }
     QWidget *window = WindowRegistry::newWindow(QStringLiteral("frmObjectiveCSF"));
     if (!window)
         return;

@@ -963,9 +963,19 @@ QString ObjectiveStore::csfTitleRefusal(const QString &objective, const QString 
     return held ? t + QStringLiteral(" already exists for this objective!") : QString();
 }
 
+QString ObjectiveStore::csfObjectiveRefusal(const QString &objective)
+{
+    if (isPlaceholderKey(csfKey(objective)))
+        return QStringLiteral("The objective shown has no title: give it one and save it before adding a critical "
+                              "success factor.");
+    return QString();
+}
+
 qint64 ObjectiveStore::addCsf(const QString &objective, const CsfValues &values)
 {
     Database &db = session().writableDatabase();
+    if (const QString why = csfObjectiveRefusal(objective); !why.isEmpty())
+        throw DbError(why);
     if (const QString why = csfTitleRefusal(objective, values.title, 0); !why.isEmpty())
         throw DbError(why);
     Database::Transaction transaction(db);

@@ -205,6 +205,8 @@ public:
     static std::optional<CsfRecord> findCsf(const QString &objective, const QString &title);
     static std::optional<CsfRecord> readCsf(qint64 rowId);
     static QString csfTitleRefusal(const QString &objective, const QString &title, qint64 exceptRow);
+    // Why no CSF can be added to the objective (one with no title); empty when one can.
+    static QString csfObjectiveRefusal(const QString &objective);
     static qint64 addCsf(const QString &objective, const CsfValues &values);
     static void updateCsf(qint64 rowId, const CsfValues &values, const std::optional<CsfRecord> &shown = std::nullopt);
     static void deleteCsf(qint64 rowId);

@@ -3,6 +3,7 @@
 #include "platform/dateedit.h"
 #include "platform/prompt.h"
 #include "platform/printdialog.h"
+#include "platform/textprinter.h"
 #include "platform/wholefile.h"
 
 #include <QComboBox>
@@ -656,7 +657,7 @@ bool Grid::printRows(QPrinter *printer, const QString &title) const
 
     const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
     const QRectF area(0, 0, page.width(), page.height());
-    QFont bodyFont = font();
+    QFont bodyFont = plainLettersFont(font());
     bodyFont.setPointSizeF(qMax(8.0, bodyFont.pointSizeF() > 0 ? bodyFont.pointSizeF() : 9.0));
     QFont headFont = bodyFont;
     headFont.setBold(true);

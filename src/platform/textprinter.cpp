@@ -140,6 +140,17 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
     return out;
 }
 
+} // namespace
+
+QFont plainLettersFont(QFont font)
+{
+    // Latin text needs no shaping to read; shaped, a font may draw "fi" or "ffe" as one glyph.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+namespace {
+
 struct Fonts
 {
     QFont body;
@@ -148,7 +159,7 @@ struct Fonts
 
     Fonts()
     {
-        body = QGuiApplication::font();
+        body = plainLettersFont(QGuiApplication::font());
         body.setPointSizeF(10);
         heading = body;
         heading.setPointSizeF(12);

@@ -13,6 +13,10 @@ class QWidget;
 
 namespace zerv {
 
+// The font with each letter drawn as its own glyph, never a ligature ("fl" stays two letters), so
+// that the text of a printed PDF searches and copies as it reads.
+QFont plainLettersFont(QFont font);
+
 // Prints a title and a text, and further titled sections, as one plain report: the title at the
 // head of the first page, the page number at the foot of every page. Each line of a text is a
 // paragraph; its leading blanks indent it, wrapped lines included. The report is laid out page by

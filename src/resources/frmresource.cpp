@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -643,10 +644,36 @@ void frmResource::setListTabsEnabled(bool enabled)
         tabfrmDeptSupp->setTabEnabled(i, enabled);
 }
 
+std::optional<double> frmResource::workedOutDepreciation() const
+{
+    return ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(), pvnServiceLife->value());
+}
+
 void frmResource::ComputeDepreciation()
 {
-    setNumberOrNone(curDepreciation, ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
-                                                                 pvnServiceLife->value()));
+    // Where it cannot be worked out, the box keeps what it holds (stored or typed).
+    if (const std::optional<double> worked = workedOutDepreciation())
+        curDepreciation->setValue(*worked);
+}
+
+void frmResource::tasksChanged()
+{
+    if (!isEditing() && tabfrmDeptSupp->currentIndex() == Tasks)
+        fillSelectedList();
+}
+
+void frmResource::tellTasksChanged()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *window = qobject_cast<frmResource *>(w))
+            window->tasksChanged();
+    }
+}
+
+void frmResource::activated()
+{
+    // Back from a tasking window or a pad: the task list as the model now holds it.
+    tasksChanged();
 }
 
 void frmResource::beginAdd()
@@ -683,7 +710,10 @@ QList<QPair<QString, QVariant>> frmResource::valuesToSave() const
     const auto has = [&values](const char *field) {
         return std::any_of(values.cbegin(), values.cend(), [field](const auto &p) { return p.first == QLatin1String(field); });
     };
-    const bool depreciates = state() == State::Add || has("valueeach") || has("residualvalue") || has("servicelife");
+    // A figure worked out on display is not written unless its inputs changed; one that cannot be
+    // worked out is what the user typed or the file held.
+    const bool depreciates = state() == State::Add || has("valueeach") || has("residualvalue") || has("servicelife")
+                             || !workedOutDepreciation();
     values.removeIf([depreciates](const QPair<QString, QVariant> &p) {
         return p.first == QLatin1String("costperhour") || p.first == QLatin1String("costperminute")
             || p.first == QLatin1String("res_desc") || (!depreciates && p.first == QLatin1String("depreciation"));

@@ -70,6 +70,11 @@ public:
 
     // Puts the straight-line depreciation of the shown figures into curDepreciation.
     void ComputeDepreciation();
+    std::optional<double> workedOutDepreciation() const;
+    // A task was saved elsewhere: the task list shows it now (not while this window is editing).
+    void tasksChanged();
+    // Every open resource window's tasksChanged.
+    static void tellTasksChanged();
 
 protected:
     QString captionForNew() const override;
@@ -85,6 +90,7 @@ protected:
     void locateRecord() override;
     void noRecordToShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void activated() override;
 
 private:
     QWidget *buildDescriptionTab();

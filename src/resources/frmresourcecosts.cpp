@@ -140,8 +140,10 @@ void frmResourceCosts::showResource(const ResourceRecord &resource)
 
 void frmResourceCosts::ComputeDepreciation()
 {
-    setNumberOrNone(curDepreciation, ResourceStore::depreciation(curValueEach->value(), curResidualValue->value(),
-                                                                 pvnServiceLife->value()));
+    // Where it cannot be worked out, the box keeps what it holds (stored or typed).
+    if (const std::optional<double> worked = ResourceStore::depreciation(
+            curValueEach->value(), curResidualValue->value(), pvnServiceLife->value()))
+        curDepreciation->setValue(*worked);
 }
 
 Availability frmResourceCosts::shownAvailability() const

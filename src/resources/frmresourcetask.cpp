@@ -9,6 +9,7 @@
 #include "forms/showmessage.h"
 #include "model/modelsession.h"
 #include "platform/texttools.h"
+#include "resources/frmresource.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -255,6 +256,7 @@ bool frmResourceTask::writeView()
         ShowInfo(QStringLiteral("The task could not be saved: ") + e.message(), this);
         return false;
     }
+    frmResource::tellTasksChanged();
     ShowTask();
     return true;
 }

@@ -179,8 +179,9 @@ DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek
 
 std::optional<double> ResourceStore::depreciation(double valueEach, double residual, double serviceLife)
 {
-    // Straight line: what the resource loses over its service life, a fractional life kept.
-    if (!(serviceLife > 0))
+    // Straight line: what the resource loses over its service life, a fractional life kept. Worked
+    // out only from three figures above 0; a life under half a year cannot divide.
+    if (!(valueEach > 0) || !(residual > 0) || !(serviceLife > 0) || std::nearbyint(serviceLife) == 0)
         return std::nullopt;
     return roundHalfEven((valueEach - residual) / serviceLife, 2);
 }
@@ -322,8 +323,10 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
 {
     TaskList out;
     Database &db = *session().dbModel;
-    // The cost of a task's time is the minutes at the cost per minute the Costs tab shows.
-    const QVariant perMinute = resource.value("costperminute");
+    // A task's time costs what the tasking window shows for one resource: the same rate, rounded once.
+    const std::optional<double> perMinute = ResourceCost::perMinute(
+        number(resource.value("maintenance")), number(resource.value("usagecapitation")),
+        number(resource.value("availabletime")));
     long long minutes = 0;
     const double dayHours = Duration::dayHours(); // read once for the whole list
     // Each reading of the clock looks the time zone up again: once for the whole list.
@@ -362,8 +365,8 @@ TaskList ResourceStore::tasks(const ResourceRecord &resource)
             row.hours = parts.hours;
             row.minutes = parts.minutes;
             minutes = static_cast<long long>(std::nearbyint(double(minutes) + allocated));
-            if (perMinute.isValid() && !perMinute.isNull()) {
-                const double cost = roundHalfEven(allocated * perMinute.toDouble(), 2);
+            if (perMinute) {
+                const double cost = ResourceCost::forMinutes(*perMinute, allocated, 1).single;
                 row.cost = cost;
                 out.totalCost = money(out.totalCost + cost);
             }

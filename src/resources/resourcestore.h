@@ -185,7 +185,7 @@ public:
     // figures it then holds (Null counting 0). With no hours a year the costs keep what it holds.
     static void writeDerivedCosts(RecordHandle &rs);
     // Straight-line depreciation a year: (value - residual) / service life in years, to 0.01; none
-    // when the life is not above 0.
+    // unless all three are above 0 and the life is at least half a year.
     static std::optional<double> depreciation(double valueEach, double residual, double serviceLife);
 
     static std::optional<ResourceRecord> readResource(qint64 rowId);

@@ -40,7 +40,14 @@ TEST_F(CustomerStoreTest, BoxesAreStoredByTheirColumnsRules)
         {"postcode", "AB12 3CD EFGH", CustomerLayout::AddressBlock, "AB12 3CD E"},
         {"telno", long80, CustomerLayout::Register, long80.left(30)},
         {"URL", "", CustomerLayout::Register, "?"},
-        {"Status", "", CustomerLayout::Register, "."},
+        // No status chosen stores none, never the text the box showed for it.
+        {"Status", "", CustomerLayout::Register, QVariant()},
+        {"Status", " . ", CustomerLayout::Register, QVariant()},
+        {"Status", "Select", CustomerLayout::Register, QVariant()},
+        {"Status", "No Status On File!", CustomerLayout::Register, QVariant()},
+        {"Status", "No Status on File", CustomerLayout::Register, QVariant()},
+        {"Status", "Not Held", CustomerLayout::Register, QVariant()},
+        {"Status", " ACTIVE ", CustomerLayout::Register, "ACTIVE"},
         {"Status", "A STATUS LONGER THAN TWENTY", CustomerLayout::Register, "A STATUS LONGER THAN"},
     };
     for (const MappingCase &c : cases)

@@ -95,7 +95,7 @@ TEST_F(FrmCustomerTest, AddClearsEveryBoxAndSavesOnlyWhatWasTyped)
     EXPECT_EQ(field("customer", row, "Contact"), "?");
     EXPECT_EQ(field("customer", row, "telno"), "?");
     EXPECT_EQ(field("customer", row, "email"), "?");
-    EXPECT_EQ(field("customer", row, "Status"), ".");
+    EXPECT_TRUE(field("customer", row, "Status").isNull()); // no status chosen: none stored
     EXPECT_EQ(field("customer", row, "recstate"), "A");
     EXPECT_EQ(w->windowTitle(), "Customer Record Crane");
 }

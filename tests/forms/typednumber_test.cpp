@@ -7,6 +7,7 @@
 #include "platform/dberror.h"
 #include "support/testsupport.h"
 
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
@@ -88,10 +89,12 @@ struct TypedBoxes : ::testing::Test
         layout->addWidget(tabs);
         money = makeCurrencyBox("curMaintenance");
         count = makeNumberBox("pvnCount", 0, 1000, 0);
-        for (TypedNumberBox *box : std::initializer_list<TypedNumberBox *>{money, count}) {
+        const std::pair<TypedNumberBox *, const char *> labelled[] = {{money, "Yearly Maint &Cost:"},
+                                                                      {count, "Number Of Resources"}};
+        for (const auto &[box, label] : labelled) {
             box->setLocale(kEnglish);
             auto *page = new QWidget;
-            (new QVBoxLayout(page))->addWidget(box);
+            (new QFormLayout(page))->addRow(label, box);
             tabs->addTab(page, box->objectName());
         }
         this->tabs = tabs;
@@ -132,7 +135,8 @@ TEST_F(TypedBoxes, ATypedFigureIsTakenRoundedOrKeptAsTypedAndRefusedAtTheSave)
         {"1,234.567", 1234.57},
         {"1.005", 1.01},
         {"", 0},
-        {"1e5", {}, "\"1e5\" is not a number: type digits, with at most one \".\" and \",\" only between thousands."},
+        {"1e5", {}, "\"1e5\" is not a number \"Yearly Maint Cost\" takes: type digits, with at most one \".\" and "
+                    "\",\" only as this locale groups digits, as in 1,234,567, or none at all."},
         {"1,2,3", {}, "\"1,2,3\" is not a number"},
         {"-100", {}, "\"-100\" is not taken: this figure cannot be negative."},
     };
@@ -168,8 +172,9 @@ TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
     EXPECT_EQ(money->text(), "£1,50,000.00");
     EXPECT_TRUE(checkTypedNumbers(&window));
 
-    const char *const refused = "is not a number: type digits, with at most one \".\" and \",\" only between "
-                                "groups of digits, as in 12,34,567.";
+    // The box by its label, and what it takes: this locale's grouping or none.
+    const char *const refused = "is not a number \"%1\" takes: type digits, with at most one \".\" and \",\" only "
+                                "as this locale groups digits, as in 12,34,567, or none at all.";
     const struct
     {
         TypedNumberBox *box;
@@ -183,7 +188,8 @@ TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
         {money, "12,34,567.891", 1234567.89, "£12,34,567.89"},
         {money, "2,500,00.00", {}},
         {money, "250,000.00", {}},
-        {count, "1,000", 1000, "1000"},
+        {count, "1,000", 1000, "1,000"},
+        {count, "1000", 1000, "1,000"},
         {count, "10,00", {}},
     };
     for (const auto &c : cases) {
@@ -203,7 +209,9 @@ TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
         EXPECT_EQ(c.box->text(), prefix + QString::fromUtf8(c.typed));
         EXPECT_FALSE(checkTypedNumbers(&window));
         ASSERT_EQ(msgs.seen().size(), 1);
-        EXPECT_EQ(msgs.lastText(), QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.typed), QString::fromUtf8(refused)));
+        const QString caption = c.box == money ? "Yearly Maint Cost" : "Number Of Resources";
+        EXPECT_EQ(msgs.lastText(),
+                  QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.typed), QString::fromUtf8(refused).arg(caption)));
         EXPECT_TRUE(c.box->hasFocus());
     }
 }

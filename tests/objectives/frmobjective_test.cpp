@@ -7,6 +7,7 @@
 #include "forms/spellingdialog.h"
 #include "objectives/frmobjective.h"
 #include "objectives/frmobjectivecsf.h"
+#include "objectives/objectivestore.h"
 #include "processes/frmprocess.h"
 #include "processes/frmprocesskeydates.h"
 #include "platform/database.h"
@@ -386,6 +387,32 @@ TEST_F(ObjectiveWindowTest, EmptyCsfSpaceAddsACsfAndCtrlPageDownShowsKeyDatesMod
     QTest::keyClick(w->grdProcess, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(modal, "frmProcessKeyDates");
     EXPECT_EQ(child<frmProcessKeyDates>(), nullptr); // not left behind as a child window
+}
+
+// A new model's seeded objective has no title: a CSF added while an objective is being added
+// would go to it, so none is added; the store refuses one for such an objective too.
+TEST_F(ObjectiveWindowTest, NoCsfIsAddedToAnObjectiveWithoutATitle)
+{
+    db().exec("INSERT INTO objectives (objective_name) VALUES (NULL)");
+    const int before = int(db().scalar("SELECT count(*) FROM objectivecsf").toLongLong());
+    frmObjective *w = menuWindow();
+    ASSERT_TRUE(w->shownRecord().value("objective_name").isNull());
+    w->button("cmdAdd")->click();
+    ASSERT_TRUE(w->isEditing());
+    w->tabObjective->setCurrentIndex(frmObjective::CSFs);
+    msgs.clear();
+    QTest::mouseDClick(w->grdCSF->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(msgs.lastText(), ObjectiveStore::csfObjectiveRefusal(QString()));
+    EXPECT_FALSE(ObjectiveStore::csfObjectiveRefusal(QString()).isEmpty());
+    for (QMdiSubWindow *sub : area->subWindowList())
+        EXPECT_EQ(qobject_cast<frmObjectiveCSF *>(sub->widget()), nullptr);
+
+    for (const char *objective : {"", " ", "?"}) {
+        CsfValues values;
+        values.title = "Fast Delivery";
+        EXPECT_THROW(ObjectiveStore::addCsf(objective, values), DbError) << objective;
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM objectivecsf").toLongLong(), before);
 }
 
 TEST_F(ObjectiveWindowTest, ReadOnlyModelOffersNoWrites)

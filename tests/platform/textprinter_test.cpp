@@ -1,7 +1,10 @@
 #include "platform/textprinter.h"
+#include "platform/diagram/diagrampalette.h"
+#include "platform/grid.h"
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -282,4 +285,49 @@ TEST(TextPrinter, ARepeatedLineKeepsTheIndentOfEachPlaceItStands)
         EXPECT_NEAR(xs.at(i + 1), xs.at(1), 0.01);
         EXPECT_NEAR(xs.at(i + 2), xs.at(2), 0.01);
     }
+}
+
+// What is printed reads in the PDF as it was typed: no letter pair comes out as a ligature, so a
+// search for "Pflege" finds "OP-Pflege". Each printer of the program, one case each.
+TEST(TextPrinter, PrintedTextSearchesAsItReads)
+{
+    test::TestFolder folder;
+    // A font that draws "fl", "ff" and "ffi" as ligatures when the text is shaped.
+    const QFont before = QGuiApplication::font();
+    QGuiApplication::setFont(QFont("DejaVu Sans", 10));
+    const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle"};
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &path)> print;
+    } cases[] = {
+        {"a report", [&](const QString &path) { return TextPrinter("Catalogue", words.join('\n')).printToPdf(path); }},
+        {"a grid",
+         [&](const QString &path) {
+             Grid grid({"Process"}, {300});
+             for (const QString &w : words)
+                 grid.addRow({w});
+             Grid::setOutputFile(path);
+             const bool printed = grid.printWithDialog("Catalogue");
+             Grid::setOutputFile({});
+             return printed;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.filePath(QString(c.what).replace(' ', '_') + ".pdf");
+        ASSERT_TRUE(c.print(path));
+        // The file's own text, its ligatures not read back as letters.
+        QProcess reader;
+        reader.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+        ASSERT_TRUE(reader.waitForFinished(30000) && reader.exitCode() == 0);
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        for (const QString &w : words)
+            EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
+        for (QChar c : text)
+            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << int(c.unicode());
+    }
+    QGuiApplication::setFont(before);
+    // The pads draw their text in the one font of the diagrams, on the screen as on paper.
+    EXPECT_TRUE(DiagramPalette::makeFont(QString(), 10, false, false).styleStrategy() & QFont::PreferNoShaping);
 }

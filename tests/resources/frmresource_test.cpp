@@ -98,17 +98,18 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
 }
 
 // The figures of the sample's tasks add up on screen: the resource's task list costs the allocated
-// time at the cost per minute its Costs tab shows; the tasking window's total is the count times
-// the single cost it shows; the cycle cost of the top process is the sum of those totals.
+// time as the tasking window costs it for one resource, at the unrounded cost per minute, rounded
+// once; the tasking window's total is the count times the single cost it shows; the cycle cost of
+// the top process is the sum of those totals.
 TEST_F(FrmResourceTest, TaskFiguresAddUpAsShown)
 {
-    // 4,800 minutes of the Furniture Designer at the 0.3478 a minute shown (0.347826... unrounded).
+    // 4,800 minutes of the Furniture Designer at 0.347826... a minute (0.3478 shown).
     show("Furniture Designer");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
     EXPECT_EQ(w->PVminute->text(), "£0.3478");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
-    EXPECT_EQ(column(w->grdResourceTaskList, 7), QStringList{"£1,669.44"});
-    EXPECT_EQ(w->pvcWorkLoad->value(), 1669.44);
+    EXPECT_EQ(column(w->grdResourceTaskList, 7), QStringList{"£1,669.57"});
+    EXPECT_EQ(w->pvcWorkLoad->value(), 1669.57);
 
     // 7 minutes of 3 CNC Routers at 0.0582 a minute (6,700 a year over 115,200 minutes).
     const QString top = "Make and Deliver Garden Furniture";
@@ -130,12 +131,44 @@ TEST_F(FrmResourceTest, TaskFiguresAddUpAsShown)
               "('Master Joiner', 'CNC Router'))",
               {process});
     EXPECT_EQ(ProcessStore::cycleCost(top), 592.53);
-    // The joiners' list costs their time at the 0.3080 a minute shown: 960 x 0.3080.
+    // The joiners' list costs their time as the tasking window does for one of them.
     show("Master Joiner");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
     const int row = int(column(w->grdResourceTaskList, 2).indexOf(process));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£295.68");
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£295.65");
+}
+
+// 2 hours at 23.4375 an hour (45,000 a year over 115,200 minutes) cost 46.875: one rounding gives
+// the tasking window and the task list the same 46.88, however the cost per minute is rounded in
+// the file; a task saved in the tasking window shows in the list at once.
+TEST_F(FrmResourceTest, ATaskCostsTheSameInTheTaskListAndShowsThereWhenSaved)
+{
+    RegisterResourceCommands();
+    db().exec("UPDATE resources SET maintenance = 0, usagecapitation = 450000000, availabletime = 115200, "
+              "costperminute = 3906 WHERE res_desc = 'CNC Router'");
+    db().exec("UPDATE process_resource SET AllocatedTime = NULL, numberthisprocess = 1 WHERE res_desc = 'CNC Router' "
+              "AND process_name = 'Cut and Machine Timber'");
+    show("CNC Router");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    const int row = int(column(w->grdResourceTaskList, 2).indexOf("Cut and Machine Timber"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 5)->text(), "0");
+    emit w->grdResourceTaskList->gridClick(row, 2);
+    std::unique_ptr<frmResourceTask> task(openedWindow<frmResourceTask>());
+    ASSERT_NE(task, nullptr);
+    task->findChild<QAbstractButton *>("cmdEdit")->click();
+    QTest::keyClick(task->pvnBalanceHours, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(task->pvnBalanceHours, "2");
+    QTest::keyClick(task->pvnBalanceHours, Qt::Key_Tab);
+    task->findChild<QAbstractButton *>("cmdSave")->click();
+    EXPECT_EQ(task->pvcEmploymentCost->text(), "£46.88");
+    EXPECT_EQ(db().scalar("SELECT processresourcecost FROM process_resource WHERE res_desc = 'CNC Router' "
+                          "AND process_name = 'Cut and Machine Timber'")
+                  .toLongLong(),
+              468800);
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 5)->text(), "2");
+    EXPECT_EQ(w->grdResourceTaskList->item(row, 7)->text(), "£46.88");
 }
 
 TEST_F(FrmResourceTest, ListClicksPopUpTheDepartmentAndKpiMenus)
@@ -194,6 +227,37 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
     EXPECT_TRUE(trail.contains("Add Spindle Moulder"));
     EXPECT_TRUE(trail.contains("Edit Lead Joiner"));
     EXPECT_TRUE(trail.contains("FlagDel Lead Joiner"));
+}
+
+// A straight-line depreciation is worked out only from a value each, a residual value and a life
+// of at least half a year; otherwise the figure the user types is shown and stored.
+TEST_F(FrmResourceTest, ATypedDepreciationIsKeptWhereItCannotBeWorkedOut)
+{
+    const struct { double value, residual, life; const char *shown; double stored; } cases[] = {
+        {250000, 250000, 0, "£25,000.00", 25000}, // nothing to lose over no life
+        {250000, 0, 5, "£25,000.00", 25000},      // no residual value
+        {0, 1000, 5, "£25,000.00", 25000},         // no value each
+        {250000, 1000, 0.4, "£25,000.00", 25000},  // a life that rounds to none
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.life);
+        db().exec("UPDATE resources SET valueeach = ?, residualvalue = ?, servicelife = ?, depreciation = 0 "
+                  "WHERE res_desc = 'Master Joiner'",
+                  {qint64(c.value * 10000), qint64(c.residual * 10000), c.life});
+        show("FSC Oak Boards");
+        show("Master Joiner");
+        w->button("cmdEdit")->click();
+        ASSERT_TRUE(w->isEditing());
+        w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
+        QTest::keyClick(w->curDepreciation, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->curDepreciation, "25000");
+        w->button("cmdSave")->click();
+        EXPECT_FALSE(w->isEditing());
+        EXPECT_EQ(w->curDepreciation->text(), c.shown);
+        EXPECT_DOUBLE_EQ(
+            db().scalar("SELECT depreciation FROM resources WHERE res_desc = 'Master Joiner'").toDouble() / 10000,
+            c.stored);
+    }
 }
 
 TEST_F(FrmResourceTest, DeleteAnsweredNoKeepsTheResource)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace zerv;
 using namespace zerv::test;
@@ -51,16 +52,25 @@ TEST_F(CostsTest, ShowsAvailabilityAndDepreciationAndSavesThem)
     EXPECT_EQ(value(lathe, "isfixedasset").toBool(), true);
     EXPECT_EQ(value(lathe, "recstate").toString(), "E");
 
-    // No service life: no depreciation, the box empty and 0 stored.
+    // No service life: the depreciation cannot be worked out, and the box keeps what it held.
     ASSERT_TRUE(w->editView());
     w->pvnDaysPerYear->setValue(4);
     w->pvnHoursPerDay->setValue(2);
     w->pvnServiceLife->setValue(0);
     ASSERT_TRUE(w->saveView());
     EXPECT_EQ(value(lathe, "availabletime").toDouble(), 4 * 2 * 46 * 60);
-    EXPECT_EQ(w->curDepreciation->text().trimmed(), "");
-    EXPECT_EQ(value(lathe, "depreciation").toDouble(), 0);
+    EXPECT_EQ(w->curDepreciation->text(), "£128.57");
+    EXPECT_EQ(value(lathe, "depreciation").toDouble(), 128.57);
     EXPECT_EQ(audit(), (QStringList{"Edit Lathe", "Edit Lathe"}));
+
+    // ... nor what the user types there.
+    ASSERT_TRUE(w->editView());
+    QTest::keyClick(w->curDepreciation, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->curDepreciation, "25000");
+    QTest::keyClick(w->curDepreciation, Qt::Key_Tab);
+    ASSERT_TRUE(w->saveView());
+    EXPECT_EQ(w->curDepreciation->text(), "£25,000.00");
+    EXPECT_EQ(value(lathe, "depreciation").toDouble(), 25000);
 }
 
 TEST_F(CostsTest, NullsShowDefaultsAndAnAddStoresItsAvailableTime)

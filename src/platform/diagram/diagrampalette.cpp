@@ -1,5 +1,7 @@
 #include "platform/diagram/diagrampalette.h"
 
+#include "platform/textprinter.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -296,7 +298,8 @@ QFont DiagramPalette::makeFont(const QString &family, qreal points, bool bold, b
     font.setItalic(italic);
     font.setStyleHint(QFont::SansSerif);
     font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    // Laid out alike on the screen and on paper, where a ligature would not search as it reads.
+    return plainLettersFont(font);
 }
 
 DiagramPalette::DiagramPalette()
