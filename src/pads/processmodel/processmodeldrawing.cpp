@@ -42,6 +42,7 @@ bool isDeleted(const QString &recstate)
 
 // Where a symbol or link keeps the rows it was drawn from (QGraphicsItem::data).
 constexpr int kDrawnRowsKey = 0x5052;
+constexpr int kDrawnDerivedKey = 0x5053;
 
 // The first live placement of each process on the department's own model, by the process's key:
 // the row a save of its symbol finds.
@@ -168,6 +169,19 @@ void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
 {
     if (item && !rows.isEmpty())
         item->setData(kDrawnRowsKey, QVariant::fromValue(rows));
+}
+
+void markDrawnDerived(QGraphicsItem *item, bool live)
+{
+    item->setData(kDrawnDerivedKey, live);
+}
+
+std::optional<bool> drawnDerived(const QGraphicsItem *item)
+{
+    const QVariant kept = item->data(kDrawnDerivedKey);
+    if (!kept.isValid())
+        return std::nullopt;
+    return kept.toBool();
 }
 
 std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey)
@@ -507,6 +521,7 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
     const bool checked = ProcessPadStore::hasMaster(kind);
     const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
     const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(kind, rows);
+    const QSet<QString> derived = ProcessPadStore::liveDerived(kind, dept());
     for (const PadElementRow &row : rows) {
         QString text = row.name;
         if (kind == PadElement::Decision) {
@@ -552,6 +567,8 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         if (checked || kind == PadElement::Decision)
             symbol->markDrawnFrom(text);
         markDrawnRows(symbol, drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)));
+        if (ProcessPadStore::hasDerived(kind))
+            markDrawnDerived(symbol, derived.contains(keyOf(row.name)));
         switch (kind) {
         case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
         case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
@@ -648,13 +665,13 @@ ProcessModelDrawing::RelationReads &ProcessModelDrawing::relationReads(std::opti
     return *reads;
 }
 
-std::optional<bool> ProcessModelDrawing::RelationReads::documentAmended(const QString &linkedTo,
-                                                                        const QString &document)
+std::optional<ProcessPadStore::DocumentRegisterRow>
+ProcessModelDrawing::RelationReads::registerRow(const QString &linkedTo, const QString &document)
 {
     const std::pair<QString, QString> key{linkedTo, document};
-    auto it = amended.constFind(key);
-    if (it == amended.constEnd())
-        it = amended.insert(key, ProcessPadStore::documentAmended(dept, top, linkedTo, document));
+    auto it = registerRows.constFind(key);
+    if (it == registerRows.constEnd())
+        it = registerRows.insert(key, ProcessPadStore::documentRegisterRow(dept, top, linkedTo, document));
     return *it;
 }
 
@@ -672,14 +689,16 @@ void ProcessModelDrawing::DrawRelations()
         if (source == dest)
             continue;
         DiagramLinkDef def;
+        // A document's link: its register row towards the other end, live as drawn.
+        std::optional<ProcessPadStore::DocumentRegisterRow> registerRow;
         if (reads.documents.contains(lowerKey(source))) {
             if (!reads.registerHasRows)
                 continue;
-            const std::optional<bool> amended = reads.documentAmended(row.dest, row.source);
+            registerRow = reads.registerRow(row.dest, row.source);
             lngUserID += 4;
             sourceEnd += 2;
             destEnd += 2;
-            def.className = amended.value_or(false) ? ProcessClass::DoubleLine : ProcessClass::Relation;
+            def.className = registerRow && registerRow->amended ? ProcessClass::DoubleLine : ProcessClass::Relation;
             def.userName = row.source + QString::number(sourceEnd) + QString::number(lngUserID);
             def.match = DiagramEndMatch::ByName;
             def.source.name = source;
@@ -699,8 +718,11 @@ void ProcessModelDrawing::DrawRelations()
         def.userId = lngUserID;
         def.source.number = qint32(sourceEnd);
         def.destination.number = qint32(destEnd);
-        if (DiagramLink *link = m_control->addLink(def))
+        if (DiagramLink *link = m_control->addLink(def)) {
             link->markDrawnFromRow();
+            if (registerRow && registerRow->live)
+                markDrawnRows(link, {{QString(), registerRow->place}});
+        }
     }
 }
 

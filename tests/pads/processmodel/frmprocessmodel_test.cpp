@@ -989,6 +989,109 @@ TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
     }
 }
 
+// Two users on Production's model, drawn with a document linked to a process. For each row the
+// save derives from a symbol (the department's allocation of a resource or a customer, a
+// supplier's structure link, a document's register rows and list row), the other copy removes it
+// or marks it deleted after this pad drew it; this user drags the symbol by the mouse and saves:
+// the row stays as the other copy left it, no "Add" audit row is written, and the user is told.
+TEST_F(ProductionsPad, DerivedRowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
+{
+    Database &db = *session().dbModel;
+    for (const auto &[doc, process, left] : {std::tuple("Assembly Manual", "Inspect and Pack", 900),
+                                             std::tuple("Delivery Checklist", "Deliver to Customer", 1000)}) {
+        db.exec("INSERT INTO tblDocumentList (DocumentName, recstate) VALUES (?, '.')", {doc});
+        db.exec("INSERT INTO tblDocumentRegister (LinkedTo, DocumentName, coordx, coordy, recstate) VALUES (?, ?, ?, "
+                "820, '.')",
+                {top, doc, left});
+        db.exec("INSERT INTO tblDocumentRegister (dept_title, parent_process, LinkedTo, DocumentName, coordx, coordy, "
+                "recstate) VALUES ('Production', ?, ?, ?, ?, 820, '.')",
+                {top, process, doc, left});
+        db.exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, recstate) "
+                "VALUES (?, 'Production', ?, ?, '.')",
+                {top, doc, process});
+    }
+    open();
+    struct Case
+    {
+        const char *name;
+        const char *theirs; // the other copy's statement; ?1 the Top Process
+        const char *held;   // the rows it touched, as the file holds them
+        const char *dragged;
+        const char *reported;
+    };
+    const Case cases[] = {
+        {"an allocation of a resource removed",
+         "DELETE FROM dept_resource WHERE dept_title = 'Production' AND res_desc = 'Delivery Van' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_resource WHERE res_desc = 'Delivery Van' AND ?1 IS NOT NULL", "Delivery Van",
+         "Production's allocation of Delivery Van"},
+        {"an allocation of a resource marked deleted",
+         "UPDATE dept_resource SET recstate = 'D' WHERE res_desc = 'CNC Router' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_resource WHERE res_desc = 'CNC Router' AND ?1 IS NOT NULL", "CNC Router",
+         "Production's allocation of CNC Router"},
+        {"an allocation of a customer removed",
+         "DELETE FROM dept_customer WHERE customer = 'Greenacre Garden Centres' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_customer WHERE customer = 'Greenacre Garden Centres' AND ?1 IS NOT NULL",
+         "Inspect and Pack", "Production's allocation of Greenacre Garden Centres"},
+        {"an allocation of a customer marked deleted",
+         "UPDATE dept_customer SET recstate = 'D' WHERE customer = 'Hollybank Hotels Group' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_customer WHERE customer = 'Hollybank Hotels Group' AND ?1 IS NOT NULL",
+         "Take Customer Order", "Production's allocation of Hollybank Hotels Group"},
+        {"a supplier's structure link removed",
+         "DELETE FROM tblorganisationstructure WHERE source_entity = 'Oakwood Timber Merchants' AND ?1 IS NOT NULL",
+         "SELECT * FROM tblorganisationstructure WHERE source_entity = 'Oakwood Timber Merchants' AND ?1 IS NOT NULL",
+         "Oakwood Timber Merchants", "Oakwood Timber Merchants's link to Production"},
+        {"a supplier's structure link marked deleted",
+         "UPDATE tblorganisationstructure SET recstate = 'D' WHERE source_entity = 'Brightfix Hardware Supplies' AND "
+         "?1 IS NOT NULL",
+         "SELECT * FROM tblorganisationstructure WHERE source_entity = 'Brightfix Hardware Supplies' AND ?1 IS NOT "
+         "NULL",
+         "Brightfix Hardware Supplies", "Brightfix Hardware Supplies's link to Production"},
+        {"a document's register row for a process marked deleted",
+         "UPDATE tblDocumentRegister SET recstate = 'D' WHERE LinkedTo = 'Inspect and Pack' AND parent_process = ?1",
+         "SELECT * FROM tblDocumentRegister WHERE LinkedTo = 'Inspect and Pack' AND parent_process = ?1",
+         "Assembly Manual", "the link from Assembly Manual to Inspect and Pack"},
+        {"a document's list row removed",
+         "DELETE FROM tblDocumentList WHERE DocumentName = 'Assembly Manual' AND ?1 IS NOT NULL",
+         "SELECT * FROM tblDocumentList WHERE DocumentName = 'Assembly Manual' AND ?1 IS NOT NULL", "Assembly Manual",
+         "the document list's Assembly Manual"},
+        {"a document's register row for a process removed",
+         "DELETE FROM tblDocumentRegister WHERE LinkedTo = 'Deliver to Customer' AND parent_process = ?1",
+         "SELECT * FROM tblDocumentRegister WHERE LinkedTo = 'Deliver to Customer' AND parent_process = ?1",
+         "Delivery Checklist", "the link from Delivery Checklist to Deliver to Customer"},
+    };
+    const auto adds = [&] {
+        return db
+            .scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Add' AND amendmenttype IN ('Dept Resource', "
+                    "'Dept Customer', 'Process Document')")
+            .toInt();
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        DiagramSymbol *mine = on(k.dragged);
+        ASSERT_NE(mine, nullptr);
+        QStringList theirs;
+        {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_GE(other.exec(k.theirs, {top}), 1);
+            theirs = heldRows(other, k.held, {top});
+        }
+        const int added = adds();
+        const QRect was = mine->bounds();
+        dragSymbol(c, mine, QPoint(0, 50));
+        ASSERT_NE(mine->bounds(), was);
+
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad->button("cmdSave")->click();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed "
+                                                  + QString(k.reported)
+                                                  + " since the process model was drawn: not saved."});
+        EXPECT_EQ(heldRows(db, k.held, {top}), theirs);
+        EXPECT_EQ(adds(), added);
+        ASSERT_FALSE(pad->hasUnsavedChanges());
+    }
+}
+
 // Two users on Production's model, drawn with a swim lane: the other copy moves a process, a KPI,
 // the note and the lane through the file; this user drags each of them and Plan Production Run by
 // the mouse and saves. The other copy's places stay and the user is told which; the place only

@@ -32,7 +32,9 @@ void saveThreeTimes(const QString &dept, const QString &top)
 
 // What the pad's saves write stays as it was before they were made fast: the digests were taken
 // with the save walks as they stood before, and again once a symbol left alone stopped writing
-// its place (an element drawn once from several link rows then keeps each row's own place).
+// its place (an element drawn once from several link rows then keeps each row's own place), and
+// once the Level box's "Select" stopped being stored as the Top Process's level and a drawn
+// element's missing allocation stopped being added.
 struct ProcessPadSaveDigest : ::testing::Test
 {
     void SetUp() override
@@ -90,7 +92,7 @@ TEST_F(ProcessPadSaveDigest, LargeModel)
     session().openDatabase(path);
     session().setEditAllowed(true);
     saveThreeTimes(dept, top);
-    EXPECT_EQ(modelDigest(*session().dbModel), "a000bc17eb4e3d00ca35b473c49742657299230d");
+    EXPECT_EQ(modelDigest(*session().dbModel), "93f9d14c43bd0ce955d4e6014286f981e141e79a");
 }
 
 } // namespace zerv::test
