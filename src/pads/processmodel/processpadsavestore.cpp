@@ -55,6 +55,12 @@ bool isProcessClass(const QString &className)
     return className == ProcessClass::Process || className == ProcessClass::OwnedProcess;
 }
 
+// The relation row of a link as drawn: the row the link was drawn from, if any.
+ProcessPadSaveStore::Drawn relationDrawn(const DiagramLink *link)
+{
+    return {link->isDrawnFromRow() ? std::optional(PadStoredPlace()) : std::nullopt, true, nullptr, link, {}, false};
+}
+
 // The element kinds whose place only their link rows towards a process keep.
 bool isPlacedByLinks(const QString &className)
 {
@@ -248,7 +254,9 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     const bool placeKept = !symbol->placeChanged();
     // The symbol's own row on the model as drawn, by the name besides its own the row is sought
     // by (none: the process it links, the Top Process, the lane owner's department).
-    const auto own = [&](const QString &otherKey) { return Drawn{drawnRow(symbol, otherKey), placeKept, symbol}; };
+    const auto own = [&](const QString &otherKey) {
+        return Drawn{drawnRow(symbol, otherKey), placeKept, symbol, nullptr, {}, false};
+    };
     // A row derived from the element, as drawn.
     const auto derived = [&](const QString &what) {
         const std::optional<bool> live = drawnDerived(symbol);
@@ -314,7 +322,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             m_unsaved.insert(symbol);
             return;
         }
-        if (SaveProcessSymbol(Drawn{std::nullopt, placeKept, symbol}, name, left, topEdge, printOrder))
+        if (SaveProcessSymbol(Drawn{std::nullopt, placeKept, symbol, nullptr, {}, false}, name, left, topEdge, printOrder))
             MarkProcessDecomposed(name);
         return;
     }
@@ -365,7 +373,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         return;
     }
     // The master record as drawn: found live just now.
-    const Drawn masterRow{recordLive ? std::optional(PadStoredPlace()) : std::nullopt, true, symbol};
+    const Drawn masterRow{recordLive ? std::optional(PadStoredPlace()) : std::nullopt, true, symbol, nullptr, {}, false};
     const auto allocation = [&] {
         return QStringLiteral("%1's allocation of %2").arg(trimSpaces(session().strCurrentDept), name);
     };
@@ -398,8 +406,13 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         SaveStakeholderSymbol(masterRow, name);
         SaveProcessStakeholder(own(QString()), name, topEdge, left);
     } else if (cls == ProcessClass::Supplier) {
-        SaveSupplier(masterRow, derived(QStringLiteral("%1's link to %2").arg(name, trimSpaces(session().strCurrentDept))),
-                     name);
+        // A renamed supplier is saved as a new one: neither its record nor its link was drawn.
+        if (changed)
+            SaveSupplier(Drawn{}, Drawn{}, name);
+        else
+            SaveSupplier(masterRow,
+                         derived(QStringLiteral("%1's link to %2").arg(name, trimSpaces(session().strCurrentDept))),
+                         name);
     }
     // Placed here: a link row must hold the place, or it is lost.
     if (isPlacedByLinks(cls) && symbol->placeChanged())
@@ -675,7 +688,7 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &from = endOf(source);
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
-            SaveSwimLane(Drawn{drawnRow(link, QString()), !from.placeChanged && !to.placeChanged, source, link},
+            SaveSwimLane(Drawn{drawnRow(link, QString()), !from.placeChanged && !to.placeChanged, source, link, {}, false},
                          storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
@@ -740,8 +753,7 @@ QString ProcessPadSaveStore::movedName(const Drawn &drawn)
 void ProcessPadSaveStore::relationOfLink(const DiagramLink *link, const LinkEnd &source, const LinkEnd &destination,
                                          bool &warn)
 {
-    // The relation row as drawn: the link drawn from it.
-    const Drawn relation{link->isDrawnFromRow() ? std::optional(PadStoredPlace()) : std::nullopt, true, nullptr, link};
+    const Drawn relation = relationDrawn(link);
     const QString &s = source.cls;
     const QString &d = destination.cls;
     // Links from the Top Process are refused (but for the department box's); links to it are kept
@@ -795,7 +807,7 @@ void ProcessPadSaveStore::elementLink(const DiagramLink *link, const LinkEnd &el
     // A drawn link stands for the element's row towards the other end that the drawing read, if
     // it read one (a resource has one row in the model, whatever it serves; a document's register
     // row is kept on its link).
-    Drawn drawn{std::nullopt, !element.placeChanged, element.symbol, link};
+    Drawn drawn{std::nullopt, !element.placeChanged, element.symbol, link, {}, false};
     if (link->isDrawnFromRow()) {
         if (element.cls == ProcessClass::Document)
             drawn.row = drawnRow(link, QString());
@@ -829,8 +841,7 @@ void ProcessPadSaveStore::elementLink(const DiagramLink *link, const LinkEnd &el
     m_placeKeptByLink.insert(element.symbol);
     // Held element first, also where an older model holds it the other way round.
     if (towardsProcess && !towardsTop)
-        saveRelation(Drawn{link->isDrawnFromRow() ? std::optional(PadStoredPlace()) : std::nullopt, true, nullptr, link},
-                     name, otherName, true);
+        saveRelation(relationDrawn(link), name, otherName, true);
 }
 
 void ProcessPadSaveStore::SaveProcessRelation(const Drawn &drawn, const QString &source, const QString &destination)
