@@ -75,6 +75,32 @@ QHash<QString, DrawnRows> drawnRowsByElement(PadElement kind, const QList<PadEle
     return out;
 }
 
+// The element's rows with the one a symbol is drawn from first: the row its own place is.
+DrawnRows ownRowFirst(DrawnRows rows, const QString &other)
+{
+    const QString key = drawnKey(other);
+    const auto own = std::find_if(rows.begin(), rows.end(), [&](const DrawnRow &r) { return r.other == key; });
+    if (own != rows.end() && own != rows.begin())
+        std::rotate(rows.begin(), own, own + 1);
+    return rows;
+}
+
+// The element symbols drawn from a row towards another end, by their text's key and that end's
+// key: a relation of an element drawn twice belongs to the symbol drawn for its other end.
+QHash<std::pair<QString, QString>, DiagramSymbol *> symbolsByOwnRow(const DiagramControl &control)
+{
+    QHash<std::pair<QString, QString>, DiagramSymbol *> out;
+    for (DiagramSymbol *symbol : control.symbols()) {
+        const QVariant kept = symbol->data(kDrawnRowsKey);
+        if (!kept.isValid())
+            continue;
+        const DrawnRows rows = kept.value<DrawnRows>();
+        if (rows.size() > 1 && !rows.first().other.isEmpty())
+            out.insert({keyOf(symbol->text()), rows.first().other}, symbol);
+    }
+    return out;
+}
+
 // Processes these drawers never draw.
 bool isStartOrEnd(const QString &name)
 {
@@ -169,6 +195,17 @@ void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
 {
     if (item && !rows.isEmpty())
         item->setData(kDrawnRowsKey, QVariant::fromValue(rows));
+}
+
+std::optional<QString> drawnOwnRow(const QGraphicsItem *item)
+{
+    const QVariant kept = item->data(kDrawnRowsKey);
+    if (!kept.isValid())
+        return std::nullopt;
+    const DrawnRows rows = kept.value<DrawnRows>();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().other;
 }
 
 void markDrawnDerived(QGraphicsItem *item, bool live)
@@ -566,7 +603,8 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         // drawn) and its rows on the model.
         if (checked || kind == PadElement::Decision)
             symbol->markDrawnFrom(text);
-        markDrawnRows(symbol, drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)));
+        markDrawnRows(symbol,
+                      ownRowFirst(drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)), row.other));
         if (ProcessPadStore::hasDerived(kind))
             markDrawnDerived(symbol, derived.contains(keyOf(row.name)));
         switch (kind) {
@@ -623,7 +661,7 @@ void ProcessModelDrawing::DrawKPIs()
         if (DiagramSymbol *symbol = addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80,
                                               row.left.has_value() && row.top.has_value())) {
             symbol->markDrawnFrom(row.name);
-            markDrawnRows(symbol, drawnRows.value(keyOf(row.name)));
+            markDrawnRows(symbol, ownRowFirst(drawnRows.value(keyOf(row.name)), row.other));
         }
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
@@ -681,6 +719,16 @@ void ProcessModelDrawing::DrawRelations()
     qint64 destEnd = 50000;
     std::optional<RelationReads> once;
     RelationReads &reads = relationReads(once);
+    std::optional<QHash<std::pair<QString, QString>, DiagramSymbol *>> twins;
+    // The symbol drawn from the end's row towards the other end, where its element is drawn more
+    // than once.
+    const auto ownEnd = [&](DiagramSymbol *end, const QString &other) {
+        if (!end || !end->data(kDrawnRowsKey).isValid())
+            return end;
+        if (!twins)
+            twins = symbolsByOwnRow(*m_control);
+        return twins->value({keyOf(end->text()), drawnKey(other)}, end);
+    };
     for (const PadRelationRow &row : std::as_const(reads.rows)) {
         if (isDeleted(row.recstate))
             continue;
@@ -705,8 +753,8 @@ void ProcessModelDrawing::DrawRelations()
             def.destination.name = dest;
         } else {
             // Ends are found by text, then by user string (decisions are stored by their key).
-            def.source.symbol = m_control->resolveLinkEnd(source, 0);
-            def.destination.symbol = m_control->resolveLinkEnd(dest, 0);
+            def.source.symbol = ownEnd(m_control->resolveLinkEnd(source, 0), dest);
+            def.destination.symbol = ownEnd(m_control->resolveLinkEnd(dest, 0), source);
             if (!def.source.symbol || !def.destination.symbol)
                 continue;
             ++lngUserID;

@@ -91,6 +91,8 @@ using DrawnRows = QList<DrawnRow>;
 void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows);
 // The item's row sought by that other name.
 std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey);
+// The other name of the row the item was drawn from (its own place); none for an item drawn since.
+std::optional<QString> drawnOwnRow(const QGraphicsItem *item);
 QString drawnKey(const QString &other);
 // Whether the row derived from an element symbol (the department's allocation of a resource or a
 // customer, a supplier's structure link, a document's list row) was live when the symbol was

@@ -386,7 +386,11 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     } else if (cls == ProcessClass::Customer) {
         if (carry(RenameCustomer)) {
             SaveCustomerSymbol(masterRow, derived(allocation()), name);
-            SaveProcessCustomer(own(drawnKey(top())), top(), name, left, topEdge);
+            // Its row towards the Top Process holds the place of the symbol drawn from it; one drawn
+            // from its row towards a process places that row alone.
+            const std::optional<QString> ownRow = drawnOwnRow(symbol);
+            if (!ownRow || *ownRow == drawnKey(top()))
+                SaveProcessCustomer(own(drawnKey(top())), top(), name, left, topEdge);
         }
     } else if (cls == ProcessClass::ISIT) {
         SaveISITSymbol(masterRow, name);
