@@ -200,7 +200,7 @@ void ProcessPadSaveStore::SaveKPISymbol(const Drawn &record, const QString &pers
     audit(QStringLiteral("KPIs"), name, QStringLiteral("Add"));
 }
 
-bool ProcessPadSaveStore::SaveProcessKPI(const Drawn &drawn, const QString &kpi, const QString &process, int left,
+void ProcessPadSaveStore::SaveProcessKPI(const Drawn &drawn, const QString &kpi, const QString &process, int left,
                                          int top)
 {
     Database &d = db();
@@ -212,13 +212,12 @@ bool ProcessPadSaveStore::SaveProcessKPI(const Drawn &drawn, const QString &kpi,
                                       "recstate"}); }),
                               {process, kpi, parent, dept(), left, top, kAdded});
     if (written == RowWrite::Left)
-        return false;
+        return;
     const bool added = written == RowWrite::Added;
     if (assumeProcessKPI())
         rewrite(d, "process", {{"process_name", process}}, {QStringLiteral("flagasmilestone")}, {true});
     audit(QStringLiteral("Process KPI"), process, kpi,
                     added ? QStringLiteral("Add") : QStringLiteral("Edit"));
-    return true;
 }
 
 // --- Customers
@@ -236,7 +235,7 @@ void ProcessPadSaveStore::SaveCustomerSymbol(const Drawn &record, const Drawn &d
         audit(QStringLiteral("Dept Customer"), dept(), name, QStringLiteral("Add"));
 }
 
-bool ProcessPadSaveStore::SaveProcessCustomer(const Drawn &drawn, const QString &process, const QString &customer,
+void ProcessPadSaveStore::SaveProcessCustomer(const Drawn &drawn, const QString &process, const QString &customer,
                                               int left, int top)
 {
     const QString parent = session().strParentProcess;
@@ -246,11 +245,9 @@ bool ProcessPadSaveStore::SaveProcessCustomer(const Drawn &drawn, const QString 
                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
-    if (written == RowWrite::Left)
-        return false;
-    audit(QStringLiteral("Process Customer"), process, customer,
-          written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
-    return true;
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Process Customer"), process, customer,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Suppliers: a department of the layer "Supplier" reporting to the pad's department
@@ -308,7 +305,7 @@ void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent
     forgetRows();
 }
 
-bool ProcessPadSaveStore::SaveProcessSupplier(const Drawn &drawn, const QString &process, const QString &supplier,
+void ProcessPadSaveStore::SaveProcessSupplier(const Drawn &drawn, const QString &process, const QString &supplier,
                                               int left, int top)
 {
     const QString parent = session().strParentProcess;
@@ -317,10 +314,8 @@ bool ProcessPadSaveStore::SaveProcessSupplier(const Drawn &drawn, const QString 
                 {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                 fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                 {process, supplier, parent, dept(), left, top, kAdded})
-        == RowWrite::Left)
-        return false;
-    audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
-    return true;
+        != RowWrite::Left)
+        audit(QStringLiteral("Process Supplier"), process, supplier, QStringLiteral("Edit"));
 }
 
 // --- Resources
@@ -338,7 +333,7 @@ void ProcessPadSaveStore::SaveResourceSymbol(const Drawn &record, const Drawn &d
         audit(QStringLiteral("Dept Resource"), dept(), name, QStringLiteral("Add"));
 }
 
-bool ProcessPadSaveStore::SaveProcessResource(const Drawn &drawn, const QString &process, const QString &resource,
+void ProcessPadSaveStore::SaveProcessResource(const Drawn &drawn, const QString &process, const QString &resource,
                                               int left, int top)
 {
     const QString parent = session().strParentProcess;
@@ -347,10 +342,8 @@ bool ProcessPadSaveStore::SaveProcessResource(const Drawn &drawn, const QString 
                 {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                 fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                 {process, resource, parent, dept(), left, top, kAdded})
-        == RowWrite::Left)
-        return false;
-    audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
-    return true;
+        != RowWrite::Left)
+        audit(QStringLiteral("Process Resource"), process, resource, QStringLiteral("Add"));
 }
 
 // --- IS/IT systems
@@ -370,7 +363,7 @@ void ProcessPadSaveStore::SaveISITSymbol(const Drawn &record, const QString &tit
     audit(QStringLiteral("IT System"), title, QStringLiteral("Add"));
 }
 
-bool ProcessPadSaveStore::SaveProcessIT(const Drawn &drawn, const QString &process, const QString &title, int left,
+void ProcessPadSaveStore::SaveProcessIT(const Drawn &drawn, const QString &process, const QString &title, int left,
                                         int top)
 {
     const QString parent = session().strParentProcess;
@@ -379,10 +372,8 @@ bool ProcessPadSaveStore::SaveProcessIT(const Drawn &drawn, const QString &proce
                 {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                 fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                 {process, title, parent, dept(), left, top, kAdded})
-        == RowWrite::Left)
-        return false;
-    audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
-    return true;
+        != RowWrite::Left)
+        audit(QStringLiteral("Process IT"), process, title, QStringLiteral("Edit"));
 }
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
@@ -468,7 +459,7 @@ void ProcessPadSaveStore::SaveDocumentSymbol(const Drawn &drawn, const Drawn &de
            fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
 }
 
-bool ProcessPadSaveStore::SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document,
+void ProcessPadSaveStore::SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document,
                                               int left, int top)
 {
     const QString parent = session().strParentProcess;
@@ -478,11 +469,9 @@ bool ProcessPadSaveStore::SaveProcessDocument(const Drawn &drawn, const QString 
         {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
         fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
-    if (written == RowWrite::Left)
-        return false;
-    audit(QStringLiteral("Process Document"), linkedTo, document,
-          written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
-    return true;
+    if (written != RowWrite::Left)
+        audit(QStringLiteral("Process Document"), linkedTo, document,
+              written == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
 }
 
 // --- Lanes and lane owners: x holds the top edge, y the left edge

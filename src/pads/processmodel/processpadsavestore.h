@@ -101,14 +101,13 @@ public:
 
     // Element links towards a process of the model (documents: towards anything), with the
     // element symbol's place. A row met again is rewritten "E", also one marked "D" where this
-    // user drew it since the drawing. Each answers whether the link's row holds the symbol's
-    // place after the save.
-    bool SaveProcessKPI(const Drawn &drawn, const QString &kpi, const QString &process, int left, int top);
-    bool SaveProcessCustomer(const Drawn &drawn, const QString &process, const QString &customer, int left, int top);
-    bool SaveProcessSupplier(const Drawn &drawn, const QString &process, const QString &supplier, int left, int top);
-    bool SaveProcessResource(const Drawn &drawn, const QString &process, const QString &resource, int left, int top);
-    bool SaveProcessIT(const Drawn &drawn, const QString &process, const QString &title, int left, int top);
-    bool SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document, int left, int top);
+    // user drew it since the drawing.
+    void SaveProcessKPI(const Drawn &drawn, const QString &kpi, const QString &process, int left, int top);
+    void SaveProcessCustomer(const Drawn &drawn, const QString &process, const QString &customer, int left, int top);
+    void SaveProcessSupplier(const Drawn &drawn, const QString &process, const QString &supplier, int left, int top);
+    void SaveProcessResource(const Drawn &drawn, const QString &process, const QString &resource, int left, int top);
+    void SaveProcessIT(const Drawn &drawn, const QString &process, const QString &title, int left, int top);
+    void SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document, int left, int top);
     void SaveSwimLane(const Drawn &drawn, const QString &start, int startTop, int startLeft, const QString &end,
                       int endTop, int endLeft);
 
