@@ -418,8 +418,8 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
                          derived(QStringLiteral("%1's link to %2").arg(name, trimSpaces(session().strCurrentDept))),
                          name);
     }
-    // Placed here: a link row must hold the place, or it is lost.
-    if (isPlacedByLinks(cls) && symbol->placeChanged())
+    // Placed since the drawing: a link row must hold the place, or the symbol is lost.
+    if (isPlacedByLinks(cls) && !drawnOwnRow(symbol))
         m_placedByLinks.insert(symbol);
 }
 

@@ -207,9 +207,9 @@ private:
     std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
-    // Symbols moved or placed since the drawing whose place only their link rows keep, and those
-    // a link row of this save was written for (or left and told): one of the first without the
-    // second is named, as it would not be drawn again.
+    // Symbols placed since the drawing whose place only their link rows keep, and those a link
+    // row of this save was written for (or left and told): one of the first without the second
+    // is named, as it would not be drawn again.
     QSet<const DiagramSymbol *> m_placedByLinks;
     QSet<const DiagramSymbol *> m_placeKeptByLink;
     bool m_topIsObjective = false;

@@ -412,9 +412,9 @@ TEST_F(PadSaveKinds, LevelPlaceholderStoresNoLevel)
     }
 }
 
-// A symbol whose place only its link rows keep, placed or moved with no link to a process saved
-// for it, is named in the save's message: it would not be drawn again. One linked is not, nor one
-// left where the drawing put it.
+// A symbol whose place only its link rows keep, placed with no link to a process saved for it, is
+// named in the save's message: it would not be drawn again. One linked is not, nor one drawn from
+// its row.
 TEST_F(PadSaveKinds, SymbolsNoLinkKeepsAreNamed)
 {
     DiagramSymbol *cut = put("ownedprocess", "Cut", 100, 300, "Cut");
