@@ -415,7 +415,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             SaveSupplier(Drawn{}, Drawn{}, name);
         else
             SaveSupplier(masterRow,
-                         derived(QStringLiteral("%1's link to %2").arg(name, trimSpaces(session().strCurrentDept))),
+                         derived(QStringLiteral("the link of %1 to %2").arg(name, trimSpaces(session().strCurrentDept))),
                          name);
     }
     // Placed since the drawing: a link row must hold the place, or the symbol is lost.

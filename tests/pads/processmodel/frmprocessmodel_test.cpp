@@ -1043,13 +1043,13 @@ TEST_F(ProductionsPad, DerivedRowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTol
         {"a supplier's structure link removed",
          "DELETE FROM tblorganisationstructure WHERE source_entity = 'Oakwood Timber Merchants' AND ?1 IS NOT NULL",
          "SELECT * FROM tblorganisationstructure WHERE source_entity = 'Oakwood Timber Merchants' AND ?1 IS NOT NULL",
-         "Oakwood Timber Merchants", "Oakwood Timber Merchants's link to Production"},
+         "Oakwood Timber Merchants", "the link of Oakwood Timber Merchants to Production"},
         {"a supplier's structure link marked deleted",
          "UPDATE tblorganisationstructure SET recstate = 'D' WHERE source_entity = 'Brightfix Hardware Supplies' AND "
          "?1 IS NOT NULL",
          "SELECT * FROM tblorganisationstructure WHERE source_entity = 'Brightfix Hardware Supplies' AND ?1 IS NOT "
          "NULL",
-         "Brightfix Hardware Supplies", "Brightfix Hardware Supplies's link to Production"},
+         "Brightfix Hardware Supplies", "the link of Brightfix Hardware Supplies to Production"},
         {"a document's register row for a process marked deleted",
          "UPDATE tblDocumentRegister SET recstate = 'D' WHERE LinkedTo = 'Inspect and Pack' AND parent_process = ?1",
          "SELECT * FROM tblDocumentRegister WHERE LinkedTo = 'Inspect and Pack' AND parent_process = ?1",
