@@ -469,6 +469,25 @@ TEST_F(PadSaveKinds, TwoSymbolsOfOneElementKeepTheirOwnRows)
     EXPECT_EQ(shown({"KPI Economic"}), QStringList({"KPI Economic Margin 140,120", "KPI Economic Margin 520,160"}));
 }
 
+// A supplier renamed on the pad is saved as a new supplier of the department, with its structure
+// link; the one it was drawn from stays as it was.
+TEST_F(PadSaveKinds, RenamedSupplierIsSavedAsANewOne)
+{
+    add("departments", {{"dept_title", "Timber Co"}, {"layer_desc", "Supplier"}, {"recstate", "."}});
+    add("tblorganisationstructure", {{"source_entity", "Timber Co"}, {"dest_entity", "Works"}});
+    add("processsupplier", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"process_name", "Cut"},
+                            {"supplier", "Timber Co"}, {"coord_x", 400}, {"coord_y", 100}, {"recstate", "."}});
+    relation("Timber Co", "Cut");
+    redraw();
+    ASSERT_NE(symbol("Timber Co"), nullptr);
+    symbol("Timber Co")->setText("Timber Two");
+    save();
+    EXPECT_EQ(rows("SELECT dept_title, layer_desc FROM departments WHERE dept_title LIKE 'Timber%' ORDER BY _rowid_"),
+              QStringList({"Timber Co|Supplier", "Timber Two|Supplier"}));
+    EXPECT_EQ(rows("SELECT source_entity, dest_entity FROM tblorganisationstructure ORDER BY _rowid_"),
+              QStringList({"Timber Co|Works", "Timber Two|Works"}));
+}
+
 // A failure in the middle of a save leaves the model as it was.
 TEST_F(PadSaveKinds, FailureMidSaveChangesNothing)
 {
