@@ -42,6 +42,7 @@ bool isDeleted(const QString &recstate)
 
 // Where a symbol or link keeps the rows it was drawn from (QGraphicsItem::data).
 constexpr int kDrawnRowsKey = 0x5052;
+constexpr int kDrawnDerivedKey = 0x5053;
 
 // The first live placement of each process on the department's own model, by the process's key:
 // the row a save of its symbol finds.
@@ -70,6 +71,32 @@ QHash<QString, DrawnRows> drawnRowsByElement(PadElement kind, const QList<PadEle
         const QString other = drawnKey(row.other);
         if (std::none_of(element.cbegin(), element.cend(), [&](const DrawnRow &r) { return r.other == other; }))
             element.append({other, ProcessPadStore::place(kind, row)});
+    }
+    return out;
+}
+
+// The element's rows with the one a symbol is drawn from first: the row its own place is.
+DrawnRows ownRowFirst(DrawnRows rows, const QString &other)
+{
+    const QString key = drawnKey(other);
+    const auto own = std::find_if(rows.begin(), rows.end(), [&](const DrawnRow &r) { return r.other == key; });
+    if (own != rows.end() && own != rows.begin())
+        std::rotate(rows.begin(), own, own + 1);
+    return rows;
+}
+
+// The element symbols drawn from a row towards another end, by their text's key and that end's
+// key: a relation of an element drawn twice belongs to the symbol drawn for its other end.
+QHash<std::pair<QString, QString>, DiagramSymbol *> symbolsByOwnRow(const DiagramControl &control)
+{
+    QHash<std::pair<QString, QString>, DiagramSymbol *> out;
+    for (DiagramSymbol *symbol : control.symbols()) {
+        const QVariant kept = symbol->data(kDrawnRowsKey);
+        if (!kept.isValid())
+            continue;
+        const DrawnRows rows = kept.value<DrawnRows>();
+        if (rows.size() > 1 && !rows.first().other.isEmpty())
+            out.insert({keyOf(symbol->text()), rows.first().other}, symbol);
     }
     return out;
 }
@@ -168,6 +195,30 @@ void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows)
 {
     if (item && !rows.isEmpty())
         item->setData(kDrawnRowsKey, QVariant::fromValue(rows));
+}
+
+std::optional<QString> drawnOwnRow(const QGraphicsItem *item)
+{
+    const QVariant kept = item->data(kDrawnRowsKey);
+    if (!kept.isValid())
+        return std::nullopt;
+    const DrawnRows rows = kept.value<DrawnRows>();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().other;
+}
+
+void markDrawnDerived(QGraphicsItem *item, bool live)
+{
+    item->setData(kDrawnDerivedKey, live);
+}
+
+std::optional<bool> drawnDerived(const QGraphicsItem *item)
+{
+    const QVariant kept = item->data(kDrawnDerivedKey);
+    if (!kept.isValid())
+        return std::nullopt;
+    return kept.toBool();
 }
 
 std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey)
@@ -507,6 +558,7 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
     const bool checked = ProcessPadStore::hasMaster(kind);
     const QHash<QString, QString> masters = checked ? ProcessPadStore::liveMasters(kind) : QHash<QString, QString>();
     const QHash<QString, DrawnRows> drawnRows = drawnRowsByElement(kind, rows);
+    const QSet<QString> derived = ProcessPadStore::liveDerived(kind, dept());
     for (const PadElementRow &row : rows) {
         QString text = row.name;
         if (kind == PadElement::Decision) {
@@ -551,7 +603,10 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         // drawn) and its rows on the model.
         if (checked || kind == PadElement::Decision)
             symbol->markDrawnFrom(text);
-        markDrawnRows(symbol, drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)));
+        markDrawnRows(symbol,
+                      ownRowFirst(drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)), row.other));
+        if (ProcessPadStore::hasDerived(kind))
+            markDrawnDerived(symbol, derived.contains(keyOf(row.name)));
         switch (kind) {
         case PadElement::Customer: applySettingPicture(symbol, strCustomerBitMap); break;
         case PadElement::Stakeholder: applySettingPicture(symbol, strStakeholderBitMap); break;
@@ -606,7 +661,7 @@ void ProcessModelDrawing::DrawKPIs()
         if (DiagramSymbol *symbol = addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80,
                                               row.left.has_value() && row.top.has_value())) {
             symbol->markDrawnFrom(row.name);
-            markDrawnRows(symbol, drawnRows.value(keyOf(row.name)));
+            markDrawnRows(symbol, ownRowFirst(drawnRows.value(keyOf(row.name)), row.other));
         }
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
@@ -648,13 +703,13 @@ ProcessModelDrawing::RelationReads &ProcessModelDrawing::relationReads(std::opti
     return *reads;
 }
 
-std::optional<bool> ProcessModelDrawing::RelationReads::documentAmended(const QString &linkedTo,
-                                                                        const QString &document)
+std::optional<ProcessPadStore::DocumentRegisterRow>
+ProcessModelDrawing::RelationReads::registerRow(const QString &linkedTo, const QString &document)
 {
     const std::pair<QString, QString> key{linkedTo, document};
-    auto it = amended.constFind(key);
-    if (it == amended.constEnd())
-        it = amended.insert(key, ProcessPadStore::documentAmended(dept, top, linkedTo, document));
+    auto it = registerRows.constFind(key);
+    if (it == registerRows.constEnd())
+        it = registerRows.insert(key, ProcessPadStore::documentRegisterRow(dept, top, linkedTo, document));
     return *it;
 }
 
@@ -664,6 +719,16 @@ void ProcessModelDrawing::DrawRelations()
     qint64 destEnd = 50000;
     std::optional<RelationReads> once;
     RelationReads &reads = relationReads(once);
+    std::optional<QHash<std::pair<QString, QString>, DiagramSymbol *>> twins;
+    // The symbol drawn from the end's row towards the other end, where its element is drawn more
+    // than once.
+    const auto ownEnd = [&](DiagramSymbol *end, const QString &other) {
+        if (!end || !end->data(kDrawnRowsKey).isValid())
+            return end;
+        if (!twins)
+            twins = symbolsByOwnRow(*m_control);
+        return twins->value({keyOf(end->text()), drawnKey(other)}, end);
+    };
     for (const PadRelationRow &row : std::as_const(reads.rows)) {
         if (isDeleted(row.recstate))
             continue;
@@ -672,22 +737,24 @@ void ProcessModelDrawing::DrawRelations()
         if (source == dest)
             continue;
         DiagramLinkDef def;
+        // A document's link: its register row towards the other end, live as drawn.
+        std::optional<ProcessPadStore::DocumentRegisterRow> registerRow;
         if (reads.documents.contains(lowerKey(source))) {
             if (!reads.registerHasRows)
                 continue;
-            const std::optional<bool> amended = reads.documentAmended(row.dest, row.source);
+            registerRow = reads.registerRow(row.dest, row.source);
             lngUserID += 4;
             sourceEnd += 2;
             destEnd += 2;
-            def.className = amended.value_or(false) ? ProcessClass::DoubleLine : ProcessClass::Relation;
+            def.className = registerRow && registerRow->amended ? ProcessClass::DoubleLine : ProcessClass::Relation;
             def.userName = row.source + QString::number(sourceEnd) + QString::number(lngUserID);
             def.match = DiagramEndMatch::ByName;
             def.source.name = source;
             def.destination.name = dest;
         } else {
             // Ends are found by text, then by user string (decisions are stored by their key).
-            def.source.symbol = m_control->resolveLinkEnd(source, 0);
-            def.destination.symbol = m_control->resolveLinkEnd(dest, 0);
+            def.source.symbol = ownEnd(m_control->resolveLinkEnd(source, 0), dest);
+            def.destination.symbol = ownEnd(m_control->resolveLinkEnd(dest, 0), source);
             if (!def.source.symbol || !def.destination.symbol)
                 continue;
             ++lngUserID;
@@ -699,8 +766,11 @@ void ProcessModelDrawing::DrawRelations()
         def.userId = lngUserID;
         def.source.number = qint32(sourceEnd);
         def.destination.number = qint32(destEnd);
-        if (DiagramLink *link = m_control->addLink(def))
+        if (DiagramLink *link = m_control->addLink(def)) {
             link->markDrawnFromRow();
+            if (registerRow && registerRow->live)
+                markDrawnRows(link, {{QString(), registerRow->place}});
+        }
     }
 }
 

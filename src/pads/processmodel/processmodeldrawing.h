@@ -91,7 +91,15 @@ using DrawnRows = QList<DrawnRow>;
 void markDrawnRows(QGraphicsItem *item, const DrawnRows &rows);
 // The item's row sought by that other name.
 std::optional<PadStoredPlace> drawnRow(const QGraphicsItem *item, const QString &otherKey);
+// The other name of the row the item was drawn from (its own place); none for an item drawn since.
+std::optional<QString> drawnOwnRow(const QGraphicsItem *item);
 QString drawnKey(const QString &other);
+// Whether the row derived from an element symbol (the department's allocation of a resource or a
+// customer, a supplier's structure link, a document's list row) was live when the symbol was
+// drawn; none for a symbol drawn since. A save adds the row only for a symbol drawn since, and
+// writes one drawn live only while the model still holds it so.
+void markDrawnDerived(QGraphicsItem *item, bool live);
+std::optional<bool> drawnDerived(const QGraphicsItem *item);
 
 // Draws a department's model of a Top Process from the model onto a diagram control and fills the
 // model tree. The model is the one of session().strParentProcess for session().strCurrentDept.
@@ -193,9 +201,11 @@ private:
         QList<PadRelationRow> rows;
         QSet<QString> documents; // read only for rows
         bool registerHasRows = false;
-        QHash<std::pair<QString, QString>, std::optional<bool>> amended; // by linked-to and document
+        // by linked-to and document
+        QHash<std::pair<QString, QString>, std::optional<ProcessPadStore::DocumentRegisterRow>> registerRows;
 
-        std::optional<bool> documentAmended(const QString &linkedTo, const QString &document);
+        std::optional<ProcessPadStore::DocumentRegisterRow> registerRow(const QString &linkedTo,
+                                                                        const QString &document);
     };
     // The kept reads while a KeptReads lives, else once.
     RelationReads &relationReads(std::optional<RelationReads> &once);

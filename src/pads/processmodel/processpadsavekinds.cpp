@@ -56,10 +56,10 @@ bool isPlaceField(const QString &field)
 
 } // namespace
 
-std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const QStringList &fields,
-                                                                    const QVariantList &values) const
+std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const Drawn &drawn, const QStringList &fields,
+                                                                    const QVariantList &values)
 {
-    if (!m_placeKept)
+    if (!drawn.placeKept)
         return {fields, values};
     std::pair<QStringList, QVariantList> kept;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -71,25 +71,54 @@ std::pair<QStringList, QVariantList> ProcessPadSaveStore::placeEdit(const QStrin
     return kept;
 }
 
-ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const char *table, const Key &key,
+ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const Drawn &drawn, const char *table, const Key &key,
                                                            const std::pair<QStringList, QVariantList> &edit,
                                                            const QStringList &newFields, const QVariantList &newValues)
 {
     Database &d = db();
-    if (!m_drawn.row)
-        return padrows::upsert(d, table, key, edit.first, edit.second, newFields, newValues) ? RowWrite::Added
-                                                                                              : RowWrite::Rewritten;
-    const bool written = rewriteLive(d, table, key, [&](qint64 rowId) {
-                             if (placeAsDrawn(table, key, rowId, edit.first))
-                                 return edit;
-                             m_movedSince.insert(movedName());
-                             const QScopedValueRollback kept(m_placeKept, true);
-                             return placeEdit(edit.first, edit.second);
-                         }).has_value();
-    if (written)
+    const Edit written = placeEdit(drawn, edit.first, edit.second);
+    if (!drawn.row)
+        return padrows::upsert(d, table, key, written.first, written.second, newFields, newValues)
+                   ? RowWrite::Added
+                   : RowWrite::Rewritten;
+    if (rewriteLive(d, table, key, [&](qint64 rowId) {
+            if (placeAsDrawn(drawn, table, key, rowId, written.first))
+                return written;
+            m_movedSince.insert(movedName(drawn));
+            Drawn kept = drawn;
+            kept.placeKept = true;
+            return placeEdit(kept, written.first, written.second);
+        }))
         return RowWrite::Rewritten;
-    m_goneSince.insert(goneName());
+    leftSinceDrawn(drawn);
     return RowWrite::Left;
+}
+
+ProcessPadSaveStore::RowWrite ProcessPadSaveStore::addRow(const Drawn &drawn, const char *table, const Key &key,
+                                                          const QStringList &newFields, const QVariantList &newValues,
+                                                          const Edit &liveEdit)
+{
+    Database &d = db();
+    const std::optional<FoundRow> row = foundRow(d, table, key);
+    if (row && row->live) {
+        if (!liveEdit.first.isEmpty())
+            padrows::rewriteRow(d, table, row->rowId, liveEdit.first, liveEdit.second);
+        return RowWrite::Rewritten;
+    }
+    if (drawn.row) {
+        // Drawn live: another user removed it or marked it deleted since.
+        leftSinceDrawn(drawn);
+        return RowWrite::Left;
+    }
+    if (row || drawn.drawnWithout)
+        return RowWrite::Left; // marked deleted, or not there when drawn: it stays so
+    insert(d, table, newFields, newValues);
+    return RowWrite::Added;
+}
+
+void ProcessPadSaveStore::leftSinceDrawn(const Drawn &drawn)
+{
+    m_goneSince.insert(goneName(drawn));
 }
 
 ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char *table, const Key &key,
@@ -118,7 +147,8 @@ ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char 
     return m_storedPlaces.back();
 }
 
-bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64 rowId, const QStringList &fields)
+bool ProcessPadSaveStore::placeAsDrawn(const Drawn &drawn, const char *table, const Key &key, qint64 rowId,
+                                       const QStringList &fields)
 {
     QStringList place;
     for (const QString &f : fields) {
@@ -133,7 +163,7 @@ bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64
     if (const auto stored = places.rows.constFind(rowId); stored != places.rows.cend()) {
         for (qsizetype i = 0; i < place.size() && i < qsizetype(stored->size()); ++i) {
             // Both as the drawing read them: a number, or none.
-            if (m_drawn.row->value(place.at(i)) != stored->at(size_t(i)))
+            if (drawn.row->value(place.at(i)) != stored->at(size_t(i)))
                 return false;
         }
     }
@@ -143,37 +173,41 @@ bool ProcessPadSaveStore::placeAsDrawn(const char *table, const Key &key, qint64
 
 // --- KPIs
 
-void ProcessPadSaveStore::SaveKPISymbol(const QString &perspective, const QString &name)
+void ProcessPadSaveStore::SaveKPISymbol(const Drawn &record, const QString &perspective, const QString &name)
 {
     Database &d = db();
-    const std::optional<QString> state = m_recordLive ? std::optional<QString>(kEdited) : found(d, "kpis", {{"Name", name}});
-    if (state) {
-        // A spare KPI is marked edited; a deleted one stays deleted.
-        if (perspective.startsWith(QLatin1String("Spare")) && *state != QLatin1String("D"))
-            rewrite(d, "kpis", {{"Name", name}}, {QStringLiteral("recstate")}, {kEdited});
+    // The perspective as the model titles it, else its key word; read only for a new KPI.
+    const auto quadrant = [&] {
+        const QVariant title = d.scalar("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE AND "
+                                        "trim(IFNULL(quadrant_name, '')) <> '' LIMIT 1",
+                                        {perspective});
+        return title.isValid() ? trimSpaces(title.toString()) : perspective;
+    };
+    const Key key = {{"Name", name}};
+    // A spare KPI is marked edited; a deleted one stays deleted.
+    const Edit spare = perspective.startsWith(QLatin1String("Spare"))
+                           ? Edit{{QStringLiteral("recstate")}, {kEdited}}
+                           : Edit{};
+    if (foundRow(d, "kpis", key) || record.row) {
+        addRow(record, "kpis", key, {}, {}, spare);
         return;
     }
-    // The perspective as the model titles it, else its key word.
-    const QVariant title =
-        d.scalar("SELECT quadrant_name FROM zervquads WHERE tnname = ? COLLATE NOCASE AND trim(IFNULL(quadrant_name, "
-                 "'')) <> '' LIMIT 1",
-                 {perspective});
-    const QString quadrant = title.isValid() ? trimSpaces(title.toString()) : perspective;
     const QString unknown = QStringLiteral("?");
-    insert(d, "kpis",
+    addRow(record, "kpis", key,
            fieldList([] { return fields({"Name", "dept_title", "quadrant", "xlinkfinance", "xlinkeffective", "xlinkefficient", "xlinkevolve",
                    "kpi_parent", "recstate"}); }),
-           {name, dept(), quadrant, unknown, unknown, unknown, unknown, unknown, kAdded});
+           {name, dept(), quadrant(), unknown, unknown, unknown, unknown, unknown, kAdded});
     audit(QStringLiteral("KPIs"), name, QStringLiteral("Add"));
 }
 
-void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &process, int left, int top)
+void ProcessPadSaveStore::SaveProcessKPI(const Drawn &drawn, const QString &kpi, const QString &process, int left,
+                                         int top)
 {
     Database &d = db();
     const QString parent = session().strParentProcess;
     // One row per Top Process, process and KPI, whichever department saved it first.
-    const RowWrite written = saveRow("process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
-                              placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+    const RowWrite written = saveRow(drawn, "process_kpi", {{"parent_process", parent}, {"process_name", process}, {"Name", kpi}},
+                              {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                               fieldList([] { return fields({"process_name", "Name", "parent_process", "dept_title", "coord_x", "coord_y",
                                       "recstate"}); }),
                               {process, kpi, parent, dept(), left, top, kAdded});
@@ -188,27 +222,27 @@ void ProcessPadSaveStore::SaveProcessKPI(const QString &kpi, const QString &proc
 
 // --- Customers
 
-void ProcessPadSaveStore::SaveCustomerSymbol(const QString &name)
+void ProcessPadSaveStore::SaveCustomerSymbol(const Drawn &record, const Drawn &derived, const QString &name)
 {
-    Database &d = db();
     // A customer marked deleted stays so; no second row is added.
-    if (!m_recordLive && !found(d, "customer", {{"customer", name}})) {
-        insert(d, "customer", fieldList([] { return fields({"customer", "recstate"}); }), {name, kAdded});
+    if (addRow(record, "customer", {{"customer", name}}, fieldList([] { return fields({"customer", "recstate"}); }),
+               {name, kAdded})
+        == RowWrite::Added)
         audit(QStringLiteral("Customer"), name, QStringLiteral("Add"));
-    }
-    if (!found(d, "dept_customer", {{"dept_title", dept()}, {"customer", name}})) {
-        insert(d, "dept_customer", fieldList([] { return fields({"dept_title", "customer", "recstate"}); }), {dept(), name, kAdded});
+    if (addRow(derived, "dept_customer", {{"dept_title", dept()}, {"customer", name}},
+               fieldList([] { return fields({"dept_title", "customer", "recstate"}); }), {dept(), name, kAdded})
+        == RowWrite::Added)
         audit(QStringLiteral("Dept Customer"), dept(), name, QStringLiteral("Add"));
-    }
 }
 
-void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QString &customer, int left, int top)
+void ProcessPadSaveStore::SaveProcessCustomer(const Drawn &drawn, const QString &process, const QString &customer,
+                                              int left, int top)
 {
     const QString parent = session().strParentProcess;
     // Service and cost texts of a row met again are kept.
     const RowWrite written =
-        saveRow("process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
-               placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+        saveRow(drawn, "process_customer", {{"parent_process", parent}, {"process_name", process}, {"customer", customer}},
+               {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                fieldList([] { return fields({"process_name", "customer", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                {process, customer, parent, dept(), left, top, kAdded});
     if (written != RowWrite::Left)
@@ -218,12 +252,12 @@ void ProcessPadSaveStore::SaveProcessCustomer(const QString &process, const QStr
 
 // --- Suppliers: a department of the layer "Supplier" reporting to the pad's department
 
-void ProcessPadSaveStore::SaveSupplier(const QString &name)
+void ProcessPadSaveStore::SaveSupplier(const Drawn &record, const Drawn &derived, const QString &name)
 {
     Database &d = db();
     const QString parent = trimSpaces(session().strCurrentDept);
     // A department of that title, of any kind and also one marked deleted, is the supplier.
-    if (!m_recordLive && !found(d, "departments", {{"dept_title", name}})) {
+    if (!record.row && !found(d, "departments", {{"dept_title", name}})) {
         writeRows();
         const bool add = mayAdd(CheckNewDepartment(name));
         // The re-add check and the department store write beside the walk's rows.
@@ -232,8 +266,8 @@ void ProcessPadSaveStore::SaveSupplier(const QString &name)
             addSupplier(name, parent);
     }
     // The pad's link of a supplier to its department carries no record state.
-    if (!found(d, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}}))
-        insert(d, "tblorganisationstructure", fieldList([] { return fields({"source_entity", "dest_entity"}); }), {name, parent});
+    addRow(derived, "tblorganisationstructure", {{"dest_entity", parent}, {"source_entity", name}},
+           fieldList([] { return fields({"source_entity", "dest_entity"}); }), {name, parent});
 }
 
 void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent)
@@ -271,12 +305,13 @@ void ProcessPadSaveStore::addSupplier(const QString &name, const QString &parent
     forgetRows();
 }
 
-void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top)
+void ProcessPadSaveStore::SaveProcessSupplier(const Drawn &drawn, const QString &process, const QString &supplier,
+                                              int left, int top)
 {
     const QString parent = session().strParentProcess;
-    if (saveRow("processsupplier",
+    if (saveRow(drawn, "processsupplier",
                 {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"supplier", supplier}},
-                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                 fieldList([] { return fields({"process_name", "supplier", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                 {process, supplier, parent, dept(), left, top, kAdded})
         != RowWrite::Left)
@@ -285,26 +320,26 @@ void ProcessPadSaveStore::SaveProcessSupplier(const QString &process, const QStr
 
 // --- Resources
 
-void ProcessPadSaveStore::SaveResourceSymbol(const QString &name)
+void ProcessPadSaveStore::SaveResourceSymbol(const Drawn &record, const Drawn &derived, const QString &name)
 {
-    Database &d = db();
     // A resource marked deleted is neither restored nor added again.
-    if (!m_recordLive && !found(d, "resources", {{"res_desc", name}})) {
-        insert(d, "resources", fieldList([] { return fields({"res_desc", "recstate"}); }), {name, kAdded});
+    if (addRow(record, "resources", {{"res_desc", name}}, fieldList([] { return fields({"res_desc", "recstate"}); }),
+               {name, kAdded})
+        == RowWrite::Added)
         audit(QStringLiteral("REsource"), name, QStringLiteral("Add"));
-    }
-    if (!found(d, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}})) {
-        insert(d, "dept_resource", fieldList([] { return fields({"dept_title", "res_desc", "recstate"}); }), {dept(), name, kAdded});
+    if (addRow(derived, "dept_resource", {{"dept_title", dept()}, {"res_desc", name}},
+               fieldList([] { return fields({"dept_title", "res_desc", "recstate"}); }), {dept(), name, kAdded})
+        == RowWrite::Added)
         audit(QStringLiteral("Dept Resource"), dept(), name, QStringLiteral("Add"));
-    }
 }
 
-void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QString &resource, int left, int top)
+void ProcessPadSaveStore::SaveProcessResource(const Drawn &drawn, const QString &process, const QString &resource,
+                                              int left, int top)
 {
     const QString parent = session().strParentProcess;
     // One row serves a resource within one Top Process, whatever process it was first saved for.
-    if (saveRow("process_resource", {{"parent_process", parent}, {"res_desc", resource}},
-                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+    if (saveRow(drawn, "process_resource", {{"parent_process", parent}, {"res_desc", resource}},
+                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                 fieldList([] { return fields({"process_name", "res_desc", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                 {process, resource, parent, dept(), left, top, kAdded})
         != RowWrite::Left)
@@ -313,26 +348,28 @@ void ProcessPadSaveStore::SaveProcessResource(const QString &process, const QStr
 
 // --- IS/IT systems
 
-void ProcessPadSaveStore::SaveISITSymbol(const QString &title)
+void ProcessPadSaveStore::SaveISITSymbol(const Drawn &record, const QString &title)
 {
     Database &d = db();
-    if (m_recordLive || found(d, "tblISIT", {{"Title", title}}))
+    if (record.row || found(d, "tblISIT", {{"Title", title}}))
         return;
     writeRows();
     const bool add = mayAdd(CheckNewISIT(title));
     forgetRows();
     if (!add)
         return;
-    insert(d, "tblISIT", fieldList([] { return fields({"Title", "coordx", "coordy", "recstate"}); }), {title, 1000, 1000, kAdded});
+    addRow(record, "tblISIT", {{"Title", title}},
+           fieldList([] { return fields({"Title", "coordx", "coordy", "recstate"}); }), {title, 1000, 1000, kAdded});
     audit(QStringLiteral("IT System"), title, QStringLiteral("Add"));
 }
 
-void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &title, int left, int top)
+void ProcessPadSaveStore::SaveProcessIT(const Drawn &drawn, const QString &process, const QString &title, int left,
+                                        int top)
 {
     const QString parent = session().strParentProcess;
-    if (saveRow("tblProcessIT",
+    if (saveRow(drawn, "tblProcessIT",
                 {{"parent_process", parent}, {"dept_title", dept()}, {"process_name", process}, {"Title", title}},
-                placeEdit(fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}),
+                {fieldList([] { return fields({"coord_x", "coord_y", "recstate"}); }), {left, top, kEdited}},
                 fieldList([] { return fields({"process_name", "Title", "parent_process", "dept_title", "coord_x", "coord_y", "recstate"}); }),
                 {process, title, parent, dept(), left, top, kAdded})
         != RowWrite::Left)
@@ -341,52 +378,49 @@ void ProcessPadSaveStore::SaveProcessIT(const QString &process, const QString &t
 
 // --- Stakeholders and stores: placed on the Top Process's model as a whole
 
-void ProcessPadSaveStore::SaveStakeholderSymbol(const QString &name)
+void ProcessPadSaveStore::SaveStakeholderSymbol(const Drawn &record, const QString &name)
 {
-    Database &d = db();
-    if (!m_recordLive && !found(d, "stakeholder", {{"stakeholder_name", name}}))
-        insert(d, "stakeholder", fieldList([] { return fields({"stakeholder_name", "recstate"}); }), {name, kAdded});
+    addRow(record, "stakeholder", {{"stakeholder_name", name}},
+           fieldList([] { return fields({"stakeholder_name", "recstate"}); }), {name, kAdded});
 }
 
-void ProcessPadSaveStore::SaveProcessStakeholder(const QString &name, int top, int left)
+void ProcessPadSaveStore::SaveProcessStakeholder(const Drawn &drawn, const QString &name, int top, int left)
 {
     // A placement marked deleted comes back with the symbol drawn again.
-    saveRow("tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
-           placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
+    saveRow(drawn, "tblProcessStakeholder", {{"parent_process", this->top()}, {"stakeholder_name", name}},
+           {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
            fieldList([] { return fields({"dept_title", "parent_process", "stakeholder_name", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
 }
 
-void ProcessPadSaveStore::SaveStoreSymbol(const QString &name)
+void ProcessPadSaveStore::SaveStoreSymbol(const Drawn &record, const QString &name)
 {
     // The store list is the stores module's: kept only where that module is installed.
     if (!ModulePresent(ModuleId::Stores))
         return;
-    Database &d = db();
-    if (!m_recordLive && !found(d, "tblStore", {{"storetitle", name}}))
-        insert(d, "tblStore", fieldList([] { return fields({"storetitle", "recstate"}); }), {name, kAdded});
+    addRow(record, "tblStore", {{"storetitle", name}}, fieldList([] { return fields({"storetitle", "recstate"}); }),
+           {name, kAdded});
 }
 
-void ProcessPadSaveStore::SaveProcessStore(const QString &name, int top, int left)
+void ProcessPadSaveStore::SaveProcessStore(const Drawn &drawn, const QString &name, int top, int left)
 {
-    saveRow("tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
-           placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
+    saveRow(drawn, "tblProcessStore", {{"parent_process", this->top()}, {"storetitle", name}},
+           {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
            fieldList([] { return fields({"dept_title", "parent_process", "storetitle", "coordx", "coordy", "recstate"}); }),
            {dept(), this->top(), name, left, top, kAdded});
 }
 
 // --- Decisions and documents
 
-void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString &title, int left, int top,
-                                             const QString &drawnTitle)
+void ProcessPadSaveStore::SaveDecisionSymbol(const Drawn &drawn, const QString &name, const QString &title, int left,
+                                             int top, const QString &drawnTitle)
 {
     // Every save from the pad leaves the decision "A"; the decision window's fields are kept, and so
     // is the title while the symbol still shows the one it was drawn with, or another user has
     // retitled it since.
     const QString parent = this->top();
-    std::pair<QStringList, QVariantList> edit =
-        placeEdit(fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
-                  {parent, name, title, left, top, kAdded});
+    Edit edit = {fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
+                 {parent, name, title, left, top, kAdded}};
     bool keepTitle = !drawnTitle.isEmpty() && storedName(drawnTitle) == title;
     if (!keepTitle && !drawnTitle.isEmpty()) {
         // Retitled here: written only over the title drawn, never over another user's.
@@ -405,33 +439,34 @@ void ProcessPadSaveStore::SaveDecisionSymbol(const QString &name, const QString 
         edit.first.removeAt(at);
         edit.second.removeAt(at);
     }
-    saveRow("tblprocess_or", {{"process_name", parent}, {"or_name", name}}, edit,
+    saveRow(drawn, "tblprocess_or", {{"process_name", parent}, {"or_name", name}}, edit,
             fieldList([] { return fields({"process_name", "or_name", "or_title", "coord_x", "coord_y", "recstate"}); }),
             {parent, name, title, left, top, kAdded});
 }
 
-void ProcessPadSaveStore::SaveDocumentSymbol(const QString &name, int left, int top)
+void ProcessPadSaveStore::SaveDocumentSymbol(const Drawn &drawn, const Drawn &derived, const QString &name, int left,
+                                             int top)
 {
-    Database &d = db();
     const QString parent = this->top();
-    if (saveRow("tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
-                placeEdit(fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
-                          {parent, name, left, top, kEdited}),
+    if (saveRow(drawn, "tblDocumentRegister", {{"LinkedTo", parent}, {"DocumentName", name}},
+                {fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
+                 {parent, name, left, top, kEdited}},
                 fieldList([] { return fields({"LinkedTo", "DocumentName", "coordx", "coordy", "recstate"}); }),
                 {parent, name, left, top, kAdded})
         == RowWrite::Left)
         return;
-    if (!found(d, "tblDocumentList", {{"DocumentName", name}}))
-        insert(d, "tblDocumentList", fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
+    addRow(derived, "tblDocumentList", {{"DocumentName", name}},
+           fieldList([] { return fields({"DocumentName", "recstate"}); }), {name, kAdded});
 }
 
-void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top)
+void ProcessPadSaveStore::SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document,
+                                              int left, int top)
 {
     const QString parent = session().strParentProcess;
     const RowWrite written = saveRow(
-        "tblDocumentRegister",
+        drawn, "tblDocumentRegister",
         {{"dept_title", dept()}, {"parent_process", parent}, {"LinkedTo", linkedTo}, {"DocumentName", document}},
-        placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}),
+        {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {left, top, kEdited}},
         fieldList([] { return fields({"LinkedTo", "DocumentName", "parent_process", "dept_title", "coordx", "coordy", "recstate"}); }),
         {linkedTo, document, parent, dept(), left, top, kAdded});
     if (written != RowWrite::Left)
@@ -441,22 +476,22 @@ void ProcessPadSaveStore::SaveProcessDocument(const QString &linkedTo, const QSt
 
 // --- Lanes and lane owners: x holds the top edge, y the left edge
 
-void ProcessPadSaveStore::SaveLaneOwnerSymbol(const QString &name, int top, int left)
+void ProcessPadSaveStore::SaveLaneOwnerSymbol(const Drawn &drawn, const QString &name, int top, int left)
 {
     const QString parent = this->top();
-    saveRow("tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
-           placeEdit(fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded}),
+    saveRow(drawn, "tblSwimLaneOwner", {{"parent_process", parent}, {"dept_title", dept()}, {"laneowner", name}},
+           {fieldList([] { return fields({"coordx", "coordy", "recstate"}); }), {top, left, kAdded}},
            fieldList([] { return fields({"parent_process", "dept_title", "laneowner", "coordx", "coordy", "recstate"}); }),
            {parent, dept(), name, top, left, kAdded});
 }
 
-void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int startLeft, const QString &end,
-                                       int endTop, int endLeft)
+void ProcessPadSaveStore::SaveSwimLane(const Drawn &drawn, const QString &start, int startTop, int startLeft,
+                                       const QString &end, int endTop, int endLeft)
 {
     const QString parent = this->top();
-    saveRow("tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
-           placeEdit(fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
-                     {end, startTop, startLeft, endTop, endLeft, kAdded}),
+    saveRow(drawn, "tblSwimLane", {{"parent_process", parent}, {"lanestartname", start}},
+           {fieldList([] { return fields({"laneendname", "startx", "starty", "endx", "endy", "recstate"}); }),
+            {end, startTop, startLeft, endTop, endLeft, kAdded}},
            fieldList([] { return fields({"parent_process", "dept_title", "lanestartname", "laneendname", "startx", "starty", "endx", "endy",
                    "recstate"}); }),
            {parent, dept(), start, end, startTop, startLeft, endTop, endLeft, kAdded});
@@ -464,8 +499,8 @@ void ProcessPadSaveStore::SaveSwimLane(const QString &start, int startTop, int s
 
 // --- Text notes: kept by their text
 
-void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, int width, int height,
-                                       const QString &storedText)
+void ProcessPadSaveStore::SaveTextNote(const Drawn &drawn, const QString &text, int left, int top, int width,
+                                       int height, const QString &storedText)
 {
     Database &d = db();
     const QString diagram = session().strParentProcess;
@@ -480,14 +515,14 @@ void ProcessPadSaveStore::SaveTextNote(const QString &text, int left, int top, i
                       {edited, text, trimSpaces(diagram), trimSpaces(diagram), sought});
     };
     int changed = 0;
-    if (m_placeKept) {
+    if (drawn.placeKept) {
         changed = keepPlace();
     } else {
         // A drawn note is moved only from where the pad drew it: another user's place is kept.
-        const PadStoredPlace drawn = m_drawn.row.value_or(PadStoredPlace());
-        const bool checked = edited && m_drawn.row.has_value();
+        const PadStoredPlace place = drawn.row.value_or(PadStoredPlace());
+        const bool checked = edited && drawn.row.has_value();
         const auto was = [&](const char *field) -> QVariant {
-            const std::optional<qint64> value = drawn.value(QString::fromLatin1(field));
+            const std::optional<qint64> value = place.value(QString::fromLatin1(field));
             return value ? QVariant(*value) : QVariant();
         };
         changed = d.exec("UPDATE diagramnotes SET Notes = CASE WHEN ? THEN ? ELSE Notes END, coordx = ?, coordy = ?, "

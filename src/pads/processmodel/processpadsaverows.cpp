@@ -1,6 +1,7 @@
 #include "pads/processmodel/processpadsaverows.h"
 
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/rowbatch.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
@@ -19,12 +20,13 @@ namespace zerv::padrows {
 
 namespace {
 
+// The key's terms, their parameters numbered after those params holds already.
 QString where(const Key &key, QVariantList &params)
 {
     QStringList terms;
     for (const KeyField &k : key) {
-        terms << QStringLiteral("\"%1\" = ? COLLATE NOCASE").arg(QLatin1String(k.field));
         params << k.value;
+        terms << QStringLiteral("\"%1\" = ?%2 COLLATE NOCASE").arg(QLatin1String(k.field)).arg(params.size());
     }
     return terms.join(QStringLiteral(" AND "));
 }
@@ -38,18 +40,12 @@ QString assignments(const QStringList &fields)
     return sets.join(QStringLiteral(", "));
 }
 
-// The row the key finds: the first live one, else the first marked "D". Two index probes rather
-// than an ordered pick, which would sort in a temporary table on every call.
 QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList &params)
 {
     const QString t = QLatin1String(table);
     if (!hasState)
         return QStringLiteral("(SELECT min(_rowid_) FROM \"%1\" WHERE %2)").arg(t, where(key, params));
-    const QString live = where(key, params);
-    const QString any = where(key, params);
-    return QStringLiteral("coalesce((SELECT min(_rowid_) FROM \"%1\" WHERE %2 AND (recstate IS NULL OR trim(recstate) "
-                          "<> 'D')), (SELECT min(_rowid_) FROM \"%1\" WHERE %3))")
-        .arg(t, live, any);
+    return foundrow::rowIdSql(t, where(key, params));
 }
 
 // A key as the indexes compare it, in UTF-8: ASCII letters in lower case, nothing cut. The fields
@@ -166,14 +162,13 @@ struct KeyRows
         return keptState(QByteArrayView(trimmed.toUtf8()));
     }
 
-    // Keeps the row a seek finds: the first live one, else the first marked "D" (rows come in
-    // the order of their row keys).
+    // Keeps the row a seek finds (rows come in the order of their row keys).
     void offer(QByteArrayView key, const SeenRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
             rows.insert(kept(key), row);
-        else if (isDeleted(it->state) && !isDeleted(row.state))
+        else if (foundrow::replaces(isDeleted(it->state), isDeleted(row.state)))
             *it = row;
     }
 };

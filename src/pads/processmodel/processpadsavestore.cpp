@@ -11,6 +11,7 @@
 #include "pads/processmodel/processmodeldrawing.h"
 #include "pads/processmodel/processpadsaverows.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/prompt.h"
@@ -52,6 +53,19 @@ bool isKpiClass(const QString &className)
 bool isProcessClass(const QString &className)
 {
     return className == ProcessClass::Process || className == ProcessClass::OwnedProcess;
+}
+
+// The relation row of a link as drawn: the row the link was drawn from, if any.
+ProcessPadSaveStore::Drawn relationDrawn(const DiagramLink *link)
+{
+    return {link->isDrawnFromRow() ? std::optional(PadStoredPlace()) : std::nullopt, true, nullptr, link, {}, false};
+}
+
+// The element kinds whose place only their link rows towards a process keep.
+bool isPlacedByLinks(const QString &className)
+{
+    return isKpiClass(className) || className == ProcessClass::Resource || className == ProcessClass::ISIT
+           || className == ProcessClass::Supplier;
 }
 
 // The element kinds whose link rows hold the element as the source, towards a process.
@@ -236,18 +250,19 @@ bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
 
 void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed)
 {
-    const QScopedValueRollback kept(m_placeKept, !symbol->placeChanged());
     const QString cls = symbol->className();
-    // The symbol's own row on the model, by the name besides its own the row is sought by.
-    std::optional<PadStoredPlace> ownRow;
-    if (cls == ProcessClass::Customer)
-        ownRow = drawnRow(symbol, drawnKey(top()));
-    else if (cls == ProcessClass::LaneOwner)
-        ownRow = drawnRow(symbol, drawnKey(dept()));
-    else if (isProcessClass(cls) || cls == ProcessClass::Text || cls == ProcessClass::Decision
-             || cls == ProcessClass::Document || cls == ProcessClass::Store || cls == ProcessClass::Stakeholder)
-        ownRow = drawnRow(symbol, QString());
-    const QScopedValueRollback drawn(m_drawn, Drawn{ownRow, symbol, nullptr});
+    const bool placeKept = !symbol->placeChanged();
+    // The symbol's own row on the model as drawn, by the name besides its own the row is sought
+    // by (none: the process it links, the Top Process, the lane owner's department).
+    const auto own = [&](const QString &otherKey) {
+        return Drawn{drawnRow(symbol, otherKey), placeKept, symbol, nullptr, {}, false};
+    };
+    // A row derived from the element, as drawn.
+    const auto derived = [&](const QString &what) {
+        const std::optional<bool> live = drawnDerived(symbol);
+        return Drawn{live.value_or(false) ? std::optional(PadStoredPlace()) : std::nullopt, true, symbol, nullptr,
+                     what, live == false};
+    };
     QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
     const int left = symbol->left();
@@ -291,7 +306,9 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(name);
         else if (processGoneSince(symbol, old))
             m_unsaved.insert(symbol);
-        else if (carry(RenameProcess) && !SaveProcessSymbol(name, left, topEdge, printOrder) && m_drawn.row)
+        else if (const Drawn placement = own(QString());
+                 carry(RenameProcess) && !SaveProcessSymbol(placement, name, left, topEdge, printOrder)
+                 && placement.row)
             m_unsaved.insert(symbol); // its placement, gone since the drawing: told
         ++printOrder;
         return;
@@ -305,7 +322,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             m_unsaved.insert(symbol);
             return;
         }
-        if (SaveProcessSymbol(name, left, topEdge, printOrder))
+        if (SaveProcessSymbol(Drawn{std::nullopt, placeKept, symbol, nullptr, {}, false}, name, left, topEdge, printOrder))
             MarkProcessDecomposed(name);
         return;
     }
@@ -316,8 +333,8 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveTextNote(cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left, symbol->bottom() - topEdge,
-                     symbol->drawnFrom());
+        SaveTextNote(own(QString()), cutTo(symbol->text(), 80), left, topEdge, symbol->right() - left,
+                     symbol->bottom() - topEdge, symbol->drawnFrom());
         return;
     }
     if (cls == ProcessClass::Decision) {
@@ -326,7 +343,7 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
             skipPlaceholder(symbol->text());
             return;
         }
-        SaveDecisionSymbol(old, name, left, topEdge, symbol->drawnFrom());
+        SaveDecisionSymbol(own(QString()), old, name, left, topEdge, symbol->drawnFrom());
         return;
     }
     const bool known = cls == ProcessClass::Document || cls == ProcessClass::Resource || cls == ProcessClass::Customer
@@ -355,37 +372,55 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         m_unsaved.insert(symbol);
         return;
     }
-    const QScopedValueRollback live(m_recordLive, recordLive);
+    // The master record as drawn: found live just now.
+    const Drawn masterRow{recordLive ? std::optional(PadStoredPlace()) : std::nullopt, true, symbol, nullptr, {}, false};
+    const auto allocation = [&] {
+        return QStringLiteral("%1's allocation of %2").arg(trimSpaces(session().strCurrentDept), name);
+    };
     if (cls == ProcessClass::Document) {
-        SaveDocumentSymbol(name, left, topEdge);
+        SaveDocumentSymbol(own(QString()), derived(QStringLiteral("the document list's %1").arg(name)), name, left,
+                           topEdge);
     } else if (cls == ProcessClass::Resource) {
         if (carry(RenameResource))
-            SaveResourceSymbol(name);
+            SaveResourceSymbol(masterRow, derived(allocation()), name);
     } else if (cls == ProcessClass::Customer) {
         if (carry(RenameCustomer)) {
-            SaveCustomerSymbol(name);
-            SaveProcessCustomer(top(), name, left, topEdge);
+            SaveCustomerSymbol(masterRow, derived(allocation()), name);
+            // Its row towards the Top Process holds the place of the symbol drawn from it; one drawn
+            // from its row towards a process places that row alone.
+            const std::optional<QString> ownRow = drawnOwnRow(symbol);
+            if (!ownRow || *ownRow == drawnKey(top()))
+                SaveProcessCustomer(own(drawnKey(top())), top(), name, left, topEdge);
         }
     } else if (cls == ProcessClass::ISIT) {
-        SaveISITSymbol(name);
+        SaveISITSymbol(masterRow, name);
     } else if (isKpiClass(cls)) {
         if (carry(RenameKPI))
-            SaveKPISymbol(perspectiveOf(cls), name);
+            SaveKPISymbol(masterRow, perspectiveOf(cls), name);
     } else if (cls == ProcessClass::LaneOwner) {
         if (!changed || !refused([&] { return RenameLaneOwner(top(), dept(), old, name); }))
-            SaveLaneOwnerSymbol(name, topEdge, left);
+            SaveLaneOwnerSymbol(own(drawnKey(dept())), name, topEdge, left);
     } else if (cls == ProcessClass::Store) {
         // A renamed store does not redraw the pad.
         if (!changed || !refused([&] { return RenameStore(old, name); })) {
-            SaveStoreSymbol(name);
-            SaveProcessStore(name, topEdge, left);
+            SaveStoreSymbol(masterRow, name);
+            SaveProcessStore(own(QString()), name, topEdge, left);
         }
     } else if (cls == ProcessClass::Stakeholder) {
-        SaveStakeholderSymbol(name);
-        SaveProcessStakeholder(name, topEdge, left);
+        SaveStakeholderSymbol(masterRow, name);
+        SaveProcessStakeholder(own(QString()), name, topEdge, left);
     } else if (cls == ProcessClass::Supplier) {
-        SaveSupplier(name);
+        // A renamed supplier is saved as a new one: neither its record nor its link was drawn.
+        if (changed)
+            SaveSupplier(Drawn{}, Drawn{}, name);
+        else
+            SaveSupplier(masterRow,
+                         derived(QStringLiteral("the link of %1 to %2").arg(name, trimSpaces(session().strCurrentDept))),
+                         name);
     }
+    // Placed since the drawing: a link row must hold the place, or the symbol is lost.
+    if (isPlacedByLinks(cls) && !drawnOwnRow(symbol))
+        m_placedByLinks.insert(symbol);
 }
 
 bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QString &old)
@@ -425,7 +460,8 @@ padrows::Key ProcessPadSaveStore::placementKey(const QString &name) const
     return {{"parent_process", session().strParentProcess}, {"dept_title", dept()}, {"process_name", name}};
 }
 
-bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int top, int printOrder)
+bool ProcessPadSaveStore::SaveProcessSymbol(const Drawn &placement, const QString &text, int left, int top,
+                                            int printOrder)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
@@ -440,17 +476,17 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
     // then one another user took off the model since leaves the process alone. Its audit row
     // follows the process's.
     static const QStringList moved = {QStringLiteral("coord_x"), QStringLiteral("coord_y"), QStringLiteral("recstate")};
-    static const QStringList placed = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
+    static const QStringList newPlacement = {QStringLiteral("dept_title"), QStringLiteral("process_name"),
                                        QStringLiteral("parent_process"), QStringLiteral("coord_x"),
                                        QStringLiteral("coord_y"), QStringLiteral("recstate")};
     const auto savePlacement = [&] {
-        return saveRow("dept_process", placementKey(name), placeEdit(moved, {left, top, QStringLiteral("E")}), placed,
-                       {dept, name, parentProcess, left, top, QStringLiteral("A")});
+        return saveRow(placement, "dept_process", placementKey(name), {moved, {left, top, QStringLiteral("E")}},
+                       newPlacement, {dept, name, parentProcess, left, top, QStringLiteral("A")});
     };
-    std::optional<RowWrite> placement;
-    if (!isTop && m_drawn.row) {
-        placement = savePlacement();
-        if (*placement == RowWrite::Left)
+    std::optional<RowWrite> placed;
+    if (!isTop && placement.row) {
+        placed = savePlacement();
+        if (*placed == RowWrite::Left)
             return false;
     }
 
@@ -566,11 +602,11 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const QString &text, int left, int t
 
     if (isTop)
         return true;
-    if (!placement)
-        placement = savePlacement();
-    if (*placement != RowWrite::Left)
+    if (!placed)
+        placed = savePlacement();
+    if (*placed != RowWrite::Left)
         audit(QStringLiteral("Dept Process"), dept, name,
-              *placement == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
+              *placed == RowWrite::Added ? QStringLiteral("Add") : QStringLiteral("Edit"));
     return true;
 }
 
@@ -594,9 +630,12 @@ void ProcessPadSaveStore::MarkProcessDecomposed(const QString &name)
 
 void ProcessPadSaveStore::SaveProcessLevel(const QString &level)
 {
-    // Whatever the Level box shows is stored; no audit row.
+    // What the Level box shows is stored, but for its "Select", which stands for no level; no
+    // audit row.
+    const QString typed = trimSpaces(level);
     padrows::rewrite(session().writableDatabase(), "process", {{"process_name", top()}},
-                     {QStringLiteral("processlevel")}, {trimSpaces(level)});
+                     {QStringLiteral("processlevel")},
+                     {typed == QLatin1String("Select") ? QVariant(QMetaType(QMetaType::QString)) : QVariant(typed)});
 }
 
 // What the link walk needs of a link's end, worked out once per symbol: a symbol has many links.
@@ -653,16 +692,22 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
         const LinkEnd &from = endOf(source);
         const LinkEnd &to = endOf(destination);
         if (from.cls == ProcessClass::LaneStart && to.cls == ProcessClass::LaneEnd) {
-            const QScopedValueRollback kept(m_placeKept, !from.placeChanged && !to.placeChanged);
-            const QScopedValueRollback drawn(m_drawn, Drawn{drawnRow(link, QString()), source, link});
-            SaveSwimLane(storedName(source->userName()), source->top(), source->left(),
+            SaveSwimLane(Drawn{drawnRow(link, QString()), !from.placeChanged && !to.placeChanged, source, link, {}, false},
+                         storedName(source->userName()), source->top(), source->left(),
                          storedName(destination->userName()), destination->top(), destination->left());
             continue;
         }
-        const QScopedValueRollback drawn(m_drawn, Drawn{std::nullopt, nullptr, link});
-        relationOfLink(from, to, warn);
+        relationOfLink(link, from, to, warn);
     }
     padrows::writeRows();
+    // What only link rows place and no link row of this save placed is not drawn again.
+    QSet<QString> unplaced;
+    for (const DiagramSymbol *symbol : std::as_const(m_placedByLinks)) {
+        if (!m_placeKeptByLink.contains(symbol) && !m_unsaved.contains(symbol))
+            unplaced.insert(trimSpaces(symbol->text()));
+    }
+    m_placedByLinks.clear();
+    m_placeKeptByLink.clear();
     m_unsaved.clear();
     if (warn)
         Prompt::current().tell(kTitle,
@@ -670,6 +715,10 @@ void ProcessPadSaveStore::SaveModelRelations(DiagramControl &pad)
                                               "model element.  These links WILL NOT be saved!"),
                                Prompt::Icon::Critical);
     tellLeftSinceDrawn();
+    if (!unplaced.isEmpty())
+        Prompt::current().tell(kTitle, QStringLiteral("No link to a process holds the place of %1, so it is not kept "
+                                                      "on the model: link it to a process and save again.")
+                                           .arg(listedTexts(unplaced)));
 }
 
 void ProcessPadSaveStore::tellLeftSinceDrawn()
@@ -691,20 +740,24 @@ QString ProcessPadSaveStore::linkName(const DiagramLink *link)
         .arg(trimSpaces(link->source()->text()), trimSpaces(link->destination()->text()));
 }
 
-QString ProcessPadSaveStore::goneName() const
+QString ProcessPadSaveStore::goneName(const Drawn &drawn)
 {
-    return m_drawn.link ? linkName(m_drawn.link) : trimSpaces(m_drawn.symbol->text());
+    if (!drawn.what.isEmpty())
+        return drawn.what;
+    return drawn.link ? linkName(drawn.link) : trimSpaces(drawn.symbol->text());
 }
 
-QString ProcessPadSaveStore::movedName() const
+QString ProcessPadSaveStore::movedName(const Drawn &drawn)
 {
-    if (m_drawn.link && m_drawn.link->className() == ProcessClass::SwimLane)
-        return linkName(m_drawn.link);
-    return trimSpaces(m_drawn.symbol->text());
+    if (drawn.link && drawn.link->className() == ProcessClass::SwimLane)
+        return linkName(drawn.link);
+    return trimSpaces(drawn.symbol->text());
 }
 
-void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn)
+void ProcessPadSaveStore::relationOfLink(const DiagramLink *link, const LinkEnd &source, const LinkEnd &destination,
+                                         bool &warn)
 {
+    const Drawn relation = relationDrawn(link);
     const QString &s = source.cls;
     const QString &d = destination.cls;
     // Links from the Top Process are refused (but for the department box's); links to it are kept
@@ -718,7 +771,7 @@ void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &d
     if (d == ProcessClass::TopProcess) {
         if (source.element && s != ProcessClass::Store) {
             if (!source.placeholder && !destination.placeholder)
-                elementLink(source, destination);
+                elementLink(link, source, destination);
         } else if (s != ProcessClass::Store && s != ProcessClass::OwnedProcess && s != ProcessClass::Decision
                    && s != ProcessClass::Department) {
             warn = true;
@@ -729,39 +782,42 @@ void ProcessPadSaveStore::relationOfLink(const LinkEnd &source, const LinkEnd &d
         return; // an unnamed end: said by the symbol walk
     // An element's link holds the element first, whichever way it was drawn; a document first of all.
     if (s == ProcessClass::Document) {
-        elementLink(source, destination);
+        elementLink(link, source, destination);
         return;
     }
     if (d == ProcessClass::Document) {
-        elementLink(destination, source);
+        elementLink(link, destination, source);
         return;
     }
     if (source.element) {
-        elementLink(source, destination);
+        elementLink(link, source, destination);
         return;
     }
     if (destination.element) {
-        elementLink(destination, source);
+        elementLink(link, destination, source);
         return;
     }
     if (s == ProcessClass::Decision) {
         if (destination.process || d == ProcessClass::Decision)
-            SaveProcessRelation(source.name, destination.name);
+            SaveProcessRelation(relation, source.name, destination.name);
         return;
     }
     if (destination.process || d == ProcessClass::Decision)
-        SaveProcessRelation(source.name, destination.name);
+        SaveProcessRelation(relation, source.name, destination.name);
 }
 
-void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &other)
+void ProcessPadSaveStore::elementLink(const DiagramLink *link, const LinkEnd &element, const LinkEnd &other)
 {
-    const QScopedValueRollback kept(m_placeKept, !element.placeChanged);
     // A drawn link stands for the element's row towards the other end that the drawing read, if
-    // it read one (a resource has one row in the model, whatever it serves).
-    std::optional<PadStoredPlace> row;
-    if (m_drawn.link && m_drawn.link->isDrawnFromRow())
-        row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
-    const QScopedValueRollback drawn(m_drawn, Drawn{row, element.symbol, m_drawn.link});
+    // it read one (a resource has one row in the model, whatever it serves; a document's register
+    // row is kept on its link).
+    Drawn drawn{std::nullopt, !element.placeChanged, element.symbol, link, {}, false};
+    if (link->isDrawnFromRow()) {
+        if (element.cls == ProcessClass::Document)
+            drawn.row = drawnRow(link, QString());
+        else
+            drawn.row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
+    }
     const QString &cls = element.cls;
     const QString &name = element.name;
     const QString &otherName = other.name;
@@ -771,51 +827,54 @@ void ProcessPadSaveStore::elementLink(const LinkEnd &element, const LinkEnd &oth
     const bool towardsProcess = other.process || towardsTop;
     if (cls == ProcessClass::Document) {
         // Documents may be attached to anything on the model.
-        SaveProcessDocument(otherName, name, left, topEdge);
+        SaveProcessDocument(drawn, otherName, name, left, topEdge);
     } else if (!towardsProcess) {
         return; // other element links are kept only towards a process
     } else if (element.kpi) {
-        SaveProcessKPI(name, otherName, left, topEdge);
+        SaveProcessKPI(drawn, name, otherName, left, topEdge);
     } else if (cls == ProcessClass::Customer) {
-        SaveProcessCustomer(otherName, name, left, topEdge);
+        SaveProcessCustomer(drawn, otherName, name, left, topEdge);
     } else if (cls == ProcessClass::Supplier) {
-        SaveProcessSupplier(otherName, name, left, topEdge);
+        SaveProcessSupplier(drawn, otherName, name, left, topEdge);
     } else if (cls == ProcessClass::Resource) {
-        SaveProcessResource(otherName, name, left, topEdge);
+        SaveProcessResource(drawn, otherName, name, left, topEdge);
     } else if (cls == ProcessClass::ISIT) {
-        SaveProcessIT(otherName, name, left, topEdge);
+        SaveProcessIT(drawn, otherName, name, left, topEdge);
     }
+    // Its place is kept by the row, or the row left is told.
+    m_placeKeptByLink.insert(element.symbol);
     // Held element first, also where an older model holds it the other way round.
     if (towardsProcess && !towardsTop)
-        saveRelation(name, otherName, true);
+        saveRelation(relationDrawn(link), name, otherName, true);
 }
 
-void ProcessPadSaveStore::SaveProcessRelation(const QString &source, const QString &destination)
+void ProcessPadSaveStore::SaveProcessRelation(const Drawn &drawn, const QString &source, const QString &destination)
 {
-    saveRelation(source, destination, false);
+    saveRelation(drawn, source, destination, false);
 }
 
-void ProcessPadSaveStore::saveRelation(const QString &source, const QString &destination, bool eitherWay)
+void ProcessPadSaveStore::saveRelation(const Drawn &drawn, const QString &source, const QString &destination,
+                                       bool eitherWay)
 {
     ModelSession &s = session();
     Database &db = s.writableDatabase();
     const QString parent = trimSpaces(s.strParentProcess);
     const QString from = trimSpaces(source);
     const QString to = trimSpaces(destination);
-    const padrows::Key drawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
+    const padrows::Key asDrawn = {{"parent_process", parent}, {"dest_entity", to}, {"source_entity", from}};
     const padrows::Key reversed = {{"parent_process", parent}, {"dest_entity", from}, {"source_entity", to}};
     static const QStringList state = {QStringLiteral("recstate")};
     static const QVariantList edited = {QStringLiteral("E")};
-    if (m_drawn.link && m_drawn.link->isDrawnFromRow()) {
+    if (drawn.row) {
         // The row the link was drawn from is re-marked while the model holds it live; one another
         // user removed or marked deleted since stays so, its details with it.
         const auto remark = [](qint64) { return padrows::Edit{state, edited}; };
-        if (!padrows::rewriteLive(db, "process_relations", drawn, remark)
+        if (!padrows::rewriteLive(db, "process_relations", asDrawn, remark)
             && !(eitherWay && padrows::rewriteLive(db, "process_relations", reversed, remark)))
-            m_goneSince.insert(linkName(m_drawn.link));
+            leftSinceDrawn(drawn);
         return;
     }
-    if (padrows::rewriteFound(db, "process_relations", drawn, state, edited))
+    if (padrows::rewriteFound(db, "process_relations", asDrawn, state, edited))
         return;
     if (eitherWay && padrows::rewriteFound(db, "process_relations", reversed, state, edited))
         return;
@@ -839,8 +898,9 @@ void ProcessPadSaveStore::OfferProcessOwnership()
 {
     ModelSession &s = session();
     const QList<QVariantList> rows =
-        s.writableDatabase().rows("SELECT dept_title FROM process WHERE process_name = ? COLLATE NOCASE ORDER BY "
-                                  "(recstate IS NOT NULL AND trim(recstate) = 'D'), _rowid_ LIMIT 1",
+        s.writableDatabase().rows(QStringLiteral("SELECT dept_title FROM process WHERE _rowid_ = %1")
+                                      .arg(foundrow::rowIdSql(QStringLiteral("process"),
+                                                              QStringLiteral("process_name = ?1 COLLATE NOCASE"))),
                                   {top()});
     if (rows.isEmpty())
         return;

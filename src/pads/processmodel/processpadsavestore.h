@@ -48,46 +48,71 @@ public:
     // The caption the audit rows name; the pad's own by default.
     void setCaption(const QString &caption) { m_caption = caption; }
 
+    // What a row the save writes stands for, said at each write.
+    struct Drawn
+    {
+        // The row as the drawing read it live: written only while the model still holds it live
+        // (else it is left and told), and its place only while it holds the place drawn (else
+        // the rest is written and the place told). None: this user drew it since the drawing,
+        // and it is added where the model holds none.
+        std::optional<PadStoredPlace> row;
+        // The symbol whose place the row holds was not moved since the pad drew or saved it: an
+        // edit keeps the place the row holds, which another user may have set.
+        bool placeKept = false;
+        // What is told when the row is left (names are made only then): the symbol and the link
+        // being saved, or what a row derived from the symbol is.
+        const DiagramSymbol *symbol = nullptr;
+        const DiagramLink *link = nullptr;
+        QString what;
+        // Drawn from a model that held no such row: none is added.
+        bool drawnWithout = false;
+    };
+
     // Processes (the name as stored, see storedName).
     // Adds or rewrites the process of a symbol and its placement on the department's model.
     // Answers false when the process was left alone (a deleted row kept).
-    bool SaveProcessSymbol(const QString &name, int left, int top, int printOrder);
+    bool SaveProcessSymbol(const Drawn &placement, const QString &name, int left, int top, int printOrder);
     void MarkProcessDecomposed(const QString &name);
+    // The Level box's placeholder stores no level.
     void SaveProcessLevel(const QString &level);
 
-    // Element symbols: the master row when the name is new (a row marked "D" stays so), and the
-    // element's place on the model where the kind has one.
-    void SaveKPISymbol(const QString &perspective, const QString &name);
-    void SaveCustomerSymbol(const QString &name);
-    void SaveSupplier(const QString &name);
-    void SaveResourceSymbol(const QString &name);
-    void SaveISITSymbol(const QString &title);
-    void SaveStakeholderSymbol(const QString &name);
-    void SaveProcessStakeholder(const QString &name, int top, int left);
-    void SaveStoreSymbol(const QString &name);
-    void SaveProcessStore(const QString &name, int top, int left);
+    // Element symbols: the master row when the name is new (a row marked "D" stays so), the
+    // pad department's allocation of it, and the element's place on the model where the kind
+    // has one. record: the master row as drawn; derived: the allocation (the structure link of
+    // a supplier, the document list's row of a document) as drawn.
+    void SaveKPISymbol(const Drawn &record, const QString &perspective, const QString &name);
+    void SaveCustomerSymbol(const Drawn &record, const Drawn &derived, const QString &name);
+    void SaveSupplier(const Drawn &record, const Drawn &derived, const QString &name);
+    void SaveResourceSymbol(const Drawn &record, const Drawn &derived, const QString &name);
+    void SaveISITSymbol(const Drawn &record, const QString &title);
+    void SaveStakeholderSymbol(const Drawn &record, const QString &name);
+    void SaveProcessStakeholder(const Drawn &drawn, const QString &name, int top, int left);
+    void SaveStoreSymbol(const Drawn &record, const QString &name);
+    void SaveProcessStore(const Drawn &drawn, const QString &name, int top, int left);
     // drawnTitle: the title the symbol was drawn with; one it still shows is not written again.
-    void SaveDecisionSymbol(const QString &name, const QString &title, int left, int top,
+    void SaveDecisionSymbol(const Drawn &drawn, const QString &name, const QString &title, int left, int top,
                             const QString &drawnTitle = QString());
-    void SaveDocumentSymbol(const QString &name, int left, int top);
-    void SaveLaneOwnerSymbol(const QString &name, int top, int left);
+    void SaveDocumentSymbol(const Drawn &drawn, const Drawn &derived, const QString &name, int left, int top);
+    void SaveLaneOwnerSymbol(const Drawn &drawn, const QString &name, int top, int left);
     // A note is found by its stored text (the one it was drawn with), else by its text. A drawn note
     // whose row another user changed or removed since is not added again: it is told once per save.
-    void SaveTextNote(const QString &text, int left, int top, int width, int height,
+    void SaveTextNote(const Drawn &drawn, const QString &text, int left, int top, int width, int height,
                       const QString &storedText = QString());
 
     // Element links towards a process of the model (documents: towards anything), with the
-    // element symbol's place. A row met again is rewritten "E", also one marked "D".
-    void SaveProcessKPI(const QString &kpi, const QString &process, int left, int top);
-    void SaveProcessCustomer(const QString &process, const QString &customer, int left, int top);
-    void SaveProcessSupplier(const QString &process, const QString &supplier, int left, int top);
-    void SaveProcessResource(const QString &process, const QString &resource, int left, int top);
-    void SaveProcessIT(const QString &process, const QString &title, int left, int top);
-    void SaveProcessDocument(const QString &linkedTo, const QString &document, int left, int top);
-    void SaveSwimLane(const QString &start, int startTop, int startLeft, const QString &end, int endTop, int endLeft);
+    // element symbol's place. A row met again is rewritten "E", also one marked "D" where this
+    // user drew it since the drawing.
+    void SaveProcessKPI(const Drawn &drawn, const QString &kpi, const QString &process, int left, int top);
+    void SaveProcessCustomer(const Drawn &drawn, const QString &process, const QString &customer, int left, int top);
+    void SaveProcessSupplier(const Drawn &drawn, const QString &process, const QString &supplier, int left, int top);
+    void SaveProcessResource(const Drawn &drawn, const QString &process, const QString &resource, int left, int top);
+    void SaveProcessIT(const Drawn &drawn, const QString &process, const QString &title, int left, int top);
+    void SaveProcessDocument(const Drawn &drawn, const QString &linkedTo, const QString &document, int left, int top);
+    void SaveSwimLane(const Drawn &drawn, const QString &start, int startTop, int startLeft, const QString &end,
+                      int endTop, int endLeft);
 
     // Finds (marks "E") or adds ("A") the row of one link of the current model.
-    void SaveProcessRelation(const QString &source, const QString &destination);
+    void SaveProcessRelation(const Drawn &drawn, const QString &source, const QString &destination);
     // Removes the current model's rows that name the symbol.
     static void DeleteSymbolRelations(const QString &topProcess, const QString &symbol);
 
@@ -124,11 +149,11 @@ private:
     // not saved.
     bool processGoneSince(const DiagramSymbol *symbol, const QString &old);
     struct LinkEnd;
-    void relationOfLink(const LinkEnd &source, const LinkEnd &destination, bool &warn);
+    void relationOfLink(const DiagramLink *link, const LinkEnd &source, const LinkEnd &destination, bool &warn);
     void tellLeftSinceDrawn();
-    void elementLink(const LinkEnd &element, const LinkEnd &other);
+    void elementLink(const DiagramLink *link, const LinkEnd &element, const LinkEnd &other);
     // eitherWay: a row holding the two ends the other way round is the same link.
-    void saveRelation(const QString &source, const QString &destination, bool eitherWay);
+    void saveRelation(const Drawn &drawn, const QString &source, const QString &destination, bool eitherWay);
     void skipPlaceholder(const QString &text);
     // An element symbol drawn from a live record (named `old` on the pad, the record in
     // table.field) that another user deleted or removed since: told, and neither it nor its links
@@ -136,19 +161,26 @@ private:
     bool elementGoneSince(const DiagramSymbol *symbol, const QString &old, const char *table, const char *field,
                           bool &live);
     padrows::Key placementKey(const QString &name) const;
-    // The fields and values an edit of a row writes: without those of the place while the symbol
-    // being saved stands where the model held it (m_placeKept).
-    std::pair<QStringList, QVariantList> placeEdit(const QStringList &fields, const QVariantList &values) const;
+    // The fields and values an edit of a row writes: without those of the place where the
+    // symbol stands where the model held it.
+    static std::pair<QStringList, QVariantList> placeEdit(const Drawn &drawn, const QStringList &fields,
+                                                          const QVariantList &values);
     enum class RowWrite { Added, Rewritten, Left };
-    // Writes a row of the symbol or link being saved: the edit on the row the key finds, else the
-    // new row. A row it was drawn from (m_drawn) is only rewritten while the model holds it live
-    // (else it is left and told), and its place only while the model holds the place drawn (else
-    // the rest is written and the place told).
-    RowWrite saveRow(const char *table, const padrows::Key &key, const std::pair<QStringList, QVariantList> &edit,
-                     const QStringList &newFields, const QVariantList &newValues);
+    // Writes a link or placement row: the edit (its place fields kept where drawn.placeKept) on
+    // the row the key finds, else the new row.
+    RowWrite saveRow(const Drawn &drawn, const char *table, const padrows::Key &key,
+                     const std::pair<QStringList, QVariantList> &edit, const QStringList &newFields,
+                     const QVariantList &newValues);
+    // Adds a master or derived row where the key finds none; a row it finds, in any state, stays
+    // as it is but for the live edit (none: nothing), written on a live row only.
+    RowWrite addRow(const Drawn &drawn, const char *table, const padrows::Key &key, const QStringList &newFields,
+                    const QVariantList &newValues, const padrows::Edit &liveEdit = {});
+    // The drawn row has gone since (removed or marked deleted): told.
+    void leftSinceDrawn(const Drawn &drawn);
     // Whether the row still holds the drawn place in the place fields the edit writes (one this
     // save placed already counts as drawn).
-    bool placeAsDrawn(const char *table, const padrows::Key &key, qint64 rowId, const QStringList &fields);
+    bool placeAsDrawn(const Drawn &drawn, const char *table, const padrows::Key &key, qint64 rowId,
+                      const QStringList &fields);
     // The places the file held for one table's rows of the model before this save placed them,
     // read together when a moved symbol first needs one, and the rows this save placed since.
     struct StoredPlaces
@@ -169,29 +201,18 @@ private:
     QSet<QString> m_invisible; // names typed with characters that cannot be seen
     QSet<QString> m_goneSince;  // drawn rows another user changed or removed, as told
     QSet<QString> m_movedSince; // drawn symbols another user moved
-    // The symbol or link being saved: the row of the model its current write seeks, if the drawing
-    // read that row, the symbol whose place the row holds and the link the link walk is saving, if
-    // any (names are made only for what is told).
-    struct Drawn
-    {
-        std::optional<PadStoredPlace> row;
-        const DiagramSymbol *symbol = nullptr;
-        const DiagramLink *link = nullptr;
-    };
-    Drawn m_drawn;
     static QString linkName(const DiagramLink *link);
-    QString goneName() const;
-    QString movedName() const;
+    static QString goneName(const Drawn &drawn);
+    static QString movedName(const Drawn &drawn);
     std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
+    // Symbols placed since the drawing whose place only their link rows keep, and those a link
+    // row of this save was written for (or left and told): one of the first without the second
+    // is named, as it would not be drawn again.
+    QSet<const DiagramSymbol *> m_placedByLinks;
+    QSet<const DiagramSymbol *> m_placeKeptByLink;
     bool m_topIsObjective = false;
-    // The symbol being saved was not moved since the pad drew or saved it: an edit keeps the place
-    // its row holds, which another user may have set.
-    bool m_placeKept = false;
-    // The record of the element symbol being saved is known live (checked as drawn): its saver
-    // does not seek it again.
-    bool m_recordLive = false;
     std::optional<WalkSettings> m_walk;
 };
 

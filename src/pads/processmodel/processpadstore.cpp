@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "pads/orgchart/orgchartstore.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/asciilower.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
@@ -309,6 +310,37 @@ QHash<QString, QString> ProcessPadStore::liveMasters(PadElement kind)
     return out;
 }
 
+bool ProcessPadStore::hasDerived(PadElement kind)
+{
+    return kind == PadElement::Resource || kind == PadElement::Customer || kind == PadElement::Supplier
+           || kind == PadElement::Document;
+}
+
+QSet<QString> ProcessPadStore::liveDerived(PadElement kind, const QString &dept)
+{
+    QString sql;
+    switch (kind) {
+    case PadElement::Resource:
+        sql = QStringLiteral("SELECT res_desc FROM dept_resource WHERE %1 AND ").arg(keyMatch("dept_title", 1));
+        break;
+    case PadElement::Customer:
+        sql = QStringLiteral("SELECT customer FROM dept_customer WHERE %1 AND ").arg(keyMatch("dept_title", 1));
+        break;
+    case PadElement::Supplier:
+        sql = QStringLiteral("SELECT source_entity FROM tblorganisationstructure WHERE %1 AND ")
+                  .arg(keyMatch("dest_entity", 1));
+        break;
+    case PadElement::Document: sql = QStringLiteral("SELECT DocumentName FROM tblDocumentList WHERE ?1 IS NOT NULL AND "); break;
+    default: return {};
+    }
+    QSet<QString> out;
+    RawQuery q(model(), sql + QStringLiteral("NOT ") + QLatin1String(foundrow::kMarkedDeleted));
+    q.bindText(1, trimSpaces(dept));
+    while (q.step())
+        out.insert(keyOf(textAt(q, 0)));
+    return out;
+}
+
 QHash<QString, PadKpiRow> ProcessPadStore::kpis()
 {
     QHash<QString, PadKpiRow> out;
@@ -367,17 +399,25 @@ QSet<QString> ProcessPadStore::documentNames()
     return out;
 }
 
-std::optional<bool> ProcessPadStore::documentAmended(const QString &dept, const QString &top,
-                                                     const QString &linkedTo, const QString &document)
+std::optional<ProcessPadStore::DocumentRegisterRow>
+ProcessPadStore::documentRegisterRow(const QString &dept, const QString &top, const QString &linkedTo,
+                                     const QString &document)
 {
     const QList<QVariantList> rows = model().rows(
-        "SELECT isamended FROM tblDocumentRegister WHERE dept_title = ? COLLATE NOCASE AND parent_process = ? "
-        "COLLATE NOCASE AND LinkedTo = ? COLLATE NOCASE AND DocumentName = ? COLLATE NOCASE ORDER BY _rowid_ "
-        "LIMIT 1",
+        QStringLiteral("SELECT isamended, recstate, coordx, coordy FROM tblDocumentRegister WHERE _rowid_ = %1")
+            .arg(foundrow::rowIdSql(QStringLiteral("tblDocumentRegister"),
+                                    QStringLiteral("dept_title = ?1 COLLATE NOCASE AND parent_process = ?2 COLLATE "
+                                                   "NOCASE AND LinkedTo = ?3 COLLATE NOCASE AND DocumentName = ?4 "
+                                                   "COLLATE NOCASE"))),
         {trimSpaces(dept), trimSpaces(top), linkedTo, document});
     if (rows.isEmpty())
         return std::nullopt;
-    return storedFlag(rows.first().at(0));
+    const QVariantList &r = rows.first();
+    DocumentRegisterRow row;
+    row.amended = storedFlag(r.at(0));
+    row.live = trimSpaces(textOf(r.at(1))) != QLatin1String("D");
+    row.place = {{{{"coordx", storedNumber(r.at(2))}, {"coordy", storedNumber(r.at(3))}}}};
+    return row;
 }
 
 QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)

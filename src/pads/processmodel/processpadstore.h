@@ -153,6 +153,11 @@ public:
     // lower-cased trimmed name. Kinds without a master give an empty table.
     static QHash<QString, QString> liveMasters(PadElement kind);
     static bool hasMaster(PadElement kind);
+    // The elements of a kind whose row derived for the department (its allocation of a resource or
+    // a customer, a supplier's structure link to it; a document's list row) is live, by the
+    // lower-cased trimmed name. Other kinds give an empty set.
+    static QSet<QString> liveDerived(PadElement kind, const QString &dept);
+    static bool hasDerived(PadElement kind);
     // KPIs by their lower-cased trimmed name (a live row wins).
     static QHash<QString, PadKpiRow> kpis();
     // The perspectives' key words and titles in key-word order.
@@ -161,9 +166,15 @@ public:
     static QList<PadRelationRow> relations(const QString &top);
     // Registered document names, lower-cased and trimmed.
     static QSet<QString> documentNames();
-    // isamended of the register row (dept, top, linked-to, document); empty when there is none.
-    static std::optional<bool> documentAmended(const QString &dept, const QString &top, const QString &linkedTo,
-                                               const QString &document);
+    // The register row (dept, top, linked-to, document) the key finds; none when there is none.
+    struct DocumentRegisterRow
+    {
+        bool amended = false; // isamended
+        bool live = false;
+        PadStoredPlace place;
+    };
+    static std::optional<DocumentRegisterRow> documentRegisterRow(const QString &dept, const QString &top,
+                                                                  const QString &linkedTo, const QString &document);
     static QList<PadLaneRow> lanes(const QString &top);
     static QList<PadNoteRow> notes(const QString &top);
 

@@ -9,6 +9,7 @@
 #include "model/renamecascades.h"
 #include "model/seeding.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/prompt.h"
 #include "platform/texttools.h"
 
@@ -57,8 +58,8 @@ std::optional<QPoint> storedPlaceOf(const QVariant &coordx, const QVariant &coor
     return QPoint(left, top);
 }
 
-// A row marked deleted; a row without any state counts as live here.
-const char kLiveFirst[] = "(recstate IS NOT NULL AND trim(recstate) = 'D')";
+// Ordered by it and then by row key, the row a key finds comes first.
+const char *const kLiveFirst = foundrow::kMarkedDeleted;
 
 QList<ScoreCardRelative> relatives(const QString &department, bool parents)
 {

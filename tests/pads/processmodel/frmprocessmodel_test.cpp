@@ -713,6 +713,33 @@ namespace zerv::test {
 // A pad from the menu opens at the drawing's origin. A process the user drags past its left edge
 // stops at the edge and is saved with its link; one that still stands left of the edge (drawn
 // there by the program) is passed over with its links, and the user is told which.
+namespace {
+
+// Every row of a query, its cells joined: the rows as the file holds them.
+QStringList heldRows(Database &db, const QString &sql, const QVariantList &params)
+{
+    QStringList out;
+    for (const QVariantList &r : db.rows(sql, params)) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+// A row another copy changes after the pad drew it; ?1 (or ?) is the Top Process.
+struct LeftCase
+{
+    const char *name;
+    const char *theirs;   // the other copy's statement
+    const char *held;     // the rows it touched, as the file holds them
+    const char *dragged;  // the symbol this user drags
+    const char *reported; // what the save says it left
+};
+
 // The pad opened from its menu and brought by Dept and a right-click on the top process to
 // Production's model of "Make and Deliver Garden Furniture", as a user reaches it.
 struct ProductionsPad : ProcessPadSample
@@ -749,6 +776,33 @@ struct ProductionsPad : ProcessPadSample
                 return s;
         }
         return nullptr;
+    }
+    // The other copy runs the case's statement; this user drags the symbol by the mouse and saves:
+    // the rows it touched stay as the other copy left them, and the save says only that it left
+    // them.
+    void leftAndTold(const LeftCase &k)
+    {
+        Database &db = *session().dbModel;
+        DiagramSymbol *mine = on(k.dragged);
+        ASSERT_NE(mine, nullptr);
+        QStringList theirs;
+        {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_GE(other.exec(k.theirs, {top}), 1);
+            theirs = heldRows(other, k.held, {top});
+        }
+        const QRect was = mine->bounds();
+        dragSymbol(c, mine, QPoint(0, 50));
+        ASSERT_NE(mine->bounds(), was);
+
+        msgs.clear();
+        msgs.setDefaultAnswer(AnswerNo);
+        pad->button("cmdSave")->click();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed "
+                                                  + QString(k.reported)
+                                                  + " since the process model was drawn: not saved."});
+        EXPECT_EQ(heldRows(db, k.held, {top}), theirs);
+        ASSERT_FALSE(pad->hasUnsavedChanges());
     }
     // A swim lane across Production's model, stored before the pad draws it.
     void addLane() const
@@ -866,22 +920,6 @@ TEST_F(ProductionsPad, ASaveWritesOnlyThePlacesThisUserChanged)
               moved);
 }
 
-namespace {
-
-// Every row of a query, its cells joined: the rows as the file holds them.
-QStringList heldRows(Database &db, const QString &sql, const QVariantList &params)
-{
-    QStringList out;
-    for (const QVariantList &r : db.rows(sql, params)) {
-        QStringList cells;
-        for (const QVariant &v : r)
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << cells.join('|');
-    }
-    return out;
-}
-
-} // namespace
 
 // Two users on Production's model, drawn with a swim lane. For each kind of row the pad writes,
 // the other copy removes the row, marks it deleted or points it elsewhere after this pad drew it;
@@ -890,18 +928,9 @@ QStringList heldRows(Database &db, const QString &sql, const QVariantList &param
 // nor revived, and the user is told which was left. The pad then shows the model as it is.
 TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
 {
-    Database &db = *session().dbModel;
     addLane();
     open();
-    struct Case
-    {
-        const char *name;
-        const char *theirs;   // the other copy's statement, on the Top Process
-        const char *held;     // the rows it touched, as the file holds them
-        const char *dragged;  // the symbol this user drags
-        const char *reported; // what the save says it left
-    };
-    const Case cases[] = {
+    const LeftCase cases[] = {
         {"a link with its details removed",
          "DELETE FROM process_relations WHERE parent_process = ? AND source_entity = 'Take Customer Order' AND "
          "dest_entity = 'Plan Production Run'",
@@ -957,28 +986,11 @@ TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
          "SELECT * FROM dept_process WHERE parent_process = ? AND process_name = 'Deliver to Customer'",
          "Deliver to Customer", "Deliver to Customer"},
     };
-    for (const Case &k : cases) {
+    for (const LeftCase &k : cases) {
         SCOPED_TRACE(k.name);
-        DiagramSymbol *mine = on(k.dragged);
-        ASSERT_NE(mine, nullptr);
-        QStringList theirs;
-        {
-            Database other(db.path(), Database::OpenMode::ReadWrite);
-            ASSERT_GE(other.exec(k.theirs, {top}), 1);
-            theirs = heldRows(other, k.held, {top});
-        }
-        const QRect was = mine->bounds();
-        dragSymbol(c, mine, QPoint(0, 50));
-        ASSERT_NE(mine->bounds(), was);
-
-        msgs.clear();
-        msgs.setDefaultAnswer(AnswerNo);
-        pad->button("cmdSave")->click();
-        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has renamed or removed "
-                                                  + QString(k.reported)
-                                                  + " since the process model was drawn: not saved."});
-        EXPECT_EQ(heldRows(db, k.held, {top}), theirs);
-        ASSERT_FALSE(pad->hasUnsavedChanges());
+        leftAndTold(k);
+        if (HasFatalFailure())
+            return;
     }
     // What was left is not on the pad, drawn again from the file.
     EXPECT_EQ(on("Orders Despatched on Time"), nullptr);
@@ -986,6 +998,84 @@ TEST_F(ProductionsPad, RowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
     for (DiagramLink *l : c->links()) {
         EXPECT_FALSE(l->source()->text() == "Take Customer Order" && l->destination()->text() == "Plan Production Run");
         EXPECT_NE(l->className(), ProcessClass::SwimLane);
+    }
+}
+
+// Two users on Production's model, drawn with a document linked to a process. For each row the
+// save derives from a symbol (the department's allocation of a resource or a customer, a
+// supplier's structure link, a document's register rows and list row), the other copy removes it
+// or marks it deleted after this pad drew it; this user drags the symbol by the mouse and saves:
+// the row stays as the other copy left it, no "Add" audit row is written, and the user is told.
+TEST_F(ProductionsPad, DerivedRowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTold)
+{
+    Database &db = *session().dbModel;
+    for (const auto &[doc, process, left] : {std::tuple("Assembly Manual", "Inspect and Pack", 900),
+                                             std::tuple("Delivery Checklist", "Deliver to Customer", 1000)}) {
+        db.exec("INSERT INTO tblDocumentList (DocumentName, recstate) VALUES (?, '.')", {doc});
+        db.exec("INSERT INTO tblDocumentRegister (LinkedTo, DocumentName, coordx, coordy, recstate) VALUES (?, ?, ?, "
+                "820, '.')",
+                {top, doc, left});
+        db.exec("INSERT INTO tblDocumentRegister (dept_title, parent_process, LinkedTo, DocumentName, coordx, coordy, "
+                "recstate) VALUES ('Production', ?, ?, ?, ?, 820, '.')",
+                {top, process, doc, left});
+        db.exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, recstate) "
+                "VALUES (?, 'Production', ?, ?, '.')",
+                {top, doc, process});
+    }
+    open();
+    const LeftCase cases[] = {
+        {"an allocation of a resource removed",
+         "DELETE FROM dept_resource WHERE dept_title = 'Production' AND res_desc = 'Delivery Van' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_resource WHERE res_desc = 'Delivery Van' AND ?1 IS NOT NULL", "Delivery Van",
+         "Production's allocation of Delivery Van"},
+        {"an allocation of a resource marked deleted",
+         "UPDATE dept_resource SET recstate = 'D' WHERE res_desc = 'CNC Router' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_resource WHERE res_desc = 'CNC Router' AND ?1 IS NOT NULL", "CNC Router",
+         "Production's allocation of CNC Router"},
+        {"an allocation of a customer removed",
+         "DELETE FROM dept_customer WHERE customer = 'Greenacre Garden Centres' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_customer WHERE customer = 'Greenacre Garden Centres' AND ?1 IS NOT NULL",
+         "Inspect and Pack", "Production's allocation of Greenacre Garden Centres"},
+        {"an allocation of a customer marked deleted",
+         "UPDATE dept_customer SET recstate = 'D' WHERE customer = 'Hollybank Hotels Group' AND ?1 IS NOT NULL",
+         "SELECT * FROM dept_customer WHERE customer = 'Hollybank Hotels Group' AND ?1 IS NOT NULL",
+         "Take Customer Order", "Production's allocation of Hollybank Hotels Group"},
+        {"a supplier's structure link removed",
+         "DELETE FROM tblorganisationstructure WHERE source_entity = 'Oakwood Timber Merchants' AND ?1 IS NOT NULL",
+         "SELECT * FROM tblorganisationstructure WHERE source_entity = 'Oakwood Timber Merchants' AND ?1 IS NOT NULL",
+         "Oakwood Timber Merchants", "the link of Oakwood Timber Merchants to Production"},
+        {"a supplier's structure link marked deleted",
+         "UPDATE tblorganisationstructure SET recstate = 'D' WHERE source_entity = 'Brightfix Hardware Supplies' AND "
+         "?1 IS NOT NULL",
+         "SELECT * FROM tblorganisationstructure WHERE source_entity = 'Brightfix Hardware Supplies' AND ?1 IS NOT "
+         "NULL",
+         "Brightfix Hardware Supplies", "the link of Brightfix Hardware Supplies to Production"},
+        {"a document's register row for a process marked deleted",
+         "UPDATE tblDocumentRegister SET recstate = 'D' WHERE LinkedTo = 'Inspect and Pack' AND parent_process = ?1",
+         "SELECT * FROM tblDocumentRegister WHERE LinkedTo = 'Inspect and Pack' AND parent_process = ?1",
+         "Assembly Manual", "the link from Assembly Manual to Inspect and Pack"},
+        {"a document's list row removed",
+         "DELETE FROM tblDocumentList WHERE DocumentName = 'Assembly Manual' AND ?1 IS NOT NULL",
+         "SELECT * FROM tblDocumentList WHERE DocumentName = 'Assembly Manual' AND ?1 IS NOT NULL", "Assembly Manual",
+         "the document list's Assembly Manual"},
+        {"a document's register row for a process removed",
+         "DELETE FROM tblDocumentRegister WHERE LinkedTo = 'Deliver to Customer' AND parent_process = ?1",
+         "SELECT * FROM tblDocumentRegister WHERE LinkedTo = 'Deliver to Customer' AND parent_process = ?1",
+         "Delivery Checklist", "the link from Delivery Checklist to Deliver to Customer"},
+    };
+    const auto adds = [&] {
+        return db
+            .scalar("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Add' AND amendmenttype IN ('Dept Resource', "
+                    "'Dept Customer', 'Process Document')")
+            .toInt();
+    };
+    for (const LeftCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        const int added = adds();
+        leftAndTold(k);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(adds(), added);
     }
 }
 

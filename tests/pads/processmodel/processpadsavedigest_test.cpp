@@ -32,7 +32,10 @@ void saveThreeTimes(const QString &dept, const QString &top)
 
 // What the pad's saves write stays as it was before they were made fast: the digests were taken
 // with the save walks as they stood before, and again once a symbol left alone stopped writing
-// its place (an element drawn once from several link rows then keeps each row's own place).
+// its place (an element drawn once from several link rows then keeps each row's own place), and
+// once the Level box's "Select" stopped being stored as the Top Process's level, a drawn
+// element's missing allocation stopped being added, and each symbol of an element drawn more than
+// once kept its own row's link and place.
 struct ProcessPadSaveDigest : ::testing::Test
 {
     void SetUp() override
@@ -57,7 +60,7 @@ TEST_F(ProcessPadSaveDigest, EveryModelOfTheSample)
     for (const QVariantList &m : session().dbModel->rows(
              "SELECT DISTINCT dept_title, parent_process FROM dept_process ORDER BY dept_title, parent_process"))
         saveThreeTimes(m.at(0).toString(), m.at(1).toString());
-    EXPECT_EQ(modelDigest(*session().dbModel), "7c89d6a82add44b1b27edfbd680bbf6ab3c7b727");
+    EXPECT_EQ(modelDigest(*session().dbModel), "8eab943e1c3654c7f63356c8e81fa7d7ce01e379");
 }
 
 TEST_F(ProcessPadSaveDigest, LargeModel)
@@ -90,7 +93,7 @@ TEST_F(ProcessPadSaveDigest, LargeModel)
     session().openDatabase(path);
     session().setEditAllowed(true);
     saveThreeTimes(dept, top);
-    EXPECT_EQ(modelDigest(*session().dbModel), "a000bc17eb4e3d00ca35b473c49742657299230d");
+    EXPECT_EQ(modelDigest(*session().dbModel), "3de573581ffccb97537f6b1b3d1d1614f7f3c5d3");
 }
 
 } // namespace zerv::test

@@ -110,7 +110,8 @@ TEST_F(PadSaveKinds, RoundTripEveryKind)
     EXPECT_EQ(rows("SELECT or_name, or_title, recstate FROM tblprocess_or"), QStringList({"OR1|Buy or make?|A"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblSwimLaneOwner"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM diagramnotes"), 1);
-    EXPECT_EQ(rows("SELECT processlevel FROM process WHERE process_name = 'Build'"), QStringList({"Select"}));
+    // The Level box left at its placeholder stores no level.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM process WHERE process_name = 'Build' AND processlevel IS NULL"), 1);
 }
 
 // The link dispatch by class pair, in both directions: the element's own link row is written only
@@ -181,7 +182,8 @@ TEST_F(PadSaveKinds, SeekThenAddPerKind)
         startSymbols();
         if (c.state)
             add(c.table, {{c.field, "Oak"}, {"recstate", c.state}});
-        put(c.cls, "Oak", 100, 100);
+        // Linked, so that its place is kept.
+        link(put(c.cls, "Oak", 100, 100), put("ownedprocess", "Cut", 100, 300, "Cut"));
         messages.clear();
         save();
         EXPECT_EQ(rows(QString("SELECT recstate FROM %1 WHERE %2 = 'Oak'").arg(c.table, c.field)),
@@ -394,6 +396,96 @@ TEST_F(PadSaveKinds, LevelAndOwnershipOffer)
               QStringList({"Build|Works|E", "Cut|Works|E", "Sand|Works|E"}));
     EXPECT_EQ(rows("SELECT dept_title, objective_name, recstate FROM dept_objective"), QStringList({"Works|Build|A"}));
     EXPECT_EQ(rows("SELECT objective_name, recstate FROM objectives"), QStringList({"Build|A"}));
+}
+
+// The Level box's placeholder is never stored: left at "Select" the level stays unset, and choosing
+// it over a level takes the level away.
+TEST_F(PadSaveKinds, LevelPlaceholderStoresNoLevel)
+{
+    const QString level = "SELECT IFNULL(processlevel, '<null>') FROM process WHERE process_name = 'Build'";
+    for (const auto &[shown, stored] : {std::pair("Select", "<null>"), std::pair(" Procedure ", "Procedure"),
+                                        std::pair("Select", "<null>")}) {
+        SCOPED_TRACE(shown);
+        this->level = shown;
+        save();
+        EXPECT_EQ(rows(level), QStringList{stored});
+    }
+}
+
+// A symbol whose place only its link rows keep, placed with no link to a process saved for it, is
+// named in the save's message: it would not be drawn again. One linked is not, nor one drawn from
+// its row.
+TEST_F(PadSaveKinds, SymbolsNoLinkKeepsAreNamed)
+{
+    DiagramSymbol *cut = put("ownedprocess", "Cut", 100, 300, "Cut");
+    put("KPI Economic", "Margin", 200, 100);
+    put("Resource", "Saw", 500, 100);
+    link(put("isitsystem", "SAP", 600, 100), cut);
+    link(put("Supplier", "Timber Co", 400, 100), put("Stakeholder", "Bank", 700, 100));
+    put("Customer", "Shop", 300, 100);
+    save();
+    EXPECT_EQ(messages.titledTexts(),
+              QStringList{"The Travonel: No link to a process holds the place of Margin, Saw, Timber Co, so it is "
+                          "not kept on the model: link it to a process and save again."});
+    redraw();
+    EXPECT_EQ(shown({"KPI Economic", "Resource", "isitsystem", "Supplier"}), QStringList{"isitsystem SAP 600,100"});
+    messages.clear();
+    save();
+    EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+}
+
+// Two symbols of one KPI, each drawn from its own link row: each keeps its own link, so a move of
+// either is saved to its own row only, nothing is told, and both are drawn again where the user
+// left them.
+TEST_F(PadSaveKinds, TwoSymbolsOfOneElementKeepTheirOwnRows)
+{
+    process("Paint", "Build", "Works");
+    placed("Paint", 400, 300);
+    add("kpis", {{"Name", "Margin"}, {"quadrant", "Economic"}, {"recstate", "."}});
+    for (const auto &[process, left] : {std::pair("Cut", 100), std::pair("Paint", 500)}) {
+        add("process_kpi", {{"parent_process", "Build"}, {"process_name", process}, {"Name", "Margin"},
+                            {"dept_title", "Works"}, {"coord_x", left}, {"coord_y", 100}, {"recstate", "."}});
+        relation("Margin", process);
+    }
+    const QString places = "SELECT process_name || ' ' || coord_x || ',' || coord_y FROM process_kpi ORDER BY _rowid_";
+    for (const auto &[from, to, stored] :
+         {std::tuple(QPoint(500, 100), QPoint(520, 160), QStringList{"Cut 100,100", "Paint 520,160"}),
+          std::tuple(QPoint(100, 100), QPoint(140, 120), QStringList{"Cut 140,120", "Paint 520,160"})}) {
+        SCOPED_TRACE(stored.join(' ').toStdString());
+        redraw();
+        DiagramSymbol *mine = nullptr;
+        for (DiagramSymbol *s : control.symbols()) {
+            if (s->text() == "Margin" && s->bounds().topLeft() == from)
+                mine = s;
+        }
+        ASSERT_NE(mine, nullptr);
+        mine->moveTo(to.x(), to.y());
+        messages.clear();
+        save();
+        EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+        EXPECT_EQ(rows(places), stored);
+    }
+    redraw();
+    EXPECT_EQ(shown({"KPI Economic"}), QStringList({"KPI Economic Margin 140,120", "KPI Economic Margin 520,160"}));
+}
+
+// A supplier renamed on the pad is saved as a new supplier of the department, with its structure
+// link; the one it was drawn from stays as it was.
+TEST_F(PadSaveKinds, RenamedSupplierIsSavedAsANewOne)
+{
+    add("departments", {{"dept_title", "Timber Co"}, {"layer_desc", "Supplier"}, {"recstate", "."}});
+    add("tblorganisationstructure", {{"source_entity", "Timber Co"}, {"dest_entity", "Works"}});
+    add("processsupplier", {{"parent_process", "Build"}, {"dept_title", "Works"}, {"process_name", "Cut"},
+                            {"supplier", "Timber Co"}, {"coord_x", 400}, {"coord_y", 100}, {"recstate", "."}});
+    relation("Timber Co", "Cut");
+    redraw();
+    ASSERT_NE(symbol("Timber Co"), nullptr);
+    symbol("Timber Co")->setText("Timber Two");
+    save();
+    EXPECT_EQ(rows("SELECT dept_title, layer_desc FROM departments WHERE dept_title LIKE 'Timber%' ORDER BY _rowid_"),
+              QStringList({"Timber Co|Supplier", "Timber Two|Supplier"}));
+    EXPECT_EQ(rows("SELECT source_entity, dest_entity FROM tblorganisationstructure ORDER BY _rowid_"),
+              QStringList({"Timber Co|Works", "Timber Two|Works"}));
 }
 
 // A failure in the middle of a save leaves the model as it was.

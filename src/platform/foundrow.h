@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace zerv {
+
+// The row a key finds where several rows hold it: the first live row in row-key order, else the
+// first marked deleted ("D"). A row without a record state counts as live.
+namespace foundrow {
+
+// SQL: whether a row is marked deleted; as an ORDER BY term before the row key, it puts the row
+// the key finds first.
+inline constexpr char kMarkedDeleted[] = "(recstate IS NOT NULL AND trim(recstate) = 'D')";
+
+// SQL: the row key of the row the key finds among those `condition` picks in `table` (its
+// parameters numbered, as it is used twice): two index probes rather than a sort per call.
+QString rowIdSql(const QString &table, const QString &condition);
+
+// Whether a row met after the one kept (in row-key order) is the one the key finds instead.
+inline bool replaces(bool keptDeleted, bool laterDeleted)
+{
+    return keptDeleted && !laterDeleted;
+}
+
+} // namespace foundrow
+
+} // namespace zerv
