@@ -770,6 +770,8 @@ void ProcessModelDrawing::DrawRelations()
             link->markDrawnFromRow();
             if (registerRow && registerRow->live)
                 markDrawnRows(link, {{QString(), registerRow->place}});
+            else if (registerRow)
+                markDrawnDerived(link, false); // marked deleted when drawn: a save leaves it so
         }
     }
 }

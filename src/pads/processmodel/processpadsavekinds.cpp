@@ -77,6 +77,8 @@ ProcessPadSaveStore::RowWrite ProcessPadSaveStore::saveRow(const Drawn &drawn, c
 {
     Database &d = db();
     const Edit written = placeEdit(drawn, edit.first, edit.second);
+    if (!drawn.row && drawn.drawnWithout)
+        return RowWrite::Left; // not live when drawn: it stays as it was
     if (!drawn.row)
         return padrows::upsert(d, table, key, written.first, written.second, newFields, newValues)
                    ? RowWrite::Added

@@ -813,9 +813,10 @@ void ProcessPadSaveStore::elementLink(const DiagramLink *link, const LinkEnd &el
     // row is kept on its link).
     Drawn drawn{std::nullopt, !element.placeChanged, element.symbol, link, {}, false};
     if (link->isDrawnFromRow()) {
-        if (element.cls == ProcessClass::Document)
+        if (element.cls == ProcessClass::Document) {
             drawn.row = drawnRow(link, QString());
-        else
+            drawn.drawnWithout = !drawn.row && drawnDerived(link) == false;
+        } else
             drawn.row = drawnRow(element.symbol, element.cls == ProcessClass::Resource ? QString() : other.drawnKey);
     }
     const QString &cls = element.cls;

@@ -64,7 +64,8 @@ public:
         const DiagramSymbol *symbol = nullptr;
         const DiagramLink *link = nullptr;
         QString what;
-        // Drawn from a model that held no such row: none is added.
+        // Drawn from a model that held no such row live: none is added, nor one marked deleted
+        // written again.
         bool drawnWithout = false;
     };
 

@@ -1079,6 +1079,37 @@ TEST_F(ProductionsPad, DerivedRowsAnotherUserRemovedOrMarkedDeletedAreLeftAndTol
     }
 }
 
+// A document linked to a process whose register row for that process was marked deleted before
+// the pad drew it: the user drags the document and saves; the row stays deleted and nothing is told.
+TEST_F(ProductionsPad, ADocumentsRegisterRowDeletedBeforeTheDrawingStaysDeleted)
+{
+    Database &db = *session().dbModel;
+    db.exec("INSERT INTO tblDocumentList (DocumentName, recstate) VALUES ('Assembly Manual', '.')");
+    db.exec("INSERT INTO tblDocumentRegister (LinkedTo, DocumentName, coordx, coordy, recstate) VALUES (?, "
+            "'Assembly Manual', 900, 820, '.')",
+            {top});
+    db.exec("INSERT INTO tblDocumentRegister (dept_title, parent_process, LinkedTo, DocumentName, coordx, coordy, "
+            "recstate) VALUES ('Production', ?, 'Inspect and Pack', 'Assembly Manual', 900, 820, 'D')",
+            {top});
+    db.exec("INSERT INTO process_relations (parent_process, dept_title, source_entity, dest_entity, recstate) "
+            "VALUES (?, 'Production', 'Assembly Manual', 'Inspect and Pack', '.')",
+            {top});
+    open();
+    DiagramSymbol *document = on("Assembly Manual");
+    ASSERT_NE(document, nullptr);
+    dragSymbol(c, document, QPoint(0, 50));
+    msgs.clear();
+    msgs.setDefaultAnswer(AnswerNo);
+    pad->button("cmdSave")->click();
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+    EXPECT_EQ(db.scalar("SELECT group_concat(recstate) FROM tblDocumentRegister WHERE LinkedTo = 'Inspect and Pack' "
+                        "AND parent_process = ?",
+                        {top})
+                  .toString(),
+              "D");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tblAuditTrail WHERE amendmenttype = 'Process Document'").toInt(), 0);
+}
+
 // Two users on Production's model, drawn with a swim lane: the other copy moves a process, a KPI,
 // the note and the lane through the file; this user drags each of them and Plan Production Run by
 // the mouse and saves. The other copy's places stay and the user is told which; the place only
