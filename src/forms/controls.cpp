@@ -170,6 +170,32 @@ MemoBox::MemoBox(QWidget *parent)
     connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::enforceLimit);
 }
 
+void MemoBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Inside the edge of the text area, clear of the text's own margin.
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
+void MemoBox::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void MemoBox::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
 void MemoBox::setText(const QString &text)
 {
     setPlainText(text);
@@ -893,6 +919,40 @@ void paintDeletedMarker(QWidget *marker, bool deleted)
     QPalette palette = marker->palette();
     palette.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
     marker->setPalette(palette);
+}
+
+namespace {
+
+class RowsByKeys : public QObject
+{
+public:
+    explicit RowsByKeys(QAbstractItemView *view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = key->key();
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+            || (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Space))
+            return false;
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid()) // a cell editor open takes the keys itself
+            emit m_view->doubleClicked(current);
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+
+} // namespace
+
+void takeRowsByKeys(QAbstractItemView *view)
+{
+    new RowsByKeys(view);
 }
 
 QComboBox *makeComboBox(const QString &name)

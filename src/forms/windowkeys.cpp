@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,12 +94,8 @@ bool typesInto(QWidget *w, QWidget *window)
 // now, else the first control Tab reaches.
 QWidget *focusAfterVanished(QWidget *window)
 {
-    arrangeTabOrder(window);
-    for (QWidget *w : readingOrder(window)) {
-        if (typesInto(w, window))
-            return w;
-    }
-    return firstTabStop(window);
+    QWidget *box = firstBoxToTypeInto(window);
+    return box ? box : firstTabStop(window);
 }
 
 // Shown, enabled and taking the focus: a control the keyboard can go back to.
@@ -143,6 +140,8 @@ public:
         const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if (mods == Qt::AltModifier)
             return accessKey(window, key);
+        if (type == QEvent::KeyPress && mods == Qt::NoModifier && key->key() == Qt::Key_Down)
+            return downFromUnset(qobject_cast<QComboBox *>(widget));
         if (type == QEvent::KeyPress && mods == Qt::NoModifier
             && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             // The controls shown now, where they stand now (a page turned, a button shown).
@@ -156,6 +155,9 @@ private:
     {
         if (now && keyWindowOf(now))
             m_lastFocus = now;
+        // Back from a question that opened as the control vanished.
+        if (m_afterQuestion && now && keyWindowOf(now) == m_movedWindow)
+            QTimer::singleShot(0, this, [this] { focusAfterVanishedControl(); });
         // The child-window frame that the toolkit's move reached hands the focus on into its
         // window: still the toolkit's move.
         if (m_movedWindow && old && old == m_movedTo && qobject_cast<QMdiSubWindow *>(old)) {
@@ -182,10 +184,13 @@ private:
     void focusAfterVanishedControl()
     {
         QPointer<QWidget> window = m_movedWindow;
+        // A question opened as the control vanished: the focus is put right once it has closed
+        // and given the focus back to the window.
+        m_afterQuestion = window && (QApplication::activePopupWidget() || QApplication::activeModalWidget());
+        if (m_afterQuestion)
+            return;
         m_movedWindow = nullptr;
         if (!window || !window->isVisible() || QApplication::focusWidget() != m_movedTo.data())
-            return;
-        if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
             return;
         if (QWidget *target = focusAfterVanished(window))
             target->setFocus(Qt::OtherFocusReason);
@@ -219,6 +224,26 @@ private:
     QPointer<QWidget> m_lastFocus;
     QPointer<QWidget> m_movedWindow;
     QPointer<QWidget> m_movedTo;
+    bool m_afterQuestion = false;
+
+    // Down in a list that stands on its "?" (nothing chosen): the first value, as Down from
+    // nothing picks, though the "?" stands last in the list.
+    static bool downFromUnset(QComboBox *combo)
+    {
+        if (!combo || combo->currentText() != QLatin1String("?") || combo->itemText(combo->currentIndex()) != QLatin1String("?")
+            || (combo->lineEdit() && combo->lineEdit()->isReadOnly()))
+            return false;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            if (text == QLatin1String("?") || !(combo->model()->flags(combo->model()->index(i, combo->modelColumn())) & Qt::ItemIsEnabled))
+                continue;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            emit combo->textActivated(text);
+            return true;
+        }
+        return false;
+    }
 
     static bool accessKey(QWidget *window, QKeyEvent *key)
     {
@@ -251,6 +276,21 @@ private:
 };
 
 } // namespace
+
+QWidget *firstBoxToTypeInto(QWidget *window)
+{
+    arrangeTabOrder(window);
+    for (QWidget *w : readingOrder(window)) {
+        if (typesInto(w, window))
+            return w;
+    }
+    return nullptr;
+}
+
+bool typesIntoNow(QWidget *control, QWidget *window)
+{
+    return typesInto(control, window);
+}
 
 QWidget *keyWindowOf(QWidget *widget)
 {

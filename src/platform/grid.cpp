@@ -766,6 +766,20 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event)
 void Grid::keyPressEvent(QKeyEvent *event)
 {
     emit gridKeyPress(event->key(), event->modifiers());
+    // Return acts as a double click does: on the current row, or below the rows where the window
+    // adds a row there (an empty grid too).
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
+        && !isCellEditorOpen()) {
+        const int row = currentRow();
+        const int column = qMax(0, currentColumn());
+        if (row >= 0 && row < rowCount())
+            emit gridDoubleClick(row, column);
+        else if (m_belowRows)
+            emit gridDoubleClick(-1, column);
+        event->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 
