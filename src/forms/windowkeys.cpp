@@ -118,10 +118,15 @@ public:
     {
         const QEvent::Type type = event->type();
         if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::Show
-             && type != QEvent::Hide)
+             && type != QEvent::Hide && type != QEvent::EnabledChange)
             || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
+        if (type == QEvent::EnabledChange) {
+            if (!widget->isEnabled())
+                focusChildVanished(widget);
+            return false;
+        }
         if (type == QEvent::Show) {
             firstShow(widget);
             return false;
@@ -131,6 +136,8 @@ public:
             // keyboard goes back to the window that had it.
             if (qobject_cast<QMenu *>(widget) && widget->isWindow())
                 QTimer::singleShot(0, this, [this] { giveKeyboardBack(); });
+            else if (!widget->isWindow())
+                focusChildVanished(widget);
             return false;
         }
         QWidget *window = keyWindowOf(widget);
@@ -194,6 +201,32 @@ private:
             return;
         if (QWidget *target = focusAfterVanished(window))
             target->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The control a window's focus stands on hid itself or was disabled while the window did not
+    // hold the keyboard (a question just closed, the window system not yet given it back): the
+    // toolkit leaves the focus there and, when the window gets the keyboard again, moves it on down
+    // the chain. Unless the window's own code chooses a control meanwhile, the focus then stands
+    // on the first box the user types into now.
+    void focusChildVanished(QWidget *widget)
+    {
+        QWidget *window = keyWindowOf(widget);
+        if (!window || window == widget)
+            return;
+        QWidget *child = window->focusWidget();
+        if (!child || !(child == widget || widget->isAncestorOf(child)))
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && keyWindowOf(focus) == window)
+            return; // the toolkit moves it on now: focusChanged sees to it
+        QTimer::singleShot(0, this, [window = QPointer<QWidget>(window), child = QPointer<QWidget>(child)] {
+            if (!window || !window->isVisible() || window->focusWidget() != child.data())
+                return;
+            if (child && takesTabNow(child, window))
+                return;
+            if (QWidget *target = focusAfterVanished(window))
+                target->setFocus(Qt::OtherFocusReason);
+        });
     }
 
     void giveKeyboardBack()
