@@ -4,6 +4,8 @@
 #include "forms/controls.h"
 #include "forms/messageseam.h"
 #include "forms/windowkeys.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
 #include "support/samplewindowfixture.h"
 
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -324,4 +327,45 @@ TEST_F(KeyboardReach, TheFocusIsPutRightOnceAQuestionCloses)
     EXPECT_EQ(keyWindowOf(QApplication::focusWidget()), list.data());
     key(Qt::Key_Space);
     EXPECT_TRUE(list && list->isVisible()) << "Space closed the window";
+}
+
+// Every pad's drawing is reached by Tab. On the organisation chart the arrows select a department
+// and move it, and Shift+F10 or the Menu key open its pop-up, as a right click on it does.
+TEST_F(KeyboardReach, ThePadsAreWorkedByKeys)
+{
+    QStringList popped;
+    setPopupHandler([&popped](QMenu *menu, QWidget *) { popped << menu->objectName(); });
+    for (const char *item : {"mnuHeirarchy", "mnuProcessPad", "mnuStategyMaps", "mnudeppttscorecard", "mnuKPITech",
+                             "mnuKPIResourceCard"}) {
+        SCOPED_TRACE(item);
+        QWidget *pad = openFromMenu(item);
+        ASSERT_TRUE(pad);
+        auto *drawing = pad->findChild<DiagramControl *>();
+        ASSERT_TRUE(drawing);
+        EXPECT_TRUE(tabTo(drawing->objectName()));
+        msgs.setDefaultAnswer(AnswerNo); // closing: the chart is not saved
+        area->closeAllSubWindows();
+        QCoreApplication::processEvents();
+    }
+
+    auto *drawing = openFromMenu("mnuHeirarchy")->findChild<DiagramControl *>();
+    ASSERT_TRUE(tabTo(drawing->objectName()));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(drawing->selectedSymbol());
+    EXPECT_LT(drawing->selectedSymbol()->userId(), DiagramTitleKeyUserId) << "the chart's title is passed by";
+    // Down the chart to a department.
+    const auto isDept = [](const QString &c) { return c == "Org Head" || c == "Internal Dept"; };
+    for (int i = 0; i < 10 && !isDept(drawing->selectedSymbol()->className()); ++i)
+        key(Qt::Key_Down, Qt::ControlModifier);
+    DiagramSymbol *dept = drawing->selectedSymbol();
+    ASSERT_TRUE(isDept(dept->className())) << qPrintable(dept->className());
+    const QPoint before = dept->bounds().topLeft();
+    key(Qt::Key_Right);
+    EXPECT_EQ(dept->bounds().topLeft(), before + QPoint(10, 0));
+    for (const auto &[k, mods] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier}}) {
+        popped.clear();
+        key(k, mods);
+        EXPECT_EQ(popped, QStringList({"mnuEntity"}));
+    }
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
 }

@@ -638,7 +638,9 @@ void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
         return;
     }
     DiagramSymbol *next = nullptr;
-    const QList<DiagramSymbol *> all = m_control->symbols();
+    // The pad's own title and key are not the pad's items: the keys pass them by.
+    QList<DiagramSymbol *> all = m_control->symbols();
+    all.removeIf([](const DiagramSymbol *symbol) { return symbol->userId() >= DiagramTitleKeyUserId; });
     if (!current) {
         for (DiagramSymbol *symbol : all) {
             if (!next || symbol->top() < next->top() || (symbol->top() == next->top() && symbol->left() < next->left()))
