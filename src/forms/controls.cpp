@@ -4,6 +4,7 @@
 #include "forms/money.h"
 #include "forms/screensettings.h"
 #include "forms/taborder.h"
+#include "platform/focusframe.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -173,15 +174,8 @@ MemoBox::MemoBox(QWidget *parent)
 void MemoBox::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (!hasFocus())
-        return;
-    // Inside the edge of the text area, clear of the text's own margin.
-    QPainter painter(viewport());
-    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    if (hasFocus())
+        paintFocusFrame(viewport()); // clear of the text's own margin
 }
 
 void MemoBox::focusInEvent(QFocusEvent *event)

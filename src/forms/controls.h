@@ -87,8 +87,7 @@ public:
     int maxLength() const { return m_maxLength; }
 
 protected:
-    // A frame in the highlight colour while the box has the focus, read-only or not: the style
-    // draws none round a multi-line box, so a user browsing could not tell where the focus is.
+    // A frame while the box has the focus, read-only or not (paintFocusFrame).
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include "platform/dateedit.h"
+#include "platform/focusframe.h"
 #include "platform/prompt.h"
 #include "platform/printdialog.h"
 #include "platform/wholefile.h"
@@ -761,6 +762,25 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event)
         emit gridDoubleClick(row, column);
     else if (m_belowRows)
         emit gridDoubleClick(-1, columnAt(int(event->position().x())));
+}
+
+void Grid::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    if (hasFocus())
+        paintFocusFrame(viewport()); // an empty grid shows it has the focus too
+}
+
+void Grid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void Grid::focusOutEvent(QFocusEvent *event)
+{
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void Grid::keyPressEvent(QKeyEvent *event)

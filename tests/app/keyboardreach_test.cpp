@@ -231,17 +231,30 @@ TEST_F(KeyboardReach, AnObjectiveTakesItsPerspectiveAndACsfByKeys)
     EXPECT_EQ(front()->objectName(), "frmObjectiveCSF");
 }
 
-// A multi-line box shows that it has the focus, also read-only while browsing (after a Save).
-TEST_F(KeyboardReach, AFocusedMultiLineBoxDrawsAFrame)
+// A multi-line box and a grid show that they have the focus, also read-only while browsing.
+TEST_F(KeyboardReach, AFocusedMultiLineBoxOrGridDrawsAFrame)
 {
     ASSERT_TRUE(openFromMenu("mnuCommittees"));
     auto *remit = front()->findChild<QPlainTextEdit *>("txtRemit");
     ASSERT_TRUE(remit);
-    const QImage unfocused = remit->grab().toImage();
+    QImage unfocused = remit->grab().toImage();
     ASSERT_TRUE(tabTo("txtRemit"));
     ASSERT_TRUE(remit->isReadOnly());
-    const QImage focused = remit->grab().toImage();
-    EXPECT_NE(focused, unfocused);
+    EXPECT_NE(remit->grab().toImage(), unfocused);
+
+    // The empty members grid of a new committee.
+    key(Qt::Key_A, Qt::AltModifier);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("Quiet Board");
+    key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(tabTo("qt_tabwidget_tabbar"));
+    key(Qt::Key_Right);
+    auto *members = front()->findChild<Grid *>("grdCommitteeMember");
+    ASSERT_TRUE(members && members->isVisible());
+    ASSERT_EQ(members->rows(), 0);
+    unfocused = members->grab().toImage();
+    ASSERT_TRUE(tabTo("grdCommitteeMember"));
+    EXPECT_NE(members->grab().toImage(), unfocused);
 }
 
 // Add by its access key from another control (the tab bar, Close) puts the focus in the title, so
