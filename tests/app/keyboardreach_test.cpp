@@ -4,6 +4,7 @@
 #include "forms/controls.h"
 #include "forms/messageseam.h"
 #include "forms/windowkeys.h"
+#include "model/modelfactory.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
@@ -86,6 +87,28 @@ struct KeyboardReach : test::SampleWindowFixture
     }
 };
 
+// The same on a new model, as File > New makes it.
+struct KeyboardReachBoth : KeyboardReach, ::testing::WithParamInterface<bool>
+{
+    void openModel() override
+    {
+        if (!GetParam()) {
+            KeyboardReach::openModel();
+            return;
+        }
+        const QString path = folder.filePath("zerv_Fresh.mdb");
+        ModelFactory::createModel(path);
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+        // A new model starts without perspectives: the user adds one first (Indicator Support Files).
+        session().dbModel->exec("INSERT INTO zervquads (tnname, quadrant_name, quadrant_desc) VALUES (?, ?, ?)",
+                                {"Economic", "Economic", "Money"});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(SampleAndNew, KeyboardReachBoth, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "NewModel" : "Sample"; });
+
 } // namespace
 
 // The tab bar comes right after the title that stands above it on the first page, as in the
@@ -132,7 +155,7 @@ TEST_F(KeyboardReach, TabReadsEachWindowInReadingOrder)
 
 // Committees, Alt+A: the title, the tab bar, the remit and the description are typed by Tab alone,
 // and Alt+S writes all three.
-TEST_F(KeyboardReach, ACommitteeIsTypedWholeByKeys)
+TEST_P(KeyboardReachBoth, ACommitteeIsTypedWholeByKeys)
 {
     ASSERT_TRUE(openFromMenu("mnuCommittees"));
     key(Qt::Key_A, Qt::AltModifier);
@@ -200,7 +223,7 @@ TEST_F(KeyboardReach, MembersAreChosenByKeys)
 
 // A new objective by keys: Down on its empty perspective picks the first one, and on the CSF page
 // Tab reaches the empty grid, where Return opens the CSF window as a double click does.
-TEST_F(KeyboardReach, AnObjectiveTakesItsPerspectiveAndACsfByKeys)
+TEST_P(KeyboardReachBoth, AnObjectiveTakesItsPerspectiveAndACsfByKeys)
 {
     ASSERT_TRUE(openFromMenu("mnuObjectives"));
     QWidget *objective = front();
