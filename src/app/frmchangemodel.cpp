@@ -65,6 +65,9 @@ frmChangeModel::frmChangeModel(QWidget *parent)
         w->installEventFilter(this);
 
     Form_Load();
+    // The folder tree and the file list stand above the name box and come first: the window opens
+    // in the tree, where the model is looked for.
+    dirTarget->dirTarget()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmChangeModel::Form_Load()

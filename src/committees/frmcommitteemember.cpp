@@ -89,6 +89,8 @@ frmCommitteeMember::frmCommitteeMember(const QString &closeCaption, QWidget *par
     connect(lisAvailable, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { addSelected(item); });
     connect(lisMembers, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { removeSelected(item); });
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
+    for (QListWidget *list : {lisAvailable, lisMembers})
+        takeRowsByKeys(list);
 }
 
 void frmCommitteeMember::SetData(const QString &Cttee)

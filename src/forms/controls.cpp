@@ -4,6 +4,7 @@
 #include "forms/money.h"
 #include "forms/screensettings.h"
 #include "forms/taborder.h"
+#include "platform/focusframe.h"
 #include "platform/grid.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
@@ -171,6 +172,25 @@ MemoBox::MemoBox(QWidget *parent)
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::enforceLimit);
+}
+
+void MemoBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (hasFocus())
+        paintFocusFrame(viewport()); // clear of the text's own margin
+}
+
+void MemoBox::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void MemoBox::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
 }
 
 void MemoBox::setText(const QString &text)
@@ -919,6 +939,40 @@ void paintDeletedMarker(QWidget *marker, bool deleted)
     QPalette palette = marker->palette();
     palette.setColor(QPalette::Window, deleted ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
     marker->setPalette(palette);
+}
+
+namespace {
+
+class RowsByKeys : public QObject
+{
+public:
+    explicit RowsByKeys(QAbstractItemView *view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int code = key->key();
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+            || (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Space))
+            return false;
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid()) // a cell editor open takes the keys itself
+            emit m_view->doubleClicked(current);
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+
+} // namespace
+
+void takeRowsByKeys(QAbstractItemView *view)
+{
+    new RowsByKeys(view);
 }
 
 QComboBox *makeComboBox(const QString &name)

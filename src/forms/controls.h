@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QColor;
+class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -84,6 +85,12 @@ public:
     // 0: no limit.
     void setMaxLength(int length);
     int maxLength() const { return m_maxLength; }
+
+protected:
+    // A frame while the box has the focus, read-only or not (paintFocusFrame).
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void enforceLimit();
@@ -238,6 +245,10 @@ NumberBox *makeNumberBox(const QString &name, double minimum, double maximum, in
 QCheckBox *makeCheckBox(const QString &name, const QString &caption);
 // An editable combo box, sized as sizeByWidestRows says.
 QComboBox *makeComboBox(const QString &name);
+
+// A list whose rows are taken by a double click takes the current row by Return, Enter or Space
+// too: the keys report the view's doubleClicked for it.
+void takeRowsByKeys(QAbstractItemView *view);
 // Once the box holds many rows (a list of every process ...), its width comes from the few rows a
 // quick estimate finds widest, measured, instead of from Qt measuring every row when the window
 // first shows; it still shows its widest row whole. Follows the box's rows and font from then on.

@@ -14,6 +14,7 @@
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,6 +374,11 @@ void keepReadOnly(QWidget *box)
         text->setReadOnly(true);
     else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
         spin->setReadOnly(true); // a worked-out figure is never typed over
+    else if (qobject_cast<QAbstractButton *>(box)) {
+        // A worked-out tick: neither ticked by the user nor a stop for Tab, as a tick browsed.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void setBoxesEditable(QWidget *window, bool editable)

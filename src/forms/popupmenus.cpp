@@ -4,10 +4,10 @@
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "model/selection.h"
+#include "platform/menupoint.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
-#include <QCursor>
 #include <QMenu>
 
 namespace zerv {
@@ -65,7 +65,7 @@ void PopupMainMenu(const QString &menuName, QWidget *window)
         popupHandler()(menu, window);
         return;
     }
-    menu->exec(QCursor::pos());
+    menu->exec(popupMenuPoint());
 }
 
 void SyncSelectedDeptWithRow()

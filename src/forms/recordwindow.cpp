@@ -239,6 +239,13 @@ bool RecordWindow::addRecord()
     m_fields.forgetShown();
     beginAdd();
     SetEditMode(this);
+    // A new record is typed from its first box, wherever the focus was when Add was pressed
+    // (by its access key, from another control), unless the window's own add chose a box.
+    QWidget *focus = focusWidget();
+    if (!focus || !typesIntoNow(focus, this)) {
+        if (QWidget *first = firstBoxToTypeInto(this))
+            first->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,12 +94,8 @@ bool typesInto(QWidget *w, QWidget *window)
 // now, else the first control Tab reaches.
 QWidget *focusAfterVanished(QWidget *window)
 {
-    arrangeTabOrder(window);
-    for (QWidget *w : readingOrder(window)) {
-        if (typesInto(w, window))
-            return w;
-    }
-    return firstTabStop(window);
+    QWidget *box = firstBoxToTypeInto(window);
+    return box ? box : firstTabStop(window);
 }
 
 // Shown, enabled and taking the focus: a control the keyboard can go back to.
@@ -121,10 +118,15 @@ public:
     {
         const QEvent::Type type = event->type();
         if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::Show
-             && type != QEvent::Hide)
+             && type != QEvent::Hide && type != QEvent::EnabledChange)
             || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
+        if (type == QEvent::EnabledChange) {
+            if (!widget->isEnabled())
+                focusChildVanished(widget);
+            return false;
+        }
         if (type == QEvent::Show) {
             firstShow(widget);
             return false;
@@ -134,6 +136,8 @@ public:
             // keyboard goes back to the window that had it.
             if (qobject_cast<QMenu *>(widget) && widget->isWindow())
                 QTimer::singleShot(0, this, [this] { giveKeyboardBack(); });
+            else if (!widget->isWindow())
+                focusChildVanished(widget);
             return false;
         }
         QWidget *window = keyWindowOf(widget);
@@ -143,6 +147,8 @@ public:
         const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if (mods == Qt::AltModifier)
             return accessKey(window, key);
+        if (type == QEvent::KeyPress && mods == Qt::NoModifier && key->key() == Qt::Key_Down)
+            return downFromUnset(qobject_cast<QComboBox *>(widget));
         if (type == QEvent::KeyPress && mods == Qt::NoModifier
             && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             // The controls shown now, where they stand now (a page turned, a button shown).
@@ -156,6 +162,9 @@ private:
     {
         if (now && keyWindowOf(now))
             m_lastFocus = now;
+        // Back from a question that opened as the control vanished.
+        if (m_afterQuestion && now && keyWindowOf(now) == m_movedWindow)
+            QTimer::singleShot(0, this, [this] { focusAfterVanishedControl(); });
         // The child-window frame that the toolkit's move reached hands the focus on into its
         // window: still the toolkit's move.
         if (m_movedWindow && old && old == m_movedTo && qobject_cast<QMdiSubWindow *>(old)) {
@@ -182,13 +191,42 @@ private:
     void focusAfterVanishedControl()
     {
         QPointer<QWidget> window = m_movedWindow;
+        // A question opened as the control vanished: the focus is put right once it has closed
+        // and given the focus back to the window.
+        m_afterQuestion = window && (QApplication::activePopupWidget() || QApplication::activeModalWidget());
+        if (m_afterQuestion)
+            return;
         m_movedWindow = nullptr;
         if (!window || !window->isVisible() || QApplication::focusWidget() != m_movedTo.data())
             return;
-        if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
-            return;
         if (QWidget *target = focusAfterVanished(window))
             target->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The control a window's focus stands on hid itself or was disabled while the window did not
+    // hold the keyboard (a question just closed, the window system not yet given it back): the
+    // toolkit leaves the focus there and, when the window gets the keyboard again, moves it on down
+    // the chain. Unless the window's own code chooses a control meanwhile, the focus then stands
+    // on the first box the user types into now.
+    void focusChildVanished(QWidget *widget)
+    {
+        QWidget *window = keyWindowOf(widget);
+        if (!window || window == widget)
+            return;
+        QWidget *child = window->focusWidget();
+        if (!child || !(child == widget || widget->isAncestorOf(child)))
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && keyWindowOf(focus) == window)
+            return; // the toolkit moves it on now: focusChanged sees to it
+        QTimer::singleShot(0, this, [window = QPointer<QWidget>(window), child = QPointer<QWidget>(child)] {
+            if (!window || !window->isVisible() || window->focusWidget() != child.data())
+                return;
+            if (child && takesTabNow(child, window))
+                return;
+            if (QWidget *target = focusAfterVanished(window))
+                target->setFocus(Qt::OtherFocusReason);
+        });
     }
 
     void giveKeyboardBack()
@@ -219,6 +257,26 @@ private:
     QPointer<QWidget> m_lastFocus;
     QPointer<QWidget> m_movedWindow;
     QPointer<QWidget> m_movedTo;
+    bool m_afterQuestion = false;
+
+    // Down in a list that stands on its "?" (nothing chosen): the first value, as Down from
+    // nothing picks, though the "?" stands last in the list.
+    static bool downFromUnset(QComboBox *combo)
+    {
+        if (!combo || combo->currentText() != QLatin1String("?") || combo->itemText(combo->currentIndex()) != QLatin1String("?")
+            || (combo->lineEdit() && combo->lineEdit()->isReadOnly()))
+            return false;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            if (text == QLatin1String("?") || !(combo->model()->flags(combo->model()->index(i, combo->modelColumn())) & Qt::ItemIsEnabled))
+                continue;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            emit combo->textActivated(text);
+            return true;
+        }
+        return false;
+    }
 
     static bool accessKey(QWidget *window, QKeyEvent *key)
     {
@@ -251,6 +309,21 @@ private:
 };
 
 } // namespace
+
+QWidget *firstBoxToTypeInto(QWidget *window)
+{
+    arrangeTabOrder(window);
+    for (QWidget *w : readingOrder(window)) {
+        if (typesInto(w, window))
+            return w;
+    }
+    return nullptr;
+}
+
+bool typesIntoNow(QWidget *control, QWidget *window)
+{
+    return typesInto(control, window);
+}
 
 QWidget *keyWindowOf(QWidget *widget)
 {

@@ -16,6 +16,11 @@ namespace zerv {
 // Covers every window however it was made or shown; later calls do nothing.
 void ownWindowKeys();
 
+// The first box of the window, in reading order, that the user types into now (shown, enabled,
+// reached by Tab, not read-only); null if none. Whether the control is such a box.
+QWidget *firstBoxToTypeInto(QWidget *window);
+bool typesIntoNow(QWidget *control, QWidget *window);
+
 // The window that owns a widget's keys: the window inside the child-window frame the widget is in
 // (or is), else the widget's own window when it is one of the program's (not a main window, a
 // pop-up or one of the toolkit's own dialogs); null otherwise.

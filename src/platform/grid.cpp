@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include "platform/dateedit.h"
+#include "platform/focusframe.h"
 #include "platform/prompt.h"
 #include "platform/printdialog.h"
 #include "platform/textprinter.h"
@@ -813,9 +814,42 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event)
         emit gridDoubleClick(-1, columnAt(int(event->position().x())));
 }
 
+void Grid::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    if (hasFocus())
+        paintFocusFrame(viewport()); // an empty grid shows it has the focus too
+}
+
+void Grid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void Grid::focusOutEvent(QFocusEvent *event)
+{
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
 void Grid::keyPressEvent(QKeyEvent *event)
 {
     emit gridKeyPress(event->key(), event->modifiers());
+    // Return acts as a double click does: on the current row, or below the rows where the window
+    // adds a row there (an empty grid too).
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
+        && !isCellEditorOpen()) {
+        const int row = currentRow();
+        const int column = qMax(0, currentColumn());
+        if (row >= 0 && row < rowCount())
+            emit gridDoubleClick(row, column);
+        else if (m_belowRows)
+            emit gridDoubleClick(-1, column);
+        event->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 

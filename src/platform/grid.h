@@ -20,7 +20,8 @@ namespace zerv {
 //
 // Cells are read-only unless the window edits: columns given an editor (a choice list that opens on
 // one click, a date box, plain text) and the entry row's column 0 take typing only while
-// setEditing(true); each change the user makes reports cellEdited.
+// setEditing(true); each change the user makes reports cellEdited. Return on a row reports
+// gridDoubleClick for it, as a double click does (below the rows too where that is on).
 class Grid : public QTableWidget
 {
     Q_OBJECT
@@ -132,6 +133,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:

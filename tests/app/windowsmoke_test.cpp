@@ -436,6 +436,11 @@ void checkKeyboard(const OpenedWindow &o)
     EXPECT_EQ(accessKeyFaults(o.window), QStringList());
     if (auto *main = qobject_cast<QMainWindow *>(o.window->window()))
         EXPECT_EQ(menuLeftFaults(o.window, main->menuBar()), QStringList());
+    // Every text box and grid, on every page, is reached by Tab.
+    const auto turn = [](QTabWidget *tabs, int i) { tabs->setCurrentIndex(i); };
+    checkEveryPage(o.window, turn, [&o](QWidget *, const QString &where) {
+        EXPECT_EQ(unreachedBoxes(o.window), QStringList()) << qPrintable(where);
+    });
 }
 
 // Add and Edit, where offered, pressed by Space with the focus on them: the one that hides itself

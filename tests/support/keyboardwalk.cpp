@@ -4,6 +4,7 @@
 #include "forms/taborder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -205,6 +208,21 @@ QList<QWidget *> tabStops(QWidget *window)
     return out;
 }
 
+QStringList unreachedBoxes(QWidget *window)
+{
+    const QList<QWidget *> stops = tabStops(window);
+    QStringList faults;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool textOrGrid = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                                || qobject_cast<QTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w);
+        if (!textOrGrid || w->isWindow() || !w->isVisible() || !w->isEnabled() || wholeOf(w, window) != w)
+            continue;
+        if (!stops.contains(w))
+            faults << QStringLiteral("Tab never reaches %1").arg(describe(w));
+    }
+    return faults;
+}
+
 QStringList accessKeyFaults(QWidget *window)
 {
     QStringList faults;
@@ -365,7 +383,9 @@ QStringList tabOrderFaults(QWidget *window, bool startsAnywhere)
         QWidget *expected = walk.at(first);
         for (qsizetype i = 0; i < walk.size(); ++i) {
             QWidget *w = walk.at((first + i) % walk.size());
-            if (isBox(w)) {
+            // A folder tree or a list standing before every box is where the window's first
+            // choice is made (Change Current Model): the window may open there.
+            if (isBox(w) || qobject_cast<QTreeView *>(w) || qobject_cast<QListView *>(w)) {
                 expected = w;
                 break;
             }

@@ -13,6 +13,10 @@ namespace zerv::test {
 // (a spin box with its line, a grid with its cells).
 QList<QWidget *> tabStops(QWidget *window);
 
+// The text boxes and grids the window shows now (on the current page of each tab control) that Tab
+// cannot reach: one line for each. Empty when the keyboard reaches every one.
+QStringList unreachedBoxes(QWidget *window);
+
 // Presses Alt with the underlined letter of each shown, enabled button of the window, as the user
 // does at the keyboard of the window the focus is in; the press is caught before the button acts.
 // A key that two or more buttons offer is pressed once for each: every press moves the focus on to
@@ -35,7 +39,8 @@ QStringList focusFaultsAfterPressing(QWidget *window, QAbstractButton *button);
 // each fault: the focus outside the window, a control reached twice or never, a step back against
 // reading order (top to bottom, then left to right, within each frame and tab page) other than the
 // one step from the last control to the first, and a start elsewhere than the first box (the first
-// control where no box takes the focus) unless startsAnywhere. Empty when Tab reads the window.
+// control where no box takes the focus; a folder tree or list standing before every box counts as
+// one) unless startsAnywhere. Empty when Tab reads the window.
 QStringList tabOrderFaults(QWidget *window, bool startsAnywhere = false);
 
 } // namespace zerv::test

@@ -300,6 +300,11 @@ void frmZervOrg::buildControls()
         connect(show, &QPushButton::clicked, this, [this, layer = s.layer] { toggleLayer(layer); });
     }
     m_boxes.value(OrgLayer::ISIT)->hide();
+    // The switches under their heading are one block: Tab goes through them before the commands.
+    QList<QWidget *> block;
+    for (const LayerSwitch &s : kSwitches)
+        block << m_showButtons.value(s.layer) << m_boxes.value(s.layer);
+    readTogether(block);
 
     auto *bottom = new QHBoxLayout;
     EnhancedButton *movie = button("cmdViewMovie", "");

@@ -3,6 +3,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "platform/menupoint.h"
 
 #include <QApplication>
 #include <QGraphicsLineItem>
@@ -24,6 +25,7 @@ constexpr qreal LinkPickPixels = 5.0;   // how near a click must come to a link
 constexpr qreal LinkBandPixels = 6.0;   // a drag from this near a symbol's edge draws a link
 constexpr qreal LinkBandMinPixels = 36; // ...on symbols at least this big on the screen
 constexpr int MinSymbolSize = 4;
+constexpr int KeyMoveStep = 10; // drawing units an arrow moves a symbol
 
 } // namespace
 
@@ -558,11 +560,129 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
         resetGesture();
         event->accept();
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        arrowKey(event->key(), event->modifiers());
+        event->accept();
+        return;
+    case Qt::Key_Menu:
+        keyboardMenu();
+        event->accept();
+        return;
+    case Qt::Key_F10:
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            keyboardMenu();
+            event->accept();
+            return;
+        }
+        break;
     default:
         break;
     }
-    // Arrow keys and the like must not scroll the view behind the pads' backs.
+    // Other keys must not scroll the view behind the pads' backs.
     event->ignore();
+}
+
+namespace {
+
+// How far the symbol in `to` lies from `from` in the direction of the arrow key; negative when it
+// does not lie that way. Across the arrow counts twice, so that the one straight on is taken first.
+qreal distanceToward(const QPointF &from, const QPointF &to, int key)
+{
+    const QPointF d = to - from;
+    qreal along = 0;
+    qreal across = 0;
+    switch (key) {
+    case Qt::Key_Left: along = -d.x(); across = d.y(); break;
+    case Qt::Key_Right: along = d.x(); across = d.y(); break;
+    case Qt::Key_Up: along = -d.y(); across = d.x(); break;
+    default: along = d.y(); across = d.x(); break;
+    }
+    if (along <= 0 || std::abs(across) > along * 2)
+        return -1;
+    return along + 2 * std::abs(across);
+}
+
+} // namespace
+
+void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    DiagramSymbol *current = m_control->selectedSymbol();
+    // With a symbol selected the arrows move it (Shift: by one point), as a drag does; Ctrl and
+    // the arrows go on to the nearest symbol that way; with none selected, an arrow selects the
+    // first symbol in reading order.
+    if (current && !m_control->isReadOnly() && !(modifiers & Qt::ControlModifier)) {
+        const int step = (modifiers & Qt::ShiftModifier) ? 1 : KeyMoveStep;
+        const QPoint delta(key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0,
+                           key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0);
+        resetGesture();
+        QList<DiagramSymbol *> moved;
+        for (DiagramSymbol *symbol : m_control->selectedSymbols()) {
+            const QPoint to(qMax(DiagramControl::PlaceEdge, symbol->left() + delta.x()),
+                            qMax(DiagramControl::PlaceEdge, symbol->top() + delta.y()));
+            if (to == QPoint(symbol->left(), symbol->top()))
+                continue;
+            symbol->moveTo(to.x(), to.y());
+            moved.append(symbol);
+        }
+        m_control->uncover(moved);
+        for (DiagramSymbol *symbol : std::as_const(moved)) {
+            if (symbol->isOnChart())
+                emit m_control->symbolMoved(symbol);
+        }
+        if (current->isOnChart())
+            ensureVisible(QRectF(current->bounds()));
+        return;
+    }
+    DiagramSymbol *next = nullptr;
+    // The pad's own title and key are not the pad's items: the keys pass them by.
+    QList<DiagramSymbol *> all = m_control->symbols();
+    all.removeIf([](const DiagramSymbol *symbol) { return symbol->userId() >= DiagramTitleKeyUserId; });
+    if (!current) {
+        for (DiagramSymbol *symbol : all) {
+            if (!next || symbol->top() < next->top() || (symbol->top() == next->top() && symbol->left() < next->left()))
+                next = symbol;
+        }
+    } else {
+        const QPointF from = QRectF(current->bounds()).center();
+        qreal best = -1;
+        for (DiagramSymbol *symbol : all) {
+            if (symbol == current)
+                continue;
+            const qreal d = distanceToward(from, QRectF(symbol->bounds()).center(), key);
+            if (d >= 0 && (best < 0 || d < best)) {
+                best = d;
+                next = symbol;
+            }
+        }
+    }
+    if (!next)
+        return;
+    selectAlone(next);
+    ensureVisible(QRectF(next->bounds()));
+}
+
+void DiagramView::keyboardMenu()
+{
+    const DiagramControl::RemovalHold hold(m_control);
+    resetGesture();
+    // The pop-up of what is selected, as a right click on it gives, opening beside it.
+    DiagramSymbol *symbol = m_control->selectedSymbol();
+    DiagramLink *link = symbol ? nullptr : m_control->selectedLink();
+    QPoint at = viewport()->rect().center();
+    if (symbol)
+        at = mapFromScene(QRectF(symbol->bounds()).center());
+    const QPoint inside(qBound(0, at.x(), viewport()->width() - 1), qBound(0, at.y(), viewport()->height() - 1));
+    const KeyboardMenuPoint point(viewport()->mapToGlobal(inside));
+    if (symbol)
+        emit m_control->symbolClicked(symbol, DiagramRightButton);
+    else if (link)
+        emit m_control->linkClicked(link, DiagramRightButton);
+    else
+        emit m_control->backgroundClicked(DiagramRightButton);
 }
 
 void DiagramView::wheelEvent(QWheelEvent *event)
@@ -592,7 +712,10 @@ void DiagramView::wheelEvent(QWheelEvent *event)
 
 void DiagramView::contextMenuEvent(QContextMenuEvent *event)
 {
-    // No menu of its own: the pads pop theirs up from the click events.
+    // No menu of its own: the pads pop theirs up from the click events; from the keyboard, as the
+    // Menu key does.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        keyboardMenu();
     event->accept();
 }
 

@@ -76,6 +76,10 @@ private:
     void leftPress(QMouseEvent *event, const QPointF &scenePos);
     void rightPress(const QPointF &scenePos);
     void rightClick(const QPointF &scenePos, int code);
+    // The keyboard: arrows select and move symbols, Shift+F10 and the Menu key pop up what is
+    // selected.
+    void arrowKey(int key, Qt::KeyboardModifiers modifiers);
+    void keyboardMenu();
     void selectAlone(QGraphicsItem *item);
     qreal scenePerPixel() const;
     QRect resizedRect(const QPointF &scenePos) const;
