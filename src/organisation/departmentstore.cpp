@@ -9,10 +9,15 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/freeplace.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
 #include <QHash>
+#include <QRect>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -238,23 +243,76 @@ int DepartmentStore::ReverseDepartmentLinks(const QString &title, const QString 
     return int(links.size());
 }
 
-void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QString &form)
+namespace {
+
+// The box a department's row gives it on the chart (left, top, width, height), when it is placed.
+std::optional<QRect> chartBoxOf(const QVariant &x, const QVariant &y, const QVariant &wide, const QVariant &high)
+{
+    if (x.isNull() || y.isNull() || !x.isValid() || !y.isValid())
+        return std::nullopt;
+    const bool sized = !wide.isNull() && wide.toDouble() > 0;
+    const int width = sized ? int(std::lround(wide.toDouble())) : 160;
+    const int height = sized && !high.isNull() && high.isValid() ? int(std::lround(high.toDouble())) : 80;
+    return QRect(int(std::lround(x.toDouble())), int(std::lround(y.toDouble())), width, height);
+}
+
+// Where a box placed or sized by hand goes: its own place when it covers no other live
+// department's box, else the nearest free place, as a drop on the chart goes.
+std::optional<QPoint> freeChartPlace(Database &db, qint64 rowId, const QRect &box)
+{
+    QList<QRect> others;
+    for (const QVariantList &r : db.rows(
+             QStringLiteral("SELECT intent_loc_x, intent_loc_y, intentwide, intentheight FROM departments "
+                            "WHERE _rowid_ <> ?1 AND (recstate IS NULL OR trim(recstate) <> 'D')"),
+             {rowId})) {
+        if (const std::optional<QRect> other = chartBoxOf(r.at(0), r.at(1), r.at(2), r.at(3)))
+            others.append(*other);
+    }
+    const bool covers = std::any_of(others.cbegin(), others.cend(), [&](const QRect &other) {
+        return boxCovers(box, other, DiagramControl::CoverMargin);
+    });
+    if (!covers)
+        return std::nullopt;
+    return nearestFreePlace(box.topLeft(), box.size(), DiagramControl::PlaceEdge, [&](const QRect &place) {
+        return std::none_of(others.cbegin(), others.cend(), [&](const QRect &other) { return other.intersects(place); });
+    });
+}
+
+} // namespace
+
+std::optional<QPoint> DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QString &form)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsDepartments;
     Database::Transaction transaction(db);
+    std::optional<QPoint> moved;
     try {
         goToDepartment(rs, rowId);
         refuseChangedSinceShown(rs, box.shown);
+        ChartBox written = box;
+        if (box.intentLocX || box.intentLocY || box.intentWide || box.intentHeight) {
+            const auto given = [&rs](const std::optional<double> &value, const char *field) {
+                return value ? QVariant(*value) : rs.value(QString::fromLatin1(field));
+            };
+            const std::optional<QRect> placed =
+                chartBoxOf(given(box.intentLocX, "intent_loc_x"), given(box.intentLocY, "intent_loc_y"),
+                           given(box.intentWide, "intentwide"), given(box.intentHeight, "intentheight"));
+            if (placed)
+                moved = freeChartPlace(db, rowId, *placed);
+            if (moved) {
+                written.intentLocX = moved->x();
+                written.intentLocY = moved->y();
+            }
+        }
         rs.setLockEdits(false);
         rs.edit();
         if (box.foreColour)
             rs.setValue("forecolour", *box.foreColour);
         if (box.backColour)
             rs.setValue("backcolour", *box.backColour);
-        for (const auto &[field, value] : {std::pair{"intentwide", box.intentWide}, std::pair{"intentheight", box.intentHeight},
-                                           std::pair{"intent_loc_x", box.intentLocX},
-                                           std::pair{"intent_loc_y", box.intentLocY}}) {
+        for (const auto &[field, value] :
+             {std::pair{"intentwide", written.intentWide}, std::pair{"intentheight", written.intentHeight},
+              std::pair{"intent_loc_x", written.intentLocX}, std::pair{"intent_loc_y", written.intentLocY}}) {
             if (value)
                 rs.setValue(field, *value);
         }
@@ -270,6 +328,7 @@ void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QStr
     transaction.commit();
     rs.idle();
     rs.goToRow(rowId);
+    return moved;
 }
 
 bool DepartmentStore::isPlaceholderText(const QString &text)

@@ -148,12 +148,23 @@ bool frmDeptColour::writeView()
         box.intentHeight = typed(PVNHeight);
         box.intentWide = typed(PVWidth);
         box.shown = m_shownRow;
+        std::optional<QPoint> moved;
         try {
-            DepartmentStore::saveChartBox(m_rowId, box, windowTitle());
+            moved = DepartmentStore::saveChartBox(m_rowId, box, windowTitle());
         } catch (const DbError &e) {
             setDefaultMousePointer();
             ShowInfo(QStringLiteral("The colours could not be saved: ") + e.message(), this);
             return false;
+        }
+        // The place typed was another department's: the box went to the nearest free one, shown here.
+        if (moved) {
+            PVNTop->setValue(moved->x());
+            PVNLeft->setValue(moved->y());
+            ShowInfo(QStringLiteral("Another department's box stands there: this one is kept at the nearest free "
+                                    "place, Org Chart Top %1, Left %2.")
+                         .arg(moved->x())
+                         .arg(moved->y()),
+                     this);
         }
         // The row as stored now is the one shown: a further save starts from it.
         try {

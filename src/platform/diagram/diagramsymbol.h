@@ -64,6 +64,11 @@ public:
     void markDrawnFrom(const QString &name) { m_drawnFrom = name; }
     QString drawnFrom() const { return m_drawnFrom; }
 
+    // Symbols of one kin (a KPI and its status dot, two symbols of one record) never push one
+    // another aside where one is dropped or placed; empty: no kin.
+    void setKin(const QString &kin) { m_kin = kin; }
+    QString kin() const { return m_kin; }
+
     // Grid cell of the cause-and-effect map's layout: columns 80 wide, rows 40 high, from 1.
     int coordX() const;
     int coordY() const;
@@ -150,6 +155,7 @@ private:
     QRect m_storedPlace;
     bool m_placeStored = false;
     QString m_drawnFrom;
+    QString m_kin;
 
     QColor m_textColor;
     QColor m_backColor;
