@@ -392,6 +392,7 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
             if (drawn) {
                 drawn->markPlaceStored();
                 drawn->markDrawnFrom(row.name);
+                drawn->markDrawnRow(row.drawnRow);
             }
             if (!first)
                 first = drawn;
@@ -601,7 +602,8 @@ bool frmResourceScoreCard::saveCard()
         const QString word = perspectiveOfSymbolClass(s->className());
         if (s->userId() >= KeyIdBase || trimSpaces(s->text()).isEmpty() || word.isEmpty())
             continue;
-        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(), s->storedTopLeft()});
+        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(), s->storedTopLeft(),
+                        s->drawnRow()});
         walked.append(s);
     }
     CardSaveReport report;
@@ -619,6 +621,7 @@ bool frmResourceScoreCard::saveCard()
         if (report.held.at(i)) {
             walked.at(i)->markDrawnFrom(trimSpaces(walked.at(i)->text()));
             walked.at(i)->markPlaceStored();
+            walked.at(i)->markDrawnRow(report.heldRows.value(i));
         }
     }
     m_changed = false;

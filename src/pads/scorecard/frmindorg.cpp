@@ -43,8 +43,6 @@ const QString kPlaceholder = QStringLiteral("Department");
 // A KPI's status dot stands this far right of its KPI symbol's left.
 const QString kStatusDotClass = QStringLiteral("dashboard");
 constexpr int kStatusDotOffset = 100;
-// The card row a KPI symbol was drawn from or last saved to.
-constexpr int kDrawnRowKey = 0x5a52;
 
 // The key's entry of each perspective, in the key's order.
 struct KeyEntry
@@ -348,7 +346,7 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
                 DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
                 if (drawn) {
                     drawn->markDrawnFrom(kpi.name);
-                    drawn->setData(kDrawnRowKey, kpi.rowId);
+                    drawn->markDrawnRow(kpi.rowId);
                     // Its dot and a second symbol of the KPI never push it aside.
                     drawn->setKin(trimSpaces(kpi.name));
                     if (kpi.placeStored)
@@ -501,7 +499,7 @@ bool frmIndOrg::SaveScoreCard()
     for (DiagramSymbol *s : drawn)
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged(),
                         sameCard ? s->drawnFrom() : QString(), s->storedTopLeft(),
-                        sameCard ? s->data(kDrawnRowKey).toLongLong() : 0});
+                        sameCard ? s->drawnRow() : 0});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -522,7 +520,7 @@ bool frmIndOrg::SaveScoreCard()
     }
     for (int i : std::as_const(result.held)) {
         drawn.at(i)->markDrawnFrom(trimSpaces(drawn.at(i)->text()));
-        drawn.at(i)->setData(kDrawnRowKey, result.heldRows.value(i));
+        drawn.at(i)->markDrawnRow(result.heldRows.value(i));
     }
     // What another user took away leaves the card as a redraw would leave it, with its status dot.
     for (int i : std::as_const(result.gone)) {
