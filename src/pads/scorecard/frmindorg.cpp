@@ -43,6 +43,7 @@ const QString kPlaceholder = QStringLiteral("Department");
 // A KPI's status dot stands this far right of its KPI symbol's left.
 const QString kStatusDotClass = QStringLiteral("dashboard");
 constexpr int kStatusDotOffset = 100;
+constexpr int kKpiWidth = 80;
 
 // The key's entry of each perspective, in the key's order.
 struct KeyEntry
@@ -343,7 +344,7 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             const qint32 id = nextId();
             const QString cls = perspectiveSymbolClass(kpi.keyWord);
             if (!cls.isEmpty()) {
-                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, kKpiWidth, 40);
                 if (drawn) {
                     drawn->markDrawnFrom(kpi.name);
                     drawn->markDrawnRow(kpi.rowId);
@@ -568,11 +569,12 @@ DiagramSymbol *frmIndOrg::statusDotOf(const DiagramSymbol *kpi) const
 
 void frmIndOrg::followKpi(DiagramSymbol *kpi)
 {
-    // The dot keeps its place beside its KPI, where it is drawn again from the KPI's stored place.
+    // The dot keeps its place beside its KPI, where it is drawn again from the KPI's stored place;
+    // beside a KPI made wider, as far from its right edge.
     DiagramSymbol *dot = statusDotOf(kpi);
     if (!dot || dot->isSelected())
         return;
-    dot->moveTo(kpi->left() + kStatusDotOffset, kpi->top());
+    dot->moveTo(qMax(kpi->left() + kStatusDotOffset, kpi->right() + kStatusDotOffset - kKpiWidth), kpi->top());
     idoIndOrg->uncover({dot});
 }
 
