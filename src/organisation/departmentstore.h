@@ -127,7 +127,8 @@ public:
     // Writes the values given of the chart box (and the layer word) of the department at rowId,
     // recstate "E", audit row "Edit". Refused (DbError Conflict, nothing written) when the row is no
     // longer as box.shown. A box placed or sized over another live department's box goes to the
-    // nearest free place: answers that place (intent_loc_x, intent_loc_y), none when it kept its own.
+    // nearest free place, and the user is told: answers that place (intent_loc_x, intent_loc_y),
+    // none when it kept its own. saveDepartment places the box it is given so too.
     static std::optional<QPoint> saveChartBox(qint64 rowId, const ChartBox &box, const QString &form);
 
     // Adds the contact to the key-personnel table unless it is empty or a placeholder, or a key

@@ -160,11 +160,6 @@ bool frmDeptColour::writeView()
         if (moved) {
             PVNTop->setValue(moved->x());
             PVNLeft->setValue(moved->y());
-            ShowInfo(QStringLiteral("Another department's box stands there: this one is kept at the nearest free "
-                                    "place, Org Chart Top %1, Left %2.")
-                         .arg(moved->x())
-                         .arg(moved->y()),
-                     this);
         }
         // The row as stored now is the one shown: a further save starts from it.
         try {
