@@ -624,16 +624,22 @@ bool frmResourceScoreCard::saveCard()
             walked.at(i)->markDrawnRow(report.heldRows.value(i));
         }
     }
+    // What another user took away leaves the card as a redraw would leave it.
+    for (int i : std::as_const(report.gone))
+        idoResourceCard->removeSymbol(walked.at(i));
     m_changed = false;
     setDefaultMousePointer();
+    // What the save left is said in one note.
+    QStringList left;
     if (!report.goneSince.isEmpty())
-        ShowInfo(goneSinceDrawnText(report.goneSince, QStringLiteral("score card")), this);
+        left << goneSinceDrawnText(report.goneSince, QStringLiteral("score card"));
     if (!report.noKpi.isEmpty())
-        ShowInfo(QStringLiteral("The model holds no performance indicator named %1: not saved.")
-                     .arg(listedTexts(report.noKpi)),
-                 this);
+        left << QStringLiteral("The model holds no performance indicator named %1: not saved.")
+                    .arg(listedTexts(report.noKpi));
     if (!report.movedSince.isEmpty())
-        ShowInfo(movedSinceDrawnText(report.movedSince, QStringLiteral("score card")), this);
+        left << movedSinceDrawnText(report.movedSince, QStringLiteral("score card"));
+    if (!left.isEmpty())
+        ShowInfo(left.join(QLatin1Char(' ')), this);
     return true;
 }
 

@@ -141,8 +141,9 @@ struct CardSymbol
 // What a save of the card left unwritten, by the symbols' names.
 struct CardSaveReport
 {
-    // Drawn from a row that another user renamed, marked deleted or removed since.
+    // Drawn from a row that another user renamed, marked deleted or removed since; and those symbols.
     QSet<QString> goneSince;
+    QList<int> gone;
     // Naming no KPI of the model.
     QSet<QString> noKpi;
     // Per symbol: whether its row holds it now (written, or drawn and still there), and that row.

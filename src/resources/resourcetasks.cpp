@@ -382,6 +382,7 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
             }
             if (!own || own->deleted) {
                 told.goneSince.insert(drawn);
+                told.gone.append(int(told.held.size()) - 1);
                 continue;
             }
             told.held.last() = true;

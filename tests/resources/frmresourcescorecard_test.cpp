@@ -357,7 +357,34 @@ TEST_F(CardWindowTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten
                   "150,60 E");
         EXPECT_EQ(cardState("Yield"), "A");
         EXPECT_EQ(audit(), QStringList{"Add Lathe Yield"});
+        EXPECT_EQ(symbol(*w, "Uptime"), nullptr) << "it leaves the card, so the next save is silent";
+        msgs.clear();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(msgs.seen().isEmpty());
     }
+}
+
+// Two users: another copy removes Uptime's row and moves Scrap Rate's; this user moves both. The
+// save says all it left in one note, and Uptime leaves the card.
+TEST_F(CardWindowTest, WhatASaveLeftIsSaidInOneNote)
+{
+    auto w = open("Lathe");
+    symbol(*w, "Uptime")->moveTo(600, 320);
+    symbol(*w, "Scrap Rate")->moveTo(700, 320);
+    w->pickRow(w->grdIndicatorByProcess, rowOf(w->grdIndicatorByProcess, "Yield"));
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("DELETE FROM tblResourceCard WHERE Name = 'Uptime'");
+        other.exec("UPDATE tblResourceCard SET coordx = 150, coordy = 60 WHERE Name = 'Scrap Rate'");
+    }
+    msgs.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList{"The Travonel: Another user has renamed or removed Uptime since the score card was drawn: "
+                          "not saved. Another user has moved Scrap Rate since the score card was drawn: the place "
+                          "they gave is kept."});
+    EXPECT_EQ(symbol(*w, "Uptime"), nullptr);
+    EXPECT_EQ(symbol(*w, "Scrap Rate")->bounds().topLeft(), QPoint(60, 150));
 }
 
 // A card holding two rows of Uptime draws two symbols, each standing for its own row: the second
