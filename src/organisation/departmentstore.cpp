@@ -165,7 +165,7 @@ std::optional<QRect> chartBoxOf(const QVariant &x, const QVariant &y, const QVar
 // A chart box placed or sized by hand (`given` answers the values typed, none for a box left as
 // it was) goes where it covers no other live department's box: its own place, else the nearest
 // free place, as a drop on the chart goes. Answers that place (intent_loc_x, intent_loc_y) when
-// it is not the one typed, and tells the user so.
+// it is not the one typed.
 std::optional<QPoint> freeChartPlace(Database &db, const RecordHandle &rs, qint64 rowId,
                                      const std::function<std::optional<QVariant>(const char *)> &given)
 {
@@ -193,17 +193,9 @@ std::optional<QPoint> freeChartPlace(Database &db, const RecordHandle &rs, qint6
     });
     if (!covers)
         return std::nullopt;
-    const std::optional<QPoint> free =
-        nearestFreePlace(mine->topLeft(), mine->size(), DiagramControl::PlaceEdge, [&](const QRect &place) {
-            return std::none_of(others.cbegin(), others.cend(), [&](const QRect &other) { return other.intersects(place); });
-        });
-    if (free)
-        Prompt::current().tell(QStringLiteral("The Travonel"),
-                               QStringLiteral("Another department's box stands there: this one is kept at the nearest "
-                                              "free place, Org Chart Top %1, Left %2.")
-                                   .arg(free->x())
-                                   .arg(free->y()));
-    return free;
+    return nearestFreePlace(mine->topLeft(), mine->size(), DiagramControl::PlaceEdge, [&](const QRect &place) {
+        return std::none_of(others.cbegin(), others.cend(), [&](const QRect &other) { return other.intersects(place); });
+    });
 }
 
 void writeChartPlace(RecordHandle &rs, const std::optional<QPoint> &place)
@@ -212,6 +204,17 @@ void writeChartPlace(RecordHandle &rs, const std::optional<QPoint> &place)
         return;
     rs.setValue("intent_loc_x", place->x());
     rs.setValue("intent_loc_y", place->y());
+}
+
+// Once the place is saved: the user typed another.
+void tellChartPlaceKept(const std::optional<QPoint> &place)
+{
+    if (place)
+        Prompt::current().tell(QStringLiteral("The Travonel"),
+                               QStringLiteral("Another department's box stands there: this one is kept at the nearest "
+                                              "free place, Org Chart Top %1, Left %2.")
+                                   .arg(place->x())
+                                   .arg(place->y()));
 }
 
 } // namespace
@@ -223,6 +226,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     Database::Transaction transaction(db);
     QString oldTitle;
     bool renamed = false;
+    std::optional<QPoint> place;
     try {
         goToDepartment(rs, rowId);
         refuseChangedSinceShown(rs, edit.shown);
@@ -253,7 +257,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
                 goToDepartment(rs, rowId);
             }
         }
-        const std::optional<QPoint> place = freeChartPlace(db, rs, rowId, [&edit](const char *field) {
+        place = freeChartPlace(db, rs, rowId, [&edit](const char *field) {
             const QVariant *typed = valueOf(edit.values, QString::fromLatin1(field));
             return typed ? std::optional<QVariant>(*typed) : std::nullopt;
         });
@@ -276,6 +280,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     transaction.commit();
     rs.idle();
     rs.goToRow(rowId);
+    tellChartPlaceKept(place);
 }
 
 qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form,
@@ -359,6 +364,7 @@ std::optional<QPoint> DepartmentStore::saveChartBox(qint64 rowId, const ChartBox
     transaction.commit();
     rs.idle();
     rs.goToRow(rowId);
+    tellChartPlaceKept(moved);
     return moved;
 }
 
