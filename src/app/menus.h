@@ -16,7 +16,8 @@ class QMenu;
 namespace zerv {
 
 // One entry of the main window's menu tree. An entry that is another's parent is a submenu; a
-// caption "-" is a separator; "&" marks the access key. Pop-up roots start hidden.
+// caption "-" is a separator; "&" marks the access key. Pop-up roots start hidden, and so do items
+// that stand only while a pad shows what they act on.
 struct MenuEntry
 {
     const char *name;     // control name: the object name of its QAction (and QMenu)

@@ -128,7 +128,7 @@ const MenuEntry kMainMenuTable[] = {
     {"mnuDeptObjecives", "&Objectives", nullptr, "mnuEntity", false},
     {"mnuPEST", "P,E,S,T", nullptr, "mnuEntity", false},
     {"mnuDeptProcess", "Processes", nullptr, "mnuEntity", false},
-    {"mnuDeptSwimLane", "Swim Lane Notes", nullptr, "mnuEntity", false},
+    {"mnuDeptSwimLane", "Swim Lane Notes", nullptr, "mnuEntity", true}, // while a pad shows a lane
     {"mnuResource", "&Resources", nullptr, "mnuEntity", false},
     {"mnuSWOT", "SWOT", nullptr, "mnuEntity", false},
     {"mnuDeptScoreCard", "Score &Card", nullptr, "mnuEntity", false},

@@ -9,10 +9,16 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/freeplace.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
 #include <QHash>
+#include <QRect>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -143,6 +149,76 @@ qint64 DepartmentStore::findDepartment(const QString &title)
                             QStringLiteral("dept_title"), title);
 }
 
+namespace {
+
+// The box a department's row gives it on the chart (left, top, width, height), when it is placed.
+std::optional<QRect> chartBoxOf(const QVariant &x, const QVariant &y, const QVariant &wide, const QVariant &high)
+{
+    if (x.isNull() || y.isNull() || !x.isValid() || !y.isValid())
+        return std::nullopt;
+    const bool sized = !wide.isNull() && wide.toDouble() > 0;
+    const int width = sized ? int(std::lround(wide.toDouble())) : 160;
+    const int height = sized && !high.isNull() && high.isValid() ? int(std::lround(high.toDouble())) : 80;
+    return QRect(int(std::lround(x.toDouble())), int(std::lround(y.toDouble())), width, height);
+}
+
+// A chart box placed or sized by hand (`given` answers the values typed, none for a box left as
+// it was) goes where it covers no other live department's box: its own place, else the nearest
+// free place, as a drop on the chart goes. Answers that place (intent_loc_x, intent_loc_y) when
+// it is not the one typed.
+std::optional<QPoint> freeChartPlace(Database &db, const RecordHandle &rs, qint64 rowId,
+                                     const std::function<std::optional<QVariant>(const char *)> &given)
+{
+    const char *fields[] = {"intent_loc_x", "intent_loc_y", "intentwide", "intentheight"};
+    QVariantList box;
+    bool typed = false;
+    for (const char *field : fields) {
+        const std::optional<QVariant> value = given(field);
+        typed = typed || value.has_value();
+        box.append(value.value_or(rs.value(QString::fromLatin1(field))));
+    }
+    const std::optional<QRect> mine = typed ? chartBoxOf(box.at(0), box.at(1), box.at(2), box.at(3)) : std::nullopt;
+    if (!mine)
+        return std::nullopt;
+    QList<QRect> others;
+    for (const QVariantList &r : db.rows(
+             QStringLiteral("SELECT intent_loc_x, intent_loc_y, intentwide, intentheight FROM departments "
+                            "WHERE _rowid_ <> ?1 AND (recstate IS NULL OR trim(recstate) <> 'D')"),
+             {rowId})) {
+        if (const std::optional<QRect> other = chartBoxOf(r.at(0), r.at(1), r.at(2), r.at(3)))
+            others.append(*other);
+    }
+    const bool covers = std::any_of(others.cbegin(), others.cend(), [&](const QRect &other) {
+        return boxCovers(*mine, other, DiagramControl::CoverMargin);
+    });
+    if (!covers)
+        return std::nullopt;
+    return nearestFreePlace(mine->topLeft(), mine->size(), DiagramControl::PlaceEdge, [&](const QRect &place) {
+        return std::none_of(others.cbegin(), others.cend(), [&](const QRect &other) { return other.intersects(place); });
+    });
+}
+
+void writeChartPlace(RecordHandle &rs, const std::optional<QPoint> &place)
+{
+    if (!place)
+        return;
+    rs.setValue("intent_loc_x", place->x());
+    rs.setValue("intent_loc_y", place->y());
+}
+
+// Once the place is saved: the user typed another.
+void tellChartPlaceKept(const std::optional<QPoint> &place)
+{
+    if (place)
+        Prompt::current().tell(QStringLiteral("The Travonel"),
+                               QStringLiteral("Another department's box stands there: this one is kept at the nearest "
+                                              "free place, Org Chart Top %1, Left %2.")
+                                   .arg(place->x())
+                                   .arg(place->y()));
+}
+
+} // namespace
+
 void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, const QString &form)
 {
     Database &db = session().writableDatabase();
@@ -150,6 +226,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     Database::Transaction transaction(db);
     QString oldTitle;
     bool renamed = false;
+    std::optional<QPoint> place;
     try {
         goToDepartment(rs, rowId);
         refuseChangedSinceShown(rs, edit.shown);
@@ -180,9 +257,14 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
                 goToDepartment(rs, rowId);
             }
         }
+        place = freeChartPlace(db, rs, rowId, [&edit](const char *field) {
+            const QVariant *typed = valueOf(edit.values, QString::fromLatin1(field));
+            return typed ? std::optional<QVariant>(*typed) : std::nullopt;
+        });
         rs.setLockEdits(false);
         rs.edit();
         writeValues(rs, edit.values);
+        writeChartPlace(rs, place);
         if (type)
             rs.setValue("layer_desc", *type);
         rs.setValue("recstate", "E");
@@ -198,6 +280,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
     transaction.commit();
     rs.idle();
     rs.goToRow(rowId);
+    tellChartPlaceKept(place);
 }
 
 qint64 DepartmentStore::addDepartment(const QString &title, const DeptValues &values, const QString &form,
@@ -238,26 +321,37 @@ int DepartmentStore::ReverseDepartmentLinks(const QString &title, const QString 
     return int(links.size());
 }
 
-void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QString &form)
+std::optional<QPoint> DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QString &form)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsDepartments;
     Database::Transaction transaction(db);
+    std::optional<QPoint> moved;
     try {
         goToDepartment(rs, rowId);
         refuseChangedSinceShown(rs, box.shown);
+        const std::pair<const char *, std::optional<double>> typed[] = {{"intentwide", box.intentWide},
+                                                                         {"intentheight", box.intentHeight},
+                                                                         {"intent_loc_x", box.intentLocX},
+                                                                         {"intent_loc_y", box.intentLocY}};
+        moved = freeChartPlace(db, rs, rowId, [&typed](const char *field) -> std::optional<QVariant> {
+            for (const auto &[name, value] : typed) {
+                if (qstrcmp(name, field) == 0 && value)
+                    return QVariant(*value);
+            }
+            return std::nullopt;
+        });
         rs.setLockEdits(false);
         rs.edit();
         if (box.foreColour)
             rs.setValue("forecolour", *box.foreColour);
         if (box.backColour)
             rs.setValue("backcolour", *box.backColour);
-        for (const auto &[field, value] : {std::pair{"intentwide", box.intentWide}, std::pair{"intentheight", box.intentHeight},
-                                           std::pair{"intent_loc_x", box.intentLocX},
-                                           std::pair{"intent_loc_y", box.intentLocY}}) {
+        for (const auto &[field, value] : typed) {
             if (value)
                 rs.setValue(field, *value);
         }
+        writeChartPlace(rs, moved);
         if (box.layer)
             rs.setValue("layer_desc", *box.layer);
         rs.setValue("recstate", "E");
@@ -270,6 +364,8 @@ void DepartmentStore::saveChartBox(qint64 rowId, const ChartBox &box, const QStr
     transaction.commit();
     rs.idle();
     rs.goToRow(rowId);
+    tellChartPlaceKept(moved);
+    return moved;
 }
 
 bool DepartmentStore::isPlaceholderText(const QString &text)

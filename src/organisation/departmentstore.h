@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -125,8 +126,10 @@ public:
 
     // Writes the values given of the chart box (and the layer word) of the department at rowId,
     // recstate "E", audit row "Edit". Refused (DbError Conflict, nothing written) when the row is no
-    // longer as box.shown.
-    static void saveChartBox(qint64 rowId, const ChartBox &box, const QString &form);
+    // longer as box.shown. A box placed or sized over another live department's box goes to the
+    // nearest free place, and the user is told: answers that place (intent_loc_x, intent_loc_y),
+    // none when it kept its own. saveDepartment places the box it is given so too.
+    static std::optional<QPoint> saveChartBox(qint64 rowId, const ChartBox &box, const QString &form);
 
     // Adds the contact to the key-personnel table unless it is empty or a placeholder, or a key
     // person of that surname exists: texts trimmed then cut to the member columns' widths (the

@@ -148,12 +148,18 @@ bool frmDeptColour::writeView()
         box.intentHeight = typed(PVNHeight);
         box.intentWide = typed(PVWidth);
         box.shown = m_shownRow;
+        std::optional<QPoint> moved;
         try {
-            DepartmentStore::saveChartBox(m_rowId, box, windowTitle());
+            moved = DepartmentStore::saveChartBox(m_rowId, box, windowTitle());
         } catch (const DbError &e) {
             setDefaultMousePointer();
             ShowInfo(QStringLiteral("The colours could not be saved: ") + e.message(), this);
             return false;
+        }
+        // The place typed was another department's: the box went to the nearest free one, shown here.
+        if (moved) {
+            PVNTop->setValue(moved->x());
+            PVNLeft->setValue(moved->y());
         }
         // The row as stored now is the one shown: a further save starts from it.
         try {

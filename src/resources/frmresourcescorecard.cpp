@@ -392,6 +392,7 @@ void frmResourceScoreCard::DrawResourceCard(const QString &resource)
             if (drawn) {
                 drawn->markPlaceStored();
                 drawn->markDrawnFrom(row.name);
+                drawn->markDrawnRow(row.drawnRow);
             }
             if (!first)
                 first = drawn;
@@ -601,7 +602,8 @@ bool frmResourceScoreCard::saveCard()
         const QString word = perspectiveOfSymbolClass(s->className());
         if (s->userId() >= KeyIdBase || trimSpaces(s->text()).isEmpty() || word.isEmpty())
             continue;
-        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(), s->storedTopLeft()});
+        symbols.append({s->text(), word, s->top(), s->left(), s->drawnFrom(), s->placeChanged(), s->storedTopLeft(),
+                        s->drawnRow()});
         walked.append(s);
     }
     CardSaveReport report;
@@ -619,18 +621,25 @@ bool frmResourceScoreCard::saveCard()
         if (report.held.at(i)) {
             walked.at(i)->markDrawnFrom(trimSpaces(walked.at(i)->text()));
             walked.at(i)->markPlaceStored();
+            walked.at(i)->markDrawnRow(report.heldRows.value(i));
         }
     }
+    // What another user took away leaves the card as a redraw would leave it.
+    for (int i : std::as_const(report.gone))
+        idoResourceCard->removeSymbol(walked.at(i));
     m_changed = false;
     setDefaultMousePointer();
+    // What the save left is said in one note.
+    QStringList left;
     if (!report.goneSince.isEmpty())
-        ShowInfo(goneSinceDrawnText(report.goneSince, QStringLiteral("score card")), this);
+        left << goneSinceDrawnText(report.goneSince, QStringLiteral("score card"));
     if (!report.noKpi.isEmpty())
-        ShowInfo(QStringLiteral("The model holds no performance indicator named %1: not saved.")
-                     .arg(listedTexts(report.noKpi)),
-                 this);
+        left << QStringLiteral("The model holds no performance indicator named %1: not saved.")
+                    .arg(listedTexts(report.noKpi));
     if (!report.movedSince.isEmpty())
-        ShowInfo(movedSinceDrawnText(report.movedSince, QStringLiteral("score card")), this);
+        left << movedSinceDrawnText(report.movedSince, QStringLiteral("score card"));
+    if (!left.isEmpty())
+        ShowInfo(left.join(QLatin1Char(' ')), this);
     return true;
 }
 

@@ -134,17 +134,21 @@ struct CardSymbol
     // Where that row held the symbol then (left, top): a moved symbol is written only while the
     // row still holds it there.
     std::optional<QPoint> drawnPlace;
+    // The card row itself (0: none known): two symbols of one KPI may stand for two rows.
+    qint64 drawnRow = 0;
 };
 
 // What a save of the card left unwritten, by the symbols' names.
 struct CardSaveReport
 {
-    // Drawn from a row that another user renamed, marked deleted or removed since.
+    // Drawn from a row that another user renamed, marked deleted or removed since; and those symbols.
     QSet<QString> goneSince;
+    QList<int> gone;
     // Naming no KPI of the model.
     QSet<QString> noKpi;
-    // Per symbol: whether its row holds it now (written, or drawn and still there).
+    // Per symbol: whether its row holds it now (written, or drawn and still there), and that row.
     QList<bool> held;
+    QHash<int, qint64> heldRows;
     // The drawn names of the symbols the user moved whose row another user moved since the
     // drawing: the row keeps their place, which placesKept gives by symbol (left, top).
     QSet<QString> movedSince;

@@ -240,7 +240,7 @@ QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
     const QString t = trimSpaces(resource);
     // A symbol at left 0 or less is drawn too: every placed row comes back.
     const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT c.Name, c.quadrant, c.coordx, c.coordy FROM tblResourceCard c "
+        QStringLiteral("SELECT c.Name, c.quadrant, c.coordx, c.coordy, c._rowid_ FROM tblResourceCard c "
                        "WHERE c.res_desc = ? COLLATE NOCASE AND trim(c.res_desc) = ? AND c.Name IS NOT NULL "
                        "AND c.coordy IS NOT NULL AND c.recstate IS NOT NULL AND trim(c.recstate) <> 'D' "
                        "AND EXISTS (SELECT 1 FROM kpis k WHERE k.Name = trim(c.Name) COLLATE NOCASE "
@@ -248,7 +248,9 @@ QList<CardSymbol> ResourceStore::cardSymbols(const QString &resource)
         {t, t});
     for (const QVariantList &r : rows) {
         const QPoint place = cardPlaceOf(r.at(2), r.at(3)).value_or(QPoint());
-        out.append({r.at(0).toString(), r.at(1).isNull() ? QString() : r.at(1).toString(), place.y(), place.x()});
+        CardSymbol symbol{r.at(0).toString(), r.at(1).isNull() ? QString() : r.at(1).toString(), place.y(), place.x()};
+        symbol.drawnRow = r.at(4).toLongLong();
+        out.append(symbol);
     }
     return out;
 }
@@ -319,6 +321,8 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         std::optional<QPoint> place; // as the card draws it
     };
     QHash<QString, CardRow> onCard;
+    // Every row by its key, with its KPI's NOCASE name: a symbol drawn from a row keeps to it.
+    QHash<qint64, std::pair<QString, CardRow>> byRow;
     {
         RawQuery q(db, QStringLiteral("SELECT c._rowid_, c.Name, c.recstate IS NOT NULL AND trim(c.recstate) = 'D', "
                                       "c.recstate IS 'E', c.coordx, c.coordy FROM tblResourceCard c "
@@ -329,6 +333,7 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         while (q.step()) {
             const CardRow row{q.integer(0), q.integer(2) != 0, q.integer(3) != 0, cardPlaceOf(q.value(4), q.value(5))};
             QString key = noCaseKey(QString::fromUtf8(q.bytes(1)));
+            byRow.insert(row.rowId, {key, row});
             if (const auto kept = onCard.find(key); kept == onCard.end())
                 onCard.insert(std::move(key), row);
             else if (std::pair(row.deleted, row.rowId) < std::pair(kept->deleted, kept->rowId))
@@ -352,6 +357,14 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
             throw dbErrorFrom(e, db.path());
         }
     };
+    // The places this card drew each row at: a row holding one of them was not moved by another
+    // user, whichever of its symbols it was drawn for; nor was a row this save wrote.
+    QHash<qint64, QList<QPoint>> drawnPlaces;
+    for (const CardSymbol &symbol : symbols) {
+        if (symbol.drawnRow != 0 && symbol.drawnPlace)
+            drawnPlaces[symbol.drawnRow].append(*symbol.drawnPlace);
+    }
+    QSet<qint64> written;
     for (const CardSymbol &symbol : symbols) {
         told.held.append(false);
         const QString name = trimSpaces(symbol.name);
@@ -362,27 +375,38 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
         // Drawn from a row and still naming it: that row, live, or nothing is written.
         const QString drawn = trimSpaces(symbol.drawnName);
         if (!drawn.isEmpty() && noCaseKey(drawn) == key) {
-            if (row == onCard.end() || row->deleted) {
+            CardRow *own = row == onCard.end() ? nullptr : &*row;
+            if (symbol.drawnRow != 0) {
+                const auto it = byRow.find(symbol.drawnRow);
+                own = it != byRow.end() && it->first == key ? &it->second : nullptr;
+            }
+            if (!own || own->deleted) {
                 told.goneSince.insert(drawn);
+                told.gone.append(int(told.held.size()) - 1);
                 continue;
             }
             told.held.last() = true;
+            told.heldRows.insert(int(told.held.size()) - 1, own->rowId);
             if (!symbol.moved)
                 continue;
-            // The row holds another place than the card drew: another user moved it, and it keeps theirs.
-            if (row->place && row->place != symbol.drawnPlace) {
+            // The row holds a place the card never drew it at: another user moved it, and it keeps theirs.
+            if (own->place && own->place != symbol.drawnPlace && !written.contains(own->rowId)
+                && !drawnPlaces.value(own->rowId).contains(*own->place)) {
                 told.movedSince.insert(drawn);
-                told.placesKept.insert(int(told.held.size()) - 1, *row->place);
+                told.placesKept.insert(int(told.held.size()) - 1, *own->place);
                 continue;
             }
-            placeAgain(row->edited ? placed : marked, coordinate(symbol.top), coordinate(symbol.left), row->rowId);
-            row->edited = true;
+            placeAgain(own->edited ? placed : marked, coordinate(symbol.top), coordinate(symbol.left), own->rowId);
+            own->edited = true;
+            written.insert(own->rowId);
         } else {
             const qint16 top = coordinate(symbol.top);
             const qint16 left = coordinate(symbol.left);
             if (row != onCard.end()) {
                 placeAgain(row->edited ? placed : marked, top, left, row->rowId);
                 *row = {row->rowId, false, true, QPoint(left, top)};
+                written.insert(row->rowId);
+                told.heldRows.insert(int(told.held.size()) - 1, row->rowId);
             } else {
                 if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kpis WHERE Name = ? COLLATE NOCASE)"), {name})
                          .toBool()) {
@@ -392,8 +416,10 @@ int ResourceStore::saveCard(const QString &resource, const QList<CardSymbol> &sy
                 db.exec(QStringLiteral("INSERT INTO tblResourceCard (Name, res_desc, coordx, coordy, quadrant, recstate) "
                                        "VALUES (?, ?, ?, ?, ?, 'A')"),
                         {cutTo(name, 255), cutTo(res, 255), top, left, symbol.keyWord});
-                onCard.insert(key, {db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), false, false,
-                                    QPoint(left, top)});
+                const qint64 added = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+                onCard.insert(key, {added, false, false, QPoint(left, top)});
+                written.insert(added);
+                told.heldRows.insert(int(told.held.size()) - 1, added);
             }
             told.held.last() = true;
         }

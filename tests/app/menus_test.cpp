@@ -1,6 +1,7 @@
 #include "forms/formtext.h"
 #include "forms/modules.h"
 #include "menus_fixture.h"
+#include "pads/padshared.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -167,6 +168,19 @@ TEST_F(MenuFixture, ModelMenusShownAndHidden)
     // Pop-up roots stay hidden; their items can still be chosen when the root pops up.
     EXPECT_FALSE(visible("mnuEntity"));
     EXPECT_TRUE(menus->isReachable("mnuMission"));
+}
+
+// The department pop-up offers Swim Lane Notes only while a pad shows a lane: not at start-up.
+TEST_F(MenuFixture, SwimLaneNotesStandsOnlyWhileAPadShowsALane)
+{
+    menus->showModelMenus();
+    EXPECT_TRUE(menus->isReachable("mnuDeptProcess"));
+    EXPECT_FALSE(visible("mnuDeptSwimLane"));
+    EXPECT_FALSE(menus->isReachable("mnuDeptSwimLane"));
+    showSwimLaneNotesItem(true);
+    EXPECT_TRUE(menus->isReachable("mnuDeptSwimLane"));
+    showSwimLaneNotesItem(false);
+    EXPECT_FALSE(menus->isReachable("mnuDeptSwimLane"));
 }
 
 TEST_F(MenuFixture, NoModuleLibraryHidesTheirItems)

@@ -166,6 +166,25 @@ TEST_F(StoreTest, ChartBoxIsWrittenMarkedAndAudited)
     EXPECT_EQ(audit(), QStringList{"Edit Sales"});
 }
 
+// The department window's place boxes, like the colour window's, put a box typed onto another
+// department's box at the nearest free place and say so; a box left where it was is not moved.
+TEST_F(StoreTest, AChartPlaceTypedInTheDepartmentWindowTakesTheNearestFreePlace)
+{
+    db().exec("UPDATE departments SET intent_loc_x = 100, intent_loc_y = 300 WHERE _rowid_ = ?", {timber});
+    db().exec("UPDATE departments SET intent_loc_x = 100, intent_loc_y = 300 WHERE _rowid_ = ?", {north});
+    DepartmentStore::saveDepartment(north, renameTo("Sales North", {{"Contact", "Ann"}}), "f");
+    EXPECT_EQ(deptValue(north, "intent_loc_y").toInt(), 300) << "an untouched place stays";
+    EXPECT_TRUE(msgs.seen().isEmpty());
+
+    DepartmentStore::saveDepartment(sales, renameTo("Sales", {{"intent_loc_x", 100}, {"intent_loc_y", 300}}), "f");
+    const QRect stored(deptValue(sales, "intent_loc_x").toInt(), deptValue(sales, "intent_loc_y").toInt(), 160, 80);
+    EXPECT_FALSE(stored.intersects(QRect(100, 300, 160, 80)));
+    EXPECT_EQ(msgs.lastText(), QString("Another department's box stands there: this one is kept at the nearest free "
+                                       "place, Org Chart Top %1, Left %2.")
+                                   .arg(stored.left())
+                                   .arg(stored.top()));
+}
+
 TEST_F(StoreTest, ContactCopyAddsOneKeyPersonWithStateAndId)
 {
     ContactCopy c;

@@ -200,6 +200,55 @@ TEST_F(ViewTest, ColourWindowWritesTheBoxAndHonoursReadOnly)
     EXPECT_FALSE(ro->saveView());
 }
 
+// A place typed in the colour window onto another department's box on the chart goes, as a drop
+// does, to the nearest place where it covers no box, and the window shows and says where; a place
+// beside it, or over a department marked deleted, is kept as typed.
+TEST_F(ViewTest, AChartPlaceTypedOntoAnotherDepartmentsBoxTakesTheNearestFreePlace)
+{
+    struct Case
+    {
+        const char *name;
+        double top, left; // as typed: Org Chart Top holds intent_loc_x, Left intent_loc_y
+        bool moves;
+    };
+    const Case cases[] = {
+        {"onto its place", 100, 300, true},
+        {"half over it", 180, 330, true},
+        {"touching it", 260, 300, false},
+        {"onto a deleted department's", 500, 500, false},
+    };
+    db().exec("UPDATE departments SET intent_loc_x = 100, intent_loc_y = 300 WHERE _rowid_ = ?", {timber});
+    db().exec("UPDATE departments SET intent_loc_x = 500, intent_loc_y = 500, recstate = 'D' WHERE _rowid_ = ?",
+              {stores});
+    const QRect timberBox(100, 300, 160, 80);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("UPDATE departments SET intent_loc_x = NULL, intent_loc_y = NULL WHERE _rowid_ = ?", {sales});
+        auto w = std::make_unique<frmDeptColour>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setRecord("Sales");
+        w->load();
+        ASSERT_TRUE(w->editView());
+        w->PVNTop->setValue(c.top);
+        w->PVNLeft->setValue(c.left);
+        msgs.clear();
+        ASSERT_TRUE(w->saveView());
+        const QPoint stored(deptValue(sales, "intent_loc_x").toInt(), deptValue(sales, "intent_loc_y").toInt());
+        if (!c.moves) {
+            EXPECT_EQ(stored, QPoint(c.top, c.left));
+            EXPECT_TRUE(msgs.seen().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(QRect(stored, QSize(160, 80)).intersects(timberBox));
+        EXPECT_LE((stored - QPoint(c.top, c.left)).manhattanLength(), 2 * (160 + 80));
+        EXPECT_EQ(QPoint(w->PVNTop->value(), w->PVNLeft->value()), stored);
+        EXPECT_EQ(msgs.lastText(), QString("Another department's box stands there: this one is kept at the nearest "
+                                           "free place, Org Chart Top %1, Left %2.")
+                                       .arg(stored.x())
+                                       .arg(stored.y()));
+    }
+}
+
 TEST_F(ViewTest, DepartmentModelStartsASecondCopyWithTheFileAsItsArgument)
 {
     QList<QStringList> started;

@@ -357,7 +357,72 @@ TEST_F(CardWindowTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten
                   "150,60 E");
         EXPECT_EQ(cardState("Yield"), "A");
         EXPECT_EQ(audit(), QStringList{"Add Lathe Yield"});
+        EXPECT_EQ(symbol(*w, "Uptime"), nullptr) << "it leaves the card, so the next save is silent";
+        msgs.clear();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(msgs.seen().isEmpty());
     }
+}
+
+// Two users: another copy removes Uptime's row and moves Scrap Rate's; this user moves both. The
+// save says all it left in one note, and Uptime leaves the card.
+TEST_F(CardWindowTest, WhatASaveLeftIsSaidInOneNote)
+{
+    auto w = open("Lathe");
+    symbol(*w, "Uptime")->moveTo(600, 320);
+    symbol(*w, "Scrap Rate")->moveTo(700, 320);
+    w->pickRow(w->grdIndicatorByProcess, rowOf(w->grdIndicatorByProcess, "Yield"));
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("DELETE FROM tblResourceCard WHERE Name = 'Uptime'");
+        other.exec("UPDATE tblResourceCard SET coordx = 150, coordy = 60 WHERE Name = 'Scrap Rate'");
+    }
+    msgs.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList{"The Travonel: Another user has renamed or removed Uptime since the score card was drawn: "
+                          "not saved. Another user has moved Scrap Rate since the score card was drawn: the place "
+                          "they gave is kept."});
+    EXPECT_EQ(symbol(*w, "Uptime"), nullptr);
+    EXPECT_EQ(symbol(*w, "Scrap Rate")->bounds().topLeft(), QPoint(60, 150));
+}
+
+// A card holding two rows of Uptime draws two symbols, each standing for its own row: the second
+// moved and saved, then the first, each move goes to its own row and neither symbol moves onto the
+// other. Another user's move of one of the rows is still kept and told.
+TEST_F(CardWindowTest, TwoSymbolsOfOneKpiKeepToTheirOwnRows)
+{
+    place("Uptime", "Economic", 600, 800, "A");
+    auto w = open("Lathe");
+    QList<DiagramSymbol *> uptimes;
+    for (DiagramSymbol *s : w->idoResourceCard->symbols()) {
+        if (s->text() == "Uptime")
+            uptimes << s;
+    }
+    ASSERT_EQ(uptimes.size(), 2);
+    const QString rowsSql = "SELECT group_concat(coordx || ',' || coordy, '; ') FROM (SELECT coordx, coordy FROM "
+                            "tblResourceCard WHERE Name = 'Uptime' ORDER BY _rowid_)";
+    const auto save = [&] {
+        msgs.clear();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        return msgs.titledTexts();
+    };
+    uptimes.at(1)->moveTo(900, 640);
+    EXPECT_EQ(save(), QStringList());
+    uptimes.at(0)->moveTo(520, 320);
+    EXPECT_EQ(save(), QStringList());
+    EXPECT_EQ(db().scalar(rowsSql).toString(), "320,520; 640,900");
+    EXPECT_EQ(uptimes.at(1)->bounds().topLeft(), QPoint(900, 640));
+
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE tblResourceCard SET coordx = 700, coordy = 1000 WHERE Name = 'Uptime' AND coordx = 640");
+    }
+    uptimes.at(1)->moveTo(950, 660);
+    EXPECT_EQ(save(), QStringList{"The Travonel: Another user has moved Uptime since the score card was drawn: the "
+                                  "place they gave is kept."});
+    EXPECT_EQ(uptimes.at(1)->bounds().topLeft(), QPoint(1000, 700));
+    EXPECT_EQ(db().scalar(rowsSql).toString(), "320,520; 700,1000");
 }
 
 using CardSampleTest = SampleWindowFixture;

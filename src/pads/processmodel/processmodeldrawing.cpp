@@ -603,6 +603,8 @@ void ProcessModelDrawing::DrawElements(PadElement kind)
         // drawn) and its rows on the model.
         if (checked || kind == PadElement::Decision)
             symbol->markDrawnFrom(text);
+        // Two symbols of one element (a customer of two sub-processes) never push each other aside.
+        symbol->setKin(look.className + QLatin1Char('/') + userName);
         markDrawnRows(symbol,
                       ownRowFirst(drawnRows.value(keyOf(kind == PadElement::Decision ? row.key : row.name)), row.other));
         if (ProcessPadStore::hasDerived(kind))
@@ -658,14 +660,18 @@ void ProcessModelDrawing::DrawKPIs()
         ++lngUserID;
         const qint64 left = row.left.value_or(1000);
         const qint64 topPlace = row.top.value_or(1000);
+        // The KPI's status dot, and a second symbol of the KPI, never push it aside.
+        const QString kin = cls + QLatin1Char('/') + row.name;
         if (DiagramSymbol *symbol = addSymbol(cls, row.name, row.name, lngUserID, left, topPlace, 80, 80,
                                               row.left.has_value() && row.top.has_value())) {
             symbol->markDrawnFrom(row.name);
             markDrawnRows(symbol, ownRowFirst(drawnRows.value(keyOf(row.name)), row.other));
+            symbol->setKin(kin);
         }
         lngUserID += 7;
         if (DiagramSymbol *dot = addSymbol(ProcessClass::Dashboard, QStringLiteral("."), row.name + QLatin1Char('R'),
                                            lngUserID, left + 100, topPlace, 20, 20)) {
+            dot->setKin(kin);
             dot->setGraphic(kpi->statusPicture);
             dot->setStretchBitmap(true);
         }

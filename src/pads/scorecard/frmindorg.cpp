@@ -43,6 +43,7 @@ const QString kPlaceholder = QStringLiteral("Department");
 // A KPI's status dot stands this far right of its KPI symbol's left.
 const QString kStatusDotClass = QStringLiteral("dashboard");
 constexpr int kStatusDotOffset = 100;
+constexpr int kKpiWidth = 80;
 
 // The key's entry of each perspective, in the key's order.
 struct KeyEntry
@@ -343,9 +344,12 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             const qint32 id = nextId();
             const QString cls = perspectiveSymbolClass(kpi.keyWord);
             if (!cls.isEmpty()) {
-                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, 80, 40);
+                DiagramSymbol *drawn = addSymbol(cls, kpi.name, kpi.name, id, kpi.top, kpi.left, kKpiWidth, 40);
                 if (drawn) {
                     drawn->markDrawnFrom(kpi.name);
+                    drawn->markDrawnRow(kpi.rowId);
+                    // Its dot and a second symbol of the KPI never push it aside.
+                    drawn->setKin(trimSpaces(kpi.name));
                     if (kpi.placeStored)
                         drawn->markPlaceStored();
                 }
@@ -355,6 +359,7 @@ bool frmIndOrg::DrawCardKPIs(const QString &title)
             DiagramSymbol *dot = addSymbol(kStatusDotClass, QStringLiteral("."), dotName, nextId(), kpi.top,
                                            kpi.left + kStatusDotOffset, 20, 20);
             if (dot) {
+                dot->setKin(trimSpaces(kpi.name));
                 dot->setGraphic(trimSpaces(kpi.statusPicture));
                 dot->setStretchBitmap(true);
                 m_statusDots.insert(id, dot->userId());
@@ -494,7 +499,8 @@ bool frmIndOrg::SaveScoreCard()
     symbols.reserve(drawn.size());
     for (DiagramSymbol *s : drawn)
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->top(), s->left(), s->placeChanged(),
-                        sameCard ? s->drawnFrom() : QString(), s->storedTopLeft()});
+                        sameCard ? s->drawnFrom() : QString(), s->storedTopLeft(),
+                        sameCard ? s->drawnRow() : 0});
     ScoreCardSaveResult result;
     try {
         result = ScoreCardStore::save(m_cardDept, symbols, windowTitle());
@@ -503,23 +509,36 @@ bool frmIndOrg::SaveScoreCard()
         return false;
     }
     keepSavedNames(drawn, result.renamed);
-    // A place another user gave is shown, and the model now holds what the next save compares with.
-    for (auto kept = result.placesKept.cbegin(); kept != result.placesKept.cend(); ++kept)
+    // A place another user gave is shown, with the status dot beside it, and the model now holds
+    // what the next save compares with.
+    for (auto kept = result.placesKept.cbegin(); kept != result.placesKept.cend(); ++kept) {
         drawn.at(kept.key())->moveTo(kept->x(), kept->y());
+        followKpi(drawn.at(kept.key()));
+    }
     for (int i = 0; i < drawn.size(); ++i) {
         if (!result.unsaved.contains(i))
             drawn.at(i)->markPlaceStored();
     }
-    for (int i : std::as_const(result.held))
+    for (int i : std::as_const(result.held)) {
         drawn.at(i)->markDrawnFrom(trimSpaces(drawn.at(i)->text()));
+        drawn.at(i)->markDrawnRow(result.heldRows.value(i));
+    }
+    // What another user took away leaves the card as a redraw would leave it, with its status dot.
+    for (int i : std::as_const(result.gone)) {
+        if (DiagramSymbol *dot = statusDotOf(drawn.at(i)))
+            idoIndOrg->removeSymbol(dot);
+        idoIndOrg->removeSymbol(drawn.at(i));
+    }
     m_drawnDept = m_cardDept;
+    // Saved but for what was left: said in the one note.
+    QStringList left;
     if (!result.goneSince.isEmpty())
-        ShowInfo(goneSinceDrawnText(result.goneSince, QStringLiteral("score card")), this);
-    // Saved but for the places kept: said in the one note.
+        left << goneSinceDrawnText(result.goneSince, QStringLiteral("score card"));
+    if (!result.movedSince.isEmpty())
+        left << movedSinceDrawnText(result.movedSince, QStringLiteral("score card"));
     messageBox(kAppTitle,
-               result.movedSince.isEmpty()
-                   ? QStringLiteral("Scorecard saved successfully!")
-                   : QStringLiteral("Scorecard saved. ") + movedSinceDrawnText(result.movedSince, QStringLiteral("score card")),
+               left.isEmpty() ? QStringLiteral("Scorecard saved successfully!")
+                              : QStringLiteral("Scorecard saved. ") + left.join(QLatin1Char(' ')),
                MessageButtons::Ok, MessageIcon::Information, this);
     return true;
 }
@@ -550,11 +569,12 @@ DiagramSymbol *frmIndOrg::statusDotOf(const DiagramSymbol *kpi) const
 
 void frmIndOrg::followKpi(DiagramSymbol *kpi)
 {
-    // The dot keeps its place beside its KPI, where it is drawn again from the KPI's stored place.
+    // The dot keeps its place beside its KPI, where it is drawn again from the KPI's stored place;
+    // beside a KPI made wider, as far from its right edge.
     DiagramSymbol *dot = statusDotOf(kpi);
     if (!dot || dot->isSelected())
         return;
-    dot->moveTo(kpi->left() + kStatusDotOffset, kpi->top());
+    dot->moveTo(qMax(kpi->left() + kStatusDotOffset, kpi->right() + kStatusDotOffset - kKpiWidth), kpi->top());
     idoIndOrg->uncover({dot});
 }
 
@@ -635,6 +655,7 @@ void frmIndOrg::pickKpi(DiagramSymbol *symbol, const QString &keyWord)
     if (chosen.isEmpty())
         return;
     symbol->setText(chosen);
+    symbol->setKin(trimSpaces(chosen));
     symbol->setSelected(false);
     m_changed = true;
 }

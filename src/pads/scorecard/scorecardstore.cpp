@@ -107,16 +107,17 @@ QHash<QString, QString> keyWordsOfClasses()
     return words;
 }
 
-// Whether the department's card holds a live row of the KPI and the KPI is live: what a symbol
-// drawn from that row still stands for.
-bool drawnRowLive(Database &db, const QString &kpi, const QString &department)
+// Whether the department's card holds a live row of the KPI (the row given, when one is) and the
+// KPI is live: what a symbol drawn from that row still stands for.
+bool drawnRowLive(Database &db, const QString &kpi, const QString &department, qint64 row)
 {
     return db
         .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM zerv WHERE trim(Name) = ?1 COLLATE NOCASE "
-                               "AND trim(dept_title) = ?2 COLLATE NOCASE AND (recstate IS NULL OR trim(recstate) <> 'D')) "
+                               "AND trim(dept_title) = ?2 COLLATE NOCASE AND (recstate IS NULL OR trim(recstate) <> 'D') "
+                               "AND (?3 = 0 OR rowid = ?3)) "
                                "AND EXISTS (SELECT 1 FROM kpis WHERE trim(Name) = ?1 COLLATE NOCASE "
                                "AND (recstate IS NULL OR trim(recstate) <> 'D'))"),
-                {trimSpaces(kpi), trimSpaces(department)})
+                {trimSpaces(kpi), trimSpaces(department), row})
         .toBool();
 }
 
@@ -150,7 +151,7 @@ QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
     const QList<QVariantList> rows = db.rows(
         QStringLiteral(
             "SELECT z.Name, z.quadrant, z.coordx, z.coordy, k.recstate, k.currentstatus, k.usemyimages, "
-            "k.upperscoreimage, k.averagescoreimage, k.lowerscoreimage "
+            "k.upperscoreimage, k.averagescoreimage, k.lowerscoreimage, z.rowid "
             "FROM zerv z JOIN kpis k ON k.rowid = (SELECT k2.rowid FROM kpis k2 WHERE k2.Name = trim(z.Name) "
             "COLLATE NOCASE ORDER BY (k2.recstate IS NOT NULL AND trim(k2.recstate) = 'D'), k2.rowid LIMIT 1) "
             "WHERE z.dept_title = ?1 COLLATE NOCASE AND trim(z.dept_title) = ?1 "
@@ -174,6 +175,7 @@ QList<ScoreCardKpi> ScoreCardStore::readCard(const QString &department)
         kpi.placedAutomatically = !hasTop || !hasLeft || kpi.top == 1000 || kpi.left == 1000;
         kpi.placeStored = hasTop && hasLeft;
         kpi.statusPicture = KpiStatusPicture(r.at(5), r.at(6), r.at(7), r.at(8), r.at(9));
+        kpi.rowId = r.at(10).toLongLong();
         card.append(kpi);
     }
     return card;
@@ -262,6 +264,14 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
     const QHash<QString, QString> keyWords = keyWordsOfClasses();
     const QString deptKey = trimSpaces(department);
     ScoreCardSaveResult result;
+    // The places this drawing drew each row at: a row holding one of them was not moved by another
+    // user, whichever of its symbols it was drawn for.
+    QHash<qint64, QList<QPoint>> drawnPlaces;
+    for (const ScoreCardSymbol &s : symbols) {
+        if (s.drawnRow != 0 && s.drawnPlace)
+            drawnPlaces[s.drawnRow].append(*s.drawnPlace);
+    }
+    QSet<qint64> written; // rows this save wrote: a later symbol of the same row takes them as they are
     for (int i = 0; i < symbols.size(); ++i) {
         const ScoreCardSymbol &s = symbols.at(i);
         const QString name = trimSpaces(s.text);
@@ -275,8 +285,9 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         const QString drawn = trimSpaces(s.drawnFrom);
         const QString from = s.userName.isEmpty() ? name : trimSpaces(s.userName);
         const bool drawnRow = !drawn.isEmpty() && noCaseKey(drawn) == noCaseKey(from);
-        if (drawnRow && !drawnRowLive(db, drawn, department)) {
+        if (drawnRow && !drawnRowLive(db, drawn, department, s.drawnRow)) {
             result.goneSince.insert(drawn);
+            result.gone.append(i);
             result.unsaved.append(i);
             continue;
         }
@@ -288,19 +299,28 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         if (renamed)
             result.renamed.append(i);
         // Already on the card (in any state): it moves there; a row that already says so is not rewritten.
-        const QList<QVariantList> onCard = db.rows(
-            QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE Name = ?1 COLLATE NOCASE "
-                           "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-                .arg(QLatin1String(kLiveFirst)),
-            {name, department});
+        // A symbol drawn from a row keeps to that row.
+        QList<QVariantList> onCard;
+        if (drawnRow && s.drawnRow != 0)
+            onCard = db.rows(QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE rowid = ?1"),
+                             {s.drawnRow});
+        if (onCard.isEmpty())
+            onCard = db.rows(
+                QStringLiteral("SELECT rowid, quadrant, recstate, coordx, coordy FROM zerv WHERE Name = ?1 COLLATE NOCASE "
+                               "AND dept_title = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
+                    .arg(QLatin1String(kLiveFirst)),
+                {name, department});
         if (!onCard.isEmpty()) {
             const QVariantList &row = onCard.first();
+            const qint64 rowId = row.at(0).toLongLong();
             bool samePlace = !s.placeChanged
                              || (!isNull(row.at(3)) && row.at(3).toLongLong() == s.top && !isNull(row.at(4))
                                  && row.at(4).toLongLong() == s.left);
-            // The row of the drawing holds another place than the card drew: another user moved it.
+            // The row of the drawing holds a place the card never drew it at: another user moved it.
             const std::optional<QPoint> stored = storedPlaceOf(row.at(3), row.at(4));
-            if (!samePlace && drawnRow && stored && stored != s.drawnPlace) {
+            const bool drawnThere =
+                stored && (stored == s.drawnPlace || drawnPlaces.value(rowId).contains(*stored));
+            if (!samePlace && drawnRow && stored && !drawnThere && !written.contains(rowId)) {
                 result.movedSince.insert(drawn);
                 result.placesKept.insert(i, *stored);
                 samePlace = true;
@@ -314,7 +334,10 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
                 db.exec(QStringLiteral("UPDATE zerv SET quadrant = ?2, recstate = 'E', coordx = ?3, coordy = ?4 "
                                        "WHERE rowid = ?1"),
                         {row.at(0), keyWord, s.top, s.left});
+            if (!unchanged)
+                written.insert(rowId);
             result.held.append(i);
+            result.heldRows.insert(i, rowId);
             continue;
         }
         const QList<QVariantList> kpi = db.rows(
@@ -337,8 +360,11 @@ ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<
         db.exec(QStringLiteral("INSERT INTO zerv (Name, dept_title, quadrant, quad_no, recstate, coordx, coordy) "
                                "VALUES (?1, ?2, ?3, '1', 'A', ?4, ?5)"),
                 {name, department, keyWord, s.top, s.left});
+        const qint64 added = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        written.insert(added);
         WriteAuditTrail(formName, kAuditType, name + ' ' + deptKey, QStringLiteral("Add"));
         result.held.append(i);
+        result.heldRows.insert(i, added);
         if (!newKpi)
             continue;
         db.exec(QStringLiteral("INSERT INTO kpis (Name, dept_title, quadrant, aim, kpi_parent, xlinkfinance, "

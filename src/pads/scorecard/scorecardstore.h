@@ -23,6 +23,7 @@ struct ScoreCardKpi
     // The row holds the place the KPI stands at (both places usable, 1000 among them).
     bool placeStored = false;
     QString statusPicture; // the KPI's status picture file
+    qint64 rowId = 0;      // the card row it is drawn from
 };
 
 // A perspective of the card's key.
@@ -69,6 +70,8 @@ struct ScoreCardSymbol
     QString drawnFrom;
     // Where that row held the symbol then (left, top); none when it held no usable place.
     std::optional<QPoint> drawnPlace;
+    // The card row itself (0: none known): two symbols of one KPI may stand for two rows.
+    qint64 drawnRow = 0;
 };
 
 struct ScoreCardSaveResult
@@ -76,9 +79,11 @@ struct ScoreCardSaveResult
     QList<int> renamed; // symbols whose rename was carried through the model
     QList<int> unsaved; // symbols left unsaved (a rename or a restore declined, a row gone)
     QList<int> held;    // KPI symbols whose card row the model now holds
+    QHash<int, qint64> heldRows; // and that row, by symbol
     // The drawn names of the symbols whose row or KPI another user renamed, deleted or removed
     // since the drawing: they are not written.
     QSet<QString> goneSince;
+    QList<int> gone; // and those symbols
     // The drawn names of the symbols the user moved whose row another user moved since the drawing:
     // the row keeps their place, which placesKept gives by symbol (left, top).
     QSet<QString> movedSince;

@@ -620,9 +620,11 @@ bool StrategyMapDrawing::save()
     if (!session().isWritable())
         return false;
     QList<MapSymbolRow> symbols;
-    for (DiagramSymbol *symbol : m_control->symbols())
+    const QList<DiagramSymbol *> drawnSymbols = m_control->symbols();
+    for (DiagramSymbol *symbol : drawnSymbols)
         symbols.append({symbol->className(), symbol->text(), symbol->userId(), symbol->drawnFrom()});
     QList<MapLinkRow> links;
+    QList<DiagramLink *> savedLinks;
     QList<DiagramLink *> unsupported;
     QStringList notKept;
     for (DiagramLink *link : m_control->links()) {
@@ -648,6 +650,7 @@ bool StrategyMapDrawing::save()
                            + " was not saved: the model keeps no link drawn into " + why + ".";
         }
         links.append(row);
+        savedLinks.append(link);
     }
     // Taken away together: a department may hold thousands of links.
     boolClearingLinks = true;
@@ -668,6 +671,12 @@ bool StrategyMapDrawing::save()
         return false;
     }
     QGuiApplication::restoreOverrideCursor();
+    // What the save wrote stands for its rows now: another user's removal before the next save is
+    // told, not undone.
+    for (int i : std::as_const(result.heldSymbols))
+        drawnSymbols.at(i)->markDrawnFrom(trimSpaces(drawnSymbols.at(i)->text()));
+    for (int i : std::as_const(result.heldLinks))
+        savedLinks.at(i)->markDrawnFromRow();
     changed = false;
     if (!result.goneSince.isEmpty())
         messageBox(kAppTitle, goneSinceDrawnText(result.goneSince, QStringLiteral("map")), MessageButtons::Ok,

@@ -892,27 +892,30 @@ public:
         return true;
     }
 
-    void symbol(const QString &className, const QString &text)
+    // Answers whether the model now holds the symbol's record live.
+    bool symbol(const QString &className, const QString &text)
     {
         if (className == QLatin1String("Generic Rectangle"))
-            department(text, QStringLiteral("Internal Dept"));
-        else if (className == QLatin1String("Supplier"))
-            department(text, QStringLiteral("Supplier"));
-        else if (className == QLatin1String("Resource"))
-            record(QStringLiteral("resources"), QStringLiteral("res_desc"),
-                   cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Resource);
-        else if (className == QLatin1String("Customer"))
-            record(QStringLiteral("customer"), QStringLiteral("customer"),
-                   cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Customer);
-        else if (className == QLatin1String("Objective"))
-            objective(text, Revive::Recall);
-        else if (className == QLatin1String("Process"))
-            process(text);
-        else if (StrategyMapStore::isKpiClass(className))
-            kpi(text, StrategyMapStore::classKeyWord(className));
+            return department(text, QStringLiteral("Internal Dept"));
+        if (className == QLatin1String("Supplier"))
+            return department(text, QStringLiteral("Supplier"));
+        if (className == QLatin1String("Resource"))
+            return record(QStringLiteral("resources"), QStringLiteral("res_desc"),
+                          cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Resource);
+        if (className == QLatin1String("Customer"))
+            return record(QStringLiteral("customer"), QStringLiteral("customer"),
+                          cutTo(text, StrategyMapStore::RecordNameWidth), Revive::Customer);
+        if (className == QLatin1String("Objective"))
+            return objective(text, Revive::Recall);
+        if (className == QLatin1String("Process"))
+            return process(text);
+        if (StrategyMapStore::isKpiClass(className))
+            return kpi(text, StrategyMapStore::classKeyWord(className));
+        return false;
     }
 
-    void link(const MapLinkRow &l)
+    // Answers whether the model now holds what the link stands for, live.
+    bool link(const MapLinkRow &l)
     {
         const QString s = trimSpaces(l.sourceClass);
         const QString d = trimSpaces(l.destClass);
@@ -921,87 +924,92 @@ public:
         const bool sKpi = StrategyMapStore::isKpiClass(s);
         // No link is written to a symbol the save passed over.
         if (!m_goneEnds.isEmpty() && (m_goneEnds.contains(noCaseKey(src)) || m_goneEnds.contains(noCaseKey(dst))))
-            return;
+            return false;
         m_drawnLink = l.drawn;
         m_linkName = QStringLiteral("the link from %1 to %2").arg(src, dst);
         if (isDeptClass(d)) {
             if (sKpi)
-                linkRow(QStringLiteral("zerv"), {QStringLiteral("Name"), QStringLiteral("dept_title")},
-                        {cutTo(src, 200), cutTo(dst, 200)},
-                        {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)}}, QStringLiteral("E"));
-            else if (isDeptClass(s))
-                linkRow(QStringLiteral("tblorganisationstructure"),
-                        {QStringLiteral("source_entity"), QStringLiteral("dest_entity")}, {src, dst}, {},
-                        QStringLiteral("E"));
-            else if (s == QLatin1String("Objective")
-                     && masterExists(QStringLiteral("departments"), QStringLiteral("dept_title"), dst))
-                linkRow(QStringLiteral("dept_objective"),
-                        {QStringLiteral("dept_title"), QStringLiteral("objective_name")},
-                        {dst, cutTo(src, StrategyMapStore::ObjectiveNameWidth)}, {}, QStringLiteral("A"));
+                return linkRow(QStringLiteral("zerv"), {QStringLiteral("Name"), QStringLiteral("dept_title")},
+                               {cutTo(src, 200), cutTo(dst, 200)},
+                               {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)}}, QStringLiteral("E"));
+            if (isDeptClass(s))
+                return linkRow(QStringLiteral("tblorganisationstructure"),
+                               {QStringLiteral("source_entity"), QStringLiteral("dest_entity")}, {src, dst}, {},
+                               QStringLiteral("E"));
+            if (s == QLatin1String("Objective")
+                && masterExists(QStringLiteral("departments"), QStringLiteral("dept_title"), dst))
+                return linkRow(QStringLiteral("dept_objective"),
+                               {QStringLiteral("dept_title"), QStringLiteral("objective_name")},
+                               {dst, cutTo(src, StrategyMapStore::ObjectiveNameWidth)}, {}, QStringLiteral("A"));
         } else if (StrategyMapStore::isKpiClass(d)) {
             // The KPI names as they stand on the symbols.
-            linkRow(QStringLiteral("kpi_link"), {QStringLiteral("parent_kpi"), QStringLiteral("child_kpi")},
-                    {l.sourceText, l.destText}, {}, QStringLiteral("A"));
+            return linkRow(QStringLiteral("kpi_link"), {QStringLiteral("parent_kpi"), QStringLiteral("child_kpi")},
+                           {l.sourceText, l.destText}, {}, QStringLiteral("A"));
         } else if (d == QLatin1String("Process")) {
             const auto process = findRecord(m_db, QStringLiteral("process"), QStringLiteral("process_name"),
                                             QStringLiteral("rowid, parent_process, dept_title, objective_name"), dst);
             if (!process)
-                return;
+                return false;
             const QString parent = trimSpaces(textOf(process->at(1)));
             if (isDeptClass(s)) {
                 // A supplier's link the model holds as the process's supplier is found there: it
                 // places the supplier in no process model.
                 if (s == QLatin1String("Supplier") && suppliesProcess(src, dst))
-                    return;
-                linkRow(QStringLiteral("dept_process"), {QStringLiteral("dept_title"), QStringLiteral("process_name")},
-                        {src, dst},
-                        {{QStringLiteral("parent_process"), textOf(process->at(1))},
-                         {QStringLiteral("coord_x"), 1000},
-                         {QStringLiteral("coord_y"), 1000}},
-                        QStringLiteral("A"));
+                    return true;
+                const bool held = linkRow(QStringLiteral("dept_process"),
+                                          {QStringLiteral("dept_title"), QStringLiteral("process_name")}, {src, dst},
+                                          {{QStringLiteral("parent_process"), textOf(process->at(1))},
+                                           {QStringLiteral("coord_x"), 1000},
+                                           {QStringLiteral("coord_y"), 1000}},
+                                          QStringLiteral("A"));
                 if (m_departmentsOwnProcesses)
                     ownProcess(process->at(0), dst, src);
-            } else if (s == QLatin1String("Objective")) {
+                return held;
+            }
+            if (s == QLatin1String("Objective")) {
                 // Drawn from the process's objective: one another user changed since stays.
                 const QString objective = trimSpaces(textOf(process->at(3)));
                 if (m_drawnLink && noCaseKey(objective) != noCaseKey(cutTo(src, StrategyMapStore::ObjectiveNameWidth))) {
                     gone.insert(m_linkName);
-                    return;
+                    return false;
                 }
                 setProcessObjective(process->at(0), dst, src);
-            } else if (s == QLatin1String("Customer")) {
-                linkRow(QStringLiteral("process_customer"),
-                        {QStringLiteral("process_name"), QStringLiteral("customer")}, {dst, src},
-                        {{QStringLiteral("parent_process"), parent},
-                         {QStringLiteral("dept_title"), trimSpaces(textOf(process->at(2)))},
-                         {QStringLiteral("coord_x"), 1000},
-                         {QStringLiteral("coord_y"), 1000}},
-                        QStringLiteral("A"));
+                return true;
+            }
+            if (s == QLatin1String("Customer")) {
+                return linkRow(QStringLiteral("process_customer"),
+                               {QStringLiteral("process_name"), QStringLiteral("customer")}, {dst, src},
+                               {{QStringLiteral("parent_process"), parent},
+                                {QStringLiteral("dept_title"), trimSpaces(textOf(process->at(2)))},
+                                {QStringLiteral("coord_x"), 1000},
+                                {QStringLiteral("coord_y"), 1000}},
+                               QStringLiteral("A"));
             }
         } else if (d == QLatin1String("Resource")) {
             if (sKpi) {
                 if (masterExists(QStringLiteral("resources"), QStringLiteral("res_desc"), dst))
-                    linkRow(QStringLiteral("tblResourceCard"), {QStringLiteral("Name"), QStringLiteral("res_desc")},
-                            {src, dst},
-                            {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)},
-                             {QStringLiteral("coordx"), 1000},
-                             {QStringLiteral("coordy"), 1000}},
-                            QStringLiteral("A"));
+                    return linkRow(QStringLiteral("tblResourceCard"), {QStringLiteral("Name"), QStringLiteral("res_desc")},
+                                   {src, dst},
+                                   {{QStringLiteral("quadrant"), StrategyMapStore::classKeyWord(s)},
+                                    {QStringLiteral("coordx"), 1000},
+                                    {QStringLiteral("coordy"), 1000}},
+                                   QStringLiteral("A"));
             } else if (s == QLatin1String("Process")) {
                 const auto process = findRecord(m_db, QStringLiteral("process"), QStringLiteral("process_name"),
                                                 QStringLiteral("parent_process, dept_title"), src);
                 if (!process)
-                    return;
+                    return false;
                 // Keyed by the process itself, so that each process of a resource gets its row.
-                linkRow(QStringLiteral("process_resource"),
-                        {QStringLiteral("process_name"), QStringLiteral("res_desc")}, {src, dst},
-                        {{QStringLiteral("parent_process"), trimSpaces(textOf(process->at(0)))},
-                         {QStringLiteral("dept_title"), textOf(process->at(1))},
-                         {QStringLiteral("coord_x"), 1000},
-                         {QStringLiteral("coord_y"), 1000}},
-                        QStringLiteral("A"));
+                return linkRow(QStringLiteral("process_resource"),
+                               {QStringLiteral("process_name"), QStringLiteral("res_desc")}, {src, dst},
+                               {{QStringLiteral("parent_process"), trimSpaces(textOf(process->at(0)))},
+                                {QStringLiteral("dept_title"), textOf(process->at(1))},
+                                {QStringLiteral("coord_x"), 1000},
+                                {QStringLiteral("coord_y"), 1000}},
+                               QStringLiteral("A"));
             }
         }
+        return false;
     }
 
 private:
@@ -1071,7 +1079,8 @@ private:
     }
 
     // Finds the record by its key; adds it ("A") when missing; a row marked "D" is revived.
-    void record(const QString &table, const QString &field, const QString &name, Revive revive,
+    // Answers whether the record is live now.
+    bool record(const QString &table, const QString &field, const QString &name, Revive revive,
                 const QList<QPair<QString, QVariant>> &extra = {})
     {
         const auto row = findRecord(m_db, table, field, QStringLiteral("rowid"), name);
@@ -1079,10 +1088,10 @@ private:
             refuseNew(table, field, name);
             insert(table, {{field, name}}, extra);
             note(name);
-            return;
+            return true;
         }
         if (isLive(row->at(1)))
-            return;
+            return true;
         CascadeResult result = CascadeResult::Done;
         switch (revive) {
         case Revive::Recall:
@@ -1103,22 +1112,23 @@ private:
             throw DbError(QString("%1 could not be recalled.").arg(name));
         if (result == CascadeResult::Done)
             note(name);
+        return result == CascadeResult::Done;
     }
 
-    void department(const QString &title, const QString &layer)
+    bool department(const QString &title, const QString &layer)
     {
-        record(QStringLiteral("departments"), QStringLiteral("dept_title"),
+        return record(QStringLiteral("departments"), QStringLiteral("dept_title"),
                cutTo(title, StrategyMapStore::RecordNameWidth), Revive::Recall,
                {{QStringLiteral("layer_desc"), layer}});
     }
 
-    void objective(const QString &name, Revive revive)
+    bool objective(const QString &name, Revive revive)
     {
-        record(QStringLiteral("objectives"), QStringLiteral("objective_name"),
+        return record(QStringLiteral("objectives"), QStringLiteral("objective_name"),
                cutTo(name, StrategyMapStore::ObjectiveNameWidth), revive);
     }
 
-    void process(const QString &name)
+    bool process(const QString &name)
     {
         const QString key = cutTo(name, StrategyMapStore::RecordNameWidth);
         QList<QPair<QString, QVariant>> extra{{QStringLiteral("parent_process"), key},
@@ -1126,23 +1136,26 @@ private:
         // Objective names are 70 wide wherever they are kept.
         if (m_processesAreObjectives)
             extra.append({QStringLiteral("objective_name"), cutTo(key, StrategyMapStore::ObjectiveNameWidth)});
-        record(QStringLiteral("process"), QStringLiteral("process_name"), key, Revive::Edit, extra);
+        const bool held =
+            record(QStringLiteral("process"), QStringLiteral("process_name"), key, Revive::Edit, extra);
         if (m_processesAreObjectives)
             objective(name, Revive::Edit);
+        return held;
     }
 
     // A KPI symbol names a KPI: a missing one is added under its perspective's title; one marked
     // deleted is offered for restoring.
-    void kpi(const QString &name, const QString &keyWord)
+    bool kpi(const QString &name, const QString &keyWord)
     {
         const auto row =
                 findRecord(m_db, QStringLiteral("kpis"), QStringLiteral("Name"), QStringLiteral("rowid"), name);
         if (row && isLive(row->at(1)))
-            return;
+            return true;
         if (row) {
-            if (CheckNewKPI(name) == ReAddResult::Restored)
+            const bool restored = CheckNewKPI(name) == ReAddResult::Restored;
+            if (restored)
                 note(name);
-            return;
+            return restored;
         }
         refuseNew(QStringLiteral("kpis"), QStringLiteral("Name"), name);
         QString title = keyWord;
@@ -1153,10 +1166,12 @@ private:
         insert(QStringLiteral("kpis"), {{QStringLiteral("Name"), cutTo(name, 255)}},
                {{QStringLiteral("quadrant"), title}});
         note(name);
+        return true;
     }
 
-    // Finds or adds a link row by its two key fields; a row marked "D" gets reviveState.
-    void linkRow(const QString &table, const QStringList &keys, const QStringList &values,
+    // Finds or adds a link row by its two key fields; a row marked "D" gets reviveState. Answers
+    // whether the row is live now.
+    bool linkRow(const QString &table, const QStringList &keys, const QStringList &values,
                  const QList<QPair<QString, QVariant>> &extra, const QString &reviveState)
     {
         const QVariantList found = seekLink(table, keys, values);
@@ -1164,7 +1179,7 @@ private:
         // Drawn from a row another user removed or marked deleted since: left so.
         if (m_drawnLink && (found.isEmpty() || !isLive(found.at(1)))) {
             gone.insert(m_linkName);
-            return;
+            return false;
         }
         if (found.isEmpty()) {
             insert(table, {{keys.at(0), values.at(0)}, {keys.at(1), values.at(1)}}, extra);
@@ -1177,6 +1192,7 @@ private:
             keepGroups(table, values, {found.at(0), reviveState});
             note(key);
         }
+        return true;
     }
 
     // A link row as seekLive finds it (rowid, record state; empty when there is none). Where the
@@ -1316,20 +1332,25 @@ MapSaveResult StrategyMapStore::save(const QList<MapSymbolRow> &symbols, const Q
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses, links);
-    for (const MapSymbolRow &symbol : symbols) {
+    MapSaveResult result;
+    for (int i = 0; i < symbols.size(); ++i) {
+        const MapSymbolRow &symbol = symbols.at(i);
         const QString text = trimSpaces(symbol.text);
         if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))
             continue;
         const QString className = trimSpaces(symbol.className);
-        if (!writer.goneSince(className, text, symbol.drawnFrom))
-            writer.symbol(className, text);
+        if (!writer.goneSince(className, text, symbol.drawnFrom) && writer.symbol(className, text))
+            result.heldSymbols.insert(i);
     }
-    for (const MapLinkRow &link : links) {
-        if (linkKind(link.sourceClass, link.destClass) == MapLinkKind::Written)
-            writer.link(link);
+    for (int i = 0; i < links.size(); ++i) {
+        const MapLinkRow &link = links.at(i);
+        if (linkKind(link.sourceClass, link.destClass) == MapLinkKind::Written && writer.link(link))
+            result.heldLinks.insert(i);
     }
     transaction.commit();
-    return {writer.changed, writer.gone};
+    result.changedKeys = writer.changed;
+    result.goneSince = writer.gone;
+    return result;
 }
 
 } // namespace zerv

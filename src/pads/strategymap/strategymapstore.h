@@ -81,6 +81,10 @@ struct MapSaveResult
     // What another user renamed, deleted or removed since the map drew it, by the drawn names:
     // nothing is written for it, nor for a link to such a symbol.
     QSet<QString> goneSince;
+    // The symbols and links (by their place in the lists saved) whose record or row the model now
+    // holds live: from here on they stand for it, as if drawn from it.
+    QSet<int> heldSymbols;
+    QSet<int> heldLinks;
 };
 
 // The notes of one KPI-to-KPI link.

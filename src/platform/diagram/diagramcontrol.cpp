@@ -1,5 +1,7 @@
 #include "platform/diagram/diagramcontrol.h"
 
+#include "platform/diagram/freeplace.h"
+
 #include "platform/diagram/diagramview_p.h"
 #include "platform/wholefile.h"
 
@@ -192,10 +194,8 @@ bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymb
         const auto *symbol = static_cast<const DiagramSymbol *>(item);
         if (ignored.contains(symbol))
             continue;
-        const QRect bounds = symbol->bounds();
-        const QRect overlap = bounds.intersected(box);
         // A box wholly inside a larger one hides as much of it as one laid over it.
-        if (overlap.width() > CoverMargin && overlap.height() > CoverMargin)
+        if (boxCovers(symbol->bounds(), box, CoverMargin))
             return true;
     }
     return false;
@@ -218,7 +218,17 @@ void DiagramControl::uncover(const QList<DiagramSymbol *> &symbols)
     for (const DiagramSymbol *symbol : symbols)
         together.insert(symbol);
     for (DiagramSymbol *symbol : symbols) {
-        if (!symbol->isOnChart() || !coversSymbol(symbol->bounds(), together))
+        if (!symbol->isOnChart())
+            continue;
+        QSet<const DiagramSymbol *> ignored = together;
+        if (!symbol->kin().isEmpty()) {
+            for (const QGraphicsItem *item : m_scene->items(QRectF(symbol->bounds()), Qt::IntersectsItemBoundingRect)) {
+                if (item->type() == DiagramSymbol::Type
+                    && static_cast<const DiagramSymbol *>(item)->kin() == symbol->kin())
+                    ignored.insert(static_cast<const DiagramSymbol *>(item));
+            }
+        }
+        if (!coversSymbol(symbol->bounds(), ignored))
             continue;
         const QPoint place = freePlace(symbol->bounds().topLeft(), symbol->bounds().size(), symbol);
         symbol->moveTo(place.x(), place.y());
@@ -268,64 +278,14 @@ QPoint DiagramControl::freePlace(const QPoint &wanted, const QSize &size, const 
     const QSize box(qMax(size.width(), 1), qMax(size.height(), 1));
     if (isPlaceFree(QRect(wanted, box), moving))
         return wanted;
-    const int minLeft = qMin(wanted.x(), PlaceEdge);
-    const int minTop = qMin(wanted.y(), PlaceEdge);
-    const int maxLeft = std::numeric_limits<qint16>::max() - box.width();
-    const int maxTop = std::numeric_limits<qint16>::max() - box.height();
-    // Places a symbol's size and a gap apart, ring by ring around the one wanted, nearest first.
-    constexpr int Gap = 20;
-    constexpr int MaxRings = 64;
-    const int stepX = box.width() + Gap;
-    const int stepY = box.height() + Gap;
-    const QRectF seen = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
-    const QRect visible = seen.toAlignedRect();
-    const auto search = [&](bool onScreen) -> std::optional<QPoint> {
-        bool reached = false;
-        for (int ring = 1; ring <= MaxRings; ++ring) {
-            QList<QPoint> steps;
-            for (int j = -ring; j <= ring; ++j) {
-                for (int i = -ring; i <= ring; ++i) {
-                    if (qMax(std::abs(i), std::abs(j)) == ring)
-                        steps.append(QPoint(i, j));
-                }
-            }
-            std::stable_sort(steps.begin(), steps.end(), [&](const QPoint &a, const QPoint &b) {
-                const qint64 da = qint64(a.x() * stepX) * (a.x() * stepX) + qint64(a.y() * stepY) * (a.y() * stepY);
-                const qint64 db = qint64(b.x() * stepX) * (b.x() * stepX) + qint64(b.y() * stepY) * (b.y() * stepY);
-                if (da != db)
-                    return da < db;
-                // Equally near: below, then right, left and above.
-                return a.y() != b.y() ? a.y() > b.y() : a.x() > b.x();
-            });
-            bool inside = false;
-            for (const QPoint &step : std::as_const(steps)) {
-                const QRect place(wanted.x() + step.x() * stepX, wanted.y() + step.y() * stepY, box.width(),
-                                  box.height());
-                if (place.left() < minLeft || place.top() < minTop || place.left() > maxLeft || place.top() > maxTop)
-                    continue;
-                if (onScreen) {
-                    if (!visible.intersects(place))
-                        continue;
-                    inside = true;
-                    if (!visible.contains(place))
-                        continue;
-                }
-                if (isPlaceFree(place, moving))
-                    return place.topLeft();
-            }
-            if (onScreen && reached && !inside)
-                break; // the rings have left the screen
-            reached = reached || inside;
-        }
-        return std::nullopt;
-    };
+    const auto isFree = [&](const QRect &place) { return isPlaceFree(place, moving); };
+    // Looked for first in the part of the drawing on the screen.
+    const QRect visible = m_view->mapToScene(m_view->viewport()->rect()).boundingRect().toAlignedRect();
     if (visible.width() >= box.width() && visible.height() >= box.height()) {
-        if (const std::optional<QPoint> place = search(true))
+        if (const std::optional<QPoint> place = nearestFreePlace(wanted, box, PlaceEdge, isFree, visible))
             return *place;
     }
-    if (const std::optional<QPoint> place = search(false))
-        return *place;
-    return wanted;
+    return nearestFreePlace(wanted, box, PlaceEdge, isFree).value_or(wanted);
 }
 
 DiagramSymbol *DiagramControl::resolveLinkEnd(const QString &name, qint32 number,

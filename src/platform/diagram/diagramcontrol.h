@@ -105,7 +105,8 @@ public:
     // palette's size for the class. No event is raised.
     DiagramSymbol *placeSymbol(DiagramSymbolDef def);
     // Each of the symbols that covers another goes on to the nearest free place; they do not count
-    // against each other (symbols moved together keep their places towards one another).
+    // against each other (symbols moved together keep their places towards one another), nor does
+    // a symbol's kin count against it.
     void uncover(const QList<DiagramSymbol *> &symbols);
 
     // The symbol a link end names (see DiagramEndMatch); title and key symbols only when no

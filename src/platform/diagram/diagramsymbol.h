@@ -63,6 +63,15 @@ public:
     // another user renamed or removed meanwhile is reported, never written again as new.
     void markDrawnFrom(const QString &name) { m_drawnFrom = name; }
     QString drawnFrom() const { return m_drawnFrom; }
+    // The key of that row, where a pad keeps it (0: none): two symbols of one record may stand for
+    // two rows, each written to its own.
+    void markDrawnRow(qint64 row) { m_drawnRow = row; }
+    qint64 drawnRow() const { return m_drawnRow; }
+
+    // Symbols of one kin (a KPI and its status dot, two symbols of one record) never push one
+    // another aside where one is dropped or placed; empty: no kin.
+    void setKin(const QString &kin) { m_kin = kin; }
+    QString kin() const { return m_kin; }
 
     // Grid cell of the cause-and-effect map's layout: columns 80 wide, rows 40 high, from 1.
     int coordX() const;
@@ -150,6 +159,8 @@ private:
     QRect m_storedPlace;
     bool m_placeStored = false;
     QString m_drawnFrom;
+    qint64 m_drawnRow = 0;
+    QString m_kin;
 
     QColor m_textColor;
     QColor m_backColor;

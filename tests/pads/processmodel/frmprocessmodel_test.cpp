@@ -871,6 +871,26 @@ TEST_F(ProductionsPad, NothingLeftOfThePadsEdgeIsLostOrLeftDangling)
               0);
 }
 
+// A KPI (beside its status dot) and a customer (over its twins of the other sub-processes) dragged
+// a little sideways stay on their row, as a resource does: what stands for the same thing never
+// pushes a drop aside.
+TEST_F(ProductionsPad, ASymbolDraggedOverItsOwnDotOrTwinStaysWhereItIsDropped)
+{
+    open();
+    for (const char *text : {"Warranty Returns Rate", "Greenacre Garden Centres", "Delivery Driver"}) {
+        SCOPED_TRACE(text);
+        // The one on top of its twins, which the mouse takes.
+        DiagramSymbol *s = c->findSymbolsByTrimmedText(text).value(c->findSymbolsByTrimmedText(text).size() - 1);
+        ASSERT_NE(s, nullptr);
+        const QPoint before = s->bounds().topLeft();
+        c->deselectAll();
+        dragSymbol(c, s, QPoint(30, 0));
+        EXPECT_EQ(s->top(), before.y());
+        EXPECT_GT(s->left(), before.x());
+        EXPECT_LT(s->left(), before.x() + 80);
+    }
+}
+
 // Two users: Production's model is drawn; another copy moves a process, a KPI, a customer and a
 // note and saves. This user drags Plan Production Run by the mouse and saves without touching the
 // others: they keep the other copy's places; only the one dragged is written.

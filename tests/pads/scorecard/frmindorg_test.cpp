@@ -192,8 +192,10 @@ TEST_F(BuilderTest, ASaveKeepsThePlaceAnotherUserGaveAKpiLeftAlone)
 }
 
 // Two users: while the card is open another copy changes the row Margin was drawn from. The user
-// moves Sales (and in one case retitles Margin) and saves: Margin is reported by its drawn name and
-// left as the other copy left it (never marked "E" again, added again, or renamed); Sales is saved.
+// moves Sales (and in one case retitles Margin) and saves: Margin is reported by its drawn name in
+// the save's one message and left as the other copy left it (never marked "E" again, added again,
+// or renamed); Sales is saved. Margin leaves the card with its status dot, so the next save is
+// silent about it.
 TEST_F(BuilderTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
 {
     struct Case
@@ -244,9 +246,11 @@ TEST_F(BuilderTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
         msgs.clear();
         QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
         EXPECT_EQ(msgs.titledTexts(),
-                  QStringList({"The Travonel: Another user has renamed or removed Margin since the score card was "
-                               "drawn: not saved.",
-                               "The Travonel: Scorecard saved successfully!"}));
+                  QStringList({"The Travonel: Scorecard saved. Another user has renamed or removed Margin since the "
+                               "score card was drawn: not saved."}));
+        EXPECT_FALSE(margin->isOnChart());
+        for (const DiagramSymbol *dot : w->drawing()->symbols())
+            EXPECT_NE(dot->userName(), "MarginR") << "its status dot goes with it";
         EXPECT_EQ(rowsOf(), c.rowsAfter);
         EXPECT_EQ(count("SELECT count(*) FROM kpis"), kpis) << "no KPI added or renamed";
         EXPECT_EQ(count("SELECT count(*) FROM zerv WHERE Name = 'Net Margin'"), 0);
@@ -254,6 +258,9 @@ TEST_F(BuilderTest, ARowAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
                       .toString(),
                   "500,600 E");
         EXPECT_EQ(audit(), QStringList());
+        msgs.clear();
+        QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+        EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Scorecard saved successfully!"}));
     }
 }
 
@@ -279,8 +286,8 @@ TEST_F(BuilderTest, AKpiSavedFromTheCardIsCheckedAtTheNextSave)
     added->moveTo(700, 700);
     msgs.clear();
     QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
-    EXPECT_EQ(msgs.titledTexts().value(0), "The Travonel: Another user has renamed or removed Profit since the "
-                                           "score card was drawn: not saved.");
+    EXPECT_EQ(msgs.titledTexts(), QStringList({"The Travonel: Scorecard saved. Another user has renamed or removed "
+                                               "Profit since the score card was drawn: not saved."}));
     EXPECT_EQ(count("SELECT count(*) FROM zerv WHERE Name = 'Profit'"), 0);
 }
 
@@ -312,6 +319,59 @@ TEST_F(BuilderTest, DeletingTakesTheEventsKpiOffTheCardOnly)
     // With the department box gone nothing more is flagged.
     d->removeSymbol(byId(*w, 4), DiagramNotify::Events);
     EXPECT_EQ(db().scalar("SELECT recstate FROM zerv WHERE Name = 'Sales'").toString(), ".");
+}
+
+// A card holding two rows of Margin draws two symbols, each standing for its own row: the user
+// drags the second a little to the right (over where its own dot stood) and saves, then the first:
+// each move is saved to its own row, neither symbol moves onto the other and each dot follows its
+// KPI. Another user's move of one row is still kept and told.
+TEST_F(BuilderTest, TwoSymbolsOfOneKpiKeepToTheirOwnRows)
+{
+    card("Margin", "Finance", "Economic", 600, 400);
+    auto w = open("Finance");
+    DiagramControl *d = w->drawing();
+    const QList<DiagramSymbol *> margins = d->findSymbolsByTrimmedText("Margin");
+    ASSERT_EQ(margins.size(), 2);
+    const auto dotOf = [d](const DiagramSymbol *kpi) {
+        return symbolById(d, kpi->userId() + 1);
+    };
+    const auto rows = [this] {
+        QStringList out;
+        for (const QString &row : cards()) {
+            if (row.startsWith("Margin|"))
+                out << row;
+        }
+        return out;
+    };
+    const auto save = [&] {
+        msgs.clear();
+        QTest::mouseClick(w->cmdfrmIndOrgSave, Qt::LeftButton);
+        return msgs.titledTexts();
+    };
+    const QStringList saved = {"The Travonel: Scorecard saved successfully!"};
+    for (DiagramSymbol *margin : {margins.at(1), margins.at(0)}) {
+        const QPoint before = margin->bounds().topLeft();
+        selectOnly(*w, margin);
+        dragSymbol(d, margin, d->view()->mapFromScene(QPointF(30, 0)) - d->view()->mapFromScene(QPointF(0, 0)));
+        ASSERT_EQ(margin->top(), before.y()) << "its own dot does not push it down";
+        ASSERT_GT(margin->left(), before.x());
+        EXPECT_EQ(dotOf(margin)->bounds().topLeft(), QPoint(margin->left() + 100, margin->top()));
+        EXPECT_EQ(save(), saved);
+    }
+    EXPECT_EQ(rows(), QStringList({QString("Margin|Finance|Economic|120|%1|E").arg(margins.at(0)->left()),
+                                   QString("Margin|Finance|Economic|600|%1|E").arg(margins.at(1)->left())}));
+    EXPECT_FALSE(margins.at(0)->bounds().intersects(margins.at(1)->bounds()));
+
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE zerv SET coordx = 800, coordy = 800 WHERE Name = 'Margin' AND coordx = 600");
+    }
+    dragSymbol(d, margins.at(1), QPoint(0, 40));
+    EXPECT_EQ(save(), QStringList({"The Travonel: Scorecard saved. Another user has moved Margin since the score card "
+                                   "was drawn: the place they gave is kept."}));
+    EXPECT_EQ(margins.at(1)->bounds().topLeft(), QPoint(800, 800));
+    EXPECT_EQ(dotOf(margins.at(1))->bounds().topLeft(), QPoint(900, 800)) << "the dot stands beside it";
+    EXPECT_EQ(rows().value(0), QString("Margin|Finance|Economic|120|%1|E").arg(margins.at(0)->left()));
 }
 
 // A KPI's status dot follows its KPI's drag to the KPI's right, taking the nearest free place

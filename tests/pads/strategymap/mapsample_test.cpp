@@ -56,6 +56,21 @@ struct MapSampleTest : SampleWindowFixture
         StrategyMapDrawing::globals().strKPIPadTitle = s->text();
         map->drawing().generate(generator);
     }
+    // Shift and a drag from one symbol onto the other draw a link.
+    void drawLink(DiagramSymbol *source, DiagramSymbol *destination)
+    {
+        DiagramControl *c = map->map();
+        c->deselectAll();
+        c->bringIntoView(destination);
+        QCoreApplication::processEvents();
+        QWidget *viewport = c->view()->viewport();
+        const QPoint from = c->view()->mapFromScene(QRectF(source->bounds()).center());
+        const QPoint to = c->view()->mapFromScene(QRectF(destination->bounds()).center());
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(viewport, from + (to - from) * i / 4);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, to);
+    }
     DiagramLink *linkBetween(const QString &from, const QString &to)
     {
         for (DiagramLink *l : map->map()->links()) {
@@ -186,17 +201,7 @@ TEST_F(MapSampleTest, AHandDrawnLinkTheModelDoesNotKeepIsReported)
     show(goal, MapGenerator::ObjectiveProcesses);
     const int generated = c->linkCount();
 
-    // Shift and a drag from the KPI onto the objective draw the link.
-    c->deselectAll();
-    c->bringIntoView(goal);
-    QCoreApplication::processEvents();
-    QWidget *viewport = c->view()->viewport();
-    const QPoint from = c->view()->mapFromScene(QRectF(kpi->bounds()).center());
-    const QPoint to = c->view()->mapFromScene(QRectF(goal->bounds()).center());
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, from);
-    for (int i = 1; i <= 4; ++i)
-        QTest::mouseMove(viewport, from + (to - from) * i / 4);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, to);
+    drawLink(kpi, goal);
     ASSERT_TRUE(linkBetween(kMargin, objective));
     ASSERT_EQ(c->linkCount(), generated + 1);
 
@@ -209,6 +214,8 @@ TEST_F(MapSampleTest, AHandDrawnLinkTheModelDoesNotKeepIsReported)
     EXPECT_FALSE(map->hasUnsavedChanges());
 
     // A move is a change: Quit asks.
+    QWidget *viewport = c->view()->viewport();
+    const QPoint to = c->view()->mapFromScene(QRectF(goal->bounds()).center());
     QTest::mousePress(viewport, Qt::LeftButton, {}, to);
     for (int i = 1; i <= 4; ++i)
         QTest::mouseMove(viewport, to + QPoint(10 * i, 10 * i));
@@ -343,6 +350,55 @@ TEST_F(MapSampleTest, WhatAnotherUserChangedSinceTheDrawingIsReportedNotWritten)
     EXPECT_EQ(model("SELECT count(*) FROM departments WHERE dept_title = 'Workshop Joinery'"), "0");
     EXPECT_EQ(rows("kpi_link"), kpiLinks) << "no link row added or revived";
     EXPECT_EQ(rows("tblorganisationstructure"), structure);
+}
+
+// Two users: this user draws Gross Margin and Debtor Days by hand with the link between them and
+// saves. Another copy then marks that link's row deleted: the next save tells and leaves it so.
+// Another copy then removes Debtor Days: the next save tells and adds no KPI again.
+TEST_F(MapSampleTest, WhatASaveWroteIsCheckedAgainstAnotherUserAtTheNextSave)
+{
+    QStringList picks = {kMargin, QStringLiteral("Debtor Days")};
+    StrategyMapDrawing::setPicker([&](const QString &, const QString &) { return picks.takeFirst(); });
+    WindowRegistry::runMenuCommand("mnuStategyMaps");
+    map = child<frmBuildOrgFromKPIs>();
+    ASSERT_TRUE(map);
+    DiagramSymbol *margin = place("KPI Economic", 400, 400);
+    DiagramSymbol *debtors = place("KPI Efficient", 400, 800);
+    ASSERT_EQ(margin->text(), kMargin);
+    ASSERT_EQ(debtors->text(), "Debtor Days");
+    drawLink(margin, debtors);
+    ASSERT_TRUE(linkBetween(kMargin, "Debtor Days"));
+    Database &db = *session().dbModel;
+    const QString linkRow = "SELECT recstate FROM kpi_link WHERE parent_kpi = '" + kMargin
+                            + "' AND child_kpi = 'Debtor Days'";
+    const auto save = [&] {
+        msgs.clear();
+        QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
+        return msgs.titledTexts();
+    };
+    EXPECT_EQ(save(), QStringList());
+    ASSERT_EQ(model(linkRow), ".");
+
+    const int audits = db.scalar("SELECT count(*) FROM tblAuditTrail").toInt();
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        ASSERT_EQ(other.exec("UPDATE kpi_link SET recstate = 'D' WHERE parent_kpi = ? AND child_kpi = 'Debtor Days'",
+                             {kMargin}),
+                  1);
+    }
+    EXPECT_EQ(save(), QStringList{"The Travonel: Another user has renamed or removed the link from " + kMargin
+                                  + " to Debtor Days since the map was drawn: not saved."});
+    EXPECT_EQ(model(linkRow), "D");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tblAuditTrail").toInt(), audits) << "no Add written";
+
+    {
+        Database other(db.path(), Database::OpenMode::ReadWrite);
+        ASSERT_EQ(other.exec("DELETE FROM kpis WHERE Name = 'Debtor Days'"), 1);
+    }
+    EXPECT_EQ(save(), QStringList{"The Travonel: Another user has renamed or removed Debtor Days since the map was "
+                                  "drawn: not saved."});
+    EXPECT_EQ(model("SELECT count(*) FROM kpis WHERE Name = 'Debtor Days'"), "0");
+    EXPECT_EQ(model(linkRow), "D");
 }
 
 TEST_F(MapSampleTest, UnchangedSavesOfEveryRecordsLinksAddAndDeleteNothing)

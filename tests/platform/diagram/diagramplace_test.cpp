@@ -170,6 +170,43 @@ TEST(DiagramPlaceTest, ADropThatWouldCoverASymbolTakesTheNearestPlaceWhereItCove
     EXPECT_FALSE(placed->bounds().intersects(b->bounds()));
 }
 
+// A symbol dropped a little aside, over its own kin (its status dot, its twin), stays where it is
+// dropped; over any other symbol it goes on to a free place.
+TEST(DiagramPlaceTest, ASymbolsOwnKinNeverPushesItAside)
+{
+    struct Case
+    {
+        const char *name;
+        QRect other;
+        const char *otherKin;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"its status dot", QRect(600, 450, 20, 20), "Margin", false},
+        {"its twin", QRect(500, 450, 80, 40), "Margin", false},
+        {"another's dot", QRect(600, 450, 20, 20), "Sales", true},
+        {"a symbol of no kin", QRect(600, 450, 20, 20), "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = makeControl();
+        DiagramSymbol *other = addBox(*control, "Other", 1, c.other.left(), c.other.top(), QString(),
+                                      "Generic Rectangle", c.other.width(), c.other.height());
+        other->setKin(c.otherKin);
+        DiagramSymbol *dragged = addBox(*control, "Margin", 2, 500, 450, QString(), "Generic Rectangle", 80, 40);
+        dragged->setKin("Margin");
+        control->redraw();
+        QCoreApplication::processEvents();
+        Mouse mouse(*control);
+        const QPoint dropAt(530, 450);
+        mouse.drag(mouse.centre(dragged), mouse.at(QRectF(dragged->bounds()).center() + QPointF(30, 0)));
+        if (c.moves)
+            EXPECT_FALSE(dragged->bounds().intersects(other->bounds()));
+        else
+            EXPECT_EQ(dragged->bounds().topLeft(), dropAt);
+    }
+}
+
 // A symbol resized over another keeps its new size and goes on to the nearest place where it
 // covers nothing; grown only to touch it, it stays.
 TEST(DiagramPlaceTest, ASymbolResizedOverAnotherTakesTheNearestFreePlace)
