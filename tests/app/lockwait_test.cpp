@@ -13,7 +13,6 @@
 #include "platform/modelfilelock.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,10 +198,6 @@ TEST_F(LockWaitTest, ACopyThatOpenedTheModelReadOnlyLeavesItsFileAsItWasAtExit)
         db.exec("INSERT INTO kpis (Name) VALUES ('.')");
     }
     Settings::setValue("Data", "Tidy Up", "True");
-    const auto bytesOf = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
 
     std::unique_ptr<QProcess> otherCopy = test::startHaltedWriter({"alone", Settings::folder(), modelB});
     ASSERT_TRUE(otherCopy);
@@ -214,10 +209,10 @@ TEST_F(LockWaitTest, ACopyThatOpenedTheModelReadOnlyLeavesItsFileAsItWasAtExit)
     otherCopy->kill();
     otherCopy->waitForFinished(10000);
 
-    const QByteArray before = bytesOf(modelB);
+    const QByteArray before = test::fileBytes(modelB);
     ExitApplication();
     EXPECT_FALSE(session().isOpen());
-    EXPECT_TRUE(bytesOf(modelB) == before) << "the read-only copy wrote to the model at exit";
+    EXPECT_TRUE(test::fileBytes(modelB) == before) << "the read-only copy wrote to the model at exit";
     EXPECT_FALSE(QFileInfo::exists(modelB + "-journal"));
 
     WindowLockWait::setWindowObserver({});

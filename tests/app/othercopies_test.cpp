@@ -7,21 +7,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 using namespace zerv;
 using zerv::test::SessionTest;
-
-namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-} // namespace
 
 // A symbolic link to the model file, or to its folder, is the same model: while the other copy has
 // it open by one path, a compaction by the other is refused and the file left as it was, and the
@@ -53,9 +42,9 @@ TEST_F(SessionTest, ACompactionThroughASymbolicLinkWaitsForTheCopyThatHasTheMode
         std::unique_ptr<QProcess> otherCopy = test::startHaltedWriter({"open", Settings::folder(), c.opened});
         ASSERT_TRUE(otherCopy);
         EXPECT_TRUE(ModelFileLock::heldByOthers(c.compacted));
-        const QByteArray before = bytesOf(model);
+        const QByteArray before = test::fileBytes(model);
         EXPECT_EQ(compactModelFile(c.compacted), CompactResult::InUse);
-        EXPECT_TRUE(bytesOf(model) == before);
+        EXPECT_TRUE(test::fileBytes(model) == before);
 
         otherCopy->kill();
         otherCopy->waitForFinished(10000);
