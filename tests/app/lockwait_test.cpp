@@ -13,6 +13,7 @@
 #include "platform/modelfilelock.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,4 +342,25 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
             otherProgram->waitForFinished(10000);
         }
     }
+
+    // Without a lock file to ask, nobody can tell whether that program is a copy of this one.
+    const QString lockFile = ModelFileLock::lockFilePath(modelB);
+    ASSERT_TRUE(QFile::link(folder.filePath("gone/zerv_Beta.ldb"), lockFile));
+    std::unique_ptr<QProcess> otherProgram =
+        test::startHaltedWriter({"busy", Settings::folder(), modelB, "exclusive"});
+    ASSERT_TRUE(otherProgram);
+    QString why;
+    WindowLockWait::setWindowObserver([&](frmLockWait *window) {
+        why = window->lblWhy->text();
+        QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    });
+    changeModelTo("zerv_Beta.mdb");
+    EXPECT_TRUE(why.startsWith("The model " + modelB + " is busy: another program is using it and keeps it from "
+                               "being opened. It cannot be told whether that is another copy of this program: its "
+                               "lock file " + lockFile + " cannot be used"))
+        << why.toStdString();
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    otherProgram->kill();
+    otherProgram->waitForFinished(10000);
+    QFile::remove(lockFile);
 }
