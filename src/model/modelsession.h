@@ -61,13 +61,15 @@ public:
 
     // How the open that follows may have a model: writable with its file lock held; read-only
     // (the file or its folder may not be written, the lock cannot be asked, or another copy holds
-    // the model alone and the user chose so or nobody could be asked); or not at all (the user
-    // gave up waiting).
+    // the model alone, or another program keeps it busy, and the user chose so or nobody could be
+    // asked); or not at all (the user gave up waiting).
     enum class OpenLock { Writable, ReadOnly, Cancelled };
     // Takes the file lock of the model at path for the open that follows: PrepareModelFile writes
     // and openDatabase opens under it. While another copy holds the model alone (a roll back, a
-    // compaction), waits behind the installed LockWait; with none installed the model is to open
-    // read-only. Asked once: the answer stands for that file until its open or forgetOpening().
+    // compaction), waits behind the installed LockWait, with none installed the model is to open
+    // read-only; then, while another program keeps the file busy (an SQLite transaction of its
+    // own), waits behind it too, with none installed the open meets the busy file. Asked once: the
+    // answer stands for that file until its open or forgetOpening().
     OpenLock lockForOpening(const QString &path);
     // Lets go of a lock taken for an open that did not follow.
     void forgetOpening();
