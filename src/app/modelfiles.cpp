@@ -587,6 +587,12 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
                MessageButtons::Ok, MessageIcon::Information, parent);
 
     if (loadModel) {
+        // Waited for while the current model is still open, as at Change Current Model.
+        const auto forgetLock = qScopeGuard([] { session().forgetOpening(); });
+        if (session().lockForOpening(result.path) == ModelSession::OpenLock::Cancelled) {
+            result.status = ModelFileResult::Done;
+            return result;
+        }
         closeOpenModel();
         session().strModelPath = result.path;
         OpenCurrentModel();

@@ -33,9 +33,7 @@ frmLockWait::frmLockWait(const QString &title, const QString &text, std::functio
     setWindowModality(Qt::ApplicationModal);
     askTitleBarWithoutMinMax(this, false);
 
-    lblWhy = new QLabel(text + QStringLiteral("\n\nIt opens as soon as that copy is done. Open Read-Only opens it now, "
-                                              "without changes; Cancel does not open it."),
-                        this);
+    lblWhy = new QLabel(text, this);
     lblWhy->setObjectName(QStringLiteral("lblWhy"));
     lblWhy->setWordWrap(true);
     lblWhy->setMinimumWidth(420);

@@ -12,9 +12,10 @@ class QTimer;
 
 namespace zerv {
 
-// The window an open waits behind while another copy of the program holds the model alone. It says
-// why, asks for the lock now and then (the event loop runs between, so it keeps painting) and closes
-// by itself as soon as the lock is had. Open Read-Only opens the model without changes; Cancel,
+// The window an open waits behind while another copy of the program holds the model alone, or
+// another program keeps it busy. It says why (the caller's text), asks for the lock now and then
+// (the event loop runs between, so it keeps painting) and closes by itself as soon as the lock is
+// had. Open Read-Only opens the model without changes; Cancel,
 // Escape and the title bar's close button open nothing.
 class frmLockWait : public QDialog
 {

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace zerv {
 
 
@@ -105,12 +107,17 @@ QString heldAloneText(const QString &model, const QString &file)
         + ", which holds it alone until it is done.";
 }
 
+constexpr char kWaitChoices[] = "Open Read-Only opens it now, without changes; Cancel does not open it.";
+
+QString lockFileUnusable(const QString &file)
+{
+    return "its lock file " + ModelFileLock::lockFilePath(file) + " cannot be used";
+}
+
 // The file a lock is taken for, one spelling for one file.
 QString lockedFile(const QString &path)
 {
-    const QFileInfo info(localModelPath(trimSpaces(path)));
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return ModelFileLock::canonicalModelFile(localModelPath(trimSpaces(path)));
 }
 
 // A model that is not opened for now, and no damage: nothing is open, nothing falls back to the
@@ -126,13 +133,6 @@ void notOpenedForNow(const QString &why)
     tellUser(why);
 }
 
-// The user gave up waiting for a model another copy holds alone.
-void notOpenedWhileHeld(const QString &model)
-{
-    notOpenedForNow("The model " + trimSpaces(model) + " has not been opened: another copy of the program holds it "
-                    "alone while it rolls it back or compacts it. Open it with File > Manage Organisation Files > "
-                    "Change Current Model once that copy is done.");
-}
 
 void choosePathOfCurrentModel()
 {
@@ -165,7 +165,7 @@ void renameObjectiveDescription(Database &db)
 void tidyAndCompleteModel()
 {
     // A model that may be written knows which model it is, so that its snapshots can tell.
-    if (session().dbModel && !session().dbModel->isReadOnly()) {
+    if (session().dbModel && session().mayWriteFile(session().modelFilePath())) {
         try {
             ModelIdentities::makeOwn(*session().dbModel, session().modelFilePath());
         } catch (...) {
@@ -242,6 +242,14 @@ bool ModelSession::isWritable() const
     return m_editAllowed && !(dbModel && dbModel->isReadOnly());
 }
 
+bool ModelSession::mayWriteFile(const QString &path) const
+{
+    const QString file = lockedFile(path);
+    if (dbModel && lockedFile(dbModel->path()) == file)
+        return !dbModel->isReadOnly();
+    return !m_readOnlyFiles.contains(file);
+}
+
 void ModelSession::requireWritable() const
 {
     if (!isWritable())
@@ -282,44 +290,86 @@ ModelSession::OpenLock ModelSession::lockForOpening(const QString &path)
     forgetOpening();
     m_openingFile = file;
     const QString model = trimSpaces(path);
+    takeFileLock(file, model);
+    if (m_openingChoice != OpenLock::Cancelled)
+        waitWhileBusy(file, model);
+    return m_openingChoice;
+}
+
+void ModelSession::takeFileLock(const QString &file, const QString &model)
+{
     if (!Database::canWrite(file)) {
         // Opened read-only whatever the lock says; held where it can be, it tells a copy that
         // wants the model alone that it is open here.
         m_openingLock.acquire(file, ModelFileLock::Mode::Shared);
         m_openingChoice = OpenLock::ReadOnly;
-        return m_openingChoice;
+        return;
     }
     if (m_openingLock.acquire(file, ModelFileLock::Mode::Shared))
-        return m_openingChoice;
+        return;
     m_openingChoice = OpenLock::ReadOnly;
     if (m_openingLock.refusal() == ModelFileLock::Refusal::NoLockFile) {
-        m_openingReason = "The model " + model + " is opened read-only: its lock file "
-            + ModelFileLock::lockFilePath(file)
-            + " cannot be used, so other copies of the program could not tell that it is open here. Nothing in it "
-              "can be changed.";
-        return m_openingChoice;
+        m_openingReason = "The model " + model + " is opened read-only: " + lockFileUnusable(file)
+            + ", so other copies of the program could not tell that it is open here. Nothing in it can be changed.";
+        return;
     }
     const QString why = heldAloneText(model, file);
     LockWait *wait = LockWait::installed();
     if (!wait) {
         m_openingReason = why + " It is opened read-only meanwhile: nothing in it can be changed until it is opened "
                                 "again.";
-        return m_openingChoice;
+        return;
     }
-    const LockWait::Outcome outcome = wait->wait(QStringLiteral("Travonel"), why, [this, &file] {
-        return m_openingLock.acquire(file, ModelFileLock::Mode::Shared);
-    });
+    const LockWait::Outcome outcome =
+        wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that copy is done. " + kWaitChoices,
+                   [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); });
     if (outcome == LockWait::Outcome::LockHad && m_openingLock.isHeld()) {
         m_openingChoice = OpenLock::Writable;
     } else if (outcome == LockWait::Outcome::Cancelled) {
         m_openingChoice = OpenLock::Cancelled;
+        m_openingReason = "The model " + model + " has not been opened: another copy of the program holds it alone "
+                          "while it rolls it back or compacts it. Open it with File > Manage Organisation Files > "
+                          "Change Current Model once that copy is done.";
     } else {
         m_openingLock.release();
         m_openingReason = "The model " + model + " is opened read-only, as you chose while another copy of the "
                           "program rolled it back or compacted it: nothing in it can be changed until it is opened "
                           "again.";
     }
-    return m_openingChoice;
+}
+
+void ModelSession::waitWhileBusy(const QString &file, const QString &model)
+{
+    LockWait *wait = LockWait::installed();
+    const bool writing = m_openingChoice == OpenLock::Writable;
+    // Another copy's ordinary write is over in a moment: only a longer hold is waited for in sight.
+    if (!wait || !QFileInfo::exists(file) || !Database::isBusy(file, writing, std::min(Database::busyTimeout(), 500)))
+        return;
+    // Whether the program that keeps the model busy is another copy, only the lock file can tell.
+    QString why = "The model " + model + " is busy: ";
+    if (!m_openingLock.isHeld() && m_openingLock.refusal() == ModelFileLock::Refusal::NoLockFile)
+        why += "another program is using it and keeps it from being opened. It cannot be told whether that is "
+               "another copy of this program: " + lockFileUnusable(file) + ", and the model opens read-only.";
+    else if (!m_openingLock.isHeld() || m_openingLock.othersHold())
+        why += "another program, or another copy of this one, is using it and keeps it from being opened.";
+    else
+        why += "another program, not a copy of this one, is using it and keeps it from being opened.";
+    const LockWait::Outcome outcome =
+        wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that program lets it go. " + kWaitChoices,
+                   [&file, writing] { return !Database::isBusy(file, writing, 0); });
+    if (outcome == LockWait::Outcome::LockHad)
+        return;
+    if (outcome == LockWait::Outcome::Cancelled) {
+        m_openingChoice = OpenLock::Cancelled;
+        m_openingReason = "The model " + model + " has not been opened: another program is using it. Open it with "
+                          "File > Manage Organisation Files > Change Current Model once that program lets it go.";
+        return;
+    }
+    if (writing) {
+        m_openingChoice = OpenLock::ReadOnly;
+        m_openingReason = "The model " + model + " is opened read-only, as you chose while another program was using "
+                          "it: nothing in it can be changed until it is opened again.";
+    }
 }
 
 void ModelSession::forgetOpening()
@@ -335,8 +385,9 @@ void ModelSession::openDatabase(const QString &path)
     closeDatabase();
     const OpenLock choice = lockForOpening(path);
     if (choice == OpenLock::Cancelled) {
+        const QString why = m_openingReason;
         forgetOpening();
-        throw DbError(QString("The model \"%1\" has not been opened.").arg(path), DbError::Cancelled);
+        throw DbError(why, DbError::Cancelled);
     }
     // This copy is announced before anything is read; the open takes the lock over.
     m_fileLock = std::move(m_openingLock);
@@ -353,6 +404,10 @@ void ModelSession::openDatabase(const QString &path)
         ModelFactory::requireModel(*db);
         db->useRollbackJournal();
         dbModel = std::move(db);
+        if (dbModel->isReadOnly())
+            m_readOnlyFiles.insert(lockedFile(path));
+        else
+            m_readOnlyFiles.remove(lockedFile(path));
         openAll(dbModel.get(), modelSchema());
     } catch (...) {
         // No lock is kept for a model that is not open.
@@ -461,7 +516,7 @@ void OpenModel(const QString &path)
             openWaitingWhileBusy(file);
         } catch (const DbError &e) {
             if (e.kind() == DbError::Cancelled) {
-                notOpenedWhileHeld(s.strModelPath);
+                notOpenedForNow(e.message());
                 return;
             }
             busy = e.kind() == DbError::Busy;
@@ -526,7 +581,7 @@ void OpenCurrentModel()
         s.openDatabase(file);
     } catch (const DbError &e) {
         if (e.kind() == DbError::Cancelled)
-            notOpenedWhileHeld(s.strModelPath);
+            notOpenedForNow(e.message());
         else
             failedCurrentModel();
         return;
@@ -579,6 +634,8 @@ CompactResult compactModelFile(const QString &path, CompactWhen when, QString *w
 {
     if (!FileExists(path))
         return CompactResult::NoFile;
+    if (!session().mayWriteFile(path))
+        return CompactResult::ReadOnly;
     // What the rewrite read and built is not needed once the file is written.
     const auto giveBack = qScopeGuard([] { giveBackFreedMemory(); });
     ModelFileLock lock;

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/modelfilelock.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -60,13 +61,15 @@ public:
 
     // How the open that follows may have a model: writable with its file lock held; read-only
     // (the file or its folder may not be written, the lock cannot be asked, or another copy holds
-    // the model alone and the user chose so or nobody could be asked); or not at all (the user
-    // gave up waiting).
+    // the model alone, or another program keeps it busy, and the user chose so or nobody could be
+    // asked); or not at all (the user gave up waiting).
     enum class OpenLock { Writable, ReadOnly, Cancelled };
     // Takes the file lock of the model at path for the open that follows: PrepareModelFile writes
     // and openDatabase opens under it. While another copy holds the model alone (a roll back, a
-    // compaction), waits behind the installed LockWait; with none installed the model is to open
-    // read-only. Asked once: the answer stands for that file until its open or forgetOpening().
+    // compaction), waits behind the installed LockWait, with none installed the model is to open
+    // read-only; then, while another program keeps the file busy (an SQLite transaction of its
+    // own), waits behind it too, with none installed the open meets the busy file. Asked once: the
+    // answer stands for that file until its open or forgetOpening().
     OpenLock lockForOpening(const QString &path);
     // Lets go of a lock taken for an open that did not follow.
     void forgetOpening();
@@ -95,6 +98,9 @@ public:
     bool sharedWithOtherCopies() const { return m_fileLock.othersHold(); }
     // Whether this copy holds the model's file lock at all (without it, others cannot be told).
     bool holdsFileLock() const { return m_fileLock.isHeld(); }
+    // Whether this copy may write the model file at path (compact it, tidy it up): not one it has
+    // open read-only, nor one it had open read-only last, until it opens it writable again.
+    bool mayWriteFile(const QString &path) const;
     // Why the open model is read-only when its lock decided it (not a file the user may not write).
     QString readOnlyReason() const { return m_readOnlyReason; }
     // Holds the open model alone while its whole content is replaced: false while another copy
@@ -104,10 +110,16 @@ public:
 
 private:
     void showWriteState() const;
+    // The steps of lockForOpening: the file lock, waiting while another copy holds the model
+    // alone; then, while another program keeps the file busy, waiting for it.
+    void takeFileLock(const QString &file, const QString &model);
+    void waitWhileBusy(const QString &file, const QString &model);
 
     bool m_editAllowed = true;
     ModelFileLock m_fileLock;
     QString m_readOnlyReason;
+    // The files this copy opened read-only last (canonical paths).
+    QSet<QString> m_readOnlyFiles;
     std::unique_ptr<Database> m_prepared;
     // The lock taken for the open that follows, and what it decided.
     ModelFileLock m_openingLock;
@@ -137,11 +149,12 @@ void CloseModel();
 // audit row naming it (so before strModelPath names the next), CloseModel, boolModelOpen False.
 void closeOpenModel();
 
-enum class CompactResult { Compacted, NotNeeded, InUse, NoFile, Failed };
+enum class CompactResult { Compacted, NotNeeded, InUse, NoFile, ReadOnly, Failed };
 // Always (the Compact command), or only when it would reclaim space: free pages at least a tenth
 // of the file (the exit).
 enum class CompactWhen { Always, SpaceToReclaim };
-// Compacts the closed model at strModelPath in place; only when no copy of the program holds it.
+// Compacts the closed model at strModelPath in place; only when no copy of the program holds it,
+// and never one this copy may not write (ReadOnly: see ModelSession::mayWriteFile).
 // A file that is no model is left as it is (Failed). A compaction that fails (a full disk, say)
 // leaves the model as it was; why, when given, then says what went wrong.
 CompactResult CompactModel(CompactWhen when = CompactWhen::Always, QString *why = nullptr);

@@ -255,7 +255,7 @@ void addMissingRows(Database &db, ModelSession &s)
 void TidyUpModel(const QString &flag, const QDate &today)
 {
     ModelSession &s = session();
-    if (!s.dbModel)
+    if (!s.dbModel || !s.mayWriteFile(s.dbModel->path()))
         return;
     BusyPointer busy;
     Database &db = *s.dbModel;

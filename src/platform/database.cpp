@@ -388,6 +388,24 @@ void Database::setBusyTimeout(int ms)
     busyTimeoutMs() = ms;
 }
 
+bool Database::isBusy(const QString &path, bool forWriting, int waitMs)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_NOMUTEX | (forWriting ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    int rc = sqlite3_open_v2(path.toStdString().c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, waitMs);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && forWriting) {
+            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
 bool Database::canWrite(const QString &path)
 {
     const auto writable = [](const QFileInfo &info) {

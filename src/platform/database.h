@@ -104,6 +104,11 @@ public:
     // permission and the user may write them.
     static bool canWrite(const QString &path);
 
+    // Whether another connection (another program, another copy) keeps the file from being read,
+    // or with forWriting from being written, for longer than waitMs. It reads the schema, or takes
+    // the write lock and gives it back at once: nothing is written.
+    static bool isBusy(const QString &path, bool forWriting, int waitMs);
+
     // How long a statement waits for a file another connection holds (milliseconds); tests
     // shorten it.
     static int busyTimeout();

@@ -7,9 +7,10 @@
 namespace zerv {
 
 // How an open waits while another copy of the program holds the model alone (a roll back, a
-// compaction): the program installs a window that says why, asks for the lock now and then and
-// lets the user open the model read-only or give up. With none installed an open does not wait:
-// the model opens read-only and the user is told why.
+// compaction), or another program keeps its file busy: the program installs a window that says
+// why, asks for the lock now and then and lets the user open the model read-only or give up. With
+// none installed an open does not wait: a model held alone opens read-only, a busy one not at all,
+// and the user is told why.
 class LockWait
 {
 public:

@@ -64,8 +64,16 @@ ModelFileLock &ModelFileLock::operator=(ModelFileLock &&other) noexcept
     return *this;
 }
 
-QString ModelFileLock::lockFilePath(const QString &modelPath)
+QString ModelFileLock::canonicalModelFile(const QString &modelPath)
 {
+    const QFileInfo info(modelPath);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString ModelFileLock::lockFilePath(const QString &path)
+{
+    const QString modelPath = canonicalModelFile(path);
     if (modelPath.endsWith(".mdb", Qt::CaseInsensitive))
         return modelPath.left(modelPath.size() - 3) + "ldb";
     return modelPath + ".ldb";
@@ -119,9 +127,10 @@ void ModelFileLock::release()
 
 bool ModelFileLock::heldByOthers(const QString &modelPath)
 {
-    if (!QFileInfo::exists(lockFilePath(modelPath)))
+    const QString lockPath = lockFilePath(modelPath);
+    if (!QFileInfo::exists(lockPath))
         return false;
-    const QByteArray encoded = QFile::encodeName(lockFilePath(modelPath));
+    const QByteArray encoded = QFile::encodeName(lockPath);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -9,6 +9,10 @@ namespace zerv {
 // "zerv_x.mdb") while the model is open; compaction needs the exclusive lock. The locks are
 // open-file-description locks, so two connections in one process count as two holders, and they
 // vanish with the process however it ends. The last holder removes the lock file.
+//
+// A model reached through a symbolic link, or by another spelling of its path, is one file: every
+// lock and every question goes by the file's canonical path, so its lock file is the one beside
+// the real file.
 class ModelFileLock
 {
 public:
@@ -25,6 +29,9 @@ public:
     ModelFileLock(ModelFileLock &&other) noexcept;
     ModelFileLock &operator=(ModelFileLock &&other) noexcept;
 
+    // The canonical path of the model file (its absolute path while it does not exist).
+    static QString canonicalModelFile(const QString &modelPath);
+    // The lock file beside the canonical model file.
     static QString lockFilePath(const QString &modelPath);
 
     // Never waits: false when the lock cannot be had now; refusal() says why. Whoever waits for

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
@@ -9,6 +10,11 @@
 
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zerv {
 
@@ -24,6 +30,35 @@ struct Store
     std::unique_ptr<QSettings> settings;
     QElapsedTimer synced;
 };
+
+// QSettings writes a file under the lock "<file>.lock", which its holder keeps flock()ed from the
+// moment it has made it. A program killed at the wrong moment leaves the file behind, empty or
+// naming a process that is gone (or whose number another has taken), and QSettings counts it stale
+// only after 30 s: a lock file nobody holds is a dead program's and goes before the store is read
+// or written.
+void removeDeadLock(const QString &settingsFile)
+{
+    const QByteArray lockPath = QFile::encodeName(settingsFile + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat byFd = {};
+        struct stat byPath = {};
+        // Still the file the path names: a copy that took the lock meanwhile made a new one.
+        if (fstat(fd, &byFd) == 0 && stat(lockPath.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev
+            && byFd.st_ino == byPath.st_ino)
+            ::unlink(lockPath.constData());
+    }
+    ::close(fd);
+}
+
+void syncStore(Store &s)
+{
+    removeDeadLock(s.settings->fileName());
+    s.settings->sync();
+    s.synced.start();
+}
 
 // One long-lived store per settings file, shared by every reader and writer of the program.
 struct Stores
@@ -54,10 +89,10 @@ QSettings &store(const QString &application)
         else
             s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, application,
                                                      application);
+        removeDeadLock(s.settings->fileName());
         s.synced.start();
     } else if (s.synced.hasExpired(kResyncMs)) {
-        s.settings->sync();
-        s.synced.start();
+        syncStore(s);
     }
     return *s.settings;
 }
@@ -65,9 +100,7 @@ QSettings &store(const QString &application)
 // Writes a change to the file at once, as a store made for the one call did.
 void written(const QString &application)
 {
-    Store &s = stores().byApplication[application];
-    s.settings->sync();
-    s.synced.start();
+    syncStore(stores().byApplication[application]);
 }
 
 QString groupKey(const QString &section, const QString &key)
@@ -146,10 +179,8 @@ void Settings::sync()
     Stores &all = stores();
     QMutexLocker lock(&all.mutex);
     for (auto &entry : all.byApplication) {
-        if (entry.second.settings) {
-            entry.second.settings->sync();
-            entry.second.synced.start();
-        }
+        if (entry.second.settings)
+            syncStore(entry.second);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/mainwindowfixture.h"
 
+#include "app/exitapplication.h"
 #include "app/frmchangemodel.h"
 #include "app/menus.h"
 #include "forms/lockwaitwindow.h"
@@ -12,12 +13,15 @@
 #include "platform/modelfilelock.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace zerv;
@@ -178,4 +182,185 @@ TEST_F(LockWaitTest, AStartGivenUpLeavesNoModelOpenAndSaysSo)
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(session().modelFilePath(), modelB);
     EXPECT_TRUE(session().isWritable());
+}
+
+// Beta was opened read-only while another copy held it alone: that copy's exit writes nothing to
+// it, neither the tidy-up nor the compaction it would otherwise earn; opened writable again, the
+// next exit compacts it.
+TEST_F(LockWaitTest, ACopyThatOpenedTheModelReadOnlyLeavesItsFileAsItWasAtExit)
+{
+    {
+        Database db(modelB, Database::OpenMode::ReadWrite);
+        Database::Transaction t(db);
+        for (int i = 0; i < 2000; ++i)
+            db.exec("INSERT INTO kpis (Name, recstate) VALUES (?, 'A')", {QString("KPI %1 ").arg(i).repeated(10)});
+        t.commit();
+        db.exec("DELETE FROM kpis");
+        db.exec("INSERT INTO kpis (Name) VALUES ('.')");
+    }
+    Settings::setValue("Data", "Tidy Up", "True");
+
+    std::unique_ptr<QProcess> otherCopy = test::startHaltedWriter({"alone", Settings::folder(), modelB});
+    ASSERT_TRUE(otherCopy);
+    WindowLockWait::setWindowObserver(
+        [](frmLockWait *window) { QTest::mouseClick(window->cmdReadOnly, Qt::LeftButton); });
+    changeModelTo("zerv_Beta.mdb");
+    ASSERT_EQ(session().modelFilePath(), modelB);
+    ASSERT_FALSE(session().isWritable());
+    otherCopy->kill();
+    otherCopy->waitForFinished(10000);
+
+    const QByteArray before = test::fileBytes(modelB);
+    ExitApplication();
+    EXPECT_FALSE(session().isOpen());
+    EXPECT_TRUE(test::fileBytes(modelB) == before) << "the read-only copy wrote to the model at exit";
+    EXPECT_FALSE(QFileInfo::exists(modelB + "-journal"));
+
+    WindowLockWait::setWindowObserver({});
+    changeModelTo("zerv_Beta.mdb");
+    ASSERT_TRUE(session().isWritable());
+    ExitApplication();
+    EXPECT_LT(QFileInfo(modelB).size(), before.size()) << "opened writable again, it is compacted at exit";
+}
+
+namespace {
+
+// Message boxes answered as scripted; what runs before each is shown first.
+struct HookedMessages : test::ScriptedMessages
+{
+    int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+             MessageIcon icon) override
+    {
+        if (beforeShow)
+            beforeShow(text);
+        return ScriptedMessages::show(parent, title, text, buttons, icon);
+    }
+    std::function<void(const QString &)> beforeShow;
+};
+
+} // namespace
+
+// Another program keeps the model busy in an SQLite transaction of its own (a second process), at
+// the start, at Change Current Model and when File > New loads the model it made: the open waits
+// behind the window, which says so; left to wait, the model opens writable with its lock once the
+// program lets it go; Open Read-Only opens it read-only while the program still writes; Cancel
+// opens nothing, and the open model stays.
+TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
+{
+    enum class Route { StartUp, ChangeModel, NewModel };
+    enum class Choice { Wait, ReadOnly, Cancel };
+    const char *routeNames[] = {"start-up", "change model", "new model"};
+    const char *choiceNames[] = {"wait", "read-only", "cancel"};
+    int made = 0;
+    // The fixture's boxes are back once these go, whatever came of the test.
+    const auto restore = qScopeGuard([this] { MessageSeam::install(&msgs); });
+    HookedMessages messages;
+    for (Route route : {Route::StartUp, Route::ChangeModel, Route::NewModel}) {
+        for (Choice choice : {Choice::Wait, Choice::ReadOnly, Choice::Cancel}) {
+            SCOPED_TRACE(std::string(routeNames[int(route)]) + ", " + choiceNames[int(choice)]);
+            if (session().modelFilePath() != modelA) {
+                closeOpenModel();
+                OpenModel(modelA);
+            }
+            ASSERT_TRUE(session().isWritable());
+            const QString name = QString("Busy%1").arg(++made);
+            const QString target = route == Route::NewModel ? folder.filePath("zerv_" + name + ".mdb") : modelB;
+            const QStringList holderArgs = {"busy", Settings::folder(), target,
+                                            choice == Choice::ReadOnly ? "immediate" : "exclusive"};
+            std::unique_ptr<QProcess> otherProgram;
+            if (route != Route::NewModel) {
+                otherProgram = test::startHaltedWriter(holderArgs);
+                ASSERT_TRUE(otherProgram);
+            }
+            int windows = 0;
+            QString why;
+            WindowLockWait::setWindowObserver([&](frmLockWait *window) {
+                ++windows;
+                why = window->lblWhy->text();
+                if (choice == Choice::Wait) {
+                    otherProgram->kill();
+                    otherProgram->waitForFinished(10000);
+                } else {
+                    QTest::mouseClick(choice == Choice::ReadOnly ? window->cmdReadOnly : window->cmdCancel,
+                                      Qt::LeftButton);
+                }
+            });
+            messages.clear();
+            messages.beforeShow = [&](const QString &text) {
+                if (text.startsWith("Congratulations"))
+                    otherProgram = test::startHaltedWriter(holderArgs);
+            };
+            switch (route) {
+            case Route::StartUp:
+                main->mdiArea()->closeAllSubWindows();
+                main.reset();
+                closeOpenModel();
+                Settings::setValue("Data", "datapath", modelB);
+                main = std::make_unique<frmZervMDI>();
+                main->buildMenus();
+                main->load(QString());
+                main->showAsLoaded();
+                break;
+            case Route::ChangeModel:
+                changeModelTo("zerv_Beta.mdb");
+                break;
+            case Route::NewModel:
+                ModelFileCommands::createNewModel(name + " Org", name, folder.path(), true, main.get());
+                break;
+            }
+            ASSERT_TRUE(otherProgram);
+            EXPECT_EQ(windows, 1);
+            EXPECT_TRUE(why.startsWith("The model " + target + " is busy: another program, not a copy of this one, "
+                                       "is using it"))
+                << why.toStdString();
+            const QString told = messages.titledTexts().join('\n');
+            switch (choice) {
+            case Choice::Wait:
+                EXPECT_EQ(session().modelFilePath(), target);
+                EXPECT_TRUE(session().isWritable());
+                EXPECT_TRUE(session().holdsFileLock());
+                break;
+            case Choice::ReadOnly:
+                EXPECT_EQ(session().modelFilePath(), target);
+                EXPECT_FALSE(session().isWritable());
+                EXPECT_TRUE(told.contains("is opened read-only, as you chose while another program was using it"))
+                    << told.toStdString();
+                break;
+            case Choice::Cancel:
+                if (route == Route::StartUp) {
+                    EXPECT_FALSE(session().isOpen());
+                    EXPECT_TRUE(told.contains("The model " + target + " has not been opened: another program is "
+                                              "using it."))
+                        << told.toStdString();
+                } else {
+                    EXPECT_EQ(session().modelFilePath(), modelA) << "the open model stays";
+                    EXPECT_TRUE(session().isWritable());
+                }
+                break;
+            }
+            otherProgram->kill();
+            otherProgram->waitForFinished(10000);
+        }
+    }
+
+    // Without a lock file to ask, nobody can tell whether that program is a copy of this one.
+    const QString lockFile = ModelFileLock::lockFilePath(modelB);
+    ASSERT_TRUE(QFile::link(folder.filePath("gone/zerv_Beta.ldb"), lockFile));
+    std::unique_ptr<QProcess> otherProgram =
+        test::startHaltedWriter({"busy", Settings::folder(), modelB, "exclusive"});
+    ASSERT_TRUE(otherProgram);
+    QString why;
+    WindowLockWait::setWindowObserver([&](frmLockWait *window) {
+        why = window->lblWhy->text();
+        QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    });
+    changeModelTo("zerv_Beta.mdb");
+    EXPECT_TRUE(why.startsWith("The model " + modelB + " is busy: another program is using it and keeps it from "
+                               "being opened. It cannot be told whether that is another copy of this program: its "
+                               "lock file " + lockFile + " cannot be used"))
+        << why.toStdString();
+    EXPECT_EQ(session().modelFilePath(), modelA);
+    otherProgram->kill();
+    otherProgram->waitForFinished(10000);
+    QFile::remove(lockFile);
 }

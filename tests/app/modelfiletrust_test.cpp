@@ -20,12 +20,6 @@ using zerv::test::SessionTest;
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 QString storedDataPath()
 {
     return Settings::value("Data", "datapath", "unset");
@@ -133,7 +127,7 @@ TEST_F(ModelFileTrustTest, ABadFileIsRefusedByNameOnEveryRouteAndLeftAsItWas)
     const QStringList badFiles = {written[0].first, written[1].first, other, half};
 
     for (const QString &bad : badFiles) {
-        const QByteArray before = bytesOf(bad);
+        const QByteArray before = test::fileBytes(bad);
         for (Route route : kRoutes) {
             const std::string label = QFileInfo(bad).fileName().toStdString() + " by " + nameOf(route);
             Settings::setValue("Data", "datapath", "/remembered/zerv_Main.mdb");
@@ -143,7 +137,7 @@ TEST_F(ModelFileTrustTest, ABadFileIsRefusedByNameOnEveryRouteAndLeftAsItWas)
             ASSERT_FALSE(msgs.seen().isEmpty()) << label;
             EXPECT_TRUE(msgs.seen().at(0).text.startsWith(notAModelFileText(bad))) << label << ": "
                                                                                    << msgs.seen().at(0).text.toStdString();
-            EXPECT_EQ(bytesOf(bad), before) << label;
+            EXPECT_EQ(test::fileBytes(bad), before) << label;
             EXPECT_FALSE(QFileInfo::exists(bad + "-journal")) << label;
             if (route == Route::ChangeModel) {
                 EXPECT_EQ(session().modelFilePath(), good) << label; // the open model stays
@@ -312,7 +306,7 @@ TEST_F(ModelFileTrustTest, AModelInAReadOnlyFolderSaysSoAndKeepsTheMark)
     const QString shelf = folder.filePath("shelf");
     const QFile::Permissions rights = QFile(shelf).permissions();
     ASSERT_TRUE(QFile(shelf).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-    const QByteArray before = bytesOf(shelved);
+    const QByteArray before = test::fileBytes(shelved);
 
     openBy(Route::StartUp, shelved);
     QFile(shelf).setPermissions(rights);
@@ -321,7 +315,7 @@ TEST_F(ModelFileTrustTest, AModelInAReadOnlyFolderSaysSoAndKeepsTheMark)
                                 + " is opened read-only: you may not write to its file or its folder, so nothing "
                                   "in it can be changed."});
     EXPECT_EQ(mainStatus, "Current Organisation Model: " + shelved + " (read-only)");
-    EXPECT_EQ(bytesOf(shelved), before);
+    EXPECT_EQ(test::fileBytes(shelved), before);
 
     // A writable model shows no mark.
     openBy(Route::StartUp, good);

@@ -452,7 +452,8 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
 }
 
 // A model file copied beside the original is another model once it is opened: it gets an identity
-// of its own and the original keeps its; a model moved to another folder under its name is the same.
+// of its own and the original keeps its; a model moved to another folder under its name, or renamed
+// in its folder, is the same, under its new name.
 TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
 {
     const QString original = newModel("zerv_Original.mdb");
@@ -466,15 +467,23 @@ TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
     {
         QString path;
         bool same;
-    } cases[] = {{folder.filePath("zerv_Copy.mdb"), false}, {folder.filePath("moved/zerv_Original.mdb"), true}};
+        bool renamed;
+    } cases[] = {{folder.filePath("zerv_Copy.mdb"), false, false},
+                 {folder.filePath("moved/zerv_Original.mdb"), true, false},
+                 {folder.filePath("zerv_OriginalLtd.mdb"), true, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        ASSERT_TRUE(QFile::copy(original, c.path));
+        if (c.renamed)
+            ASSERT_TRUE(QFile::rename(original, c.path));
+        else
+            ASSERT_TRUE(QFile::copy(original, c.path));
         OpenModel(c.path);
         const ModelIdentity opened = ModelIdentities::read(*session().dbModel);
         EXPECT_EQ(opened.id == first.id, c.same);
         EXPECT_EQ(opened.fileName, QFileInfo(c.path).fileName());
         closeOpenModel();
+        if (c.renamed)
+            ASSERT_TRUE(QFile::rename(c.path, original));
     }
     OpenModel(original);
     EXPECT_EQ(ModelIdentities::read(*session().dbModel), first);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QThread>
 
@@ -78,6 +79,45 @@ TEST(Settings, ReadsAChangeAnotherCopyWroteToTheFile)
 }
 
 #include "platform/systeminfo.h"
+
+// A kill can leave the settings' lock file behind, empty or naming a process on no host of ours; a
+// start then finds the lock free at once. One that a running copy holds stays.
+TEST(Settings, ALockLeftByADeadProgramNeverHoldsAStart)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray left;
+        bool live;
+        bool free;
+    } cases[] = {
+        {"empty", QByteArray(), false, true},
+        {"naming a process elsewhere", "424242\nzerv\nanother-host\n", false, true},
+        {"held by a running copy", QByteArray(), true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestFolder folder;
+        const QString lock = folder.filePath("settings/ZERV.ini.lock");
+        QLockFile runningCopy(lock);
+        if (c.live) {
+            ASSERT_TRUE(runningCopy.tryLock(0));
+        } else {
+            QFile left(lock);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            left.write(c.left);
+        }
+        EXPECT_EQ(Settings::value("Data", "datapath", "none"), "none");
+        QLockFile writer(lock);
+        EXPECT_EQ(writer.tryLock(0), c.free);
+        writer.unlock();
+        if (c.free) {
+            Settings::setValue("Data", "datapath", "/tmp/x.mdb");
+            EXPECT_EQ(QSettings(folder.filePath("settings/ZERV.ini"), QSettings::IniFormat).value("Data/datapath"),
+                      "/tmp/x.mdb");
+        }
+    }
+}
 
 TEST(SystemInfo, FileExistsAndMonthLastDay)
 {

@@ -15,6 +15,15 @@
 //
 //   haltedwriter alone <settings folder> <model file>
 //
+// or has it open, as any copy that works on it does:
+//
+//   haltedwriter open <settings folder> <model file>
+//
+// or keeps the model file busy, as another program may, in a transaction that takes SQLite's
+// exclusive lock (readers kept out too) or its write lock (readers let in):
+//
+//   haltedwriter busy <settings folder> <model file> exclusive|immediate
+//
 // It also prints a report over another on a disk that is full: on a small disk of its own, made
 // over the folder and seen by no other process, gone when it ends. It answers "skip" when it may
 // not make one, else what the print said, whether the old report stayed as it was, and the files
@@ -32,6 +41,7 @@
 #include "app/modelfiles.h"
 #include "maintenance/modelexport.h"
 #include "model/modelsession.h"
+#include "platform/database.h"
 #include "platform/progresstick.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -203,6 +213,16 @@ int main(int argc, char **argv)
         session().openDatabase(args.at(2));
         if (!session().holdModelAlone())
             return 1;
+        halt();
+    }
+    if (args.at(0) == QLatin1String("open") && args.size() == 3) {
+        session().openDatabase(args.at(2));
+        halt();
+    }
+    if (args.at(0) == QLatin1String("busy") && args.size() == 4) {
+        Database db(args.at(2), Database::OpenMode::ReadWrite);
+        db.exec(args.at(3) == QLatin1String("immediate") ? QStringLiteral("BEGIN IMMEDIATE")
+                                                         : QStringLiteral("BEGIN EXCLUSIVE"));
         halt();
     }
     if (args.at(0) == QLatin1String("fulldisk") && args.size() == 3) {

@@ -101,6 +101,12 @@ int ScriptedMessages::showTimed(QWidget *parent, const QString &title, const QSt
     return answer;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
 TestFolder::TestFolder()
 {
     QDir(m_dir.path()).mkpath("settings");

@@ -185,6 +185,9 @@ private:
     QList<unsigned> m_groups;
 };
 
+// The bytes of a file as they are now; "(unreadable)" when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
 // The program folder of the build (the executable and the files shipped beside it).
 QString programFolder();
 
