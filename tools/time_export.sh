@@ -5,6 +5,10 @@
 # place and the folder synced, as the program does with its export.
 #
 #   tools/time_export.sh [build folder] [rounds] [display number]
+#   PROFILE="perf record -F 1999 -g -o /tmp/export.perf" tools/time_export.sh ...
+#       (a command ending with its output file) also runs it on the program (given "-p <its pid>") over each of its rounds after
+#       the first, its output file named with the round's number (perf report -i /tmp/export.perf.2);
+#       PROFILE="strace -f -T -tt -o /tmp/export.strace" lists the round's system calls.
 #
 # The program's time runs from the Yes to "Are you sure ...?" to the message naming the export
 # file. Needs Xvfb, openbox, xdotool and sqlite3. Writes its model, settings and the floor's file
@@ -92,12 +96,37 @@ floorRound()
     echo "$(now) - $start" | bc
 }
 
+PERF=""
+profileFrom()
+{
+    if [ -n "${PROFILE:-}" ] && (($1 > 1)); then
+        # The command ends with its output file, which gets the round's number.
+        ${PROFILE}."$1" -p "$ZERV" >/dev/null 2>&1 &
+        PERF=$!
+        sleep 0.5
+    fi
+}
+profileTill()
+{
+    if [ -n "$PERF" ]; then
+        kill -INT "$PERF"
+        wait "$PERF" || true
+        PERF=""
+    fi
+}
+
 echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for ((i = 1; i <= ROUNDS; ++i)); do
     if ((i % 2)); then
-        p=$(programRound); f=$(floorRound)
+        profileFrom "$i"
+        p=$(programRound)
+        profileTill
+        f=$(floorRound)
     else
-        f=$(floorRound); p=$(programRound)
+        f=$(floorRound)
+        profileFrom "$i"
+        p=$(programRound)
+        profileTill
     fi
     printf '%5d  %9.2f  %7.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
 done
