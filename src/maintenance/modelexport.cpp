@@ -344,8 +344,7 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     try {
         Database exportDb(building, Database::OpenMode::Create);
         // Nobody reads the private file before it is whole, and one that fails or is cut short is
-        // thrown away: it needs no journal and no sync of its own until it is complete.
-        exportDb.exec("PRAGMA journal_mode=OFF");
+        // thrown away: it is synced once, when complete, and not at each spill and commit.
         exportDb.exec("PRAGMA synchronous=OFF");
         Sources sources(exportDb);
         attachSources(sources, steps);
