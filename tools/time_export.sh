@@ -48,7 +48,12 @@ PIDS+=($!)
 "$BUILD/bin/zerv" "$MODEL" >"$WORK/zerv.log" 2>&1 &
 ZERV=$!
 PIDS=("$ZERV" "${PIDS[@]}")
-MAIN=$(xdotool search --sync --onlyvisible --name "^Travonel for" | head -1)
+# Windows come and go while it starts: a search that meets one going is asked again.
+MAIN=""
+while [ -z "$MAIN" ]; do
+    MAIN=$(xdotool search --onlyvisible --name "^Travonel for" 2>/dev/null | head -1 || true)
+    sleep 0.2
+done
 sleep 2
 xdotool windowactivate --sync "$MAIN"
 eval "$(xdotool getwindowgeometry --shell "$MAIN")" # X, Y of the main window's client area
