@@ -1,10 +1,16 @@
-// The export of changes on a large model (a fifth of its rows changed) as Maintain Current Model
-// runs it, against its floor: bare SQLite, as its own shell would do it, making the model's tables
-// in a new file, one INSERT ... SELECT per exported table, then the model's indexes, in one
-// transaction. The snapshot as the Snapshot window takes it, against a plain copy of the model
-// file. Each side makes its file inside the measured time. Prints the medians, the summary lines
-// and each action's peak memory; on a busy machine run with --benchmark_repetitions=5
+// The export of changes on a large model (a fifth of its rows changed) as the Maintain Current Model
+// window runs it (its question answered, its progress window and event loop, up to the message
+// that names the file), against its floor: the sqlite3 shell, with its own settings and collations
+// (journal_mode=off, synchronous=off), running the statements the export runs (the model's tables,
+// one INSERT ... SELECT per step, the indexes after the rows) in one transaction, then one sync of
+// its file before it is moved into place, as the export syncs its own. The snapshot as the Snapshot
+// window takes it, against a plain copy of the model file synced and moved into place the same way.
+// Each side makes its file inside the measured time. Prints the medians, the summary lines and
+// each action's peak memory; on a busy machine run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true.
+//
+//   build/bench/export_bench [benchmark options]   (needs the sqlite3 shell on the path)
+#include "../tools/exportfloor.h"
 #include "../tools/largemodel.h"
 
 #include "app/modelfiles.h"
@@ -16,35 +22,47 @@
 #include "model/schema.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
+#include "platform/wholefile.h"
 
 #include "meantimereporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zerv;
 
 namespace {
 
-// The export's and the snapshot's own messages are answered at once; any other is printed.
+constexpr char kStoredText[] = "Your exported data has been stored in";
+
+// The run's question is answered Yes and its closing message noted when it shows, the moment the
+// user's wait ends; any other message is printed.
 class QuietMessages : public MessageSeam
 {
 public:
     int show(QWidget *, const QString &title, const QString &text, MessageButtons, MessageIcon) override
     {
-        if (!text.startsWith("Your exported data has been stored in"))
+        if (text.startsWith(kStoredText))
+            stored = std::chrono::steady_clock::now();
+        else if (text != QLatin1String("Are you sure you want to carry out the changes selected?"))
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return AnswerOk;
+        return AnswerYes;
     }
+
+    std::chrono::steady_clock::time_point stored;
 };
 
 struct Fixture
@@ -94,52 +112,40 @@ void clearSnapshots()
     QFile::remove(fixture().dir.filePath("copy.mdb"));
 }
 
-QString filterOf(ExportStep::Rows rows)
+// Puts the file on the disk and moves it into place, as the export and the snapshot do theirs.
+void syncAndMove(const QString &file, const QString &target)
 {
-    switch (rows) {
-    case ExportStep::Rows::Every:
-        return {};
-    case ExportStep::Rows::ChangedTrimmed:
-        return " WHERE trim(recstate) <> '.'";
-    case ExportStep::Rows::NamedCustomer:
-        return " WHERE trim(customer) NOT IN ('.', '?')";
-    default:
-        return " WHERE recstate <> '.'";
-    }
-}
-
-void run(sqlite3 *db, const QString &sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n(%s)\n", error, qPrintable(sql));
-        sqlite3_free(error);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
         std::abort();
-    }
+    ::close(fd);
+    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
+        std::abort();
+    syncFolder(QFileInfo(target).absolutePath());
 }
 
-// A connection as the shell opens it: SQLite's own settings and collations, nothing of ours.
+QString scriptFile()
+{
+    static const QString path = [] {
+        const QString file = fixture().dir.filePath("floor.sql");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(exportFloorScript().toUtf8()) < 0)
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
 void floorExport()
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(fixture().dir.filePath("floor.mdb").toUtf8().constData(), &db);
-    run(db, QString("ATTACH DATABASE '%1' AS model").arg(fixture().model()));
-    run(db, "BEGIN");
-    for (const TableDef &table : modelSchema().tables)
-        run(db, table.createTableSql());
-    for (const ExportStep &step : exportSteps()) {
-        QStringList fields;
-        for (const QString &f : step.fields)
-            fields << '"' + f + '"';
-        run(db, QString("INSERT INTO main.\"%1\" (%2) SELECT %2 FROM model.\"%1\"%3")
-                    .arg(step.table, fields.join(", "), filterOf(step.rows)));
+    const QString building = fixture().dir.filePath(".floor.mdb.building");
+    QProcess shell;
+    shell.start("sqlite3", {"-bail", building, ".read " + scriptFile()});
+    if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
+        std::abort();
     }
-    for (const TableDef &table : modelSchema().tables) {
-        for (const IndexDef &index : table.indexes)
-            run(db, table.createIndexSql(index));
-    }
-    run(db, "COMMIT");
-    sqlite3_close(db);
+    syncAndMove(building, fixture().dir.filePath("floor.mdb"));
 }
 
 // Runs the action once, keeping its peak memory under the benchmark's name.
@@ -152,15 +158,23 @@ std::function<void()> measured(const char *benchmark, const std::function<void()
     };
 }
 
+// From the OK of the window to its closing message.
 void BM_Export(benchmark::State &state)
 {
-    fixture();
-    MaintainModelRun maintain;
-    timed(state, clearExports, measured("BM_Export", [&] {
-              if (!maintain.exportChanges(false))
-                  std::abort();
-          }),
-          "Export of changes");
+    Fixture &f = fixture();
+    MaintainOptions options;
+    options.exportData = true;
+    for (auto _ : state) {
+        clearExports();
+        f.messages.stored = {};
+        peakmemory::Measure memory;
+        const auto start = std::chrono::steady_clock::now();
+        callgrindSection("Export of changes", [&] { MaintainModelRun().run(options); });
+        if (f.messages.stored == std::chrono::steady_clock::time_point())
+            std::abort();
+        memory.record("BM_Export");
+        state.SetIterationTime(std::chrono::duration<double>(f.messages.stored - start).count());
+    }
     clearExports();
 }
 
@@ -186,8 +200,9 @@ void BM_SnapshotFloor(benchmark::State &state)
 {
     fixture();
     timed(state, clearSnapshots, [] {
-              std::filesystem::copy_file(fixture().model().toStdString(),
-                                         fixture().dir.filePath("copy.mdb").toStdString());
+              const QString building = fixture().dir.filePath(".copy.mdb.building");
+              std::filesystem::copy_file(fixture().model().toStdString(), building.toStdString());
+              syncAndMove(building, fixture().dir.filePath("copy.mdb"));
           },
           "Snapshot floor");
     clearSnapshots();

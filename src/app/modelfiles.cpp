@@ -13,6 +13,7 @@
 #include "model/schema.h"
 #include "model/seeding.h"
 #include "platform/database.h"
+#include "platform/freedmemory.h"
 #include "platform/freefilename.h"
 #include "platform/modelfilelock.h"
 #include "platform/progresstick.h"
@@ -778,6 +779,8 @@ ModelFileResult ModelFileCommands::rollBack(const QString &snapshotName, bool sk
         ModelSession &s;
         ~ShareAgain() { s.shareModelAgain(); }
     } shareAgain{s};
+    // The pages the copy read and wrote are not needed once the restored model is open again.
+    const auto giveBack = qScopeGuard([] { giveBackFreedMemory(); });
 
     setHourglassPointer();
     if (!skipSafetyCopy) {

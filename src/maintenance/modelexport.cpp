@@ -23,7 +23,11 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace zerv {
 
@@ -99,7 +103,8 @@ QString rowFilter(ExportStep::Rows rows, bool includeHead)
     return {};
 }
 
-void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool includeHead)
+// The statement that copies the step's rows into the export file; empty when no field is shared.
+QString copyStepSql(Database &exportDb, Sources &sources, const ExportStep &step, bool includeHead)
 {
     RecordHandle *handle = session().byTable(step.table);
     if (!handle || !handle->isOpen())
@@ -128,7 +133,7 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
         values << step.expressions.value(field, quoted(from));
     }
     if (targets.isEmpty())
-        return;
+        return {};
 
     // The statements below are put together from these named parts.
     const QString walkOrder = handle->walkOrder();
@@ -138,10 +143,8 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
     const QString insertInto = "INSERT INTO main." + quoted(step.table) + " (" + targets.join(", ") + ") ";
     const QString fieldValues = values.join(", ");
 
-    if (step.keys.isEmpty()) {
-        exportDb.exec(insertInto + "SELECT " + fieldValues + " FROM " + sourceTable + where + " ORDER BY " + walkOrder);
-        return;
-    }
+    if (step.keys.isEmpty())
+        return insertInto + "SELECT " + fieldValues + " FROM " + sourceTable + where + " ORDER BY " + walkOrder;
 
     // Keys compare as a seek on the export's index does: letter case ignored, null matches null.
     QStringList keyTerms;
@@ -157,9 +160,8 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
     if (walkOrder == "_rowid_" && step.lastOfKey.isEmpty()) {
         // Walked as added: the first row of a key is its lowest row number. Only the row numbers
         // are grouped; the rows themselves are read once, in their own order, and never sorted.
-        exportDb.exec(insertInto + "SELECT " + fieldValues + " FROM " + sourceTable + " WHERE _rowid_ IN (SELECT "
-                      + "min(_rowid_) FROM " + sourceTable + where + " GROUP BY " + key + ") ORDER BY _rowid_");
-        return;
+        return insertInto + "SELECT " + fieldValues + " FROM " + sourceTable + " WHERE _rowid_ IN (SELECT "
+               + "min(_rowid_) FROM " + sourceTable + where + " GROUP BY " + key + ") ORDER BY _rowid_";
     }
 
     if (walkOrder == "_rowid_") {
@@ -174,9 +176,8 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
         }
         const QString byKey = "(SELECT min(_rowid_) AS firstOfKey, max(_rowid_) AS lastOfKey FROM " + sourceTable
                               + where + " GROUP BY " + key + ") AS byKey";
-        exportDb.exec(insertInto + "SELECT " + firstAndLastValues.join(", ") + " FROM " + sourceTable + " JOIN "
-                      + byKey + " ON " + sourceTable + "._rowid_ = byKey.firstOfKey ORDER BY byKey.firstOfKey");
-        return;
+        return insertInto + "SELECT " + firstAndLastValues.join(", ") + " FROM " + sourceTable + " JOIN " + byKey
+               + " ON " + sourceTable + "._rowid_ = byKey.firstOfKey ORDER BY byKey.firstOfKey";
     }
 
     // Walked on an index: the first row of a key is the first the walk meets, numbered by a window
@@ -194,8 +195,18 @@ void copyStep(Database &exportDb, Sources &sources, const ExportStep &step, bool
     const QString numberedRows = "(SELECT " + windowValues.join(", ") + ", row_number() OVER byKey AS firstOfKey, "
                                  + "row_number() OVER (ORDER BY " + walkOrder + ") AS walked FROM " + sourceTable
                                  + where + " WINDOW byKey AS (PARTITION BY " + key + " ORDER BY " + walkOrder + "))";
-    exportDb.exec(insertInto + "SELECT " + numberedValues.join(", ") + " FROM " + numberedRows
-                  + " WHERE firstOfKey = 1 ORDER BY walked");
+    return insertInto + "SELECT " + numberedValues.join(", ") + " FROM " + numberedRows
+           + " WHERE firstOfKey = 1 ORDER BY walked";
+}
+
+// Attaches every file the steps read to the export file's connection.
+void attachSources(Sources &sources, const QList<ExportStep> &steps)
+{
+    for (const ExportStep &step : steps) {
+        RecordHandle *handle = session().byTable(step.table);
+        if (handle && handle->isOpen())
+            sources.schemaOf(handle->database());
+    }
 }
 
 void removeFile(const QString &path)
@@ -324,19 +335,20 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     QString stage;
     try {
         Database exportDb(building, Database::OpenMode::Create);
+        // Nobody reads the private file before it is whole, and one that fails or is cut short is
+        // thrown away: it is synced once, when complete, and not at each spill and commit.
+        exportDb.exec("PRAGMA synchronous=OFF");
         Sources sources(exportDb);
-        for (const ExportStep &step : steps) {
-            RecordHandle *handle = session().byTable(step.table);
-            if (handle && handle->isOpen())
-                sources.schemaOf(handle->database());
-        }
+        attachSources(sources, steps);
         exportDb.exec("BEGIN");
         try {
             // The indexes come after the rows: each is then built in one sorted pass.
             ModelFactory::createTables(exportDb, modelSchema());
             for (const ExportStep &step : steps) {
                 copy = step.copy;
-                copyStep(exportDb, sources, step, includeHead);
+                const QString sql = copyStepSql(exportDb, sources, step, includeHead);
+                if (!sql.isEmpty())
+                    exportDb.exec(sql);
             }
             copy.clear();
             stage = QStringLiteral("building the indexes of the export file");
@@ -368,6 +380,14 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     } catch (const DbError &) {
     }
 
+    // On the disk, once, before it takes its name: the name never stands for less than the whole.
+    if (::fsync(writing.descriptor()) != 0) {
+        const int error = errno;
+        removeFile(building);
+        const QString why = error == ENOSPC ? diskFullText(dir.filePath(fileName))
+                                            : QString::fromLocal8Bit(std::strerror(error));
+        throw ExportError({}, why, QStringLiteral("saving the export file"));
+    }
     const QString path = renameToFreeName(building, folder, fileName);
     if (path.isEmpty()) {
         removeFile(building);
@@ -376,6 +396,28 @@ QString ModelExport::exportChanges(const QString &folder, const QString &fileNam
     }
     syncFolder(folder);
     return path;
+}
+
+QStringList ModelExport::copyStatements(bool includeHead, const QList<ExportStep> &steps)
+{
+    if (!session().isOpen())
+        throw ExportError({}, "No model is open.");
+    Database plan(QStringLiteral(":memory:"), Database::OpenMode::Create);
+    ModelFactory::createTables(plan, modelSchema());
+    Sources sources(plan);
+    attachSources(sources, steps);
+    QStringList statements;
+    for (const QVariantList &row : plan.rows("PRAGMA database_list")) {
+        const QString schema = row.at(1).toString();
+        if (schema != QLatin1String("main") && schema != QLatin1String("temp"))
+            statements << QString("ATTACH DATABASE '%1' AS %2").arg(row.at(2).toString().replace('\'', "''"), schema);
+    }
+    for (const ExportStep &step : steps) {
+        const QString sql = copyStepSql(plan, sources, step, includeHead);
+        if (!sql.isEmpty())
+            statements << sql;
+    }
+    return statements;
 }
 
 } // namespace zerv

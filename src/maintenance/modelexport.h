@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace zerv {
 
@@ -58,6 +59,10 @@ public:
     // failure no file is left behind and ExportError is thrown.
     static QString exportChanges(const QString &folder, const QString &fileName, bool includeHead,
                                  const QList<ExportStep> &steps = exportSteps());
+    // The statements the export runs to copy the rows, as they would run now: first one ATTACH of
+    // each file it reads, then one INSERT ... SELECT per step into tables of the model's schema.
+    // For running the same work elsewhere (the sqlite3 shell); leaves the handles as the export does.
+    static QStringList copyStatements(bool includeHead, const QList<ExportStep> &steps = exportSteps());
 };
 
 } // namespace zerv

@@ -852,7 +852,8 @@ RenameFailuresToldByCaller::~RenameFailuresToldByCaller()
 
 bool DepartmentRenames::touches(const QString &name) const
 {
-    return m_keys.contains(batchKey(name));
+    // Asked once per department a save walks, mostly with none held.
+    return !m_keys.isEmpty() && m_keys.contains(batchKey(name));
 }
 
 void DepartmentRenames::add(const QString &oldTitle, const QString &newTitle)

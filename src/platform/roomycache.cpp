@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace zerv {
@@ -29,8 +32,23 @@ RoomyCache::RoomyCache(Database &db)
     }
 }
 
+namespace {
+
+qint64 cachedKiB(Database &db)
+{
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(db.sql().getHandle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used / 1024;
+}
+
+} // namespace
+
 RoomyCache::~RoomyCache()
 {
+    // A transaction that took no more than the usual cache leaves the connection as any other
+    // does, its pages at hand for the next one: the memory is what the program always holds.
+    const bool tookRoom = m_grown && cachedKiB(m_db) > kUsualCacheKiB;
     try {
         if (m_grown)
             m_db.exec(QString("PRAGMA cache_size=-%1").arg(kUsualCacheKiB));
@@ -40,7 +58,7 @@ RoomyCache::~RoomyCache()
     }
     // The pages the transaction took are freed as the cache shrinks; kept by the heap, the program
     // would go on holding what the save held at its height.
-    if (m_grown)
+    if (tookRoom)
         giveBackFreedMemory(&m_db);
 }
 

@@ -15,7 +15,8 @@ constexpr qint64 kRoomyCacheMiB = 1024;
 // records), begun inside the scope: the connection's page cache may grow to hold the whole file,
 // up to kRoomyCacheMiB, so that changed pages are not spilled to the file and written again before
 // the commit, and statement journals are kept in memory. Pages are taken only as they are read;
-// the usual cache, and the memory, come back at the scope's end.
+// the usual cache, and the memory, come back at the scope's end, once the cache has taken more than
+// the usual; a transaction that did not keeps its pages cached, as on any connection.
 class RoomyCache
 {
 public:

@@ -3,6 +3,7 @@
 #include "model/modelidentity.h"
 #include "model/modelsession.h"
 #include "platform/database.h"
+#include "platform/freedmemory.h"
 #include "platform/modelfilelock.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <fstream>
+#include <string>
 
 using namespace zerv;
 
@@ -53,6 +58,17 @@ QStringList auditRows(const QString &path)
         out.append(cells.join("|"));
     }
     return out;
+}
+
+// What this process holds in memory now.
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
 }
 
 using ModelFileCommandsTest = test::TwoModelsTest;
@@ -463,4 +479,30 @@ TEST_F(ModelFileCommandsTest, RollBackWithoutSafetyCopyAndOnAReadOnlyModel)
     EXPECT_EQ(ModelFileCommands::rollBack(name, true, [] { return true; }).status, ModelFileResult::Done);
     EXPECT_EQ(db().scalar("SELECT dept_title FROM departments").toString(), "Alpha Org");
     EXPECT_EQ(ModelFiles::modelFiles(ModelFiles::snapshotFolder()), QStringList{name});
+}
+
+// The roll back of a model larger than a connection's page cache reads and writes every page; once
+// the restored model is open, the program holds about what it held before, as after a compaction.
+TEST_F(ModelFileCommandsTest, ARollBackGivesBackWhatItsCopyHeld)
+{
+    {
+        // Written apart, so that the open model's connection holds none of it yet.
+        Database other(modelA, Database::OpenMode::ReadWrite);
+        other.exec("CREATE TABLE filler (x BLOB)");
+        other.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                   "INSERT INTO filler SELECT randomblob(4000) FROM n");
+    }
+    const ModelFileResult shot = ModelFileCommands::takeSnapshot();
+    ASSERT_EQ(shot.status, ModelFileResult::Done);
+    msgs.setDefaultAnswer(AnswerYes);
+    keepFreedMemory(); // as the program runs
+    giveBackFreedMemory();
+    QCoreApplication::processEvents();
+    const long before = residentKiB();
+
+    ASSERT_EQ(ModelFileCommands::rollBack(shot.fileName, true).status, ModelFileResult::Done)
+        << msgs.lastText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_LT(residentKiB() - before, 10 * 1024) << "KiB held after the roll back, beyond what was held before";
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM filler").toInt(), 12000);
 }

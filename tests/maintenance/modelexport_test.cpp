@@ -508,3 +508,28 @@ TEST_F(ExportTest, BudgetsAreReadWhereTheirHandlesStand)
     EXPECT_EQ(rowsOf(file, "tblBudgetCode", {"budgetcode", "budgettitle", "recstate"}), QStringList{"B1|Travel|~"});
     FinanceSession::instance().reset();
 }
+
+// The statements handed out for running the export elsewhere copy what the export itself copies:
+// run into a file of the model's tables, they give it the export's rows, in its order.
+TEST_F(ExportTest, TheCopyStatementsWriteTheExportsRows)
+{
+    add("departments", {{"dept_title", "Sales"}, {"recstate", "E"}});
+    add("departments", {{"dept_title", "Audit"}, {"recstate", "."}});
+    add("kpis", {{"Name", "Margin"}, {"dept_title", "Sales"}, {"recstate", "A"}});
+    add("kpis", {{"Name", "MARGIN"}, {"dept_title", "Audit"}, {"recstate", "E"}});
+    const QString file = exportNow();
+    const QString elsewhere = folder.filePath("elsewhere.mdb");
+    {
+        Database db(elsewhere, Database::OpenMode::Create);
+        ModelFactory::createTables(db, modelSchema());
+        const QStringList statements = ModelExport::copyStatements(false);
+        ASSERT_FALSE(statements.isEmpty());
+        EXPECT_TRUE(statements.first().startsWith("ATTACH DATABASE '")) << statements.first().toStdString();
+        for (const QString &sql : statements)
+            db.exec(sql);
+    }
+    Database exported(file, Database::OpenMode::ReadOnly);
+    Database copied(elsewhere, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(test::dumpModel(copied, {}), test::dumpModel(exported, {}));
+    EXPECT_EQ(rowsOf(elsewhere, "departments", {"dept_title"}), QStringList{"Sales"});
+}

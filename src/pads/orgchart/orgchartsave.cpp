@@ -1035,6 +1035,8 @@ private:
         QByteArrayView key; // the department row's own, or made
         QByteArray madeKey;
         bool made = false;
+        QByteArray drawnKey; // null while the end keeps its drawn name
+        bool drawnMade = false;
     };
     const End &end(int i)
     {
@@ -1048,6 +1050,19 @@ private:
             e.made = true;
         }
         return e;
+    }
+    // The key of the name a link end was drawn under (its name now when drawn under none), made
+    // once per symbol: the end's own key while it keeps that name.
+    QByteArrayView drawnKey(int i)
+    {
+        End &e = m_ends[size_t(i)];
+        if (!e.drawnMade) {
+            const QString &drawn = sym(i).userName;
+            if (!drawn.isEmpty() && drawn != endName(i))
+                noCaseKeyUtf8(e.drawnKey, drawn);
+            e.drawnMade = true;
+        }
+        return e.drawnKey.isNull() ? end(i).key : QByteArrayView(e.drawnKey);
     }
     // The key of a link from one symbol to another, in the save's one key buffer.
     const QByteArray &linkKey(int from, int to)
@@ -1086,25 +1101,30 @@ private:
             || link.className == OrgClass::MoneyOut)
             return false;
         // Under the names the ends now have, or those they were drawn with: not every table a
-        // rename carries names the ends.
-        const auto drawnKey = [this](int i) {
-            return noCaseKeyUtf8(sym(i).userName.isEmpty() ? endName(i) : sym(i).userName);
-        };
-        const QByteArray drawnS = drawnKey(s);
-        const QByteArray drawnD = drawnKey(d);
+        // rename carries names the ends. Ends that kept their drawn names are looked up once.
+        const QByteArrayView drawnS = drawnKey(s);
+        const QByteArrayView drawnD = drawnKey(d);
+        const bool renamedEnd = drawnS != end(s).key || drawnD != end(d).key;
         const auto held = [&](StoredPairs &pairs, bool eitherWay) {
             const auto liveAt = [&pairs](const QByteArray &key) {
                 const StoredPairs::Row *row = pairs.find(key);
                 return row && row->live;
             };
-            QByteArray drawn;
-            StoredPairs::pairKey(drawn, drawnS, drawnD);
-            if (liveAt(linkKey(s, d)) || liveAt(drawn))
+            if (liveAt(linkKey(s, d)))
                 return true;
+            if (renamedEnd) {
+                StoredPairs::pairKey(m_drawnPair, drawnS, drawnD);
+                if (liveAt(m_drawnPair))
+                    return true;
+            }
             if (!eitherWay)
                 return false;
-            StoredPairs::pairKey(drawn, drawnD, drawnS);
-            return liveAt(linkKey(d, s)) || liveAt(drawn);
+            if (liveAt(linkKey(d, s)))
+                return true;
+            if (!renamedEnd)
+                return false;
+            StoredPairs::pairKey(m_drawnPair, drawnD, drawnS);
+            return liveAt(m_drawnPair);
         };
         bool live = false;
         if (link.className == OrgClass::Informal)
@@ -1400,6 +1420,7 @@ private:
     std::vector<bool> m_linkGone; // per link, once the symbols are saved
     std::vector<End> m_ends; // per symbol
     QByteArray m_key;
+    QByteArray m_drawnPair; // the pair key of a link's ends as drawn
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
     // Re-marked structure links, written by one statement.
     RowBatch m_remarks{m_db, QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' "

@@ -1,0 +1,138 @@
+#!/bin/bash
+# Times Maintain Current Model › Export data in the real program under a window manager, against
+# its floor in the same minutes, turn about: the sqlite3 shell running the export's own statements
+# with its own settings (journal_mode=off, synchronous=off), then one sync of its file, moved into
+# place and the folder synced, as the program does with its export.
+#
+#   tools/time_export.sh [build folder] [rounds] [display number]
+#   PROFILE="perf record -F 1999 -g -o /tmp/export.perf" tools/time_export.sh ...
+#       (a command ending with its output file) also runs it on the program (given "-p <its pid>") over each of its rounds after
+#       the first, its output file named with the round's number (perf report -i /tmp/export.perf.2);
+#       PROFILE="strace -f -T -tt -o /tmp/export.strace" lists the round's system calls.
+#
+# The program's time runs from the Yes to "Are you sure ...?" to the message naming the export
+# file. Needs Xvfb, openbox, xdotool and sqlite3. Writes its model, settings and the floor's file
+# in a temporary folder; the program's exports (in <build>/bin/ExportBU) are removed after each
+# round.
+set -euo pipefail
+
+BUILD=$(cd "${1:-build}" && pwd)
+ROUNDS=${2:-5}
+DISPLAY_NO=${3:-96}
+export DISPLAY=:$DISPLAY_NO
+WORK=$(mktemp -d /tmp/time-export.XXXXXX)
+export HOME=$WORK/home
+mkdir -p "$HOME"
+MODEL=$WORK/zerv_Large.mdb
+EXPORTS=$BUILD/bin/ExportBU
+PIDS=()
+
+cleanup()
+{
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+now() { date +%s.%N; }
+
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+PIDS+=($!)
+sleep 1
+openbox >/dev/null 2>&1 &
+PIDS+=($!)
+
+"$BUILD/tools/make_large_model" "$MODEL" >/dev/null
+"$BUILD/tools/export_floor_script" "$MODEL" >"$WORK/floor.sql"
+
+"$BUILD/bin/zerv" "$MODEL" >"$WORK/zerv.log" 2>&1 &
+ZERV=$!
+PIDS=("$ZERV" "${PIDS[@]}")
+# Windows come and go while it starts: a search that meets one going is asked again.
+MAIN=""
+while [ -z "$MAIN" ]; do
+    MAIN=$(xdotool search --onlyvisible --name "^Travonel for" 2>/dev/null | head -1 || true)
+    sleep 0.2
+done
+sleep 2
+xdotool windowactivate --sync "$MAIN"
+eval "$(xdotool getwindowgeometry --shell "$MAIN")" # X, Y of the main window's client area
+xdotool key ctrl+m # Maintain Current Model
+sleep 2
+xdotool mousemove $((X + 106)) $((Y + 104)) click 1 # Export data
+sleep 0.5
+
+visibleBoxes() { xdotool search --onlyvisible --name "^The Travonel$" 2>/dev/null || true; }
+
+programRound()
+{
+    mkdir -p "$EXPORTS"
+    local before
+    before=$(ls -A "$EXPORTS")
+    xdotool mousemove $((X + 283)) $((Y + 234)) click 1 # Commit
+    local question=""
+    while [ -z "$question" ]; do question=$(visibleBoxes | head -1); sleep 0.05; done
+    sleep 0.3
+    local start stored=""
+    start=$(now)
+    xdotool key Return
+    while [ -z "$stored" ]; do
+        stored=$(visibleBoxes | grep -vx "$question" | head -1 || true)
+        [ -n "$stored" ] || sleep 0.01
+    done
+    echo "$(now) - $start" | bc
+    sleep 0.3
+    xdotool key Return
+    while [ -n "$(visibleBoxes)" ]; do sleep 0.05; done
+    for f in $(ls -A "$EXPORTS"); do
+        grep -qxF "$f" <<<"$before" || rm -f "$EXPORTS/$f"
+    done
+}
+
+floorRound()
+{
+    rm -f "$WORK/floor.mdb" "$WORK/.floor.mdb.building"
+    local start
+    start=$(now)
+    sqlite3 -bail "$WORK/.floor.mdb.building" ".read $WORK/floor.sql" >/dev/null
+    sync "$WORK/.floor.mdb.building"
+    mv "$WORK/.floor.mdb.building" "$WORK/floor.mdb"
+    sync "$WORK"
+    echo "$(now) - $start" | bc
+}
+
+PERF=""
+profileFrom()
+{
+    if [ -n "${PROFILE:-}" ] && (($1 > 1)); then
+        # The command ends with its output file, which gets the round's number.
+        ${PROFILE}."$1" -p "$ZERV" >/dev/null 2>&1 &
+        PERF=$!
+        sleep 0.5
+    fi
+}
+profileTill()
+{
+    if [ -n "$PERF" ]; then
+        kill -INT "$PERF"
+        wait "$PERF" || true
+        PERF=""
+    fi
+}
+
+echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
+for ((i = 1; i <= ROUNDS; ++i)); do
+    if ((i % 2)); then
+        profileFrom "$i"
+        p=$(programRound)
+        profileTill
+        f=$(floorRound)
+    else
+        f=$(floorRound)
+        profileFrom "$i"
+        p=$(programRound)
+        profileTill
+    fi
+    printf '%5d  %9.2f  %7.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
