@@ -75,9 +75,8 @@ struct CascadeDef
     bool nothingWithoutMaster = false; // an empty master table ends the rename at once
 };
 
-// A condition that finds the rows whose field holds `key` through the field's index (built
-// COLLATE NOCASE): the key's own range, which also holds the values with trailing blanks, and
-// the range of values that begin with a blank. The final exact test picks the rows.
+// A condition that finds the rows whose field holds `key` (trimmed, or exactly) through the field's
+// index (built COLLATE NOCASE).
 struct Condition
 {
     QString sql;
@@ -91,10 +90,7 @@ Condition holding(const QString &field, const QString &key, bool exact, bool ign
         return {f + " = ? COLLATE NOCASE" + (ignoreCase ? QString() : " AND " + f + " = ?"),
                 ignoreCase ? QVariantList{key} : QVariantList{key, key}};
     }
-    return {"((" + f + " >= ? COLLATE NOCASE AND " + f + " < ? COLLATE NOCASE) OR (" + f
-                + " >= ' ' COLLATE NOCASE AND " + f + " < '!' COLLATE NOCASE)) AND trim(" + f + ") = ?"
-                + (ignoreCase ? " COLLATE NOCASE" : ""),
-            {key, key + '!', key}};
+    return {trimmedKeyCondition(f, "?", !ignoreCase), trimmedKeyParams(key)};
 }
 
 // The recstate of a row a rename edits, the row's columns named after prefix: "E", and a row marked
@@ -713,8 +709,8 @@ std::vector<CascadeResult> renameDepartments(const Renames &renames, const std::
             // name (the name's own range, which also holds it with blanks after it) and one range of
             // the values that begin with a blank; without one, a pass over the table. One name is
             // sought so whatever the table holds.
-            const QString named = "t." + f + " >= r.linkkey COLLATE NOCASE AND t." + f + " < r.linkkey || '!' COLLATE NOCASE";
-            const QString blank = "t." + f + " >= ' ' COLLATE NOCASE AND t." + f + " < '!' COLLATE NOCASE";
+            const QString named = keyRange("t." + f, "r.linkkey");
+            const QString blank = blankFirstRange("t." + f);
             const QString select = "SELECT " + columns + " FROM ";
             if (held == 1 || sought(db, h.tableName(), step.field))
                 return select + "temp.zerv_renamed r CROSS JOIN " + t + " t ON " + named + " WHERE " + holds + " UNION ALL "
@@ -964,10 +960,10 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
         if (!placed.isOpen())
             return;
         const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
-        for (const NameHolder &h : keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored)) {
-            if (trimSpaces(h.text) != r.linkKey())
-                throw Refused{stored + " already exists in your model!"};
-        }
+        QList<NameHolder> others = keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored);
+        others.removeIf([&r](const NameHolder &h) { return trimSpaces(h.text) == r.linkKey(); });
+        if (!others.isEmpty())
+            throw Refused{alreadyExistsText(stored, others.first().text)};
     });
 }
 
@@ -996,9 +992,10 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         if (!row.isValid())
             return CascadeResult::Done;
         // The model's other lane owners, compared as a reader reads them.
-        if (!holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored).isEmpty()) {
+        const QList<NameHolder> others = holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored);
+        if (!others.isEmpty()) {
             transaction.rollback();
-            Prompt::current().tell("The Travonel", stored + " already exists in your model!");
+            Prompt::current().tell("The Travonel", alreadyExistsText(stored, others.first().text));
             return CascadeResult::Declined;
         }
         db.exec("UPDATE tblSwimLaneOwner SET laneowner = ? WHERE _rowid_ = ?", {stored, row});

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace zerv {
 
@@ -19,19 +20,51 @@ constexpr size_t kNotedRows = 512;
 
 } // namespace
 
-QString trimmedKeyCondition(const QString &field)
+QString keyRange(const QString &field, const QString &key)
 {
-    // Its rows are those that begin with the key (then only blanks may follow, and a blank sorts
-    // before "!") and those that begin with a blank; the trim picks them.
-    const QString f = quoted(field);
-    return QStringLiteral("((%1 >= ?1 COLLATE NOCASE AND %1 < ?2 COLLATE NOCASE) OR (%1 >= ' ' COLLATE NOCASE AND "
-                          "%1 < '!' COLLATE NOCASE)) AND trim(%1) = ?1 COLLATE NOCASE")
-        .arg(f);
+    return QStringLiteral("(%1 >= %2 COLLATE NOCASE AND %1 < %2 || '!' COLLATE NOCASE)").arg(field, key);
+}
+
+QString blankFirstRange(const QString &field)
+{
+    return QStringLiteral("(%1 >= ' ' COLLATE NOCASE AND %1 < '!' COLLATE NOCASE)").arg(field);
+}
+
+QString trimmedKeyCondition(const QString &field, const QString &key, bool caseCounts)
+{
+    return QStringLiteral("(%1 OR %2) AND trim(%3) = %4%5")
+        .arg(keyRange(field, key), blankFirstRange(field), field, key,
+             caseCounts ? QString() : QStringLiteral(" COLLATE NOCASE"));
 }
 
 QVariantList trimmedKeyParams(const QString &trimmedKey)
 {
-    return {trimmedKey, trimmedKey + QLatin1Char('!')};
+    return {trimmedKey, trimmedKey, trimmedKey};
+}
+
+// A kept name: its row, a hash of its stored bytes (to tell whether it has changed) and a hash of
+// its reader's key (to find it). Hashes are small beside the names; a key's holders are read
+// again and compared whole before they are answered.
+struct KeptName
+{
+    qint64 row = 0;
+    size_t bytes = 0;
+    size_t key = 0;
+};
+
+size_t bytesHash(QByteArrayView utf8)
+{
+    return qHash(utf8, 0);
+}
+
+size_t keyHash(const QString &key)
+{
+    return qHash(key, 0);
+}
+
+bool byRow(const KeptName &a, const KeptName &b)
+{
+    return a.row < b.row;
 }
 
 struct ReaderKeys::Field
@@ -40,10 +73,9 @@ struct ReaderKeys::Field
     QString field;
     QByteArray tableUtf8;
     bool hasState = false;
-    // The names that are not plain ASCII, by their keys (each list in row order), and each such
-    // row's key.
-    QHash<QString, QList<qint64>> byKey;
-    QHash<qint64, QString> keys;
+    bool loaded = false;
+    // The names that are not plain (isPlainName), in row order.
+    std::vector<KeptName> kept;
     size_t rowsRead = 0; // by the last whole read
     // Rows changed since the names were last brought up to date, to read again.
     std::vector<qint64> changed;
@@ -77,29 +109,10 @@ struct ReaderKeys::Field
         }
     }
 
-    void remove(qint64 rowId)
+    const KeptName *find(qint64 rowId) const
     {
-        const auto it = keys.find(rowId);
-        if (it == keys.end())
-            return;
-        const auto holders = byKey.find(*it);
-        if (holders != byKey.end()) {
-            holders->removeOne(rowId);
-            if (holders->isEmpty())
-                byKey.erase(holders);
-        }
-        keys.erase(it);
-    }
-
-    // Keeps the row's name when NOCASE cannot find it.
-    void keep(qint64 rowId, const QString &text)
-    {
-        if (isPrintableAscii(text))
-            return;
-        const QString key = readerKey(text);
-        QList<qint64> &held = byKey[key];
-        held.insert(std::lower_bound(held.begin(), held.end(), rowId), rowId);
-        keys.insert(rowId, key);
+        const auto it = std::lower_bound(kept.begin(), kept.end(), KeptName{rowId}, byRow);
+        return it != kept.end() && it->row == rowId ? &*it : nullptr;
     }
 
     QString stateColumn() const { return hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"); }
@@ -161,18 +174,38 @@ void ReaderKeys::noteBegin()
 
 void ReaderKeys::load(Field &f)
 {
-    f.byKey.clear();
-    f.keys.clear();
-    f.hasState = m_db.columns(f.table).contains(QStringLiteral("recstate"), Qt::CaseInsensitive);
+    if (!f.loaded || f.schemaVersion != m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong())
+        f.hasState = m_db.columns(f.table).contains(QStringLiteral("recstate"), Qt::CaseInsensitive);
     // Only the row and the name: the field's index holds both, and SQLite walks it, not the table.
-    // The stored bytes tell a plain name without decoding it.
+    // The stored bytes tell a plain name, and one unchanged since the last read, without decoding
+    // it: after another copy's commit only the names it wrote are keyed again.
     RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(f.field), quoted(f.table)));
+    std::vector<KeptName> next;
+    next.reserve(f.kept.size());
+    bool inOrder = true;
     f.rowsRead = 0;
     while (q.step()) {
         ++f.rowsRead;
-        if (!isPrintableAscii(q.bytes(1)))
-            f.keep(q.integer(0), q.textOrNull(1));
+        const QByteArrayView bytes = q.bytes(1);
+        if (isPlainName(bytes))
+            continue;
+        KeptName name{q.integer(0), bytesHash(bytes), 0};
+        const KeptName *before = f.find(name.row);
+        name.key = before && before->bytes == name.bytes ? before->key : keyOf(q.textOrNull(1));
+        inOrder = inOrder && (next.empty() || next.back().row < name.row);
+        next.push_back(name);
     }
+    if (!inOrder)
+        std::sort(next.begin(), next.end(), byRow);
+    next.shrink_to_fit();
+    f.kept = std::move(next);
+    f.loaded = true;
+}
+
+size_t ReaderKeys::keyOf(const QString &text)
+{
+    ++m_keyedNames;
+    return keyHash(readerKey(text));
 }
 
 void ReaderKeys::reread(Field &f)
@@ -181,13 +214,28 @@ void ReaderKeys::reread(Field &f)
     f.changed.erase(std::unique(f.changed.begin(), f.changed.end()), f.changed.end());
     RawQuery q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1 AND %1 IS NOT NULL")
                          .arg(quoted(f.field), quoted(f.table)));
+    std::vector<KeptName> now; // the changed rows' names as they stand, in row order
     for (const qint64 rowId : f.changed) {
-        f.remove(rowId);
         q.bindInteger(1, rowId);
-        if (q.step())
-            f.keep(rowId, q.textOrNull(0));
+        if (q.step() && !isPlainName(q.bytes(0)))
+            now.push_back({rowId, bytesHash(q.bytes(0)), keyOf(q.textOrNull(0))});
         q.reset();
     }
+    // The kept names of rows not changed, merged with the changed rows' names.
+    std::vector<KeptName> next;
+    next.reserve(f.kept.size() + now.size());
+    auto changed = f.changed.cbegin();
+    auto fresh = now.cbegin();
+    for (const KeptName &k : f.kept) {
+        while (fresh != now.cend() && fresh->row < k.row)
+            next.push_back(*fresh++);
+        while (changed != f.changed.cend() && *changed < k.row)
+            ++changed;
+        if (changed == f.changed.cend() || *changed != k.row)
+            next.push_back(k);
+    }
+    next.insert(next.end(), fresh, now.cend());
+    f.kept = std::move(next);
 }
 
 void ReaderKeys::bringUpToDate(Field &f, bool committed)
@@ -230,24 +278,29 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
         QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ").arg(quoted(f.field), f.stateColumn(), quoted(f.table));
     if (isPrintableAscii(key)) {
         // The plain names that read so are those NOCASE finds, through the field's index.
-        RawQuery q(m_db, columns + trimmedKeyCondition(f.field));
-        q.bindText(1, key);
-        q.bindText(2, key + QLatin1Char('!'));
+        RawQuery q(m_db, columns + trimmedKeyCondition(quoted(f.field)));
+        for (int i = 1; i <= 3; ++i)
+            q.bindText(i, key);
         while (q.step()) {
+            // The others are kept, and found below.
+            if (!isPlainName(q.bytes(1)))
+                continue;
             const QString text = q.textOrNull(1);
             if (readerKey(text) == key)
                 out.append({q.integer(0), text, q.textOrNull(2)});
         }
     }
-    const auto kept = f.byKey.constFind(key);
-    if (kept != f.byKey.cend()) {
-        RawQuery q(m_db, columns + QStringLiteral("_rowid_ = ?1"));
-        for (const qint64 rowId : *kept) {
-            q.bindInteger(1, rowId);
-            if (q.step() && readerKey(q.textOrNull(1)) == key)
-                out.append({rowId, q.textOrNull(1), q.textOrNull(2)});
-            q.reset();
-        }
+    const size_t wanted = keyHash(key);
+    std::optional<RawQuery> q;
+    for (const KeptName &k : f.kept) {
+        if (k.key != wanted)
+            continue;
+        if (!q)
+            q.emplace(m_db, columns + QStringLiteral("_rowid_ = ?1"));
+        q->bindInteger(1, k.row);
+        if (q->step() && readerKey(q->textOrNull(1)) == key)
+            out.append({k.row, q->textOrNull(1), q->textOrNull(2)});
+        q->reset();
     }
     // The index gives its two ranges one after the other, not in row order.
     std::sort(out.begin(), out.end(), [](const NameHolder &a, const NameHolder &b) { return a.row < b.row; });
