@@ -156,7 +156,7 @@ QString alreadyExistsText(const QString &key, const QString &held, bool deleted)
     const QString typed = trimSpaces(key);
     const QString spelt = trimSpaces(held);
     QString text = typed + QStringLiteral(" already exists in your model");
-    // The user looks for the record under the spelling it holds.
+    // The user looks for the record under the spelling it holds, as the chart tells it.
     if (!spelt.isEmpty() && spelt != typed)
         text += QStringLiteral(" as \"%1\"").arg(spelt) + (deleted ? QStringLiteral(", a deleted record") : QString());
     else if (deleted)
