@@ -5,7 +5,6 @@
 // Prints median times of runs interleaved between the two models.
 #include "../tools/largemodel.h"
 #include "mediantime.h"
-#include "peakmemory.h"
 
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -15,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -124,9 +125,10 @@ int main(int argc, char **argv)
     bigTable(big);
     Database db(big, Database::OpenMode::ReadWrite);
     Database other(big, Database::OpenMode::ReadWrite);
-    const long before = peakmemory::statusKiB("VmRSS");
+    // What the heap holds after the first look-up over what it held before: the kept keys.
+    const size_t before = mallinfo2().uordblks;
     const double first = timeIt([&] { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 7 à Zürich")).size(); });
-    const double held = double(peakmemory::statusKiB("VmRSS") - before) / 1024.0;
+    const double held = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
     const double afterOther = medianMs(
         kRuns, [&](int run) { other.exec("INSERT INTO other (title) VALUES (?)", {QString::number(run)}); },
         [&](int) { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 9 à Zürich")).size(); });

@@ -18,6 +18,137 @@ namespace {
 // past it the field's names are read again whole, which then costs less.
 constexpr size_t kNotedRows = 512;
 
+quint32 be32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+// A varint of the file format at p; its length into length.
+quint64 varint(const uchar *p, int &length)
+{
+    quint64 v = 0;
+    for (length = 1; length <= 8; ++length, ++p) {
+        v = (v << 7) | (*p & 0x7f);
+        if (!(*p & 0x80))
+            return v;
+    }
+    return (v << 8) | *p;
+}
+
+// A print of the pages of one index b-tree as they stand in the file: the same print, the same
+// entries. It tells whether another copy's commit, which SQLite only says changed the file, changed
+// this index, at the cost of reading its pages rather than walking its entries. Read through
+// SQLite's own file handle (another handle's close would drop the connection's locks), inside a
+// read transaction, so that no writer changes the file meanwhile. Empty where the file does not
+// hold the committed pages alone (a write-ahead log) or the pages are not those of an index.
+class IndexPrint
+{
+public:
+    IndexPrint(Database &db)
+        : m_db(db)
+    {
+    }
+
+    std::optional<size_t> of(qint64 rootPage)
+    {
+        sqlite3_file *file = nullptr;
+        if (rootPage <= 0
+            || sqlite3_file_control(m_db.sql().getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+            || !file || !file->pMethods)
+            return std::nullopt;
+        if (m_db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive)
+            == 0)
+            return std::nullopt;
+        m_file = file;
+        m_pageSize = m_db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        m_pages = m_db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        uchar header[100];
+        if (m_pageSize < 512 || !read(0, header, sizeof header))
+            return std::nullopt;
+        m_usable = m_pageSize - header[20];
+        // Room past the page for a cell's first bytes, which are read before they are checked.
+        m_page.assign(size_t(m_pageSize) + 16, 0);
+        size_t print = 0;
+        std::vector<quint32> pending{quint32(rootPage)};
+        qint64 visited = 0;
+        while (!pending.empty()) {
+            const quint32 page = pending.back();
+            pending.pop_back();
+            if (!readPage(page, visited, print))
+                return std::nullopt;
+            const uchar *p = m_page.data() + (page == 1 ? 100 : 0);
+            const bool interior = p[0] == 2;
+            if (!interior && p[0] != 10)
+                return std::nullopt;
+            const int cells = p[3] << 8 | p[4];
+            const uchar *pointers = p + (interior ? 12 : 8);
+            if (interior)
+                pending.push_back(be32(p + 8));
+            std::vector<quint32> overflows;
+            for (int i = 0; i < cells; ++i) {
+                const int at = pointers[2 * i] << 8 | pointers[2 * i + 1];
+                if (at >= m_pageSize)
+                    return std::nullopt;
+                const uchar *cell = m_page.data() + at;
+                if (interior) {
+                    pending.push_back(be32(cell));
+                    cell += 4;
+                }
+                int length = 0;
+                const quint64 payload = varint(cell, length);
+                const qint64 local = localPayload(payload);
+                if (qint64(payload) > local) {
+                    if (cell + length + local + 4 > m_page.data() + m_pageSize)
+                        return std::nullopt;
+                    overflows.push_back(be32(cell + length + local));
+                }
+            }
+            // An entry's bytes past its page are in the chain of its overflow pages.
+            for (quint32 next : overflows) {
+                while (next != 0) {
+                    if (!readPage(next, visited, print))
+                        return std::nullopt;
+                    next = be32(m_page.data());
+                }
+            }
+        }
+        return print;
+    }
+
+private:
+    bool read(qint64 offset, uchar *to, int size)
+    {
+        return m_file->pMethods->xRead(m_file, to, size, offset) == SQLITE_OK;
+    }
+    bool readPage(quint32 page, qint64 &visited, size_t &print)
+    {
+        if (page == 0 || page > m_pages || ++visited > m_pages)
+            return false;
+        if (!read(qint64(page - 1) * m_pageSize, m_page.data(), int(m_pageSize)))
+            return false;
+        print = qHash(QByteArrayView(reinterpret_cast<const char *>(m_page.data()), m_pageSize), print ^ page);
+        return true;
+    }
+    // The bytes of an index entry of payload bytes kept on its own page, as the file format
+    // reckons them.
+    qint64 localPayload(quint64 payload) const
+    {
+        const qint64 most = (m_usable - 12) * 64 / 255 - 23;
+        const qint64 least = (m_usable - 12) * 32 / 255 - 23;
+        if (qint64(payload) <= most)
+            return qint64(payload);
+        const qint64 k = least + (qint64(payload) - least) % (m_usable - 4);
+        return k <= most ? k : least;
+    }
+
+    Database &m_db;
+    sqlite3_file *m_file = nullptr;
+    qint64 m_pageSize = 0;
+    qint64 m_usable = 0;
+    qint64 m_pages = 0;
+    std::vector<uchar> m_page;
+};
+
 } // namespace
 
 QString keyRange(const QString &field, const QString &key)
@@ -84,6 +215,10 @@ struct ReaderKeys::Field
     // update hook. Unknown when the field was first asked for inside the transaction.
     std::vector<qint64> inTransaction;
     bool transactionUnknown = false;
+    // The root page of an index that holds every row's field first, and the print of its pages
+    // when the kept names were last the file's own (none after this connection changed the table).
+    qint64 indexRoot = 0;
+    std::optional<size_t> print;
     // What the names were read under.
     qint64 dataVersion = -1;
     qint64 schemaVersion = -1;
@@ -93,6 +228,7 @@ struct ReaderKeys::Field
 
     void note(qint64 rowId)
     {
+        print.reset();
         if (!readAll) {
             changed.push_back(rowId);
             if (changed.size() > notedLimit()) {
@@ -155,6 +291,7 @@ void ReaderKeys::noteRow(const char *database, const char *table, qint64 rowId)
 void ReaderKeys::noteRollback()
 {
     for (const std::unique_ptr<Field> &f : m_fields) {
+        f->print.reset();
         if (f->transactionUnknown) {
             f->readAll = true;
             f->changed.clear();
@@ -174,8 +311,10 @@ void ReaderKeys::noteBegin()
 
 void ReaderKeys::load(Field &f)
 {
-    if (!f.loaded || f.schemaVersion != m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong())
+    if (!f.loaded || f.schemaVersion != m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong()) {
         f.hasState = m_db.columns(f.table).contains(QStringLiteral("recstate"), Qt::CaseInsensitive);
+        f.indexRoot = indexRootOf(f);
+    }
     // Only the row and the name: the field's index holds both, and SQLite walks it, not the table.
     // The stored bytes tell a plain name, and one unchanged since the last read, without decoding
     // it: after another copy's commit only the names it wrote are keyed again.
@@ -200,6 +339,20 @@ void ReaderKeys::load(Field &f)
     next.shrink_to_fit();
     f.kept = std::move(next);
     f.loaded = true;
+}
+
+qint64 ReaderKeys::indexRootOf(const Field &f)
+{
+    for (const QVariantList &index :
+         m_db.rows(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"partial\" = 0"), {f.table})) {
+        const QVariant first =
+            m_db.scalar(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"), {index.at(0)});
+        if (first.toString().compare(f.field, Qt::CaseInsensitive) == 0)
+            return m_db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                               {index.at(0)})
+                .toLongLong();
+    }
+    return 0;
 }
 
 size_t ReaderKeys::keyOf(const QString &text)
@@ -244,8 +397,13 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     const qint64 schemaVersion = m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
     // A delete of a whole table changes rows the update hook never hears of.
     const qint64 unhooked = sqlite3_total_changes64(m_db.sql().getHandle()) - m_hookedRows;
-    if (dataVersion != f.dataVersion || schemaVersion != f.schemaVersion || unhooked != f.unhooked)
+    if (schemaVersion != f.schemaVersion || unhooked != f.unhooked) {
         f.readAll = true;
+    } else if (dataVersion != f.dataVersion && !f.readAll) {
+        // Another copy committed: its names are read again only where it changed this field's index.
+        const std::optional<size_t> now = f.print && committed ? IndexPrint(m_db).of(f.indexRoot) : std::nullopt;
+        f.readAll = !now || *now != *f.print;
+    }
     if (f.readAll) {
         load(f);
         f.readAll = false;
@@ -259,6 +417,9 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     if (committed) {
         f.inTransaction.clear();
         f.transactionUnknown = false;
+        // The kept names are the file's own now.
+        if (!f.print)
+            f.print = IndexPrint(m_db).of(f.indexRoot);
     }
 }
 

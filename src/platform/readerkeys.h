@@ -38,8 +38,9 @@ QVariantList trimmedKeyParams(const QString &trimmedKey);
 // field holds are read once per connection and kept by their keys. This connection's changes
 // reach them row by row through its update hook (and its rollbacks); another connection's commit,
 // a change of the schema or a change the hook does not see (a delete of a whole table) has the
-// field's stored bytes read again, and only the names whose bytes changed keyed again. A name of
-// plain ASCII with a run of blanks is kept as those are.
+// field's stored bytes read again, and only the names whose bytes changed keyed again; another
+// connection's commit that left the field's index as it was (its pages read raw say so) has
+// nothing read again. A name of plain ASCII with a run of blanks is kept as those are.
 class ReaderKeys
 {
 public:
@@ -68,6 +69,7 @@ private:
     void load(Field &f);
     void reread(Field &f);
     size_t keyOf(const QString &text);
+    qint64 indexRootOf(const Field &f);
 
     Database &m_db;
     std::vector<std::unique_ptr<Field>> m_fields;

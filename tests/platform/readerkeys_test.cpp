@@ -190,4 +190,14 @@ TEST_F(ReaderKeysTest, AnotherCopysCommitHasOnlyItsNamesKeyedAgain)
     EXPECT_EQ(holders("unité 10"), QList<qint64>{});
     EXPECT_EQ(holders("UNITÉ 11"), QList<qint64>{15});
     EXPECT_EQ(db->readerKeys().keyedNames(), keyed + 1);
+
+    // This connection's rename, which another copy then takes back.
+    db->exec("UPDATE dept SET title = 'Unité Douze' WHERE _rowid_ = 16");
+    EXPECT_EQ(holders("unité douze"), QList<qint64>{16});
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("UPDATE dept SET title = 'Unité 12' WHERE _rowid_ = 16");
+    }
+    EXPECT_EQ(holders("unité 12"), QList<qint64>{16});
+    EXPECT_EQ(holders("unité douze"), QList<qint64>{});
 }
