@@ -7,9 +7,13 @@
 #include "mediantime.h"
 
 #include "model/keyrules.h"
+#include "kpi/kpistore.h"
 #include "model/modelsession.h"
+#include "organisation/departmentstore.h"
+#include "processes/processstore.h"
 #include "platform/database.h"
 #include "platform/readerkeys.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,6 +85,32 @@ double checkAfterCommit(const QString &path, const Kind &k, bool sameTable, bool
     return ms;
 }
 
+// The add of a record under a new name (its check, its row and its audit row) after another
+// copy's commit to the same table.
+double addAfterCommit(const QString &path, const Kind &k, bool accented)
+{
+    session().openDatabase(path);
+    Database other(path, Database::OpenMode::ReadWrite);
+    const auto name = [&](int run) {
+        return (accented ? QStringLiteral("Nouvelle étàpe %1") : QStringLiteral("Brand New Stage %1")).arg(run);
+    };
+    const auto add = [&](int run) {
+        if (qstrcmp(k.table, "process") == 0) {
+            ProcessEdit edit;
+            edit.name = name(run);
+            sink += int(ProcessStore::addProcess(edit, "bench"));
+        } else if (qstrcmp(k.table, "kpis") == 0) {
+            sink += int(KpiStore::addKpi(name(run), {}, "bench"));
+        } else {
+            sink += int(DepartmentStore::addDepartment(name(run), {}, "bench"));
+        }
+    };
+    add(1000); // the kept keys read once
+    const double ms = medianMs(kRuns, [&](int run) { commitBy(other, k, run); }, add);
+    session().closeDatabase();
+    return ms;
+}
+
 void bigTable(const QString &path)
 {
     Database db(path, Database::OpenMode::Create);
@@ -99,6 +129,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    Settings::useFolder(dir.path()); // never the user's settings
     std::fprintf(stderr, "Writing the large models ...\n");
     const QString ascii = dir.filePath("zerv_Ascii.mdb");
     const QString accented = dir.filePath("zerv_Accented.mdb");
@@ -119,6 +150,26 @@ int main(int argc, char **argv)
                         "ratio %.2f\n",
                         k.what, same ? "the same table" : "another table", a, p, a / p);
         }
+    }
+
+    for (const Kind &k : kKinds) {
+        std::vector<double> withAccents, plain;
+        for (int round = 0; round < 3; ++round) {
+            // A fresh copy each round: every add writes a row.
+            const QString a = dir.filePath(QString("add_accented_%1.mdb").arg(round));
+            const QString p = dir.filePath(QString("add_ascii_%1.mdb").arg(round));
+            QFile::copy(accented, a);
+            QFile::copy(ascii, p);
+            withAccents.push_back(addAfterCommit(a, k, true));
+            plain.push_back(addAfterCommit(p, k, false));
+            QFile::remove(a);
+            QFile::remove(p);
+        }
+        const double a = median(withAccents);
+        const double p = median(plain);
+        std::printf("%s add after another copy's commit to the same table: accented %.2f ms, ASCII (floor) %.2f ms, "
+                    "ratio %.2f\n",
+                    k.what, a, p, a / p);
     }
 
     const QString big = dir.filePath("names.db");

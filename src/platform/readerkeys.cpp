@@ -319,6 +319,7 @@ void ReaderKeys::load(Field &f)
     // The stored bytes tell a plain name, and one unchanged since the last read, without decoding
     // it: after another copy's commit only the names it wrote are keyed again.
     RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(f.field), quoted(f.table)));
+    f.print.reset(); // of the names before
     std::vector<KeptName> next;
     next.reserve(f.kept.size());
     bool inOrder = true;
