@@ -245,12 +245,6 @@ struct ReaderKeys::Field
         }
     }
 
-    const KeptName *find(qint64 rowId) const
-    {
-        const auto it = std::lower_bound(kept.begin(), kept.end(), KeptName{rowId}, byRow);
-        return it != kept.end() && it->row == rowId ? &*it : nullptr;
-    }
-
     QString stateColumn() const { return hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"); }
 };
 
@@ -320,6 +314,9 @@ void ReaderKeys::load(Field &f)
     // it: after another copy's commit only the names it wrote are keyed again.
     RawQuery q(m_db, QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(f.field), quoted(f.table)));
     f.print.reset(); // of the names before
+    // Read first, the names are keyed as they come; read again, they are matched with the kept
+    // ones in row order afterwards, and only those not kept so are read once more and keyed.
+    const bool first = f.kept.empty();
     std::vector<KeptName> next;
     next.reserve(f.kept.size());
     bool inOrder = true;
@@ -330,13 +327,34 @@ void ReaderKeys::load(Field &f)
         if (isPlainName(bytes))
             continue;
         KeptName name{q.integer(0), bytesHash(bytes), 0};
-        const KeptName *before = f.find(name.row);
-        name.key = before && before->bytes == name.bytes ? before->key : keyOf(q.textOrNull(1));
+        if (first)
+            name.key = keyOf(q.textOrNull(1));
         inOrder = inOrder && (next.empty() || next.back().row < name.row);
         next.push_back(name);
     }
     if (!inOrder)
         std::sort(next.begin(), next.end(), byRow);
+    if (!first) {
+        std::vector<size_t> fresh; // of the names in next not kept as they stand
+        auto kept = f.kept.cbegin();
+        for (size_t i = 0; i < next.size(); ++i) {
+            while (kept != f.kept.cend() && kept->row < next[i].row)
+                ++kept;
+            if (kept != f.kept.cend() && kept->row == next[i].row && kept->bytes == next[i].bytes)
+                next[i].key = kept->key;
+            else
+                fresh.push_back(i);
+        }
+        if (!fresh.empty()) {
+            RawQuery named(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(quoted(f.field), quoted(f.table)));
+            for (const size_t i : fresh) {
+                named.bindInteger(1, next[i].row);
+                if (named.step())
+                    next[i].key = keyOf(named.textOrNull(0));
+                named.reset();
+            }
+        }
+    }
     next.shrink_to_fit();
     f.kept = std::move(next);
     f.loaded = true;
