@@ -5,6 +5,8 @@
 #include "platform/database.h"
 #include "platform/texttools.h"
 
+#include <algorithm>
+
 namespace zerv {
 
 bool isPlaceholderKey(const QString &name)
@@ -149,15 +151,29 @@ QString heldKeyRefusal(const QString &table, const QString &field, const QString
     return heldByRefusal(keyHolders(table, field, key, exceptRow), key);
 }
 
+QString alreadyExistsText(const QString &key, const QString &held, bool deleted)
+{
+    const QString typed = trimSpaces(key);
+    const QString spelt = trimSpaces(held);
+    QString text = typed + QStringLiteral(" already exists in your model");
+    // The user looks for the record under the spelling it holds, as the chart tells it.
+    if (!spelt.isEmpty() && spelt != typed)
+        text += QStringLiteral(" as \"%1\"").arg(spelt) + (deleted ? QStringLiteral(", a deleted record") : QString());
+    else if (deleted)
+        text += QStringLiteral(" as a deleted record");
+    return text + QLatin1Char('!');
+}
+
 QString heldByRefusal(const QList<NameHolder> &holders, const QString &key)
 {
     if (holders.isEmpty())
         return {};
-    for (const NameHolder &h : holders) {
-        if (!isDeletedMark(h.state))
-            return trimSpaces(key) + QStringLiteral(" already exists in your model!");
-    }
-    return trimSpaces(key) + QStringLiteral(" already exists in your model as a deleted record!");
+    QList<NameHolder> live = holders;
+    live.removeIf([](const NameHolder &h) { return isDeletedMark(h.state); });
+    const QList<NameHolder> &named = live.isEmpty() ? holders : live;
+    const qint64 row = preferredHolder(named, key);
+    const auto held = std::find_if(named.cbegin(), named.cend(), [row](const NameHolder &h) { return h.row == row; });
+    return alreadyExistsText(key, held->text, live.isEmpty());
 }
 
 } // namespace zerv

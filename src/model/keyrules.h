@@ -53,8 +53,12 @@ QList<NameHolder> holdersAmong(const QList<QVariantList> &rows, const QString &k
 qint64 preferredHolder(const QList<NameHolder> &holders, const QString &key);
 
 // The message that refuses key when these records hold it (a live one before those marked
-// deleted), or empty when there are none.
+// deleted, of those the one spelt as key), naming the record's own spelling where it is spelt
+// otherwise; empty when there are none.
 QString heldByRefusal(const QList<NameHolder> &holders, const QString &key);
+// "<key> already exists in your model!", with ' as "<held>"' where the record holding it is spelt
+// otherwise (both trimmed); deleted says it is marked deleted.
+QString alreadyExistsText(const QString &key, const QString &held, bool deleted = false);
 
 // Another record of table holding key in field (as keyHolders finds it), live or marked deleted:
 // the message that refuses the key, or empty (also while no model is open). Table and field are

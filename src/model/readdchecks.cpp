@@ -48,7 +48,7 @@ ReAddResult check(const CheckDef &def, const QString &name)
         if (!live.isEmpty()) {
             h.goToRow(preferredHolder(live, key));
             if (def.announceLive)
-                Prompt::current().tell("The Travonel", key + " already exists in your model!");
+                Prompt::current().tell("The Travonel", heldByRefusal(live, key));
             return ReAddResult::InUse;
         }
         h.goToRow(rows.first().row);

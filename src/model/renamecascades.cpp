@@ -75,9 +75,8 @@ struct CascadeDef
     bool nothingWithoutMaster = false; // an empty master table ends the rename at once
 };
 
-// A condition that finds the rows whose field holds `key` through the field's index (built
-// COLLATE NOCASE): the key's own range, which also holds the values with trailing blanks, and
-// the range of values that begin with a blank. The final exact test picks the rows.
+// A condition that finds the rows whose field holds `key` (trimmed, or exactly) through the field's
+// index (built COLLATE NOCASE).
 struct Condition
 {
     QString sql;
@@ -91,10 +90,7 @@ Condition holding(const QString &field, const QString &key, bool exact, bool ign
         return {f + " = ? COLLATE NOCASE" + (ignoreCase ? QString() : " AND " + f + " = ?"),
                 ignoreCase ? QVariantList{key} : QVariantList{key, key}};
     }
-    return {"((" + f + " >= ? COLLATE NOCASE AND " + f + " < ? COLLATE NOCASE) OR (" + f
-                + " >= ' ' COLLATE NOCASE AND " + f + " < '!' COLLATE NOCASE)) AND trim(" + f + ") = ?"
-                + (ignoreCase ? " COLLATE NOCASE" : ""),
-            {key, key + '!', key}};
+    return {trimmedKeyCondition(f, "?", !ignoreCase), trimmedKeyParams(key)};
 }
 
 // The recstate of a row a rename edits, the row's columns named after prefix: "E", and a row marked
@@ -634,202 +630,266 @@ using Renames = std::vector<std::pair<QString, QString>>;
 // declined rename once the transaction has ended, so that no lock is held while it is read. A
 // failure is told once; every rename that was to be written, and every one not tried, answers
 // Failed.
-std::vector<CascadeResult> renameDepartments(const Renames &renames, const std::function<void(int)> &done,
-                                             bool ownSavepoint)
+class DepartmentRenameRun
 {
-    ModelSession &s = session();
-    const CascadeDef &def = departmentCascade();
-    std::vector<CascadeResult> results(renames.size(), CascadeResult::Failed); // until committed
-    Planned planned;
-    std::vector<size_t> indexOf; // of each planned rename among the renames
-    std::vector<std::optional<QString>> heads; // of the planned renames
-    QStringList declined;
-    std::map<Database *, std::unique_ptr<Database::Transaction>> transactions;
-    std::vector<Database *> order;
-    const auto begin = [&](Database *db) -> Database & {
-        if (!transactions.count(db) && (ownSavepoint || db->transactionDepth() == 0)) {
-            transactions[db] = std::make_unique<Database::Transaction>(*db);
-            order.push_back(db);
+public:
+    DepartmentRenameRun(const Renames &renames, const std::function<void(int)> &done, bool ownSavepoint)
+        : m_renames(renames), m_done(done), m_ownSavepoint(ownSavepoint),
+          m_results(renames.size(), CascadeResult::Failed) // until committed
+    {
+    }
+
+    std::vector<CascadeResult> run()
+    {
+        try {
+            plan();
+            writeInParts();
+            // The side databases (the finance file) first: the model's commit comes last.
+            for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
+                m_transactions.at(*it)->commit();
+        } catch (const std::exception &e) {
+            m_transactions.clear(); // rolls back
+            tellDeclined();
+            tellFailure(m_def.failText, e);
+            return m_results;
         }
-        return *db;
-    };
-    const auto tellDeclined = [&] {
-        for (const QString &why : std::as_const(declined))
-            Prompt::current().tell("The Travonel", why);
-    };
-    try {
-        for (size_t i = 0; i < renames.size(); ++i) {
-            auto run = std::make_unique<RenameRun>(def, renames[i].first, renames[i].second);
+        m_transactions.clear();
+        finish();
+        return m_results;
+    }
+
+private:
+    // Step 1, each rename in the order given: one that changes nothing is done, one the model or its
+    // name refuses is declined; the others' rows are read (the renamed record, whether another still
+    // holds the old name) and they are planned.
+    void plan()
+    {
+        for (size_t i = 0; i < m_renames.size(); ++i) {
+            auto run = std::make_unique<RenameRun>(m_def, m_renames[i].first, m_renames[i].second);
             if (!run->changesName()) {
-                results[i] = CascadeResult::Done;
+                m_results[i] = CascadeResult::Done;
                 continue;
             }
-            if (!s.isWritable()) {
-                results[i] = CascadeResult::Declined;
+            if (!m_s.isWritable()) {
+                m_results[i] = CascadeResult::Declined;
                 continue;
             }
             if (const QString why = run->declined(); !why.isEmpty()) {
-                declined.append(why);
-                results[i] = CascadeResult::Declined;
+                m_declined.append(why);
+                m_results[i] = CascadeResult::Declined;
                 continue;
             }
-            if (!s.isOpen())
+            if (!m_s.isOpen())
                 throw DbError("No model is open.", DbError::NotOpen);
-            begin(s.dbModel.get()); // the model's own transaction comes first
+            begin(m_s.dbModel.get()); // the model's own transaction comes first
             try {
                 run->plan();
             } catch (const Refused &refused) {
-                declined.append(refused.why);
-                results[i] = CascadeResult::Declined;
+                m_declined.append(refused.why);
+                m_results[i] = CascadeResult::Declined;
                 continue;
             }
-            planned.push_back(std::move(run));
-            indexOf.push_back(i);
+            m_planned.push_back(std::move(run));
+            m_indexOf.push_back(i);
         }
-        heads.resize(planned.size());
-        RenameTable table;
-        size_t held = 0; // renames in the part being written
-        std::map<std::tuple<Database *, QString, QString>, bool> leadsIndex;
-        const auto sought = [&](Database &db, const QString &table, const QString &field) {
-            const auto key = std::make_tuple(&db, table, field);
-            auto indexed = leadsIndex.find(key);
-            if (indexed == leadsIndex.end())
-                indexed = leadsIndex.emplace(key, leadsNoCaseIndex(db, table, field)).first;
-            return indexed->second;
-        };
-        // The rows of the step's table that the renames held write, as a SELECT of columns from the
-        // renamed r and the table's row t.
-        const auto picked = [&](Database &db, const FieldStep &step, bool master, const QString &columns) -> QString {
-            RecordHandle &h = s.*step.handle;
-            const QString t = quoted(h.tableName());
-            const QString f = quoted(step.field);
-            if (master)
-                return "SELECT " + columns + " FROM temp.zerv_renamed r CROSS JOIN " + t + " t ON t._rowid_ = r.master";
-            // A row marked deleted keeps the old name while another record still holds it.
-            const QString holds = "trim(t." + f + ") = r.linkkey"
-                                  + (h.hasField("recstate") ? " AND (t.recstate IS NULL OR trim(t.recstate) <> 'D' OR r.kept = 0)"
-                                                            : QString());
-            // The rows holding a name, blanks around it cut: through the field's index, a seek per
-            // name (the name's own range, which also holds it with blanks after it) and one range of
-            // the values that begin with a blank; without one, a pass over the table. One name is
-            // sought so whatever the table holds.
-            const QString named = "t." + f + " >= r.linkkey COLLATE NOCASE AND t." + f + " < r.linkkey || '!' COLLATE NOCASE";
-            const QString blank = "t." + f + " >= ' ' COLLATE NOCASE AND t." + f + " < '!' COLLATE NOCASE";
-            const QString select = "SELECT " + columns + " FROM ";
-            if (held == 1 || sought(db, h.tableName(), step.field))
-                return select + "temp.zerv_renamed r CROSS JOIN " + t + " t ON " + named + " WHERE " + holds + " UNION ALL "
-                       + select + t + " t CROSS JOIN temp.zerv_renamed r ON " + holds + " WHERE " + blank;
-            return select + t + " t CROSS JOIN temp.zerv_renamed r ON " + holds;
-        };
-        const auto write = [&](const FieldStep &step, bool master) {
-            RecordHandle &h = s.*step.handle;
-            if (!h.isOpen() || !h.hasField(step.field))
-                return; // a table or field this model lacks holds no links
-            Database &db = begin(h.database());
-            table.fill(db);
-            const QString t = quoted(h.tableName());
-            const QString f = quoted(step.field);
-            const bool mark = step.markEdited && h.hasField("recstate");
-            const auto rows = [&](const QString &columns) { return picked(db, step, master, columns); };
-            if (held == 1) {
-                // One rename: its value is the same for every row, which is written as it is found.
-                execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
-                        + " FROM temp.zerv_renamed)" + (mark ? ", recstate = " + markedState(QString()) : QString())
-                        + " WHERE _rowid_ IN (" + rows("t._rowid_") + ")");
-                return;
-            }
-            // The rows to write, and what each gets, are picked into a table of their own first: a
-            // statement that calls a function (trim) while it writes many rows keeps a journal of
-            // its own, a copy of every page it changes that the transaction changed before, and
-            // the write that follows calls none.
-            execPrepared(db, "DELETE FROM temp.zerv_written");
-            execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written "
-                    + rows("t._rowid_, r." + column(step.written) + ", " + (mark ? markedState("t.") : QString("NULL"))));
-            const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
-            execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT value" + written
-                    + (mark ? ", recstate = (SELECT state" + written : QString())
-                    + " WHERE _rowid_ IN (SELECT id FROM temp.zerv_written)");
-        };
-        // A renamed department's child that is the organisation's head names it in the settings
-        // (the last one in the parent index wins), under its title as it stands when that rename is
-        // made: a head renamed before it in the same part takes its new title.
-        const auto noteHeads = [&](Planned::const_iterator first, Planned::const_iterator last) {
-            RecordHandle &h = s.rsDepartments;
-            const auto parent = std::find_if(def.links.cbegin(), def.links.cend(), [](const FieldStep &step) {
-                return step.handle == &ModelHandles::rsDepartments && QLatin1String(step.field) == QLatin1String("Parent");
-            });
-            if (parent == def.links.cend() || !h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
-                return;
-            Database &db = *h.database();
-            table.fill(db);
-            std::map<QString, std::pair<qint64, QString>> headOf; // by the name renamed from
-            // Any letter case of "head" (the LIKE) holds every spelling of the organisational head.
-            for (const QVariantList &row : db.rows(
-                     "SELECT * FROM (" + picked(db, *parent, false, "r.linkkey AS k, t._rowid_ AS id, t.dept_title AS title, "
-                                                                  "t.layer_desc AS layer, t.Parent AS parent")
-                     + ") WHERE layer LIKE '%head%' ORDER BY parent COLLATE NOCASE, id")) {
-                if (trimSpaces(row.at(3).toString().toUpper()) == QLatin1String(kOrgHead))
-                    headOf[row.at(0).toString()] = {row.at(1).toLongLong(), trimSpaces(row.at(2).toString())};
-            }
-            std::map<qint64, QString> renamedRow; // the rows the part's renames made so far write, and their titles
-            for (auto r = first; r != last; ++r) {
-                if (const auto head = headOf.find((*r)->linkKey()); head != headOf.end()) {
-                    const auto renamed = renamedRow.find(head->second.first);
-                    heads[size_t(r - planned.cbegin())] = renamed != renamedRow.end() ? renamed->second : head->second.second;
-                }
-                if ((*r)->masterRow() >= 0)
-                    renamedRow[(*r)->masterRow()] = trimSpaces(valueFor(def.master.written, (*r)->newName()));
-            }
-        };
-        // In parts of about half a second each, so that the caller can tell how far it got: each
-        // part costs one pass over the tables besides its rows.
+        m_heads.resize(m_planned.size());
+    }
+
+    // Step 2, the planned renames in parts of about half a second each, so that the caller can tell
+    // how far it got: each part costs one pass over the tables besides its rows.
+    void writeInParts()
+    {
         size_t part = g_firstPart;
-        for (auto first = planned.cbegin(); first != planned.cend();) {
+        for (auto first = m_planned.cbegin(); first != m_planned.cend();) {
             QElapsedTimer clock;
             clock.start();
-            const auto last = first + qint64(std::min(part, size_t(planned.cend() - first)));
-            table.hold(first, last);
-            held = size_t(last - first);
-            noteHeads(first, last);
-            write(def.master, true);
-            for (const FieldStep &step : def.links)
-                write(step, false);
+            const auto last = first + qint64(std::min(part, size_t(m_planned.cend() - first)));
+            writePart(first, last);
             const size_t made = size_t(last - first);
             first = last;
-            if (done)
-                done(first == planned.cend() ? int(renames.size()) : int(indexOf[size_t(first - planned.cbegin()) - 1]) + 1);
+            if (m_done)
+                m_done(first == m_planned.cend() ? int(m_renames.size())
+                                                 : int(m_indexOf[size_t(first - m_planned.cbegin()) - 1]) + 1);
             const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
             part = std::clamp(size_t(double(made) * kPartMs / double(ms)), g_firstPart, size_t(1) << 20);
         }
-        // The side databases (the finance file) first: the model's commit comes last.
-        for (auto it = order.rbegin(); it != order.rend(); ++it)
-            transactions.at(*it)->commit();
-    } catch (const std::exception &e) {
-        transactions.clear(); // rolls back
-        tellDeclined();
-        tellFailure(def.failText, e);
-        return results;
     }
-    transactions.clear();
-    for (size_t k = 0; k < planned.size(); ++k) {
-        results[indexOf[k]] = CascadeResult::Done;
-        if (heads[k])
-            Settings::setValue("Org head", "Name", *heads[k]);
+
+    // One part: the heads its renamed departments are parents of, their own rows, then every field
+    // that names a department.
+    void writePart(Planned::const_iterator first, Planned::const_iterator last)
+    {
+        m_table.hold(first, last);
+        m_held = size_t(last - first);
+        noteHeads(first, last);
+        writeField(m_def.master, true);
+        for (const FieldStep &step : m_def.links)
+            writeField(step, false);
     }
-    tellDeclined();
-    if (done)
-        done(int(renames.size()));
-    // As after the last rename alone: the department handle on its title index and that row.
-    try {
-        RecordHandle &h = s.rsDepartments;
-        if (!planned.empty() && h.isOpen()) {
-            h.setIndex(def.masterIndex);
-            if (planned.back()->masterRow() >= 0)
-                h.goToRow(planned.back()->masterRow());
+
+    // A renamed department's child that is the organisation's head names it in the settings (the
+    // last one in the parent index wins), under its title as it stands when that rename is made: a
+    // head renamed before it in the same part takes its new title.
+    void noteHeads(Planned::const_iterator first, Planned::const_iterator last)
+    {
+        RecordHandle &h = m_s.rsDepartments;
+        const auto parent = std::find_if(m_def.links.cbegin(), m_def.links.cend(), [](const FieldStep &step) {
+            return step.handle == &ModelHandles::rsDepartments && QLatin1String(step.field) == QLatin1String("Parent");
+        });
+        if (parent == m_def.links.cend() || !h.isOpen() || !h.hasField("Parent") || !h.hasField("layer_desc"))
+            return;
+        Database &db = *h.database();
+        m_table.fill(db);
+        std::map<QString, std::pair<qint64, QString>> headOf; // by the name renamed from
+        // Any letter case of "head" (the LIKE) holds every spelling of the organisational head.
+        for (const QVariantList &row :
+             db.rows("SELECT * FROM ("
+                     + picked(db, *parent, false,
+                              "r.linkkey AS k, t._rowid_ AS id, t.dept_title AS title, t.layer_desc AS layer, "
+                              "t.Parent AS parent")
+                     + ") WHERE layer LIKE '%head%' ORDER BY parent COLLATE NOCASE, id")) {
+            if (trimSpaces(row.at(3).toString().toUpper()) == QLatin1String(kOrgHead))
+                headOf[row.at(0).toString()] = {row.at(1).toLongLong(), trimSpaces(row.at(2).toString())};
         }
-    } catch (const DbError &) {
+        std::map<qint64, QString> renamedRow; // the rows the part's renames made so far write, and their titles
+        for (auto r = first; r != last; ++r) {
+            if (const auto head = headOf.find((*r)->linkKey()); head != headOf.end()) {
+                const auto renamed = renamedRow.find(head->second.first);
+                m_heads[size_t(r - m_planned.cbegin())] = renamed != renamedRow.end() ? renamed->second
+                                                                                        : head->second.second;
+            }
+            if ((*r)->masterRow() >= 0)
+                renamedRow[(*r)->masterRow()] = trimSpaces(valueFor(m_def.master.written, (*r)->newName()));
+        }
     }
-    return results;
+
+    // One field of a table: the rows the part's renames pick take their new names (and an edited
+    // mark where the field asks for one).
+    void writeField(const FieldStep &step, bool master)
+    {
+        RecordHandle &h = m_s.*step.handle;
+        if (!h.isOpen() || !h.hasField(step.field))
+            return; // a table or field this model lacks holds no links
+        Database &db = begin(h.database());
+        m_table.fill(db);
+        const QString t = quoted(h.tableName());
+        const QString f = quoted(step.field);
+        const bool mark = step.markEdited && h.hasField("recstate");
+        if (m_held == 1) {
+            // One rename: its value is the same for every row, which is written as it is found.
+            execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT " + column(step.written)
+                                 + " FROM temp.zerv_renamed)" + (mark ? ", recstate = " + markedState(QString()) : QString())
+                                 + " WHERE _rowid_ IN (" + picked(db, step, master, "t._rowid_") + ")");
+            return;
+        }
+        // The rows to write, and what each gets, are picked into a table of their own first: a
+        // statement that calls a function (trim) while it writes many rows keeps a journal of its
+        // own, a copy of every page it changes that the transaction changed before, and the write
+        // that follows calls none.
+        execPrepared(db, "DELETE FROM temp.zerv_written");
+        execPrepared(db, "INSERT OR IGNORE INTO temp.zerv_written "
+                             + picked(db, step, master,
+                                      "t._rowid_, r." + column(step.written) + ", "
+                                          + (mark ? markedState("t.") : QString("NULL"))));
+        const QString written = " FROM temp.zerv_written WHERE id = " + t + "._rowid_)";
+        execPrepared(db, "UPDATE " + t + " SET " + f + " = (SELECT value" + written
+                             + (mark ? ", recstate = (SELECT state" + written : QString())
+                             + " WHERE _rowid_ IN (SELECT id FROM temp.zerv_written)");
+    }
+
+    // The rows of the step's table that the part's renames write, as a SELECT of columns from the
+    // rename r and the table's row t: the renamed departments' own rows, or the rows whose field
+    // holds a renamed title with blanks around it cut (holding() in one statement for all of them).
+    QString picked(Database &db, const FieldStep &step, bool master, const QString &columns)
+    {
+        RecordHandle &h = m_s.*step.handle;
+        const QString t = quoted(h.tableName());
+        const QString f = quoted(step.field);
+        const QString select = "SELECT " + columns + " FROM ";
+        if (master)
+            return select + "temp.zerv_renamed r CROSS JOIN " + t + " t ON t._rowid_ = r.master";
+        // A row marked deleted keeps the old name while another record still holds it.
+        const QString holds = "trim(t." + f + ") = r.linkkey"
+                              + (h.hasField("recstate") ? " AND (t.recstate IS NULL OR trim(t.recstate) <> 'D' OR r.kept = 0)"
+                                                        : QString());
+        // Through the field's index, a seek per name (its own range) and one range of the values
+        // that begin with a blank; without one, a pass over the table. One name is sought so
+        // whatever the table holds.
+        if (m_held == 1 || leadsIndex(db, h.tableName(), step.field))
+            return select + "temp.zerv_renamed r CROSS JOIN " + t + " t ON " + keyRange("t." + f, "r.linkkey")
+                   + " WHERE " + holds + " UNION ALL " + select + t + " t CROSS JOIN temp.zerv_renamed r ON " + holds
+                   + " WHERE " + blankFirstRange("t." + f);
+        return select + t + " t CROSS JOIN temp.zerv_renamed r ON " + holds;
+    }
+
+    bool leadsIndex(Database &db, const QString &table, const QString &field)
+    {
+        const auto key = std::make_tuple(&db, table, field);
+        auto indexed = m_leadsIndex.find(key);
+        if (indexed == m_leadsIndex.end())
+            indexed = m_leadsIndex.emplace(key, leadsNoCaseIndex(db, table, field)).first;
+        return indexed->second;
+    }
+
+    Database &begin(Database *db)
+    {
+        if (!m_transactions.count(db) && (m_ownSavepoint || db->transactionDepth() == 0)) {
+            m_transactions[db] = std::make_unique<Database::Transaction>(*db);
+            m_order.push_back(db);
+        }
+        return *db;
+    }
+
+    void tellDeclined()
+    {
+        for (const QString &why : std::as_const(m_declined))
+            Prompt::current().tell("The Travonel", why);
+    }
+
+    // Step 3, once committed: the answers, the heads' names in the settings, the refusals told, and
+    // the department handle, as after the last rename alone, on its title index and that row.
+    void finish()
+    {
+        for (size_t k = 0; k < m_planned.size(); ++k) {
+            m_results[m_indexOf[k]] = CascadeResult::Done;
+            if (m_heads[k])
+                Settings::setValue("Org head", "Name", *m_heads[k]);
+        }
+        tellDeclined();
+        if (m_done)
+            m_done(int(m_renames.size()));
+        try {
+            RecordHandle &h = m_s.rsDepartments;
+            if (!m_planned.empty() && h.isOpen()) {
+                h.setIndex(m_def.masterIndex);
+                if (m_planned.back()->masterRow() >= 0)
+                    h.goToRow(m_planned.back()->masterRow());
+            }
+        } catch (const DbError &) {
+        }
+    }
+
+    const Renames &m_renames;
+    const std::function<void(int)> &m_done;
+    const bool m_ownSavepoint;
+    ModelSession &m_s = session();
+    const CascadeDef &m_def = departmentCascade();
+    std::vector<CascadeResult> m_results;
+    Planned m_planned;
+    std::vector<size_t> m_indexOf;                    // of each planned rename among the renames
+    std::vector<std::optional<QString>> m_heads;      // of the planned renames
+    QStringList m_declined;
+    std::map<Database *, std::unique_ptr<Database::Transaction>> m_transactions;
+    std::vector<Database *> m_order;
+    RenameTable m_table;
+    size_t m_held = 0; // renames in the part being written
+    std::map<std::tuple<Database *, QString, QString>, bool> m_leadsIndex;
+};
+
+std::vector<CascadeResult> renameDepartments(const Renames &renames, const std::function<void(int)> &done,
+                                             bool ownSavepoint)
+{
+    return DepartmentRenameRun(renames, done, ownSavepoint).run();
 }
 
 } // namespace
@@ -965,10 +1025,10 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
         if (!placed.isOpen())
             return;
         const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
-        for (const NameHolder &h : keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored)) {
-            if (trimSpaces(h.text) != r.linkKey())
-                throw Refused{stored + " already exists in your model!"};
-        }
+        QList<NameHolder> others = keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored);
+        others.removeIf([&r](const NameHolder &h) { return trimSpaces(h.text) == r.linkKey(); });
+        if (!others.isEmpty())
+            throw Refused{alreadyExistsText(stored, others.first().text)};
     });
 }
 
@@ -997,9 +1057,10 @@ CascadeResult RenameLaneOwner(const QString &topProcess, const QString &dept, co
         if (!row.isValid())
             return CascadeResult::Done;
         // The model's other lane owners, compared as a reader reads them.
-        if (!holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored).isEmpty()) {
+        const QList<NameHolder> others = holdersAmong(db.rows(owners + " AND _rowid_ <> ?", model + QVariantList{row}), stored);
+        if (!others.isEmpty()) {
             transaction.rollback();
-            Prompt::current().tell("The Travonel", stored + " already exists in your model!");
+            Prompt::current().tell("The Travonel", alreadyExistsText(stored, others.first().text));
             return CascadeResult::Declined;
         }
         db.exec("UPDATE tblSwimLaneOwner SET laneowner = ? WHERE _rowid_ = ?", {stored, row});

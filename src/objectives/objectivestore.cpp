@@ -81,7 +81,7 @@ qint64 preferredRow(const QString &table, const QString &field, const QString &k
 {
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT _rowid_, recstate, \"%2\" FROM \"%1\" WHERE %3 ORDER BY _rowid_")
-            .arg(table, field, trimmedKeyCondition(field)),
+            .arg(table, field, trimmedKeyCondition(quoted(field))),
         trimmedKeyParams(trimSpaces(key)));
     qint64 best = 0;
     int bestRank = 4;

@@ -10,6 +10,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/spellingdialog.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "model/renamecascades.h"
@@ -278,7 +279,7 @@ bool DeptView::writeView()
             session().requireWritable();
             switch (CheckNewDepartment(wanted)) {
             case ReAddResult::InUse:
-                ShowInfo(wanted + QStringLiteral(" already exists in your model!"), this);
+                ShowInfo(heldKeyRefusal(QStringLiteral("departments"), QStringLiteral("dept_title"), wanted, 0), this);
                 return false;
             case ReAddResult::Failed:
                 return false;

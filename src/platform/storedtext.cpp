@@ -70,6 +70,24 @@ QByteArray noCaseKeyUtf8(const QString &text)
     return key;
 }
 
+void readerKeyUtf8(QByteArray &out, QByteArrayView utf8)
+{
+    out.resize(0);
+    if (isPlainName(utf8))
+        appendNoCaseKeyUtf8(out, utf8);
+    else
+        out = readerKey(QString::fromUtf8(utf8)).toUtf8();
+}
+
+void readerKeyUtf8(QByteArray &out, const QString &text)
+{
+    out.resize(0);
+    if (isPlainName(text))
+        appendNoCaseUtf8(out, spacesCut(text));
+    else
+        out = readerKey(text).toUtf8();
+}
+
 void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8)
 {
     const qsizetype start = out.size();

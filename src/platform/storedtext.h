@@ -25,6 +25,11 @@ void noCaseKeyUtf8(QByteArray &out, const QString &text);
 void appendNoCaseUtf8(QByteArray &out, QStringView text);
 void appendNoCaseUtf8(QByteArray &out, QByteArrayView utf8);
 
+// A name's reader's key (readerKey) in UTF-8 into out, made straight from the stored bytes for a
+// plain name (isPlainName), whose key is its NOCASE key.
+void readerKeyUtf8(QByteArray &out, QByteArrayView utf8);
+void readerKeyUtf8(QByteArray &out, const QString &text);
+
 // appendNoCaseKey of the decoded text (no spaces cut), decoding only past plain ASCII.
 void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8);
 

@@ -139,9 +139,52 @@ QString foldKeySpaces(const QString &typed)
     return folded;
 }
 
+namespace {
+
+// Whether text, trimmed, holds two blanks side by side.
+template<typename Text>
+bool hasBlankRun(const Text &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    for (qsizetype i = begin + 1; i < end; ++i) {
+        if (text[i] == ' ' && text[i - 1] == ' ')
+            return true;
+    }
+    return false;
+}
+
+// Each run of spaces as one space.
+void oneSpacePerRun(QString &text)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u' ' && out > 0 && text.at(out - 1) == u' ')
+            continue;
+        text[out++] = text.at(i);
+    }
+    text.truncate(out);
+}
+
+} // namespace
+
+bool isPlainName(QStringView text)
+{
+    return isPrintableAscii(text) && !hasBlankRun(text);
+}
+
+bool isPlainName(QByteArrayView utf8)
+{
+    return isPrintableAscii(utf8) && !hasBlankRun(utf8);
+}
+
 QString readerKey(const QString &name)
 {
-    if (isPrintableAscii(name)) {
+    if (isPlainName(name)) {
         // Most names: plain ASCII, where NOCASE's form is the reader's.
         QString key;
         appendNoCaseKey(key, spacesCut(name));
@@ -165,8 +208,14 @@ QString readerKey(const QString &name)
     }
     // Caseless matching of compatibility forms, as Unicode defines it: decomposed, folded,
     // decomposed with the compatibility forms, folded again and composed.
-    text = foldCase(text.normalized(QString::NormalizationForm_D));
-    text = foldCase(text.normalized(QString::NormalizationForm_KD)).normalized(QString::NormalizationForm_KC);
+    if (!isPrintableAscii(text)) {
+        text = foldCase(text.normalized(QString::NormalizationForm_D));
+        text = foldCase(text.normalized(QString::NormalizationForm_KD)).normalized(QString::NormalizationForm_KC);
+    } else {
+        text = noCaseKey(text);
+    }
+    // A run of blanks reads as one, as the eye takes it.
+    oneSpacePerRun(text);
     return trimSpaces(text);
 }
 

@@ -31,9 +31,15 @@ QString foldKeySpaces(const QString &typed);
 // form tells it from the stored bytes without decoding them.
 bool isPrintableAscii(QStringView text);
 bool isPrintableAscii(QByteArrayView utf8);
+// Whether text is printable ASCII without two blanks side by side between its first and last
+// non-blank: a name whose reader's key is its NOCASE form trimmed, which SQLite's NOCASE index
+// finds.
+bool isPlainName(QStringView text);
+bool isPlainName(QByteArrayView utf8);
 
 // A name as a reader reads it, the form two names are one record's in: blanks folded as
-// foldKeySpaces folds them, a line break with the blanks around it read as one space, letter case
+// foldKeySpaces folds them, a run of blanks or a line break with the blanks around it read as one
+// space, letter case
 // folded in every script ("Straße" is "STRASSE"), composed and decomposed accents one, and
 // compatibility forms (full-width letters, ligatures) read as the letters they show; spaces at
 // either end cut. Two names are one when their keys are equal. SQLite's NOCASE knows none of this

@@ -828,7 +828,7 @@ void frmProcess::checkTypedName()
         return;
     if (!holder->isDeleted()) {
         // The name is another process's: the add goes on, for another name.
-        ShowInfo(holder->name() + QStringLiteral(" already exists in your model!"), this);
+        ShowInfo(alreadyExistsText(typed, holder->name()), this);
         return;
     }
     if (messageBox(kAppTitle, typed + QStringLiteral(" is already on the model, do you want to restore it?"),
@@ -861,7 +861,7 @@ bool frmProcess::validateRecord(bool adding)
         case ReAddResult::Free:
             return true;
         case ReAddResult::InUse:
-            ShowInfo(stored + QStringLiteral(" already exists in your model!"), this);
+            ShowInfo(heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), stored, 0), this);
             return false;
         case ReAddResult::Restored:
             // The process of that name is back: it is shown instead of a new one.

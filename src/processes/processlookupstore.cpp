@@ -462,9 +462,7 @@ QString ProcessLookupStore::statusRefusal(qint64 rowId, const QString &typed)
     if (const QString why = changedKeyRefusal(QStringLiteral("tblProcessStatus"), QStringLiteral("Status"), rowId, code);
         !why.isEmpty())
         return why;
-    if (!keyHolders(QStringLiteral("tblProcessStatus"), QStringLiteral("Status"), code, rowId).isEmpty())
-        return code + QStringLiteral(" already exists in your model!");
-    return {};
+    return heldByRefusal(keyHolders(QStringLiteral("tblProcessStatus"), QStringLiteral("Status"), code, rowId), code);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "model/selection.h"
@@ -113,7 +114,7 @@ std::optional<qint64> ProcessView::checkReAdd(const QString &name)
 {
     switch (CheckNewProcess(name)) {
     case ReAddResult::InUse:
-        ShowInfo(trimSpaces(name) + QStringLiteral(" already exists in your model!"), this);
+        ShowInfo(heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), name, 0), this);
         return std::nullopt;
     case ReAddResult::Failed:
         return std::nullopt;

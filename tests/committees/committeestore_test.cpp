@@ -46,7 +46,7 @@ TEST_F(StoreTest, AddChecksTheTitle)
             EXPECT_EQ(audit().last(), "Add Works Council");
         }
         if (c.check == ReAddResult::InUse)
-            EXPECT_EQ(msgs.lastText(), "board already exists in your model!");
+            EXPECT_EQ(msgs.lastText(), "board already exists in your model as \"Board\"!");
         if (c.check == ReAddResult::KeptDeleted || c.check == ReAddResult::Restored)
             EXPECT_TRUE(msgs.lastText().contains("previously been deleted"));
     }

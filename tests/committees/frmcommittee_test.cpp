@@ -89,7 +89,7 @@ TEST_F(FrmCommitteeTest, AddsACommitteeAndRefusesAHeldTitle)
     EXPECT_FALSE(w->tabCommittee->isTabEnabled(frmCommittee::MembersTab));
     w->txtCommitteeTitle->setText("board of directors");
     click("cmdSave");
-    EXPECT_EQ(msgs.lastText(), "board of directors already exists in your model!");
+    EXPECT_EQ(msgs.lastText(), "board of directors already exists in your model as \"Board of Directors\"!");
     EXPECT_EQ(w->state(), RecordWindow::State::Add);
     EXPECT_EQ(w->txtCommitteeTitle->text(), "board of directors");
 

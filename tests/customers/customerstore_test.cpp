@@ -70,7 +70,7 @@ TEST_F(CustomerStoreTest, AddStoresTheNewCustomerWithItsValues)
 TEST_F(CustomerStoreTest, AddRefusesALiveTitleAndRestoresADeletedOneOnlyWhenAsked)
 {
     EXPECT_EQ(CustomerStore::addCustomer("acme", {}, "Form").check, ReAddResult::InUse);
-    EXPECT_EQ(msgs.lastText(), "acme already exists in your model!");
+    EXPECT_EQ(msgs.lastText(), "acme already exists in your model as \"Acme\"!");
 
     msgs.answer(AnswerNo);
     EXPECT_EQ(CustomerStore::addCustomer("Gone Ltd", {{"Contact", "X"}}, "Form").check, ReAddResult::KeptDeleted);

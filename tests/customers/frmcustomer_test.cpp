@@ -126,7 +126,7 @@ TEST_F(FrmCustomerTest, EditRenamesTheCustomerAndItsLinksFollow)
     ASSERT_TRUE(w->editRecord());
     w->txtCustomer->setText("bolt");
     EXPECT_FALSE(w->saveRecord());
-    EXPECT_EQ(msgs.lastText(), "bolt already exists in your model!");
+    EXPECT_EQ(msgs.lastText(), "bolt already exists in your model as \"Bolt\"!");
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
 }
 

@@ -218,7 +218,7 @@ TEST_F(FrmIndTest, RefusedTitlesKeepTheEditAndWriteNothing)
         QString message;
     } cases[] = {
         {"  ", "A name cannot be empty!"},
-        {"warranty returns rate", "warranty returns rate already exists in your model!"},
+        {"warranty returns rate", "warranty returns rate already exists in your model as \"Warranty Returns Rate\"!"},
         {QString(71, 'x'), "KPI Titles can only be up to 70 characters long!"},
     };
     ASSERT_TRUE(w->editRecord());

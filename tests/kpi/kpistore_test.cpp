@@ -145,7 +145,7 @@ TEST_F(KpiStoreTest, RefusedTitlesWriteNothing)
     } cases[] = {
         {"   ", "A name cannot be empty!"},
         {"Yield", "Yield already exists in your model!"},
-        {"yield ", "yield already exists in your model!"},
+        {"yield ", "yield already exists in your model as \"Yield\"!"},
         {"Old Measure", "Old Measure already exists in your model as a deleted record!"},
     };
     for (const auto &c : cases) {

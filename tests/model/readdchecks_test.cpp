@@ -98,7 +98,7 @@ TEST_P(ReAddChecks, LiveRowInAnyStateButDeletedIsRefused)
         if (GetParam().announcesLive) {
             ASSERT_EQ(msgs.seen().size(), 1);
             EXPECT_EQ(msgs.seen().first().title, "The Travonel");
-            EXPECT_EQ(msgs.lastText(), "drills & \"bits\", LTD already exists in your model!");
+            EXPECT_EQ(msgs.lastText(), "drills & \"bits\", LTD already exists in your model as \"Drills & \"Bits\", Ltd\"!");
         } else {
             EXPECT_TRUE(msgs.seen().isEmpty());
         }

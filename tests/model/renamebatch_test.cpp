@@ -224,7 +224,7 @@ TEST_F(DepartmentRenameBatch, ALookAlikeOfAnotherTitleIsRefusedAndOfItsOwnIsWrit
         }
         const Outcome got = renameInBatches(path, renames, togetherFrom);
         EXPECT_EQ(got.results, expected) << "together from " << togetherFrom;
-        EXPECT_TRUE(got.told.contains("The Travonel: Cafe\u0301 Dept already exists in your model!"))
+        EXPECT_TRUE(got.told.contains("The Travonel: Cafe\u0301 Dept already exists in your model as \"Caf\u00E9 Dept\"!"))
             << got.told.join('\n').toStdString();
         Database db(path, Database::OpenMode::ReadOnly);
         QStringList titles;

@@ -426,7 +426,7 @@ TEST_F(RenameCascade, AStoresOwnPlacesNeverRefuseItsRename)
     EXPECT_EQ(db().scalar("SELECT count(*) FROM tblProcessStore WHERE storetitle = 'YARD'"), 1);
     msgs.clear();
     EXPECT_EQ(RenameStore("YARD", "CAF\u00C9 DEPOT"), CascadeResult::Declined);
-    EXPECT_EQ(msgs.lastText(), "CAF\u00C9 DEPOT already exists in your model!");
+    EXPECT_EQ(msgs.lastText(), "CAF\u00C9 DEPOT already exists in your model as \"Caf\u00E9 Depot\"!");
     EXPECT_EQ(db().scalar("SELECT storetitle FROM tblStore WHERE _rowid_ = ?", {yard}), "YARD");
 }
 

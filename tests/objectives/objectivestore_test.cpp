@@ -108,7 +108,7 @@ TEST_F(ObjectiveFixture, AddRefusesAPlaceholderOrAHeldNameAndWritesNothingWhileR
     const QList<QPair<QString, QString>> cases{
         {"  ", "You MUST enter an objective name!"},
         {" ? ", "You MUST enter an objective name!"},
-        {"grow sales ", "grow sales already exists in your model!"},
+        {"grow sales ", "grow sales already exists in your model as \"Grow Sales\"!"},
         {"Old Aim", "Old Aim already exists in your model as a deleted record!"}};
     for (const auto &[name, why] : cases) {
         try {

@@ -47,8 +47,10 @@ TEST_F(StoreTest, RefusedTitlesChangeNothing)
     const struct { QString title; QString message; } cases[] = {
         {"   ", "A department must have a title!"},
         {"Timber Co", "Timber Co already exists in your model!"},
-        {"timber co ", "timber co already exists in your model!"},
+        {"timber co ", "timber co already exists in your model as \"Timber Co\"!"},
+        {"TIMBER  CO", "TIMBER  CO already exists in your model as \"Timber Co\"!"}, // a run of blanks reads as one
         {"Old Stores", "Old Stores already exists in your model as a deleted record!"},
+        {"old  stores", "old  stores already exists in your model as \"Old Stores\", a deleted record!"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(DepartmentStore::titleRefusal(sales, c.title), c.message) << c.title.toStdString();
@@ -64,6 +66,24 @@ TEST_F(StoreTest, RefusedTitlesChangeNothing)
     }
     EXPECT_TRUE(DepartmentStore::titleRefusal(sales, "Sales").isEmpty());
     EXPECT_TRUE(audit().isEmpty());
+}
+
+// Another copy's department is found under every spelling that reads as its title, and named
+// as it holds it.
+TEST_F(StoreTest, AnotherCopysTitleIsRefusedUnderItsOwnSpelling)
+{
+    EXPECT_TRUE(DepartmentStore::titleRefusal(0, "STRASSE TEAM").isEmpty());
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("INSERT INTO departments (dept_title, recstate) VALUES ('Straße Team', 'A')");
+    }
+    for (const QString typed : {"STRASSE TEAM", "strasse   team", "Stra\u00DFe Team"}) {
+        const QString why = DepartmentStore::titleRefusal(0, typed);
+        EXPECT_EQ(why, typed == "Stra\u00DFe Team" ? typed + " already exists in your model!"
+                                                  : typed + " already exists in your model as \"Straße Team\"!");
+    }
+    EXPECT_THROW(DepartmentStore::addDepartment("STRASSE TEAM", {}, "f"), DbError);
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'stra%'"), 1);
 }
 
 TEST_F(StoreTest, AFailureAfterTheRenameLeavesTheModelAsItWas)

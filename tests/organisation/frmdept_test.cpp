@@ -127,7 +127,7 @@ TEST_F(FrmDeptTest, RefusedTitlesKeepTheOldTitleAndTheEdit)
         EXPECT_TRUE(w->isEditing());
         EXPECT_EQ(w->txtDeptTitle->text(), "Sales");
     }
-    EXPECT_EQ(msgs.lastText(), "HEAD already exists in your model!");
+    EXPECT_EQ(msgs.lastText(), "HEAD already exists in your model as \"Head\"!");
     EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
     // The rest of the edit can still be saved under the old title.
     ASSERT_TRUE(w->saveRecord());

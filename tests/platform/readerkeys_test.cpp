@@ -35,7 +35,11 @@ TEST(ReaderKey, NamesThatReadTheSameAreOne)
         {"file", "\uFB01le", true},                            // a ligature
         {"Sales", "Sale", false},
         {"Café", "Cafe", false},
-        {"Sales  Team", "Sales Team", false},                  // two spaces stay two
+        {"Sales  Team", "Sales Team", true},                   // a run of blanks reads as one
+        {"quality  assurance", "Quality Assurance", true},
+        {"Caf\u00E9 \u00A0 Beta", "Café Beta", true},
+        {"Sales\t\tTeam", "SALES TEAM", true},
+        {"SalesTeam", "Sales Team", false},
         {"Sales", "Sales\u200B", false},                       // refused when typed, kept apart
         {"A", "\u0391", false},                                // Latin and Greek capitals
     };
@@ -44,6 +48,7 @@ TEST(ReaderKey, NamesThatReadTheSameAreOne)
         EXPECT_EQ(readerKey(c.a) == readerKey(c.b), c.one);
     }
     EXPECT_EQ(readerKey("  Sales and Marketing "), "sales and marketing");
+    EXPECT_EQ(readerKey(" Sales   and  Marketing "), "sales and marketing");
 }
 
 namespace {
@@ -142,4 +147,57 @@ TEST_F(ReaderKeysTest, HoldersComeInRowOrder)
     db->exec("INSERT INTO dept (title, recstate) VALUES ('  Yard', 'D')");
     db->exec("INSERT INTO dept (title, recstate) VALUES ('YARD', '.')");
     EXPECT_EQ(holders("yard"), (QList<qint64>{4, 5}));
+}
+
+// A plain name with a run of blanks is one with the name spelt with one blank, whichever of the
+// two is stored; each holder comes once.
+TEST_F(ReaderKeysTest, ARunOfBlanksInAPlainNameReadsAsOne)
+{
+    db->exec("INSERT INTO dept (title, recstate) VALUES ('Quality  Assurance', '.')");
+    db->exec("INSERT INTO dept (title, recstate) VALUES ('QUALITY ASSURANCE', 'D')");
+    db->exec("INSERT INTO dept (title, recstate) VALUES ('Works  ', '.')");
+    for (const QString &typed : {"quality assurance", "Quality  Assurance", "quality \u00A0 assurance"})
+        EXPECT_EQ(holders(typed), (QList<qint64>{4, 5})) << typed.toStdString();
+    EXPECT_EQ(holders("works"), (QList<qint64>{3, 6}));
+    EXPECT_EQ(holders("QualityAssurance"), QList<qint64>{});
+}
+
+// Another copy's commit has only the names it wrote keyed again: one to another table none.
+TEST_F(ReaderKeysTest, AnotherCopysCommitHasOnlyItsNamesKeyedAgain)
+{
+    db->exec("CREATE TABLE other (name TEXT)");
+    {
+        Database::Transaction t(*db);
+        for (int i = 0; i < 100; ++i)
+            db->exec("INSERT INTO dept (title) VALUES (?)", {QString("Unité %1").arg(i)});
+        t.commit();
+    }
+    ASSERT_EQ(holders("UNITÉ 7"), QList<qint64>{11});
+    const qint64 keyed = db->readerKeys().keyedNames();
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("INSERT INTO other (name) VALUES ('Café')");
+    }
+    EXPECT_EQ(holders("unité 8"), QList<qint64>{12});
+    EXPECT_EQ(db->readerKeys().keyedNames(), keyed);
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("UPDATE dept SET title = 'Unité Neuf' WHERE _rowid_ = 13");
+        other.exec("DELETE FROM dept WHERE _rowid_ = 14");
+    }
+    EXPECT_EQ(holders("unité neuf"), QList<qint64>{13});
+    EXPECT_EQ(holders("unité 9"), QList<qint64>{});
+    EXPECT_EQ(holders("unité 10"), QList<qint64>{});
+    EXPECT_EQ(holders("UNITÉ 11"), QList<qint64>{15});
+    EXPECT_EQ(db->readerKeys().keyedNames(), keyed + 1);
+
+    // This connection's rename, which another copy then takes back.
+    db->exec("UPDATE dept SET title = 'Unité Douze' WHERE _rowid_ = 16");
+    EXPECT_EQ(holders("unité douze"), QList<qint64>{16});
+    {
+        Database other(path, Database::OpenMode::ReadWrite);
+        other.exec("UPDATE dept SET title = 'Unité 12' WHERE _rowid_ = 16");
+    }
+    EXPECT_EQ(holders("unité 12"), QList<qint64>{16});
+    EXPECT_EQ(holders("unité douze"), QList<qint64>{});
 }

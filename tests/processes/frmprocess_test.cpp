@@ -159,7 +159,7 @@ TEST_F(ProcessWindowTest, AddSavesANewProcessAndRefusesAPlaceholderOrAHeldName)
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(w->txtProcessNames.first(), &out);
     EXPECT_EQ(w->state(), RecordWindow::State::Add);
-    EXPECT_EQ(msgs.lastText(), "Raise Invoice already exists in your model!");
+    EXPECT_EQ(msgs.lastText(), "raise invoice already exists in your model as \"Raise Invoice\"!");
     EXPECT_FALSE(w->saveRecord());
     EXPECT_EQ(processes("raise invoice"), 0);
 

@@ -80,7 +80,7 @@ TEST_F(StoreTest, AddRefusesPlaceholdersAndHeldNames)
         {"?", "Please enter a name for the process!"},
         {"  ?  ", "Please enter a name for the process!"},
         {"   ", "Please enter a name for the process!"},
-        {"despatch ", "despatch already exists in your model!"},
+        {"despatch ", "despatch already exists in your model as \"Despatch\"!"},
         {"Loading", "Loading already exists in your model as a deleted record!"},
     };
     const QString before = dump();

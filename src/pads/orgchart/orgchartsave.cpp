@@ -1,6 +1,7 @@
 #include "pads/orgchart/orgchartsave.h"
 
 #include "model/audittrail.h"
+#include "model/keyrules.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
 #include "model/readdchecks.h"
@@ -44,14 +45,6 @@ const QString kNoteDiagram = QStringLiteral("Organisation");
 const QString kTitle = QStringLiteral("The Travonel");
 // The item data key under which a drawn symbol keeps the box its row held.
 constexpr int kDrawnBoxKey = 0x4f42;
-
-// Keys match as the tables' indexes do: trimmed, letter case ignored.
-QString keyOf(const QString &name)
-{
-    QString key;
-    appendNoCaseKey(key, spacesCut(name));
-    return key;
-}
 
 QString cut200(const QString &text)
 {
@@ -168,8 +161,9 @@ struct DeptRow
     QString layer;
     QString recstate;
     Box box;
-    QByteArrayView key;     // of the title, in the save's arena
-    DeptRow *next = nullptr; // the next row of the same key, in row order
+    QByteArrayView key;     // of the title as links match it (NOCASE), in the save's arena
+    QByteArrayView nameKey; // of the title as a reader reads it: the department's own
+    DeptRow *next = nullptr; // the next row of the same name, in row order
     bool placedHere = false; // its box written by this save
 };
 
@@ -196,7 +190,7 @@ public:
     DeptRow *find(const QString &title)
     {
         load();
-        noCaseKeyUtf8(m_lookup, title);
+        readerKeyUtf8(m_lookup, title);
         DeptRow *first = m_byKey.value(m_lookup);
         for (DeptRow *row = first; row; row = row->next) {
             if (!isDeleted(row->recstate))
@@ -295,12 +289,17 @@ private:
         row.box = {numberAt(5), numberAt(6), numberAt(7), numberAt(8)};
         link(row, title);
     }
-    // Files the row under the key of its title, in row order among rows of the same key.
+    // Files the row under the reader's key of its title, in row order among rows of the same key.
     void link(DeptRow &row, QByteArrayView title)
     {
         char *key = static_cast<char *>(m_memory.allocate(size_t(title.size()), 1));
         row.key = QByteArrayView(key, writeNoCaseKeyUtf8(key, title));
-        DeptRow *&first = m_byKey[row.key];
+        row.nameKey = row.key;
+        if (!isPlainName(title)) {
+            readerKeyUtf8(m_lookup, title);
+            row.nameKey = keep(m_lookup);
+        }
+        DeptRow *&first = m_byKey[row.nameKey];
         DeptRow **at = &first;
         while (*at && (*at)->rowId < row.rowId)
             at = &(*at)->next;
@@ -309,7 +308,7 @@ private:
     }
     void unlink(DeptRow &row)
     {
-        const auto it = m_byKey.find(row.key);
+        const auto it = m_byKey.find(row.nameKey);
         if (it == m_byKey.end())
             return;
         DeptRow **at = &it.value();
@@ -436,7 +435,7 @@ private:
     // renamed it: another user renamed or removed it since, and it is not added again as new.
     bool goneSince(const ChartSymbol &s)
     {
-        if (s.userName.isEmpty() || m_renamedHere.contains(keyOf(s.userName)))
+        if (s.userName.isEmpty() || m_renamedHere.contains(readerKey(s.userName)))
             return false;
         m_goneSince.insert(trimSpaces(s.userName));
         return true;
@@ -470,7 +469,7 @@ private:
                 continue;
             p.name = cut200(p.newName);
             p.changed = true;
-            m_renamedHere.insert(keyOf(p.oldName));
+            m_renamedHere.insert(readerKey(p.oldName));
             m_ends[size_t(p.symbol)].key = {};
             m_depts.renamed(p.oldName, p.newName);
             m_result.names[p.symbol] = p.name;
@@ -719,7 +718,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = cut200(t);
                     changed = true;
-                    m_renamedHere.insert(keyOf(oldName));
+                    m_renamedHere.insert(readerKey(oldName));
                     m_depts.renamed(oldName, t);
                 }
             }
@@ -857,7 +856,7 @@ private:
                 if (r == CascadeResult::Done) {
                     name = trimSpaces(t);
                     changed = true;
-                    m_renamedHere.insert(keyOf(s.userName));
+                    m_renamedHere.insert(readerKey(s.userName));
                     m_committees.reset();
                 }
             }
@@ -909,7 +908,7 @@ private:
                 const auto other = m_systems->constFind(readerKey(t));
                 if (other != m_systems->cend() && other->rowId != it->rowId) {
                     Prompt::current().tell(QStringLiteral("The Travonel"),
-                                           trimSpaces(t) + QStringLiteral(" already exists in your model!"));
+                                           alreadyExistsText(t, other->name));
                 } else {
                     name = trimSpaces(t);
                     renamed = true;
@@ -927,7 +926,7 @@ private:
             }
             if (renamed) {
                 check(RenameISIT(s.userName, t), s.userName);
-                m_renamedHere.insert(keyOf(s.userName));
+                m_renamedHere.insert(readerKey(s.userName));
                 m_systems.reset();
             } else if (moved) {
                 it->box.left = s.left;
@@ -1315,7 +1314,7 @@ private:
             DeptRow *row = m_depts.find(branch);
             if (!row || isDeleted(row->recstate))
                 continue;
-            const QString newParent = keyOf(row->parent.text()) == keyOf(kHead) ? trimSpaces(row->parent.text()) : cut200(parent);
+            const QString newParent = readerKey(row->parent.text()) == readerKey(kHead) ? trimSpaces(row->parent.text()) : cut200(parent);
             if (trimSpaces(row->parent.text()) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
             const auto [it, added] = at.emplace(row, touched.size());

@@ -495,7 +495,8 @@ TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
 
 // Names that read the same are one name, in the Department window as on the chart: a look-alike
 // of a held title (another letter case, a decomposed accent, full-width letters, a line break for
-// the blank) typed over a department's title is refused with the usual message, and a new symbol
+// the blank) typed over a department's title is refused naming the held one as it is spelt, and a
+// new symbol
 // so titled on the chart adds no second department: it stands for the held one, and the user is told.
 TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOnTheChart)
 {
@@ -509,6 +510,9 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
         for (const QVariantList &r : session().dbModel->rows("SELECT dept_title FROM departments"))
             held += readerKey(r.at(0).toString()) == "caf\u00E9 beta" ? 1 : 0;
         return held;
+    };
+    const auto refusal = [](const QString &typed) {
+        return typed + " already exists in your model as \"Caf\u00E9 Beta\"!";
     };
     const auto paste = [](QWidget *box, const QString &text) {
         box->setFocus();
@@ -529,7 +533,7 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
         msgs.clear();
         paste(dept->txtDeptTitle, alike);
         QTest::mouseClick(dept->button("cmdSave"), Qt::LeftButton);
-        EXPECT_EQ(msgs.lastText(), alike + " already exists in your model!") << alike.toUtf8().toHex().toStdString();
+        EXPECT_EQ(msgs.lastText(), refusal(alike)) << alike.toUtf8().toHex().toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title = 'Sales and Marketing'"), 1);
     }
     QTest::mouseClick(dept->button("cmdCancel"), Qt::LeftButton);
@@ -553,7 +557,7 @@ TEST_F(OrgPadMenuTest, ALookAlikeOfAHeldTitleIsRefusedInTheDepartmentWindowAndOn
         QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdAddInt"), Qt::LeftButton);
         retitleInPlace(chart, chart->symbols().last(), alike);
         QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
-        EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model!"))
+        EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + refusal(typed)))
             << msgs.titledTexts().join("\n").toStdString();
         EXPECT_TRUE(msgs.titledTexts().contains("The Travonel: " + typed + " already exists in your model as \"Caf\u00E9 "
                                                 "Beta\": the new symbol stands for it."))

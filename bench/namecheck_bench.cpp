@@ -1,0 +1,192 @@
+// The name check of an add (does another record hold this name?) on the large model, after another
+// copy has committed to the same table or to another one: with every name accented against the
+// same model with plain ASCII names, the floor. Then the memory the kept keys of 200,000 accented
+// names hold, and the first look-up and one after another copy's commit to another table there.
+// Prints median times of runs interleaved between the two models.
+#include "../tools/largemodel.h"
+#include "mediantime.h"
+
+#include "model/keyrules.h"
+#include "kpi/kpistore.h"
+#include "model/modelsession.h"
+#include "organisation/departmentstore.h"
+#include "processes/processstore.h"
+#include "platform/database.h"
+#include "platform/readerkeys.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace zerv;
+
+namespace {
+
+int sink = 0;
+constexpr int kRuns = 15;
+
+struct Kind
+{
+    const char *what;
+    const char *table;
+    const char *field;
+    const char *otherTable; // a table another copy commits to
+};
+
+const Kind kKinds[] = {
+    {"process", "process", "process_name", "kpis"},
+    {"KPI", "kpis", "Name", "process"},
+    {"department", "departments", "dept_title", "process"},
+};
+
+const Kind &kindOf(const char *table)
+{
+    for (const Kind &k : kKinds) {
+        if (qstrcmp(k.table, table) == 0)
+            return k;
+    }
+    return kKinds[0];
+}
+
+// Every name of the three tables with its "e"s accented.
+void accentNames(const QString &path)
+{
+    Database db(path, Database::OpenMode::ReadWrite);
+    Database::Transaction t(db);
+    for (const Kind &k : kKinds)
+        db.exec(QString("UPDATE %1 SET %2 = replace(replace(%2, 'e', 'é'), 'a', 'à')").arg(k.table, k.field));
+    t.commit();
+}
+
+// Another copy's commit: one row of the kind renamed, and back on the next run.
+void commitBy(Database &other, const Kind &k, int run)
+{
+    other.exec(QString("UPDATE %1 SET %2 = ? WHERE _rowid_ = 7").arg(k.table, k.field),
+               {run % 2 ? QStringLiteral("Étape sept") : QStringLiteral("Étape huit")});
+}
+
+// The check after another copy's commit to table, on the model at path.
+double checkAfterCommit(const QString &path, const Kind &k, bool sameTable, bool accented)
+{
+    session().openDatabase(path);
+    Database other(path, Database::OpenMode::ReadWrite);
+    const QString typed = accented ? QStringLiteral("Nouvelle étàpe dé trop") : QStringLiteral("Brand New Stage");
+    sink += heldKeyRefusal(k.table, k.field, typed, 0).size(); // the kept keys read once
+    const double ms = medianMs(
+        kRuns, [&](int run) { commitBy(other, sameTable ? k : kindOf(k.otherTable), run); },
+        [&](int) { sink += heldKeyRefusal(k.table, k.field, typed, 0).size(); });
+    session().closeDatabase();
+    return ms;
+}
+
+// The add of a record under a new name (its check, its row and its audit row) after another
+// copy's commit to the same table.
+double addAfterCommit(const QString &path, const Kind &k, bool accented)
+{
+    session().openDatabase(path);
+    Database other(path, Database::OpenMode::ReadWrite);
+    const auto name = [&](int run) {
+        return (accented ? QStringLiteral("Nouvelle étàpe %1") : QStringLiteral("Brand New Stage %1")).arg(run);
+    };
+    const auto add = [&](int run) {
+        if (qstrcmp(k.table, "process") == 0) {
+            ProcessEdit edit;
+            edit.name = name(run);
+            sink += int(ProcessStore::addProcess(edit, "bench"));
+        } else if (qstrcmp(k.table, "kpis") == 0) {
+            sink += int(KpiStore::addKpi(name(run), {}, "bench"));
+        } else {
+            sink += int(DepartmentStore::addDepartment(name(run), {}, "bench"));
+        }
+    };
+    add(1000); // the kept keys read once
+    const double ms = medianMs(kRuns, [&](int run) { commitBy(other, k, run); }, add);
+    session().closeDatabase();
+    return ms;
+}
+
+void bigTable(const QString &path)
+{
+    Database db(path, Database::OpenMode::Create);
+    db.exec("CREATE TABLE names (title TEXT, recstate TEXT)");
+    db.exec("CREATE INDEX names_title ON names (title COLLATE NOCASE)");
+    db.exec("CREATE TABLE other (title TEXT)");
+    Database::Transaction t(db);
+    for (int i = 0; i < 200000; ++i)
+        db.exec("INSERT INTO names (title, recstate) VALUES (?, '.')", {QString("Dépôt numéro %1 à Zürich").arg(i)});
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    Settings::useFolder(dir.path()); // never the user's settings
+    std::fprintf(stderr, "Writing the large models ...\n");
+    const QString ascii = dir.filePath("zerv_Ascii.mdb");
+    const QString accented = dir.filePath("zerv_Accented.mdb");
+    largemodel::makeLargeModel(ascii);
+    QFile::copy(ascii, accented);
+    accentNames(accented);
+
+    for (const Kind &k : kKinds) {
+        for (const bool same : {true, false}) {
+            std::vector<double> withAccents, plain;
+            for (int round = 0; round < 3; ++round) {
+                withAccents.push_back(checkAfterCommit(accented, k, same, true));
+                plain.push_back(checkAfterCommit(ascii, k, same, false));
+            }
+            const double a = median(withAccents);
+            const double p = median(plain);
+            std::printf("%s name check after another copy's commit to %s: accented %.2f ms, ASCII (floor) %.2f ms, "
+                        "ratio %.2f\n",
+                        k.what, same ? "the same table" : "another table", a, p, a / p);
+        }
+    }
+
+    for (const Kind &k : kKinds) {
+        std::vector<double> withAccents, plain;
+        for (int round = 0; round < 3; ++round) {
+            // A fresh copy each round: every add writes a row.
+            const QString a = dir.filePath(QString("add_accented_%1.mdb").arg(round));
+            const QString p = dir.filePath(QString("add_ascii_%1.mdb").arg(round));
+            QFile::copy(accented, a);
+            QFile::copy(ascii, p);
+            withAccents.push_back(addAfterCommit(a, k, true));
+            plain.push_back(addAfterCommit(p, k, false));
+            QFile::remove(a);
+            QFile::remove(p);
+        }
+        const double a = median(withAccents);
+        const double p = median(plain);
+        std::printf("%s add after another copy's commit to the same table: accented %.2f ms, ASCII (floor) %.2f ms, "
+                    "ratio %.2f\n",
+                    k.what, a, p, a / p);
+    }
+
+    const QString big = dir.filePath("names.db");
+    bigTable(big);
+    Database db(big, Database::OpenMode::ReadWrite);
+    Database other(big, Database::OpenMode::ReadWrite);
+    // What the heap holds after the first look-up over what it held before: the kept keys.
+    const size_t before = mallinfo2().uordblks;
+    const double first = timeIt([&] { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 7 à Zürich")).size(); });
+    const double held = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+    const double afterOther = medianMs(
+        kRuns, [&](int run) { other.exec("INSERT INTO other (title) VALUES (?)", {QString::number(run)}); },
+        [&](int) { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 9 à Zürich")).size(); });
+    const double unchanged = medianMs(
+        kRuns, [&](int) {}, [&](int) { sink += db.readerKeys().holders("names", "title", readerKey("Dépôt numéro 9")).size(); });
+    std::printf("200,000 accented names: first look-up %.0f ms, kept keys +%.1f MB; a look-up after another copy's "
+                "commit to another table %.2f ms, without a commit %.3f ms\n",
+                first, held, afterOther, unchanged);
+    return sink < 0;
+}
