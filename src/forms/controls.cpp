@@ -56,6 +56,12 @@ void keepPlaceWhenHidden(QWidget *button)
 
 } // namespace
 
+QString withoutAccessMarks(QString caption)
+{
+    static const QRegularExpression accessMark(QStringLiteral("&(?!&)")); // compiled once: layouts ask often
+    return caption.remove(accessMark);
+}
+
 EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
@@ -67,9 +73,7 @@ EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
 QSize EnhancedButton::minimumSizeHint() const
 {
     // The caption, icon, margins and frame, without the style's least button width.
-    static const QRegularExpression accessMark(QStringLiteral("&(?!&)")); // compiled once: layouts ask often
-    QString caption = text();
-    caption.remove(accessMark);
+    const QString caption = withoutAccessMarks(text());
     int width = fontMetrics().horizontalAdvance(caption);
     if (!icon().isNull())
         width += icon().actualSize(iconSize()).width() + (caption.isEmpty() ? 0 : 4);

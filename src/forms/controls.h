@@ -204,6 +204,9 @@ ControlKind controlKind(const QWidget *widget);
 // into other windows (dialogs, MDI children).
 void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit);
 
+// A caption as it reads: its access key marks ("&" before a letter) dropped, "&&" left as it is.
+QString withoutAccessMarks(QString caption);
+
 // The text of a text box or combo box, and setting it.
 QString controlText(const QWidget *widget);
 void setControlText(QWidget *widget, const QString &text);

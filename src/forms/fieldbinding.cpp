@@ -365,6 +365,17 @@ QList<QPair<QString, QVariant>> FieldBindings::toStored(const QList<QPair<QStrin
     return out;
 }
 
+namespace {
+
+// A tick or chooser that takes no click and is no stop for Tab while not editable.
+void setTakesInput(QWidget *w, bool editable)
+{
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
+    w->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+} // namespace
+
 void keepReadOnly(QWidget *box)
 {
     box->setProperty(kKeepReadOnly, true);
@@ -374,19 +385,13 @@ void keepReadOnly(QWidget *box)
         text->setReadOnly(true);
     else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
         spin->setReadOnly(true); // a worked-out figure is never typed over
-    else if (qobject_cast<QAbstractButton *>(box)) {
-        // A worked-out tick: neither ticked by the user nor a stop for Tab, as a tick browsed.
-        box->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        box->setFocusPolicy(Qt::NoFocus);
-    }
+    else if (qobject_cast<QAbstractButton *>(box))
+        setTakesInput(box, false); // a worked-out tick, as a tick browsed
 }
 
 void setBoxesEditable(QWidget *window, bool editable)
 {
-    const auto takeInput = [editable](QWidget *w) {
-        w->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
-        w->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
-    };
+    const auto takeInput = [editable](QWidget *w) { setTakesInput(w, editable); };
     forEachControl(window, [&](QWidget *w) {
         if (w->property(kKeepReadOnly).toBool())
             return;

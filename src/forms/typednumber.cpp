@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -101,33 +100,33 @@ QString boxCaption(const QWidget *box)
         const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
         if (!label)
             return QString();
-        QString text = label->text().trimmed();
-        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        QString text = withoutAccessMarks(label->text().trimmed());
         if (text.endsWith(QLatin1Char(':')))
             text.chop(1);
         return text.trimmed();
     };
-    for (const QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
-        for (const QLayout *layout : w->findChildren<QLayout *>()) {
-            if (layout->indexOf(const_cast<QWidget *>(box)) < 0)
-                continue;
-            if (const auto *form = qobject_cast<const QFormLayout *>(layout)) {
-                if (QWidget *label = form->labelForField(const_cast<QWidget *>(box))) {
-                    QWidgetItem item(label);
-                    return textOf(&item);
-                }
-            } else if (const auto *grid = qobject_cast<const QGridLayout *>(layout)) {
-                int row = 0, column = 0, rows = 0, columns = 0;
-                grid->getItemPosition(layout->indexOf(const_cast<QWidget *>(box)), &row, &column, &rows, &columns);
-                if (column > 0)
-                    return textOf(grid->itemAtPosition(row, column - 1));
-            } else if (const int at = layout->indexOf(const_cast<QWidget *>(box)); at > 0) {
-                return textOf(layout->itemAt(at - 1));
+    // A box laid out is a child of the widget whose layouts (nested ones too) hold it.
+    const QWidget *parent = box->parentWidget();
+    if (!parent)
+        return QString();
+    for (const QLayout *layout : parent->findChildren<QLayout *>()) {
+        const int at = layout->indexOf(box);
+        if (at < 0)
+            continue;
+        if (const auto *form = qobject_cast<const QFormLayout *>(layout)) {
+            if (QWidget *label = form->labelForField(const_cast<QWidget *>(box))) {
+                QWidgetItem item(label);
+                return textOf(&item);
             }
-            return QString();
+        } else if (const auto *grid = qobject_cast<const QGridLayout *>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            if (column > 0)
+                return textOf(grid->itemAtPosition(row, column - 1));
+        } else if (at > 0) {
+            return textOf(layout->itemAt(at - 1));
         }
-        if (w->isWindow())
-            break;
+        return QString();
     }
     return QString();
 }

@@ -78,18 +78,6 @@ private:
     bool m_moved = false;
 };
 
-// A box the user types into now: shown, enabled, reached by Tab and not read-only.
-bool typesInto(QWidget *w, QWidget *window)
-{
-    if (!takesTabNow(w, window))
-        return false;
-    if (isTextBox(w))
-        return !textBoxReadOnly(w);
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-        return !spin->isReadOnly();
-    return qobject_cast<QComboBox *>(w) != nullptr;
-}
-
 // Where the focus goes when the control that had it vanished: the first box the user types into
 // now, else the first control Tab reaches.
 QWidget *focusAfterVanished(QWidget *window)
@@ -314,7 +302,7 @@ QWidget *firstBoxToTypeInto(QWidget *window)
 {
     arrangeTabOrder(window);
     for (QWidget *w : readingOrder(window)) {
-        if (typesInto(w, window))
+        if (typesIntoNow(w, window))
             return w;
     }
     return nullptr;
@@ -322,7 +310,13 @@ QWidget *firstBoxToTypeInto(QWidget *window)
 
 bool typesIntoNow(QWidget *control, QWidget *window)
 {
-    return typesInto(control, window);
+    if (!takesTabNow(control, window))
+        return false;
+    if (isTextBox(control))
+        return !textBoxReadOnly(control);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+        return !spin->isReadOnly();
+    return qobject_cast<QComboBox *>(control) != nullptr;
 }
 
 QWidget *keyWindowOf(QWidget *widget)
