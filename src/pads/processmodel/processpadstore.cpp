@@ -319,6 +319,7 @@ bool ProcessPadStore::hasDerived(PadElement kind)
 QSet<QString> ProcessPadStore::liveDerived(PadElement kind, const QString &dept)
 {
     QString sql;
+    bool byDept = true; // the document list is the model's, not a department's
     switch (kind) {
     case PadElement::Resource:
         sql = QStringLiteral("SELECT res_desc FROM dept_resource WHERE %1 AND ").arg(keyMatch("dept_title", 1));
@@ -330,12 +331,16 @@ QSet<QString> ProcessPadStore::liveDerived(PadElement kind, const QString &dept)
         sql = QStringLiteral("SELECT source_entity FROM tblorganisationstructure WHERE %1 AND ")
                   .arg(keyMatch("dest_entity", 1));
         break;
-    case PadElement::Document: sql = QStringLiteral("SELECT DocumentName FROM tblDocumentList WHERE ?1 IS NOT NULL AND "); break;
+    case PadElement::Document:
+        sql = QStringLiteral("SELECT DocumentName FROM tblDocumentList WHERE ");
+        byDept = false;
+        break;
     default: return {};
     }
     QSet<QString> out;
     RawQuery q(model(), sql + QStringLiteral("NOT ") + QLatin1String(foundrow::kMarkedDeleted));
-    q.bindText(1, trimSpaces(dept));
+    if (byDept)
+        q.bindText(1, trimSpaces(dept));
     while (q.step())
         out.insert(keyOf(textAt(q, 0)));
     return out;

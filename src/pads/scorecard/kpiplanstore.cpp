@@ -10,6 +10,7 @@
 #include "pads/scorecard/scorecardstore.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/foundrow.h"
 #include "platform/prompt.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -20,9 +21,6 @@
 namespace zerv {
 
 namespace {
-
-// Rows marked deleted sort last, so that a seek finds the live row first.
-const char kDeadLast[] = "(recstate IS NOT NULL AND trim(recstate) = 'D')";
 
 bool isNull(const QVariant &v)
 {
@@ -52,7 +50,7 @@ QVariantList kpiRow(Database &db, const QString &name)
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT recstate, Name, quadrant FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid "
                        "LIMIT 1")
-            .arg(QLatin1String(kDeadLast)),
+            .arg(QLatin1String(foundrow::kMarkedDeleted)),
         {name});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
@@ -63,7 +61,7 @@ QVariantList departmentRow(Database &db, const QString &title)
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT recstate, forecolour, backcolour FROM departments WHERE dept_title = ?1 COLLATE NOCASE "
                        "ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(kDeadLast)),
+            .arg(QLatin1String(foundrow::kMarkedDeleted)),
         {title});
     return rows.isEmpty() ? QVariantList() : rows.first();
 }
@@ -148,7 +146,7 @@ std::optional<KpiPlanSponsor> KpiPlanStore::sponsor(const QString &kpi)
     Database &db = session().database();
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT dept_title FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(kDeadLast)),
+            .arg(QLatin1String(foundrow::kMarkedDeleted)),
         {trimSpaces(kpi)});
     if (rows.isEmpty())
         return std::nullopt;
@@ -226,7 +224,7 @@ QString KpiPlanStore::statusPicture(const QString &kpi)
     const QList<QVariantList> rows = session().database().rows(
         QStringLiteral("SELECT currentstatus, usemyimages, upperscoreimage, averagescoreimage, lowerscoreimage "
                        "FROM kpis WHERE Name = ?1 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-            .arg(QLatin1String(kDeadLast)),
+            .arg(QLatin1String(foundrow::kMarkedDeleted)),
         {trimSpaces(kpi)});
     if (rows.isEmpty() || isNull(rows.first().at(0)))
         return {};
@@ -297,7 +295,7 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
         const QList<QVariantList> rows = db.rows(
             QStringLiteral("SELECT rowid, recstate FROM kpi_link WHERE parent_kpi = ?1 COLLATE NOCASE AND "
                            "child_kpi = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1")
-                .arg(QLatin1String(kDeadLast)),
+                .arg(QLatin1String(foundrow::kMarkedDeleted)),
             {parent, child});
         return rows.isEmpty() ? QVariantList() : rows.first();
     };
@@ -344,7 +342,7 @@ bool KpiPlanStore::flagLinkDeleted(const QString &sourceClass, const QString &so
         QStringLiteral("UPDATE kpi_link SET recstate = 'D' WHERE rowid = (SELECT rowid FROM kpi_link WHERE "
                        "parent_kpi = ?1 COLLATE NOCASE AND child_kpi = ?2 COLLATE NOCASE ORDER BY %1, rowid LIMIT 1) "
                        "AND (recstate IS NULL OR trim(recstate) <> 'D')")
-            .arg(QLatin1String(kDeadLast)),
+            .arg(QLatin1String(foundrow::kMarkedDeleted)),
         {storedName(sourceText), storedName(destText)});
     transaction.commit();
     return flagged > 0;

@@ -183,7 +183,8 @@ bool DiagramControl::isPlaceFree(const QRect &rect, const DiagramSymbol *moving)
     return true;
 }
 
-bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored) const
+bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored,
+                                  const QString &kin) const
 {
     const QRectF near = QRectF(box).adjusted(CoverMargin, CoverMargin, -CoverMargin, -CoverMargin);
     if (near.isEmpty())
@@ -192,7 +193,7 @@ bool DiagramControl::coversSymbol(const QRect &box, const QSet<const DiagramSymb
         if (item->type() != DiagramSymbol::Type || !item->isVisible())
             continue;
         const auto *symbol = static_cast<const DiagramSymbol *>(item);
-        if (ignored.contains(symbol))
+        if (ignored.contains(symbol) || (!kin.isEmpty() && symbol->kin() == kin))
             continue;
         // A box wholly inside a larger one hides as much of it as one laid over it.
         if (boxCovers(symbol->bounds(), box, CoverMargin))
@@ -218,17 +219,7 @@ void DiagramControl::uncover(const QList<DiagramSymbol *> &symbols)
     for (const DiagramSymbol *symbol : symbols)
         together.insert(symbol);
     for (DiagramSymbol *symbol : symbols) {
-        if (!symbol->isOnChart())
-            continue;
-        QSet<const DiagramSymbol *> ignored = together;
-        if (!symbol->kin().isEmpty()) {
-            for (const QGraphicsItem *item : m_scene->items(QRectF(symbol->bounds()), Qt::IntersectsItemBoundingRect)) {
-                if (item->type() == DiagramSymbol::Type
-                    && static_cast<const DiagramSymbol *>(item)->kin() == symbol->kin())
-                    ignored.insert(static_cast<const DiagramSymbol *>(item));
-            }
-        }
-        if (!coversSymbol(symbol->bounds(), ignored))
+        if (!symbol->isOnChart() || !coversSymbol(symbol->bounds(), together, symbol->kin()))
             continue;
         const QPoint place = freePlace(symbol->bounds().topLeft(), symbol->bounds().size(), symbol);
         symbol->moveTo(place.x(), place.y());

@@ -98,8 +98,10 @@ public:
     // How far two boxes may overlap each way before one covers the other: symbols may touch.
     static constexpr int CoverMargin = 4;
     // Whether a symbol with this box would cover another: their boxes overlap by more than
-    // CoverMargin both ways, also where one holds the other whole. The symbols ignored do not count.
-    bool coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored = {}) const;
+    // CoverMargin both ways, also where one holds the other whole. The symbols ignored do not count,
+    // nor do those of the kin given (when not empty).
+    bool coversSymbol(const QRect &box, const QSet<const DiagramSymbol *> &ignored = {},
+                      const QString &kin = QString()) const;
     // Adds the symbol where it covers nothing: its own place (at the edge at least) when no symbol
     // stands there, else the nearest free place (freePlace). A width or height below 0 takes the
     // palette's size for the class. No event is raised.

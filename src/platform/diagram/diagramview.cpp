@@ -27,6 +27,22 @@ constexpr qreal LinkBandMinPixels = 36; // ...on symbols at least this big on th
 constexpr int MinSymbolSize = 4;
 constexpr int KeyMoveStep = 10; // drawing units an arrow moves a symbol
 
+// Moves the symbols from their places by delta, as a drag or the arrows do: they stop at the
+// drawing's left and top edge, keeping their places among each other; one that stood beyond it
+// comes back to it.
+void moveFrom(const QList<QPair<DiagramSymbol *, QPoint>> &starts, QPoint delta)
+{
+    for (const auto &entry : starts) {
+        if (entry.second.x() >= DiagramControl::PlaceEdge)
+            delta.setX(qMax(delta.x(), DiagramControl::PlaceEdge - entry.second.x()));
+        if (entry.second.y() >= DiagramControl::PlaceEdge)
+            delta.setY(qMax(delta.y(), DiagramControl::PlaceEdge - entry.second.y()));
+    }
+    for (const auto &entry : starts)
+        entry.first->moveTo(qMax(DiagramControl::PlaceEdge, entry.second.x() + delta.x()),
+                            qMax(DiagramControl::PlaceEdge, entry.second.y() + delta.y()));
+}
+
 } // namespace
 
 DiagramTextEditor::DiagramTextEditor(QWidget *parent)
@@ -382,21 +398,9 @@ void DiagramView::mouseMoveEvent(QMouseEvent *event)
         for (DiagramSymbol *symbol : m_control->selectedSymbols())
             m_moveStart.append({symbol, QPoint(symbol->left(), symbol->top())});
         [[fallthrough]];
-    case Gesture::Moving: {
-        // Symbols stop at the drawing's left and top edge, keeping their places among each other;
-        // one that stood beyond it comes back to it.
-        QPoint delta = (scenePos - m_pressScene).toPoint();
-        for (const auto &entry : std::as_const(m_moveStart)) {
-            if (entry.second.x() >= DiagramControl::PlaceEdge)
-                delta.setX(qMax(delta.x(), DiagramControl::PlaceEdge - entry.second.x()));
-            if (entry.second.y() >= DiagramControl::PlaceEdge)
-                delta.setY(qMax(delta.y(), DiagramControl::PlaceEdge - entry.second.y()));
-        }
-        for (const auto &entry : std::as_const(m_moveStart))
-            entry.first->moveTo(qMax(DiagramControl::PlaceEdge, entry.second.x() + delta.x()),
-                                qMax(DiagramControl::PlaceEdge, entry.second.y() + delta.y()));
+    case Gesture::Moving:
+        moveFrom(m_moveStart, (scenePos - m_pressScene).toPoint());
         break;
-    }
     case Gesture::Resizing: {
         const QRect r = resizedRect(scenePos);
         m_pressSymbol->setGeometry(r.left(), r.top(), r.width(), r.height());
@@ -619,14 +623,14 @@ void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
         const QPoint delta(key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0,
                            key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0);
         resetGesture();
+        QList<QPair<DiagramSymbol *, QPoint>> starts;
+        for (DiagramSymbol *symbol : m_control->selectedSymbols())
+            starts.append({symbol, QPoint(symbol->left(), symbol->top())});
+        moveFrom(starts, delta);
         QList<DiagramSymbol *> moved;
-        for (DiagramSymbol *symbol : m_control->selectedSymbols()) {
-            const QPoint to(qMax(DiagramControl::PlaceEdge, symbol->left() + delta.x()),
-                            qMax(DiagramControl::PlaceEdge, symbol->top() + delta.y()));
-            if (to == QPoint(symbol->left(), symbol->top()))
-                continue;
-            symbol->moveTo(to.x(), to.y());
-            moved.append(symbol);
+        for (const auto &[symbol, start] : std::as_const(starts)) {
+            if (QPoint(symbol->left(), symbol->top()) != start)
+                moved.append(symbol);
         }
         m_control->uncover(moved);
         for (DiagramSymbol *symbol : std::as_const(moved)) {

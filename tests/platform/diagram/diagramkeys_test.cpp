@@ -69,6 +69,18 @@ TEST_F(DiagramKeysTest, ArrowsSelectAndMoveTheSymbol)
     EXPECT_EQ(b->bounds().topLeft(), QPoint(300, 100));
 }
 
+TEST_F(DiagramKeysTest, SymbolsMovedTogetherStopTogetherAtTheEdge)
+{
+    Mouse mouse(*control);
+    mouse.click(mouse.centre(a));
+    mouse.click(mouse.centre(b), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(control->selectedSymbolCount(), 2);
+    for (int i = 0; i < 5; ++i)
+        press(Qt::Key_Left);
+    EXPECT_EQ(a->bounds().topLeft(), QPoint(DiagramControl::PlaceEdge, 100));
+    EXPECT_EQ(b->left() - a->left(), 260) << "kept their places towards one another, as a drag does";
+}
+
 TEST_F(DiagramKeysTest, AReadOnlyDrawingIsOnlyWalked)
 {
     control->setReadOnly(true);
