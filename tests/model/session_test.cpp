@@ -363,16 +363,6 @@ TEST_F(SessionTest, TheWriteGuardFollowsTheEditFlagAndAReadOnlyFile)
     session().dbModel.reset();
 }
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
 {
     const QString sample = newSampleModel();
@@ -388,7 +378,7 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
     test::ScriptedMessages msgs;
     for (const QString &path : {empty, other}) {
         SCOPED_TRACE(path.toStdString());
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::fileBytes(path);
         msgs.clear();
         try {
             session().openDatabase(path);
@@ -405,9 +395,9 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
         PrepareModelFile(path);
         session().strModelPath = path;
         EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Failed);
-        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(test::fileBytes(path), before);
     }
-    EXPECT_EQ(fileBytes(empty).size(), 0);
+    EXPECT_EQ(test::fileBytes(empty).size(), 0);
 }
 
 TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
@@ -421,9 +411,9 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
         t.commit();
     }
     session().strModelPath = path;
-    const QByteArray full = fileBytes(path);
+    const QByteArray full = test::fileBytes(path);
     EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
-    EXPECT_EQ(fileBytes(path), full);
+    EXPECT_EQ(test::fileBytes(path), full);
 
     // Just under a tenth free: still left; a tenth or more: compacted.
     const auto freeShare = [&] {
@@ -522,7 +512,7 @@ TEST_F(SessionTest, AModelHeldAloneOrWithoutALockOpensReadOnlyAndSaysWhy)
         } else {
             ASSERT_TRUE(QFile::link(folder.filePath("gone/zerv_Held.ldb"), lockFile));
         }
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::fileBytes(path);
         test::ScriptedMessages msgs;
         OpenModel(path);
         EXPECT_EQ(session().boolModelOpen, -1);
@@ -534,7 +524,7 @@ TEST_F(SessionTest, AModelHeldAloneOrWithoutALockOpensReadOnlyAndSaysWhy)
         QFile::remove(lockFile);
         EXPECT_FALSE(session().isWritable());
         closeOpenModel();
-        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(test::fileBytes(path), before);
 
         OpenModel(path);
         EXPECT_TRUE(session().isWritable());
@@ -577,7 +567,7 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
     const QString path = newModel("zerv_Locked.mdb");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile(path).setPermissions(readOnly));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = test::fileBytes(path);
     test::ScriptedMessages msgs;
     OpenModel(path);
     EXPECT_EQ(session().boolModelOpen, -1);
@@ -587,7 +577,7 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
                                               "write to its file or its folder, so nothing in it can be changed."});
     EXPECT_THROW(session().requireWritable(), DbError);
     closeOpenModel();
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(test::fileBytes(path), before);
     QFile(path).setPermissions(readOnly | QFile::WriteOwner);
 
     // A folder that may not be written (no journal can go there) does the same.
