@@ -480,6 +480,24 @@ TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
     closeOpenModel();
 }
 
+// A file of an older program holds the identity without the file's node: it is read as it is, and
+// written with the node added.
+TEST_F(SessionTest, AnIdentityWithoutTheFilesNodeIsReadAndWrittenWhole)
+{
+    const QString path = newModel("zerv_Older.mdb");
+    Database db(path, Database::OpenMode::ReadWrite);
+    db.exec("DROP TABLE tblModelIdentity");
+    db.exec("CREATE TABLE tblModelIdentity (modelid TEXT, modelfile TEXT)");
+    db.exec("INSERT INTO tblModelIdentity VALUES ('older-id', 'zerv_Older.mdb')");
+    EXPECT_EQ(ModelIdentities::read(db), (ModelIdentity{"older-id", "zerv_Older.mdb", QString()}));
+
+    ModelIdentities::makeOwn(db, path);
+    const ModelIdentity own = ModelIdentities::read(db);
+    EXPECT_EQ(own.id, "older-id");
+    EXPECT_EQ(own.node, ModelIdentities::fresh(path).node);
+    EXPECT_FALSE(own.node.isEmpty());
+}
+
 // Without a window to wait behind (a tool, a test), a model that another copy holds alone opens
 // read-only, and so does one whose lock cannot be asked; either says why, writes nothing, and
 // stays read-only until it is opened again.
