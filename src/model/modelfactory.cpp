@@ -91,24 +91,28 @@ void ModelFactory::upgrade(Database &db, const SchemaDef &schema)
         throw DbError(QString("\"%1\" is damaged (%2); it was left as it is.").arg(db.path(), check),
                       DbError::NotADatabase);
     Database::Transaction transaction(db);
-    for (const TableDef &table : schema.tables) {
-        if (!db.hasTable(table.name)) {
-            db.exec(table.createTableSql());
-        } else {
-            QSet<QString> present;
-            for (const QString &c : db.columns(table.name))
-                present.insert(c.toLower());
-            for (const FieldDef &f : table.fields) {
-                if (present.contains(f.name.toLower()) || f.type == FieldType::Counter)
-                    continue;
-                // SQLite cannot add a NOT NULL column without a default: the yes/no default covers it.
-                db.exec(QString("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(table.name, f.name, f.sqlType()));
-            }
-        }
-        for (const IndexDef &index : table.indexes)
-            db.exec(table.createIndexSql(index));
-    }
+    for (const TableDef &table : schema.tables)
+        completeTable(db, table);
     transaction.commit();
+}
+
+void ModelFactory::completeTable(Database &db, const TableDef &table)
+{
+    if (!db.hasTable(table.name)) {
+        db.exec(table.createTableSql());
+    } else {
+        QSet<QString> present;
+        for (const QString &c : db.columns(table.name))
+            present.insert(c.toLower());
+        for (const FieldDef &f : table.fields) {
+            if (present.contains(f.name.toLower()) || f.type == FieldType::Counter)
+                continue;
+            // SQLite cannot add a NOT NULL column without a default: the yes/no default covers it.
+            db.exec(QString("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(table.name, f.name, f.sqlType()));
+        }
+    }
+    for (const IndexDef &index : table.indexes)
+        db.exec(table.createIndexSql(index));
 }
 
 void ModelFactory::createTables(Database &db, const SchemaDef &schema)

@@ -7,6 +7,7 @@ namespace zerv {
 
 class Database;
 struct SchemaDef;
+struct TableDef;
 
 // Makes model files: creates a new one with every table and index, or brings an existing one up
 // to date by adding what is missing. It never drops a table, a field or a row.
@@ -26,6 +27,9 @@ public:
     // Throws DbError::NotADatabase, naming the file, when it holds no model.
     static void requireModel(Database &db);
     static void upgrade(Database &db, const SchemaDef &schema);
+    // Makes the table, or adds the fields and indexes it lacks, without the damage check: for a
+    // caller about to write that one table. Run inside the caller's transaction.
+    static void completeTable(Database &db, const TableDef &table);
     // A new file made in two halves, for a caller that fills the tables in between: an index
     // built over the rows already in costs far less than one kept up to date row by row. Run
     // inside the caller's transaction; together they make what createDatabase makes.

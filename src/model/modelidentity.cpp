@@ -1,5 +1,6 @@
 #include "model/modelidentity.h"
 
+#include "model/modelfactory.h"
 #include "model/schema.h"
 #include "platform/database.h"
 
@@ -37,10 +38,7 @@ bool hasNodeField(Database &db)
 // Files of older programs have the table without the node.
 void makeTable(Database &db)
 {
-    if (!db.hasTable(kTable))
-        db.exec(modelSchema().table(kTable)->createTableSql());
-    else if (!hasNodeField(db))
-        db.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2 TEXT").arg(kTable, kNodeField));
+    ModelFactory::completeTable(db, *modelSchema().table(kTable));
 }
 
 } // namespace

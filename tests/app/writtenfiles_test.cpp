@@ -25,12 +25,6 @@ using namespace zerv;
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -49,7 +43,7 @@ TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     ASSERT_TRUE(QDir().mkpath(reports));
     const QString report = QDir(reports).filePath("catalogue.pdf");
     ASSERT_TRUE(TextPrinter("Catalogue", "The good report").printToPdf(report));
-    const QByteArray good = contentOf(report);
+    const QByteArray good = test::fileBytes(report);
     ASSERT_TRUE(good.startsWith("%PDF-"));
 
     const QString model = folder.filePath("zerv_Killed.mdb");
@@ -87,11 +81,11 @@ TEST(WrittenFilesTest, TheOldReportStaysWholeAndTheNextStartRemovesWhatTheKilled
     }
     EXPECT_EQ(filesIn(reports), printLeft);
     EXPECT_EQ(filesIn(exports), exportLeft);
-    EXPECT_EQ(contentOf(report), good);
+    EXPECT_EQ(test::fileBytes(report), good);
 
     removeWhatKilledWritesLeft();
     EXPECT_EQ(filesIn(reports), QStringList{"catalogue.pdf"});
-    EXPECT_EQ(contentOf(report), good);
+    EXPECT_EQ(test::fileBytes(report), good);
     EXPECT_EQ(filesIn(exports), QStringList{});
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }
@@ -196,14 +190,14 @@ TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
 
         auto writing = test::startHaltedWriter({"inplace", Settings::folder(), report, folder.filePath("new content")});
         ASSERT_TRUE(writing);
-        const QByteArray cut = contentOf(report);
+        const QByteArray cut = test::fileBytes(report);
         EXPECT_NE(cut, old);
         EXPECT_NE(cut, fresh);
         removeWhatKilledWritesLeft();
-        EXPECT_EQ(contentOf(report), cut);
+        EXPECT_EQ(test::fileBytes(report), cut);
         writing->kill();
         ASSERT_TRUE(writing->waitForFinished(10000));
-        EXPECT_EQ(contentOf(report), cut);
+        EXPECT_EQ(test::fileBytes(report), cut);
 
         QByteArray expected = fresh;
         if (writtenSince) {
@@ -227,8 +221,8 @@ TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
         }
 
         removeWhatKilledWritesLeft();
-        EXPECT_EQ(contentOf(report), expected);
-        EXPECT_EQ(contentOf(second), expected);
+        EXPECT_EQ(test::fileBytes(report), expected);
+        EXPECT_EQ(test::fileBytes(second), expected);
         struct stat one = {}, other = {};
         ASSERT_EQ(::stat(QFile::encodeName(report).constData(), &one), 0);
         ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &other), 0);

@@ -363,16 +363,6 @@ TEST_F(SessionTest, TheWriteGuardFollowsTheEditFlagAndAReadOnlyFile)
     session().dbModel.reset();
 }
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
 {
     const QString sample = newSampleModel();
@@ -388,7 +378,7 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
     test::ScriptedMessages msgs;
     for (const QString &path : {empty, other}) {
         SCOPED_TRACE(path.toStdString());
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::fileBytes(path);
         msgs.clear();
         try {
             session().openDatabase(path);
@@ -405,9 +395,9 @@ TEST_F(SessionTest, AFileWithoutTheModelsTablesIsRefusedAndLeftAsItIs)
         PrepareModelFile(path);
         session().strModelPath = path;
         EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Failed);
-        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(test::fileBytes(path), before);
     }
-    EXPECT_EQ(fileBytes(empty).size(), 0);
+    EXPECT_EQ(test::fileBytes(empty).size(), 0);
 }
 
 TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
@@ -421,9 +411,9 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
         t.commit();
     }
     session().strModelPath = path;
-    const QByteArray full = fileBytes(path);
+    const QByteArray full = test::fileBytes(path);
     EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
-    EXPECT_EQ(fileBytes(path), full);
+    EXPECT_EQ(test::fileBytes(path), full);
 
     // Just under a tenth free: still left; a tenth or more: compacted.
     const auto freeShare = [&] {
@@ -490,6 +480,24 @@ TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
     closeOpenModel();
 }
 
+// A file of an older program holds the identity without the file's node: it is read as it is, and
+// written with the node added.
+TEST_F(SessionTest, AnIdentityWithoutTheFilesNodeIsReadAndWrittenWhole)
+{
+    const QString path = newModel("zerv_Older.mdb");
+    Database db(path, Database::OpenMode::ReadWrite);
+    db.exec("DROP TABLE tblModelIdentity");
+    db.exec("CREATE TABLE tblModelIdentity (modelid TEXT, modelfile TEXT)");
+    db.exec("INSERT INTO tblModelIdentity VALUES ('older-id', 'zerv_Older.mdb')");
+    EXPECT_EQ(ModelIdentities::read(db), (ModelIdentity{"older-id", "zerv_Older.mdb", QString()}));
+
+    ModelIdentities::makeOwn(db, path);
+    const ModelIdentity own = ModelIdentities::read(db);
+    EXPECT_EQ(own.id, "older-id");
+    EXPECT_EQ(own.node, ModelIdentities::fresh(path).node);
+    EXPECT_FALSE(own.node.isEmpty());
+}
+
 // Without a window to wait behind (a tool, a test), a model that another copy holds alone opens
 // read-only, and so does one whose lock cannot be asked; either says why, writes nothing, and
 // stays read-only until it is opened again.
@@ -522,7 +530,7 @@ TEST_F(SessionTest, AModelHeldAloneOrWithoutALockOpensReadOnlyAndSaysWhy)
         } else {
             ASSERT_TRUE(QFile::link(folder.filePath("gone/zerv_Held.ldb"), lockFile));
         }
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::fileBytes(path);
         test::ScriptedMessages msgs;
         OpenModel(path);
         EXPECT_EQ(session().boolModelOpen, -1);
@@ -534,7 +542,7 @@ TEST_F(SessionTest, AModelHeldAloneOrWithoutALockOpensReadOnlyAndSaysWhy)
         QFile::remove(lockFile);
         EXPECT_FALSE(session().isWritable());
         closeOpenModel();
-        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(test::fileBytes(path), before);
 
         OpenModel(path);
         EXPECT_TRUE(session().isWritable());
@@ -577,7 +585,7 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
     const QString path = newModel("zerv_Locked.mdb");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile(path).setPermissions(readOnly));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = test::fileBytes(path);
     test::ScriptedMessages msgs;
     OpenModel(path);
     EXPECT_EQ(session().boolModelOpen, -1);
@@ -587,7 +595,7 @@ TEST_F(SessionTest, AFileTheUserMayNotWriteOpensReadOnly)
                                               "write to its file or its folder, so nothing in it can be changed."});
     EXPECT_THROW(session().requireWritable(), DbError);
     closeOpenModel();
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(test::fileBytes(path), before);
     QFile(path).setPermissions(readOnly | QFile::WriteOwner);
 
     // A folder that may not be written (no journal can go there) does the same.

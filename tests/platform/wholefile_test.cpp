@@ -17,12 +17,6 @@ using namespace zerv;
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void write(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -60,7 +54,7 @@ TEST(WholeFileTest, AFailedOrEmptyPrintLeavesTheOldFileAsItWas)
         QString why;
         const bool printed = printWhole(printer, [&] {
             EXPECT_NE(printer.outputFileName(), target) << c.name;
-            EXPECT_EQ(contentOf(target), "old report") << c.name;
+            EXPECT_EQ(test::fileBytes(target), "old report") << c.name;
             if (!c.writes.isEmpty())
                 write(printer.outputFileName(), c.writes);
             return c.succeeds;
@@ -68,7 +62,7 @@ TEST(WholeFileTest, AFailedOrEmptyPrintLeavesTheOldFileAsItWas)
         EXPECT_FALSE(printed) << c.name;
         EXPECT_TRUE(why.contains(c.why)) << c.name << ": " << why.toStdString();
         EXPECT_EQ(printer.outputFileName(), target) << c.name;
-        EXPECT_EQ(contentOf(target), "old report") << c.name;
+        EXPECT_EQ(test::fileBytes(target), "old report") << c.name;
         EXPECT_EQ(filesIn(folder.path()), QStringList{"report.pdf"}) << c.name;
         EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{}) << c.name;
     }
@@ -91,7 +85,7 @@ TEST(WholeFileTest, AWholeFileReplacesWhatALinkPointsToWithItsPermissions)
     ASSERT_TRUE(file.commit()) << file.error().toStdString();
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(contentOf(real), "new");
+    EXPECT_EQ(test::fileBytes(real), "new");
     struct stat st = {};
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -108,7 +102,7 @@ TEST(WholeFileTest, TheCleanUpLeavesAFileOfAnotherName)
     write(QDir(WholeFile::notesFolder()).filePath("1-1"), report.toUtf8());
 
     WholeFile::removeLeftovers();
-    EXPECT_EQ(contentOf(report), "a report");
+    EXPECT_EQ(test::fileBytes(report), "a report");
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }
 
@@ -126,7 +120,7 @@ TEST(WholeFileTest, ANewFileNeverReplacesOneThatTookItsNameMeanwhile)
         EXPECT_FALSE(file.commitAsNew());
         EXPECT_TRUE(file.nameTaken());
     }
-    EXPECT_EQ(contentOf(target), "theirs");
+    EXPECT_EQ(test::fileBytes(target), "theirs");
     EXPECT_EQ(filesIn(folder.path()), QStringList{"snapshot.mdb"});
     EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
 }
@@ -263,7 +257,7 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
         const QString file = QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target;
         const FileState before = stateOf(file);
         const QStringList names = filesIn(QFileInfo(target).absolutePath());
-        const QByteArray old = contentOf(file);
+        const QByteArray old = test::fileBytes(file);
 
         bool printed = false;
         QString why;
@@ -275,7 +269,7 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(target);
             printed = printWhole(printer, [&] {
-                EXPECT_EQ(contentOf(file), old); // the old file stands whole while the new is written
+                EXPECT_EQ(test::fileBytes(file), old); // the old file stands whole while the new is written
                 write(printer.outputFileName(), pdf);
                 return true;
             }, &why);
@@ -284,10 +278,10 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
         if (c.refused) {
             EXPECT_FALSE(printed);
             EXPECT_TRUE(why.contains(c.refused)) << why.toStdString();
-            EXPECT_EQ(contentOf(file), old);
+            EXPECT_EQ(test::fileBytes(file), old);
         } else {
             EXPECT_TRUE(printed) << why.toStdString();
-            EXPECT_EQ(contentOf(target), pdf);
+            EXPECT_EQ(test::fileBytes(target), pdf);
         }
         const FileState after = stateOf(file);
         EXPECT_TRUE(after.exists);
@@ -300,10 +294,10 @@ TEST(WholeFileTest, APrintKeepsWhatAPlainWriteKept)
         if (c.inPlace)
             EXPECT_EQ(after.inode, before.inode);
         if (before.names > 1)
-            EXPECT_EQ(contentOf(QDir(folder).filePath("copy.pdf")), pdf);
+            EXPECT_EQ(test::fileBytes(QDir(folder).filePath("copy.pdf")), pdf);
         if (QFileInfo(target).fileName() == "link.pdf") {
             EXPECT_TRUE(QFileInfo(target).isSymLink());
-            EXPECT_EQ(contentOf(QDir(folder).filePath("report.pdf")), pdf);
+            EXPECT_EQ(test::fileBytes(QDir(folder).filePath("report.pdf")), pdf);
         }
         // Nothing is left beside it, nor in the temporary folder.
         const QStringList expected = before.exists ? names : QStringList(names) << QFileInfo(file).fileName();
@@ -338,7 +332,7 @@ TEST(WholeFileTest, TheNoteIsWrittenBeforeThePrivateFileIsMade)
         made = QFileInfo(file.privatePath()).fileName();
         const QStringList written = filesIn(notes);
         ASSERT_EQ(written.size(), 1);
-        EXPECT_EQ(contentOf(QDir(notes).filePath(written.first())), file.privatePath().toUtf8());
+        EXPECT_EQ(test::fileBytes(QDir(notes).filePath(written.first())), file.privatePath().toUtf8());
     }
     QStringList seen;
     alignas(struct inotify_event) char buffer[4096];
