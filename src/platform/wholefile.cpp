@@ -180,6 +180,37 @@ bool finishCopy(const QString &file, const QString &target)
     return !beginsAs(lock.descriptor(), target) || copyOver(lock.descriptor(), target, &touched);
 }
 
+// Whether two paths name one file (hard links and symbolic links alike).
+bool sameFile(const QString &one, const QString &other)
+{
+    struct stat a = {}, b = {};
+    return ::stat(QFile::encodeName(one).constData(), &a) == 0 && ::stat(QFile::encodeName(other).constData(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A write that has put the whole of its file in place makes out of date every copy over that file
+// that a kill cut short: the next start must not finish one over the newer content.
+void dropCopiesOver(const QString &notesFolder, const QString &target)
+{
+    const QDir notes(notesFolder);
+    for (const QFileInfo &entry : notes.entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile note(entry.absoluteFilePath());
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const Noted noted = readNote(note.readAll());
+        note.close();
+        if (noted.target.isEmpty() || !sameFile(noted.target, target))
+            continue;
+        if (QFileInfo::exists(noted.file)) {
+            WriteLock lock;
+            if (!lock.take(noted.file))
+                continue; // a running copy still writes it
+            ::unlink(QFile::encodeName(noted.file).constData());
+        }
+        QFile::remove(entry.absoluteFilePath());
+    }
+}
+
 } // namespace
 
 QString linkedFile(const QString &path)
@@ -515,6 +546,7 @@ bool WholeFile::putInPlace(bool replace)
     m_committed = true;
     m_note.remove();
     m_lock.release();
+    dropCopiesOver(notesFolder(), m_target);
     return true;
 }
 

@@ -170,8 +170,13 @@ TEST(WrittenFilesTest, APrintOnAFullDiskSaysSoAndLeavesTheOldReport)
 // since stays as that copy wrote it.
 TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
 {
-    for (const bool writtenSince : {false, true}) {
-        SCOPED_TRACE(writtenSince ? "written by another copy since" : "written by nobody since");
+    // Since the kill: nobody wrote the report, another copy wrote it plainly, or another copy wrote
+    // it whole through the program with the same first page as the copy that was cut short.
+    enum Since { Nobody, PlainWrite, WholeWrite };
+    for (const Since since : {Nobody, PlainWrite, WholeWrite}) {
+        SCOPED_TRACE(since == Nobody ? "written by nobody since"
+                                     : since == PlainWrite ? "written by another copy since"
+                                                           : "written whole by another copy since");
         test::TestFolder folder;
         const QString reports = folder.filePath("reports");
         ASSERT_TRUE(QDir().mkpath(reports));
@@ -200,11 +205,20 @@ TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
         EXPECT_EQ(test::fileBytes(report), cut);
 
         QByteArray expected = fresh;
-        if (writtenSince) {
+        if (since == PlainWrite) {
             expected = "the other copy's report";
             QFile file(report);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(expected);
+        } else if (since == WholeWrite) {
+            expected = fresh.left(8192) + "and the other copy's ending";
+            WholeFile other(second);
+            ASSERT_TRUE(other.isOpen());
+            QFile file(other.privatePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(expected), expected.size());
+            file.close();
+            ASSERT_TRUE(other.commit()) << other.error().toStdString();
         } else {
             // No file of this process may grow past 300 KiB: the copy cannot be finished.
             rlimit before{};
