@@ -25,7 +25,7 @@ std::function<void(frmLockWait *)> &windowObserver()
 } // namespace
 
 frmLockWait::frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, closeOnlyWindowFlags(Qt::Dialog))
     , m_tryLock(std::move(tryLock))
 {
     setObjectName(QStringLiteral("frmLockWait"));

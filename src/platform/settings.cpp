@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,13 @@ struct Store
 // naming a process that is gone (or whose number another has taken), and QSettings counts it stale
 // only after 30 s: a lock file nobody holds is a dead program's and goes before the store is read
 // or written.
+qint64 ageMs(const struct stat &file)
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000 + (now.tv_nsec - file.st_mtim.tv_nsec) / 1000000;
+}
+
 void removeDeadLock(const QString &settingsFile)
 {
     const QByteArray lockPath = QFile::encodeName(settingsFile + QStringLiteral(".lock"));
@@ -45,9 +53,10 @@ void removeDeadLock(const QString &settingsFile)
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         struct stat byFd = {};
         struct stat byPath = {};
-        // Still the file the path names: a copy that took the lock meanwhile made a new one.
+        // Still the file the path names: a copy that took the lock meanwhile made a new one. A
+        // copy takes its hold just after it makes the file: one made this very moment is left.
         if (fstat(fd, &byFd) == 0 && stat(lockPath.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev
-            && byFd.st_ino == byPath.st_ino)
+            && byFd.st_ino == byPath.st_ino && ageMs(byFd) >= 200)
             ::unlink(lockPath.constData());
     }
     ::close(fd);

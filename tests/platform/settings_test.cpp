@@ -2,6 +2,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
@@ -106,6 +107,10 @@ TEST(Settings, ALockLeftByADeadProgramNeverHoldsAStart)
             QFile left(lock);
             ASSERT_TRUE(left.open(QIODevice::WriteOnly));
             left.write(c.left);
+            left.close();
+            // Left by a kill a while ago.
+            ASSERT_TRUE(left.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         }
         EXPECT_EQ(Settings::value("Data", "datapath", "none"), "none");
         QLockFile writer(lock);

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QSet>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -328,11 +329,17 @@ void Workspace::bringBack()
 void whenABoxShows(const std::function<void(QMessageBox *)> &handler)
 {
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, handler] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, handler] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // A box that never shows (a test already failing) leaves no poll behind for later tests.
+        if (box || clock->hasExpired(30000)) {
             poll->stop();
             poll->deleteLater();
-            handler(box);
+            delete clock;
+            if (box)
+                handler(box);
         }
     });
     poll->start(10);
