@@ -188,9 +188,8 @@ bool sameFile(const QString &one, const QString &other)
            && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A write that has put the whole of its file in place makes out of date every copy over that file
-// that a kill cut short: the next start must not finish one over the newer content.
-void dropCopiesOver(const QString &notesFolder, const QString &target)
+// Hands each note of the folder, with what it names, to take; the note goes when take answers true.
+void takeNotes(const QString &notesFolder, const std::function<bool(const Noted &noted)> &take)
 {
     const QDir notes(notesFolder);
     for (const QFileInfo &entry : notes.entryInfoList(QDir::Files | QDir::Hidden)) {
@@ -199,16 +198,26 @@ void dropCopiesOver(const QString &notesFolder, const QString &target)
             continue;
         const Noted noted = readNote(note.readAll());
         note.close();
+        if (take(noted))
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+// A write that has put the whole of its file in place makes out of date every copy over that file
+// that a kill cut short: the next start must not finish one over the newer content.
+void dropCopiesOver(const QString &notesFolder, const QString &target)
+{
+    takeNotes(notesFolder, [&target](const Noted &noted) {
         if (noted.target.isEmpty() || !sameFile(noted.target, target))
-            continue;
+            return false;
         if (QFileInfo::exists(noted.file)) {
             WriteLock lock;
             if (!lock.take(noted.file))
-                continue; // a running copy still writes it
+                return false; // a running copy still writes it
             ::unlink(QFile::encodeName(noted.file).constData());
         }
-        QFile::remove(entry.absoluteFilePath());
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -370,31 +379,25 @@ QString WriteNote::makeLocked(WriteLock &lock, const std::function<QString()> &n
 
 void removeLeftovers(const PrivateFiles &kind)
 {
-    const QDir notes(kind.notesFolder);
-    if (!notes.exists())
+    if (!QDir(kind.notesFolder).exists())
         return;
     const auto isWritten = kind.isWritten ? kind.isWritten : std::function<bool(const QString &)>(WriteLock::isHeldOn);
-    for (const QFileInfo &entry : notes.entryInfoList(QDir::Files | QDir::Hidden)) {
-        QFile note(entry.absoluteFilePath());
-        if (!note.open(QIODevice::ReadOnly))
-            continue;
-        const Noted noted = readNote(note.readAll());
-        note.close();
+    takeNotes(kind.notesFolder, [&](const Noted &noted) {
         const QFileInfo file(noted.file);
-        if (kind.isOwnName(file.fileName())) {
-            if (!kind.folder.isEmpty() && file.absolutePath() != QDir(kind.folder).absolutePath())
-                continue;
-            if (file.exists() && isWritten(noted.file))
-                continue;
-            // The file it was being copied over is whole before the complete copy goes.
-            if (!noted.target.isEmpty() && file.exists() && !finishCopy(noted.file, noted.target))
-                continue;
-            for (const QString &companion : kind.companions)
-                QFile::remove(noted.file + companion);
-            QFile::remove(noted.file);
-        }
-        QFile::remove(entry.absoluteFilePath());
-    }
+        if (!kind.isOwnName(file.fileName()))
+            return true; // a note naming another kind of file goes alone
+        if (!kind.folder.isEmpty() && file.absolutePath() != QDir(kind.folder).absolutePath())
+            return false;
+        if (file.exists() && isWritten(noted.file))
+            return false;
+        // The file it was being copied over is whole before the complete copy goes.
+        if (!noted.target.isEmpty() && file.exists() && !finishCopy(noted.file, noted.target))
+            return false;
+        for (const QString &companion : kind.companions)
+            QFile::remove(noted.file + companion);
+        QFile::remove(noted.file);
+        return true;
+    });
 }
 
 void syncFolder(const QString &folder)
