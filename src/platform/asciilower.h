@@ -36,6 +36,19 @@ void lowerAsciiLetters(const Unit *from, Unit *to, qsizetype n)
     }
 }
 
+// Keeps one space of each run of spaces among the n units at data, in place; the new length.
+template <typename Unit>
+qsizetype keepOneSpacePerRun(Unit *data, qsizetype n)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (data[i] == Unit(' ') && out > 0 && data[out - 1] == Unit(' '))
+            continue;
+        data[out++] = data[i];
+    }
+    return out;
+}
+
 // text.toString().toLower(), without Qt's case tables when text is plain ASCII (as names mostly
 // are): keys made by the thousand spend most of their time there.
 inline QString lowerKey(QStringView text)

@@ -73,18 +73,20 @@ QByteArray noCaseKeyUtf8(const QString &text)
 void readerKeyUtf8(QByteArray &out, QByteArrayView utf8)
 {
     out.resize(0);
-    if (isPlainName(utf8))
+    if (isPrintableAscii(utf8)) {
         appendNoCaseKeyUtf8(out, utf8);
-    else
+        out.truncate(keepOneSpacePerRun(out.data(), out.size()));
+    } else
         out = readerKey(QString::fromUtf8(utf8)).toUtf8();
 }
 
 void readerKeyUtf8(QByteArray &out, const QString &text)
 {
     out.resize(0);
-    if (isPlainName(text))
+    if (isPrintableAscii(text)) {
         appendNoCaseUtf8(out, spacesCut(text));
-    else
+        out.truncate(keepOneSpacePerRun(out.data(), out.size()));
+    } else
         out = readerKey(text).toUtf8();
 }
 

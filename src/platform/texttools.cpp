@@ -161,13 +161,7 @@ bool hasBlankRun(const Text &text)
 // Each run of spaces as one space.
 void oneSpacePerRun(QString &text)
 {
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u' ' && out > 0 && text.at(out - 1) == u' ')
-            continue;
-        text[out++] = text.at(i);
-    }
-    text.truncate(out);
+    text.truncate(keepOneSpacePerRun(reinterpret_cast<char16_t *>(text.data()), text.size()));
 }
 
 } // namespace
@@ -184,10 +178,11 @@ bool isPlainName(QByteArrayView utf8)
 
 QString readerKey(const QString &name)
 {
-    if (isPlainName(name)) {
-        // Most names: plain ASCII, where NOCASE's form is the reader's.
+    if (isPrintableAscii(name)) {
+        // Most names: plain ASCII, where NOCASE's form is the reader's once runs of blanks are one.
         QString key;
         appendNoCaseKey(key, spacesCut(name));
+        key.truncate(keepOneSpacePerRun(reinterpret_cast<char16_t *>(key.data()), key.size()));
         return key;
     }
     const qsizetype n = name.size();

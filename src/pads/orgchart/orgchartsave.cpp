@@ -160,7 +160,8 @@ struct DeptRow
     LazyText parent;
     QString layer;
     QString recstate;
-    Box box;
+    Box box; // once boxRead
+    bool boxRead = false;
     QByteArrayView key;     // of the title as links match it (NOCASE), in the save's arena
     QByteArrayView nameKey; // of the title as a reader reads it: the department's own
     DeptRow *next = nullptr; // the next row of the same name, in row order
@@ -181,10 +182,27 @@ bool namesHead(QByteArrayView stored, DeptRow &row)
 // The model's departments of every kind, by title: read once per save straight from the
 // statement, with keys made from the stored bytes. A rename re-reads only the rows it rewrote.
 // Rows stay put while others come and go, so a row found may be held across later finds.
+// Places lie at the far end of a wide row and only a moved symbol's is compared, so they are read
+// with the rest only when many symbols moved, and otherwise row by row when asked.
 class Departments
 {
 public:
     explicit Departments(Database &db) : m_db(db) {}
+
+    // Before the first find.
+    void readPlacesWithRows(bool with) { m_withPlaces = with; }
+    const Box &box(DeptRow &row)
+    {
+        if (!row.boxRead) {
+            RawQuery q(m_db, QStringLiteral("SELECT intent_loc_x, intent_loc_y, intentwide, intentheight FROM "
+                                            "departments WHERE _rowid_ = ?"));
+            q.bindInteger(1, row.rowId);
+            if (q.step())
+                row.box = boxAt(q, 0);
+            row.boxRead = true;
+        }
+        return row.box;
+    }
 
     // The first live row of the title in row order, else the first; null when none.
     DeptRow *find(const QString &title)
@@ -215,6 +233,7 @@ public:
         row.layer = layer;
         row.recstate = QStringLiteral("A");
         row.box = box;
+        row.boxRead = true;
         row.placedHere = true;
         const QByteArray utf8 = title.toUtf8();
         link(row, utf8);
@@ -231,8 +250,7 @@ public:
             for (DeptRow &row : m_rows)
                 m_byRowId.insert(row.rowId, &row);
         }
-        RawQuery q(m_db, QLatin1String(kColumns)
-                             + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE "
+        RawQuery q(m_db, columns() + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE "
                                               "NOCASE OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"));
         q.bindText(1, trimSpaces(oldTitle));
         q.bindText(2, trimSpaces(newTitle));
@@ -252,8 +270,19 @@ public:
     void markStale() { m_stale = true; }
 
 private:
-    static constexpr const char *kColumns = "SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, "
-                                            "intent_loc_y, intentwide, intentheight FROM departments";
+    QString columns() const
+    {
+        return m_withPlaces ? QStringLiteral("SELECT _rowid_, dept_title, Parent, layer_desc, recstate, intent_loc_x, "
+                                             "intent_loc_y, intentwide, intentheight FROM departments")
+                            : QStringLiteral("SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments");
+    }
+    static Box boxAt(const RawQuery &q, int first)
+    {
+        const auto numberAt = [&q](int column) -> std::optional<qint64> {
+            return q.isNull(column) ? std::nullopt : storedNumber(q.value(column));
+        };
+        return {numberAt(first), numberAt(first + 1), numberAt(first + 2), numberAt(first + 3)};
+    }
 
     void load()
     {
@@ -263,7 +292,7 @@ private:
         m_byKey.clear();
         m_byRowId.clear();
         m_head = nullptr;
-        RawQuery q(m_db, QLatin1String(kColumns) + QStringLiteral(" ORDER BY _rowid_"));
+        RawQuery q(m_db, columns() + QStringLiteral(" ORDER BY _rowid_"));
         while (q.step()) {
             if (q.isNull(1))
                 continue;
@@ -279,14 +308,14 @@ private:
     // The row the query stands on, read into row and filed under its title.
     void read(const RawQuery &q, DeptRow &row)
     {
-        const auto numberAt = [&q](int column) { return storedNumber(q.value(column)); };
         const QByteArrayView title = keep(q.bytes(1));
         row.rowId = q.integer(0);
         row.title.setStored(title);
         row.parent.setStored(keep(q.bytes(2)));
         row.layer = m_layers.text(q.bytes(3));
         row.recstate = recordStateText(q.bytes(4));
-        row.box = {numberAt(5), numberAt(6), numberAt(7), numberAt(8)};
+        row.boxRead = q.columnCount() > 5;
+        row.box = row.boxRead ? boxAt(q, 5) : Box();
         link(row, title);
     }
     // Files the row under the reader's key of its title, in row order among rows of the same key.
@@ -340,6 +369,7 @@ private:
     QByteArray m_lookup;
     bool m_loaded = false;
     bool m_stale = false;
+    bool m_withPlaces = true;
 };
 
 struct PlacedRow
@@ -367,6 +397,8 @@ public:
             m_result.names.append(QString());
         }
         m_ends.resize(size_t(symbols.size()));
+        const auto moved = std::count_if(symbols.begin(), symbols.end(), [](const ChartSymbol &s) { return s.placeChanged; });
+        m_depts.readPlacesWithRows(moved > 64);
     }
 
     // What the walk passed over, said once per save when the model holds the rest: the user would
@@ -550,7 +582,7 @@ private:
     bool writeDepartmentBox(DeptRow &row, int i, const QString &layer, const QString *parent = nullptr)
     {
         const ChartSymbol &s = sym(i);
-        const bool placed = writesPlace(i, row.box, boxOf(s), row.placedHere);
+        const bool placed = s.placeChanged && writesPlace(i, m_depts.box(row), boxOf(s), row.placedHere);
         const bool sameParent = !parent || trimSpaces(row.parent.text()) == *parent;
         if (!placed && trimSpaces(row.layer) == layer && sameParent)
             return false;
@@ -1314,7 +1346,9 @@ private:
             DeptRow *row = m_depts.find(branch);
             if (!row || isDeleted(row->recstate))
                 continue;
-            const QString newParent = readerKey(row->parent.text()) == readerKey(kHead) ? trimSpaces(row->parent.text()) : cut200(parent);
+            static const QString headKey = readerKey(kHead);
+            const QString newParent = readerKey(row->parent.text()) == headKey ? trimSpaces(row->parent.text())
+                                                                                : cut200(parent);
             if (trimSpaces(row->parent.text()) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
             const auto [it, added] = at.emplace(row, touched.size());

@@ -369,6 +369,35 @@ TEST_F(OrgSaveTest, StakeholdersCommitteesAndSystemsAreCheckedAndPlaced)
     EXPECT_EQ(rows("SELECT Title, coordx, coordy, recstate FROM tblISIT"), QStringList{"Ledger|30|30|A"});
 }
 
+// A few symbols moved or a great many: either way each moved row is written but the one another
+// copy moved since the drawing, which keeps their place and is told.
+TEST_F(OrgSaveTest, APlaceAnotherCopyGaveIsKeptHoweverManySymbolsMoved)
+{
+    for (int n = 0; n < 80; ++n)
+        placed(QString("Branch %1").arg(n), "Works", "Internal Dept", 20 * n, 1200);
+    for (const int moves : {2, 80}) {
+        SCOPED_TRACE(moves);
+        draw();
+        {
+            Database other(db().path(), Database::OpenMode::ReadWrite);
+            ASSERT_EQ(other.exec("UPDATE departments SET intent_loc_x = ?, intent_loc_y = 7 WHERE dept_title = 'Sales'",
+                                 {moves}),
+                      1);
+        }
+        symbol("Sales")->moveTo(250, 320);
+        for (int n = 0; n + 1 < moves; ++n)
+            symbol(QString("Branch %1").arg(n))->moveTo(20 * n, 1300 + moves);
+        msgs.clear();
+        save();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: Another user has moved Sales since the chart was "
+                                                  "drawn: the place they gave is kept."});
+        EXPECT_EQ(rows("SELECT intent_loc_x, intent_loc_y FROM departments WHERE dept_title = 'Sales'"),
+                  QStringList{QString("%1|7").arg(moves)});
+        EXPECT_EQ(count(QString("SELECT count(*) FROM departments WHERE intent_loc_y = %1").arg(1300 + moves)),
+                  moves - 1);
+    }
+}
+
 TEST_F(OrgSaveTest, LinkAndNoteDeletesTouchOnlyTheirOwnRows)
 {
     add("tblOrgBudget", {{"donating", "Sales"}, {"receiving", "Works"}, {"recstate", "."}});
