@@ -7,11 +7,14 @@
 //   First save:  the first Save after drawing a fresh copy of the model, which cleans every title
 //                and so renames nearly every department; floor: the same renames, one cascade each,
 //                in one transaction, plus one indexed UPDATE per further row the save writes
-//   Moved save:  Save after moving every symbol; floor: one indexed UPDATE per row the save writes,
-//                those the save moves moved as well (a statement that writes what the row holds
-//                already changes no page), on a copy of the model so that its moves stay out of
-//                the other actions
-//   Save:        Save with nothing changed; floor: one indexed UPDATE per row the save writes
+//   Moved save:  Save after moving every symbol; floor: one UPDATE per row the save writes, the
+//                very rows it writes (logged while a save runs), each found by its name through
+//                the table's index with a statement prepared once, those the save moves moved as
+//                well; and one read of each row of the departments and informal links, the fields
+//                the save compares, for the symbols and links checked against what was drawn that
+//                no write checks (an UPDATE by name finds a structure link gone by itself). On a
+//                copy of the model, so that its moves stay out of the other actions
+//   Save:        Save with nothing changed; floor: the same for the rows that save writes
 //   Large first save: the first Save after drawing a fresh copy of the model that
 //                make_large_model writes (5,000 departments), whose rows overflow a small page
 //                cache; floor: the same renames as one UPDATE per table and field over a
@@ -48,6 +51,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace zerv;
@@ -71,14 +75,23 @@ qint64 changedRows()
     return session().dbModel->scalar("SELECT total_changes()").toLongLong();
 }
 
+// The rows a save writes: the structure links by their stored ends and the departments by title,
+// logged by triggers while it runs (in the model's own schema: a save that takes a roomy cache
+// changes where temporary tables live, which drops them). Rows of other tables are counted only: the floors
+// replay these two.
+struct WrittenRows
+{
+    std::vector<std::pair<QByteArray, QByteArray>> links;
+    std::vector<QByteArray> departments;
+    qint64 others = 0;
+};
+
 // The moved save's floor: its own copy of the saved model, the departments placed on it, and the
 // rows the save writes, of which those beyond an unchanged save's are the moves.
 struct MovedFloor
 {
     std::unique_ptr<Database> db;
-    QStringList titles;
-    qint64 rows = 0;
-    qint64 moves = 0;
+    WrittenRows rows;
     int turn = 0;
 };
 
@@ -154,6 +167,88 @@ void indexedUpdates(Bench &b, qint64 rows, Database &db = *session().dbModel)
                 {source, dest});
     }
 }
+
+WrittenRows writtenRows(const std::function<void()> &work)
+{
+    Database &db = *session().dbModel;
+    QStringList tables;
+    for (const QVariantList &r : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite%'"))
+        tables << r.at(0).toString();
+    db.exec("CREATE TABLE written_by_save (tbl TEXT, rid INTEGER)");
+    for (int n = 0; n < tables.size(); ++n)
+        db.exec(QString("CREATE TRIGGER written_by_save_%1 AFTER UPDATE ON \"%2\" BEGIN INSERT INTO "
+                        "written_by_save VALUES ('%2', new.rowid); END")
+                    .arg(n)
+                    .arg(tables.at(n)));
+    work();
+    for (int n = 0; n < tables.size(); ++n)
+        db.exec(QString("DROP TRIGGER written_by_save_%1").arg(n));
+    WrittenRows w;
+    for (const QVariantList &r : db.rows("SELECT s.source_entity, s.dest_entity FROM (SELECT DISTINCT rid FROM "
+                                         "written_by_save WHERE tbl = 'tblorganisationstructure') AS x JOIN "
+                                         "tblorganisationstructure AS s ON s._rowid_ = x.rid ORDER BY x.rid"))
+        w.links.push_back({r.at(0).toString().toUtf8(), r.at(1).toString().toUtf8()});
+    for (const QVariantList &r : db.rows("SELECT d.dept_title FROM (SELECT DISTINCT rid FROM written_by_save WHERE "
+                                         "tbl = 'departments') AS x JOIN departments AS d ON d._rowid_ = x.rid "
+                                         "ORDER BY x.rid"))
+        w.departments.push_back(r.at(0).toString().toUtf8());
+    w.others = db.scalar("SELECT count(*) FROM (SELECT DISTINCT tbl, rid FROM written_by_save WHERE tbl NOT IN "
+                         "('tblorganisationstructure', 'departments'))")
+                   .toLongLong();
+    db.exec("DROP TABLE written_by_save");
+    if (w.others)
+        std::printf("note: the save wrote %lld rows of other tables, which its floor leaves out\n",
+                    static_cast<long long>(w.others));
+    return w;
+}
+
+// Statements prepared once and stepped per row, as the best a program can do through SQLite.
+struct FloorStatements
+{
+    explicit FloorStatements(Database &db)
+        : remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ?1 COLLATE NOCASE "
+                     "AND dest_entity = ?2 COLLATE NOCASE"),
+          markDepartment(db, "UPDATE departments SET recstate = 'E' WHERE dept_title = ?1 COLLATE NOCASE"),
+          move(db, "UPDATE departments SET intent_loc_x = intent_loc_x + ?2, intent_loc_y = intent_loc_y + ?2 "
+                   "WHERE dept_title = ?1 COLLATE NOCASE"),
+          departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
+          informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms")
+    {}
+    // Every row of the checked tables, each field the save compares read.
+    void readChecked()
+    {
+        qint64 bytes = 0;
+        for (RawQuery *q : {&departments, &informal}) {
+            const int columns = q->columnCount();
+            while (q->step()) {
+                bytes += q->integer(0);
+                for (int c = 1; c < columns; ++c)
+                    bytes += q->bytes(c).size();
+            }
+            q->reset();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    static void run(RawQuery &q)
+    {
+        q.step();
+        q.reset();
+    }
+    void remarkLinks(const WrittenRows &w)
+    {
+        for (const auto &[source, dest] : w.links) {
+            remark.bindUtf8(1, source);
+            remark.bindUtf8(2, dest);
+            run(remark);
+        }
+    }
+    RawQuery remark;
+    RawQuery markDepartment;
+    RawQuery move;
+    RawQuery departments;
+    RawQuery informal;
+};
 
 void renameAlone(Bench &b)
 {
@@ -308,35 +403,37 @@ void moveEverySymbol(Bench &b, int &turn)
     QCoreApplication::processEvents();
 }
 
-qint64 unchangedSaveRows(Bench &b)
+// What a save with nothing changed writes once the chart was drawn from a saved model and saved
+// again (the first save after drawing may still settle a sub-branch drawn under two parents).
+const WrittenRows &unchangedSaveRows(Bench &b)
 {
-    static qint64 rows = -1;
-    if (rows < 0) {
+    static std::optional<WrittenRows> rows;
+    if (!rows) {
         savedModel(b);
-        rows = rowsWritten([&] { save(b); });
-        std::printf("a save with nothing changed writes %lld rows\n", static_cast<long long>(rows));
+        save(b);
+        draw(b);
+        rows = writtenRows([&] { save(b); });
+        std::printf("a save with nothing changed writes %zu structure links and %zu departments\n",
+                    rows->links.size(), rows->departments.size());
     }
-    return rows;
+    return *rows;
 }
 
 MovedFloor &movedFloor(Bench &b)
 {
     MovedFloor &floor = b.moved;
     if (!floor.db) {
+        unchangedSaveRows(b);
         savedModel(b);
         int turn = 0;
         moveEverySymbol(b, turn);
-        floor.rows = rowsWritten([&] { save(b); });
-        floor.moves = std::max<qint64>(floor.rows - unchangedSaveRows(b), 0);
+        floor.rows = writtenRows([&] { save(b); });
         const QString path = b.dir.filePath("movedfloor.mdb");
         QFile::copy(b.work, path);
         floor.db = std::make_unique<Database>(path, Database::OpenMode::ReadWrite);
         floor.db->useRollbackJournal();
-        for (const QVariantList &r : floor.db->rows("SELECT dept_title FROM departments WHERE intent_loc_x IS NOT NULL "
-                                                    "ORDER BY _rowid_"))
-            floor.titles << r.at(0).toString();
-        std::printf("a save after moving every symbol writes %lld rows, %lld of them moved\n",
-                    static_cast<long long>(floor.rows), static_cast<long long>(floor.moves));
+        std::printf("a save after moving every symbol writes %zu structure links and moves %zu departments\n",
+                    floor.rows.links.size(), floor.rows.departments.size());
     }
     return floor;
 }
@@ -355,14 +452,17 @@ void BM_MovedSaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
     MovedFloor &f = movedFloor(b);
+    FloorStatements floor(*f.db);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         Database::Transaction t(*f.db);
+        floor.readChecked();
         const int by = f.turn++ % 2 ? -40 : 40;
-        for (qint64 n = 0; n < f.moves; ++n)
-            f.db->exec("UPDATE departments SET intent_loc_x = intent_loc_x + ?, intent_loc_y = intent_loc_y + ? "
-                       "WHERE dept_title = ? COLLATE NOCASE",
-                       {by, by, f.titles.at(n % f.titles.size())});
-        indexedUpdates(b, f.rows - f.moves, *f.db);
+        for (const QByteArray &title : f.rows.departments) {
+            floor.move.bindUtf8(1, title);
+            floor.move.bindInteger(2, by);
+            FloorStatements::run(floor.move);
+        }
+        floor.remarkLinks(f.rows);
         t.commit();
     }, "Save after moving every symbol floor");
 }
@@ -377,10 +477,16 @@ void BM_Save(benchmark::State &state)
 void BM_SaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    const qint64 rows = unchangedSaveRows(b);
+    const WrittenRows &rows = unchangedSaveRows(b);
+    FloorStatements floor(*session().dbModel);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         Database::Transaction t(*session().dbModel);
-        indexedUpdates(b, rows);
+        floor.readChecked();
+        for (const QByteArray &title : rows.departments) {
+            floor.markDepartment.bindUtf8(1, title);
+            FloorStatements::run(floor.markDepartment);
+        }
+        floor.remarkLinks(rows);
         t.commit();
     }, "Save, nothing changed floor");
 }
