@@ -77,8 +77,8 @@ qint64 changedRows()
 
 // The rows a save writes: the structure links by their stored ends and the departments by title,
 // logged by triggers while it runs (in the model's own schema: a save that takes a roomy cache
-// changes where temporary tables live, which drops them). Rows of other tables are counted only: the floors
-// replay these two.
+// changes where temporary tables live, which drops them). Rows of other tables are counted only:
+// the floors replay these two.
 struct WrittenRows
 {
     std::vector<std::pair<QByteArray, QByteArray>> links;
@@ -86,8 +86,7 @@ struct WrittenRows
     qint64 others = 0;
 };
 
-// The moved save's floor: its own copy of the saved model, the departments placed on it, and the
-// rows the save writes, of which those beyond an unchanged save's are the moves.
+// The moved save's floor: its own copy of the model as that save left it, and the rows it writes.
 struct MovedFloor
 {
     std::unique_ptr<Database> db;

@@ -26,12 +26,12 @@ void StoredPairs::pairKey(QByteArray &out, QByteArrayView first, QByteArrayView 
         std::memcpy(to + first.size() + 1, second.data(), size_t(second.size()));
 }
 
-// Room for n more bytes past used, growing by half again so that a load reallocates a handful of
-// times; the buffer's size is set to what was used once the load is done.
+// Room for n more bytes past used, doubling so that a load of thousands of rows copies its bytes
+// a few times at most; the buffer's size is set to what was used once the load is done.
 static char *roomFor(QByteArray &buffer, qsizetype used, qsizetype n)
 {
     if (used + n > buffer.size())
-        buffer.resize(std::max(used + n, buffer.size() + buffer.size() / 2 + 4096));
+        buffer.resize(std::max(used + n, 2 * buffer.size() + 64 * 1024));
     return buffer.data() + used;
 }
 

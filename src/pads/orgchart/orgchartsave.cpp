@@ -8,6 +8,7 @@
 #include "model/renamecascades.h"
 #include "pads/orgchart/orgchartdrawing.h"
 #include "pads/padshared.h"
+#include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/prompt.h"
@@ -324,9 +325,14 @@ private:
         char *key = static_cast<char *>(m_memory.allocate(size_t(title.size()), 1));
         row.key = QByteArrayView(key, writeNoCaseKeyUtf8(key, title));
         row.nameKey = row.key;
-        if (!isPlainName(title)) {
+        if (!isPrintableAscii(title)) {
             readerKeyUtf8(m_lookup, title);
             row.nameKey = keep(m_lookup);
+        } else if (row.key.contains("  ")) {
+            // Plain letters: the reader's key is the NOCASE key with each run of blanks one.
+            char *folded = static_cast<char *>(m_memory.allocate(size_t(row.key.size()), 1));
+            std::memcpy(folded, row.key.data(), size_t(row.key.size()));
+            row.nameKey = QByteArrayView(folded, keepOneSpacePerRun(folded, row.key.size()));
         }
         DeptRow *&first = m_byKey[row.nameKey];
         DeptRow **at = &first;
