@@ -26,63 +26,34 @@ void StoredPairs::pairKey(QByteArray &out, QByteArrayView first, QByteArrayView 
         std::memcpy(to + first.size() + 1, second.data(), size_t(second.size()));
 }
 
-// Room for n more bytes past used, doubling so that a load of thousands of rows copies its bytes
-// a few times at most; the buffer's size is set to what was used once the load is done.
-static char *roomFor(QByteArray &buffer, qsizetype used, qsizetype n)
+QByteArrayView StoredPairs::keep(QByteArrayView bytes)
 {
-    if (used + n > buffer.size())
-        buffer.resize(std::max(used + n, 2 * buffer.size() + 64 * 1024));
-    return buffer.data() + used;
+    if (bytes.isEmpty())
+        return bytes.data() ? QByteArrayView("", 0) : QByteArrayView();
+    char *to = static_cast<char *>(m_memory.allocate(size_t(bytes.size()), 1));
+    std::memcpy(to, bytes.data(), size_t(bytes.size()));
+    return QByteArrayView(to, bytes.size());
 }
 
 void StoredPairs::load(RawQuery &query, bool keepFields)
 {
-    // Offsets first: the buffers grow while the rows are read, so views are taken after.
-    struct Offsets
-    {
-        qint64 rowId;
-        qsizetype key, keyLength, field, firstLength, secondLength;
-        bool live;
-    };
-    std::vector<Offsets> read;
     const bool withState = query.columnCount() > 3;
-    qsizetype keysUsed = m_keys.size();
-    qsizetype fieldsUsed = m_fields.size();
     while (query.step()) {
         const QByteArrayView first = query.bytes(1);
         const QByteArrayView second = query.bytes(2);
-        Offsets o{query.integer(0), keysUsed, 0, fieldsUsed, keepFields ? first.size() : 0,
-                  keepFields ? second.size() : 0, !withState || query.bytes(3, true) != QByteArrayView("D")};
-        char *key = roomFor(m_keys, keysUsed, first.size() + 1 + second.size());
+        const bool live = !withState || query.bytes(3, true) != QByteArrayView("D");
+        char *key = static_cast<char *>(m_memory.allocate(size_t(first.size() + 1 + second.size()), 1));
         qsizetype n = writeNoCaseKeyUtf8(key, first);
         key[n++] = '\x1f';
         n += writeNoCaseKeyUtf8(key + n, second);
-        o.keyLength = n;
-        keysUsed += n;
-        if (keepFields) {
-            char *field = roomFor(m_fields, fieldsUsed, first.size() + second.size());
-            if (!first.isEmpty())
-                std::memcpy(field, first.data(), size_t(first.size()));
-            if (!second.isEmpty())
-                std::memcpy(field + first.size(), second.data(), size_t(second.size()));
-            fieldsUsed += first.size() + second.size();
-        }
-        read.push_back(o);
-    }
-    m_keys.resize(keysUsed);
-    m_fields.resize(fieldsUsed);
-    m_rows.reserve(read.size());
-    m_byKey.reserve(qsizetype(read.size()));
-    for (const Offsets &o : read) {
-        const QByteArrayView key(m_keys.constData() + o.key, o.keyLength);
-        if (const auto at = m_byKey.constFind(key); at != m_byKey.cend()) {
-            m_rows[size_t(*at)].live = m_rows[size_t(*at)].live || o.live;
+        qsizetype &at = m_byKey[QByteArrayView(key, n)];
+        if (at) {
+            m_rows[size_t(at - 1)].live = m_rows[size_t(at - 1)].live || live;
             continue;
         }
-        m_byKey.insert(key, qsizetype(m_rows.size()));
-        const char *field = m_fields.constData() + o.field;
-        m_rows.push_back({o.rowId, QByteArrayView(field, o.firstLength),
-                          QByteArrayView(field + o.firstLength, o.secondLength), o.live});
+        at = qsizetype(m_rows.size()) + 1;
+        m_rows.push_back({query.integer(0), keepFields ? keep(first) : QByteArrayView(),
+                          keepFields ? keep(second) : QByteArrayView(), live});
     }
 }
 
@@ -90,7 +61,7 @@ const StoredPairs::Row *StoredPairs::find(QByteArrayView key) const
 {
     const auto it = m_byKey.constFind(key);
     if (it != m_byKey.cend())
-        return &m_rows[size_t(*it)];
+        return &m_rows[size_t(*it - 1)];
     if (m_added.isEmpty())
         return nullptr;
     const auto added = m_added.constFind(key.toByteArray());

@@ -6,6 +6,7 @@
 
 #include "platform/storedtext.h"
 
+#include <memory_resource>
 #include <vector>
 
 namespace zerv {
@@ -13,7 +14,7 @@ namespace zerv {
 class RawQuery;
 
 // Stored rows of two text fields (a link's two ends), found by the pair's key; the first row in
-// read order holds a key. Keys and fields are kept in one buffer each, read straight from the
+// read order holds a key. Keys and fields are kept in one arena, read straight from the
 // statement, so that a save over thousands of links allocates a handful of times.
 class StoredPairs
 {
@@ -47,10 +48,11 @@ public:
     static void pairKey(QByteArray &out, QByteArrayView first, QByteArrayView second);
 
 private:
-    QByteArray m_keys;
-    QByteArray m_fields;
+    QByteArrayView keep(QByteArrayView bytes);
+
+    std::pmr::monotonic_buffer_resource m_memory{64 * 1024};
     std::vector<Row> m_rows;
-    QHash<QByteArrayView, qsizetype> m_byKey; // into m_rows, viewing m_keys
+    QHash<QByteArrayView, qsizetype> m_byKey; // its row's place in m_rows, plus one
     struct Added
     {
         QByteArray first;
