@@ -44,8 +44,6 @@ const QString kHead = QStringLiteral("ORGANISATIONAL HEAD");
 const QString kSubBranchLayer = QStringLiteral("Internal Sub Branch");
 const QString kNoteDiagram = QStringLiteral("Organisation");
 const QString kTitle = QStringLiteral("The Travonel");
-// The item data key under which a drawn symbol keeps the box its row held.
-constexpr int kDrawnBoxKey = 0x4f42;
 
 QString cut200(const QString &text)
 {
@@ -1500,7 +1498,7 @@ private:
 
 void OrgChartSave::markDrawnBox(DiagramSymbol &symbol, const OrgBox &box)
 {
-    symbol.setData(kDrawnBoxKey, QVariant::fromValue(box));
+    symbol.markDrawnFields(QVariant::fromValue(box));
 }
 
 void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbols, QList<ChartLink> &links)
@@ -1513,7 +1511,7 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
     symbols.reserve(all.size());
     for (DiagramSymbol *s : all) {
         index.insert(s, int(symbols.size()));
-        const QVariant drawn = s->data(kDrawnBoxKey);
+        const QVariant &drawn = s->drawnFields();
         symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
                         s->height(), s->placeChanged(),
                         drawn.isValid() ? std::optional<OrgBox>(drawn.value<OrgBox>()) : std::nullopt});

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QStaticText>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -67,6 +68,10 @@ public:
     // two rows, each written to its own.
     void markDrawnRow(qint64 row) { m_drawnRow = row; }
     qint64 drawnRow() const { return m_drawnRow; }
+    // What else the pad keeps of that row for its save's check (the place it held, say): read for
+    // every symbol of a save, so kept here rather than as item data.
+    void markDrawnFields(const QVariant &fields) { m_drawnFields = fields; }
+    const QVariant &drawnFields() const { return m_drawnFields; }
 
     // Symbols of one kin (a KPI and its status dot, two symbols of one record) never push one
     // another aside where one is dropped or placed; empty: no kin.
@@ -160,6 +165,7 @@ private:
     bool m_placeStored = false;
     QString m_drawnFrom;
     qint64 m_drawnRow = 0;
+    QVariant m_drawnFields;
     QString m_kin;
 
     QColor m_textColor;
