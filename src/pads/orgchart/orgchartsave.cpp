@@ -401,7 +401,8 @@ public:
             m_result.names.append(QString());
         }
         m_ends.resize(size_t(symbols.size()));
-        const auto moved = std::count_if(symbols.begin(), symbols.end(), [](const ChartSymbol &s) { return s.placeChanged; });
+        const auto moved = std::count_if(symbols.begin(), symbols.end(),
+                                         [](const ChartSymbol &s) { return s.placeChanged; });
         m_depts.readPlacesWithRows(moved > 64);
     }
 
