@@ -156,9 +156,11 @@ void savedModel(Bench &b)
     draw(b);
 }
 
-// As many statements as rows written, each seeking the structure link table's key index.
-void indexedUpdates(Bench &b, qint64 rows, Database &db = *session().dbModel)
+// As many statements as rows written, each seeking the structure link table's key index (the
+// first save's rows beyond its cascades).
+void indexedUpdates(Bench &b, qint64 rows)
 {
+    Database &db = *session().dbModel;
     for (qint64 n = 0; n < rows; ++n) {
         const auto &[source, dest] = b.pairs.at(size_t(n) % b.pairs.size());
         db.exec("UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ? COLLATE NOCASE AND "

@@ -5,7 +5,6 @@
 
 #include <QAnyStringView>
 
-#include <algorithm>
 #include <cstring>
 
 namespace zerv {
