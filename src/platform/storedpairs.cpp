@@ -14,17 +14,6 @@ bool StoredPairs::Row::sameEnds(const QString &a, const QString &b) const
     return QAnyStringView::equal(QUtf8StringView(first), a) && QAnyStringView::equal(QUtf8StringView(second), b);
 }
 
-void StoredPairs::pairKey(QByteArray &out, QByteArrayView first, QByteArrayView second)
-{
-    out.resize(first.size() + 1 + second.size());
-    char *to = out.data();
-    if (!first.isEmpty())
-        std::memcpy(to, first.data(), size_t(first.size()));
-    to[first.size()] = '\x1f';
-    if (!second.isEmpty())
-        std::memcpy(to + first.size() + 1, second.data(), size_t(second.size()));
-}
-
 QByteArrayView StoredPairs::keep(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
@@ -34,47 +23,53 @@ QByteArrayView StoredPairs::keep(QByteArrayView bytes)
     return QByteArrayView(to, bytes.size());
 }
 
+qsizetype StoredPairs::findIndex(QByteArrayView first, QByteArrayView second, quint64 hash) const
+{
+    return m_index.find(hash, [&](qsizetype at) {
+        const Row &row = m_rows[size_t(at)];
+        return row.firstKey == first && row.secondKey == second;
+    });
+}
+
 void StoredPairs::load(RawQuery &query, bool keepFields)
 {
     const bool withState = query.columnCount() > 3;
+    m_rows.reserve(1024);
     while (query.step()) {
         const QByteArrayView first = query.bytes(1);
         const QByteArrayView second = query.bytes(2);
         const bool live = !withState || query.bytes(3, true) != QByteArrayView("D");
-        char *key = static_cast<char *>(m_memory.allocate(size_t(first.size() + 1 + second.size()), 1));
-        qsizetype n = writeNoCaseKeyUtf8(key, first);
-        key[n++] = '\x1f';
-        n += writeNoCaseKeyUtf8(key + n, second);
-        qsizetype &at = m_byKey[QByteArrayView(key, n)];
-        if (at) {
-            m_rows[size_t(at - 1)].live = m_rows[size_t(at - 1)].live || live;
+        char *key = static_cast<char *>(m_memory.allocate(size_t(first.size() + second.size()), 1));
+        const QByteArrayView firstKey(key, writeNoCaseKeyUtf8(key, first));
+        const QByteArrayView secondKey(key + firstKey.size(),
+                                       writeNoCaseKeyUtf8(key + firstKey.size(), second));
+        const quint64 hash = pairHash(keyHash(firstKey), keyHash(secondKey));
+        const qsizetype at = findIndex(firstKey, secondKey, hash);
+        if (at >= 0) {
+            m_rows[size_t(at)].live = m_rows[size_t(at)].live || live;
             continue;
         }
-        at = qsizetype(m_rows.size()) + 1;
+        m_index.insert(hash, qsizetype(m_rows.size()));
         m_rows.push_back({query.integer(0), keepFields ? keep(first) : QByteArrayView(),
-                          keepFields ? keep(second) : QByteArrayView(), live});
+                          keepFields ? keep(second) : QByteArrayView(), live, firstKey, secondKey});
     }
 }
 
-const StoredPairs::Row *StoredPairs::find(QByteArrayView key) const
+const StoredPairs::Row *StoredPairs::find(const Key &first, const Key &second) const
 {
-    const auto it = m_byKey.constFind(key);
-    if (it != m_byKey.cend())
-        return &m_rows[size_t(*it - 1)];
-    if (m_added.isEmpty())
-        return nullptr;
-    const auto added = m_added.constFind(key.toByteArray());
-    return added == m_added.cend() ? nullptr : &added->row;
+    const qsizetype at = findIndex(first.bytes, second.bytes, pairHash(first.hash, second.hash));
+    return at < 0 ? nullptr : &m_rows[size_t(at)];
 }
 
-void StoredPairs::add(const QByteArray &key, qint64 rowId, const QString &first, const QString &second)
+void StoredPairs::add(const Key &first, const Key &second, qint64 rowId, const QString &a, const QString &b)
 {
-    if (m_byKey.contains(key) || m_added.contains(key))
+    const quint64 hash = pairHash(first.hash, second.hash);
+    if (findIndex(first.bytes, second.bytes, hash) >= 0)
         return;
-    Added &added = m_added[key];
-    added.first = first.toUtf8();
-    added.second = second.toUtf8();
-    added.row = {rowId, added.first, added.second};
+    const QByteArray a8 = a.toUtf8();
+    const QByteArray b8 = b.toUtf8();
+    m_index.insert(hash, qsizetype(m_rows.size()));
+    m_rows.push_back({rowId, keep(a8), keep(b8), true, keep(first.bytes), keep(second.bytes)});
 }
 
 } // namespace zerv

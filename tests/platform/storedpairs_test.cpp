@@ -51,35 +51,49 @@ TEST(StoredPairs, FindsTheFirstRowOfAKeyAndKeepsItsEndsAsStored)
         RawQuery q(db, "SELECT rowid, a, b FROM links ORDER BY rowid");
         pairs.load(q);
     }
-    QByteArray key;
-    StoredPairs::pairKey(key, noCaseKeyUtf8("WORKS"), noCaseKeyUtf8("sales "));
-    const StoredPairs::Row *row = pairs.find(key);
+    // Keys as a save makes them from the ends' names.
+    std::vector<QByteArray> made;
+    const auto key = [&made](const QString &end) {
+        made.push_back(noCaseKeyUtf8(end));
+        return StoredPairs::keyOf(made.back());
+    };
+    const StoredPairs::Row *row = pairs.find(key("WORKS"), key("sales "));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->rowId, 1);
     EXPECT_TRUE(row->sameEnds("Works", "Sales"));
     EXPECT_FALSE(row->sameEnds("works", "Sales"));
+    EXPECT_FALSE(pairs.find(key("Sales"), key("Works"))); // a pair has its order
 
-    StoredPairs::pairKey(key, noCaseKeyUtf8(""), noCaseKeyUtf8("Sales"));
-    ASSERT_TRUE(pairs.find(key));
-    EXPECT_TRUE(pairs.find(key)->sameEnds("", "Sales"));
-    StoredPairs::pairKey(key, noCaseKeyUtf8(QString::fromUtf8("CAF\xc3\xa9")), noCaseKeyUtf8("x"));
-    ASSERT_TRUE(pairs.find(key));
-    EXPECT_EQ(pairs.find(key)->rowId, 4);
+    ASSERT_TRUE(pairs.find(key(""), key("Sales")));
+    EXPECT_TRUE(pairs.find(key(""), key("Sales"))->sameEnds("", "Sales"));
+    ASSERT_TRUE(pairs.find(key(QString::fromUtf8("CAF\xc3\xa9")), key("x")));
+    EXPECT_EQ(pairs.find(key(QString::fromUtf8("CAF\xc3\xa9")), key("x"))->rowId, 4);
 
     // Only ASCII letters fold, as NOCASE: an upper-case É is another key.
-    StoredPairs::pairKey(key, noCaseKeyUtf8(QString::fromUtf8("CAF\xc3\x89")), noCaseKeyUtf8("x"));
-    EXPECT_FALSE(pairs.find(key));
+    EXPECT_FALSE(pairs.find(key(QString::fromUtf8("CAF\xc3\x89")), key("x")));
 
     // A row written since is found; one of a key already held adds nothing.
-    StoredPairs::pairKey(key, noCaseKeyUtf8("Works"), noCaseKeyUtf8("Stores"));
-    EXPECT_FALSE(pairs.find(key));
-    pairs.add(key, 9, "Works", "Stores");
-    ASSERT_TRUE(pairs.find(key));
-    EXPECT_EQ(pairs.find(key)->rowId, 9);
-    EXPECT_TRUE(pairs.find(key)->sameEnds("Works", "Stores"));
-    StoredPairs::pairKey(key, noCaseKeyUtf8("works"), noCaseKeyUtf8("sales"));
-    pairs.add(key, 10, "works", "sales");
-    EXPECT_EQ(pairs.find(key)->rowId, 1);
+    EXPECT_FALSE(pairs.find(key("Works"), key("Stores")));
+    pairs.add(key("Works"), key("Stores"), 9, "Works", "Stores");
+    ASSERT_TRUE(pairs.find(key("WORKS"), key("stores")));
+    EXPECT_EQ(pairs.find(key("Works"), key("Stores"))->rowId, 9);
+    EXPECT_TRUE(pairs.find(key("Works"), key("Stores"))->sameEnds("Works", "Stores"));
+    pairs.add(key("works"), key("sales"), 10, "works", "sales");
+    EXPECT_EQ(pairs.find(key("works"), key("sales"))->rowId, 1);
+
+    // Thousands of pairs, filed as the table grows, each found by its own keys alone.
+    StoredPairs many;
+    for (int n = 0; n < 5000; ++n)
+        many.add(key(QString("Dept %1").arg(n)), key(QString("Dept %1").arg(n / 7)), n + 1, "a", "b");
+    made.clear();
+    int found = 0;
+    for (int n = 0; n < 5000; ++n) {
+        const StoredPairs::Row *r = many.find(key(QString("DEPT %1").arg(n)), key(QString("dept %1").arg(n / 7)));
+        found += r && r->rowId == n + 1;
+        made.clear();
+    }
+    EXPECT_EQ(found, 5000);
+    EXPECT_FALSE(many.find(key("Dept 14"), key("Dept 1")));
 }
 
 TEST(RowBatch, WritesEveryRowOnceAsSeparateStatementsWould)

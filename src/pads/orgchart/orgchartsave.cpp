@@ -507,7 +507,7 @@ private:
             p.name = cut200(p.newName);
             p.changed = true;
             m_renamedHere.insert(readerKey(p.oldName));
-            m_ends[size_t(p.symbol)].key = {};
+            m_ends[size_t(p.symbol)].rowKey = {};
             m_depts.renamed(p.oldName, p.newName);
             m_result.names[p.symbol] = p.name;
         }
@@ -705,7 +705,7 @@ private:
             bool changed = writeDepartmentBox(*row, i, keep);
             QString name = trimSpaces(row->title.text(s.userName));
             // Links name the department by its title: its key is the row's.
-            m_ends[size_t(i)].key = row->key;
+            m_ends[size_t(i)].rowKey = row->key;
             if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
                 // Made with the renames of the departments walked next, unless they could meet.
                 if (!m_renames.canTake(s.userName, t))
@@ -1068,10 +1068,12 @@ private:
     struct End
     {
         QString cut;
-        QByteArrayView key; // the department row's own, or made
+        QByteArrayView rowKey; // the department row's own key, when it stands for one
         QByteArray madeKey;
+        StoredPairs::Key key;
         bool made = false;
-        QByteArray drawnKey; // null while the end keeps its drawn name
+        QByteArray drawnBytes; // null while the end keeps its drawn name
+        StoredPairs::Key drawn;
         bool drawnMade = false;
     };
     const End &end(int i)
@@ -1079,32 +1081,31 @@ private:
         End &e = m_ends[size_t(i)];
         if (!e.made) {
             e.cut = cut200(endName(i));
-            if (e.key.isNull()) {
+            QByteArrayView bytes = e.rowKey;
+            if (bytes.isNull()) {
                 noCaseKeyUtf8(e.madeKey, endName(i));
-                e.key = e.madeKey;
+                bytes = e.madeKey;
             }
+            e.key = StoredPairs::keyOf(bytes);
             e.made = true;
         }
         return e;
     }
+    const StoredPairs::Key &key(int i) { return end(i).key; }
     // The key of the name a link end was drawn under (its name now when drawn under none), made
     // once per symbol: the end's own key while it keeps that name.
-    QByteArrayView drawnKey(int i)
+    const StoredPairs::Key &drawnKey(int i)
     {
         End &e = m_ends[size_t(i)];
         if (!e.drawnMade) {
             const QString &drawn = sym(i).userName;
-            if (!drawn.isEmpty() && drawn != endName(i))
-                noCaseKeyUtf8(e.drawnKey, drawn);
+            if (!drawn.isEmpty() && drawn != endName(i)) {
+                noCaseKeyUtf8(e.drawnBytes, drawn);
+                e.drawn = StoredPairs::keyOf(e.drawnBytes);
+            }
             e.drawnMade = true;
         }
-        return e.drawnKey.isNull() ? end(i).key : QByteArrayView(e.drawnKey);
-    }
-    // The key of a link from one symbol to another, in the save's one key buffer.
-    const QByteArray &linkKey(int from, int to)
-    {
-        StoredPairs::pairKey(m_key, end(from).key, end(to).key);
-        return m_key;
+        return e.drawnBytes.isNull() ? end(i).key : e.drawn;
     }
     // Stored links of a table, read once per save.
     StoredPairs &pairs(std::optional<StoredPairs> &pairs, const QString &sql, bool keepFields = true)
@@ -1138,29 +1139,23 @@ private:
             return false;
         // Under the names the ends now have, or those they were drawn with: not every table a
         // rename carries names the ends. Ends that kept their drawn names are looked up once.
-        const QByteArrayView drawnS = drawnKey(s);
-        const QByteArrayView drawnD = drawnKey(d);
-        const bool renamedEnd = drawnS != end(s).key || drawnD != end(d).key;
+        const StoredPairs::Key &drawnS = drawnKey(s);
+        const StoredPairs::Key &drawnD = drawnKey(d);
+        const bool renamedEnd = drawnS.bytes != key(s).bytes || drawnD.bytes != key(d).bytes;
         const auto held = [&](StoredPairs &pairs, bool eitherWay) {
-            const auto liveAt = [&pairs](const QByteArray &key) {
-                const StoredPairs::Row *row = pairs.find(key);
+            const auto liveAt = [&pairs](const StoredPairs::Key &a, const StoredPairs::Key &b) {
+                const StoredPairs::Row *row = pairs.find(a, b);
                 return row && row->live;
             };
-            if (liveAt(linkKey(s, d)))
+            if (liveAt(key(s), key(d)))
                 return true;
-            if (renamedEnd) {
-                StoredPairs::pairKey(m_drawnPair, drawnS, drawnD);
-                if (liveAt(m_drawnPair))
-                    return true;
-            }
+            if (renamedEnd && liveAt(drawnS, drawnD))
+                return true;
             if (!eitherWay)
                 return false;
-            if (liveAt(linkKey(d, s)))
+            if (liveAt(key(d), key(s)))
                 return true;
-            if (!renamedEnd)
-                return false;
-            StoredPairs::pairKey(m_drawnPair, drawnD, drawnS);
-            return liveAt(m_drawnPair);
+            return renamedEnd && liveAt(drawnD, drawnS);
         };
         bool live = false;
         if (link.className == OrgClass::Informal)
@@ -1255,7 +1250,7 @@ private:
         const qint64 id = insert(QStringLiteral("INSERT INTO tblorganisationstructure (source_entity, dest_entity, "
                                                 "recstate) VALUES (?, ?, 'A')"),
                                  {end(u).cut, end(l).cut});
-        structure().add(linkKey(u, l), id, end(u).cut, end(l).cut);
+        structure().add(key(u), key(l), id, end(u).cut, end(l).cut);
         audit(auditType, endName(u), QStringLiteral("Add"));
     }
 
@@ -1263,18 +1258,18 @@ private:
     void saveInformalLink(int s, int d)
     {
         StoredPairs &stored = informal();
-        if (stored.find(linkKey(s, d)))
+        if (stored.find(key(s), key(d)))
             return;
         const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
                                                 "VALUES (?, ?, 'A')"),
                                  {end(s).cut, end(d).cut});
-        stored.add(linkKey(s, d), id, end(s).cut, end(d).cut);
+        stored.add(key(s), key(d), id, end(s).cut, end(d).cut);
         audit(QStringLiteral("InternalComms"), endName(s), QStringLiteral("Add"));
     }
 
     void saveStructureLink(int u, int l)
     {
-        const StoredPairs::Row *row = structure().find(linkKey(u, l));
+        const StoredPairs::Row *row = structure().find(key(u), key(l));
         if (!row) {
             addStructureLink(u, l,
                              structure().isEmpty() ? QStringLiteral("OrganisationStructure")
@@ -1293,9 +1288,9 @@ private:
     // A link that ends at a sub-branch: one stored either way round is kept.
     void saveSubBranchLink(int a, int b)
     {
-        const StoredPairs::Row *row = structure().find(linkKey(a, b));
+        const StoredPairs::Row *row = structure().find(key(a), key(b));
         if (!row)
-            row = structure().find(linkKey(b, a));
+            row = structure().find(key(b), key(a));
         if (row) {
             remarkStructureLink(row->rowId);
             return;
@@ -1308,12 +1303,12 @@ private:
         StoredPairs &stored = isitLinks();
         const QString system = trimSpaces(endName(systemEnd));
         const QString other = trimSpaces(endName(otherEnd));
-        const StoredPairs::Row *row = stored.find(linkKey(systemEnd, otherEnd));
+        const StoredPairs::Row *row = stored.find(key(systemEnd), key(otherEnd));
         if (!row) {
             const qint64 id = insert(QStringLiteral("INSERT INTO tblISITRel (Source, Dest, recstate) "
                                                     "VALUES (?, ?, 'A')"),
                                      {system, other});
-            stored.add(linkKey(systemEnd, otherEnd), id, system, other);
+            stored.add(key(systemEnd), key(otherEnd), id, system, other);
             return;
         }
         if (row->sameEnds(system, other))
@@ -1418,12 +1413,12 @@ private:
             }
             StoredPairs *stored = &committeeLinks();
             const QString auditKey = trimSpaces(d) + QLatin1Char(' ') + trimSpaces(s);
-            const StoredPairs::Row *row = stored->find(linkKey(committee, dept));
+            const StoredPairs::Row *row = stored->find(key(committee), key(dept));
             if (!row) {
                 const qint64 id = insert(QStringLiteral("INSERT INTO deptcommittee (committee_title, dept_title, "
                                                         "recstate) VALUES (?, ?, 'A')"),
                                          {end(committee).cut, end(dept).cut});
-                stored->add(linkKey(committee, dept), id, end(committee).cut, end(dept).cut);
+                stored->add(key(committee), key(dept), id, end(committee).cut, end(dept).cut);
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             } else if (editExisting) {
                 if (row->sameEnds(end(committee).cut, end(dept).cut))
@@ -1457,8 +1452,6 @@ private:
     std::optional<StoredPairs> m_committeeLinks;
     std::vector<bool> m_linkGone; // per link, once the symbols are saved
     std::vector<End> m_ends; // per symbol
-    QByteArray m_key;
-    QByteArray m_drawnPair; // the pair key of a link's ends as drawn
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
     // Re-marked structure links, written by one statement.
     RowBatch m_remarks{m_db, QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' "
