@@ -8,7 +8,19 @@
 
 namespace zerv {
 
-// A hash of key bytes, quick on the short keys of names: eight bytes at a time.
+// ASCII letters of the eight bytes in w in lower case, as lowerAsciiLetters makes them.
+inline quint64 lowerAsciiWord(quint64 w)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 high = 0x80 * ones;
+    const quint64 v = w & ~high;
+    const quint64 atLeastA = (v + (0x80 - 'A') * ones) & high;
+    const quint64 pastZ = (v + (0x80 - 'Z' - 1) * ones) & high;
+    return w | ((atLeastA & ~pastZ & ~w & high) >> 2);
+}
+
+// A hash of key bytes as NOCASE matches them (ASCII letters in any case hash alike), quick on the
+// short keys of names: eight bytes at a time, with no copy made in lower case first.
 inline quint64 keyHash(QByteArrayView key)
 {
     constexpr quint64 k = 0x9e3779b97f4a7c15ULL;
@@ -18,17 +30,44 @@ inline quint64 keyHash(QByteArrayView key)
     for (; n >= 8; n -= 8, p += 8) {
         quint64 w;
         std::memcpy(&w, p, 8);
-        h = (h ^ w) * k;
+        h = (h ^ lowerAsciiWord(w)) * k;
         h ^= h >> 29;
     }
     if (n > 0) {
         quint64 w = 0;
         std::memcpy(&w, p, size_t(n));
-        h = (h ^ w) * k;
+        h = (h ^ lowerAsciiWord(w)) * k;
     }
     h ^= h >> 32;
     h *= 0xd6e8feb86659fd93ULL;
     return h ^ (h >> 32);
+}
+
+// Whether two keys match as NOCASE matches them: ASCII letters in either case alike, every other
+// byte as it stands.
+inline bool sameNoCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char *p = a.data();
+    const char *q = b.data();
+    qsizetype n = a.size();
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y && lowerAsciiWord(x) != lowerAsciiWord(y))
+            return false;
+    }
+    if (n > 0) {
+        quint64 x = 0;
+        quint64 y = 0;
+        std::memcpy(&x, p, size_t(n));
+        std::memcpy(&y, q, size_t(n));
+        return x == y || lowerAsciiWord(x) == lowerAsciiWord(y);
+    }
+    return true;
 }
 
 // The hash of an ordered pair of keys from their own hashes: (a, b) and (b, a) differ.
@@ -61,23 +100,30 @@ public:
                 return qsizetype(slot.entry);
         }
     }
-    // Files an entry not yet held under its key's hash.
-    void insert(quint64 hash, qsizetype entry)
+    // Files an entry not yet held under its key's hash; hashOf(entry) gives the hash of any entry
+    // filed, for when the table grows.
+    template <typename HashOf>
+    void insert(quint64 hash, qsizetype entry, HashOf &&hashOf)
     {
         if ((m_used + 1) * 2 > m_slots.size())
-            grow();
+            grow(m_slots.empty() ? 64 : m_slots.size() * 2, hashOf);
         place(hash, quint32(entry));
         ++m_used;
     }
+    // Room for this many entries without growing.
     void reserve(qsizetype entries)
     {
-        while (size_t(entries) * 2 > m_slots.size())
-            grow();
+        if (m_used == 0 && size_t(entries) * 2 > m_slots.size()) {
+            size_t size = 64;
+            while (size < size_t(entries) * 2)
+                size *= 2;
+            m_slots.assign(size, Slot());
+            m_mask = size - 1;
+        }
     }
     void clear()
     {
         m_slots.clear();
-        m_hashes.clear();
         m_used = 0;
         m_mask = 0;
     }
@@ -94,25 +140,21 @@ private:
         while (m_slots[at].check)
             at = (at + 1) & m_mask;
         m_slots[at] = {quint32(hash >> 32) | 1, entry};
-        if (m_hashes.size() <= entry)
-            m_hashes.resize(size_t(entry) + 1);
-        m_hashes[entry] = hash;
     }
-    void grow()
+    template <typename HashOf>
+    void grow(size_t size, HashOf &hashOf)
     {
-        const size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
         std::vector<Slot> old;
         old.swap(m_slots);
         m_slots.assign(size, Slot());
         m_mask = size - 1;
         for (const Slot &slot : old) {
             if (slot.check)
-                place(m_hashes[slot.entry], slot.entry);
+                place(hashOf(qsizetype(slot.entry)), slot.entry);
         }
     }
 
     std::vector<Slot> m_slots;
-    std::vector<quint64> m_hashes; // per entry, to file it again when the table grows
     size_t m_used = 0;
     size_t m_mask = 0;
 };

@@ -12,9 +12,7 @@ RowBatch::RowBatch(Database &db, QString sql)
 
 void RowBatch::add(qint64 rowId)
 {
-    if (m_at.contains(rowId))
-        return;
-    m_at.insert(rowId, m_rowIds.size());
+    // A row key met twice is one row to the statement's IN: nothing to look up here.
     m_rowIds.push_back(rowId);
 }
 

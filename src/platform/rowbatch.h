@@ -18,7 +18,8 @@ class Database;
 //   UPDATE t SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM json_each(?))
 // or rows of a row key and whole numbers (null for none), as in
 //   UPDATE t SET a = r.value->>1, b = r.value->>2 FROM json_each(?) AS r WHERE t._rowid_ = r.value->>0
-// A row added again replaces its earlier values, as a second statement would have.
+// A row added again replaces its earlier values, as a second statement would have; plain row keys
+// go as added, since the IN takes each once.
 class RowBatch
 {
 public:

@@ -6,6 +6,7 @@
 #include "platform/keyindex.h"
 #include "platform/storedtext.h"
 
+#include <memory>
 #include <memory_resource>
 #include <vector>
 
@@ -13,30 +14,35 @@ namespace zerv {
 
 class RawQuery;
 
-// Stored rows of two text fields (a link's two ends), found by the NOCASE keys of both ends; the
-// first row in read order holds a pair. Keys and fields are kept in one arena, read straight from
-// the statement, so that a save over thousands of links allocates a handful of times.
+// Stored rows of two text fields (a link's two ends), found by the keys of both ends as NOCASE
+// matches them (spaces at either end cut, ASCII letters in any case); the first row in read order
+// holds a pair. The fields are kept in one arena, read straight from the statement and compared
+// as they stand, so that a save over thousands of links allocates a handful of times and makes no
+// key of its own per row.
 class StoredPairs
 {
 public:
-    // An end's key as noCaseKeyUtf8 makes it, with its hash: made once per end, not per lookup.
+    // An end's key with its hash, made once per end rather than once per lookup: text with spaces
+    // at either end cut, in UTF-8, in any letter case.
     struct Key
     {
         QByteArrayView bytes;
         quint64 hash = 0;
     };
-    static Key keyOf(QByteArrayView noCaseKey) { return {noCaseKey, keyHash(noCaseKey)}; }
+    static Key keyOf(QByteArrayView cut) { return {cut, keyHash(cut)}; }
 
     struct Row
     {
         qint64 rowId = 0;
-        QByteArrayView first; // as stored
-        QByteArrayView second;
+        const char *firstData = nullptr; // as stored
+        const char *secondData = nullptr;
+        qint32 firstSize = 0;
+        qint32 secondSize = 0;
         // Some row of the pair is not marked deleted (read when the query gives a record state).
         bool live = true;
-        QByteArrayView firstKey;
-        QByteArrayView secondKey;
 
+        QByteArrayView first() const { return {firstData, firstSize}; }
+        QByteArrayView second() const { return {secondData, secondSize}; }
         // Whether the stored fields are exactly a and b.
         bool sameEnds(const QString &a, const QString &b) const;
     };
@@ -45,22 +51,34 @@ public:
     StoredPairs(const StoredPairs &) = delete; // its rows view its own buffers
     StoredPairs &operator=(const StoredPairs &) = delete;
 
-    // Reads rows of (row key, first field, second field[, record state]); without keepFields the
-    // rows found hold their row keys only.
-    void load(RawQuery &query, bool keepFields = true);
+    // Reads rows of (row key, first field, second field[, record state]), with room made for
+    // about expectedRows of them.
+    void load(RawQuery &query, qsizetype expectedRows = 0);
     // The row of the pair (first, second), or null; it stays until the next add.
     const Row *find(const Key &first, const Key &second) const;
     // A row the caller has just written; nothing when the pair is held.
     void add(const Key &first, const Key &second, qint64 rowId, const QString &a, const QString &b);
-    bool isEmpty() const { return m_rows.empty(); }
+    bool isEmpty() const { return m_rows.empty() && m_otherwise.empty(); }
 
 private:
-    QByteArrayView keep(QByteArrayView bytes);
+    const char *keep(QByteArrayView bytes);
     qsizetype findIndex(QByteArrayView first, QByteArrayView second, quint64 hash) const;
+    void file(quint64 hash, const Row &row);
 
     std::pmr::monotonic_buffer_resource m_memory{64 * 1024};
     std::vector<Row> m_rows;
     KeyIndex m_index;
+    // Rows added under keys their fields do not read as (a name cut to fit its field), found by
+    // the keys they were added under.
+    struct Added
+    {
+        QByteArray first;
+        QByteArray second;
+        QByteArray firstField;
+        QByteArray secondField;
+        Row row;
+    };
+    std::vector<std::unique_ptr<Added>> m_otherwise;
 };
 
 } // namespace zerv

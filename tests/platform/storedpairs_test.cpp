@@ -81,6 +81,15 @@ TEST(StoredPairs, FindsTheFirstRowOfAKeyAndKeepsItsEndsAsStored)
     pairs.add(key("works"), key("sales"), 10, "works", "sales");
     EXPECT_EQ(pairs.find(key("works"), key("sales"))->rowId, 1);
 
+    // A row written with a name cut to fit its field is found by the name it was written for.
+    const QString longName = QString(" Long") + QString(250, 'x');
+    pairs.add(key(longName), key("Sales"), 11, longName.trimmed().left(200), "Sales");
+    ASSERT_TRUE(pairs.find(key(longName.toUpper()), key("SALES")));
+    EXPECT_EQ(pairs.find(key(longName), key("Sales"))->rowId, 11);
+    EXPECT_TRUE(pairs.find(key(longName), key("Sales"))->sameEnds(longName.trimmed().left(200), "Sales"));
+    pairs.add(key(longName), key("Sales"), 12, longName.trimmed().left(200), "Sales");
+    EXPECT_EQ(pairs.find(key(longName), key("Sales"))->rowId, 11);
+
     // Thousands of pairs, filed as the table grows, each found by its own keys alone.
     StoredPairs many;
     for (int n = 0; n < 5000; ++n)

@@ -11,6 +11,7 @@
 #include "platform/asciilower.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/keyindex.h"
 #include "platform/prompt.h"
 #include "platform/roomycache.h"
 #include "platform/rowbatch.h"
@@ -29,7 +30,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <memory_resource>
 #include <limits>
 #include <optional>
@@ -152,6 +153,37 @@ private:
     bool m_decoded = true;
 };
 
+// Rows that stay where they are while more are added, made a block at a time.
+template <typename Row>
+class StableRows
+{
+public:
+    Row &emplace_back()
+    {
+        if (m_size % kBlock == 0)
+            m_blocks.push_back(std::make_unique<Row[]>(kBlock));
+        ++m_size;
+        return m_blocks.back()[(m_size - 1) % kBlock];
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+    }
+    size_t size() const { return m_size; }
+    template <typename Visit>
+    void forEach(Visit &&visit)
+    {
+        for (size_t i = 0; i < m_size; ++i)
+            visit(m_blocks[i / kBlock][i % kBlock]);
+    }
+
+private:
+    static constexpr size_t kBlock = 128;
+    std::vector<std::unique_ptr<Row[]>> m_blocks;
+    size_t m_size = 0;
+};
+
 struct DeptRow
 {
     qint64 rowId = 0;
@@ -161,8 +193,8 @@ struct DeptRow
     QString recstate;
     Box box; // once boxRead
     bool boxRead = false;
-    QByteArrayView key;     // of the title as links match it (NOCASE), in the save's arena
-    QByteArrayView nameKey; // of the title as a reader reads it: the department's own
+    QByteArrayView key;     // the title as links match it (NOCASE): spaces at either end cut
+    QByteArrayView nameKey; // the title as a reader reads it (NOCASE on a plain title)
     DeptRow *next = nullptr; // the next row of the same name, in row order
     bool placedHere = false; // its box written by this save
 };
@@ -208,7 +240,8 @@ public:
     {
         load();
         readerKeyUtf8(m_lookup, title);
-        DeptRow *first = m_byKey.value(m_lookup);
+        const qsizetype at = chainOf(m_lookup, keyHash(m_lookup));
+        DeptRow *first = at < 0 ? nullptr : m_chains[size_t(at)].first;
         for (DeptRow *row = first; row; row = row->next) {
             if (!isDeleted(row->recstate))
                 return row;
@@ -234,8 +267,7 @@ public:
         row.box = box;
         row.boxRead = true;
         row.placedHere = true;
-        const QByteArray utf8 = title.toUtf8();
-        link(row, utf8);
+        link(row, keep(title.toUtf8()));
         if (!m_byRowId.isEmpty())
             m_byRowId.insert(rowId, &row);
     }
@@ -246,8 +278,7 @@ public:
             return;
         if (m_byRowId.isEmpty()) {
             m_byRowId.reserve(qsizetype(m_rows.size()));
-            for (DeptRow &row : m_rows)
-                m_byRowId.insert(row.rowId, &row);
+            m_rows.forEach([this](DeptRow &row) { m_byRowId.insert(row.rowId, &row); });
         }
         RawQuery q(m_db, columns() + QStringLiteral(" WHERE dept_title = ?1 COLLATE NOCASE OR dept_title = ?2 COLLATE "
                                               "NOCASE OR Parent = ?2 COLLATE NOCASE ORDER BY _rowid_"));
@@ -288,9 +319,13 @@ private:
         if (m_loaded && !m_stale)
             return;
         m_rows.clear();
-        m_byKey.clear();
+        m_chains.clear();
+        m_index.clear();
         m_byRowId.clear();
         m_head = nullptr;
+        const qsizetype rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong();
+        m_chains.reserve(size_t(rows));
+        m_index.reserve(rows);
         RawQuery q(m_db, columns() + QStringLiteral(" ORDER BY _rowid_"));
         while (q.step()) {
             if (q.isNull(1))
@@ -317,11 +352,11 @@ private:
         row.box = row.boxRead ? boxAt(q, 5) : Box();
         link(row, title);
     }
-    // Files the row under the reader's key of its title, in row order among rows of the same key.
+    // Files the row under the reader's key of its title (kept bytes), in row order among rows of
+    // the same key.
     void link(DeptRow &row, QByteArrayView title)
     {
-        char *key = static_cast<char *>(m_memory.allocate(size_t(title.size()), 1));
-        row.key = QByteArrayView(key, writeNoCaseKeyUtf8(key, title));
+        row.key = spacesCut(title);
         row.nameKey = row.key;
         if (!isPrintableAscii(title)) {
             readerKeyUtf8(m_lookup, title);
@@ -332,26 +367,35 @@ private:
             std::memcpy(folded, row.key.data(), size_t(row.key.size()));
             row.nameKey = QByteArrayView(folded, keepOneSpacePerRun(folded, row.key.size()));
         }
-        DeptRow *&first = m_byKey[row.nameKey];
-        DeptRow **at = &first;
-        while (*at && (*at)->rowId < row.rowId)
-            at = &(*at)->next;
-        row.next = *at;
-        *at = &row;
+        const quint64 hash = keyHash(row.nameKey);
+        qsizetype at = chainOf(row.nameKey, hash);
+        if (at < 0) {
+            at = qsizetype(m_chains.size());
+            m_index.insert(hash, at, [this](qsizetype chain) { return m_chains[size_t(chain)].hash; });
+            m_chains.push_back({row.nameKey, hash, nullptr});
+        }
+        DeptRow **next = &m_chains[size_t(at)].first;
+        while (*next && (*next)->rowId < row.rowId)
+            next = &(*next)->next;
+        row.next = *next;
+        *next = &row;
     }
     void unlink(DeptRow &row)
     {
-        const auto it = m_byKey.find(row.nameKey);
-        if (it == m_byKey.end())
+        const qsizetype at = chainOf(row.nameKey, keyHash(row.nameKey));
+        if (at < 0)
             return;
-        DeptRow **at = &it.value();
-        while (*at && *at != &row)
-            at = &(*at)->next;
-        if (*at)
-            *at = row.next;
-        if (!it.value())
-            m_byKey.erase(it);
+        DeptRow **next = &m_chains[size_t(at)].first;
+        while (*next && *next != &row)
+            next = &(*next)->next;
+        if (*next)
+            *next = row.next;
         row.next = nullptr;
+    }
+    // The chain of rows of a reader's key; -1 when none was filed.
+    qsizetype chainOf(QByteArrayView nameKey, quint64 hash) const
+    {
+        return m_index.find(hash, [&](qsizetype at) { return sameNoCase(m_chains[size_t(at)].key, nameKey); });
     }
     // Bytes kept for the save's life; an empty view keeps whether it was null.
     QByteArrayView keep(QByteArrayView bytes)
@@ -365,8 +409,16 @@ private:
 
     Database &m_db;
     std::pmr::monotonic_buffer_resource m_memory{64 * 1024};
-    std::deque<DeptRow> m_rows; // in row order, but for rows a rename brought in
-    QHash<QByteArrayView, DeptRow *> m_byKey;
+    StableRows<DeptRow> m_rows; // in row order, but for rows a rename brought in
+    // The rows of each reader's key, first in row order; one emptied by a rename stays empty.
+    struct Chain
+    {
+        QByteArrayView key;
+        quint64 hash = 0;
+        DeptRow *first = nullptr;
+    };
+    std::vector<Chain> m_chains;
+    KeyIndex m_index;
     QHash<qint64, DeptRow *> m_byRowId; // made when a rename first needs it
     DeptRow *m_head = nullptr;
     SharedTexts m_layers;
@@ -507,7 +559,7 @@ private:
             p.name = cut200(p.newName);
             p.changed = true;
             m_renamedHere.insert(readerKey(p.oldName));
-            m_ends[size_t(p.symbol)].rowKey = {};
+            m_ends[size_t(p.symbol)] = End();
             m_depts.renamed(p.oldName, p.newName);
             m_result.names[p.symbol] = p.name;
         }
@@ -561,9 +613,19 @@ private:
 
     void saveSymbol(int i)
     {
-        const ChartSymbol &s = sym(i);
         if (!walked(i))
             return;
+        saveRecord(i);
+        // The end's keys are made while its names are at hand: the links read them by the
+        // thousand, in another order.
+        if (!m_result.names.at(i).isEmpty()) {
+            end(i);
+            drawnKey(i);
+        }
+    }
+    void saveRecord(int i)
+    {
+        const ChartSymbol &s = sym(i);
         if (isDepartmentClass(s.className)) {
             saveDepartment(i);
             return;
@@ -1108,12 +1170,14 @@ private:
         return e.drawnBytes.isNull() ? end(i).key : e.drawn;
     }
     // Stored links of a table, read once per save.
-    StoredPairs &pairs(std::optional<StoredPairs> &pairs, const QString &sql, bool keepFields = true)
+    StoredPairs &pairs(std::optional<StoredPairs> &pairs, const QString &table, const QString &sql)
     {
         if (!pairs) {
             pairs.emplace();
+            // Room made once for every row: thousands are filed.
+            const qsizetype rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
             RawQuery q(m_db, sql);
-            pairs->load(q, keepFields);
+            pairs->load(q, rows);
         }
         return *pairs;
     }
@@ -1227,22 +1291,22 @@ private:
     // row key.
     StoredPairs &structure()
     {
-        return pairs(m_structure, QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM "
+        return pairs(m_structure, QStringLiteral("tblorganisationstructure"), QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM "
                                                  "tblorganisationstructure ORDER BY _rowid_"));
     }
     StoredPairs &informal()
     {
-        return pairs(m_informal,
-                     QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms"), false);
+        return pairs(m_informal, QStringLiteral("internalcomms"),
+                     QStringLiteral("SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms"));
     }
     StoredPairs &isitLinks()
     {
-        return pairs(m_isitLinks, QStringLiteral("SELECT _rowid_, Source, Dest, recstate FROM tblISITRel "
+        return pairs(m_isitLinks, QStringLiteral("tblISITRel"), QStringLiteral("SELECT _rowid_, Source, Dest, recstate FROM tblISITRel "
                                                  "ORDER BY _rowid_"));
     }
     StoredPairs &committeeLinks()
     {
-        return pairs(m_committeeLinks, QStringLiteral("SELECT _rowid_, committee_title, dept_title, recstate FROM "
+        return pairs(m_committeeLinks, QStringLiteral("deptcommittee"), QStringLiteral("SELECT _rowid_, committee_title, dept_title, recstate FROM "
                                                       "deptcommittee ORDER BY _rowid_"));
     }
     void addStructureLink(int u, int l, const QString &auditType)
@@ -1254,7 +1318,7 @@ private:
         audit(auditType, endName(u), QStringLiteral("Add"));
     }
 
-    // An informal link that exists is left as it is: only the stored keys are needed.
+    // An informal link that exists is left as it is.
     void saveInformalLink(int s, int d)
     {
         StoredPairs &stored = informal();
@@ -1499,24 +1563,44 @@ void OrgChartSave::readChart(DiagramControl &control, QList<ChartSymbol> &symbol
 {
     symbols.clear();
     links.clear();
-    QHash<const DiagramSymbol *, int> index;
+    // Symbols and links made one by one lie apart in memory: each is asked for some items ahead
+    // of reading it, so that thousands of reads do not each wait their turn.
+    constexpr qsizetype ahead = 8;
     const QList<DiagramSymbol *> all = control.symbols();
-    index.reserve(all.size());
+    std::vector<int> indexAt; // by the symbol's slot in the control
     symbols.reserve(all.size());
-    for (DiagramSymbol *s : all) {
-        index.insert(s, int(symbols.size()));
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        if (k + 2 * ahead < all.size())
+            all[k + 2 * ahead]->prefetchFields();
+        if (k + ahead < all.size())
+            all[k + ahead]->prefetchTexts();
+        const DiagramSymbol *s = all[k];
+        const size_t slot = size_t(s->slot());
+        if (slot >= indexAt.size())
+            indexAt.resize(std::max(slot + 1, size_t(all.size())), -1);
+        indexAt[slot] = int(k);
+        const bool moved = s->placeChanged();
         const QVariant &drawn = s->drawnFields();
-        symbols.append({s->className(), s->text(), s->userName(), s->userId(), s->left(), s->top(), s->width(),
-                        s->height(), s->placeChanged(),
-                        drawn.isValid() ? std::optional<OrgBox>(drawn.value<OrgBox>()) : std::nullopt});
+        symbols.append({s->classNameRef(), s->textRef(), s->userNameRef(), s->userId(), s->left(), s->top(),
+                        s->width(), s->height(), moved,
+                        moved && drawn.isValid() ? std::optional<OrgBox>(drawn.value<OrgBox>()) : std::nullopt});
     }
+    // An end not among the symbols read (or a slot another symbol took since) reads as none.
+    const auto indexOf = [&](const DiagramSymbol *s) {
+        const size_t slot = s ? size_t(s->slot()) : indexAt.size();
+        const int at = slot < indexAt.size() ? indexAt[slot] : -1;
+        return at >= 0 && all[at] == s ? at : -1;
+    };
     const QList<DiagramLink *> drawnLinks = control.links();
     links.reserve(drawnLinks.size());
-    for (DiagramLink *l : drawnLinks) {
-        const int source = index.value(l->source(), -1);
-        const int destination = index.value(l->destination(), -1);
+    for (qsizetype k = 0; k < drawnLinks.size(); ++k) {
+        if (k + ahead < drawnLinks.size())
+            drawnLinks[k + ahead]->prefetchFields();
+        const DiagramLink *l = drawnLinks[k];
+        const int source = indexOf(l->source());
+        const int destination = indexOf(l->destination());
         if (source >= 0 && destination >= 0)
-            links.append({l->className(), source, destination, l->isDrawnFromRow()});
+            links.append({l->classNameRef(), source, destination, l->isDrawnFromRow()});
     }
 }
 

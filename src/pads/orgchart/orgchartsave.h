@@ -27,8 +27,9 @@ struct ChartSymbol
     // Moved or resized since the chart was drawn or saved, or added since: its place is written.
     // One the user left alone keeps the place the file holds, which another user may have set.
     bool placeChanged = true;
-    // The box its row held when the chart was drawn; none for a symbol added since. Its place is
-    // written only while the row still holds this box: a row another user moved since keeps theirs.
+    // The box its row held when the chart was drawn; none for a symbol added since (readChart
+    // gives it only where the place changed, as only there is it compared). Its place is written
+    // only while the row still holds this box: a row another user moved since keeps theirs.
     std::optional<OrgBox> drawnBox;
 };
 

@@ -221,4 +221,10 @@ void DiagramLink::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     }
 }
 
+void DiagramLink::prefetchFields() const
+{
+    __builtin_prefetch(&m_className);
+    __builtin_prefetch(&m_destination);
+}
+
 } // namespace zerv

@@ -34,6 +34,9 @@ public:
     // row, and one another user removed or marked deleted meanwhile is reported, never added again.
     void markDrawnFromRow() { m_drawnFromRow = true; }
     bool isDrawnFromRow() const { return m_drawnFromRow; }
+    const QString &classNameRef() const { return m_className; }
+    // Asks the processor for the fields a walk over every link reads (see DiagramSymbol).
+    void prefetchFields() const;
     DiagramControl *control() const { return m_control; }
     const LinkStyle &style() const { return *m_style; }
 

@@ -709,4 +709,22 @@ Qt::CursorShape DiagramSymbol::handleCursor(int handle)
     }
 }
 
+void DiagramSymbol::prefetchFields() const
+{
+    // The fields a walk reads run from the class name to the drawn fields.
+    __builtin_prefetch(&m_className);
+    __builtin_prefetch(&m_userName);
+    __builtin_prefetch(&m_storedPlace);
+    __builtin_prefetch(&m_drawnFields);
+}
+
+void DiagramSymbol::prefetchTexts() const
+{
+    __builtin_prefetch(m_text.constData());
+    __builtin_prefetch(m_userName.constData());
+    const QVariant::Private &drawn = m_drawnFields.data_ptr();
+    if (drawn.is_shared)
+        __builtin_prefetch(drawn.data.shared);
+}
+
 } // namespace zerv

@@ -72,6 +72,17 @@ public:
     // every symbol of a save, so kept here rather than as item data.
     void markDrawnFields(const QVariant &fields) { m_drawnFields = fields; }
     const QVariant &drawnFields() const { return m_drawnFields; }
+    // Its texts without a copy, for walks over every symbol.
+    const QString &classNameRef() const { return m_className; }
+    const QString &textRef() const { return m_text; }
+    const QString &userNameRef() const { return m_userName; }
+    // Its place in the control's list of symbols, which a walk may index a table by.
+    qsizetype slot() const { return m_slot; }
+    // Asks the processor for what a walk over thousands of symbols reads, some symbols ahead of
+    // reading it: first the symbol's own fields, then (once those have come) its texts and drawn
+    // fields. Symbols made one by one lie apart in memory, so each read would otherwise wait.
+    void prefetchFields() const;
+    void prefetchTexts() const;
 
     // Symbols of one kin (a KPI and its status dot, two symbols of one record) never push one
     // another aside where one is dropped or placed; empty: no kin.
