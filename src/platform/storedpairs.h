@@ -56,6 +56,13 @@ public:
     void load(RawQuery &query, qsizetype expectedRows = 0);
     // The row of the pair (first, second), or null; it stays until the next add.
     const Row *find(const Key &first, const Key &second) const;
+    // The place of the pair among the rows read or added as their fields read (which stays), or
+    // -1; then find() finds it only among rows added under other keys.
+    qsizetype placeOf(const Key &first, const Key &second) const
+    {
+        return findIndex(first.bytes, second.bytes, pairHash(first.hash, second.hash));
+    }
+    const Row &rowAt(qsizetype place) const { return m_rows[size_t(place)]; }
     // A row the caller has just written; nothing when the pair is held.
     void add(const Key &first, const Key &second, qint64 rowId, const QString &a, const QString &b);
     bool isEmpty() const { return m_rows.empty() && m_otherwise.empty(); }

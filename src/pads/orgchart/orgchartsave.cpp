@@ -258,6 +258,7 @@ public:
     void added(qint64 rowId, const QString &title, const QString &parent, const QString &layer, const Box &box)
     {
         load();
+        ++m_generation;
         DeptRow &row = m_rows.emplace_back();
         row.rowId = rowId;
         row.title.set(title);
@@ -274,6 +275,7 @@ public:
     // After a department rename: the rows holding either title and those whose parent it renamed.
     void renamed(const QString &oldTitle, const QString &newTitle)
     {
+        ++m_generation;
         if (m_stale || !m_loaded)
             return;
         if (m_byRowId.isEmpty()) {
@@ -297,7 +299,13 @@ public:
         }
     }
     // A row restored behind the save's back: every row is read again when next asked.
-    void markStale() { m_stale = true; }
+    void markStale()
+    {
+        m_stale = true;
+        ++m_generation;
+    }
+    // Changes whenever a find may find another row than before.
+    int generation() const { return m_generation; }
 
 private:
     QString columns() const
@@ -426,6 +434,7 @@ private:
     bool m_loaded = false;
     bool m_stale = false;
     bool m_withPlaces = true;
+    int m_generation = 0;
 };
 
 struct PlacedRow
@@ -453,6 +462,7 @@ public:
             m_result.names.append(QString());
         }
         m_ends.resize(size_t(symbols.size()));
+        m_rowOf.resize(size_t(symbols.size()));
         const auto moved = std::count_if(symbols.begin(), symbols.end(),
                                          [](const ChartSymbol &s) { return s.placeChanged; });
         m_depts.readPlacesWithRows(moved > 64);
@@ -765,6 +775,7 @@ private:
                     keep = stored;
             }
             bool changed = writeDepartmentBox(*row, i, keep);
+            m_rowOf[size_t(i)] = {row, m_depts.generation()};
             QString name = trimSpaces(row->title.text(s.userName));
             // Links name the department by its title: its key is the row's.
             m_ends[size_t(i)].rowKey = row->key;
@@ -1191,11 +1202,56 @@ private:
     }
     void remarkStructureLink(qint64 rowId) { m_remarks.add(rowId); }
 
+    // As held() for a structure link, either way round: the places found under the ends' names
+    // now are kept for the save of the link, which looks them up again otherwise.
+    bool heldStructure(qsizetype k, const StoredPairs::Key &drawnS, const StoredPairs::Key &drawnD, bool renamedEnd)
+    {
+        StoredPairs &stored = structure();
+        const ChartLink &link = m_links.at(k);
+        const int s = link.source;
+        const int d = link.destination;
+        const auto liveAt = [&stored](const StoredPairs::Key &a, const StoredPairs::Key &b) {
+            const StoredPairs::Row *row = stored.find(a, b);
+            return row && row->live;
+        };
+        Lookups &found = m_structureAt[size_t(k)];
+        found.forward = stored.placeOf(key(s), key(d));
+        if (found.forward >= 0 && stored.rowAt(found.forward).live)
+            return true;
+        if (renamedEnd && liveAt(drawnS, drawnD))
+            return true;
+        found.backward = stored.placeOf(key(d), key(s));
+        if (found.backward >= 0 && stored.rowAt(found.backward).live)
+            return true;
+        return renamedEnd && liveAt(drawnD, drawnS);
+    }
+    // The stored structure link from u to l, as the link being saved found it when checked while
+    // no link has been added since, else looked up.
+    const StoredPairs::Row *structureRow(int u, int l)
+    {
+        StoredPairs &stored = structure();
+        if (m_linkAt >= 0 && size_t(m_linkAt) < m_structureAt.size()) {
+            const ChartLink &link = m_links.at(m_linkAt);
+            const Lookups &found = m_structureAt[size_t(m_linkAt)];
+            qsizetype place = Lookups::kUnknown;
+            if (u == link.source && l == link.destination)
+                place = found.forward;
+            else if (u == link.destination && l == link.source)
+                place = found.backward;
+            if (place >= 0)
+                return &stored.rowAt(place);
+            if (place == Lookups::kNone && !m_structureAdded)
+                return nullptr;
+        }
+        return stored.find(key(u), key(l));
+    }
+
     // Whether a link drawn from a row has lost it: the table it was drawn from no longer holds a
     // live row of its two ends (as this save names them), as another user removed it or marked it
     // deleted. Such a link is reported and nothing is written for it.
-    bool checkDrawnLink(const ChartLink &link)
+    bool checkDrawnLink(qsizetype k)
     {
+        const ChartLink &link = m_links.at(k);
         const int s = link.source;
         const int d = link.destination;
         if (!link.drawn || endName(s).isEmpty() || endName(d).isEmpty() || link.className == OrgClass::MoneyIn
@@ -1229,7 +1285,7 @@ private:
         else if (sym(s).className == OrgClass::Committee || sym(d).className == OrgClass::Committee)
             live = held(committeeLinks(), false);
         else
-            live = held(structure(), true);
+            live = heldStructure(k, drawnS, drawnD, renamedEnd);
         if (!live)
             m_goneSince.insert(QStringLiteral("the link from %1 to %2").arg(trimSpaces(endName(s)), trimSpaces(endName(d))));
         return !live;
@@ -1242,8 +1298,9 @@ private:
         if (m_links.isEmpty())
             return;
         m_linkGone.reserve(size_t(m_links.size()));
-        for (const ChartLink &link : m_links)
-            m_linkGone.push_back(checkDrawnLink(link));
+        m_structureAt.resize(size_t(m_links.size()));
+        for (qsizetype k = 0; k < m_links.size(); ++k)
+            m_linkGone.push_back(checkDrawnLink(k));
         for (qsizetype k = 0; k < m_links.size(); ++k) {
             const ChartLink &link = m_links.at(k);
             step();
@@ -1251,6 +1308,7 @@ private:
             const int d = link.destination;
             if (endName(s).isEmpty() || endName(d).isEmpty() || linkGone(k))
                 continue;
+            m_linkAt = k;
             const QString &sc = sym(s).className;
             const QString &dc = sym(d).className;
             if (link.className == OrgClass::Informal) {
@@ -1315,6 +1373,7 @@ private:
                                                 "recstate) VALUES (?, ?, 'A')"),
                                  {end(u).cut, end(l).cut});
         structure().add(key(u), key(l), id, end(u).cut, end(l).cut);
+        m_structureAdded = true;
         audit(auditType, endName(u), QStringLiteral("Add"));
     }
 
@@ -1333,7 +1392,7 @@ private:
 
     void saveStructureLink(int u, int l)
     {
-        const StoredPairs::Row *row = structure().find(key(u), key(l));
+        const StoredPairs::Row *row = structureRow(u, l);
         if (!row) {
             addStructureLink(u, l,
                              structure().isEmpty() ? QStringLiteral("OrganisationStructure")
@@ -1352,9 +1411,9 @@ private:
     // A link that ends at a sub-branch: one stored either way round is kept.
     void saveSubBranchLink(int a, int b)
     {
-        const StoredPairs::Row *row = structure().find(key(a), key(b));
+        const StoredPairs::Row *row = structureRow(a, b);
         if (!row)
-            row = structure().find(key(b), key(a));
+            row = structureRow(b, a);
         if (row) {
             remarkStructureLink(row->rowId);
             return;
@@ -1407,12 +1466,17 @@ private:
             const QString parent = endName(link.destination);
             if (branch.isEmpty() || parent.isEmpty())
                 continue;
-            DeptRow *row = m_depts.find(branch);
+            const auto &[saved, generation] = m_rowOf[size_t(link.source)];
+            DeptRow *row = saved && generation == m_depts.generation() ? saved : m_depts.find(branch);
             if (!row || isDeleted(row->recstate))
                 continue;
-            static const QString headKey = readerKey(kHead);
-            const QString newParent = readerKey(row->parent.text()) == headKey ? trimSpaces(row->parent.text())
-                                                                                : cut200(parent);
+            static const QByteArray headKey = [] {
+                QByteArray key;
+                readerKeyUtf8(key, kHead);
+                return key;
+            }();
+            readerKeyUtf8(m_parentKey, row->parent.text());
+            const QString newParent = m_parentKey == headKey ? trimSpaces(row->parent.text()) : cut200(parent);
             if (trimSpaces(row->parent.text()) == newParent && trimSpaces(row->layer) == kSubBranchLayer)
                 continue;
             const auto [it, added] = at.emplace(row, touched.size());
@@ -1515,7 +1579,21 @@ private:
     std::optional<StoredPairs> m_isitLinks;
     std::optional<StoredPairs> m_committeeLinks;
     std::vector<bool> m_linkGone; // per link, once the symbols are saved
+    // Per link, where the check found its structure row each way round under the ends' names.
+    struct Lookups
+    {
+        static constexpr qsizetype kUnknown = -2;
+        static constexpr qsizetype kNone = -1;
+        qsizetype forward = kUnknown;
+        qsizetype backward = kUnknown;
+    };
+    std::vector<Lookups> m_structureAt;
+    qsizetype m_linkAt = -1; // the link being saved
+    bool m_structureAdded = false;
     std::vector<End> m_ends; // per symbol
+    // Per symbol, the department row it was saved to, while finds would find the same.
+    std::vector<std::pair<DeptRow *, int>> m_rowOf;
+    QByteArray m_parentKey;
     bool m_audit = Settings::value("Data", "UseAudit", "False") == QLatin1String("True");
     // Re-marked structure links, written by one statement.
     RowBatch m_remarks{m_db, QStringLiteral("UPDATE tblorganisationstructure SET recstate = 'E' "
