@@ -100,6 +100,25 @@ public:
                 return qsizetype(slot.entry);
         }
     }
+    // For walks that ask for what they will look up some keys ahead: the slot a hash starts at,
+    // then the first entry filed under a hash like it (which the caller may ask for in turn).
+    void prefetch(quint64 hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[size_t(hash) & m_mask]);
+    }
+    qsizetype likelyEntry(quint64 hash) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const quint32 check = quint32(hash >> 32) | 1;
+        size_t at = size_t(hash) & m_mask;
+        for (int tries = 0; tries < 4 && m_slots[at].check; ++tries, at = (at + 1) & m_mask) {
+            if (m_slots[at].check == check)
+                return qsizetype(m_slots[at].entry);
+        }
+        return -1;
+    }
     // Files an entry not yet held under its key's hash; hashOf(entry) gives the hash of any entry
     // filed, for when the table grows.
     template <typename HashOf>

@@ -77,6 +77,7 @@ void StoredPairs::add(const Key &first, const Key &second, qint64 rowId, const Q
 {
     if (find(first, second))
         return;
+    m_added = true;
     const QByteArray a8 = a.toUtf8();
     const QByteArray b8 = b.toUtf8();
     if (sameNoCase(spacesCut(a8), first.bytes) && sameNoCase(spacesCut(b8), second.bytes)) {
@@ -92,6 +93,25 @@ void StoredPairs::add(const Key &first, const Key &second, qint64 rowId, const Q
     added->row = {rowId, added->firstField.constData(), added->secondField.constData(), qint32(a8.size()),
                   qint32(b8.size()), true};
     m_otherwise.push_back(std::move(added));
+}
+
+void StoredPairs::prefetch(const Key &first, const Key &second, int stage) const
+{
+    const quint64 hash = pairHash(first.hash, second.hash);
+    if (stage == 0) {
+        m_index.prefetch(hash);
+        return;
+    }
+    const qsizetype at = m_index.likelyEntry(hash);
+    if (at < 0)
+        return;
+    const Row &row = m_rows[size_t(at)];
+    if (stage == 1) {
+        __builtin_prefetch(&row);
+        return;
+    }
+    __builtin_prefetch(row.firstData);
+    __builtin_prefetch(row.secondData);
 }
 
 } // namespace zerv

@@ -63,9 +63,15 @@ public:
         return findIndex(first.bytes, second.bytes, pairHash(first.hash, second.hash));
     }
     const Row &rowAt(qsizetype place) const { return m_rows[size_t(place)]; }
+    // Asks the processor for what find(first, second) will read, for walks over thousands of
+    // pairs: stage 0 its slot, then (some pairs later, once that has come) 1 its row, then 2 the
+    // row's fields.
+    void prefetch(const Key &first, const Key &second, int stage) const;
     // A row the caller has just written; nothing when the pair is held.
     void add(const Key &first, const Key &second, qint64 rowId, const QString &a, const QString &b);
     bool isEmpty() const { return m_rows.empty() && m_otherwise.empty(); }
+    // Whether a row was added since the rows were read.
+    bool hasAdded() const { return m_added; }
 
 private:
     const char *keep(QByteArrayView bytes);
@@ -75,6 +81,7 @@ private:
     std::pmr::monotonic_buffer_resource m_memory{64 * 1024};
     std::vector<Row> m_rows;
     KeyIndex m_index;
+    bool m_added = false;
     // Rows added under keys their fields do not read as (a name cut to fit its field), found by
     // the keys they were added under.
     struct Added

@@ -1202,48 +1202,43 @@ private:
     }
     void remarkStructureLink(qint64 rowId) { m_remarks.add(rowId); }
 
-    // As held() for a structure link, either way round: the places found under the ends' names
-    // now are kept for the save of the link, which looks them up again otherwise.
-    bool heldStructure(qsizetype k, const StoredPairs::Key &drawnS, const StoredPairs::Key &drawnD, bool renamedEnd)
+    // The stored row from u to l in pairs: as the check of the link being saved found it under
+    // the ends' names while nothing has been added to pairs since, else looked up.
+    const StoredPairs::Row *rowIn(StoredPairs &pairs, int u, int l)
     {
-        StoredPairs &stored = structure();
-        const ChartLink &link = m_links.at(k);
-        const int s = link.source;
-        const int d = link.destination;
-        const auto liveAt = [&stored](const StoredPairs::Key &a, const StoredPairs::Key &b) {
-            const StoredPairs::Row *row = stored.find(a, b);
-            return row && row->live;
-        };
-        Lookups &found = m_structureAt[size_t(k)];
-        found.forward = stored.placeOf(key(s), key(d));
-        if (found.forward >= 0 && stored.rowAt(found.forward).live)
-            return true;
-        if (renamedEnd && liveAt(drawnS, drawnD))
-            return true;
-        found.backward = stored.placeOf(key(d), key(s));
-        if (found.backward >= 0 && stored.rowAt(found.backward).live)
-            return true;
-        return renamedEnd && liveAt(drawnD, drawnS);
-    }
-    // The stored structure link from u to l, as the link being saved found it when checked while
-    // no link has been added since, else looked up.
-    const StoredPairs::Row *structureRow(int u, int l)
-    {
-        StoredPairs &stored = structure();
-        if (m_linkAt >= 0 && size_t(m_linkAt) < m_structureAt.size()) {
+        if (m_linkAt >= 0) {
             const ChartLink &link = m_links.at(m_linkAt);
-            const Lookups &found = m_structureAt[size_t(m_linkAt)];
+            const Lookups &found = m_foundAt[size_t(m_linkAt)];
             qsizetype place = Lookups::kUnknown;
-            if (u == link.source && l == link.destination)
+            if (found.table != &pairs)
+                place = Lookups::kUnknown;
+            else if (u == link.source && l == link.destination)
                 place = found.forward;
             else if (u == link.destination && l == link.source)
                 place = found.backward;
             if (place >= 0)
-                return &stored.rowAt(place);
-            if (place == Lookups::kNone && !m_structureAdded)
+                return &pairs.rowAt(place);
+            if (place == Lookups::kNone && !pairs.hasAdded())
                 return nullptr;
         }
-        return stored.find(key(u), key(l));
+        return pairs.find(key(u), key(l));
+    }
+
+    // Asks for what the check of link k reads first (see StoredPairs::prefetch).
+    void prefetchCheck(qsizetype k, int stage)
+    {
+        if (k >= m_links.size())
+            return;
+        const ChartLink &link = m_links.at(k);
+        if (!link.drawn || endName(link.source).isEmpty() || endName(link.destination).isEmpty())
+            return;
+        const QString &sc = sym(link.source).className;
+        const QString &dc = sym(link.destination).className;
+        if (link.className == OrgClass::Informal)
+            informal().prefetch(key(link.source), key(link.destination), stage);
+        else if (link.className != OrgClass::ISITLink && link.className != OrgClass::MoneyIn
+                 && link.className != OrgClass::MoneyOut && sc != OrgClass::Committee && dc != OrgClass::Committee)
+            structure().prefetch(key(link.source), key(link.destination), stage);
     }
 
     // Whether a link drawn from a row has lost it: the table it was drawn from no longer holds a
@@ -1262,18 +1257,23 @@ private:
         const StoredPairs::Key &drawnS = drawnKey(s);
         const StoredPairs::Key &drawnD = drawnKey(d);
         const bool renamedEnd = drawnS.bytes != key(s).bytes || drawnD.bytes != key(d).bytes;
+        // What is found under the ends' names is kept for the save of the link.
+        Lookups &found = m_foundAt[size_t(k)];
         const auto held = [&](StoredPairs &pairs, bool eitherWay) {
             const auto liveAt = [&pairs](const StoredPairs::Key &a, const StoredPairs::Key &b) {
                 const StoredPairs::Row *row = pairs.find(a, b);
                 return row && row->live;
             };
-            if (liveAt(key(s), key(d)))
+            found.table = &pairs;
+            found.forward = pairs.placeOf(key(s), key(d));
+            if (found.forward >= 0 && pairs.rowAt(found.forward).live)
                 return true;
             if (renamedEnd && liveAt(drawnS, drawnD))
                 return true;
             if (!eitherWay)
                 return false;
-            if (liveAt(key(d), key(s)))
+            found.backward = pairs.placeOf(key(d), key(s));
+            if (found.backward >= 0 && pairs.rowAt(found.backward).live)
                 return true;
             return renamedEnd && liveAt(drawnD, drawnS);
         };
@@ -1285,7 +1285,7 @@ private:
         else if (sym(s).className == OrgClass::Committee || sym(d).className == OrgClass::Committee)
             live = held(committeeLinks(), false);
         else
-            live = heldStructure(k, drawnS, drawnD, renamedEnd);
+            live = held(structure(), true);
         if (!live)
             m_goneSince.insert(QStringLiteral("the link from %1 to %2").arg(trimSpaces(endName(s)), trimSpaces(endName(d))));
         return !live;
@@ -1298,9 +1298,15 @@ private:
         if (m_links.isEmpty())
             return;
         m_linkGone.reserve(size_t(m_links.size()));
-        m_structureAt.resize(size_t(m_links.size()));
-        for (qsizetype k = 0; k < m_links.size(); ++k)
+        m_foundAt.resize(size_t(m_links.size()));
+        // Thousands of lookups land all over the stored pairs: each is asked for some links ahead.
+        constexpr qsizetype ahead = 8;
+        for (qsizetype k = 0; k < m_links.size(); ++k) {
+            prefetchCheck(k + 3 * ahead, 0);
+            prefetchCheck(k + 2 * ahead, 1);
+            prefetchCheck(k + ahead, 2);
             m_linkGone.push_back(checkDrawnLink(k));
+        }
         for (qsizetype k = 0; k < m_links.size(); ++k) {
             const ChartLink &link = m_links.at(k);
             step();
@@ -1342,6 +1348,7 @@ private:
                 saveStructureLink(s, d);
             }
         }
+        m_linkAt = -1;
         m_remarks.flush();
     }
 
@@ -1373,7 +1380,6 @@ private:
                                                 "recstate) VALUES (?, ?, 'A')"),
                                  {end(u).cut, end(l).cut});
         structure().add(key(u), key(l), id, end(u).cut, end(l).cut);
-        m_structureAdded = true;
         audit(auditType, endName(u), QStringLiteral("Add"));
     }
 
@@ -1381,7 +1387,7 @@ private:
     void saveInformalLink(int s, int d)
     {
         StoredPairs &stored = informal();
-        if (stored.find(key(s), key(d)))
+        if (rowIn(stored, s, d))
             return;
         const qint64 id = insert(QStringLiteral("INSERT INTO internalcomms (source_entity, dest_entity, recstate) "
                                                 "VALUES (?, ?, 'A')"),
@@ -1392,7 +1398,7 @@ private:
 
     void saveStructureLink(int u, int l)
     {
-        const StoredPairs::Row *row = structureRow(u, l);
+        const StoredPairs::Row *row = rowIn(structure(), u, l);
         if (!row) {
             addStructureLink(u, l,
                              structure().isEmpty() ? QStringLiteral("OrganisationStructure")
@@ -1411,9 +1417,9 @@ private:
     // A link that ends at a sub-branch: one stored either way round is kept.
     void saveSubBranchLink(int a, int b)
     {
-        const StoredPairs::Row *row = structureRow(a, b);
+        const StoredPairs::Row *row = rowIn(structure(), a, b);
         if (!row)
-            row = structureRow(b, a);
+            row = rowIn(structure(), b, a);
         if (row) {
             remarkStructureLink(row->rowId);
             return;
@@ -1426,7 +1432,7 @@ private:
         StoredPairs &stored = isitLinks();
         const QString system = trimSpaces(endName(systemEnd));
         const QString other = trimSpaces(endName(otherEnd));
-        const StoredPairs::Row *row = stored.find(key(systemEnd), key(otherEnd));
+        const StoredPairs::Row *row = rowIn(stored, systemEnd, otherEnd);
         if (!row) {
             const qint64 id = insert(QStringLiteral("INSERT INTO tblISITRel (Source, Dest, recstate) "
                                                     "VALUES (?, ?, 'A')"),
@@ -1579,17 +1585,18 @@ private:
     std::optional<StoredPairs> m_isitLinks;
     std::optional<StoredPairs> m_committeeLinks;
     std::vector<bool> m_linkGone; // per link, once the symbols are saved
-    // Per link, where the check found its structure row each way round under the ends' names.
+    // Per link, where its check found its row each way round under the ends' names, and in which
+    // table.
     struct Lookups
     {
         static constexpr qsizetype kUnknown = -2;
         static constexpr qsizetype kNone = -1;
+        const StoredPairs *table = nullptr;
         qsizetype forward = kUnknown;
         qsizetype backward = kUnknown;
     };
-    std::vector<Lookups> m_structureAt;
+    std::vector<Lookups> m_foundAt;
     qsizetype m_linkAt = -1; // the link being saved
-    bool m_structureAdded = false;
     std::vector<End> m_ends; // per symbol
     // Per symbol, the department row it was saved to, while finds would find the same.
     std::vector<std::pair<DeptRow *, int>> m_rowOf;

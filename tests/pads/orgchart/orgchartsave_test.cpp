@@ -418,4 +418,27 @@ TEST_F(OrgSaveTest, LinkAndNoteDeletesTouchOnlyTheirOwnRows)
     EXPECT_EQ(OrgChartDelete::deleteNote("Works open at eight", 0, 0), 1);
 }
 
+// Two links drawn from rows between the same two departments, whose stored row another copy
+// turned round since: the first one saved adds the row as drawn, and the second finds that row
+// rather than adding it again.
+TEST_F(OrgSaveTest, ARowTheSaveAddedIsFoundByTheNextLinkOfThePair)
+{
+    draw();
+    DiagramLink *red = linkUp(symbol("Head"), symbol("Sales"), OrgClass::RedLine);
+    ASSERT_NE(red, nullptr);
+    red->markDrawnFromRow();
+    db().exec("UPDATE tblorganisationstructure SET source_entity = 'Sales', dest_entity = 'Head' "
+              "WHERE source_entity = 'Head' AND dest_entity = 'Sales'");
+    msgs.clear();
+
+    save();
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Head' AND "
+                    "dest_entity = 'Sales'"),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Sales' AND "
+                    "dest_entity = 'Head'"),
+              1);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.titledTexts().join('\n').toStdString();
+}
+
 } // namespace zerv::test
