@@ -32,6 +32,7 @@
 #include <cstring>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -116,6 +117,14 @@ QVariant valueOf(const std::optional<qint64> &n)
     return n ? QVariant(*n) : QVariant();
 }
 
+// About as many rows as the table holds, found without reading them: its highest row key (rows
+// are seldom removed for good), within reason.
+qsizetype roomFor(Database &db, const QString &table)
+{
+    const qint64 highest = db.scalar(QStringLiteral("SELECT max(_rowid_) FROM %1").arg(table)).toLongLong();
+    return qsizetype(std::clamp<qint64>(highest, 0, qint64(1) << 20));
+}
+
 // A stored text decoded when first asked: a save never reads most of the texts of the rows it
 // compares. An empty one read as stored stays empty, not null, when the row is written back.
 class LazyText
@@ -191,8 +200,7 @@ struct DeptRow
     LazyText parent;
     QString layer;
     QString recstate;
-    Box box; // once boxRead
-    bool boxRead = false;
+    Box *box = nullptr; // once read, in the save's arena
     QByteArrayView key;     // the title as links match it (NOCASE): spaces at either end cut
     QByteArrayView nameKey; // the title as a reader reads it (NOCASE on a plain title)
     DeptRow *next = nullptr; // the next row of the same name, in row order
@@ -224,15 +232,20 @@ public:
     void readPlacesWithRows(bool with) { m_withPlaces = with; }
     const Box &box(DeptRow &row)
     {
-        if (!row.boxRead) {
+        if (!row.box) {
             RawQuery q(m_db, QStringLiteral("SELECT intent_loc_x, intent_loc_y, intentwide, intentheight FROM "
                                             "departments WHERE _rowid_ = ?"));
             q.bindInteger(1, row.rowId);
-            if (q.step())
-                row.box = boxAt(q, 0);
-            row.boxRead = true;
+            setBox(row, q.step() ? boxAt(q, 0) : Box());
         }
-        return row.box;
+        return *row.box;
+    }
+    void setBox(DeptRow &row, const Box &box)
+    {
+        if (row.box)
+            *row.box = box;
+        else
+            row.box = new (m_memory.allocate(sizeof(Box), alignof(Box))) Box(box);
     }
 
     // The first live row of the title in row order, else the first; null when none.
@@ -265,8 +278,7 @@ public:
         row.parent.set(parent);
         row.layer = layer;
         row.recstate = QStringLiteral("A");
-        row.box = box;
-        row.boxRead = true;
+        setBox(row, box);
         row.placedHere = true;
         link(row, keep(title.toUtf8()));
         if (!m_byRowId.isEmpty())
@@ -331,7 +343,7 @@ private:
         m_index.clear();
         m_byRowId.clear();
         m_head = nullptr;
-        const qsizetype rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM departments")).toLongLong();
+        const qsizetype rows = roomFor(m_db, QStringLiteral("departments"));
         m_chains.reserve(size_t(rows));
         m_index.reserve(rows);
         RawQuery q(m_db, columns() + QStringLiteral(" ORDER BY _rowid_"));
@@ -356,8 +368,8 @@ private:
         row.parent.setStored(keep(q.bytes(2)));
         row.layer = m_layers.text(q.bytes(3));
         row.recstate = recordStateText(q.bytes(4));
-        row.boxRead = q.columnCount() > 5;
-        row.box = row.boxRead ? boxAt(q, 5) : Box();
+        if (q.columnCount() > 5)
+            setBox(row, boxAt(q, 5));
         link(row, title);
     }
     // Files the row under the reader's key of its title (kept bytes), in row order among rows of
@@ -676,7 +688,7 @@ private:
             st.bind(4, s.height);
             st.bind(5, static_cast<int64_t>(row.rowId));
             st.exec();
-            row.box = boxOf(s);
+            m_depts.setBox(row, boxOf(s));
             row.placedHere = true;
             return true;
         }
@@ -701,7 +713,7 @@ private:
         if (!sets.isEmpty())
             m_db.exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
         if (placed) {
-            row.box = boxOf(s);
+            m_depts.setBox(row, boxOf(s));
             row.placedHere = true;
         }
         row.layer = layer;
@@ -1186,7 +1198,7 @@ private:
         if (!pairs) {
             pairs.emplace();
             // Room made once for every row: thousands are filed.
-            const qsizetype rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+            const qsizetype rows = roomFor(m_db, table);
             RawQuery q(m_db, sql);
             pairs->load(q, rows);
         }
