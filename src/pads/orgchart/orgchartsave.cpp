@@ -468,6 +468,7 @@ public:
           m_progress(progress)
     {
         m_result.texts.reserve(symbols.size());
+        m_result.names.reserve(symbols.size());
         for (const ChartSymbol &s : symbols) {
             QString text = s.text;
             m_result.texts.append(ReplaceSpecialChars(text));
@@ -509,10 +510,11 @@ public:
     {
         m_clock.start();
         for (int i = 0; i < m_symbols.size(); ++i) {
-            if (walked(i) && (isDepartmentClass(sym(i).className) || sym(i).className == OrgClass::Head))
-                ++m_deptsTotal;
-        }
-        for (int i = 0; i < m_symbols.size(); ++i) {
+            // The texts of symbols some way on are asked for while this one is saved.
+            if (i + 8 < m_symbols.size()) {
+                __builtin_prefetch(m_result.texts.at(i + 8).constData());
+                __builtin_prefetch(sym(i + 8).userName.constData());
+            }
             saveSymbol(i);
             step();
         }
@@ -556,10 +558,21 @@ private:
     // save has run for a while, then now and then.
     void step(int renamesMade = 0)
     {
-        if (!m_progress.report || m_clock.elapsed() < m_progress.afterMs
+        // The clock is read every few steps: a step is a microsecond or two.
+        if (!m_progress.report || (++m_steps % 16 && !renamesMade))
+            return;
+        if (m_clock.elapsed() < m_progress.afterMs
             || (m_lastReport >= 0 && m_clock.elapsed() - m_lastReport < m_progress.everyMs))
             return;
         m_lastReport = m_clock.elapsed();
+        if (m_deptsTotal < 0) {
+            // Counted when first told: a short save never is.
+            m_deptsTotal = 0;
+            for (int i = 0; i < m_symbols.size(); ++i) {
+                if (walked(i) && (isDepartmentClass(sym(i).className) || sym(i).className == OrgClass::Head))
+                    ++m_deptsTotal;
+            }
+        }
         m_progress.report(m_deptsWalked - int(m_pending.size()) + renamesMade, m_deptsTotal);
     }
 
@@ -594,7 +607,7 @@ private:
     }
 
     const ChartSymbol &sym(int i) const { return m_symbols.at(i); }
-    QString text(int i) const { return m_result.texts.at(i); }
+    const QString &text(int i) const { return m_result.texts.at(i); }
     void audit(const QString &type, const QString &key, const QString &operation)
     {
         // Rows written while renames are held wait behind them, to keep their order.
@@ -764,7 +777,7 @@ private:
     {
         ++m_deptsWalked;
         const ChartSymbol &s = sym(i);
-        const QString t = text(i);
+        const QString &t = text(i);
         const QString layer = layerOf(s.className);
         const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
         const QString auditType =
@@ -1620,7 +1633,8 @@ private:
     ChartSaveProgress m_progress;
     QElapsedTimer m_clock;
     int m_deptsWalked = 0;
-    int m_deptsTotal = 0;
+    int m_deptsTotal = -1; // until first told
+    int m_steps = 0;
     QSet<QString> m_placeholders; // texts of the symbols passed over unnamed
     QSet<QString> m_goneSince;    // drawn names whose records another user renamed or removed
     QSet<QString> m_movedSince;   // drawn names of the symbols whose rows another user moved
