@@ -26,11 +26,13 @@
 //
 //   build-<you>/bench/orgchart_bench [benchmark options]
 #include "../tools/largemodel.h"
+#include "../tools/orgsavefloor.h"
 #include "drawncapture.h"
 #include "everyrowread.h"
 #include "meantimereporter.h"
 #include "printedmessages.h"
 
+#include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "model/modelsession.h"
 #include "model/namecharacters.h"
@@ -55,6 +57,8 @@
 #include <vector>
 
 using namespace zerv;
+using orgsavefloor::FloorStatements;
+using orgsavefloor::WrittenRows;
 
 namespace {
 
@@ -74,17 +78,6 @@ qint64 changedRows()
 {
     return session().dbModel->scalar("SELECT total_changes()").toLongLong();
 }
-
-// The rows a save writes: the structure links by their stored ends and the departments by title,
-// logged by triggers while it runs (in the model's own schema: a save that takes a roomy cache
-// changes where temporary tables live, which drops them). Rows of other tables are counted only:
-// the floors replay these two.
-struct WrittenRows
-{
-    std::vector<std::pair<QByteArray, QByteArray>> links;
-    std::vector<QByteArray> departments;
-    qint64 others = 0;
-};
 
 // The moved save's floor: its own copy of the model as that save left it, and the rows it writes.
 struct MovedFloor
@@ -123,8 +116,12 @@ void save(Bench &b)
 {
     QList<ChartSymbol> symbols;
     QList<ChartLink> links;
+    // As the pad's window saves: in a long action telling how far it got.
+    LongAction action(QStringLiteral("Saving the chart"), nullptr);
+    ChartSaveProgress progress;
+    progress.report = [&action](int done, int total) { action.progress(done, total, QString()); };
     OrgChartSave::readChart(*b.control, symbols, links);
-    OrgChartSave::save(symbols, links, "bench", false);
+    OrgChartSave::save(symbols, links, "bench", false, progress);
 }
 
 void draw(Bench &b)
@@ -171,85 +168,10 @@ void indexedUpdates(Bench &b, qint64 rows)
 
 WrittenRows writtenRows(const std::function<void()> &work)
 {
-    Database &db = *session().dbModel;
-    QStringList tables;
-    for (const QVariantList &r : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                         "'sqlite%'"))
-        tables << r.at(0).toString();
-    db.exec("CREATE TABLE written_by_save (tbl TEXT, rid INTEGER)");
-    for (int n = 0; n < tables.size(); ++n)
-        db.exec(QString("CREATE TRIGGER written_by_save_%1 AFTER UPDATE ON \"%2\" BEGIN INSERT INTO "
-                        "written_by_save VALUES ('%2', new.rowid); END")
-                    .arg(n)
-                    .arg(tables.at(n)));
+    orgsavefloor::startLogging(*session().dbModel);
     work();
-    for (int n = 0; n < tables.size(); ++n)
-        db.exec(QString("DROP TRIGGER written_by_save_%1").arg(n));
-    WrittenRows w;
-    for (const QVariantList &r : db.rows("SELECT s.source_entity, s.dest_entity FROM (SELECT DISTINCT rid FROM "
-                                         "written_by_save WHERE tbl = 'tblorganisationstructure') AS x JOIN "
-                                         "tblorganisationstructure AS s ON s._rowid_ = x.rid ORDER BY x.rid"))
-        w.links.push_back({r.at(0).toString().toUtf8(), r.at(1).toString().toUtf8()});
-    for (const QVariantList &r : db.rows("SELECT d.dept_title FROM (SELECT DISTINCT rid FROM written_by_save WHERE "
-                                         "tbl = 'departments') AS x JOIN departments AS d ON d._rowid_ = x.rid "
-                                         "ORDER BY x.rid"))
-        w.departments.push_back(r.at(0).toString().toUtf8());
-    w.others = db.scalar("SELECT count(*) FROM (SELECT DISTINCT tbl, rid FROM written_by_save WHERE tbl NOT IN "
-                         "('tblorganisationstructure', 'departments'))")
-                   .toLongLong();
-    db.exec("DROP TABLE written_by_save");
-    if (w.others)
-        std::printf("note: the save wrote %lld rows of other tables, which its floor leaves out\n",
-                    static_cast<long long>(w.others));
-    return w;
+    return orgsavefloor::stopLogging(*session().dbModel);
 }
-
-// Statements prepared once and stepped per row, as the best a program can do through SQLite.
-struct FloorStatements
-{
-    explicit FloorStatements(Database &db)
-        : remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ?1 COLLATE NOCASE "
-                     "AND dest_entity = ?2 COLLATE NOCASE"),
-          markDepartment(db, "UPDATE departments SET recstate = 'E' WHERE dept_title = ?1 COLLATE NOCASE"),
-          move(db, "UPDATE departments SET intent_loc_x = intent_loc_x + ?2, intent_loc_y = intent_loc_y + ?2 "
-                   "WHERE dept_title = ?1 COLLATE NOCASE"),
-          departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
-          informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms")
-    {}
-    // Every row of the checked tables, each field the save compares read.
-    void readChecked()
-    {
-        qint64 bytes = 0;
-        for (RawQuery *q : {&departments, &informal}) {
-            const int columns = q->columnCount();
-            while (q->step()) {
-                bytes += q->integer(0);
-                for (int c = 1; c < columns; ++c)
-                    bytes += q->bytes(c).size();
-            }
-            q->reset();
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
-    static void run(RawQuery &q)
-    {
-        q.step();
-        q.reset();
-    }
-    void remarkLinks(const WrittenRows &w)
-    {
-        for (const auto &[source, dest] : w.links) {
-            remark.bindUtf8(1, source);
-            remark.bindUtf8(2, dest);
-            run(remark);
-        }
-    }
-    RawQuery remark;
-    RawQuery markDepartment;
-    RawQuery move;
-    RawQuery departments;
-    RawQuery informal;
-};
 
 void renameAlone(Bench &b)
 {
@@ -277,23 +199,7 @@ Bench &bench()
     b.pristine = b.dir.filePath("large.mdb");
     b.work = b.dir.filePath("work.mdb");
     std::fprintf(stderr, "Writing the large model ...\n");
-    largemodel::Sizes def;
-    def.departments = 2000;
-    def.processes = 500;
-    def.kpis = 200;
-    def.resources = 50;
-    def.customers = 20;
-    def.links = 120000; // 3,000 structure links
-    largemodel::makeLargeModel(b.pristine, def);
-    {
-        // Every department unplaced; the layers shared out among them.
-        Database db(b.pristine, Database::OpenMode::ReadWrite);
-        db.exec("UPDATE departments SET intent_loc_x = NULL, intent_loc_y = NULL, intentwide = NULL, "
-                "intentheight = NULL");
-        db.exec("UPDATE departments SET layer_desc = CASE layer_desc WHEN 'Layer 4' THEN 'Internal Sub Branch' "
-                "WHEN 'Layer 5' THEN 'Supplier' WHEN 'Layer 6' THEN 'Purpose' ELSE 'Internal Dept' END "
-                "WHERE layer_desc LIKE 'Layer %'");
-    }
+    largemodel::makeChartModel(b.pristine);
     b.control = std::make_unique<DiagramControl>();
     b.tree = std::make_unique<QTreeWidget>();
     b.drawing = std::make_unique<OrgChartDrawing>(b.control.get(), b.tree.get());
@@ -456,14 +362,8 @@ void BM_MovedSaveFloor(benchmark::State &state)
     FloorStatements floor(*f.db);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         Database::Transaction t(*f.db);
-        floor.readChecked();
-        const int by = f.turn++ % 2 ? -40 : 40;
-        for (const QByteArray &title : f.rows.departments) {
-            floor.move.bindUtf8(1, title);
-            floor.move.bindInteger(2, by);
-            FloorStatements::run(floor.move);
-        }
-        floor.remarkLinks(f.rows);
+        benchmark::DoNotOptimize(floor.readChecked());
+        floor.moved(f.rows, f.turn++ % 2 ? -40 : 40);
         t.commit();
     }, "Save after moving every symbol floor");
 }
@@ -482,12 +382,8 @@ void BM_SaveFloor(benchmark::State &state)
     FloorStatements floor(*session().dbModel);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         Database::Transaction t(*session().dbModel);
-        floor.readChecked();
-        for (const QByteArray &title : rows.departments) {
-            floor.markDepartment.bindUtf8(1, title);
-            FloorStatements::run(floor.markDepartment);
-        }
-        floor.remarkLinks(rows);
+        benchmark::DoNotOptimize(floor.readChecked());
+        floor.unchanged(rows);
         t.commit();
     }, "Save, nothing changed floor");
 }

@@ -486,4 +486,24 @@ inline std::pair<QString, QString> addProcessModel(const QString &path, const Pr
     return {dept, top};
 }
 
+// The organisation chart's model for the pad's measurements: 2,000 unplaced departments whose
+// titles hold "," and "&", about 3,000 structure links, the layers shared out among them.
+inline void makeChartModel(const QString &path)
+{
+    Sizes def;
+    def.departments = 2000;
+    def.processes = 500;
+    def.kpis = 200;
+    def.resources = 50;
+    def.customers = 20;
+    def.links = 120000;
+    makeLargeModel(path, def);
+    Database db(path, Database::OpenMode::ReadWrite);
+    db.exec("UPDATE departments SET intent_loc_x = NULL, intent_loc_y = NULL, intentwide = NULL, "
+            "intentheight = NULL");
+    db.exec("UPDATE departments SET layer_desc = CASE layer_desc WHEN 'Layer 4' THEN 'Internal Sub Branch' "
+            "WHEN 'Layer 5' THEN 'Supplier' WHEN 'Layer 6' THEN 'Purpose' ELSE 'Internal Dept' END "
+            "WHERE layer_desc LIKE 'Layer %'");
+}
+
 } // namespace zerv::largemodel

@@ -1,4 +1,5 @@
-// Writes a large model for speed measurements: make_large_model <new model file> [links]
+// Writes a large model for speed measurements: make_large_model <new model file> [links], or the
+// organisation chart's model: make_large_model --chart <new model file>
 #include "largemodel.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,25 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool chart = args.size() > 1 && args.at(1) == QLatin1String("--chart");
+    if (chart)
+        args.removeAt(1);
     if (args.size() < 2 || QFileInfo::exists(args.at(1))) {
         std::fprintf(stderr, "usage: make_large_model <new model file> [link rows]\n"
+                             "       make_large_model --chart <new model file>\n"
                              "The file must not exist yet.\n");
         return 2;
+    }
+    if (chart) {
+        try {
+            zerv::largemodel::makeChartModel(args.at(1));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        std::printf("Written %s\n", qPrintable(args.at(1)));
+        return 0;
     }
     zerv::largemodel::Sizes def;
     if (args.size() > 2)

@@ -1,0 +1,113 @@
+#!/bin/bash
+# Times the organisation chart's save with nothing changed in the real program under a window
+# manager, against its floor in the same minutes, turn about: tools/orgsave_floor writing the rows
+# that save writes, on a copy of the model as the program left it.
+#
+#   tools/time_orgsave.sh [build folder] [rounds] [display number]
+#
+# The program's time runs from the start of reading the chart off the pad to the end of the save's
+# transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program:
+# needs root and the kernel's tracing folder, Xvfb, openbox and xdotool. The model is the chart's
+# (make_large_model --chart), saved twice first so that the chart has settled; the model, settings
+# and the floor's copy are written in a temporary folder.
+set -euo pipefail
+
+BUILD=$(cd "${1:-build}" && pwd)
+ROUNDS=${2:-10}
+DISPLAY_NO=${3:-95}
+export DISPLAY=:$DISPLAY_NO
+TRACING=/sys/kernel/tracing
+PROGRAM=$BUILD/bin/zerv
+WORK=$(mktemp -d /tmp/time-orgsave.XXXXXX)
+export HOME=$WORK/home
+mkdir -p "$HOME"
+MODEL=$WORK/zerv_Chart.mdb
+FLOOR=$WORK/floor.mdb
+ROWS=$WORK/rows.json
+GROUP=zerv_orgsave_$$
+PIDS=()
+
+cleanup()
+{
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if [ -d "$TRACING/events/$GROUP" ]; then
+        echo 0 >"$TRACING/events/$GROUP/enable" || true
+        echo "-:$GROUP/chart_read" >>"$TRACING/uprobe_events" || true
+        echo "-:$GROUP/chart_saved" >>"$TRACING/uprobe_events" || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The file offset of a function of the program (its text lies at the offset of its address).
+offsetOf() { nm "$PROGRAM" | awk -v f="$1" '$2 == "T" && $3 == f { print $1 }'; }
+READ=$(offsetOf _ZN4zerv12OrgChartSave9readChartERNS_14DiagramControlER5QListINS_11ChartSymbolEERS3_INS_9ChartLinkEE)
+SAVE=$(offsetOf _ZN4zerv12OrgChartSave4saveERK5QListINS_11ChartSymbolEERKS1_INS_9ChartLinkEERK7QStringbRKNS_17ChartSaveProgressE)
+[ -n "$READ" ] && [ -n "$SAVE" ] || { echo "the program's save functions were not found" >&2; exit 1; }
+echo "p:$GROUP/chart_read $PROGRAM:0x$READ" >>"$TRACING/uprobe_events"
+echo "r:$GROUP/chart_saved $PROGRAM:0x$SAVE" >>"$TRACING/uprobe_events"
+echo 1 >"$TRACING/events/$GROUP/enable"
+
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+PIDS+=($!)
+sleep 1
+openbox >/dev/null 2>&1 &
+PIDS+=($!)
+
+"$BUILD/tools/make_large_model" --chart "$MODEL" >/dev/null
+"$PROGRAM" "$MODEL" >"$WORK/zerv.log" 2>&1 &
+ZERV=$!
+PIDS=("$ZERV" "${PIDS[@]}")
+MAIN=""
+while [ -z "$MAIN" ]; do
+    MAIN=$(xdotool search --onlyvisible --name "^Travonel for" 2>/dev/null | head -1 || true)
+    sleep 0.2
+done
+sleep 2
+xdotool windowactivate --sync "$MAIN"
+xdotool key ctrl+o # Organisation Modelling Pad
+sleep 5
+
+# The times of the program's saves so far, one line each: start and end in seconds.
+saves()
+{
+    grep -E " $GROUP:chart_(read|saved):| chart_(read|saved):" "$TRACING/trace" | awk '
+        / chart_read:/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+\.[0-9]+:$/) { sub(":", "", $i); start = $i } }
+        / chart_saved:/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+\.[0-9]+:$/) { sub(":", "", $i); print start, $i } }'
+}
+# Saves the chart (Alt+S) and waits for the save and the redraw after it; prints its time in ms.
+programRound()
+{
+    local before
+    before=$(saves | wc -l)
+    xdotool key alt+s
+    local waited=0
+    while [ "$(saves | wc -l)" -le "$before" ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+        ((waited < 1200)) || { echo "the save did not end" >&2; exit 1; }
+    done
+    sleep 1.5 # the redraw
+    saves | tail -1 | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
+}
+floorRound() { "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS"; }
+
+echo >"$TRACING/trace"
+echo "first saves: $(programRound) ms (renames every title), $(programRound) ms"
+"$BUILD/tools/orgsave_floor" log-start "$MODEL"
+echo "the save logged: $(programRound) ms"
+echo "rows it writes: $("$BUILD/tools/orgsave_floor" log-stop "$MODEL" "$ROWS")"
+cp "$MODEL" "$FLOOR"
+
+echo "round  program ms  floor ms  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
+for ((i = 1; i <= ROUNDS; ++i)); do
+    if ((i % 2)); then
+        p=$(programRound)
+        f=$(floorRound)
+    else
+        f=$(floorRound)
+        p=$(programRound)
+    fi
+    printf '%5d  %10.2f  %8.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
