@@ -36,26 +36,13 @@ trap cleanup EXIT
 
 now() { date +%s.%N; }
 
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
-openbox >/dev/null 2>&1 &
-PIDS+=($!)
+. "$(dirname "$0")/underx.sh"
+startX
 
 "$BUILD/tools/make_large_model" "$MODEL" >/dev/null
 "$BUILD/tools/export_floor_script" "$MODEL" >"$WORK/floor.sql"
 
-"$BUILD/bin/zerv" "$MODEL" >"$WORK/zerv.log" 2>&1 &
-ZERV=$!
-PIDS=("$ZERV" "${PIDS[@]}")
-# Windows come and go while it starts: a search that meets one going is asked again.
-MAIN=""
-while [ -z "$MAIN" ]; do
-    MAIN=$(xdotool search --onlyvisible --name "^Travonel for" 2>/dev/null | head -1 || true)
-    sleep 0.2
-done
-sleep 2
-xdotool windowactivate --sync "$MAIN"
+startProgram "$BUILD/bin/zerv" "$MODEL"
 eval "$(xdotool getwindowgeometry --shell "$MAIN")" # X, Y of the main window's client area
 xdotool key ctrl+m # Maintain Current Model
 sleep 2

@@ -4,6 +4,8 @@
 # that save writes, on a copy of the model as the program left it.
 #
 #   tools/time_orgsave.sh [build folder] [rounds] [display number]
+#   SETTLE=4 tools/time_orgsave.sh ...   (seconds left after each save for the redraw and the
+#                                         X server's painting of it; 1.5 unless given)
 #
 # The program's time runs from the start of reading the chart off the pad to the end of the save's
 # transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program:
@@ -48,23 +50,11 @@ echo "p:$GROUP/chart_read $PROGRAM:0x$READ" >>"$TRACING/uprobe_events"
 echo "r:$GROUP/chart_saved $PROGRAM:0x$SAVE" >>"$TRACING/uprobe_events"
 echo 1 >"$TRACING/events/$GROUP/enable"
 
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
-openbox >/dev/null 2>&1 &
-PIDS+=($!)
+. "$(dirname "$0")/underx.sh"
+startX
 
 "$BUILD/tools/make_large_model" --chart "$MODEL" >/dev/null
-"$PROGRAM" "$MODEL" >"$WORK/zerv.log" 2>&1 &
-ZERV=$!
-PIDS=("$ZERV" "${PIDS[@]}")
-MAIN=""
-while [ -z "$MAIN" ]; do
-    MAIN=$(xdotool search --onlyvisible --name "^Travonel for" 2>/dev/null | head -1 || true)
-    sleep 0.2
-done
-sleep 2
-xdotool windowactivate --sync "$MAIN"
+startProgram "$PROGRAM" "$MODEL"
 xdotool key ctrl+o # Organisation Modelling Pad
 sleep 5
 
@@ -87,7 +77,7 @@ programRound()
         waited=$((waited + 1))
         ((waited < 1200)) || { echo "the save did not end" >&2; exit 1; }
     done
-    sleep 1.5 # the redraw
+    sleep "${SETTLE:-1.5}" # the redraw, and the X server painting it
     saves | tail -1 | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
 }
 floorRound() { "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS"; }
