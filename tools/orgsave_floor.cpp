@@ -4,11 +4,13 @@
 //   orgsave_floor run <model> <rows> [by]    writes those rows again as the floor does (moving each
 //                                            department by `by` and back when given), printing the
 //                                            time in ms of the second run, its connection warm
+//                                            and then idle for IDLE_MS (none unless given)
 #include "orgsavefloor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +92,9 @@ int main(int argc, char **argv)
         // Once to fill the connection's cache, as the program's is filled by the drawing it saves;
         // a move there and back.
         qint64 read = once(by);
+        // Then idle as long as the program stands idle before its save (IDLE_MS), so that both
+        // start alike.
+        QThread::msleep(qEnvironmentVariableIntValue("IDLE_MS"));
         QElapsedTimer timer;
         timer.start();
         read += once(-by);

@@ -11,7 +11,9 @@
 # transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program:
 # needs root and the kernel's tracing folder, Xvfb, openbox and xdotool. The model is the chart's
 # (make_large_model --chart), saved twice first so that the chart has settled; the model, settings
-# and the floor's copy are written in a temporary folder.
+# and the floor's copy are written in a temporary folder. The floor's connection is warmed by one
+# run, then stands idle as long as the program does between its saves, as the program's connection
+# is warmed by the drawing and then stands idle.
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
@@ -80,7 +82,8 @@ programRound()
     sleep "${SETTLE:-1.5}" # the redraw, and the X server painting it
     saves | tail -1 | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
 }
-floorRound() { "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS"; }
+# The floor stands idle as long before its timed run, so that both start alike.
+floorRound() { IDLE_MS=$(echo "${SETTLE:-1.5} * 1000 / 1" | bc) "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS"; }
 
 echo >"$TRACING/trace"
 echo "first saves: $(programRound) ms (renames every title), $(programRound) ms"
