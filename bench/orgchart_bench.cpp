@@ -52,6 +52,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,10 +117,17 @@ void save(Bench &b)
 {
     QList<ChartSymbol> symbols;
     QList<ChartLink> links;
+    // Some fifty times slower under valgrind: what a save of a few milliseconds never shows (its
+    // progress, the long action's window) is not counted there either.
+    const bool slowed = RUNNING_ON_VALGRIND;
+    if (slowed)
+        LongAction::setShowAfterMs(std::numeric_limits<int>::max());
     // As the pad's window saves: in a long action telling how far it got.
     LongAction action(QStringLiteral("Saving the chart"), nullptr);
     ChartSaveProgress progress;
     progress.report = [&action](int done, int total) { action.progress(done, total, QString()); };
+    if (slowed)
+        progress.afterMs = std::numeric_limits<int>::max();
     OrgChartSave::readChart(*b.control, symbols, links);
     OrgChartSave::save(symbols, links, "bench", false, progress);
 }
