@@ -118,11 +118,11 @@ QVariant valueOf(const std::optional<qint64> &n)
 }
 
 // About as many rows as the table holds, found without reading them: its highest row key (rows
-// are seldom removed for good), within reason.
+// are seldom removed for good), within reason; past that the room grows as rows come.
 qsizetype roomFor(Database &db, const QString &table)
 {
     const qint64 highest = db.scalar(QStringLiteral("SELECT max(_rowid_) FROM %1").arg(table)).toLongLong();
-    return qsizetype(std::clamp<qint64>(highest, 0, qint64(1) << 20));
+    return qsizetype(std::clamp<qint64>(highest, 0, qint64(1) << 16));
 }
 
 // A stored text decoded when first asked: a save never reads most of the texts of the rows it
