@@ -729,7 +729,8 @@ bool frmZervOrg::saveChart()
                  this);
         return false;
     }
-    if (!result.headName.isEmpty())
+    // Written only when it changed: each write syncs the settings file, a wait on every save.
+    if (!result.headName.isEmpty() && Settings::value("Org head", "Name") != result.headName)
         Settings::setValue("Org head", "Name", result.headName);
     m_drawing.ClearDeptTree();
     SetMainCaption();
