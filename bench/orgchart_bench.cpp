@@ -20,7 +20,9 @@
 //                cache; floor: the same renames as one UPDATE per table and field over a
 //                temporary table of old and new titles, in one transaction, with the page cache
 //                the save takes for it
-// The redraw after a save is the drawing above, timed apart. Prints the medians and one summary
+// Each save runs as the pad's window runs it, in a long action with a progress report; the floors
+// and the rows they write are tools/orgsavefloor.h's, which tools/time_orgsave.sh also times
+// against the save in the program. The redraw after a save is the drawing above, timed apart. Prints the medians and one summary
 // line per action; run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 // on a busy machine, and through bench/callgrind_ratios.py for instruction counts.
 //
