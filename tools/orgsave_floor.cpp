@@ -81,25 +81,24 @@ int main(int argc, char **argv)
         FloorStatements floor(db);
         const auto once = [&](int move) {
             Database::Transaction t(db);
-            const qint64 read = floor.readChecked();
+            floor.readChecked(); // each row stepped through SQLite, whose calls the compiler keeps
             if (moved)
                 floor.moved(w, move);
             else
                 floor.unchanged(w);
             t.commit();
-            return read;
         };
         // Once to fill the connection's cache, as the program's is filled by the drawing it saves;
         // a move there and back.
-        qint64 read = once(by);
+        once(by);
         // Then idle as long as the program stands idle before its save (IDLE_MS), so that both
         // start alike.
         QThread::msleep(qEnvironmentVariableIntValue("IDLE_MS"));
         QElapsedTimer timer;
         timer.start();
-        read += once(-by);
+        once(-by);
         const double ms = timer.nsecsElapsed() / 1e6;
-        std::printf(read < 0 ? "%.3f?\n" : "%.3f\n", ms);
+        std::printf("%.3f\n", ms);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -7,27 +7,35 @@
 
 namespace zerv {
 
-// Copies n code units (UTF-16 char16_t or UTF-8 uchar) with ASCII letters in lower case and every
-// other unit as it stands. Keys are made by the thousand: a 64-bit word of lanes at a time, each
-// lane testing 'A' <= u <= 'Z' on its bits below the top one (so no carry crosses lanes), passing
-// over lanes whose top bit is set, and setting the lower-case bit.
+// ASCII letters in lower case among the lanes of a 64-bit word of code units (UTF-16 char16_t or
+// UTF-8 uchar), every other unit as it stands: each lane tests 'A' <= u <= 'Z' on its bits below
+// the top one (so no carry crosses lanes), passes over lanes whose top bit is set, and sets the
+// lower-case bit.
 template <typename Unit>
-void lowerAsciiLetters(const Unit *from, Unit *to, qsizetype n)
+inline quint64 lowerAsciiLanes(quint64 x)
 {
     static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
-    constexpr qsizetype lanes = 8 / sizeof(Unit);
     constexpr quint64 ones = sizeof(Unit) == 1 ? 0x0101010101010101ULL : 0x0001000100010001ULL;
     constexpr quint64 top = sizeof(Unit) == 1 ? 0x80 : 0x8000;
     constexpr quint64 high = top * ones;
     constexpr int toCaseBit = sizeof(Unit) == 1 ? 2 : 10; // top >> this is the 0x20 between 'A' and 'a'
+    const quint64 v = x & ~high;
+    const quint64 atLeastA = (v + (top - 'A') * ones) & high;
+    const quint64 pastZ = (v + (top - 'Z' - 1) * ones) & high;
+    return x | ((atLeastA & ~pastZ & ~x & high) >> toCaseBit);
+}
+
+// Copies n code units with ASCII letters in lower case and every other unit as it stands, a word
+// of lanes at a time: keys are made by the thousand.
+template <typename Unit>
+void lowerAsciiLetters(const Unit *from, Unit *to, qsizetype n)
+{
+    constexpr qsizetype lanes = 8 / sizeof(Unit);
     qsizetype i = 0;
     for (; i + lanes <= n; i += lanes) {
         quint64 x;
         std::memcpy(&x, from + i, sizeof x);
-        const quint64 v = x & ~high;
-        const quint64 atLeastA = (v + (top - 'A') * ones) & high;
-        const quint64 pastZ = (v + (top - 'Z' - 1) * ones) & high;
-        x |= (atLeastA & ~pastZ & ~x & high) >> toCaseBit;
+        x = lowerAsciiLanes<Unit>(x);
         std::memcpy(to + i, &x, sizeof x);
     }
     for (; i < n; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/asciilower.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 
@@ -7,17 +9,6 @@
 #include <vector>
 
 namespace zerv {
-
-// ASCII letters of the eight bytes in w in lower case, as lowerAsciiLetters makes them.
-inline quint64 lowerAsciiWord(quint64 w)
-{
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 high = 0x80 * ones;
-    const quint64 v = w & ~high;
-    const quint64 atLeastA = (v + (0x80 - 'A') * ones) & high;
-    const quint64 pastZ = (v + (0x80 - 'Z' - 1) * ones) & high;
-    return w | ((atLeastA & ~pastZ & ~w & high) >> 2);
-}
 
 // A hash of key bytes as NOCASE matches them (ASCII letters in any case hash alike), quick on the
 // short keys of names: eight bytes at a time, with no copy made in lower case first.
@@ -30,13 +21,13 @@ inline quint64 keyHash(QByteArrayView key)
     for (; n >= 8; n -= 8, p += 8) {
         quint64 w;
         std::memcpy(&w, p, 8);
-        h = (h ^ lowerAsciiWord(w)) * k;
+        h = (h ^ lowerAsciiLanes<uchar>(w)) * k;
         h ^= h >> 29;
     }
     if (n > 0) {
         quint64 w = 0;
         std::memcpy(&w, p, size_t(n));
-        h = (h ^ lowerAsciiWord(w)) * k;
+        h = (h ^ lowerAsciiLanes<uchar>(w)) * k;
     }
     h ^= h >> 32;
     h *= 0xd6e8feb86659fd93ULL;
@@ -57,7 +48,7 @@ inline bool sameNoCase(QByteArrayView a, QByteArrayView b)
         quint64 y;
         std::memcpy(&x, p, 8);
         std::memcpy(&y, q, 8);
-        if (x != y && lowerAsciiWord(x) != lowerAsciiWord(y))
+        if (x != y && lowerAsciiLanes<uchar>(x) != lowerAsciiLanes<uchar>(y))
             return false;
     }
     if (n > 0) {
@@ -65,7 +56,7 @@ inline bool sameNoCase(QByteArrayView a, QByteArrayView b)
         quint64 y = 0;
         std::memcpy(&x, p, size_t(n));
         std::memcpy(&y, q, size_t(n));
-        return x == y || lowerAsciiWord(x) == lowerAsciiWord(y);
+        return x == y || lowerAsciiLanes<uchar>(x) == lowerAsciiLanes<uchar>(y);
     }
     return true;
 }

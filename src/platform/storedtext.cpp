@@ -16,14 +16,6 @@ QByteArrayView spacesCut(QByteArrayView utf8)
     return utf8.sliced(begin, end - begin);
 }
 
-qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8)
-{
-    const QByteArrayView cut = spacesCut(utf8);
-    // Bytes of multi-byte characters are 0x80 and above: only ASCII letters change.
-    lowerAsciiLetters(reinterpret_cast<const uchar *>(cut.data()), reinterpret_cast<uchar *>(to), cut.size());
-    return cut.size();
-}
-
 void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8)
 {
     appendNoCaseUtf8(out, spacesCut(utf8));

@@ -15,8 +15,6 @@ QByteArrayView spacesCut(QByteArrayView utf8);
 // end cut, ASCII letters in lower case), in UTF-8: made straight from stored bytes, without
 // decoding them.
 void appendNoCaseKeyUtf8(QByteArray &out, QByteArrayView utf8);
-// The same key written at `to`, which has room for utf8.size() bytes; returns the key's length.
-qsizetype writeNoCaseKeyUtf8(char *to, QByteArrayView utf8);
 // The key of text, in UTF-8; plain ASCII text is keyed without a UTF-8 copy first.
 QByteArray noCaseKeyUtf8(const QString &text);
 void noCaseKeyUtf8(QByteArray &out, const QString &text);

@@ -1235,11 +1235,9 @@ private:
             const ChartLink &link = m_links.at(m_linkAt);
             const Lookups &found = m_foundAt[size_t(m_linkAt)];
             qsizetype place = Lookups::kUnknown;
-            if (found.table != &pairs)
-                place = Lookups::kUnknown;
-            else if (u == link.source && l == link.destination)
+            if (found.table == &pairs && u == link.source && l == link.destination)
                 place = found.forward;
-            else if (u == link.destination && l == link.source)
+            else if (found.table == &pairs && u == link.destination && l == link.source)
                 place = found.backward;
             if (place >= 0)
                 return &pairs.rowAt(place);
@@ -1257,13 +1255,23 @@ private:
         const ChartLink &link = m_links.at(k);
         if (!link.drawn || endName(link.source).isEmpty() || endName(link.destination).isEmpty())
             return;
-        const QString &sc = sym(link.source).className;
-        const QString &dc = sym(link.destination).className;
+        if (StoredPairs *pairs = checkedIn(link))
+            pairs->prefetch(key(link.source), key(link.destination), stage);
+    }
+
+    // The stored links a link drawn from a row is checked against; none for the money links,
+    // which no table holds.
+    StoredPairs *checkedIn(const ChartLink &link)
+    {
+        if (link.className == OrgClass::MoneyIn || link.className == OrgClass::MoneyOut)
+            return nullptr;
         if (link.className == OrgClass::Informal)
-            informal().prefetch(key(link.source), key(link.destination), stage);
-        else if (link.className != OrgClass::ISITLink && link.className != OrgClass::MoneyIn
-                 && link.className != OrgClass::MoneyOut && sc != OrgClass::Committee && dc != OrgClass::Committee)
-            structure().prefetch(key(link.source), key(link.destination), stage);
+            return &informal();
+        if (link.className == OrgClass::ISITLink)
+            return &isitLinks();
+        if (sym(link.source).className == OrgClass::Committee || sym(link.destination).className == OrgClass::Committee)
+            return &committeeLinks();
+        return &structure();
     }
 
     // Whether a link drawn from a row has lost it: the table it was drawn from no longer holds a
@@ -1274,8 +1282,8 @@ private:
         const ChartLink &link = m_links.at(k);
         const int s = link.source;
         const int d = link.destination;
-        if (!link.drawn || endName(s).isEmpty() || endName(d).isEmpty() || link.className == OrgClass::MoneyIn
-            || link.className == OrgClass::MoneyOut)
+        StoredPairs *table = link.drawn && !endName(s).isEmpty() && !endName(d).isEmpty() ? checkedIn(link) : nullptr;
+        if (!table)
             return false;
         // Under the names the ends now have, or those they were drawn with: not every table a
         // rename carries names the ends. Ends that kept their drawn names are looked up once.
@@ -1302,15 +1310,8 @@ private:
                 return true;
             return renamedEnd && liveAt(drawnD, drawnS);
         };
-        bool live = false;
-        if (link.className == OrgClass::Informal)
-            live = held(informal(), false);
-        else if (link.className == OrgClass::ISITLink)
-            live = held(isitLinks(), false);
-        else if (sym(s).className == OrgClass::Committee || sym(d).className == OrgClass::Committee)
-            live = held(committeeLinks(), false);
-        else
-            live = held(structure(), true);
+        // Structure links are kept either way round.
+        const bool live = held(*table, table == &structure());
         if (!live)
             m_goneSince.insert(QStringLiteral("the link from %1 to %2").arg(trimSpaces(endName(s)), trimSpaces(endName(d))));
         return !live;
