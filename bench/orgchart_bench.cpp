@@ -7,13 +7,12 @@
 //   First save:  the first Save after drawing a fresh copy of the model, which cleans every title
 //                and so renames nearly every department; floor: the same renames, one cascade each,
 //                in one transaction, plus one indexed UPDATE per further row the save writes
-//   Moved save:  Save after moving every symbol; floor: one UPDATE per row the save writes, the
-//                very rows it writes (logged while a save runs), each found by its name through
-//                the table's index with a statement prepared once, those the save moves moved as
-//                well; and one read of each row of the departments and informal links, the fields
-//                the save compares, for the symbols and links checked against what was drawn that
-//                no write checks (an UPDATE by name finds a structure link gone by itself). On a
-//                copy of the model, so that its moves stay out of the other actions
+//   Moved save:  Save after moving every symbol; floor: one read of each row of the tables the
+//                save checks against what was drawn (departments, structure and informal links),
+//                the fields it compares, which finds every row's key; then the very rows the save
+//                writes (logged while a save runs), written by those keys in one UPDATE per table
+//                over a JSON list of them, those the save moves moved as well. On a copy of the
+//                model, so that its moves stay out of the other actions
 //   Save:        Save with nothing changed; floor: the same for the rows that save writes
 //   Large first save: the first Save after drawing a fresh copy of the model that
 //                make_large_model writes (5,000 departments), whose rows overflow a small page

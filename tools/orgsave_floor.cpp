@@ -25,11 +25,11 @@ namespace {
 QByteArray toJson(const WrittenRows &w)
 {
     QJsonArray links;
-    for (const auto &[source, dest] : w.links)
-        links.append(QJsonArray{QString::fromUtf8(source), QString::fromUtf8(dest)});
+    for (qint64 row : w.links)
+        links.append(row);
     QJsonArray departments;
-    for (const QByteArray &title : w.departments)
-        departments.append(QString::fromUtf8(title));
+    for (qint64 row : w.departments)
+        departments.append(row);
     return QJsonDocument(QJsonObject{{"links", links}, {"departments", departments}}).toJson();
 }
 
@@ -37,10 +37,10 @@ WrittenRows fromJson(const QByteArray &json)
 {
     const QJsonObject o = QJsonDocument::fromJson(json).object();
     WrittenRows w;
-    for (const QJsonValue &link : o.value("links").toArray())
-        w.links.push_back({link.toArray().at(0).toString().toUtf8(), link.toArray().at(1).toString().toUtf8()});
-    for (const QJsonValue &title : o.value("departments").toArray())
-        w.departments.push_back(title.toString().toUtf8());
+    for (const QJsonValue &row : o.value("links").toArray())
+        w.links.push_back(row.toInteger());
+    for (const QJsonValue &row : o.value("departments").toArray())
+        w.departments.push_back(row.toInteger());
     return w;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // The floor of the organisation chart's small saves: the rows a save writes, logged while it runs,
-// then written again the best way SQLite can (each found by its name through the table's index, by
-// a statement prepared once), with one read of every row the save checks that no write checks.
+// then written again the best way SQLite can, after one read of every row the save checks.
 // Shared by orgchart_bench and by tools/time_orgsave.sh through tools/orgsave_floor.
 
 #include "platform/database.h"
@@ -16,12 +15,12 @@
 
 namespace zerv::orgsavefloor {
 
-// The rows a save writes: the structure links by their stored ends and the departments by title.
-// Rows of other tables are counted only: the floors replay these two.
+// The rows a save writes, by their row keys: the structure links and the departments. Rows of
+// other tables are counted only: the floors replay these two.
 struct WrittenRows
 {
-    std::vector<std::pair<QByteArray, QByteArray>> links;
-    std::vector<QByteArray> departments;
+    std::vector<qint64> links;
+    std::vector<qint64> departments;
     qint64 others = 0;
 };
 
@@ -48,14 +47,12 @@ inline WrittenRows stopLogging(Database &db)
                                          "'written\\_by\\_save\\_%' ESCAPE '\\'"))
         db.exec(QString("DROP TRIGGER \"%1\"").arg(r.at(0).toString()));
     WrittenRows w;
-    for (const QVariantList &r : db.rows("SELECT s.source_entity, s.dest_entity FROM (SELECT DISTINCT rid FROM "
-                                         "written_by_save WHERE tbl = 'tblorganisationstructure') AS x JOIN "
-                                         "tblorganisationstructure AS s ON s._rowid_ = x.rid ORDER BY x.rid"))
-        w.links.push_back({r.at(0).toString().toUtf8(), r.at(1).toString().toUtf8()});
-    for (const QVariantList &r : db.rows("SELECT d.dept_title FROM (SELECT DISTINCT rid FROM written_by_save WHERE "
-                                         "tbl = 'departments') AS x JOIN departments AS d ON d._rowid_ = x.rid "
-                                         "ORDER BY x.rid"))
-        w.departments.push_back(r.at(0).toString().toUtf8());
+    for (const QVariantList &r : db.rows("SELECT DISTINCT rid FROM written_by_save WHERE tbl = "
+                                         "'tblorganisationstructure' ORDER BY rid"))
+        w.links.push_back(r.at(0).toLongLong());
+    for (const QVariantList &r : db.rows("SELECT DISTINCT rid FROM written_by_save WHERE tbl = 'departments' ORDER "
+                                         "BY rid"))
+        w.departments.push_back(r.at(0).toLongLong());
     w.others = db.scalar("SELECT count(*) FROM (SELECT DISTINCT tbl, rid FROM written_by_save WHERE tbl NOT IN "
                          "('tblorganisationstructure', 'departments'))")
                    .toLongLong();
@@ -66,24 +63,28 @@ inline WrittenRows stopLogging(Database &db)
     return w;
 }
 
-// Statements prepared once and stepped per row, as the best a program can do through SQLite.
+// The best a program can do through SQLite for the same work: every row the save checks read
+// once, by statements prepared once, which finds each row's key; then the rows written by those
+// keys, one statement per table over a JSON list of them.
 struct FloorStatements
 {
     explicit FloorStatements(Database &db)
-        : remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE source_entity = ?1 COLLATE NOCASE "
-                     "AND dest_entity = ?2 COLLATE NOCASE"),
-          markDepartment(db, "UPDATE departments SET recstate = 'E' WHERE dept_title = ?1 COLLATE NOCASE"),
+        : departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
+          informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms"),
+          structure(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM tblorganisationstructure"),
+          remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
+                     "json_each(?1))"),
+          markDepartments(db, "UPDATE departments SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
+                              "json_each(?1))"),
           move(db, "UPDATE departments SET intent_loc_x = intent_loc_x + ?2, intent_loc_y = intent_loc_y + ?2 "
-                   "WHERE dept_title = ?1 COLLATE NOCASE"),
-          departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
-          informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms")
+                   "WHERE _rowid_ IN (SELECT value FROM json_each(?1))")
     {}
     // Every row of the checked tables, each field the save compares read; a sum, so that nothing
     // read goes unused.
     qint64 readChecked()
     {
         qint64 bytes = 0;
-        for (RawQuery *q : {&departments, &informal}) {
+        for (RawQuery *q : {&departments, &informal, &structure}) {
             const int columns = q->columnCount();
             while (q->step()) {
                 bytes += q->integer(0);
@@ -94,43 +95,42 @@ struct FloorStatements
         }
         return bytes;
     }
-    static void run(RawQuery &q)
+    static QByteArray json(const std::vector<qint64> &rows)
     {
+        QByteArray text = "[";
+        for (qint64 row : rows)
+            text += QByteArray::number(row) + ',';
+        if (!rows.empty())
+            text.chop(1);
+        return text + ']';
+    }
+    static void run(RawQuery &q, const std::vector<qint64> &rows)
+    {
+        if (rows.empty())
+            return;
+        q.bindUtf8(1, json(rows));
         q.step();
         q.reset();
-    }
-    void remarkLinks(const WrittenRows &w)
-    {
-        for (const auto &[source, dest] : w.links) {
-            remark.bindUtf8(1, source);
-            remark.bindUtf8(2, dest);
-            run(remark);
-        }
     }
     // A save with nothing changed: the departments it marks, the links it re-marks.
     void unchanged(const WrittenRows &w)
     {
-        for (const QByteArray &title : w.departments) {
-            markDepartment.bindUtf8(1, title);
-            run(markDepartment);
-        }
-        remarkLinks(w);
+        run(markDepartments, w.departments);
+        run(remark, w.links);
     }
     // A save after every symbol moved by `by` each way: the departments it moves, the links.
     void moved(const WrittenRows &w, int by)
     {
-        for (const QByteArray &title : w.departments) {
-            move.bindUtf8(1, title);
-            move.bindInteger(2, by);
-            run(move);
-        }
-        remarkLinks(w);
+        move.bindInteger(2, by);
+        run(move, w.departments);
+        run(remark, w.links);
     }
-    RawQuery remark;
-    RawQuery markDepartment;
-    RawQuery move;
     RawQuery departments;
     RawQuery informal;
+    RawQuery structure;
+    RawQuery remark;
+    RawQuery markDepartments;
+    RawQuery move;
 };
 
 } // namespace zerv::orgsavefloor

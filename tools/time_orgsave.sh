@@ -6,6 +6,10 @@
 #   tools/time_orgsave.sh [build folder] [rounds] [display number]
 #   SETTLE=4 tools/time_orgsave.sh ...   (seconds left after each save for the redraw and the
 #                                         X server's painting of it; 1.5 unless given)
+#   MOVED=1 tools/time_orgsave.sh ...    (the save after moving every symbol: before each save the
+#                                         user zooms the pad right out, drags one rubber band from
+#                                         the drawing's top left to the screen's far corner, which
+#                                         takes in every symbol, and presses Up or Down, by turns)
 #
 # The program's time runs from the start of reading the chart off the pad to the end of the save's
 # transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program:
@@ -52,13 +56,51 @@ echo "p:$GROUP/chart_read $PROGRAM:0x$READ" >>"$TRACING/uprobe_events"
 echo "r:$GROUP/chart_saved $PROGRAM:0x$SAVE" >>"$TRACING/uprobe_events"
 echo 1 >"$TRACING/events/$GROUP/enable"
 
+MOVED=${MOVED:-}
+# The rubber band reaches past the pad to the screen's corner: a screen tall enough for the whole
+# drawing at the furthest zoom out.
+[ -n "$MOVED" ] && export SCREEN=3840x2160
 . "$(dirname "$0")/underx.sh"
 startX
 
 "$BUILD/tools/make_large_model" --chart "$MODEL" >/dev/null
 startProgram "$PROGRAM" "$MODEL"
+if [ -n "$MOVED" ]; then
+    xdotool windowmove --sync "$MAIN" 0 0
+    sleep 0.5
+    read -r X0 Y0 < <(xdotool getwindowgeometry "$MAIN" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
+fi
 xdotool key ctrl+o # Organisation Modelling Pad
 sleep 5
+
+# The mouse at a point of the pad, from the main window's top left (the pad opens at its place).
+at() { xdotool mousemove $((X0 + $1)) $((Y0 + $2)); }
+# The live departments' places summed down the page, to see that a round moved every one.
+placesDown() { sqlite3 "$MODEL" "SELECT count(*) || ' ' || CAST(total(intent_loc_y) AS INTEGER) FROM departments WHERE recstate <> 'D'"; }
+# Selects every symbol and moves them all one step with the keyboard, up and down by turns (kept
+# in a file: each round runs in a subshell).
+moveEverySymbol()
+{
+    at 701 70 # Out, as far as it goes
+    xdotool click --repeat 18 --delay 250 1
+    sleep 2
+    # The scroll bars' troughs at their start, until the drawing's top left shows.
+    at 644 48
+    xdotool click --repeat 10 --delay 100 1
+    at 195 376
+    xdotool click --repeat 10 --delay 100 1
+    sleep 1
+    at 184 36 # just inside the drawing
+    xdotool mousedown 1
+    at 300 200
+    xdotool mousemove 3000 1500 mousemove 3839 2159 sleep 0.2 mouseup 1
+    sleep 0.5
+    local turn
+    turn=$(cat "$WORK/turn" 2>/dev/null || echo 0)
+    echo $((turn + 1)) >"$WORK/turn"
+    if ((turn % 2)); then xdotool key Down; else xdotool key Up; fi
+    sleep 1
+}
 
 # The times of the program's saves so far, one line each: start and end in seconds.
 saves()
@@ -70,7 +112,8 @@ saves()
 # Saves the chart (Alt+S) and waits for the save and the redraw after it; prints its time in ms.
 programRound()
 {
-    local before
+    local before places
+    [ -z "$MOVED" ] || { places=$(placesDown); moveEverySymbol; }
     before=$(saves | wc -l)
     xdotool key alt+s
     local waited=0
@@ -81,9 +124,17 @@ programRound()
     done
     sleep "${SETTLE:-1.5}" # the redraw, and the X server painting it
     saves | tail -1 | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
+    if [ -n "$MOVED" ]; then
+        # Each move is of 10 points: the places moved, against the live departments (none are
+        # placed before the first save).
+        read -r live down <<<"$places"
+        read -r _ after <<<"$(placesDown)"
+        local moved=$(((after - down) / 10))
+        ((down == 0 || moved == live || moved == -live)) || echo "the round moved $moved of $live departments" >&2
+    fi
 }
 # The floor stands idle as long before its timed run, so that both start alike.
-floorRound() { IDLE_MS=$(echo "${SETTLE:-1.5} * 1000 / 1" | bc) "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS"; }
+floorRound() { IDLE_MS=$(echo "${SETTLE:-1.5} * 1000 / 1" | bc) "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS" ${MOVED:+10}; }
 
 echo >"$TRACING/trace"
 echo "first saves: $(programRound) ms (renames every title), $(programRound) ms"

@@ -1,10 +1,10 @@
 # Sourced by the tools that time the real program under a window manager. Needs DISPLAY, PIDS (an
 # array the caller's clean-up kills) and WORK set.
 
-# Starts an X server on DISPLAY with openbox.
+# Starts an X server on DISPLAY with openbox, its screen SCREEN (1600x1000 unless given).
 startX()
 {
-    Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 "${SCREEN:-1600x1000}x24" >/dev/null 2>&1 &
     PIDS+=($!)
     sleep 1
     openbox >/dev/null 2>&1 &
