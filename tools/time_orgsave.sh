@@ -1,7 +1,8 @@
 #!/bin/bash
 # Times the organisation chart's save with nothing changed, or after moving every symbol, in the
-# real program under a window manager, against its floor in the same minutes, turn about: tools/orgsave_floor writing the rows
-# that save writes, on a copy of the model as the program left it.
+# real program under a window manager, against its floor in the same minutes, turn about:
+# tools/orgsave_floor writing the rows that save writes, on a copy of the model as the program
+# left it.
 #
 #   tools/time_orgsave.sh [build folder] [rounds] [display number]
 #   SETTLE=4 tools/time_orgsave.sh ...   (seconds left after each save for the redraw and the
@@ -14,11 +15,10 @@
 # The program's time runs from the start of reading the chart off the pad to the end of the save's
 # transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program:
 # needs root and the kernel's tracing folder, Xvfb, openbox and xdotool, and sqlite3 for the moves.
-# The model is the chart's
-# (make_large_model --chart), saved twice first so that the chart has settled; the model, settings
-# and the floor's copy are written in a temporary folder. The floor's connection is warmed by one
-# run, then stands idle as long as the program does between its saves, as the program's connection
-# is warmed by the drawing and then stands idle.
+# The model is the chart's (make_large_model --chart), saved twice first so that the chart has
+# settled; the model, settings and the floor's copy are written in a temporary folder. The floor's
+# connection is warmed by one run, then stands idle as long as the program does between its saves,
+# as the program's connection is warmed by the drawing and then stands idle.
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
