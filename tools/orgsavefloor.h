@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <charconv>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace zerv::orgsavefloor {
@@ -95,20 +97,25 @@ struct FloorStatements
         }
         return bytes;
     }
-    static QByteArray json(const std::vector<qint64> &rows)
+    static std::string json(const std::vector<qint64> &rows)
     {
-        QByteArray text = "[";
-        for (qint64 row : rows)
-            text += QByteArray::number(row) + ',';
-        if (!rows.empty())
-            text.chop(1);
-        return text + ']';
+        std::string text;
+        text.reserve(rows.size() * 12 + 2);
+        text += '[';
+        char digits[24];
+        for (qint64 row : rows) {
+            if (text.size() > 1)
+                text += ',';
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
+        }
+        return text += ']';
     }
     static void run(RawQuery &q, const std::vector<qint64> &rows)
     {
         if (rows.empty())
             return;
-        q.bindUtf8(1, json(rows));
+        const std::string text = json(rows);
+        q.bindUtf8(1, QByteArrayView(text.data(), qsizetype(text.size())));
         q.step();
         q.reset();
     }
