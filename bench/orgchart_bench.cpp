@@ -21,9 +21,10 @@
 //                the save takes for it
 // Each save runs as the pad's window runs it, in a long action with a progress report; the floors
 // and the rows they write are tools/orgsavefloor.h's, which tools/time_orgsave.sh also times
-// against the save in the program. The redraw after a save is the drawing above, timed apart. Prints the medians and one summary
-// line per action; run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
-// on a busy machine, and through bench/callgrind_ratios.py for instruction counts.
+// against the save in the program. The redraw after a save is the drawing above, timed apart.
+// Prints the medians and one summary line per action; run with --benchmark_repetitions=6
+// --benchmark_enable_random_interleaving=true on a busy machine, and through
+// bench/callgrind_ratios.py for instruction counts.
 //
 //   build-<you>/bench/orgchart_bench [benchmark options]
 #include "../tools/largemodel.h"
@@ -370,10 +371,7 @@ void BM_MovedSaveFloor(benchmark::State &state)
     MovedFloor &f = movedFloor(b);
     FloorStatements floor(*f.db);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        Database::Transaction t(*f.db);
-        benchmark::DoNotOptimize(floor.readChecked());
-        floor.moved(f.rows, f.turn++ % 2 ? -40 : 40);
-        t.commit();
+        benchmark::DoNotOptimize(floor.save(f.rows, f.turn++ % 2 ? -40 : 40));
     }, "Save after moving every symbol floor");
 }
 
@@ -390,10 +388,7 @@ void BM_SaveFloor(benchmark::State &state)
     const WrittenRows &rows = unchangedSaveRows(b);
     FloorStatements floor(*session().dbModel);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        Database::Transaction t(*session().dbModel);
-        benchmark::DoNotOptimize(floor.readChecked());
-        floor.unchanged(rows);
-        t.commit();
+        benchmark::DoNotOptimize(floor.save(rows));
     }, "Save, nothing changed floor");
 }
 

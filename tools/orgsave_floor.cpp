@@ -79,14 +79,9 @@ int main(int argc, char **argv)
         const bool moved = args.size() > 4;
         const int by = moved ? args.at(4).toInt() : 0;
         FloorStatements floor(db);
+        // Each row is stepped through SQLite, whose calls the compiler keeps.
         const auto once = [&](int move) {
-            Database::Transaction t(db);
-            floor.readChecked(); // each row stepped through SQLite, whose calls the compiler keeps
-            if (moved)
-                floor.moved(w, move);
-            else
-                floor.unchanged(w);
-            t.commit();
+            floor.save(w, moved ? std::optional<int>(move) : std::nullopt);
         };
         // Once to fill the connection's cache, as the program's is filled by the drawing it saves;
         // a move there and back.

@@ -5,13 +5,14 @@
 // Shared by orgchart_bench and by tools/time_orgsave.sh through tools/orgsave_floor.
 
 #include "platform/database.h"
+#include "platform/rowbatch.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QVariantList>
 
-#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ inline WrittenRows stopLogging(Database &db)
 struct FloorStatements
 {
     explicit FloorStatements(Database &db)
-        : departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
+        : db(db), departments(db, "SELECT _rowid_, dept_title, Parent, layer_desc, recstate FROM departments"),
           informal(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM internalcomms"),
           structure(db, "SELECT _rowid_, source_entity, dest_entity, recstate FROM tblorganisationstructure"),
           remark(db, "UPDATE tblorganisationstructure SET recstate = 'E' WHERE _rowid_ IN (SELECT value FROM "
@@ -97,41 +98,33 @@ struct FloorStatements
         }
         return bytes;
     }
-    static std::string json(const std::vector<qint64> &rows)
-    {
-        std::string text;
-        text.reserve(rows.size() * 12 + 2);
-        text += '[';
-        char digits[24];
-        for (qint64 row : rows) {
-            if (text.size() > 1)
-                text += ',';
-            text.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
-        }
-        return text += ']';
-    }
     static void run(RawQuery &q, const std::vector<qint64> &rows)
     {
         if (rows.empty())
             return;
-        const std::string text = json(rows);
+        const std::string text = rowKeysJson(rows);
         q.bindUtf8(1, QByteArrayView(text.data(), qsizetype(text.size())));
         q.step();
         q.reset();
     }
-    // A save with nothing changed: the departments it marks, the links it re-marks.
-    void unchanged(const WrittenRows &w)
+    // One save in its own transaction: with nothing changed, the departments it marks and the
+    // links it re-marks; after every symbol moved by `moveBy`, the departments it moves and the
+    // links. Returns what was read, for the caller to keep.
+    qint64 save(const WrittenRows &w, std::optional<int> moveBy = std::nullopt)
     {
-        run(markDepartments, w.departments);
+        Database::Transaction t(db);
+        const qint64 read = readChecked();
+        if (moveBy) {
+            move.bindInteger(2, *moveBy);
+            run(move, w.departments);
+        } else {
+            run(markDepartments, w.departments);
+        }
         run(remark, w.links);
+        t.commit();
+        return read;
     }
-    // A save after every symbol moved by `by` each way: the departments it moves, the links.
-    void moved(const WrittenRows &w, int by)
-    {
-        move.bindInteger(2, by);
-        run(move, w.departments);
-        run(remark, w.links);
-    }
+    Database &db;
     RawQuery departments;
     RawQuery informal;
     RawQuery structure;

@@ -29,38 +29,54 @@ void RowBatch::add(qint64 rowId, std::span<const std::optional<qint64>> values)
     m_values.insert(m_values.end(), values.begin(), values.end());
 }
 
+namespace {
+
+void appendNumber(std::string &json, qint64 n)
+{
+    char digits[24];
+    json.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+} // namespace
+
+std::string rowKeysJson(std::span<const qint64> rowIds)
+{
+    std::string json;
+    json.reserve(rowIds.size() * 12 + 2);
+    json += '[';
+    for (size_t row = 0; row < rowIds.size(); ++row) {
+        if (row)
+            json += ',';
+        appendNumber(json, rowIds[row]);
+    }
+    return json += ']';
+}
+
 int RowBatch::flush()
 {
     if (m_rowIds.empty())
         return 0;
     std::string json;
-    json.reserve(m_rowIds.size() * (m_width + 1) * 12 + 2);
-    char digits[24];
-    const auto number = [&](qint64 n) {
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        json.append(digits, end);
-    };
-    json += '[';
-    for (size_t row = 0; row < m_rowIds.size(); ++row) {
-        if (row)
-            json += ',';
-        if (m_width == 0) {
-            number(m_rowIds[row]);
-            continue;
-        }
+    if (m_width == 0) {
+        json = rowKeysJson(m_rowIds);
+    } else {
+        json.reserve(m_rowIds.size() * (m_width + 1) * 12 + 2);
         json += '[';
-        number(m_rowIds[row]);
-        for (size_t i = 0; i < m_width; ++i) {
-            json += ',';
-            const std::optional<qint64> &value = m_values[row * m_width + i];
-            if (value)
-                number(*value);
-            else
-                json += "null";
+        for (size_t row = 0; row < m_rowIds.size(); ++row) {
+            json += row ? ",[" : "[";
+            appendNumber(json, m_rowIds[row]);
+            for (size_t i = 0; i < m_width; ++i) {
+                json += ',';
+                const std::optional<qint64> &value = m_values[row * m_width + i];
+                if (value)
+                    appendNumber(json, *value);
+                else
+                    json += "null";
+            }
+            json += ']';
         }
         json += ']';
     }
-    json += ']';
     m_rowIds.clear();
     m_values.clear();
     m_at.clear();

@@ -6,11 +6,15 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zerv {
 
 class Database;
+
+// Row keys as the JSON list such a statement reads, e.g. [3,17,42].
+std::string rowKeysJson(std::span<const qint64> rowIds);
 
 // Many rows written by one statement, for saves that write thousands of them: a statement per row
 // costs more than the row. The rows go to the statement as one JSON array bound to its only
