@@ -4,7 +4,8 @@
     bench/callgrind_ratios.py build/bench/orgchart_bench [bench arguments]
 
 The benchmark marks its work with callgrindSection (callgrindsection.h): a section labelled
-"X floor" is the floor of the section labelled "X". Each benchmark runs once (BENCH_ITERATIONS=1);
+"X floor" is the floor of the section labelled "X", and one labelled "X floor, <how>" another floor
+of it, printed below. Each benchmark runs once (BENCH_ITERATIONS=1);
 a label met more than once counts its median.
 """
 import os
@@ -38,12 +39,15 @@ def main():
             if label and total is not None:
                 counts.setdefault(label, []).append(total)
     print("%-44s %16s %16s %7s" % ("action (instructions)", "action", "floor", "ratio"))
+    floors = [label for label in counts if " floor" in label]
     for label in sorted(counts):
-        floor = counts.get(label + " floor")
-        if label.endswith(" floor") or not floor:
+        if label in floors:
             continue
-        a, f = statistics.median(counts[label]), statistics.median(floor)
-        print("%-44s %16d %16d %7.2f" % (label, a, f, a / f))
+        mine = [f for f in floors if f == label + " floor" or f.startswith(label + " floor, ")]
+        for name in sorted(mine, key=len):
+            a, f = statistics.median(counts[label]), statistics.median(counts[name])
+            shown = label if name == label + " floor" else "  " + name[len(label) + len(" floor, "):]
+            print("%-44s %16d %16d %7.2f" % (shown, a, f, a / f))
 
 
 if __name__ == "__main__":

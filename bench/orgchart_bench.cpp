@@ -7,21 +7,24 @@
 //   First save:  the first Save after drawing a fresh copy of the model, which cleans every title
 //                and so renames nearly every department; floor: the same renames, one cascade each,
 //                in one transaction, plus one indexed UPDATE per further row the save writes
-//   Moved save:  Save after moving every symbol; floor: one read of each row of the tables the
-//                save checks against what was drawn (departments, structure and informal links),
-//                the fields it compares, which finds every row's key; then the very rows the save
-//                writes (logged while a save runs), written by those keys in one UPDATE per table
-//                over a JSON list of them, those the save moves moved as well. On a copy of the
+//   Moved save:  Save after moving every symbol; floor: the same work with SQLite and Qt's own
+//                hash: one read of each row of the tables the save checks against what was drawn
+//                (departments with their places, structure and informal links), each filed under
+//                its key as NOCASE reads it; each drawn department and link found by its names;
+//                the moved departments whose stored box differs given their boxes in one UPDATE
+//                over a JSON list, and the structure links the save re-marks (logged while a save
+//                runs) in another. Beside it, the floor handed its rows: the same reads, and the
+//                very rows the save writes, by their keys, found by nothing. On a copy of the
 //                model, so that its moves stay out of the other actions
-//   Save:        Save with nothing changed; floor: the same for the rows that save writes
+//   Save:        Save with nothing changed; floors: the same, with nothing moved
 //   Large first save: the first Save after drawing a fresh copy of the model that
 //                make_large_model writes (5,000 departments), whose rows overflow a small page
 //                cache; floor: the same renames as one UPDATE per table and field over a
 //                temporary table of old and new titles, in one transaction, with the page cache
 //                the save takes for it
-// Each save runs as the pad's window runs it, in a long action with a progress report; the floors
-// and the rows they write are tools/orgsavefloor.h's, which tools/time_orgsave.sh also times
-// against the save in the program. The redraw after a save is the drawing above, timed apart.
+// Each save runs as the pad's window runs it, in a long action with a progress report; the small
+// saves' floors are tools/orgsavefloor.h's, which tools/time_orgsave.sh also times against the save
+// in the program. The redraw after a save is the drawing above, timed apart.
 // Prints the medians and one summary line per action; run with --benchmark_repetitions=6
 // --benchmark_enable_random_interleaving=true on a busy machine, and through
 // bench/callgrind_ratios.py for instruction counts.
@@ -53,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -365,14 +369,14 @@ void BM_MovedSave(benchmark::State &state)
     timed(state, [&] { draw(b); moveEverySymbol(b, turn); }, [&] { save(b); }, "Save after moving every symbol");
 }
 
-void BM_MovedSaveFloor(benchmark::State &state)
+void BM_MovedSaveHandedFloor(benchmark::State &state)
 {
     Bench &b = bench();
     MovedFloor &f = movedFloor(b);
     FloorStatements floor(*f.db);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         benchmark::DoNotOptimize(floor.save(f.rows, f.turn++ % 2 ? -40 : 40));
-    }, "Save after moving every symbol floor");
+    }, "Save after moving every symbol floor, handed its rows");
 }
 
 void BM_Save(benchmark::State &state)
@@ -382,14 +386,53 @@ void BM_Save(benchmark::State &state)
     timed(state, [] { QCoreApplication::processEvents(); }, [&] { save(b); }, "Save, nothing changed");
 }
 
-void BM_SaveFloor(benchmark::State &state)
+void BM_SaveHandedFloor(benchmark::State &state)
 {
     Bench &b = bench();
     const WrittenRows &rows = unchangedSaveRows(b);
     FloorStatements floor(*session().dbModel);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         benchmark::DoNotOptimize(floor.save(rows));
+    }, "Save, nothing changed floor, handed its rows");
+}
+
+void BM_SaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    const WrittenRows &rows = unchangedSaveRows(b);
+    savedModel(b);
+    const orgsavefloor::DrawnChart drawn = orgsavefloor::drawnChartOf(*b.control);
+    orgsavefloor::FindingFloor floor(*session().dbModel);
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        benchmark::DoNotOptimize(floor.save(drawn, rows));
     }, "Save, nothing changed floor");
+}
+
+void BM_MovedSaveFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    MovedFloor &f = movedFloor(b);
+    // The chart as the moved save left its copy, then moved back and there again by turns: the
+    // symbols that moved as the save's did.
+    savedModel(b);
+    int moves = 0;
+    moveEverySymbol(b, moves);
+    std::array<orgsavefloor::DrawnChart, 2> turns{orgsavefloor::drawnChartOf(*b.control), {}};
+    turns[1] = turns[0];
+    for (orgsavefloor::DrawnChart::Department &d : turns[1].departments) {
+        if (d.moved) {
+            d.left -= 40;
+            d.top -= 40;
+        }
+    }
+    orgsavefloor::FindingFloor floor(*f.db);
+    floor.save(turns[1], f.rows); // its copy as the drawing now stands
+    int turn = 0;
+    timed(state, [] { QCoreApplication::processEvents(); }, [&] {
+        benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)], f.rows));
+        if (floor.lastPlaced != f.rows.departments.size())
+            std::printf("the floor placed %zu departments\n", floor.lastPlaced);
+    }, "Save after moving every symbol floor");
 }
 
 // The model of make_large_model as it writes it: made only when its actions run.
@@ -488,7 +531,8 @@ TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
 TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
 TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 2);
 TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
-TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
+TIMED_PAIR(BM_MovedSaveHandedFloor, BM_Save, 5);
+TIMED_PAIR(BM_SaveFloor, BM_SaveHandedFloor, 5);
 TIMED_PAIR(BM_LargeFirstSave, BM_LargeFirstSaveFloor, 2);
 
 int main(int argc, char **argv)
@@ -499,7 +543,9 @@ int main(int argc, char **argv)
                    {"Sub Dept layer off and on", "BM_Layer", "BM_LayerFloor"},
                    {"First save after drawing (renames)", "BM_FirstSave", "BM_FirstSaveFloor"},
                    {"Save after moving every symbol", "BM_MovedSave", "BM_MovedSaveFloor"},
+                   {"  against a floor handed its rows", "BM_MovedSave", "BM_MovedSaveHandedFloor"},
                    {"Save, nothing changed", "BM_Save", "BM_SaveFloor"},
+                   {"  against a floor handed its rows", "BM_Save", "BM_SaveHandedFloor"},
                    {"First save on the large model (renames)", "BM_LargeFirstSave", "BM_LargeFirstSaveFloor"}});
     MessageSeam::install(nullptr);
     if (g_bench) {

@@ -1,13 +1,24 @@
 // The floor of the organisation chart's small saves, for tools/time_orgsave.sh:
 //   orgsave_floor log-start <model>          logs the rows updated from now on
 //   orgsave_floor log-stop <model> <rows>    writes the rows logged to <rows> (JSON), logging no more
-//   orgsave_floor run <model> <rows> [by]    writes those rows again as the floor does (moving each
-//                                            department by `by` and back when given), printing the
-//                                            time in ms of the second run, its connection warm
-//                                            and then idle for IDLE_MS (none unless given)
+//   orgsave_floor drawn <model> <drawn>      draws the model's chart (every layer, off screen) and
+//                                            writes what the save finds rows for to <drawn> (JSON)
+//   orgsave_floor run <model> <rows> [by]    writes those rows again as the floor handed them does
+//                                            (moving each department by `by` and back when given),
+//                                            printing the time in ms of the second run, its
+//                                            connection warm and then idle for IDLE_MS (none
+//                                            unless given)
+//   orgsave_floor find <model> <rows> <drawn> [by]
+//                                            the same, the floor finding the drawn rows itself
+//                                            (moving every drawn department by `by` and back)
 #include "orgsavefloor.h"
 
-#include <QCoreApplication>
+#include "model/modelsession.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -44,20 +55,58 @@ WrittenRows fromJson(const QByteArray &json)
     return w;
 }
 
+// The chart of the model as the pad draws it, with every layer: what the save finds rows for.
+DrawnChart drawnChart(const QString &model)
+{
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path()); // never the user's
+    session().openDatabase(model);
+    DiagramControl control;
+    QTreeWidget tree;
+    OrgChartDrawing drawing(&control, &tree);
+    OrgLayers every;
+    every.subDepts = every.purposes = every.suppliers = every.stakeholders = every.committees = every.isit =
+        every.textNotes = every.informal = true;
+    drawing.DrawOrgChart(every);
+    const DrawnChart d = drawnChartOf(control);
+    session().closeDatabase();
+    return d;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the rows could not be read");
+    return in.readAll();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString command = args.value(1);
-    if (args.size() < 3 || (command != "log-start" && command != "log-stop" && command != "run")
-        || (command != "log-start" && args.size() < 4)) {
+    const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // Only the drawing needs widgets, drawn off screen.
+    if (command == "drawn")
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(command == "drawn" ? new QApplication(argc, argv)
+                                                               : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments();
+    const bool known = command == "log-start" || command == "log-stop" || command == "run" || command == "find"
+                       || command == "drawn";
+    if (args.size() < 3 || !known || (command != "log-start" && args.size() < 4)
+        || (command == "find" && args.size() < 5)) {
         std::fprintf(stderr, "usage: orgsave_floor log-start <model> | log-stop <model> <rows> | "
-                             "run <model> <rows> [by]\n");
+                             "drawn <model> <drawn> | run <model> <rows> [by] | find <model> <rows> <drawn> [by]\n");
         return 2;
     }
     try {
+        if (command == "drawn") {
+            QFile out(args.at(3));
+            if (!out.open(QIODevice::WriteOnly) || out.write(toJson(drawnChart(args.at(2)))) < 0)
+                throw std::runtime_error("the drawing could not be written");
+            return 0;
+        }
         Database db(args.at(2), Database::OpenMode::ReadWrite);
         db.useRollbackJournal();
         if (command == "log-start") {
@@ -72,16 +121,33 @@ int main(int argc, char **argv)
             std::printf("%zu structure links, %zu departments\n", w.links.size(), w.departments.size());
             return 0;
         }
-        QFile in(args.at(3));
-        if (!in.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the rows could not be read");
-        const WrittenRows w = fromJson(in.readAll());
-        const bool moved = args.size() > 4;
-        const int by = moved ? args.at(4).toInt() : 0;
-        FloorStatements floor(db);
+        const WrittenRows w = fromJson(readAll(args.at(3)));
+        const bool finds = command == "find";
+        const int byAt = finds ? 5 : 4;
+        const bool moved = args.size() > byAt;
+        const int by = moved ? args.at(byAt).toInt() : 0;
+        FloorStatements handed(db);
+        FindingFloor finding(db);
+        // Moved by `by`, or back to the drawing's places.
+        std::array<DrawnChart, 2> drawn;
+        if (finds) {
+            drawn[1] = drawnChartFromJson(readAll(args.at(4)));
+            drawn[0] = drawn[1];
+            for (DrawnChart::Department &d : drawn[0].departments) {
+                d.left += by;
+                d.top += by;
+            }
+            for (DrawnChart &turn : drawn) {
+                for (DrawnChart::Department &d : turn.departments)
+                    d.moved = moved;
+            }
+        }
         // Each row is stepped through SQLite, whose calls the compiler keeps.
         const auto once = [&](int move) {
-            floor.save(w, moved ? std::optional<int>(move) : std::nullopt);
+            if (finds)
+                finding.save(drawn[move == by ? 0 : 1], w);
+            else
+                handed.save(w, moved ? std::optional<int>(move) : std::nullopt);
         };
         // Once to fill the connection's cache, as the program's is filled by the drawing it saves;
         // a move there and back.
@@ -94,6 +160,10 @@ int main(int argc, char **argv)
         once(-by);
         const double ms = timer.nsecsElapsed() / 1e6;
         std::printf("%.3f\n", ms);
+        // The floor's moves are the save's: a difference would make the line say little.
+        if (finds && moved && finding.lastPlaced != w.departments.size())
+            std::fprintf(stderr, "the floor placed %zu departments, the save %zu\n", finding.lastPlaced,
+                         w.departments.size());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

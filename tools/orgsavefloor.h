@@ -1,16 +1,27 @@
 #pragma once
 
-// The floor of the organisation chart's small saves: the rows a save writes, logged while it runs,
-// then written again the best way SQLite can, after one read of every row the save checks.
-// Shared by orgchart_bench and by tools/time_orgsave.sh through tools/orgsave_floor.
+// The floors of the organisation chart's small saves. FindingFloor does the save's work with
+// SQLite and Qt's own hash: one read of every row the save checks, every drawn department and link
+// found among them by its names, the rows written by their keys. FloorStatements is the same handed
+// the rows a save writes (logged while it runs), finding nothing. Shared by orgchart_bench and by
+// tools/time_orgsave.sh through tools/orgsave_floor.
 
+#include "pads/orgchart/orgchartdrawing.h"
+#include "pads/orgchart/orgchartsave.h"
 #include "platform/database.h"
+#include "platform/diagram/diagramcontrol.h"
 #include "platform/rowbatch.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -131,6 +142,183 @@ struct FloorStatements
     RawQuery remark;
     RawQuery markDepartments;
     RawQuery move;
+};
+
+
+// What a chart shows that its save finds rows for, as the save reads it off the pad: each
+// department by the title it was drawn under, with its box now and whether the user moved it;
+// each structure and informal link by its ends' drawn names.
+struct DrawnChart
+{
+    struct Department
+    {
+        QString name;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        bool moved = false;
+    };
+    std::vector<Department> departments;
+    std::vector<std::pair<QString, QString>> structure;
+    std::vector<std::pair<QString, QString>> informal;
+};
+
+inline DrawnChart drawnChartOf(DiagramControl &control)
+{
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(control, symbols, links);
+    DrawnChart d;
+    for (const ChartSymbol &s : symbols) {
+        if (!s.userName.isEmpty() && s.userId < DiagramTitleKeyUserId
+            && (s.className == OrgClass::Head || s.className == OrgClass::Department
+                || s.className == OrgClass::SubBranch || s.className == OrgClass::Supplier
+                || s.className == OrgClass::Purpose))
+            d.departments.push_back({s.userName, s.left, s.top, s.width, s.height, s.placeChanged});
+    }
+    for (const ChartLink &l : links) {
+        const QString &a = symbols.at(l.source).userName;
+        const QString &z = symbols.at(l.destination).userName;
+        if (a.isEmpty() || z.isEmpty() || l.className == OrgClass::MoneyIn || l.className == OrgClass::MoneyOut)
+            continue;
+        (l.className == OrgClass::Informal ? d.informal : d.structure).emplace_back(a, z);
+    }
+    return d;
+}
+
+inline QByteArray toJson(const DrawnChart &d)
+{
+    QJsonArray departments;
+    for (const DrawnChart::Department &x : d.departments)
+        departments.append(QJsonArray{x.name, x.left, x.top, x.width, x.height, x.moved});
+    const auto pairs = [](const std::vector<std::pair<QString, QString>> &from) {
+        QJsonArray out;
+        for (const auto &[a, b] : from)
+            out.append(QJsonArray{a, b});
+        return out;
+    };
+    return QJsonDocument(QJsonObject{{"departments", departments}, {"structure", pairs(d.structure)},
+                                     {"informal", pairs(d.informal)}})
+        .toJson(QJsonDocument::Compact);
+}
+
+inline DrawnChart drawnChartFromJson(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    DrawnChart d;
+    for (const QJsonValue &v : o.value("departments").toArray()) {
+        const QJsonArray x = v.toArray();
+        d.departments.push_back({x.at(0).toString(), x.at(1).toInt(), x.at(2).toInt(), x.at(3).toInt(),
+                                 x.at(4).toInt(), x.at(5).toBool()});
+    }
+    const auto pairs = [&o](const char *name) {
+        std::vector<std::pair<QString, QString>> out;
+        for (const QJsonValue &v : o.value(name).toArray())
+            out.emplace_back(v.toArray().at(0).toString(), v.toArray().at(1).toString());
+        return out;
+    };
+    d.structure = pairs("structure");
+    d.informal = pairs("informal");
+    return d;
+}
+
+// The floor that finds its rows itself, with Qt's own hash: the same rows read as FloorStatements
+// reads them (with the places when symbols moved), each filed under its key as NOCASE reads it
+// (spaces at either end cut, ASCII letters in any case); each drawn department found by its
+// drawn title, each drawn link by its ends' names (a structure link either way round), each
+// informal one looked for; then written by their keys, one statement per table: the moved
+// departments found whose stored box differs given their new boxes, and the structure links the
+// save re-marks (logged: which row a drawn link re-marks follows the save's rules for each kind of
+// end, while each drawn link is found here all the same). The same work as the save short of reading names as a reader reads them (letters of
+// every script in any case, accents composed or not, runs of blanks).
+struct FindingFloor : FloorStatements
+{
+    explicit FindingFloor(Database &db)
+        : FloorStatements(db),
+          places(db, "SELECT _rowid_, dept_title, Parent, layer_desc, intent_loc_x, intent_loc_y, intentwide, "
+                     "intentheight, recstate FROM departments"),
+          place(db, "UPDATE departments SET intent_loc_x = j.value ->> 1, intent_loc_y = j.value ->> 2, intentwide = "
+                    "j.value ->> 3, intentheight = j.value ->> 4 FROM json_each(?1) AS j WHERE departments._rowid_ = "
+                    "j.value ->> 0")
+    {}
+
+    static QByteArray keyOf(QByteArrayView bytes) { return bytes.trimmed().toByteArray().toLower(); }
+    static QByteArray pairKey(const QByteArray &a, const QByteArray &b) { return a + '\x1f' + b; }
+
+    struct Stored
+    {
+        qint64 rowId = 0;
+        std::array<std::optional<qint64>, 4> box;
+    };
+
+    // One save in its own transaction; returns how many drawn items it found, for the caller to keep.
+    qint64 save(const DrawnChart &d, const WrittenRows &w)
+    {
+        Database::Transaction t(db);
+        const bool moved = std::any_of(d.departments.begin(), d.departments.end(),
+                                       [](const DrawnChart::Department &x) { return x.moved; });
+        QHash<QByteArray, Stored> depts;
+        QHash<QByteArray, qint64> links;
+        QHash<QByteArray, qint64> informalLinks;
+        depts.reserve(4096);
+        links.reserve(4096);
+        informalLinks.reserve(4096);
+        const auto live = [](const RawQuery &q) { return q.bytes(q.columnCount() - 1, true) != QByteArrayView("D"); };
+        RawQuery &deptQuery = moved ? places : departments;
+        while (deptQuery.step()) {
+            if (!live(deptQuery) || deptQuery.isNull(1))
+                continue;
+            Stored row{deptQuery.integer(0), {}};
+            if (moved) {
+                for (int c = 0; c < 4; ++c)
+                    row.box[size_t(c)] = deptQuery.isNull(4 + c) ? std::nullopt
+                                                                : std::optional<qint64>(deptQuery.integer(4 + c));
+            }
+            depts.emplace(keyOf(deptQuery.bytes(1)), row); // the first row of a title
+        }
+        deptQuery.reset();
+        for (auto [q, into] : {std::pair{&structure, &links}, std::pair{&informal, &informalLinks}}) {
+            while (q->step()) {
+                if (live(*q))
+                    into->emplace(pairKey(keyOf(q->bytes(1)), keyOf(q->bytes(2))), q->integer(0));
+            }
+            q->reset();
+        }
+        qint64 found = 0;
+        QJsonArray boxes;
+        for (const DrawnChart::Department &x : d.departments) {
+            const auto it = depts.constFind(keyOf(x.name.toUtf8()));
+            if (it == depts.cend())
+                continue;
+            ++found;
+            if (x.moved && it->box != std::array<std::optional<qint64>, 4>{x.left, x.top, x.width, x.height})
+                boxes.append(QJsonArray{it->rowId, x.left, x.top, x.width, x.height});
+        }
+        for (const auto &[a, b] : d.structure) {
+            const QByteArray ka = keyOf(a.toUtf8());
+            const QByteArray kb = keyOf(b.toUtf8());
+            auto it = links.constFind(pairKey(ka, kb));
+            if (it == links.cend())
+                it = links.constFind(pairKey(kb, ka));
+            if (it != links.cend())
+                found += *it;
+        }
+        for (const auto &[a, b] : d.informal)
+            found += informalLinks.contains(pairKey(keyOf(a.toUtf8()), keyOf(b.toUtf8())));
+        if (!boxes.isEmpty()) {
+            place.bindUtf8(1, QJsonDocument(boxes).toJson(QJsonDocument::Compact));
+            place.step();
+            place.reset();
+        }
+        run(remark, w.links);
+        t.commit();
+        lastPlaced = size_t(boxes.size());
+        return found;
+    }
+    RawQuery places;
+    RawQuery place;
+    size_t lastPlaced = 0;
 };
 
 } // namespace zerv::orgsavefloor

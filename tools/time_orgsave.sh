@@ -1,8 +1,8 @@
 #!/bin/bash
 # Times the organisation chart's save with nothing changed, or after moving every symbol, in the
-# real program under a window manager, against its floor in the same minutes, turn about:
-# tools/orgsave_floor writing the rows that save writes, on a copy of the model as the program
-# left it.
+# real program under a window manager, against its floors in the same minutes, turn about, on a
+# copy of the model as the program left it: tools/orgsave_floor finding the rows the chart draws
+# itself (the line's floor), and the same handed the rows that save writes.
 #
 #   tools/time_orgsave.sh [build folder] [rounds] [display number]
 #   SETTLE=4 tools/time_orgsave.sh ...   (seconds left after each save for the redraw and the
@@ -33,6 +33,7 @@ mkdir -p "$HOME"
 MODEL=$WORK/zerv_Chart.mdb
 FLOOR=$WORK/floor.mdb
 ROWS=$WORK/rows.json
+DRAWN=$WORK/drawn.json
 GROUP=zerv_orgsave_$$
 PIDS=()
 
@@ -134,8 +135,10 @@ programRound()
         ((down == 0 || moved == live || moved == -live)) || echo "the round moved $moved of $live departments" >&2
     fi
 }
-# The floor stands idle as long before its timed run, so that both start alike.
-floorRound() { IDLE_MS=$(echo "${SETTLE:-1.5} * 1000 / 1" | bc) "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS" ${MOVED:+10}; }
+# The floors stand idle as long before their timed runs, so that all start alike.
+idleMs() { echo "${SETTLE:-1.5} * 1000 / 1" | bc; }
+floorRound() { IDLE_MS=$(idleMs) "$BUILD/tools/orgsave_floor" find "$FLOOR" "$ROWS" "$DRAWN" ${MOVED:+10}; }
+handedRound() { IDLE_MS=$(idleMs) "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS" ${MOVED:+10}; }
 
 echo >"$TRACING/trace"
 echo "first saves: $(programRound) ms (renames every title), $(programRound) ms"
@@ -143,16 +146,16 @@ echo "first saves: $(programRound) ms (renames every title), $(programRound) ms"
 echo "the save logged: $(programRound) ms"
 echo "rows it writes: $("$BUILD/tools/orgsave_floor" log-stop "$MODEL" "$ROWS")"
 cp "$MODEL" "$FLOOR"
+"$BUILD/tools/orgsave_floor" drawn "$FLOOR" "$DRAWN"
 
-echo "round  program ms  floor ms  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "round  program ms  floor ms  ratio  handed its rows ms  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for ((i = 1; i <= ROUNDS; ++i)); do
-    if ((i % 2)); then
-        p=$(programRound)
-        f=$(floorRound)
-    else
-        f=$(floorRound)
-        p=$(programRound)
-    fi
-    printf '%5d  %10.2f  %8.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
+    case $((i % 3)) in
+    1) p=$(programRound); f=$(floorRound); h=$(handedRound) ;;
+    2) f=$(floorRound); h=$(handedRound); p=$(programRound) ;;
+    0) h=$(handedRound); p=$(programRound); f=$(floorRound) ;;
+    esac
+    printf '%5d  %10.2f  %8.2f  %5.2f  %18.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)" "$h" \
+        "$(echo "$p / $h" | bc -l)"
 done
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
