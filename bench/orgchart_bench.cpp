@@ -69,13 +69,6 @@ using orgsavefloor::WrittenRows;
 
 namespace {
 
-OrgLayers everyLayer()
-{
-    OrgLayers l;
-    l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal = true;
-    return l;
-}
-
 bool subBranch(const QString &className)
 {
     return className == OrgClass::SubBranch;
@@ -140,7 +133,7 @@ void save(Bench &b)
 
 void draw(Bench &b)
 {
-    b.drawing->DrawOrgChart(everyLayer());
+    b.drawing->DrawOrgChart(OrgLayers::every());
 }
 
 // A fresh copy of the model, as the pad's user first meets it, drawn.
@@ -458,7 +451,7 @@ void freshLarge(LargeBench &b, bool drawn)
     session().openDatabase(b.work);
     session().setEditAllowed(true);
     if (drawn)
-        b.drawing->DrawOrgChart(everyLayer());
+        b.drawing->DrawOrgChart(OrgLayers::every());
 }
 
 LargeBench &large()

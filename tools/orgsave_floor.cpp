@@ -64,10 +64,7 @@ DrawnChart drawnChart(const QString &model)
     DiagramControl control;
     QTreeWidget tree;
     OrgChartDrawing drawing(&control, &tree);
-    OrgLayers every;
-    every.subDepts = every.purposes = every.suppliers = every.stakeholders = every.committees = every.isit =
-        every.textNotes = every.informal = true;
-    drawing.DrawOrgChart(every);
+    drawing.DrawOrgChart(OrgLayers::every());
     const DrawnChart d = drawnChartOf(control);
     session().closeDatabase();
     return d;

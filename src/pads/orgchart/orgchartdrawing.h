@@ -32,6 +32,14 @@ struct OrgLayers
     bool textNotes = false;
     bool informal = false;
 
+    // Every layer shown.
+    static OrgLayers every()
+    {
+        OrgLayers l;
+        l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal =
+            true;
+        return l;
+    }
     bool shown(OrgLayer layer) const;
     void setShown(OrgLayer layer, bool on);
 };

@@ -26,9 +26,7 @@ QString saveThreeTimes()
     DiagramControl control;
     QTreeWidget tree;
     OrgChartDrawing drawing(&control, &tree);
-    OrgLayers layers;
-    layers.subDepts = layers.purposes = layers.suppliers = layers.stakeholders = layers.committees = layers.isit =
-        layers.textNotes = layers.informal = true;
+    const OrgLayers layers = OrgLayers::every();
     const auto save = [&] {
         QList<ChartSymbol> symbols;
         QList<ChartLink> links;

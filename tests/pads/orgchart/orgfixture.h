@@ -76,13 +76,7 @@ struct OrgFixture : OpenModelFixture
                                 "ShowCommittee", "ShowIT", "Text", "UseBitMaps"})
             Settings::remove("Data", key);
     }
-    static OrgLayers allLayers()
-    {
-        OrgLayers l;
-        l.subDepts = l.purposes = l.suppliers = l.stakeholders = l.committees = l.isit = l.textNotes = l.informal =
-            true;
-        return l;
-    }
+    static OrgLayers allLayers() { return OrgLayers::every(); }
 
     // Symbols and links of the chart by class ("Org Head" -> 2), title and key included.
     QMap<QString, int> symbolClasses() const
