@@ -11,9 +11,9 @@
 //                hash: one read of each row of the tables the save checks against what was drawn
 //                (departments with their places, structure and informal links), each filed under
 //                its key as NOCASE reads it; each drawn department and link found by its names;
-//                the moved departments whose stored box differs given their boxes in one UPDATE
-//                over a JSON list, and the structure links the save re-marks (logged while a save
-//                runs) in another. Beside it, the floor handed its rows: the same reads, and the
+//                the moved departments whose stored box differs given their boxes, one prepared
+//                UPDATE each, and the structure links the save re-marks (logged while a save runs)
+//                in one UPDATE over a JSON list of their keys. Beside it, the floor handed its rows: the same reads, and the
 //                very rows the save writes, by their keys, found by nothing. On a copy of the
 //                model, so that its moves stay out of the other actions
 //   Save:        Save with nothing changed; floors: the same, with nothing moved

@@ -147,7 +147,8 @@ struct FloorStatements
 
 // What a chart shows that its save finds rows for, as the save reads it off the pad: each
 // department by the title it was drawn under, with its box now and whether the user moved it;
-// each structure and informal link by its ends' drawn names.
+// each structure and informal link by its ends (indexes into the names the symbols were drawn
+// under).
 struct DrawnChart
 {
     struct Department
@@ -160,8 +161,9 @@ struct DrawnChart
         bool moved = false;
     };
     std::vector<Department> departments;
-    std::vector<std::pair<QString, QString>> structure;
-    std::vector<std::pair<QString, QString>> informal;
+    QStringList ends;
+    std::vector<std::pair<int, int>> structure;
+    std::vector<std::pair<int, int>> informal;
 };
 
 inline DrawnChart drawnChartOf(DiagramControl &control)
@@ -171,6 +173,7 @@ inline DrawnChart drawnChartOf(DiagramControl &control)
     OrgChartSave::readChart(control, symbols, links);
     DrawnChart d;
     for (const ChartSymbol &s : symbols) {
+        d.ends << s.userName;
         if (!s.userName.isEmpty() && s.userId < DiagramTitleKeyUserId
             && (s.className == OrgClass::Head || s.className == OrgClass::Department
                 || s.className == OrgClass::SubBranch || s.className == OrgClass::Supplier
@@ -178,11 +181,10 @@ inline DrawnChart drawnChartOf(DiagramControl &control)
             d.departments.push_back({s.userName, s.left, s.top, s.width, s.height, s.placeChanged});
     }
     for (const ChartLink &l : links) {
-        const QString &a = symbols.at(l.source).userName;
-        const QString &z = symbols.at(l.destination).userName;
-        if (a.isEmpty() || z.isEmpty() || l.className == OrgClass::MoneyIn || l.className == OrgClass::MoneyOut)
+        if (d.ends.at(l.source).isEmpty() || d.ends.at(l.destination).isEmpty()
+            || l.className == OrgClass::MoneyIn || l.className == OrgClass::MoneyOut)
             continue;
-        (l.className == OrgClass::Informal ? d.informal : d.structure).emplace_back(a, z);
+        (l.className == OrgClass::Informal ? d.informal : d.structure).emplace_back(l.source, l.destination);
     }
     return d;
 }
@@ -192,14 +194,14 @@ inline QByteArray toJson(const DrawnChart &d)
     QJsonArray departments;
     for (const DrawnChart::Department &x : d.departments)
         departments.append(QJsonArray{x.name, x.left, x.top, x.width, x.height, x.moved});
-    const auto pairs = [](const std::vector<std::pair<QString, QString>> &from) {
+    const auto pairs = [](const std::vector<std::pair<int, int>> &from) {
         QJsonArray out;
         for (const auto &[a, b] : from)
             out.append(QJsonArray{a, b});
         return out;
     };
-    return QJsonDocument(QJsonObject{{"departments", departments}, {"structure", pairs(d.structure)},
-                                     {"informal", pairs(d.informal)}})
+    return QJsonDocument(QJsonObject{{"departments", departments}, {"ends", QJsonArray::fromStringList(d.ends)},
+                                     {"structure", pairs(d.structure)}, {"informal", pairs(d.informal)}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -212,10 +214,12 @@ inline DrawnChart drawnChartFromJson(const QByteArray &json)
         d.departments.push_back({x.at(0).toString(), x.at(1).toInt(), x.at(2).toInt(), x.at(3).toInt(),
                                  x.at(4).toInt(), x.at(5).toBool()});
     }
+    for (const QJsonValue &v : o.value("ends").toArray())
+        d.ends << v.toString();
     const auto pairs = [&o](const char *name) {
-        std::vector<std::pair<QString, QString>> out;
+        std::vector<std::pair<int, int>> out;
         for (const QJsonValue &v : o.value(name).toArray())
-            out.emplace_back(v.toArray().at(0).toString(), v.toArray().at(1).toString());
+            out.emplace_back(v.toArray().at(0).toInt(), v.toArray().at(1).toInt());
         return out;
     };
     d.structure = pairs("structure");
@@ -225,26 +229,27 @@ inline DrawnChart drawnChartFromJson(const QByteArray &json)
 
 // The floor that finds its rows itself, with Qt's own hash: the same rows read as FloorStatements
 // reads them (with the places when symbols moved), each filed under its key as NOCASE reads it
-// (spaces at either end cut, ASCII letters in any case); each drawn department found by its
-// drawn title, each drawn link by its ends' names (a structure link either way round), each
-// informal one looked for; then written by their keys, one statement per table: the moved
-// departments found whose stored box differs given their new boxes, and the structure links the
-// save re-marks (logged: which row a drawn link re-marks follows the save's rules for each kind of
-// end, while each drawn link is found here all the same). The same work as the save short of reading names as a reader reads them (letters of
-// every script in any case, accents composed or not, runs of blanks).
+// (spaces at either end cut, ASCII letters in any case); each drawn department found by its drawn
+// title, each drawn link by its ends' keys, made once per symbol (a structure link either way
+// round), each informal one looked for; then written by their keys: the moved departments found
+// whose stored box differs given their new boxes, one prepared statement each (cheaper here than
+// one over a JSON list of boxes), and in one statement the structure links the save re-marks
+// (logged: which row a drawn link re-marks follows the save's rules for each kind of end, while
+// each drawn link is found here all the same). The same work as the save short of reading names as
+// a reader reads them (letters of every script in any case, accents composed or not, runs of
+// blanks) and of comparing a moved row with the box it was drawn from.
 struct FindingFloor : FloorStatements
 {
     explicit FindingFloor(Database &db)
         : FloorStatements(db),
           places(db, "SELECT _rowid_, dept_title, Parent, layer_desc, intent_loc_x, intent_loc_y, intentwide, "
                      "intentheight, recstate FROM departments"),
-          place(db, "UPDATE departments SET intent_loc_x = j.value ->> 1, intent_loc_y = j.value ->> 2, intentwide = "
-                    "j.value ->> 3, intentheight = j.value ->> 4 FROM json_each(?1) AS j WHERE departments._rowid_ = "
-                    "j.value ->> 0")
+          place(db, "UPDATE departments SET intent_loc_x = ?1, intent_loc_y = ?2, intentwide = ?3, intentheight = ?4 "
+                    "WHERE _rowid_ = ?5")
     {}
 
     static QByteArray keyOf(QByteArrayView bytes) { return bytes.trimmed().toByteArray().toLower(); }
-    static QByteArray pairKey(const QByteArray &a, const QByteArray &b) { return a + '\x1f' + b; }
+    using PairKey = std::pair<QByteArray, QByteArray>;
 
     struct Stored
     {
@@ -259,8 +264,8 @@ struct FindingFloor : FloorStatements
         const bool moved = std::any_of(d.departments.begin(), d.departments.end(),
                                        [](const DrawnChart::Department &x) { return x.moved; });
         QHash<QByteArray, Stored> depts;
-        QHash<QByteArray, qint64> links;
-        QHash<QByteArray, qint64> informalLinks;
+        QHash<PairKey, qint64> links;
+        QHash<PairKey, qint64> informalLinks;
         depts.reserve(4096);
         links.reserve(4096);
         informalLinks.reserve(4096);
@@ -281,39 +286,42 @@ struct FindingFloor : FloorStatements
         for (auto [q, into] : {std::pair{&structure, &links}, std::pair{&informal, &informalLinks}}) {
             while (q->step()) {
                 if (live(*q))
-                    into->emplace(pairKey(keyOf(q->bytes(1)), keyOf(q->bytes(2))), q->integer(0));
+                    into->emplace(PairKey(keyOf(q->bytes(1)), keyOf(q->bytes(2))), q->integer(0));
             }
             q->reset();
         }
         qint64 found = 0;
-        QJsonArray boxes;
+        size_t placed = 0;
         for (const DrawnChart::Department &x : d.departments) {
             const auto it = depts.constFind(keyOf(x.name.toUtf8()));
             if (it == depts.cend())
                 continue;
             ++found;
-            if (x.moved && it->box != std::array<std::optional<qint64>, 4>{x.left, x.top, x.width, x.height})
-                boxes.append(QJsonArray{it->rowId, x.left, x.top, x.width, x.height});
+            if (x.moved && it->box != std::array<std::optional<qint64>, 4>{x.left, x.top, x.width, x.height}) {
+                ++placed;
+                for (const auto &[at, n] : {std::pair{1, x.left}, {2, x.top}, {3, x.width}, {4, x.height}})
+                    place.bindInteger(at, n);
+                place.bindInteger(5, it->rowId);
+                place.step();
+                place.reset();
+            }
         }
+        std::vector<QByteArray> keys;
+        keys.reserve(size_t(d.ends.size()));
+        for (const QString &end : d.ends)
+            keys.push_back(keyOf(end.toUtf8()));
         for (const auto &[a, b] : d.structure) {
-            const QByteArray ka = keyOf(a.toUtf8());
-            const QByteArray kb = keyOf(b.toUtf8());
-            auto it = links.constFind(pairKey(ka, kb));
+            auto it = links.constFind(PairKey(keys[size_t(a)], keys[size_t(b)]));
             if (it == links.cend())
-                it = links.constFind(pairKey(kb, ka));
+                it = links.constFind(PairKey(keys[size_t(b)], keys[size_t(a)]));
             if (it != links.cend())
                 found += *it;
         }
         for (const auto &[a, b] : d.informal)
-            found += informalLinks.contains(pairKey(keyOf(a.toUtf8()), keyOf(b.toUtf8())));
-        if (!boxes.isEmpty()) {
-            place.bindUtf8(1, QJsonDocument(boxes).toJson(QJsonDocument::Compact));
-            place.step();
-            place.reset();
-        }
+            found += informalLinks.contains(PairKey(keys[size_t(a)], keys[size_t(b)]));
         run(remark, w.links);
         t.commit();
-        lastPlaced = size_t(boxes.size());
+        lastPlaced = placed;
         return found;
     }
     RawQuery places;
