@@ -144,7 +144,6 @@ struct FloorStatements
     RawQuery move;
 };
 
-
 // What a chart shows that its save finds rows for, as the save reads it off the pad: each
 // department by the title it was drawn under, with its box now and whether the user moved it;
 // each structure and informal link by its ends (indexes into the names the symbols were drawn
