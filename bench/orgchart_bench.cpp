@@ -421,11 +421,13 @@ void BM_MovedSaveFloor(benchmark::State &state)
     orgsavefloor::FindingFloor floor(*f.db);
     floor.save(turns[1], f.rows); // its copy as the drawing now stands
     int turn = 0;
+    size_t placed = 0;
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
         benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)], f.rows));
-        if (floor.lastPlaced != f.rows.departments.size())
-            std::printf("the floor placed %zu departments\n", floor.lastPlaced);
+        placed = floor.lastPlaced;
     }, "Save after moving every symbol floor");
+    // Its moves are the save's; the save's rows may hold one it wrote for its parent or layer.
+    std::printf("the finding floor places %zu departments, the save %zu\n", placed, f.rows.departments.size());
 }
 
 // The model of make_large_model as it writes it: made only when its actions run.
