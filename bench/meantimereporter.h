@@ -117,7 +117,10 @@ inline benchmark::IterationCount iterationsOr(benchmark::IterationCount own)
     return n > 0 ? n : own;
 }
 
-// An action and its floor, each timed by hand (see timed) over the same number of iterations.
-#define TIMED_PAIR(action, floor, iterations)                                                              \
-    BENCHMARK(action)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond); \
-    BENCHMARK(floor)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond)
+// A benchmark timed by hand (see timed).
+#define TIMED(benchmarked, iterations) \
+    BENCHMARK(benchmarked)->UseManualTime()->Iterations(iterationsOr(iterations))->Unit(benchmark::kMillisecond)
+// An action and its floor, each timed by hand over the same number of iterations.
+#define TIMED_PAIR(action, floor, iterations) \
+    TIMED(action, iterations);                \
+    TIMED(floor, iterations)

@@ -13,9 +13,9 @@
 //                its key as NOCASE reads it; each drawn department and link found by its names;
 //                the moved departments whose stored box differs given their boxes, one prepared
 //                UPDATE each, and the structure links the save re-marks (logged while a save runs)
-//                in one UPDATE over a JSON list of their keys. Beside it, the floor handed its rows: the same reads, and the
-//                very rows the save writes, by their keys, found by nothing. On a copy of the
-//                model, so that its moves stay out of the other actions
+//                in one UPDATE over a JSON list of their keys. Beside it, the floor handed its
+//                rows: the same reads, and the very rows the save writes, by their keys, found by
+//                nothing. On a copy of the model, so that its moves stay out of the other actions
 //   Save:        Save with nothing changed; floors: the same, with nothing moved
 //   Large first save: the first Save after drawing a fresh copy of the model that
 //                make_large_model writes (5,000 departments), whose rows overflow a small page
@@ -526,8 +526,9 @@ TIMED_PAIR(BM_Draw, BM_DrawFloor, 5);
 TIMED_PAIR(BM_Layer, BM_LayerFloor, 5);
 TIMED_PAIR(BM_FirstSave, BM_FirstSaveFloor, 2);
 TIMED_PAIR(BM_MovedSave, BM_MovedSaveFloor, 5);
-TIMED_PAIR(BM_MovedSaveHandedFloor, BM_Save, 5);
-TIMED_PAIR(BM_SaveFloor, BM_SaveHandedFloor, 5);
+TIMED(BM_MovedSaveHandedFloor, 5);
+TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
+TIMED(BM_SaveHandedFloor, 5);
 TIMED_PAIR(BM_LargeFirstSave, BM_LargeFirstSaveFloor, 2);
 
 int main(int argc, char **argv)

@@ -123,8 +123,8 @@ int main(int argc, char **argv)
         const int byAt = finds ? 5 : 4;
         const bool moved = args.size() > byAt;
         const int by = moved ? args.at(byAt).toInt() : 0;
-        FloorStatements handed(db);
         FindingFloor finding(db);
+        FloorStatements &handed = finding; // the same statements, handed the rows
         // Moved by `by`, or back to the drawing's places.
         std::array<DrawnChart, 2> drawn;
         if (finds) {

@@ -313,8 +313,7 @@ struct FindingFloor : FloorStatements
             auto it = links.constFind(PairKey(keys[size_t(a)], keys[size_t(b)]));
             if (it == links.cend())
                 it = links.constFind(PairKey(keys[size_t(b)], keys[size_t(a)]));
-            if (it != links.cend())
-                found += *it;
+            found += it != links.cend();
         }
         for (const auto &[a, b] : d.informal)
             found += informalLinks.contains(PairKey(keys[size_t(a)], keys[size_t(b)]));
