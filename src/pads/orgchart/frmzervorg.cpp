@@ -344,13 +344,24 @@ void frmZervOrg::buildControls()
     connect(idoOrg, &DiagramControl::wheelTurned, this,
             [this](int delta, int keyState) { m_drawing.wheelTurned(delta, keyState); });
     connect(idoOrg, &DiagramControl::symbolAdded, this, [this] { ++m_drawing.lgOrgEntCtr; });
+    // An add button ends the drawing of links a link button began.
     for (const AddMember &m : kAddMembers)
         connect(m_buttons.value(QString::fromLatin1(m.button)), &QPushButton::clicked, this,
-                [this, name = QString::fromLatin1(m.button)] { addBelow(name); });
-    connect(m_buttons.value("cmdAddText"), &QPushButton::clicked, this, &frmZervOrg::addTextNote);
+                [this, name = QString::fromLatin1(m.button)] {
+                    idoOrg->setLinkDrawing(false);
+                    addBelow(name);
+                });
+    connect(m_buttons.value("cmdAddText"), &QPushButton::clicked, this, [this] {
+        idoOrg->setLinkDrawing(false);
+        addTextNote();
+    });
     connect(m_buttons.value("cmdAddHeirarchy"), &QPushButton::clicked, this,
             [this] { setLinkMode(OrgClass::Structure); });
     connect(m_buttons.value("cmdAddInformal"), &QPushButton::clicked, this, [this] { setLinkMode(OrgClass::Informal); });
+    // The link button in force stays down while its links are drawn.
+    for (const char *name : {"cmdAddHeirarchy", "cmdAddInformal"})
+        m_buttons.value(name)->setCheckable(true);
+    connect(idoOrg, &DiagramControl::linkDrawingChanged, this, &frmZervOrg::showLinkMode);
     connect(m_buttons.value("cmdSave"), &QPushButton::clicked, this, &frmZervOrg::saveChart);
     connect(idoOrg, &DiagramControl::symbolClicked, this, &frmZervOrg::entityClick);
     connect(idoOrg, &DiagramControl::linkClicked, this, &frmZervOrg::relationClick);
@@ -691,6 +702,18 @@ void frmZervOrg::addTextNote()
 void frmZervOrg::setLinkMode(const QString &className)
 {
     idoOrg->setUserLinkClass(className);
+    // A drag from one symbol onto another now draws that kind of link, until another add button
+    // or Escape on the drawing.
+    idoOrg->setLinkDrawing(true);
+    showLinkMode();
+}
+
+void frmZervOrg::showLinkMode()
+{
+    const bool drawing = idoOrg->linkDrawing();
+    const QString linkClass = idoOrg->userLinkClass();
+    m_buttons.value("cmdAddHeirarchy")->setChecked(drawing && linkClass == OrgClass::Structure);
+    m_buttons.value("cmdAddInformal")->setChecked(drawing && linkClass == OrgClass::Informal);
 }
 
 bool frmZervOrg::saveChart()
