@@ -11,7 +11,6 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -92,7 +91,6 @@ frmCommittee::frmCommittee(QWidget *parent)
     grdCommitteeDept->setObjectName(QStringLiteral("grdCommitteeDept"));
     tabCommittee->addTab(buildListTab(QStringLiteral("Label6"), txtCommitteeTitleTab2, grdCommitteeDept, 6855),
                          QStringLiteral("Associated Departments"));
-    readTabBarAfter(tabCommittee, txtCommitteeTitle);
     for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
         keepReadOnly(box);
 

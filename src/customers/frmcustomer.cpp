@@ -7,7 +7,6 @@
 #include "forms/menucommands.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
@@ -52,7 +51,6 @@ frmCustomer::frmCustomer(QWidget *parent)
     TabProcess->addTab(buildDescriptionPage(), QStringLiteral("Customer Description"));
     TabProcess->addTab(buildContactPage(), QStringLiteral("Customer Contact Details"));
     TabProcess->addTab(buildProcessPage(), QStringLiteral("Customer Process Links"));
-    readTabBarAfter(TabProcess, txtCustomer);
 
     bindField(txtCustomer, CustomerStore::column("customer"), QStringLiteral("No Customer Title")).trimShown = true;
     bindField(txtCustomerDesc, CustomerStore::column("Description"), QStringLiteral("No Descriptive Notes On Record"));

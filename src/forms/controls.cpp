@@ -950,7 +950,10 @@ namespace {
 class RowsByKeys : public QObject
 {
 public:
-    explicit RowsByKeys(QAbstractItemView *view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+    RowsByKeys(QAbstractItemView *view, RowTaking taking) : QObject(view), m_view(view), m_taking(taking)
+    {
+        view->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -963,20 +966,26 @@ protected:
             || (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Space))
             return false;
         const QModelIndex current = m_view->currentIndex();
-        if (current.isValid()) // a cell editor open takes the keys itself
-            emit m_view->doubleClicked(current);
+        if (current.isValid()) { // a cell editor open takes the keys itself
+            if (m_taking == RowTaking::Click)
+                emit m_view->clicked(current);
+            else
+                emit m_view->doubleClicked(current);
+        }
         return true;
     }
 
 private:
     QAbstractItemView *m_view;
+    RowTaking m_taking;
 };
 
 } // namespace
 
-void takeRowsByKeys(QAbstractItemView *view)
+void takeRowsByKeys(QAbstractItemView *view, RowTaking taking)
 {
-    new RowsByKeys(view);
+    new RowsByKeys(view, taking);
+    keepFocusFrame(view);
 }
 
 QComboBox *makeComboBox(const QString &name)

@@ -249,9 +249,11 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption);
 // An editable combo box, sized as sizeByWidestRows says.
 QComboBox *makeComboBox(const QString &name);
 
-// A list whose rows are taken by a double click takes the current row by Return, Enter or Space
-// too: the keys report the view's doubleClicked for it.
-void takeRowsByKeys(QAbstractItemView *view);
+// A list whose rows are taken by a double click (or, Click, by a single click) takes the current
+// row by Return, Enter or Space too: the keys report the view's doubleClicked (clicked) for it.
+// The list shows a frame while it has the focus, an empty one too.
+enum class RowTaking { DoubleClick, Click };
+void takeRowsByKeys(QAbstractItemView *view, RowTaking taking = RowTaking::DoubleClick);
 // Once the box holds many rows (a list of every process ...), its width comes from the few rows a
 // quick estimate finds widest, measured, instead of from Qt measuring every row when the window
 // first shows; it still shows its widest row whole. Follows the box's rows and font from then on.

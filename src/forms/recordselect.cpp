@@ -8,6 +8,7 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/focusframe.h"
 #include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -442,6 +443,7 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     layout->addWidget(txtSearch);
 
     listfrmRecordSelect->installEventFilter(this);
+    keepFocusFrame(listfrmRecordSelect);
     txtSearch->installEventFilter(this);
     connect(listfrmRecordSelect, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { makeChoice(listfrmRecordSelect->row(item), false); });

@@ -25,7 +25,6 @@ namespace {
 
 const char kFrameProperty[] = "zervReadsAsFrame";
 const char kTogetherProperty[] = "zervReadTogether";
-const char kTabBarAfterProperty[] = "zervTabBarAfter";
 
 bool isWhole(const QWidget *w)
 {
@@ -108,14 +107,6 @@ QList<QWidget *> tabsOrder(QTabWidget *tabs)
     QList<QWidget *> page;
     if (QWidget *shown = tabs->currentWidget())
         page = pageOrder(shown);
-    auto *after = qobject_cast<QWidget *>(tabs->property(kTabBarAfterProperty).value<QObject *>());
-    const qsizetype at = after ? page.indexOf(after) : -1;
-    if (at >= 0) {
-        // The tab control itself takes no focus (readTabBarAfter).
-        if (takesTab(tabs->tabBar()))
-            page.insert(at + 1, tabs->tabBar());
-        return page;
-    }
     QList<QWidget *> out;
     if (handsFocusInside(tabs))
         out.append(tabs);
@@ -297,15 +288,6 @@ QList<QWidget *> controlsReadTogether(const QWidget *control)
             out.append(w);
     }
     return out;
-}
-
-void readTabBarAfter(QTabWidget *tabs, QWidget *box)
-{
-    tabs->setProperty(kTabBarAfterProperty, QVariant::fromValue(static_cast<QObject *>(box)));
-    // The tab control no longer stands for its tab bar in the chain: Tab would land on the bar
-    // there (after the last control) instead of going round to the box.
-    tabs->setFocusProxy(nullptr);
-    tabs->setFocusPolicy(Qt::NoFocus);
 }
 
 bool isWholeControl(const QWidget *w)

@@ -14,7 +14,6 @@
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpistatusimage.h"
@@ -123,7 +122,6 @@ frmInd::frmInd(QWidget *parent)
     tabfrmInd->addTab(buildObjectivesTab(), QStringLiteral("Supported Objectives"));
     tabfrmInd->addTab(buildScoringTab(), QStringLiteral("Scoring Guide"));
     tabfrmInd->addTab(buildGaugeTab(), QStringLiteral("Gauge Configuration"));
-    readTabBarAfter(tabfrmInd, txtfrmIndKPIName1);
 
     shpDelete = makeDeletedMarker();
     pvBitMap = new QLabel;

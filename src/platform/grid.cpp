@@ -837,9 +837,10 @@ void Grid::keyPressEvent(QKeyEvent *event)
 {
     emit gridKeyPress(event->key(), event->modifiers());
     // Return acts as a double click does: on the current row, or below the rows where the window
-    // adds a row there (an empty grid too).
+    // adds a row there (an empty grid too); so does Space on a cell the user cannot type into.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
+    const bool space = event->key() == Qt::Key_Space && !cellEditable(currentRow(), currentColumn());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || space) && mods == Qt::NoModifier
         && !isCellEditorOpen()) {
         const int row = currentRow();
         const int column = qMax(0, currentColumn());

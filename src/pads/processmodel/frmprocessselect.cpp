@@ -15,6 +15,7 @@
 #include "platform/titlebarhints.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +48,11 @@ frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
         layout->addWidget(search);
         connect(search, &QLineEdit::textChanged, this,
                 [search, list] { frmRecordSelect::AutoFind(search, list); });
+        // Return, Enter and Space choose the highlighted entry as a double click does; Return in
+        // the search box the entry it found.
+        takeRowsByKeys(list);
+        search->installEventFilter(this);
+        m_searched.insert(search, list);
     };
     section("Label1", "TopProcesses", listParentProcess, "listParentProcess", chkFilterProcess, "chkFilterProcess",
             "Departmental Top Processes", txtSearchTop, "txtSearchTop");
@@ -102,6 +108,28 @@ void frmProcessSelect::Load()
     FillTopProcesses();
     FillChildProcesses();
     FillObjectives();
+}
+
+bool frmProcessSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    QListWidget *list = m_searched.value(watched);
+    if (!list || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->item(i)->text());
+    const QString text = static_cast<QLineEdit *>(watched)->text();
+    // Nothing found chooses nothing; the key never falls through to Close Me.
+    const int found = text.isEmpty() ? -1 : RecordPicker::findEntry(entries, text);
+    if (found >= 0) {
+        list->setCurrentRow(found);
+        emit list->itemDoubleClicked(list->item(found));
+    }
+    return true;
 }
 
 void frmProcessSelect::showEvent(QShowEvent *event)

@@ -576,9 +576,13 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
             m_pressSymbol->setGeometry(m_resizeStart.left(), m_resizeStart.top(),
                                        m_resizeStart.width(), m_resizeStart.height());
         }
+        // Escape ends the drawing of links a link button began, too; with nothing under way it
+        // takes the selection away, as a click on the background does (the background's own
+        // pop-up is then the menu keys'). The drawing keeps the key whatever it did, so that a
+        // further press never closes the pad.
+        if (m_gesture == Gesture::None && !m_control->linkDrawing())
+            m_control->deselectAll();
         resetGesture();
-        // Escape ends the drawing of links a link button began, too. The drawing keeps the key
-        // whatever it dropped, so that a second press never closes the pad.
         m_control->setLinkDrawing(false);
         event->accept();
         return;
@@ -605,12 +609,16 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_Menu:
-        keyboardMenu();
-        event->accept();
-        return;
+        if (mods == Qt::NoModifier || mods == Qt::ControlModifier) {
+            keyboardMenu(mods == Qt::ControlModifier ? DiagramRightDoubleClick : DiagramRightButton);
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_F10:
-        if (mods == Qt::ShiftModifier) {
-            keyboardMenu();
+        // With Ctrl too, the right double click (a pad's second gesture).
+        if (mods == Qt::ShiftModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+            keyboardMenu(mods == Qt::ShiftModifier ? DiagramRightButton : DiagramRightDoubleClick);
             event->accept();
             return;
         }
@@ -624,22 +632,19 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-// How far the symbol in `to` lies from `from` in the direction of the arrow key; negative when it
-// does not lie that way. Across the arrow counts twice, so that the one straight on is taken first.
-qreal distanceToward(const QPointF &from, const QPointF &to, int key)
+// How far the box `to` lies from `from` in the direction of the arrow key, centre to centre;
+// negative when it does not lie that way. Across the arrow counts twice, beyond where the two
+// boxes stand side by side, so that one straight on (in the same column or row) is taken first.
+qreal distanceToward(const QRectF &from, const QRectF &to, int key)
 {
-    const QPointF d = to - from;
-    qreal along = 0;
-    qreal across = 0;
-    switch (key) {
-    case Qt::Key_Left: along = -d.x(); across = d.y(); break;
-    case Qt::Key_Right: along = d.x(); across = d.y(); break;
-    case Qt::Key_Up: along = -d.y(); across = d.x(); break;
-    default: along = d.y(); across = d.x(); break;
-    }
-    if (along <= 0 || std::abs(across) > along * 2)
+    const QPointF d = to.center() - from.center();
+    const bool across = key == Qt::Key_Up || key == Qt::Key_Down; // the arrow runs up or down
+    const qreal along = key == Qt::Key_Left ? -d.x() : key == Qt::Key_Right ? d.x() : key == Qt::Key_Up ? -d.y() : d.y();
+    const qreal aside = std::abs(across ? d.x() : d.y());
+    const qreal together = across ? (from.width() + to.width()) / 2 : (from.height() + to.height()) / 2;
+    if (along <= 0 || aside > along * 2)
         return -1;
-    return along + 2 * std::abs(across);
+    return along + 2 * qMax<qreal>(0, aside - together);
 }
 
 bool isArrow(int key)
@@ -649,7 +654,7 @@ bool isArrow(int key)
 
 } // namespace
 
-DiagramSymbol *DiagramView::nearestToward(const QPointF &from, int key, const DiagramSymbol *except) const
+DiagramSymbol *DiagramView::nearestToward(const QRectF &from, int key, const DiagramSymbol *except) const
 {
     DiagramSymbol *next = nullptr;
     qreal best = -1;
@@ -657,7 +662,7 @@ DiagramSymbol *DiagramView::nearestToward(const QPointF &from, int key, const Di
         // The pad's own title and key are not the pad's items: the keys pass them by.
         if (symbol == except || symbol->isTitleOrKey() || !symbol->isVisible())
             continue;
-        const qreal d = distanceToward(from, QRectF(symbol->bounds()).center(), key);
+        const qreal d = distanceToward(from, QRectF(symbol->bounds()), key);
         if (d >= 0 && (best < 0 || d < best)) {
             best = d;
             next = symbol;
@@ -700,9 +705,9 @@ void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
     DiagramSymbol *next = nullptr;
     DiagramLink *link = current ? nullptr : m_control->selectedLink();
     if (current) {
-        next = nearestToward(QRectF(current->bounds()).center(), key, current);
+        next = nearestToward(QRectF(current->bounds()), key, current);
     } else if (link && link->isSelected()) {
-        next = nearestToward(link->line().center(), key, nullptr);
+        next = nearestToward(QRectF(link->line().center(), QSizeF()), key, nullptr);
     } else {
         for (DiagramSymbol *symbol : m_control->symbols()) {
             if (symbol->isTitleOrKey() || !symbol->isVisible())
@@ -734,7 +739,7 @@ bool DiagramView::keyLinkKey(int key)
     if (isArrow(key)) {
         // Plain or with Ctrl alike: the other end goes on to the nearest symbol that way.
         const DiagramSymbol *from = target ? target : source;
-        DiagramSymbol *next = nearestToward(QRectF(from->bounds()).center(), key, source);
+        DiagramSymbol *next = nearestToward(QRectF(from->bounds()), key, source);
         if (next && next != target) {
             m_control->setLinkTarget(next);
             showLinkLine(QRectF(source->bounds()).center(), QRectF(next->bounds()).center());
@@ -808,13 +813,15 @@ void DiagramView::showLinkLine(const QPointF &from, const QPointF &to)
     m_linkLine->setLine(QLineF(from, to));
 }
 
-void DiagramView::keyboardMenu()
+void DiagramView::keyboardMenu(int code)
 {
     const DiagramControl::RemovalHold hold(m_control);
     resetGesture();
     // The pop-up of what is selected, as a right click on it gives, opening beside it.
     DiagramSymbol *symbol = m_control->selectedSymbol();
     DiagramLink *link = symbol ? nullptr : m_control->selectedLink();
+    if (link && !link->isSelected())
+        link = nullptr; // clicked once, since left by a click on the background
     QPoint at = viewport()->rect().center();
     if (symbol)
         at = mapFromScene(QRectF(symbol->bounds()).center());
@@ -823,11 +830,11 @@ void DiagramView::keyboardMenu()
     const QPoint inside(qBound(0, at.x(), viewport()->width() - 1), qBound(0, at.y(), viewport()->height() - 1));
     const KeyboardMenuPoint point(viewport()->mapToGlobal(inside));
     if (symbol)
-        emit m_control->symbolClicked(symbol, DiagramRightButton);
+        emit m_control->symbolClicked(symbol, code);
     else if (link)
-        emit m_control->linkClicked(link, DiagramRightButton);
+        emit m_control->linkClicked(link, code);
     else
-        emit m_control->backgroundClicked(DiagramRightButton);
+        emit m_control->backgroundClicked(code);
 }
 
 void DiagramView::focusInEvent(QFocusEvent *event)

@@ -2,6 +2,8 @@
 
 // Internal to the diagram control: the view that carries the user's gestures.
 
+#include "platform/diagram/diagramtypes.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHash>
@@ -82,14 +84,14 @@ private:
     void leftPress(QMouseEvent *event, const QPointF &scenePos);
     void rightPress(const QPointF &scenePos);
     void rightClick(const QPointF &scenePos, int code);
-    // The keyboard: arrows select and move symbols, Shift+F10 and the Menu key pop up what is
-    // selected, L begins a link whose other end the arrows choose, Page Down and Page Up go
-    // through the links.
+    // The keyboard: arrows select and move symbols, Shift+F10 and the Menu key raise the right
+    // click of what is selected (with Ctrl the right double click), L begins a link whose other
+    // end the arrows choose, Page Down and Page Up go through the links.
     void arrowKey(int key, Qt::KeyboardModifiers modifiers);
-    void keyboardMenu();
-    // The nearest symbol from the point in the direction of the arrow key (titles and keys passed
+    void keyboardMenu(int code = DiagramRightButton);
+    // The nearest symbol from the box in the direction of the arrow key (titles and keys passed
     // by); null when none lies that way.
-    DiagramSymbol *nearestToward(const QPointF &from, int key, const DiagramSymbol *except) const;
+    DiagramSymbol *nearestToward(const QRectF &from, int key, const DiagramSymbol *except) const;
     void startKeyLink();
     // A key while a link is begun by the keys; false when the key is not one of the link's.
     bool keyLinkKey(int key);

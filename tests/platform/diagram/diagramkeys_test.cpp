@@ -254,3 +254,31 @@ TEST_F(DiagramKeysTest, AMoveByKeyPushesAsideOnlyWhatCoversASymbolOutside)
     EXPECT_EQ(wide->bounds().topLeft(), QPoint(1, 460));
     EXPECT_EQ(log->lines(), QStringList({"moved Over", "moved Beside", "moved Twin"}));
 }
+
+// Escape with nothing under way takes the selection away, as a click on the background does, so
+// that the menu keys reach the background; with Ctrl they raise the right double click (a pad's
+// second gesture) of what is selected.
+TEST_F(DiagramKeysTest, EscapeLeavesTheSelectionAndCtrlRaisesTheRightDoubleClick)
+{
+    press(Qt::Key_Down);
+    press(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+    press(Qt::Key_Menu, Qt::ControlModifier);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(control->selectedSymbolCount(), 0);
+    press(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(log->lines(), QStringList({"click A 3", "click A 3", "background 3", "background 2"}));
+}
+
+// Ctrl and an arrow take first the symbol standing in the same column (or row) that way, however
+// far aside its centre, before one farther on.
+TEST_F(DiagramKeysTest, CtrlArrowsTakeTheSymbolInTheSameColumnFirst)
+{
+    DiagramSymbol *wide = addBox(*control, "Wide", 4, 600, 100, QString(), "Generic Rectangle", 300, 60);
+    addBox(*control, "Far Below", 5, 700, 400);
+    addBox(*control, "Just Below", 6, 600, 170, QString(), "Generic Rectangle", 60, 60);
+    control->deselectAll();
+    wide->setSelected(true);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(selected(), "Just Below");
+}

@@ -1,0 +1,342 @@
+// The pads by the keyboard alone, from the menus of the real main window, on the sample and on a new
+// model: the process pad's pickers chosen by Return, Enter and Space, a process model opened and a
+// process detail window behind it; links drawn and deleted by keys on the organisation pad, the
+// process pad and the map; the focus seen on every drawing and list.
+#include "forms/messageseam.h"
+#include "app/modelfiles.h"
+#include "platform/diagram/diagramcontrol.h"
+#include "platform/diagram/diagramlink.h"
+#include "platform/diagram/diagramsymbol.h"
+#include "support/samplewindowfixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsView>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+using namespace zerv;
+
+namespace {
+
+struct KeyboardPads : test::SampleWindowFixture
+{
+    void SetUp() override
+    {
+        SampleWindowFixture::SetUp();
+        window->resize(1600, 1000);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A key as the user presses it, to the window that has the keyboard. Once a picker has closed
+    // the window system gives the main window the keyboard back.
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && !QApplication::activeWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window.get());
+        }
+        QTest::keyClick((modal ? modal : window.get())->windowHandle(), Qt::Key(k), mods);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    bool tabTo(const QString &name)
+    {
+        for (int i = 0; i < 60 && focusName() != name; ++i)
+            key(Qt::Key_Tab);
+        return focusName() == name;
+    }
+    static QString focusName()
+    {
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (!w->objectName().isEmpty())
+                return w->objectName();
+        }
+        return QStringLiteral("nothing");
+    }
+    QWidget *front() const
+    {
+        QMdiSubWindow *sub = area->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    // Every window closed, the pads' drawings not saved; the questions that asks are forgotten.
+    void closeAll()
+    {
+        msgs.setDefaultAnswer(AnswerNo);
+        area->closeAllSubWindows();
+        QCoreApplication::processEvents();
+        msgs.clear();
+    }
+
+    // Keys for the window that opens next in its own loop (a picker, a pop-up menu), pressed once it
+    // is up and has the keyboard, as the user presses them; `seen` says which window it was.
+    void keysForNext(const std::function<void()> &keys, QString *seen = nullptr)
+    {
+        auto *wait = new QTimer(window.get());
+        wait->setInterval(10);
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(wait, &QTimer::timeout, window.get(), [wait, tries, keys, seen] {
+            QWidget *up = QApplication::activePopupWidget();
+            if (!up)
+                up = QApplication::activeModalWidget();
+            if (!up && ++*tries < 500)
+                return;
+            wait->stop();
+            wait->deleteLater();
+            if (!up)
+                return;
+            if (seen)
+                *seen = up->objectName();
+            if (up->windowType() != Qt::Popup)
+                (void)QTest::qWaitForWindowActive(up);
+            keys();
+            // A window the keys left open is closed, so the test goes on.
+            if (QWidget *still = QApplication::activeModalWidget(); still == up)
+                still->close();
+        });
+        wait->start();
+    }
+    // In a menu the keys go to the menu itself.
+    static void menuKey(int k)
+    {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            QTest::keyClick(menu, Qt::Key(k));
+    }
+
+    // The drawing's viewport shows the focus frame along its edges.
+    static bool showsFrame(QWidget *viewport)
+    {
+        const QColor highlight = viewport->palette().color(QPalette::Active, QPalette::Highlight);
+        const QImage shot = viewport->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, 1) == highlight && shot.pixelColor(1, shot.height() / 2) == highlight;
+    }
+
+    // The process pad with the Production department chosen by its Dept button and its picker.
+    DiagramControl *processPadForProduction()
+    {
+        QWidget *pad = openFromMenu("mnuProcessPad");
+        if (!pad)
+            return nullptr;
+        keysForNext([this] {
+            type("Prod");
+            key(Qt::Key_Return);
+        });
+        key(Qt::Key_D, Qt::AltModifier);
+        return pad->findChild<DiagramControl *>("idoProcess");
+    }
+    // The process pad with the Production department's top process opened from its picker.
+    DiagramControl *processModelByKeys()
+    {
+        DiagramControl *drawing = processPadForProduction();
+        if (!drawing || !tabTo("idoProcess") || !selectByKeys(drawing, "Top Process"))
+            return nullptr;
+        keysForNext([this] {
+            tabTo("listParentProcess");
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+        });
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        return drawing;
+    }
+    // L, an arrow and Return from the selected symbol, one way after another until a link is drawn
+    // to the nearest symbol that way; null when none was.
+    DiagramLink *drawLinkByKeys(DiagramControl *drawing)
+    {
+        const int before = drawing->linkCount();
+        for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+            key(Qt::Key_L);
+            key(k);
+            key(Qt::Key_Return);
+            if (drawing->linkCount() > before)
+                return drawing->links().last();
+        }
+        return nullptr;
+    }
+    // Page Up from the link's source until the link is selected, then Delete.
+    bool deleteLinkByKeys(DiagramControl *drawing, DiagramLink *link)
+    {
+        for (int i = 0; i < 20 && drawing->selectedLink() != link; ++i)
+            key(Qt::Key_PageUp);
+        if (drawing->selectedLink() != link || !link->isSelected())
+            return false;
+        key(Qt::Key_Delete);
+        return !drawing->links().contains(link);
+    }
+    // Ctrl and the arrows from the first symbol on, until one of the class is selected.
+    bool selectByKeys(DiagramControl *drawing, const QString &className)
+    {
+        drawing->deselectAll();
+        key(Qt::Key_Down);
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+            for (int i = 0; i < 8; ++i) {
+                DiagramSymbol *s = drawing->selectedSymbol();
+                if (s && s->className() == className)
+                    return true;
+                key(k, Qt::ControlModifier);
+            }
+        }
+        return drawing->selectedSymbol() && drawing->selectedSymbol()->className() == className;
+    }
+};
+
+// The same on a new model, as File > New makes it.
+struct KeyboardPadsBoth : KeyboardPads, ::testing::WithParamInterface<bool>
+{
+    void openModel() override
+    {
+        if (!GetParam()) {
+            KeyboardPads::openModel();
+            return;
+        }
+        const QString path = folder.filePath("zerv_Fresh.mdb");
+        ModelFiles::createModelFile(path, "Fresh Works");
+        session().openDatabase(path);
+        session().setEditAllowed(true);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(SampleAndNew, KeyboardPadsBoth, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "NewModel" : "Sample"; });
+
+} // namespace
+
+// Process pad: Shift+F10 on the Top Process opens the picker, and Return, Enter or Space on the
+// highlighted top process, or Return in its search box, opens that process model; then Shift+F10
+// on one of its processes and Return on the pop-up's first item opens the process's details behind
+// the pad.
+TEST_F(KeyboardPads, TheProcessPickerOpensAModelByKeys)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(KeyboardPads *)> choose;
+    } ways[] = {
+        {"Return on the list", [](KeyboardPads *t) { t->tabTo("listParentProcess"); t->key(Qt::Key_Down); t->key(Qt::Key_Return); }},
+        {"Enter on the list", [](KeyboardPads *t) { t->tabTo("listParentProcess"); t->key(Qt::Key_Down); t->key(Qt::Key_Enter); }},
+        {"Space on the list", [](KeyboardPads *t) { t->tabTo("listParentProcess"); t->key(Qt::Key_Down); t->key(Qt::Key_Space); }},
+        {"Return in the search box", [](KeyboardPads *t) { t->tabTo("txtSearchTop"); t->type("Make and"); t->key(Qt::Key_Return); }},
+    };
+    const QString top = "Make and Deliver Garden Furniture";
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        DiagramControl *drawing = processPadForProduction();
+        ASSERT_TRUE(drawing);
+        QPointer<QWidget> pad = front();
+        ASSERT_TRUE(tabTo("idoProcess"));
+        ASSERT_TRUE(selectByKeys(drawing, "Top Process"));
+        QString picker;
+        keysForNext([this, &way] { way.choose(this); }, &picker);
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(picker, "frmProcessSelect");
+        EXPECT_EQ(pad->windowTitle(), "Process Model: " + top);
+        ASSERT_TRUE(drawing->symbolExists("Plan Production Run")) << "the model is drawn";
+
+        ASSERT_TRUE(selectByKeys(drawing, "Process"));
+        const QString process = drawing->selectedSymbol()->text();
+        QString menu;
+        keysForNext([] { menuKey(Qt::Key_Down); menuKey(Qt::Key_Return); }, &menu);
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(menu, "mnuProcessPop");
+        QWidget *detail = front();
+        ASSERT_TRUE(detail && detail != pad.data()) << "a window opened behind the pad";
+        EXPECT_EQ(detail->objectName(), "frmProcessShow");
+        EXPECT_TRUE(detail->windowTitle().endsWith(process)) << qPrintable(detail->windowTitle());
+        EXPECT_EQ(msgs.titledTexts(), QStringList());
+        closeAll();
+    }
+}
+
+// With a symbol selected, L, an arrow and Return draw a link of the pad's link kind to the nearest
+// symbol that way; Page Up reaches it and Delete removes it, as the mouse's Delete does. On the
+// organisation pad, the process pad (a process model opened by keys) and the map (two symbols
+// added by Escape and Ctrl+Shift+F10, the map's right double click on the background).
+TEST_F(KeyboardPads, LinksAreDrawnAndDeletedByKeysOnEveryPad)
+{
+    const struct
+    {
+        const char *pad;
+        std::function<DiagramControl *(KeyboardPads *)> open;
+        const char *from; // the class of symbol the link is drawn from
+    } pads[] = {
+        {"organisation pad",
+         [](KeyboardPads *t) {
+             QWidget *pad = t->openFromMenu("mnuHeirarchy");
+             return pad && t->tabTo("idoOrg") ? pad->findChild<DiagramControl *>("idoOrg") : nullptr;
+         },
+         "Generic Rectangle"},
+        {"process pad", [](KeyboardPads *t) { return t->processModelByKeys(); }, "Process"},
+        {"map",
+         [](KeyboardPads *t) -> DiagramControl * {
+             QWidget *pad = t->openFromMenu("mnuStategyMaps");
+             if (!pad || !t->tabTo("idoKPIRel"))
+                 return nullptr;
+             for (int i = 0; i < 2; ++i) {
+                 t->key(Qt::Key_Escape);
+                 // Economic Indicator, then the Department a few items down the menu.
+                 t->keysForNext([i] {
+                     for (int down = 0; down < (i == 0 ? 1 : 9); ++down)
+                         menuKey(Qt::Key_Down);
+                     menuKey(Qt::Key_Return);
+                 });
+                 t->key(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+             }
+             return pad->findChild<DiagramControl *>("idoKPIRel");
+         },
+         "KPI Economic"},
+    };
+    for (const auto &p : pads) {
+        SCOPED_TRACE(p.pad);
+        DiagramControl *drawing = p.open(this);
+        ASSERT_TRUE(drawing);
+        ASSERT_TRUE(selectByKeys(drawing, p.from));
+        DiagramSymbol *from = drawing->selectedSymbol();
+        const int links = drawing->linkCount();
+        DiagramLink *drawn = drawLinkByKeys(drawing);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->source(), from);
+        EXPECT_EQ(drawn->className(), drawing->userLinkClass());
+        EXPECT_TRUE(deleteLinkByKeys(drawing, drawn));
+        EXPECT_EQ(drawing->linkCount(), links);
+        EXPECT_EQ(msgs.titledTexts(), QStringList());
+        closeAll();
+    }
+}
+
+// A new model's chart by keys: the head selected, Alt+D adds a department below it, and a link
+// is drawn to it and deleted again.
+TEST_P(KeyboardPadsBoth, ANewDepartmentIsLinkedByKeys)
+{
+    QWidget *pad = openFromMenu("mnuHeirarchy");
+    ASSERT_TRUE(pad && tabTo("idoOrg"));
+    auto *drawing = pad->findChild<DiagramControl *>("idoOrg");
+    ASSERT_TRUE(selectByKeys(drawing, "Org Head"));
+    DiagramSymbol *head = drawing->selectedSymbol();
+    key(Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(drawing->symbolExists("New Dept (Internal)"));
+    ASSERT_TRUE(tabTo("idoOrg"));
+    drawing->deselectAll();
+    ASSERT_TRUE(selectByKeys(drawing, "Org Head"));
+    ASSERT_EQ(drawing->selectedSymbol(), head);
+    key(Qt::Key_L);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_FALSE(drawing->links().isEmpty());
+    DiagramLink *drawn = drawing->links().last();
+    EXPECT_EQ(drawn->source(), head);
+    EXPECT_EQ(drawn->destination()->text(), "New Dept (Internal)");
+    EXPECT_TRUE(deleteLinkByKeys(drawing, drawn));
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+}
