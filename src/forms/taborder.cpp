@@ -308,6 +308,11 @@ void arrangeTabOrder(QWidget *window)
             view->setTabKeyNavigation(false);
         for (auto *view : order.at(i)->findChildren<QAbstractItemView *>())
             view->setTabKeyNavigation(false);
+        // A tab bar's scroll arrows are the bar's own: the arrow keys scroll it, Tab passes them.
+        if (qobject_cast<QTabBar *>(order.at(i))) {
+            for (QWidget *arrow : order.at(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                arrow->setFocusPolicy(Qt::NoFocus);
+        }
         if (i > 0)
             QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }

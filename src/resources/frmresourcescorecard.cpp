@@ -10,6 +10,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/taborder.h"
 #include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
@@ -165,6 +166,8 @@ void frmResourceScoreCard::buildControls()
     auto *lists = new QVBoxLayout;
     lists->addWidget(grdIndicatorByProcess);
     lists->addWidget(grdIndicatorByDept);
+    // The two lists, one over the other, are read together before the buttons beside them.
+    readTogether({grdIndicatorByProcess, grdIndicatorByDept});
     auto *middle = new QHBoxLayout;
     middle->addWidget(idoResourceCard, 3);
     middle->addLayout(lists, 2);

@@ -3,126 +3,33 @@
 // process detail window behind it; links drawn and deleted by keys on the organisation pad, the
 // process pad and the map; the focus seen on every drawing and list.
 #include "forms/messageseam.h"
-#include "app/modelfiles.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
-#include "support/samplewindowfixture.h"
+#include "support/keyboardfixture.h"
 
-#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QDialog>
 #include <QGraphicsView>
-#include <QImage>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <functional>
-#include <memory>
 
 using namespace zerv;
 
 namespace {
 
-struct KeyboardPads : test::SampleWindowFixture
+// The pads' walks, on either fixture.
+template <typename Fixture>
+struct PadKeys : Fixture
 {
-    void SetUp() override
-    {
-        SampleWindowFixture::SetUp();
-        window->resize(1600, 1000);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    // A key as the user presses it, to the window that has the keyboard. Once a picker has closed
-    // the window system gives the main window the keyboard back.
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && !QApplication::activeWindow()) {
-            window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window.get());
-        }
-        QTest::keyClick((modal ? modal : window.get())->windowHandle(), Qt::Key(k), mods);
-        QCoreApplication::processEvents();
-    }
-    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    bool tabTo(const QString &name)
-    {
-        for (int i = 0; i < 60 && focusName() != name; ++i)
-            key(Qt::Key_Tab);
-        return focusName() == name;
-    }
-    static QString focusName()
-    {
-        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-            if (!w->objectName().isEmpty())
-                return w->objectName();
-        }
-        return QStringLiteral("nothing");
-    }
-    QWidget *front() const
-    {
-        QMdiSubWindow *sub = area->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-    // Every window closed, the pads' drawings not saved; the questions that asks are forgotten.
-    void closeAll()
-    {
-        msgs.setDefaultAnswer(AnswerNo);
-        area->closeAllSubWindows();
-        QCoreApplication::processEvents();
-        msgs.clear();
-    }
-
-    // Keys for the window that opens next in its own loop (a picker, a pop-up menu), pressed once it
-    // is up and has the keyboard, as the user presses them; `seen` says which window it was.
-    void keysForNext(const std::function<void()> &keys, QString *seen = nullptr)
-    {
-        auto *wait = new QTimer(window.get());
-        wait->setInterval(10);
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(wait, &QTimer::timeout, window.get(), [wait, tries, keys, seen] {
-            QWidget *up = QApplication::activePopupWidget();
-            if (!up)
-                up = QApplication::activeModalWidget();
-            if (!up && ++*tries < 500)
-                return;
-            wait->stop();
-            wait->deleteLater();
-            if (!up)
-                return;
-            if (seen)
-                *seen = up->objectName();
-            if (up->windowType() != Qt::Popup)
-                (void)QTest::qWaitForWindowActive(up);
-            keys();
-            // A window the keys left open is closed, so the test goes on.
-            if (QWidget *still = QApplication::activeModalWidget(); still == up)
-                still->close();
-        });
-        wait->start();
-    }
-    // In a menu the keys go to the menu itself.
-    static void menuKey(int k)
-    {
-        if (QWidget *menu = QApplication::activePopupWidget())
-            QTest::keyClick(menu, Qt::Key(k));
-    }
-
-    // The drawing's viewport shows the focus frame along its edges.
-    static bool showsFrame(QWidget *viewport)
-    {
-        const QColor highlight = viewport->palette().color(QPalette::Active, QPalette::Highlight);
-        const QImage shot = viewport->grab().toImage();
-        return shot.pixelColor(shot.width() / 2, 1) == highlight && shot.pixelColor(1, shot.height() / 2) == highlight;
-    }
+    using Fixture::key;
+    using Fixture::keysForNext;
+    using Fixture::openFromMenu;
+    using Fixture::tabTo;
+    using Fixture::type;
 
     // The process pad with the Production department chosen by its Dept button and its picker.
     DiagramControl *processPadForProduction()
@@ -192,21 +99,8 @@ struct KeyboardPads : test::SampleWindowFixture
     }
 };
 
-// The same on a new model, as File > New makes it.
-struct KeyboardPadsBoth : KeyboardPads, ::testing::WithParamInterface<bool>
-{
-    void openModel() override
-    {
-        if (!GetParam()) {
-            KeyboardPads::openModel();
-            return;
-        }
-        const QString path = folder.filePath("zerv_Fresh.mdb");
-        ModelFiles::createModelFile(path, "Fresh Works");
-        session().openDatabase(path);
-        session().setEditAllowed(true);
-    }
-};
+using KeyboardPads = PadKeys<test::KeyboardFixture>;
+using KeyboardPadsBoth = PadKeys<test::KeyboardFixtureBoth>;
 
 INSTANTIATE_TEST_SUITE_P(SampleAndNew, KeyboardPadsBoth, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "NewModel" : "Sample"; });
@@ -339,4 +233,43 @@ TEST_P(KeyboardPadsBoth, ANewDepartmentIsLinkedByKeys)
     EXPECT_EQ(drawn->destination()->text(), "New Dept (Internal)");
     EXPECT_TRUE(deleteLinkByKeys(drawing, drawn));
     EXPECT_EQ(msgs.titledTexts(), QStringList());
+}
+
+// Every drawing and every list shows where the focus is: a frame once Tab reaches it, and none once
+// the focus has gone on; the empty ones too (the process pad's tree before a department is
+// chosen).
+TEST_F(KeyboardPads, EveryDrawingAndListShowsTheFocus)
+{
+    const struct
+    {
+        const char *item;
+        QStringList controls;
+    } windows[] = {
+        {"mnuHeirarchy", {"idoOrg", "pvtOrg"}},
+        {"mnudeppttscorecard", {"idoIndOrg"}},
+        {"mnuProcessPad", {"idoProcess", "pvtOrg"}},
+        {"mnuKPITech", {"idoKPIRel"}},
+        {"mnuKPIResourceCard", {"idoResourceCard"}},
+        {"mnuStategyMaps", {"idoKPIRel"}},
+        {"mnuChangeModel", {"dirTarget", "fileTarget"}},
+    };
+    for (const auto &w : windows) {
+        for (const QString &name : w.controls) {
+            SCOPED_TRACE(std::string(w.item) + " " + name.toStdString());
+            QWidget *opened = openFromMenu(w.item);
+            ASSERT_TRUE(opened);
+            QWidget *viewport = nullptr;
+            if (auto *drawing = opened->findChild<DiagramControl *>(name))
+                viewport = drawing->view()->viewport();
+            else if (auto *box = opened->findChild<QAbstractScrollArea *>(name))
+                viewport = box->viewport();
+            ASSERT_TRUE(viewport);
+            ASSERT_TRUE(tabTo(name));
+            EXPECT_TRUE(showsFocusFrame(viewport));
+            key(Qt::Key_Tab);
+            ASSERT_NE(focusName(), name);
+            EXPECT_FALSE(showsFocusFrame(viewport));
+            closeAll();
+        }
+    }
 }

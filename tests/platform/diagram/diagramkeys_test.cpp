@@ -275,8 +275,8 @@ TEST_F(DiagramKeysTest, EscapeLeavesTheSelectionAndCtrlRaisesTheRightDoubleClick
 TEST_F(DiagramKeysTest, CtrlArrowsTakeTheSymbolInTheSameColumnFirst)
 {
     DiagramSymbol *wide = addBox(*control, "Wide", 4, 600, 100, QString(), "Generic Rectangle", 300, 60);
-    addBox(*control, "Far Below", 5, 700, 400);
-    addBox(*control, "Just Below", 6, 600, 170, QString(), "Generic Rectangle", 60, 60);
+    addBox(*control, "Far Below", 5, 700, 300);
+    addBox(*control, "Just Below", 6, 600, 200, QString(), "Generic Rectangle", 60, 60);
     control->deselectAll();
     wide->setSelected(true);
     press(Qt::Key_Down, Qt::ControlModifier);
