@@ -273,3 +273,21 @@ TEST_F(KeyboardPads, EveryDrawingAndListShowsTheFocus)
         }
     }
 }
+
+// F2 on a department of the chart, a name typed and Return: the chart is renamed and the keys stay
+// with the drawing, its frame showing.
+TEST_F(KeyboardPads, ARenameByF2LeavesTheKeysWithTheDrawing)
+{
+    QWidget *pad = openFromMenu("mnuHeirarchy");
+    ASSERT_TRUE(pad && tabTo("idoOrg"));
+    auto *drawing = pad->findChild<DiagramControl *>("idoOrg");
+    ASSERT_TRUE(selectByKeys(drawing, "Generic Rectangle"));
+    DiagramSymbol *dept = drawing->selectedSymbol();
+    key(Qt::Key_F2);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("Quality Office");
+    key(Qt::Key_Return);
+    EXPECT_EQ(dept->text(), "Quality Office");
+    EXPECT_EQ(focusName(), "idoOrg");
+    EXPECT_TRUE(showsFocusFrame(drawing->view()->viewport()));
+}

@@ -1009,11 +1009,12 @@ void DiagramView::finishEdit(bool apply)
     m_editSymbol = nullptr;
     editor->disconnect(this);
     const QString text = editor->toPlainText();
-    const bool hadFocus = editor->hasFocus();
+    // The keys go back to the drawing before the editor hides: hidden with them, it would hand
+    // them to its window, which passes them on to its first control.
+    if (editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     editor->hide();
     editor->deleteLater();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
     if (apply && symbol && symbol->isOnChart() && !m_control->isReadOnly() && text != symbol->text()) {
         symbol->setText(text);
         emit m_control->symbolTextEdited(symbol);
