@@ -144,9 +144,11 @@ public:
             return accessKey(window, key);
         if (type == QEvent::KeyPress && mods == Qt::NoModifier && key->key() == Qt::Key_Down)
             return downFromUnset(qobject_cast<QComboBox *>(widget));
-        if (type == QEvent::KeyPress && mods == Qt::NoModifier
-            && (returnPresses(widget, key) || typeIntoPage(window, widget, key) || escapeCloses(window, widget, key)))
-            return true;
+        if (type == QEvent::KeyPress && mods == Qt::NoModifier) {
+            if (returnPresses(widget, key) || typeIntoPage(window, widget, key) || escapeCloses(window, widget, key))
+                return true;
+            replacePlaceholder(widget, key);
+        }
         if (type == QEvent::KeyPress && mods == Qt::NoModifier
             && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             // The controls shown now, where they stand now (a page turned, a button shown).
@@ -288,6 +290,17 @@ private:
             return true;
         // Alt with a letter no button of the window offers: never typed into a box.
         return !key->text().isEmpty() && key->text().at(0).isLetterOrNumber();
+    }
+
+    // What the user types into a box that holds only the "?" of nothing entered replaces it
+    // rather than running on into it (a multi-line box reached by Tab, or a title Add put the
+    // focus in, keeps its cursor at the start).
+    static void replacePlaceholder(QWidget *widget, QKeyEvent *key)
+    {
+        if (key->text().isEmpty() || !key->text().at(0).isPrint() || !isTextBox(widget) || !widget->hasFocus()
+            || textBoxReadOnly(widget) || textBoxText(widget).trimmed() != QLatin1String("?"))
+            return;
+        selectTextBoxRange(widget, 0, int(textBoxText(widget).size()));
     }
 
     // Return or Enter presses the focused button, as Space does and as desktop dialogs do.

@@ -165,3 +165,24 @@ TEST_F(KeyboardWindows, TabReadsTheListsAndPassesTheTabStripArrows)
     EXPECT_EQ(csf.last(), "cmdQuit") << qPrintable(csf.join(' '));
     EXPECT_FALSE(csf.join(' ').contains("Scroll"));
 }
+
+// A new committee typed by Tab alone, with no Ctrl+A before each box: the "?" a box shows for
+// nothing entered is replaced by what is typed, never kept after it.
+TEST_F(KeyboardWindows, TypingIntoABoxShowingNothingEnteredReplacesIt)
+{
+    ASSERT_TRUE(openFromMenu("mnuCommittees"));
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(focusName(), "txtCommitteeTitle");
+    type("Works Council");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "txtRemit");
+    type("Hears the staff");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "txtDescription");
+    type("Six elected members");
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+    EXPECT_EQ(session().dbModel->scalar("SELECT committee_remit || '|' || committee_desc FROM committee "
+                                        "WHERE committee_title = ?", {"Works Council"}).toString(),
+              "Hears the staff|Six elected members");
+}
