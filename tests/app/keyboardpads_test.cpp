@@ -31,6 +31,12 @@ struct PadKeys : Fixture
     using Fixture::tabTo;
     using Fixture::type;
 
+    // The organisation pad, the keys on its drawing.
+    DiagramControl *orgChartByKeys()
+    {
+        QWidget *pad = openFromMenu("mnuHeirarchy");
+        return pad && tabTo("idoOrg") ? pad->findChild<DiagramControl *>("idoOrg") : nullptr;
+    }
     // The process pad with the Production department chosen by its Dept button and its picker.
     DiagramControl *processPadForProduction()
     {
@@ -165,12 +171,7 @@ TEST_F(KeyboardPads, LinksAreDrawnAndDeletedByKeysOnEveryPad)
         std::function<DiagramControl *(KeyboardPads *)> open;
         const char *from; // the class of symbol the link is drawn from
     } pads[] = {
-        {"organisation pad",
-         [](KeyboardPads *t) {
-             QWidget *pad = t->openFromMenu("mnuHeirarchy");
-             return pad && t->tabTo("idoOrg") ? pad->findChild<DiagramControl *>("idoOrg") : nullptr;
-         },
-         "Generic Rectangle"},
+        {"organisation pad", [](KeyboardPads *t) { return t->orgChartByKeys(); }, "Generic Rectangle"},
         {"process pad", [](KeyboardPads *t) { return t->processModelByKeys(); }, "Process"},
         {"map",
          [](KeyboardPads *t) -> DiagramControl * {
@@ -213,9 +214,8 @@ TEST_F(KeyboardPads, LinksAreDrawnAndDeletedByKeysOnEveryPad)
 // is drawn to it and deleted again.
 TEST_P(KeyboardPadsBoth, ANewDepartmentIsLinkedByKeys)
 {
-    QWidget *pad = openFromMenu("mnuHeirarchy");
-    ASSERT_TRUE(pad && tabTo("idoOrg"));
-    auto *drawing = pad->findChild<DiagramControl *>("idoOrg");
+    DiagramControl *drawing = orgChartByKeys();
+    ASSERT_TRUE(drawing);
     ASSERT_TRUE(selectByKeys(drawing, "Org Head"));
     DiagramSymbol *head = drawing->selectedSymbol();
     key(Qt::Key_D, Qt::AltModifier);
@@ -278,9 +278,8 @@ TEST_F(KeyboardPads, EveryDrawingAndListShowsTheFocus)
 // with the drawing, its frame showing.
 TEST_F(KeyboardPads, ARenameByF2LeavesTheKeysWithTheDrawing)
 {
-    QWidget *pad = openFromMenu("mnuHeirarchy");
-    ASSERT_TRUE(pad && tabTo("idoOrg"));
-    auto *drawing = pad->findChild<DiagramControl *>("idoOrg");
+    DiagramControl *drawing = orgChartByKeys();
+    ASSERT_TRUE(drawing);
     ASSERT_TRUE(selectByKeys(drawing, "Generic Rectangle"));
     DiagramSymbol *dept = drawing->selectedSymbol();
     key(Qt::Key_F2);

@@ -8,7 +8,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
-#include "support/samplewindowfixture.h"
+#include "support/keyboardfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,60 +30,11 @@ using namespace zerv;
 
 namespace {
 
-struct KeyboardReach : test::SampleWindowFixture
+struct KeyboardReach : test::KeyboardFixture
 {
-    void SetUp() override
-    {
-        SampleWindowFixture::SetUp();
-        window->resize(1600, 1000);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(window->windowHandle(), Qt::Key(k), mods);
-        QCoreApplication::processEvents();
-    }
-    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    // Tab until the focus is on the control; false when once round never reaches it.
-    bool tabTo(const QString &name)
-    {
-        for (int i = 0; i < 40 && focusName() != name; ++i)
-            key(Qt::Key_Tab);
-        return focusName() == name;
-    }
-    QWidget *front() const
-    {
-        QMdiSubWindow *sub = area->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
     QVariant stored(const QString &sql, const QVariantList &args)
     {
         return session().dbModel->scalar(sql, args);
-    }
-
-    // The name of the control the focus is in: a part without a name of its own goes by the
-    // control it is part of.
-    static QString focusName()
-    {
-        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-            if (!w->objectName().isEmpty())
-                return w->objectName();
-        }
-        return QStringLiteral("nothing");
-    }
-    // The controls Tab reaches from the focus the window opened with, once round.
-    QStringList tabWalk()
-    {
-        QStringList names{focusName()};
-        for (int i = 0; i < 60; ++i) {
-            key(Qt::Key_Tab);
-            if (focusName() == names.first())
-                break;
-            names << focusName();
-        }
-        return names;
     }
 };
 
