@@ -139,6 +139,29 @@ TEST(Grid, ReportsADoubleClickBelowTheRowsOnlyWhenAsked)
     EXPECT_EQ(doubles.first(), QVariantList({-1, 0}));
 }
 
+// Return, Enter and Space on the current row act as a double click does; Space in a cell the user
+// types into is typed.
+TEST(Grid, KeysOnTheCurrentRowActAsADoubleClick)
+{
+    Grid grid({"Name", "Score"});
+    grid.resize(400, 300);
+    grid.show();
+    grid.setRows({{"A", 1}, {"B", 2}});
+    grid.setFocus();
+    grid.setCurrentCell(1, 0);
+    QSignalSpy doubles(&grid, &Grid::gridDoubleClick);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(&grid, key);
+    EXPECT_EQ(doubles.size(), 3);
+    EXPECT_EQ(doubles.last(), QVariantList({1, 0}));
+
+    grid.setEntryRow(1);
+    grid.setEditing(true);
+    ASSERT_TRUE(grid.cellEditable(1, 0));
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(doubles.size(), 3) << "typed into the cell";
+}
+
 TEST(Grid, CellsTakeTypingOnlyWhereAndWhileTheWindowEdits)
 {
     Grid grid({"Objective", "Quadrant", "Status", "Due"});
