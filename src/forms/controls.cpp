@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -55,12 +54,6 @@ void keepPlaceWhenHidden(QWidget *button)
 }
 
 } // namespace
-
-QString withoutAccessMarks(QString caption)
-{
-    static const QRegularExpression accessMark(QStringLiteral("&(?!&)")); // compiled once: layouts ask often
-    return caption.remove(accessMark);
-}
 
 EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)

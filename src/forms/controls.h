@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/typednumber.h"
+#include "platform/boxcaption.h"
 #include "platform/dateedit.h"
 
 #include <QCheckBox>
@@ -203,9 +204,6 @@ ControlKind controlKind(const QWidget *widget);
 // window's child order; does not descend into a control's own parts (a combo box's line edit) nor
 // into other windows (dialogs, MDI children).
 void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit);
-
-// A caption as it reads: its access key marks ("&" before a letter) dropped, "&&" left as it is.
-QString withoutAccessMarks(QString caption);
 
 // The text of a text box or combo box, and setting it.
 QString controlText(const QWidget *widget);

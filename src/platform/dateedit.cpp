@@ -1,5 +1,6 @@
 #include "platform/dateedit.h"
 
+#include "platform/boxcaption.h"
 #include "platform/prompt.h"
 
 #include <QCalendarWidget>
@@ -182,11 +183,14 @@ bool DateEdit::commitTyping()
     setDateOrNull(back.isValid() || m_allowsNoDate ? back : date());
     // The same date again still shows it in place of the typed text.
     setDateTime(dateTime());
-    if (!emptied)
+    if (!emptied) {
+        const QString caption = boxCaption(this);
         Prompt::current().tell(QStringLiteral("The Travonel"),
-                           QStringLiteral("\"%1\" is not a date. Please type a date from 01/01/1900 to 31/12/2099 "
-                                          "as day/month/year, for example 31/03/2027.")
-                               .arg(text.trimmed()));
+                               QStringLiteral("\"%1\" is not a date %2 takes: please type a date from 01/01/1900 to "
+                                              "31/12/2099 as day/month/year, for example 31/03/2027.")
+                                   .arg(text.trimmed(),
+                                        caption.isEmpty() ? QStringLiteral("this box") : u'"' + caption + u'"'));
+    }
     m_refusing = false;
     return emptied;
 }
