@@ -234,7 +234,7 @@ void RenameRun::findUntitled()
     for (const QVariantList &row : databaseOf(h).rows("SELECT _rowid_ FROM " + quoted(h.tableName()) + " WHERE " + f
                                                       + " IS NULL OR trim(" + f + ") = '' ORDER BY _rowid_"))
         untitled << row.at(0).toLongLong();
-    const qint64 current = h.isOpen() && !h.bof() && !h.eof() ? h.rowId() : -1;
+    const qint64 current = h.isOpen() && h.hasCurrentRow() ? h.rowId() : -1;
     if (untitled.contains(current))
         m_masterRow = current;
     else if (untitled.size() == 1)

@@ -97,8 +97,10 @@ const QLabel *buddyLabel(const QWidget *box)
     return nullptr;
 }
 
+QString tabCaption(const QWidget *box);
+
 // The heading over the group of boxes the label names: a label spanning columns above it in its
-// grid, or the title of the frame around the box.
+// grid, the title of the frame around the box, or the caption of its tab page.
 QString groupHeading(const QWidget *box, const OwnLabel &own)
 {
     if (own.grid) {
@@ -120,7 +122,7 @@ QString groupHeading(const QWidget *box, const OwnLabel &own)
         if (const auto *group = qobject_cast<const QGroupBox *>(w))
             return captionText(group->title());
     }
-    return {};
+    return tabCaption(box);
 }
 
 // The caption of the tab page the box stands on.
