@@ -201,6 +201,8 @@ QString readerKey(const QString &name)
             ++i;
         text.append(u' ');
     }
+    // Tatweel only stretches a word where it is written: the word reads the same without it.
+    text.remove(QChar(0x0640));
     // Caseless matching of compatibility forms, as Unicode defines it: decomposed, folded,
     // decomposed with the compatibility forms, folded again and composed.
     if (!isPrintableAscii(text)) {
