@@ -75,7 +75,12 @@ public:
     explicit CommandButton3D(const QString &text = {}, QWidget *parent = nullptr);
 };
 
-// A long-text box with a length limit that stops further typing and cuts pasted text.
+// Each paragraph of a multi-line box reads from the side its text starts on: one whose first letter
+// is of a right-to-left script (Arabic, Hebrew) starts at the right, as it is shown or typed.
+void followTextDirection(QPlainTextEdit *box);
+
+// A long-text box with a length limit that stops further typing and cuts pasted text. Its
+// paragraphs read from the side they start on (followTextDirection).
 class MemoBox : public QPlainTextEdit
 {
     Q_OBJECT

@@ -24,26 +24,6 @@ bool isSpaceLike(QChar c)
     return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
 }
 
-// What an input method gives in full width (digits, signs, separators, a currency symbol) as the
-// characters they stand for.
-QString narrowed(QString text)
-{
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFF01 + 0x21));
-        else if (u == 0x3000)
-            c = QLatin1Char(' ');
-        else if (u == 0xFFE0 || u == 0xFFE1)
-            c = QChar(char16_t(u - 0xFFE0 + 0xA2)); // ¢ £
-        else if (u == 0xFFE5)
-            c = QChar(0x00A5); // ¥
-        else if (u == 0xFFE6)
-            c = QChar(0x20A9); // ₩
-    }
-    return text;
-}
-
 // Whether "." and "," also read as the locale's decimal point and group separator: where its own
 // are other characters (Arabic's), most keyboards have only these, and neither can mean the other.
 bool takesLatinSeparators(const QLocale &locale)
@@ -149,7 +129,7 @@ QString plusOne(QString digits)
 
 std::optional<double> readTypedNumber(const QString &text, const QLocale &locale, int places)
 {
-    QString t = narrowed(text).trimmed();
+    QString t = narrowForms(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
 
@@ -232,7 +212,7 @@ TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
     text = text.trimmed();
     // The box's own symbol typed before the figure, as into a box emptied of it.
     const QString symbol = prefix().trimmed();
-    if (!symbol.isEmpty() && narrowed(text).startsWith(narrowed(symbol)))
+    if (!symbol.isEmpty() && narrowForms(text).startsWith(narrowForms(symbol)))
         text = text.mid(symbol.size()).trimmed();
     const bool noneAllowed = allowsNoNumber(this);
     if (text.isEmpty() && noneAllowed)
@@ -240,7 +220,7 @@ TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
     const std::optional<double> number = text.isEmpty() ? std::optional<double>(0.0)
                                                         : readTypedNumber(text, locale(), decimals());
     if (!number) {
-        const bool otherCurrency = !symbol.isEmpty() && !currencyIn(narrowed(text)).isEmpty();
+        const bool otherCurrency = !symbol.isEmpty() && !currencyIn(narrowForms(text)).isEmpty();
         return {value(), otherCurrency ? Refused::OtherCurrency : Refused::NotANumber, text};
     }
     const double lowest = noneAllowed ? minimum() + 1 : minimum();
@@ -283,7 +263,7 @@ QString TypedNumberBox::refusalText(const Reading &reading) const
     if (reading.refused == Refused::OtherCurrency)
         return QStringLiteral("\"%1\" is not an amount %2 takes: its amounts are in %3 (the \"CurrencySymbol\" "
                               "setting), not %4; %5")
-            .arg(reading.text, box, symbol, currencyIn(narrowed(reading.text)), type);
+            .arg(reading.text, box, symbol, currencyIn(narrowForms(reading.text)), type);
     return QStringLiteral("\"%1\" is not an amount %2 takes: %3").arg(reading.text, box, type);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/boxcaption.h"
 #include "platform/prompt.h"
+#include "platform/texttools.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -66,7 +67,12 @@ DateEdit::DateEdit(QWidget *parent)
 
 QDate DateEdit::parseTyped(const QString &text, bool wholeYear)
 {
-    const QString t = text.trimmed();
+    // The digits of any script (the box shows the locale's own) and an input method's full width.
+    QString t = narrowForms(text).trimmed();
+    for (QChar &c : t) {
+        if (c.isDigit())
+            c = QChar(char16_t(u'0' + c.digitValue()));
+    }
     if (t.isEmpty())
         return {};
     const QString year = wholeYear ? QStringLiteral("(\\d{4})") : QStringLiteral("(\\d{4}|\\d{2})");

@@ -37,6 +37,11 @@ bool isPrintableAscii(QByteArrayView utf8);
 bool isPlainName(QStringView text);
 bool isPlainName(QByteArrayView utf8);
 
+// Text as an input method gives it, its full-width forms (digits, letters, signs, separators, the
+// ideographic space and the full-width currency signs) as the characters they stand for, one for
+// one.
+QString narrowForms(QString text);
+
 // A name as a reader reads it, the form two names are one record's in: blanks folded as
 // foldKeySpaces folds them, a run of blanks or a line break with the blanks around it read as one
 // space, letter case
