@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -265,6 +266,30 @@ TEST_F(FrmResourceTest, TheDepreciationIsWorkedOutWheneverItCanBeAndTypedWhereIt
             db().scalar("SELECT depreciation FROM resources WHERE res_desc = 'Master Joiner'").toDouble() / 10000,
             c.stored);
     }
+}
+
+// In Arabic the task list shows its figures and dates in the digits the window's boxes show.
+TEST_F(FrmResourceTest, TheTaskListShowsTheDigitsOfTheBoxesBesideIt)
+{
+    // A user of that locale: the program and its windows write figures in it.
+    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
+    QLocale::setDefault(arabic);
+    w->setLocale(arabic);
+    show("CNC Router");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    Grid *grid = w->grdResourceTaskList;
+    ASSERT_GT(grid->rows(), 0);
+    static const QRegularExpression western(QStringLiteral("[0-9]"));
+    static const QRegularExpression arabicDigit(QStringLiteral("[\u0660-\u0669]"));
+    EXPECT_TRUE(w->pvnWorkLoad->text().contains(arabicDigit)) << w->pvnWorkLoad->text().toStdString();
+    for (int r = 0; r < grid->rows(); ++r) {
+        for (int c = 3; c <= 7; ++c) { // the effective date, days, hours, minutes and cost
+            const QString shown = grid->shownText(r, c);
+            EXPECT_FALSE(shown.contains(western)) << grid->heading(c).toStdString() << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(arabicDigit)) << grid->heading(c).toStdString() << ": " << shown.toStdString();
+        }
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(FrmResourceTest, DeleteAnsweredNoKeepsTheResource)
