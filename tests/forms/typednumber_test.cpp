@@ -5,8 +5,10 @@
 #include "forms/numberornone.h"
 #include "forms/typednumber.h"
 #include "platform/dberror.h"
+#include "platform/settings.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -76,6 +78,21 @@ TEST(TypedNumber, ANumberFieldStoresANumberOrRefusesTheText)
     EXPECT_FALSE(storedValue(def, QVariant()).isValid());
     for (const char *text : {"abc", "1e5", "1,2,3"})
         EXPECT_THROW(storedValue(def, QString(text)), DbError) << text;
+}
+
+// The symbol a user puts in the settings file, as the README says, is the money boxes' own.
+TEST(TypedNumber, MoneyBoxesTakeTheSymbolTheSettingsFileHolds)
+{
+    TestFolder folder;
+    Settings::setValue("Data", "CurrencySymbol", "£");
+    {
+        QFile file(folder.filePath("settings/ZERV.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[Data]\nCurrencySymbol=¥\n").toUtf8());
+    }
+    Settings::sync();
+    CurrencyBox box;
+    EXPECT_EQ(box.prefix(), "¥");
 }
 
 // A window of two boxes on two tab pages, typed into as a user does.
