@@ -23,14 +23,19 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
 #include <QStyleFactory>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QValidator>
@@ -55,12 +60,6 @@ void keepPlaceWhenHidden(QWidget *button)
 }
 
 } // namespace
-
-QString withoutAccessMarks(QString caption)
-{
-    static const QRegularExpression accessMark(QStringLiteral("&(?!&)")); // compiled once: layouts ask often
-    return caption.remove(accessMark);
-}
 
 EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
@@ -171,11 +170,82 @@ CommandButton3D::CommandButton3D(const QString &text, QWidget *parent)
     keepPlaceWhenHidden(this);
 }
 
+namespace {
+
+// Lays each paragraph of a plain text box out from the side its text starts on. The plain text
+// layout aligns every paragraph alike, by the document's option: a paragraph whose first letter is
+// right-to-left has its lines moved to the right before the box paints them.
+class ParagraphDirection : public QObject
+{
+public:
+    explicit ParagraphDirection(QPlainTextEdit *box)
+        : QObject(box), m_box(box)
+    {
+        readInTextDirection();
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::LayoutDirectionChange)
+            QTimer::singleShot(0, this, [this] { readInTextDirection(); }); // after the box sets its own
+        else if (watched == m_box->viewport() && event->type() == QEvent::Paint)
+            alignRightToLeftParagraphs();
+        return false;
+    }
+
+private:
+    // Each paragraph reads in the direction of its own text.
+    void readInTextDirection()
+    {
+        QTextOption option = m_box->document()->defaultTextOption();
+        if (option.textDirection() == Qt::LayoutDirectionAuto)
+            return;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        m_box->document()->setDefaultTextOption(option);
+    }
+
+    // The paragraphs in sight: the box scrolls by paragraphs, the first one shown its scroll value.
+    void alignRightToLeftParagraphs()
+    {
+        QTextDocument *doc = m_box->document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const qreal margin = doc->documentMargin();
+        qreal height = 0;
+        for (QTextBlock block = doc->findBlockByNumber(m_box->verticalScrollBar()->value());
+             block.isValid() && height <= m_box->viewport()->height(); block = block.next()) {
+            if (!block.isVisible())
+                continue;
+            height += layout->blockBoundingRect(block).height(); // lays the paragraph out if it is not yet
+            if (!block.text().isRightToLeft())
+                continue;
+            QTextLayout *lines = block.layout();
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                QTextLine line = lines->lineAt(i);
+                const qreal x = margin + std::max<qreal>(0, line.width() - line.naturalTextWidth());
+                if (line.position().x() != x)
+                    line.setPosition(QPointF(x, line.position().y()));
+            }
+        }
+    }
+
+    QPlainTextEdit *m_box;
+};
+
+} // namespace
+
+void followTextDirection(QPlainTextEdit *box)
+{
+    new ParagraphDirection(box);
+}
+
 MemoBox::MemoBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::enforceLimit);
+    followTextDirection(this);
 }
 
 void MemoBox::paintEvent(QPaintEvent *event)

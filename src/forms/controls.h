@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/typednumber.h"
+#include "platform/boxcaption.h"
 #include "platform/dateedit.h"
 
 #include <QCheckBox>
@@ -74,7 +75,12 @@ public:
     explicit CommandButton3D(const QString &text = {}, QWidget *parent = nullptr);
 };
 
-// A long-text box with a length limit that stops further typing and cuts pasted text.
+// Each paragraph of a multi-line box reads from the side its text starts on: one whose first letter
+// is of a right-to-left script (Arabic, Hebrew) starts at the right, as it is shown or typed.
+void followTextDirection(QPlainTextEdit *box);
+
+// A long-text box with a length limit that stops further typing and cuts pasted text. Its
+// paragraphs read from the side they start on (followTextDirection).
 class MemoBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -203,9 +209,6 @@ ControlKind controlKind(const QWidget *widget);
 // window's child order; does not descend into a control's own parts (a combo box's line edit) nor
 // into other windows (dialogs, MDI children).
 void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit);
-
-// A caption as it reads: its access key marks ("&" before a letter) dropped, "&&" left as it is.
-QString withoutAccessMarks(QString caption);
 
 // The text of a text box or combo box, and setting it.
 QString controlText(const QWidget *widget);

@@ -125,6 +125,8 @@ public:
     // another one with it: a refusal throws Refused, a failure DbError; nothing is told.
     void perform(const std::function<void(RenameRun &)> &extra = {});
     bool changesName() const { return !IsSameName(m_old, m_typed); }
+    // A record with no name yet (a row a new model starts with): no row links to it by its name.
+    bool namesUntitled() const { return trimSpaces(m_old).isEmpty(); }
     // The checks of run() that need no model: why the rename is declined, in words for the user,
     // or empty.
     QString declined() const;
@@ -156,6 +158,7 @@ private:
     Database &databaseOf(RecordHandle &h) { return begin(h.database()); }
     Database &begin(Database *db);
     void findMaster();
+    void findUntitled();
     QString refusal();
     void writeMaster();
     void writeLink(const FieldStep &step);
@@ -217,6 +220,29 @@ void RenameRun::findMaster()
         m_oldKeptByAnother = i != best && keyFor(rows.at(i).at(1).toString()) == m_linkKey;
 }
 
+// The untitled row being named: the one its handle stands on (the caller's record), else the only
+// one the table holds. Refused where it cannot be told.
+void RenameRun::findUntitled()
+{
+    m_linkKey.clear();
+    m_masterRow = -1;
+    if (!usable(m_def.master))
+        throw Refused{"A name cannot be empty!"};
+    RecordHandle &h = handle(m_def.master.handle);
+    const QString f = quoted(m_def.master.field);
+    QList<qint64> untitled;
+    for (const QVariantList &row : databaseOf(h).rows("SELECT _rowid_ FROM " + quoted(h.tableName()) + " WHERE " + f
+                                                      + " IS NULL OR trim(" + f + ") = '' ORDER BY _rowid_"))
+        untitled << row.at(0).toLongLong();
+    const qint64 current = h.isOpen() && h.hasCurrentRow() ? h.rowId() : -1;
+    if (untitled.contains(current))
+        m_masterRow = current;
+    else if (untitled.size() == 1)
+        m_masterRow = untitled.first();
+    else
+        throw Refused{"A name cannot be empty!"};
+}
+
 // Why the new name cannot be taken (another record, live or deleted, holds a name that reads as
 // it does), or empty. The renamed record's own row never refuses it: "sales" renames "Sales".
 QString RenameRun::refusal()
@@ -255,8 +281,6 @@ void RenameRun::writeLink(const FieldStep &step)
 
 QString RenameRun::declined() const
 {
-    if (trimSpaces(m_old).isEmpty())
-        return "A name cannot be empty!";
     // Every link must still name the record: a placeholder or a name its links cannot hold whole
     // is refused.
     return keyRefusal(m_new);
@@ -316,14 +340,23 @@ void RenameRun::perform(const std::function<void(RenameRun &)> &extra)
     RecordHandle &master = handle(m_def.master.handle);
     if (m_def.nothingWithoutMaster && (!master.isOpen() || master.recordCount() == 0))
         return;
-    findMaster();
-    if (const QString why = refusal(); !why.isEmpty())
-        throw Refused{why};
-    if (extra)
-        extra(*this);
-    writeMaster();
-    for (const FieldStep &step : m_def.links)
-        writeLink(step);
+    if (namesUntitled()) {
+        // The record takes the name; a blank in a link row names nothing, so nothing is carried (nor
+        // is an objective's own process renamed: the blank process is another record).
+        findUntitled();
+        if (const QString why = refusal(); !why.isEmpty())
+            throw Refused{why};
+        writeMaster();
+    } else {
+        findMaster();
+        if (const QString why = refusal(); !why.isEmpty())
+            throw Refused{why};
+        if (extra)
+            extra(*this);
+        writeMaster();
+        for (const FieldStep &step : m_def.links)
+            writeLink(step);
+    }
     // The side databases (the finance file) first: the model's commit comes last.
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
         m_transactions.at(*it)->commit();
@@ -674,7 +707,8 @@ private:
                 m_results[i] = CascadeResult::Declined;
                 continue;
             }
-            if (const QString why = run->declined(); !why.isEmpty()) {
+            const QString why = run->namesUntitled() ? QStringLiteral("A name cannot be empty!") : run->declined();
+            if (!why.isEmpty()) {
                 m_declined.append(why);
                 m_results[i] = CascadeResult::Declined;
                 continue;

@@ -23,6 +23,9 @@ namespace zerv {
 //             that reads as the new one does, keyHolders; the user is told), or the model is
 //             read-only.
 //   Failed    the database refused a step; nothing was written and the user was told.
+// A record with no name yet (blank or Null, as the rows a new model starts with) takes the new name
+// with nothing carried: its handle's current row when that is untitled, else the table's only
+// untitled row (Declined when neither tells it). A batch of department renames still declines it.
 // No cascade writes audit rows: callers write theirs for Done only. No cascade gives other
 // window events a turn, and none turns a row marked "D" into a live one.
 //

@@ -163,6 +163,13 @@ public:
         emit m_grid->cellEdited(index.row(), index.column());
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_grid->shownText(index.row(), index.column());
+    }
+
 private:
     Grid::Editor editorOf(const QModelIndex &index) const
     {
@@ -476,6 +483,34 @@ QString Grid::cellText(int row, int column) const
 {
     const QTableWidgetItem *it = item(row, column);
     return it ? it->text() : QString();
+}
+
+QString Grid::shownText(int row, int column) const
+{
+    const QString text = cellText(row, column);
+    const QLocale shownIn = locale();
+    const QString zero = shownIn.zeroDigit();
+    if (zero == QLatin1String("0") || zero.size() != 1)
+        return text;
+    const int type = cell(row, column).typeId();
+    const bool date = type == QMetaType::QDate || type == QMetaType::QDateTime;
+    const bool figure = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+                        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    if (!date && !figure)
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            shown += QChar(char16_t(zero.at(0).unicode() + (c.unicode() - u'0')));
+        else if (figure && c == u'.')
+            shown += shownIn.decimalPoint();
+        else if (figure && c == u'-')
+            shown += shownIn.negativeSign();
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 void Grid::setCell(int row, int column, const QVariant &value)

@@ -59,6 +59,9 @@ public:
     // The value of a cell as it was given; invalid for an empty cell or a cell outside the grid.
     QVariant cell(int row, int column) const;
     QString cellText(int row, int column) const;
+    // What the cell shows: its text, a figure's or a date's digits in those of the grid's locale
+    // (as its window's boxes show them: Arabic's own), what was given as text as it stands.
+    QString shownText(int row, int column) const;
     void setCell(int row, int column, const QVariant &value);
     // The values of one row.
     QVariantList rowValues(int row) const;

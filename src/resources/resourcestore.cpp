@@ -179,11 +179,14 @@ DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek
 
 std::optional<double> ResourceStore::depreciation(double valueEach, double residual, double serviceLife)
 {
-    // Straight line: what the resource loses over its service life, a fractional life kept. Worked
-    // out only from three figures above 0; a life under half a year cannot divide.
-    if (!(valueEach > 0) || !(residual > 0) || !(serviceLife > 0) || std::nearbyint(serviceLife) == 0)
+    // Straight line: what the resource loses over its service life, which divides as it is (half a
+    // year too). A residual value of 0 is the usual case: all of the value is lost.
+    if (!(valueEach > 0) || !(residual >= 0) || !(serviceLife > 0))
         return std::nullopt;
-    return roundHalfEven((valueEach - residual) / serviceLife, 2);
+    const double perYear = (valueEach - residual) / serviceLife;
+    if (!std::isfinite(perYear))
+        return std::nullopt;
+    return roundHalfEven(perYear, 2);
 }
 
 std::optional<ResourceRecord> ResourceStore::readResource(qint64 rowId)

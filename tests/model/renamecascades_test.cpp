@@ -373,6 +373,49 @@ TEST_P(RenameCascades, PlaceholdersAndNamesTooLongForTheLinksAreRefused)
     }
 }
 
+// A new model's rows: the record has no name yet, nor have the link rows it starts with. The record
+// its handle stands on takes the name and no link row is written; where the handle tells no
+// untitled row and the table holds several, nothing is written. A batch of department renames
+// still declines it.
+TEST_P(RenameCascades, AnUntitledRecordTakesTheNameWithNothingCarried)
+{
+    const CascadeCase &c = GetParam();
+    const QList<Placed> placed = placeModel(c, "");
+    RecordHandle *handle = session().byTable(c.masterTable);
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(handle->goToRow(placed.first().row));
+    const QString before = dump(c);
+    if (QLatin1String(c.name) == QLatin1String("Department")) {
+        EXPECT_EQ(c.rename("", kNewName), CascadeResult::Declined);
+        EXPECT_EQ(msgs.lastText(), "A name cannot be empty!");
+        EXPECT_EQ(dump(c), before);
+        return;
+    }
+    QStringList links;
+    for (const Placed &p : placed)
+        links << valueOf(p);
+    EXPECT_EQ(c.rename("  ", kNewName), CascadeResult::Done);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    EXPECT_EQ(valueOf(placed.first()), placed.first().value);
+    for (qsizetype i = 1; i < placed.size(); ++i)
+        EXPECT_EQ(valueOf(placed.at(i)), links.at(i)) << placed.at(i).table.toStdString() << "." << placed.at(i).field.toStdString();
+
+    // Two untitled records and the handle on neither: which one is meant cannot be told.
+    const qint64 other = insert(c.masterTable, c.masterField, "", ".");
+    insert(c.masterTable, c.masterField, " ", ".");
+    ASSERT_TRUE(handle->goToRow(placed.first().row));
+    msgs.clear();
+    const QString named = dump(c);
+    EXPECT_EQ(c.rename("", "Marketing"), CascadeResult::Declined);
+    EXPECT_EQ(msgs.lastText(), "A name cannot be empty!");
+    EXPECT_EQ(dump(c), named);
+    ASSERT_TRUE(handle->goToRow(other));
+    EXPECT_EQ(c.rename("", "Marketing"), CascadeResult::Done);
+    EXPECT_EQ(db().scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(c.masterField, c.masterTable), {other})
+                  .toString().trimmed(),
+              "Marketing");
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, RenameCascades, ::testing::ValuesIn(cascadeCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -50,6 +50,37 @@ TEST(Grid, RowsFromArraysUnderTheHeadings)
     EXPECT_EQ(grid.columnCount(), 3);
 }
 
+// A figure or a date shows in the digits of the grid's locale, as the boxes beside it show theirs;
+// a text shows as it was given, and the cell keeps its value and text.
+TEST(Grid, FiguresAndDatesShowInTheLocalesDigits)
+{
+    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const struct
+    {
+        QVariant value;
+        const QLocale *locale;
+        const char *shown;
+    } cases[] = {
+        {12.5, &arabic, "١٢٫٥"},
+        {-3, &arabic, "\u061C-٣"},
+        {qint64(1200), &arabic, "١٢٠٠"},
+        {QDate(2027, 3, 5), &arabic, "٥ March ٢٠٢٧"},
+        {QStringLiteral("Line 2"), &arabic, "Line 2"},       // typed text as typed
+        {QStringLiteral("£47.92"), &arabic, "£47.92"},       // a window's own text
+        {12.5, &british, "12.5"},
+        {QDate(2027, 3, 5), &british, "5 March 2027"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Grid grid({"Value"});
+        grid.setLocale(*c.locale);
+        grid.addRow({c.value});
+        EXPECT_EQ(grid.shownText(0, 0), QString::fromUtf8(c.shown));
+        EXPECT_EQ(grid.cell(0, 0), c.value);
+    }
+}
+
 TEST(Grid, SortsNumbersAsNumbersAndTextsWithoutCase)
 {
     Grid grid({"Name", "Score"});

@@ -42,6 +42,11 @@ TEST(ReaderKey, NamesThatReadTheSameAreOne)
         {"SalesTeam", "Sales Team", false},
         {"Sales", "Sales\u200B", false},                       // refused when typed, kept apart
         {"A", "\u0391", false},                                // Latin and Greek capitals
+        {"إدارة الجودة", "إدارة الجـودة", true},                // tatweel only stretches the word
+        {"إدارة الجودة", "إدارة الجــــودة", true},
+        {"مصنع", "مـصـنـع", true},
+        {"Sales", "Sales\u0640", true},
+        {"إدارة الجودة", "إدارة الجوده", false},                // another letter
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isSameKey(c.a, c.b), c.one) << c.a.toStdString() << " | " << c.b.toStdString();

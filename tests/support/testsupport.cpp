@@ -326,6 +326,15 @@ void Workspace::bringBack()
     bringForward(m_frame);
 }
 
+void typeCharacters(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+        i += units - 1;
+    }
+}
+
 void whenABoxShows(const std::function<void(QMessageBox *)> &handler)
 {
     auto *poll = new QTimer;

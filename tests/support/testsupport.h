@@ -76,6 +76,10 @@ private:
     int m_defaultAnswer = AnswerOk;
 };
 
+// Types text into the widget as a keyboard or an input method does, one key per character (any
+// script; QTest::keyClicks takes Latin-1 alone).
+void typeCharacters(QWidget *widget, const QString &text);
+
 // Runs the handler on the real message box once it shows (the real boxes installed meanwhile).
 void whenABoxShows(const std::function<void(QMessageBox *)> &handler);
 
