@@ -144,8 +144,12 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
 
 QFont plainLettersFont(QFont font)
 {
-    // Latin text needs no shaping to read; shaped, a font may draw "fi" or "ffe" as one glyph.
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    // Shaped, a font may draw "fi" or "ffe" as one glyph, which a PDF then holds as a ligature.
+    // Unshaped, Arabic would lose its joins and right-to-left letters their order: so the text is
+    // shaped, and a letter spacing of 100 % (which moves nothing) is what tells the shaper to
+    // leave out the ligatures a script does without; the joins Arabic needs stay.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
     return font;
 }
 
