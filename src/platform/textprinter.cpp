@@ -3,6 +3,7 @@
 #include "platform/printdialog.h"
 #include "platform/progresstick.h"
 #include "platform/prompt.h"
+#include "platform/textdirection.h"
 #include "platform/wholefile.h"
 
 #include <QDir>
@@ -318,7 +319,8 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
         if (const auto it = kept.constFind(Key{p.indent, p.text}); it != kept.constEnd())
             return it->layout;
         const QString text = p.text.toString();
-        auto laid = std::make_shared<QTextLayout>(text, fonts.of(p.kind), &screen);
+        // A name set into a line reads whole, whichever way it runs.
+        auto laid = std::make_shared<QTextLayout>(isolatedByDirection(text), fonts.of(p.kind), &screen);
         laid->setTextOption(option);
         laid->setCacheEnabled(true);
         const double width = std::max(area.width() - p.indent * blank, area.width() / 4);

@@ -397,3 +397,21 @@ TEST(TextPrinter, TheDiagramFontShapesEveryScriptWithoutLigatures)
         EXPECT_FALSE(drawn.contains(lone.first())) << "the first letter drawn alone";
     }
 }
+
+// A right-to-left name in a printed line of Latin words reads whole: the catalogue's
+// "name (Efficient)" keeps its brackets round the Latin word, at the right of the name; a line of
+// the name alone prints as it stands.
+TEST(TextPrinter, ARightToLeftNameInAPrintedLineReadsWhole)
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("خفض العيوب إلى أقل من ١٪");
+    TextPrinter report("Objectives", name + QStringLiteral(" (Efficient)\n") + name);
+    report.setKeepPrintedLines(true);
+    ASSERT_TRUE(report.printToPdf(folder.filePath("objectives.pdf")));
+    QStringList lines;
+    for (const TextPrinter::PrintedLine &line : report.printedLines())
+        lines.append(line.text);
+    ASSERT_GE(lines.size(), 3) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(test::readsWholeRightToLeft(lines.at(1), name)) << qPrintable(lines.at(1));
+    EXPECT_EQ(lines.at(2), name);
+}

@@ -206,4 +206,10 @@ std::unique_ptr<QProcess> startHaltedWriter(const QStringList &args, bool privat
 // it cannot be read.
 QStringList pdfPages(const QString &path);
 
+// Whether name, set into text, reads whole where text is laid out as one line in the program's
+// font: right to left, its first letter at its right and its last character (a digit, a sign) at
+// its left, and the words before and after it on their own sides of it. False when text does not
+// hold name.
+bool readsWholeRightToLeft(const QString &text, const QString &name);
+
 } // namespace zerv::test
