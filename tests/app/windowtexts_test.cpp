@@ -227,3 +227,50 @@ TEST(GridDates, ADateShowsAsADateNotAsStoredText)
 }
 
 } // namespace
+
+// Each record window's Close button carries the caption its design gives it; the resource groups'
+// navigation stands in a column on the right of the tabs, Top over Next, Previous, Bottom and
+// Locate, the record commands along the bottom.
+TEST_F(WindowTextsTest, EachCloseButtonCarriesItsWindowsCaption)
+{
+    const struct
+    {
+        const char *form;
+        const char *caption;
+    } cases[] = {
+        {"frmDeptSupp", "&Quit"},        {"frmCustomer", "&Quit"},         {"frmCustomerStatus", "&Quit"},
+        {"frmProcessStatus2", "&Quit"},  {"frmDept", "Close"},             {"frmInd", "Close"},
+        {"frmCommittee", "Close"},       {"frmAnalysisGroup", "Close"},    {"frmObjective", "&Close"},
+        {"frmProcessReportingFrequecy", "Close"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<QWidget> w(WindowRegistry::newWindow(c.form));
+        ASSERT_TRUE(w);
+        auto *quit = w->findChild<QAbstractButton *>(QStringLiteral("cmdQuit"));
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->text(), QString::fromLatin1(c.caption));
+    }
+    std::unique_ptr<QWidget> groups(WindowRegistry::newWindow(QStringLiteral("frmDeptSupp")));
+    groups->show();
+    QCoreApplication::processEvents();
+    const auto placeOf = [&](const char *name) {
+        auto *b = groups->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        return b ? QRect(b->mapTo(groups.get(), QPoint(0, 0)), b->size()) : QRect();
+    };
+    const QWidget *tabs = groups->findChild<QWidget *>(QStringLiteral("tabfrmDeptSupp"));
+    ASSERT_TRUE(tabs);
+    const QRect tabArea(tabs->mapTo(groups.get(), QPoint(0, 0)), tabs->size());
+    int above = -1;
+    for (const char *name : {"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate"}) {
+        SCOPED_TRACE(name);
+        const QRect place = placeOf(name);
+        EXPECT_GE(place.left(), tabArea.right());
+        EXPECT_GT(place.top(), above);
+        above = place.bottom();
+    }
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdQuit"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(placeOf(name).top(), tabArea.bottom());
+    }
+}
