@@ -79,6 +79,8 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         {"frmProcessReportingFrequecy", "Current Table: Operating Frequency ", nullptr},
         {"frmCommitteeShow", "Current Table: Committee ", nullptr, "SELECT committee_title FROM committee"},
         {"frmCommitteeDescShow", "Current Table: Committee ", nullptr, "SELECT committee_title FROM committee"},
+        {"frmDeptKeyPeopleShow", "Current Table: Departments (Key Personnel) ", "Current Table: Departments (Staff List) ",
+         "SELECT dept_title FROM departments"},
     };
     auto *other = area->addSubWindow(new QWidget);
     other->show();
@@ -91,6 +93,10 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         if (c.recordSql)
             dynamic_cast<RecordTarget &>(*w).setRecord(firstOf(c.recordSql), QString());
         WindowRegistry::showWindow(w);
+        QCoreApplication::processEvents();
+        // Opened, the window is the active one: its activation has run, the first time too.
+        ASSERT_FALSE(log.texts.isEmpty());
+        EXPECT_EQ(log.texts.last(), QString::fromLatin1(c.onActivation ? c.onActivation : c.onLoad));
         QMdiSubWindow *sub = nullptr;
         for (QMdiSubWindow *s : area->subWindowList()) {
             if (s->widget() == w)
@@ -273,4 +279,22 @@ TEST_F(WindowTextsTest, EachCloseButtonCarriesItsWindowsCaption)
         SCOPED_TRACE(name);
         EXPECT_GE(placeOf(name).top(), tabArea.bottom());
     }
+}
+
+// The staff window already brought to the front as it shows (as a window manager may order it)
+// runs its activation after its load: the panel names the staff list at once.
+TEST_F(WindowTextsTest, TheStaffWindowActivatedBeforeItShowsStillNamesTheStaffList)
+{
+    QWidget *w = WindowRegistry::newWindow(QStringLiteral("frmDeptKeyPeopleShow"));
+    ASSERT_TRUE(w);
+    dynamic_cast<RecordTarget &>(*w).setRecord(firstOf("SELECT dept_title FROM departments"), QString());
+    QMdiSubWindow *sub = area->addSubWindow(w);
+    log.texts.clear();
+    // The frame made active before its window shows.
+    area->setActiveSubWindow(sub);
+    sub->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(log.texts.isEmpty());
+    EXPECT_EQ(log.texts.last(), QStringLiteral("Current Table: Departments (Staff List) "));
+    sub->close();
 }
