@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -90,5 +91,54 @@ TEST(PrintDialogTest, TheDialogOffersCloseOnly)
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(asked);
+}
+
+// The dialog's own question over a file that is there already is a plain dialog too: no minimise
+// or maximise button.
+TEST(PrintDialogTest, TheOverwriteQuestionOffersNoMinimiseOrMaximise)
+{
+    test::TestFolder folder;
+    const QString pdf = folder.filePath("there.pdf");
+    QFile(pdf).open(QIODevice::WriteOnly);
+    QWidget parent;
+    parent.show();
+    bool seen = false;
+    bool asked = false;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *box = dialog->findChild<QLineEdit *>("filename");
+        if (!box || !box->isEnabled()) {
+            dialog->reject();
+            return;
+        }
+        box->selectAll();
+        QTest::keyClicks(box, pdf);
+        QPushButton *print = nullptr;
+        for (auto *buttons : dialog->findChildren<QDialogButtonBox *>())
+            if (!print)
+                print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok));
+        ASSERT_TRUE(print);
+        QTimer::singleShot(0, [&] {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (question) {
+                seen = true;
+                flags = question->windowFlags();
+                asked = asksTitleBarWithoutMinMax(question);
+                question->done(QMessageBox::No);
+            }
+        });
+        QTest::mouseClick(print, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QPrinter printer;
+    execPrintDialog(printer, &parent);
+    if (!seen)
+        GTEST_SKIP() << "the dialog offers a printer before a file here";
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_TRUE(asked);
 }
