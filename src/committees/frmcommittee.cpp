@@ -329,6 +329,8 @@ void frmCommittee::fillDeptGrid(const QString &title)
 void frmCommittee::clearRecord()
 {
     RecordWindow::clearRecord();
+    // Nothing shown: the caption names no committee either.
+    setWindowTitle(QStringLiteral("Travonel, Committees"));
     m_shownMembers.clear();
     strCommitteeStore = kNotHeld;
     setRestoreState(false);

@@ -331,6 +331,7 @@ TEST_F(FrmCommitteeTest, ACommitteeDeletedAfterItsAddLeavesForTheFirstLiveOne)
             // Behind the note, nothing of the deleted committee is left to act on.
             told << box->text();
             EXPECT_NE(w->txtCommitteeTitle->text(), "Audit Two");
+            EXPECT_FALSE(w->windowTitle().contains("Audit Two")) << qPrintable(w->windowTitle());
             EXPECT_FALSE(shown("cmdRestore"));
             box->button(QMessageBox::Ok)->click();
         });
