@@ -352,8 +352,11 @@ void RecordWindow::cancelEdit()
         showFirstRecord(FirstRecord::FirstRow);
     else if (seekShownRecord())
         showCurrentRecord();
-    else
+    else {
+        // Gone meanwhile (another copy removed it): nothing of it stays behind a note on the way.
+        forgetDeletedRecord();
         showFirstRecord(FirstRecord::AsTop);
+    }
 }
 
 void RecordWindow::setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows)
