@@ -20,6 +20,20 @@
 
 using namespace zerv;
 
+namespace {
+
+// The dialog's Print button.
+QPushButton *printButton(QPrintDialog *dialog)
+{
+    for (auto *buttons : dialog->findChildren<QDialogButtonBox *>()) {
+        if (auto *print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok)))
+            return print;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // The real printer dialog: a file name typed into its box, then one click on Print, and the report
 // is written there. The box lists no matching files, which took that click for themselves. A name
 // that is a link to a file not there yet stays a link, and the report is written where it points.
@@ -50,10 +64,7 @@ TEST(PrintDialogTest, AFileNameTypedAndOneClickOnPrintWritesTheReport)
             EXPECT_EQ(box->completer(), nullptr);
             box->selectAll();
             QTest::keyClicks(box, typed);
-            QPushButton *print = nullptr;
-            for (auto *buttons : dialog->findChildren<QDialogButtonBox *>())
-                if (!print)
-                    print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok));
+            QPushButton *print = printButton(dialog);
             ASSERT_TRUE(print);
             QTest::mouseClick(print, Qt::LeftButton);
             if (dialog->isVisible())
@@ -116,10 +127,7 @@ TEST(PrintDialogTest, TheOverwriteQuestionOffersNoMinimiseOrMaximise)
         }
         box->selectAll();
         QTest::keyClicks(box, pdf);
-        QPushButton *print = nullptr;
-        for (auto *buttons : dialog->findChildren<QDialogButtonBox *>())
-            if (!print)
-                print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok));
+        QPushButton *print = printButton(dialog);
         ASSERT_TRUE(print);
         QTimer::singleShot(0, [&] {
             auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
