@@ -346,10 +346,8 @@ TEST(TextPrinter, PrintedTextSearchesAsItReads)
         const QString path = folder.filePath(QString(c.what).replace(' ', '_') + ".pdf");
         ASSERT_TRUE(c.print(path));
         // The file's own text, none of it read back through compatibility forms.
-        QProcess reader;
-        reader.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-        ASSERT_TRUE(reader.waitForFinished(30000) && reader.exitCode() == 0);
-        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        const QString text = test::pdfTextAsHeld(path);
+        ASSERT_FALSE(text.isEmpty());
         for (const QString &w : words)
             EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
         for (const char32_t c : text.toUcs4()) {

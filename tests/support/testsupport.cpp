@@ -289,6 +289,15 @@ QStringList pdfPages(const QString &path)
     return pages;
 }
 
+QString pdfTextAsHeld(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
 bool readsWholeRightToLeft(const QString &text, const QString &name)
 {
     const qsizetype at = text.indexOf(name);
