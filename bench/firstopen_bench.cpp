@@ -3,7 +3,8 @@
 //   Organisation pad: the pad built (its chart drawn from the model) and shown, to the chart's
 //                first paint; floor: one indexed read per row of the tables the drawing reads,
 //                then the same symbols and links as plain rectangle, text and line items added to
-//                a bare QGraphicsScene, shown in a view of the pad's size at the same place and
+//                a bare QGraphicsScene (each text in its symbol's font: the same letters, shaped
+//                alike, without ligatures), shown in a view of the pad's size at the same place and
 //                painted once
 //   First paint alone: the pad's show to its chart's first paint; floor: the bare scene's view
 //                shown and painted once
@@ -119,6 +120,7 @@ struct Drawing
     {
         QRectF rect;
         QString text;
+        QFont font; // the symbol's, so that the floor shapes the same searchable text
     };
     std::vector<Symbol> symbols;
     std::vector<QLineF> links;
@@ -131,7 +133,7 @@ Drawing capture(DiagramControl *control)
 {
     Drawing d;
     for (DiagramSymbol *s : control->symbols())
-        d.symbols.push_back({QRectF(s->bounds()), s->text()});
+        d.symbols.push_back({QRectF(s->bounds()), s->text(), s->style().font});
     for (DiagramLink *l : control->links())
         d.links.push_back(l->line());
     d.viewSize = control->view()->size();
@@ -152,6 +154,7 @@ struct BareScene
         for (const Drawing::Symbol &s : d.symbols) {
             QGraphicsRectItem *box = scene.addRect(s.rect, QPen(Qt::black), QBrush(Qt::white));
             auto *text = new QGraphicsSimpleTextItem(s.text, box);
+            text->setFont(s.font);
             text->setPos(s.rect.topLeft() + QPointF(4, 2));
         }
         view.setScene(&scene);

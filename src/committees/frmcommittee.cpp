@@ -327,6 +327,8 @@ void frmCommittee::fillDeptGrid(const QString &title)
 void frmCommittee::clearRecord()
 {
     RecordWindow::clearRecord();
+    // Nothing shown: the caption names no committee either.
+    setWindowTitle(QStringLiteral("Travonel, Committees"));
     m_shownMembers.clear();
     strCommitteeStore = kNotHeld;
     setRestoreState(false);
@@ -358,10 +360,10 @@ void frmCommittee::recordMoved(Move)
 
 void frmCommittee::tabChanged(int)
 {
-    // A delete state belongs to the grid it was started on.
+    // A delete state belongs to the window: on the other grid's tab its rows go as well.
     if (m_gridDelete)
-        endGridDelete();
-    else if (!isEditing() && seekShownRecord())
+        return;
+    if (!isEditing() && seekShownRecord())
         showCurrentRecord();
 }
 

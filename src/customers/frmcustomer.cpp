@@ -71,7 +71,8 @@ frmCustomer::frmCustomer(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TabProcess, 1);
     auto *row = createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdPrevious",
-                                 "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"});
+                                 "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"},
+                                {{QStringLiteral("cmdQuit"), QStringLiteral("&Quit")}});
     row->insertWidget(0, shpDelete);
     row->insertWidget(1, makeButton(QStringLiteral("cmdRestore"), QStringLiteral("Restore"), this));
     layout->addLayout(row);

@@ -1,6 +1,7 @@
 #include "forms/messageseam.h"
 
 #include "forms/windowframe.h"
+#include "platform/textdirection.h"
 #include "platform/titlebarhints.h"
 
 #include <QApplication>
@@ -141,13 +142,15 @@ int messageBox(const QString &title, const QString &text, MessageButtons buttons
                MessageIcon icon, QWidget *parent)
 {
     ++boxesShown;
-    return MessageSeam::current().show(parent, title, text, buttons, icon);
+    // A name set into the message reads whole, whichever way it runs.
+    return MessageSeam::current().show(parent, title, isolatedByDirection(text), buttons, icon);
 }
 
 int timedMessageBox(const QString &title, const QString &text, int closeAfterMs, MessageIcon icon, QWidget *parent)
 {
     ++boxesShown;
-    return MessageSeam::current().showTimed(parent, title, text, MessageButtons::Ok, icon, closeAfterMs);
+    return MessageSeam::current().showTimed(parent, title, isolatedByDirection(text), MessageButtons::Ok, icon,
+                                            closeAfterMs);
 }
 
 } // namespace zerv

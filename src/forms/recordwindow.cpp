@@ -352,8 +352,11 @@ void RecordWindow::cancelEdit()
         showFirstRecord(FirstRecord::FirstRow);
     else if (seekShownRecord())
         showCurrentRecord();
-    else
+    else {
+        // Gone meanwhile (another copy removed it): nothing of it stays behind a note on the way.
+        forgetDeletedRecord();
         showFirstRecord(FirstRecord::AsTop);
+    }
 }
 
 void RecordWindow::setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows)
@@ -646,11 +649,11 @@ QString placeTakenFrom(const QString &name, const QStringList &names)
 
 } // namespace
 
-QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names)
+QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names, const QHash<QString, QString> &captions)
 {
     QList<EnhancedButton *> made;
     for (const QString &name : names)
-        made.append(makeButton(name, standardCaption(name), this));
+        made.append(makeButton(name, captions.value(name, standardCaption(name)), this));
     if (!button("cmdEscape")) {
         auto *escape = new CommandButton3D(QStringLiteral("Close"), this);
         escape->setObjectName(QStringLiteral("cmdEscape"));
@@ -659,10 +662,10 @@ QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names)
     return made;
 }
 
-QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names)
+QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names, const QHash<QString, QString> &captions)
 {
     QHash<QString, EnhancedButton *> made;
-    const QList<EnhancedButton *> buttons = createButtons(names);
+    const QList<EnhancedButton *> buttons = createButtons(names, captions);
     for (qsizetype i = 0; i < names.size(); ++i)
         made.insert(names.at(i), buttons.at(i));
     auto *row = new QHBoxLayout;

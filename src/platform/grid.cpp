@@ -366,26 +366,37 @@ void Grid::shareTheWidth(int room)
     QList<int> widths(columnCount(), 0);
     int others = 0;
     for (int c : std::as_const(shown)) {
-        widths[c] = qMax(header->sectionSizeHint(c), room * qMax(1, m_designedWidths.value(c, 1)) / given);
+        widths[c] = qMax(headingRoom(c), room * qMax(1, m_designedWidths.value(c, 1)) / given);
         if (c != shown.first())
             others += widths.at(c);
     }
     const int first = shown.first();
-    const int needed = qMax(header->sectionSizeHint(first), rowCount() > 0 ? sizeHintForColumn(first) : 0);
+    const int needed = qMax(headingRoom(first), rowCount() > 0 ? sizeHintForColumn(first) : 0);
     // The first column's cells take room from the others, down to their headings.
     for (int c : std::as_const(shown)) {
         if (c == first || room - others >= needed)
             continue;
-        const int spare = widths.at(c) - header->sectionSizeHint(c);
+        const int spare = widths.at(c) - headingRoom(c);
         const int taken = qMin(spare, needed - (room - others));
         widths[c] -= taken;
         others -= taken;
     }
-    widths[first] = qMax(header->sectionSizeHint(first), room - others);
+    widths[first] = qMax(headingRoom(first), room - others);
     for (int c : std::as_const(shown)) {
         if (columnWidth(c) != widths.at(c))
             setColumnWidth(c, widths.at(c));
     }
+}
+
+int Grid::headingRoom(int column) const
+{
+    const QHeaderView *header = horizontalHeader();
+    const int hint = header->sectionSizeHint(column);
+    // The header keeps the sort mark's room beside every heading, though only one shows it.
+    if (!header->isSortIndicatorShown() || header->sortIndicatorSection() == column)
+        return hint;
+    const int mark = header->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return qMax(1, hint - mark);
 }
 
 void Grid::showEvent(QShowEvent *event)
@@ -538,6 +549,14 @@ void Grid::sortBy(int column, bool ascending)
     sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void Grid::clearSortMark()
+{
+    if (horizontalHeader()->isSortIndicatorShown()) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        scheduleFit();
+    }
 }
 
 void Grid::setColumnEditor(int column, Editor editor, const QStringList &choices)

@@ -76,6 +76,8 @@ public:
 
     // Sorts the rows by the column: numbers as numbers, dates as dates, texts without regard to letter case.
     void sortBy(int column, bool ascending = true);
+    // The rows are no longer in a heading's order: the sort mark goes.
+    void clearSortMark();
 
     // Editing. A column's editor (choices for Editor::Choice, in order); the entry row (-1: none),
     // whose column 0 takes text; and whether the window edits now.
@@ -147,6 +149,8 @@ private:
     // The width each column's heading and cells need (0 for a hidden column).
     QList<int> contentWidths() const;
     void shareTheWidth(int room);
+    // The width a column's heading needs: the sort mark's room beside the sorted heading only.
+    int headingRoom(int column) const;
     bool printTo(QPrinter &printer, const QString &title, QString *why) const;
     bool printRows(QPrinter *printer, const QString &title) const;
     // The columns a print shows: those the user sees.

@@ -5,7 +5,9 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 
@@ -35,6 +37,34 @@ void keepLinks(QPrintDialog &dialog)
     }
 }
 
+// The dialog's own questions ("... already exists. Do you want to overwrite it?") are plain
+// dialogs too: no minimise or maximise button. Each is set so as it is made ready to show.
+class OwnQuestions : public QObject
+{
+public:
+    explicit OwnQuestions(QDialog *dialog)
+        : QObject(dialog), m_dialog(dialog)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto *box = qobject_cast<QMessageBox *>(watched);
+            if (box && box->parentWidget() && box->parentWidget()->window() == m_dialog && !asksTitleBarWithoutMinMax(box)) {
+                box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+                askTitleBarWithoutMinMax(box, false);
+            }
+        }
+        return false;
+    }
+
+private:
+    QDialog *m_dialog;
+};
+
 } // namespace
 
 bool execPrintDialog(QPrinter &printer, QWidget *parent)
@@ -46,6 +76,7 @@ bool execPrintDialog(QPrinter &printer, QWidget *parent)
     for (QLineEdit *box : dialog.findChildren<QLineEdit *>())
         box->setCompleter(nullptr);
     keepLinks(dialog);
+    new OwnQuestions(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

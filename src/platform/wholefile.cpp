@@ -1,5 +1,7 @@
 #include "platform/wholefile.h"
 
+#include "platform/pdftextlayer.h"
+
 #include "platform/progresstick.h"
 #include "platform/settings.h"
 
@@ -615,7 +617,8 @@ bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *
                                   || (written.size() >= 7 && written.seek(written.size() - 7)
                                       && written.read(7).contains("%%EOF")));
     written.close();
-    if (!whole) {
+    // What the PDF writer names wrongly is named as typed before the file is the user's.
+    if (!whole || !mendPdfTextLayer(file.privatePath())) {
         if (why)
             *why = file.diskIsFull() ? full
                                      : QStringLiteral("the file \"%1\" could not be written whole.")

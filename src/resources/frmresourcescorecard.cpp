@@ -630,7 +630,9 @@ bool frmResourceScoreCard::saveCard()
     // What another user took away leaves the card as a redraw would leave it.
     for (int i : std::as_const(report.gone))
         idoResourceCard->removeSymbol(walked.at(i));
-    m_changed = false;
+    // A save that left the user's work unsaved (a KPI gone or unknown, a move another user's place
+    // overrode) leaves it to save: closing asks.
+    m_changed = !report.goneSince.isEmpty() || !report.noKpi.isEmpty() || !report.movedSince.isEmpty();
     setDefaultMousePointer();
     // What the save left is said in one note.
     QStringList left;

@@ -157,7 +157,7 @@ TEST_F(FrmCommitteeTest, DeleteAsksFirstThenRestoreBringsItBack)
     EXPECT_EQ(w->windowTitle(), "Committee Record " + kBoard);
 }
 
-TEST_F(FrmCommitteeTest, GridDeleteStatesEndOnATabChange)
+TEST_F(FrmCommitteeTest, GridDeleteStatesLastForTheWindowUntilCancel)
 {
     click("cmdNext"); // the safety committee
     w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
@@ -165,24 +165,23 @@ TEST_F(FrmCommitteeTest, GridDeleteStatesEndOnATabChange)
     ASSERT_TRUE(w->isInGridDeleteState());
     EXPECT_FALSE(shown("cmdSave"));
     EXPECT_TRUE(shown("cmdCancel"));
-    // Leaving the tab ends the state: the departments are safe.
+    // The state is the window's: on the departments tab a double click removes a link there, and
+    // a department link goes without a question.
     w->tabCommittee->setCurrentIndex(frmCommittee::DepartmentsTab);
-    EXPECT_FALSE(w->isInGridDeleteState());
+    EXPECT_TRUE(w->isInGridDeleteState());
+    EXPECT_TRUE(shown("cmdCancel"));
     int popups = 0;
     setPopupHandler([&popups](QMenu *, QWidget *) { ++popups; });
+    const int asked = int(msgs.seen().size());
     w->deptDoubleClicked(0, 0);
-    EXPECT_EQ(popups, 1); // browse: the department's pop-up
-    EXPECT_EQ(scalar("SELECT count(*) FROM deptcommittee WHERE recstate = 'D'").toInt(), 0);
-
-    // A department link goes without a question.
-    click("cmdDelete");
-    ASSERT_TRUE(w->isInGridDeleteState());
-    w->deptDoubleClicked(0, 0);
-    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(int(msgs.seen().size()), asked);
     EXPECT_EQ(scalar("SELECT dept_title FROM deptcommittee WHERE recstate = 'D'").toString(), "Production");
     EXPECT_EQ(w->grdCommitteeDept->rows(), 2);
     click("cmdCancel");
     EXPECT_FALSE(w->isInGridDeleteState());
+    w->deptDoubleClicked(0, 0);
+    EXPECT_EQ(popups, 1); // browse again: the department's pop-up
 
     // A member after the question.
     w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
@@ -332,6 +331,7 @@ TEST_F(FrmCommitteeTest, ACommitteeDeletedAfterItsAddLeavesForTheFirstLiveOne)
             // Behind the note, nothing of the deleted committee is left to act on.
             told << box->text();
             EXPECT_NE(w->txtCommitteeTitle->text(), "Audit Two");
+            EXPECT_FALSE(w->windowTitle().contains("Audit Two")) << qPrintable(w->windowTitle());
             EXPECT_FALSE(shown("cmdRestore"));
             box->button(QMessageBox::Ok)->click();
         });

@@ -555,3 +555,26 @@ TEST_F(ProcessWindowTest, EmptyTableShowsNotHeldAndAProcessWithoutSeriesSaysSo)
         EXPECT_EQ(w->txtProcessNames.at(i)->text(), "Not Held") << i + 1;
     EXPECT_NE(w->txtProcessNames.at(8)->text(), "Not Held");
 }
+
+// "No Series!" in the exit period is the period of none, saved as the "." the file holds for it,
+// on an add as on an edit.
+TEST_F(ProcessWindowTest, AnExitPeriodOfNoSeriesIsSavedAsNone)
+{
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w->addRecord());
+    w->txtProcessNames.first()->setText("Sand Table Tops");
+    w->cboSeries->setEditText("No Series!");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field("Sand Table Tops", "productexitrateperiod").toString(), ".");
+
+    w->moveFirst();
+    const QString process = name(w);
+    db().exec("UPDATE process SET series = 'Weekly', productexitrateperiod = 'Weekly' WHERE process_name = ?", {process});
+    w->moveFirst();
+    ASSERT_EQ(w->cboSeries->currentText(), "Weekly");
+    ASSERT_TRUE(w->editRecord());
+    w->cboSeries->setEditText("No Series!");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field(process, "productexitrateperiod").toString(), ".");
+    EXPECT_EQ(w->cboSeries->currentText(), "No Series!");
+}

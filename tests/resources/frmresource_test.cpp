@@ -98,6 +98,30 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
     EXPECT_TRUE(column(w->grdResourceIndicator, 0).contains("Timber Yield per Cubic Metre"));
 }
 
+// Tab on the costs tab goes down the costs, then down the availability beside them.
+TEST_F(FrmResourceTest, TabGoesDownTheCostsThenTheAvailability)
+{
+    show("Master Joiner");
+    ASSERT_TRUE(w->editRecord());
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->curValueEach->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 7; ++i) {
+        QWidget *from = QApplication::focusWidget();
+        ASSERT_TRUE(from);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget *at = QApplication::focusWidget();
+        while (at && at->objectName().isEmpty())
+            at = at->parentWidget();
+        reached << (at ? at->objectName() : QString());
+    }
+    EXPECT_EQ(reached, QStringList({"curResidualValue", "curDepreciation", "pvnServiceLife", "curCapitation",
+                                    "curMaintenance", "pvnDaysPerWeek", "PVNWeeksPerYear"}));
+}
+
 // The figures of the sample's tasks add up on screen: the resource's task list costs the allocated
 // time as the tasking window costs it for one resource, at the unrounded cost per minute, rounded
 // once; the tasking window's total is the count times the single cost it shows; the cycle cost of

@@ -14,12 +14,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -284,6 +287,52 @@ QStringList pdfPages(const QString &path)
     if (!pages.isEmpty() && pages.last().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+QString pdfTextAsHeld(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+bool readsWholeRightToLeft(const QString &text, const QString &name)
+{
+    const qsizetype at = text.indexOf(name);
+    if (at < 0 || name.size() < 2)
+        return false;
+    QTextLayout layout(text, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // Where each character is drawn: the middle of its glyphs.
+    const auto centre = [&](qsizetype i) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(i), 1);
+        QRectF box;
+        for (const QGlyphRun &run : runs)
+            box |= run.boundingRect();
+        return box.center().x();
+    };
+    const qsizetype end = at + name.size();
+    qreal low = centre(at);
+    qreal high = low;
+    for (qsizetype i = at; i < end; ++i) {
+        if (text.at(i).isSpace())
+            continue;
+        low = std::min(low, centre(i));
+        high = std::max(high, centre(i));
+    }
+    if (!(centre(end - 1) < centre(at)))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).direction() != QChar::DirL)
+            continue;
+        if ((i < at && centre(i) > low) || (i >= end && centre(i) < high))
+            return false;
+    }
+    return true;
 }
 
 void bringForward(QMdiSubWindow *frame)

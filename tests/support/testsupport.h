@@ -209,5 +209,14 @@ std::unique_ptr<QProcess> startHaltedWriter(const QStringList &args, bool privat
 // The text of a PDF file page by page, in the order it was drawn (poppler's pdftotext); empty when
 // it cannot be read.
 QStringList pdfPages(const QString &path);
+// The text of a PDF file as its text layer holds it, compatibility forms (ligatures, radicals)
+// not read back as letters; empty when it cannot be read.
+QString pdfTextAsHeld(const QString &path);
+
+// Whether name, set into text, reads whole where text is laid out as one line in the program's
+// font: right to left, its first letter at its right and its last character (a digit, a sign) at
+// its left, and the words before and after it on their own sides of it. False when text does not
+// hold name.
+bool readsWholeRightToLeft(const QString &text, const QString &name);
 
 } // namespace zerv::test

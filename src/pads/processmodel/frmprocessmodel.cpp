@@ -500,10 +500,11 @@ void frmProcessModel::onActivated()
     for (DiagramSymbol *s : idoProcess->symbols()) {
         if (s->userId() >= ProcessPadKeyUserId)
             continue;
-        if (s->className() == ProcessClass::Department && !deptFound) {
+        // Until both are met, a later department box or Top Process stands for the pad.
+        if (s->className() == ProcessClass::Department) {
             session().strCurrentDept = trimSpaces(s->text());
             deptFound = true;
-        } else if (s->className() == ProcessClass::TopProcess && !topFound) {
+        } else if (s->className() == ProcessClass::TopProcess) {
             session().strParentProcess = trimSpaces(s->text());
             setWindowTitle(QStringLiteral("Process Model : ") + session().strParentProcess);
             topFound = true;

@@ -261,6 +261,7 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
             if (row.isEmpty() || isDeleted(row.at(0))) {
                 result.goneSince.insert(drawn);
                 result.unsaved.append(i);
+                result.gone.append(i);
                 continue;
             }
         }

@@ -273,6 +273,30 @@ TEST_F(ProcessPadWindow, TwoPadsPutTheirOwnModelBackOnActivation)
     EXPECT_EQ(session().strCurrentDept, "Works");
 }
 
+// The activation walk takes the last department box met before the Top Process, and stops once
+// it has met both: a box drawn after them does not count.
+TEST_F(ProcessPadWindow, ActivationTakesTheLastDepartmentBoxBeforeTheTopProcess)
+{
+    auto pad = open();
+    pad->pad()->clear();
+    int id = 1;
+    for (const auto &[className, text] : {std::pair{"Generic Rectangle", "Works"}, {"Generic Rectangle", "Stores"},
+                                          {"Top Process", "Build"}, {"Generic Rectangle", "Late"}}) {
+        DiagramSymbolDef def;
+        def.className = QString::fromLatin1(className);
+        def.text = def.userName = QString::fromLatin1(text);
+        def.userId = id;
+        def.left = 100 * id++;
+        def.top = 50;
+        def.width = 80;
+        def.height = 40;
+        pad->pad()->addSymbol(def);
+    }
+    pad->onActivated();
+    EXPECT_EQ(session().strCurrentDept, "Stores");
+    EXPECT_EQ(session().strParentProcess, "Build");
+}
+
 // Activation hides the main window's Swim Lane Notes item; the pad's own focus events show it.
 TEST_F(ProcessPadWindow, FocusOnThePadOffersTheSwimLaneNotesItem)
 {
