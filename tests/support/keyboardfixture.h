@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -104,8 +105,14 @@ struct KeyboardFixture : SampleWindowFixture
                 return;
             if (seen)
                 *seen = up->objectName();
+            // The window system hands a window the keyboard a while after it shows, and until then
+            // the focus is still in the window behind. A dialog's own window counts as active while
+            // its parent is, so the wait is for it to be the application's active window.
+            const QPointer<QWidget> opened(up);
             if (up->windowType() != Qt::Popup)
-                (void)QTest::qWaitForWindowActive(up);
+                (void)QTest::qWaitFor([opened] { return !opened || QApplication::activeWindow() == opened; });
+            if (!opened)
+                return;
             keys();
             if (QWidget *still = QApplication::activeModalWidget(); still == up)
                 still->close();
