@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -1065,6 +1066,16 @@ void sizeByWidestRows(QComboBox *box)
 {
     if (!box->findChild<QObject *>(QStringLiteral("widestRowSizer"), Qt::FindDirectChildrenOnly))
         new WidestRowSizer(box);
+}
+
+void fillList(QListWidget *list, const QStringList &texts)
+{
+    const bool oneLineEach = std::none_of(texts.cbegin(), texts.cend(), [](const QString &t) {
+        return t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator);
+    });
+    list->clear();
+    list->setUniformItemSizes(oneLineEach);
+    list->addItems(texts);
 }
 
 CurrencyBox *makeCurrencyBox(const QString &name)

@@ -1,5 +1,6 @@
 #include "forms/recordselect.h"
 
+#include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
@@ -8,6 +9,7 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
 #include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -99,36 +101,23 @@ const KindDef *choiceKind(const QString &kind)
     return kind == QLatin1String("resources2") ? findKind("resources") : findKind(kind);
 }
 
+// Whether the handle's table holds at least `rows` rows; the count stops there.
+bool holdsRows(const RecordHandle &h, int rows)
+{
+    Database *db = h.isOpen() ? h.database() : nullptr;
+    if (!db)
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    return db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                          .arg(quoted(h.tableName()))
+                          .arg(rows))
+               .toInt()
+           >= rows;
+}
+
 // A field with no value fails every test; texts compare exactly.
 bool hasValue(const QVariant &v)
 {
     return v.isValid() && !v.isNull();
-}
-
-bool trimmedIs(const RecordHandle &h, const char *field, const QString &text)
-{
-    const QVariant v = h.value(field);
-    return hasValue(v) && trimSpaces(v.toString()) == text;
-}
-
-bool admits(const RecordHandle &h, const char *field, unsigned admit)
-{
-    const QVariant v = h.value(field);
-    if ((admit & (Named | NotDot | NotQuestion)) && !hasValue(v))
-        return false;
-    const QString trimmed = trimSpaces(v.toString());
-    if ((admit & NotDot) && trimmed == QLatin1String("."))
-        return false;
-    if ((admit & NotQuestion) && trimmed == QLatin1String("?"))
-        return false;
-    if (admit & Live) {
-        const QVariant state = h.value("recstate");
-        if (!hasValue(state) || trimSpaces(state.toString()) == QLatin1String("D"))
-            return false;
-    }
-    if ((admit & Supplier) && !trimmedIs(h, "layer_desc", "Supplier"))
-        return false;
-    return true;
 }
 
 QVariantList indexKeys(const RecordHandle &h, const QString &indexName)
@@ -166,11 +155,6 @@ private:
     qint64 m_row = 0;
 };
 
-void addEntry(QList<PickerEntry> &entries, const RecordHandle &h, const QString &text, const QString &choiceIndex)
-{
-    entries.append({text, indexKeys(h, choiceIndex), h.rowId()});
-}
-
 // The texts a KPI's stored perspective may hold for the key word: the word itself and the titles
 // of the perspectives that have it (kpis.quadrant holds the title).
 QStringList perspectiveTexts(const RecordHandle &h, const QString &keyWord)
@@ -186,47 +170,95 @@ QStringList perspectiveTexts(const RecordHandle &h, const QString &keyWord)
     return texts;
 }
 
-void walkPlain(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def, const QString &key)
+// The columns a kind's list reads, after the row key: the listed field, what admits a row and the
+// choice index's keys; each once.
+class ListColumns
 {
-    const QStringList perspective = def.walk == Walk::Kpis ? perspectiveTexts(h, key) : QStringList();
-    h.setIndex(def.index);
-    h.moveFirst();
-    while (!h.eof()) {
-        bool listed = false;
-        if (def.walk == Walk::Kpis) {
-            listed = key.isEmpty() ? admits(h, def.field, Named | Live)
-                                   : hasValue(h.value("quadrant"))
-                                         && perspective.contains(trimSpaces(h.text("quadrant")), Qt::CaseInsensitive)
-                                         && admits(h, def.field, NDL);
-        } else if (def.walk == Walk::Member) {
-            listed = hasValue(h.value("Title")) && hasValue(h.value("forename")) && admits(h, "surname", NDL);
-        } else {
-            listed = admits(h, def.field, def.admit);
+public:
+    int add(const QString &field)
+    {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+                return i + 1;
         }
-        if (listed) {
-            QString text;
-            if (def.walk == Walk::Member)
-                text = h.text("surname") + ' ' + trimSpaces(h.text("Title")) + ' ' + trimSpaces(h.text("forename"));
-            else
-                text = h.text(def.field);
-            addEntry(entries, h, text, def.index);
-        }
-        h.moveNext();
+        m_fields.append(field);
+        return int(m_fields.size());
     }
-}
+    QString selectList() const
+    {
+        QStringList quotedFields{QStringLiteral("_rowid_")};
+        for (const QString &f : m_fields)
+            quotedFields.append(quoted(f));
+        return quotedFields.join(QLatin1String(", "));
+    }
 
-void walkProcess2(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def)
+private:
+    QStringList m_fields;
+};
+
+// Lists the kind's rows in the order of its index, read straight off the file: only the columns the
+// list shows, admits a row by and chooses it by. The handle is not moved. Tests as admits does,
+// on the stored text.
+void listRows(QList<PickerEntry> &entries, const RecordHandle &h, const KindDef &def, const QString &key)
 {
-    h.setIndex(def.index);
-    for (bool decomposed : {true, false}) {
-        h.moveFirst();
-        while (!h.eof()) {
-            const QVariant flag = h.value("decomposed");
-            if (hasValue(flag) && (flag.toInt() != 0) == decomposed && admits(h, def.field, def.admit))
-                addEntry(entries, h, h.text(def.field), def.index);
-            h.moveNext();
+    const TableDef *table = h.table();
+    const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
+    Database *db = h.database();
+    if (!index || !db)
+        throw DbError(QStringLiteral("The list cannot be read."));
+    const bool kpis = def.walk == Walk::Kpis;
+    const bool member = def.walk == Walk::Member;
+    const bool process2 = def.walk == Walk::Process2;
+    const unsigned admit = kpis ? (key.isEmpty() ? Named | Live : NDL) : member ? NDL : def.admit;
+
+    ListColumns columns;
+    const int text = columns.add(QString::fromLatin1(def.field));
+    const int state = admit & Live ? columns.add(QStringLiteral("recstate")) : -1;
+    const int layer = admit & Supplier ? columns.add(QStringLiteral("layer_desc")) : -1;
+    const int quadrant = kpis && !key.isEmpty() ? columns.add(QStringLiteral("quadrant")) : -1;
+    const int title = member ? columns.add(QStringLiteral("Title")) : -1;
+    const int forename = member ? columns.add(QStringLiteral("forename")) : -1;
+    const int decomposed = process2 ? columns.add(QStringLiteral("decomposed")) : -1;
+    QList<std::pair<int, const FieldDef *>> keys;
+    for (const QString &c : index->columns)
+        keys.append({columns.add(c), table->field(c)});
+    const QStringList perspective = kpis && !key.isEmpty() ? perspectiveTexts(h, key) : QStringList();
+
+    RawQuery q(*db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                        .arg(columns.selectList(), quoted(table->name), h.walkOrder(QString::fromLatin1(def.index))));
+    const auto trimmedIs = [&q](int c, QByteArrayView word) { return !q.isNull(c) && q.bytes(c, true) == word; };
+    QList<PickerEntry> later; // process2: the processes not decomposed, after the others
+    while (q.step()) {
+        if ((admit & (Named | NotDot | NotQuestion)) && q.isNull(text))
+            continue;
+        if (((admit & NotDot) && trimmedIs(text, ".")) || ((admit & NotQuestion) && trimmedIs(text, "?")))
+            continue;
+        if ((admit & Live) && (q.isNull(state) || trimmedIs(state, "D")))
+            continue;
+        if ((admit & Supplier) && !trimmedIs(layer, "Supplier"))
+            continue;
+        if (quadrant > 0
+            && (q.isNull(quadrant) || !perspective.contains(trimSpaces(q.textOrNull(quadrant)), Qt::CaseInsensitive)))
+            continue;
+        if (member && (q.isNull(title) || q.isNull(forename)))
+            continue;
+        QList<PickerEntry> *into = &entries;
+        if (process2) {
+            if (q.isNull(decomposed))
+                continue;
+            if (q.value(decomposed).toInt() == 0)
+                into = &later;
         }
+        PickerEntry entry;
+        entry.text = member ? q.textOrNull(text) + ' ' + trimSpaces(q.textOrNull(title)) + ' '
+                                  + trimSpaces(q.textOrNull(forename))
+                            : q.textOrNull(text);
+        for (const auto &[c, field] : keys)
+            entry.keys.append(field ? valueFromStorage(*field, q.value(c)) : q.value(c));
+        entry.rowId = q.integer(0);
+        into->append(std::move(entry));
     }
+    entries.append(later);
 }
 
 // Lists the resources of the key's department from dept_resource; false when it has none there.
@@ -338,17 +370,9 @@ void RecordPicker::FillRecordList()
             def = findKind("resources");
         }
         RecordHandle &h = m_handles.*(def->handle);
-        if (h.recordCount() < def->rowsNeeded)
+        if (!holdsRows(h, def->rowsNeeded))
             return;
-        walkAndRestore(
-            h,
-            [&] {
-                if (def->walk == Walk::Process2)
-                    walkProcess2(m_entries, h, *def);
-                else
-                    walkPlain(m_entries, h, *def, m_key);
-            },
-            [&] { leaveAsKindSays(h, *def, m_key); });
+        walkAndRestore(h, [&] { listRows(m_entries, h, *def, m_key); }, [&] { leaveAsKindSays(h, *def, m_key); });
     } catch (const DbError &) {
         // A failing handle ends the fill quietly; the window opens with what was listed.
     }
@@ -464,8 +488,7 @@ void frmRecordSelect::Load()
     listFont.setBold(true);
     listfrmRecordSelect->setFont(listFont);
     m_picker.FillRecordList();
-    listfrmRecordSelect->clear();
-    listfrmRecordSelect->addItems(m_picker.texts());
+    fillList(listfrmRecordSelect, m_picker.texts());
     listfrmRecordSelect->setCurrentRow(-1);
     listfrmRecordSelect->clearSelection();
 }

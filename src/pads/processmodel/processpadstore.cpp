@@ -217,6 +217,25 @@ QList<PadProcessRow> ProcessPadStore::processes()
     return processRows(q);
 }
 
+QList<PadProcessName> ProcessPadStore::processNames(bool withDept)
+{
+    RawQuery q(model(), QStringLiteral("SELECT process_name, recstate, decomposed%1 FROM process "
+                                       "ORDER BY process_name COLLATE NOCASE, _rowid_")
+                            .arg(withDept ? QStringLiteral(", dept_title") : QString()));
+    QList<PadProcessName> out;
+    while (q.step()) {
+        PadProcessName row;
+        row.name = textAt(q, 0);
+        row.deleted = textAt(q, 1) == QLatin1String("D");
+        if (!q.isNull(2))
+            row.decomposed = storedFlag(q.value(2));
+        if (withDept)
+            row.dept = textAt(q, 3);
+        out.append(std::move(row));
+    }
+    return out;
+}
+
 QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString> &keys)
 {
     QHash<QString, PadProcessRow> out;

@@ -56,6 +56,15 @@ struct PadProcessRow
     bool isDecomposed() const;
 };
 
+// A process as the pad's process picker lists it.
+struct PadProcessName
+{
+    QString name;
+    QString dept;                   // read only when asked for
+    bool deleted = false;           // recstate "D"
+    std::optional<bool> decomposed; // none when not set
+};
+
 // The element kinds drawn beside the processes.
 enum class PadElement { Customer, ISIT, LaneOwner, Stakeholder, Store, KPI, Decision, Document, Resource, Supplier };
 
@@ -136,6 +145,8 @@ public:
     static QList<PadDeptProcessRow> deptProcessesByParent(const QString &top);
     // Every process, in name order.
     static QList<PadProcessRow> processes();
+    // The same as the process picker lists them: only the fields it shows and picks by.
+    static QList<PadProcessName> processNames(bool withDept);
     // The processes whose lower-cased trimmed names are among keys, by that key; of rows with one
     // key the first in name order wins, unless it is marked "D" and a later one is not.
     static QHash<QString, PadProcessRow> processesByKey(const QSet<QString> &keys);
