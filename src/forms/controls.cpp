@@ -1070,9 +1070,13 @@ void sizeByWidestRows(QComboBox *box)
 
 void fillList(QListWidget *list, const QStringList &texts)
 {
-    const bool oneLineEach = std::none_of(texts.cbegin(), texts.cend(), [](const QString &t) {
-        return t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator);
-    });
+    fillList(list, texts, std::none_of(texts.cbegin(), texts.cend(), [](const QString &t) {
+                 return t.contains(u'\n') || t.contains(QChar::LineSeparator);
+             }));
+}
+
+void fillList(QListWidget *list, const QStringList &texts, bool oneLineEach)
+{
     list->clear();
     list->setUniformItemSizes(oneLineEach);
     list->addItems(texts);

@@ -258,8 +258,10 @@ void takeRowsByKeys(QAbstractItemView *view);
 // first shows; it still shows its widest row whole. Follows the box's rows and font from then on.
 void sizeByWidestRows(QComboBox *box);
 // Puts the texts into the list in place of what it held, laid out once: its rows share one height
-// (none of the texts breaks its line), so a list of thousands is not measured row by row.
+// (none of the texts breaks its line), so a list of thousands is not measured row by row. A caller
+// that read the texts itself may say whether each holds one line.
 void fillList(QListWidget *list, const QStringList &texts);
+void fillList(QListWidget *list, const QStringList &texts, bool oneLineEach);
 // A money box of two decimals, wide enough for any sum a window shows.
 CurrencyBox *makeCurrencyBox(const QString &name);
 // A grid with its headings and, optionally, column widths in twips.

@@ -10,6 +10,8 @@
 #include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
+#include "platform/readerkeys.h"
+#include "platform/storedtext.h"
 #include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -20,8 +22,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace zerv {
@@ -196,10 +200,67 @@ private:
     QStringList m_fields;
 };
 
+// The rows whose record state keeps them off a list of live rows: none, or "D" (blanks cut).
+QSet<qint64> rowsNotLive(Database &db, const QString &table)
+{
+    QSet<qint64> rows;
+    const QString state = quoted(QStringLiteral("recstate"));
+    // Each part a search of the state's index: most rows are live.
+    const QString select = QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(quoted(table));
+    RawQuery q(db, select + state + QStringLiteral(" IS NULL UNION ALL ") + select + keyRange(state, QStringLiteral("?1"))
+                       + QStringLiteral(" AND trim(%1) = ?1 UNION ALL ").arg(state) + select + blankFirstRange(state)
+                       + QStringLiteral(" AND trim(%1) = ?1").arg(state));
+    q.bindUtf8(1, "D");
+    while (q.step())
+        rows.insert(q.integer(0));
+    return rows;
+}
+
+// The common list: the rows named by the index's one field, live ones only or all. Read off the
+// index alone (the field and the row key), the rows that are not live found apart through the
+// state's index; each entry's key is its text.
+bool listNamedRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, unsigned admit,
+                   bool &oneLineEach)
+{
+    const TableDef *table = h.table();
+    const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
+    const FieldDef *field = table ? table->field(QString::fromLatin1(def.field)) : nullptr;
+    Database *db = h.database();
+    if (!index || !field || !db || !field->isText() || index->columns.size() != 1
+        || index->columns.first().compare(field->name, Qt::CaseInsensitive) != 0
+        || (admit & ~(Named | NotDot | NotQuestion | Live)) != 0 || !(admit & Named))
+        return false;
+    const QSet<qint64> notLive = admit & Live ? rowsNotLive(*db, table->name) : QSet<qint64>();
+    RawQuery q(*db, QStringLiteral("SELECT _rowid_, %1 FROM %2 ORDER BY %3")
+                        .arg(quoted(field->name), quoted(table->name), h.walkOrder(QString::fromLatin1(def.index))));
+    entries.reserve(entries.size() + db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table->name))).toLongLong());
+    while (q.step()) {
+        const bool text = q.isText(1);
+        if (!text && q.isNull(1))
+            continue;
+        // Only a name of one character, or one with blanks around it, can be "." or "?" trimmed.
+        const QByteArrayView name = q.bytes(1);
+        if (name.size() <= 1 || name.front() == ' ' || name.back() == ' ') {
+            const QByteArrayView trimmed = q.bytes(1, true);
+            if (((admit & NotDot) && trimmed == QByteArrayView("."))
+                || ((admit & NotQuestion) && trimmed == QByteArrayView("?")))
+                continue;
+        }
+        const qint64 row = q.integer(0);
+        if (notLive.contains(row))
+            continue;
+        oneLineEach = oneLineEach && !breaksLine(name);
+        entries.append(text ? QString::fromUtf8(name) : q.textOrNull(1), row);
+    }
+    return true;
+}
+
 // Lists the kind's rows in the order of its index, read straight off the file: only the columns the
-// list shows, admits a row by and chooses it by. The handle is not moved. Tests as admits does,
-// on the stored text.
-void listRows(QList<PickerEntry> &entries, const RecordHandle &h, const KindDef &def, const QString &key)
+// list shows, admits a row by and chooses it by. The handle is not moved. Tests on the stored text
+// as the handle's values would be tested: a field with no value fails every test, texts compare
+// exactly.
+void listRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, const QString &key,
+              bool &oneLineEach)
 {
     const TableDef *table = h.table();
     const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
@@ -210,6 +271,8 @@ void listRows(QList<PickerEntry> &entries, const RecordHandle &h, const KindDef 
     const bool member = def.walk == Walk::Member;
     const bool process2 = def.walk == Walk::Process2;
     const unsigned admit = kpis ? (key.isEmpty() ? Named | Live : NDL) : member ? NDL : def.admit;
+    if (!member && !process2 && (!kpis || key.isEmpty()) && listNamedRows(entries, h, def, admit, oneLineEach))
+        return;
 
     ListColumns columns;
     const int text = columns.add(QString::fromLatin1(def.field));
@@ -227,7 +290,7 @@ void listRows(QList<PickerEntry> &entries, const RecordHandle &h, const KindDef 
     RawQuery q(*db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                         .arg(columns.selectList(), quoted(table->name), h.walkOrder(QString::fromLatin1(def.index))));
     const auto trimmedIs = [&q](int c, QByteArrayView word) { return !q.isNull(c) && q.bytes(c, true) == word; };
-    QList<PickerEntry> later; // process2: the processes not decomposed, after the others
+    PickerEntries later; // process2: the processes not decomposed, after the others
     while (q.step()) {
         if ((admit & (Named | NotDot | NotQuestion)) && q.isNull(text))
             continue;
@@ -242,27 +305,27 @@ void listRows(QList<PickerEntry> &entries, const RecordHandle &h, const KindDef 
             continue;
         if (member && (q.isNull(title) || q.isNull(forename)))
             continue;
-        QList<PickerEntry> *into = &entries;
+        PickerEntries *into = &entries;
         if (process2) {
             if (q.isNull(decomposed))
                 continue;
             if (q.value(decomposed).toInt() == 0)
                 into = &later;
         }
-        PickerEntry entry;
-        entry.text = member ? q.textOrNull(text) + ' ' + trimSpaces(q.textOrNull(title)) + ' '
-                                  + trimSpaces(q.textOrNull(forename))
-                            : q.textOrNull(text);
+        const QString shown = member ? q.textOrNull(text) + ' ' + trimSpaces(q.textOrNull(title)) + ' '
+                                           + trimSpaces(q.textOrNull(forename))
+                                     : q.textOrNull(text);
+        QVariantList keyValues;
         for (const auto &[c, field] : keys)
-            entry.keys.append(field ? valueFromStorage(*field, q.value(c)) : q.value(c));
-        entry.rowId = q.integer(0);
-        into->append(std::move(entry));
+            keyValues.append(field ? valueFromStorage(*field, q.value(c)) : q.value(c));
+        oneLineEach = oneLineEach && !shown.contains(u'\n') && !shown.contains(QChar::LineSeparator);
+        into->append(shown, keyValues, q.integer(0));
     }
     entries.append(later);
 }
 
 // Lists the resources of the key's department from dept_resource; false when it has none there.
-bool walkDeptResources(QList<PickerEntry> &entries, RecordHandle &h, const QString &key)
+bool walkDeptResources(PickerEntries &entries, RecordHandle &h, const QString &key)
 {
     if (h.recordCount() < 1)
         return false;
@@ -274,7 +337,7 @@ bool walkDeptResources(QList<PickerEntry> &entries, RecordHandle &h, const QStri
     while (!h.eof() && trimSpaces(h.value("dept_title").toString()) == key) {
         const QVariant resource = h.value("res_desc");
         if (hasValue(resource))
-            entries.append({resource.toString(), {resource}, 0});
+            entries.append(resource.toString(), {resource}, 0);
         h.moveNext();
     }
     return true;
@@ -325,18 +388,54 @@ QStringList RecordPicker::kinds()
     return result;
 }
 
-QStringList RecordPicker::texts() const
+void PickerEntries::append(const QString &text, qint64 row)
 {
-    QStringList result;
-    for (const PickerEntry &e : m_entries)
-        result.append(e.text);
-    return result;
+    m_texts.append(text);
+    m_rows.append(row);
+    if (!m_keys.isEmpty())
+        m_keys.append(QVariantList{});
+}
+
+void PickerEntries::append(const QString &text, const QVariantList &keys, qint64 row)
+{
+    // Keys are kept from the first entry whose key is not its text.
+    if (m_keys.isEmpty() && keys != QVariantList{text})
+        m_keys.resize(m_texts.size());
+    m_texts.append(text);
+    m_rows.append(row);
+    if (!m_keys.isEmpty())
+        m_keys.append(keys);
+}
+
+void PickerEntries::append(const PickerEntries &more)
+{
+    for (qsizetype i = 0; i < more.size(); ++i)
+        append(more.m_texts.at(i), more.keys(i), more.m_rows.at(i));
+}
+
+void PickerEntries::reserve(qsizetype size)
+{
+    m_texts.reserve(size);
+    m_rows.reserve(size);
+}
+
+void PickerEntries::clear()
+{
+    m_texts.clear();
+    m_rows.clear();
+    m_keys.clear();
+}
+
+QVariantList PickerEntries::keys(qsizetype i) const
+{
+    return i < m_keys.size() && !m_keys.at(i).isEmpty() ? m_keys.at(i) : QVariantList{m_texts.at(i)};
 }
 
 void RecordPicker::FillRecordList()
 {
     m_entries.clear();
     m_chosen = -1;
+    m_oneLineEach = true;
     const KindDef *def = findKind(m_kind);
     if (!def)
         return;
@@ -364,15 +463,20 @@ void RecordPicker::FillRecordList()
                 const bool ok = walkAndRestore(
                     deptResource, [&] { listed = walkDeptResources(m_entries, deptResource, m_key); },
                     [&] { deptResource.moveFirst(); });
-                if (!ok || listed)
+                if (!ok || listed) {
+                    m_oneLineEach = std::none_of(texts().cbegin(), texts().cend(), [](const QString &t) {
+                        return t.contains(u'\n') || t.contains(QChar::LineSeparator);
+                    });
                     return;
+                }
             }
             def = findKind("resources");
         }
         RecordHandle &h = m_handles.*(def->handle);
         if (!holdsRows(h, def->rowsNeeded))
             return;
-        walkAndRestore(h, [&] { listRows(m_entries, h, *def, m_key); }, [&] { leaveAsKindSays(h, *def, m_key); });
+        walkAndRestore(h, [&] { listRows(m_entries, h, *def, m_key, m_oneLineEach); },
+                       [&] { leaveAsKindSays(h, *def, m_key); });
     } catch (const DbError &) {
         // A failing handle ends the fill quietly; the window opens with what was listed.
     }
@@ -392,14 +496,14 @@ bool RecordPicker::choose(int row)
     RecordHandle *h = def ? &(m_handles.*(def->handle)) : nullptr;
     if (h && h->recordCount() > 0) {
         h->setIndex(def->index);
-        const PickerEntry &entry = m_entries.at(row);
+        const QVariantList keys = m_entries.keys(row);
+        const qint64 entryRow = m_entries.row(row);
         // The entry's own row first: a key can be held by more than one row (a member's name, a
         // title also held by a deleted row), and the list showed this one.
-        const bool onEntryRow = entry.rowId != 0 && h->goToRow(entry.rowId)
-                                && indexKeys(*h, def->index) == entry.keys;
+        const bool onEntryRow = entryRow != 0 && h->goToRow(entryRow) && indexKeys(*h, def->index) == keys;
         if (!onEntryRow) {
             h->moveFirst();
-            h->seek("=", entry.keys);
+            h->seek("=", keys);
             if (h->noMatch())
                 h->moveFirst();
         }
@@ -410,7 +514,7 @@ bool RecordPicker::choose(int row)
 
 QString RecordPicker::GetData() const
 {
-    return hasChoice() ? m_entries.at(m_chosen).text : QString();
+    return hasChoice() ? texts().at(m_chosen) : QString();
 }
 
 int RecordPicker::findEntry(const QStringList &entries, const QString &text)
@@ -488,7 +592,7 @@ void frmRecordSelect::Load()
     listFont.setBold(true);
     listfrmRecordSelect->setFont(listFont);
     m_picker.FillRecordList();
-    fillList(listfrmRecordSelect, m_picker.texts());
+    fillList(listfrmRecordSelect, m_picker.texts(), m_picker.oneLineEach());
     listfrmRecordSelect->setCurrentRow(-1);
     listfrmRecordSelect->clearSelection();
 }

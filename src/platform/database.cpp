@@ -575,6 +575,11 @@ QString RawQuery::text(int column) const
     return b.isEmpty() ? QString() : QString::fromUtf8(b);
 }
 
+bool RawQuery::isText(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_TEXT;
+}
+
 QString RawQuery::textOrNull(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {

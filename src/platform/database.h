@@ -75,6 +75,8 @@ public:
     bool step();
 
     bool isNull(int column) const;
+    // Whether the column holds text (ask before reading it: a read may convert it).
+    bool isText(int column) const;
     qint64 integer(int column) const;
     // The column as UTF-8, valid until the next step; its data() is null exactly when the column
     // is. With trimmed, spaces at either end cut as SQLite's trim() cuts them.

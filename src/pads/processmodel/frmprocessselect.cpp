@@ -36,15 +36,16 @@ struct ProcessList
 void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
 {
     QList<QStringList> names(lists.size());
+    QList<bool> oneLineEach(lists.size(), true);
     try {
         const bool withDept = std::any_of(lists.cbegin(), lists.cend(), [](const ProcessList &l) { return l.byDepartment; });
-        for (const PadProcessName &row : ProcessPadStore::processNames(withDept)) {
+        ProcessPadStore::walkProcessNames(withDept, [&](const PadProcessName &row) {
             // Rows marked "D" are never listed; a row without a record state counts as live.
             if (row.deleted || !row.decomposed)
-                continue;
+                return;
             const QString name = trimSpaces(row.name);
             if (row.name.isNull() || name.isEmpty())
-                continue;
+                return;
             for (qsizetype i = 0; i < lists.size(); ++i) {
                 const ProcessList &l = lists.at(i);
                 if (*row.decomposed != l.decomposed)
@@ -58,8 +59,9 @@ void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
                     continue;
                 }
                 names[i].append(row.name);
+                oneLineEach[i] = oneLineEach.at(i) && !row.breaksLine;
             }
-        }
+        });
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
@@ -67,7 +69,7 @@ void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
         const ProcessList &l = lists.at(i);
         if (l.byDepartment && !l.decomposed && names.at(i).isEmpty())
             names[i].append(QStringLiteral("No Processes on file!"));
-        fillList(l.list, names.at(i));
+        fillList(l.list, names.at(i), oneLineEach.at(i));
     }
 }
 
