@@ -14,6 +14,7 @@
 // instructions of each picker and its floor on the last run (give it two).
 //
 //   build/bench/picker_bench [runs]
+//   QT_QPA_PLATFORM=xcb DISPLAY=:<n> build/bench/picker_bench [runs]   (on an X server)
 #include "../tools/largemodel.h"
 #include "callgrindsection.h"
 
@@ -148,7 +149,9 @@ void floorList(QSize size, bool withFlags = false)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is asked for (QT_QPA_PLATFORM=xcb under Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     QTemporaryDir dir;
