@@ -17,6 +17,7 @@
 //   QT_QPA_PLATFORM=xcb DISPLAY=:<n> build/bench/picker_bench [runs]   (on an X server)
 #include "../tools/largemodel.h"
 #include "callgrindsection.h"
+#include "firstpaint.h"
 
 #include "forms/recordselect.h"
 #include "model/modelsession.h"
@@ -59,29 +60,6 @@ struct Times
         return v.at(v.size() / 2);
     }
 };
-
-// Notes the first paint of a widget.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget *watched) { watched->installEventFilter(this); }
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Shows the window and lets events through until the watched widget has painted.
-void showUntilPainted(QWidget *window, QWidget *watched)
-{
-    FirstPaint paint(watched);
-    window->show();
-    while (!paint.painted)
-        QCoreApplication::processEvents();
-}
 
 // One run of work from an idle event loop, counted under callgrind when labelled.
 void timeRun(Times &times, const char *label, const std::function<void()> &work)
