@@ -50,7 +50,11 @@ RecordValues RecordValues::fromHandle(const RecordHandle &rs)
     if (Database *db = rs.database()) {
         row.m_table = rs.tableName();
         row.m_readAt = db->changeCounter();
-        row.m_dataVersion = db->dataVersion();
+        // Unknown (0) while the file cannot be read: a change found later may be anyone's.
+        try {
+            row.m_dataVersion = db->dataVersion();
+        } catch (const DbError &) {
+        }
     }
     return row;
 }
