@@ -21,6 +21,7 @@
 #include "../tools/largemodel.h"
 #include "callgrindsection.h"
 #include "everyrowread.h"
+#include "firstpaint.h"
 #include "mediantime.h"
 #include "printedmessages.h"
 
@@ -89,29 +90,6 @@ struct Times
         cpu.push_back(cpuMs);
     }
 };
-
-// Notes the first paint of a widget.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget *watched) { watched->installEventFilter(this); }
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Shows the window and lets events through until the watched widget has painted.
-void showUntilPainted(QWidget *window, QWidget *watched)
-{
-    FirstPaint paint(watched);
-    window->show();
-    while (!paint.painted)
-        QCoreApplication::processEvents();
-}
 
 // What the pad drew: symbols (box and text) and links (line), as plain items.
 struct Drawing

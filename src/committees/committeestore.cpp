@@ -219,7 +219,7 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
         // An untouched title stays as the file holds it.
-        if (!RenamesRecord(oldTitle, title, wanted))
+        if (!RenamesRecord(titleAsShown(shown, QStringLiteral("committee_title"), oldTitle), title, wanted))
             wanted = trimSpaces(cutTo(oldTitle, kKeyWidth));
         if (wanted != oldTitle) {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())

@@ -106,11 +106,11 @@ void refuseStatusWord(qint64 rowId, const QString &status)
 // Renames the customer at rowId when the title box was changed (letter case counts), after the
 // checks. Leaves rsCustomer on the row; returns the title it keeps (an unchanged one as the file
 // holds it).
-QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &box)
+QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &box, const std::optional<RecordValues> &shown)
 {
     const QString oldTitle = trimSpaces(rs.text("customer"));
     const QString wanted = CustomerStore::storedTitle(box);
-    if (!RenamesRecord(oldTitle, box, wanted))
+    if (!RenamesRecord(titleAsShown(shown, QStringLiteral("customer"), oldTitle), box, wanted))
         return oldTitle;
     if (const QString why = CustomerStore::titleRefusal(rowId, wanted); !why.isEmpty())
         throw DbError(why);
@@ -216,7 +216,7 @@ void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const Custo
     try {
         goToCustomer(rs, rowId);
         refuseChangedSinceShown(rs, shown);
-        wanted = renameIfChanged(rs, rowId, title);
+        wanted = renameIfChanged(rs, rowId, title, shown);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("customer", wanted);
@@ -285,7 +285,7 @@ AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, co
         if (rowId > 0 && rs.goToRow(rowId)) {
             goToCustomer(rs, rowId);
             refuseChangedSinceShown(rs, shown);
-            renameIfChanged(rs, rowId, title);
+            renameIfChanged(rs, rowId, title, shown);
             out.rowId = rowId;
         } else {
             // The window's customer is gone: it comes back only as the re-add check allows.

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -1144,6 +1145,20 @@ void sizeByWidestRows(QComboBox *box)
 {
     if (!box->findChild<QObject *>(QStringLiteral("widestRowSizer"), Qt::FindDirectChildrenOnly))
         new WidestRowSizer(box);
+}
+
+void fillList(QListWidget *list, const QStringList &texts)
+{
+    fillList(list, texts, std::none_of(texts.cbegin(), texts.cend(), [](const QString &t) {
+                 return t.contains(u'\n') || t.contains(QChar::LineSeparator);
+             }));
+}
+
+void fillList(QListWidget *list, const QStringList &texts, bool oneLineEach)
+{
+    list->clear();
+    list->setUniformItemSizes(oneLineEach);
+    list->addItems(texts);
 }
 
 CurrencyBox *makeCurrencyBox(const QString &name)

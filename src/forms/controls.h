@@ -22,6 +22,7 @@ class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QListWidget;
 class QTabWidget;
 
 #include <functional>
@@ -261,6 +262,11 @@ void takeRowsByKeys(QAbstractItemView *view, RowTaking taking = RowTaking::Doubl
 // quick estimate finds widest, measured, instead of from Qt measuring every row when the window
 // first shows; it still shows its widest row whole. Follows the box's rows and font from then on.
 void sizeByWidestRows(QComboBox *box);
+// Puts the texts into the list in place of what it held, laid out once: its rows share one height
+// (none of the texts breaks its line), so a list of thousands is not measured row by row. A caller
+// that read the texts itself may say whether each holds one line.
+void fillList(QListWidget *list, const QStringList &texts);
+void fillList(QListWidget *list, const QStringList &texts, bool oneLineEach);
 // A money box of two decimals, wide enough for any sum a window shows.
 CurrencyBox *makeCurrencyBox(const QString &name);
 // A grid with its headings and, optionally, column widths in twips.

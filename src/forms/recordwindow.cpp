@@ -284,12 +284,13 @@ bool RecordWindow::saveRecord()
         Database *db = m_rs.database();
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+        Database::Transaction transaction(*db);
         if (!adding) {
             if (!seekShownRecord())
                 throw shownRecordLost();
+            // Checked as the save commits, against the fields it wrote.
             refuseChangedSinceShown(m_rs, m_shown);
         }
-        Database::Transaction transaction(*db);
         rowId = storeRecord(adding);
         afterWrite(adding, rowId);
         transaction.commit();

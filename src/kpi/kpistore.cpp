@@ -550,7 +550,7 @@ void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &valu
             throw DbError(why);
         const QString oldName = rs.text(QStringLiteral("Name"));
         // Letter case counts: "margin" renames "Margin"; blanks around the title do not.
-        if (RenamesRecord(oldName, title, storedName(title, false))) {
+        if (RenamesRecord(titleAsShown(shown, QStringLiteral("Name"), oldName), title, storedName(title, false))) {
             if (RenameKPI(oldName, title) != CascadeResult::Done)
                 throw DbError(QStringLiteral("The KPI could not be renamed."));
             goToKpi(rs, rowId);

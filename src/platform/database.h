@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -73,6 +75,8 @@ public:
     bool step();
 
     bool isNull(int column) const;
+    // Whether the column holds text (ask before reading it: a read may convert it).
+    bool isText(int column) const;
     qint64 integer(int column) const;
     // The column as UTF-8, valid until the next step; its data() is null exactly when the column
     // is. With trimmed, spaces at either end cut as SQLite's trim() cuts them.
@@ -147,6 +151,19 @@ public:
     void noteRowChange(const char *database, const char *table, qint64 rowId);
     void noteRollback();
 
+    // This connection's own changes row by row: the change counter as this connection last
+    // inserted, updated or deleted the row of the table (0: it never did, rolled back or not).
+    quint64 ownChangeOf(const QString &table, qint64 rowId) const;
+    // SQLite's data_version: it moves when another connection commits to the file, never for a
+    // commit of this one.
+    qint64 dataVersion();
+
+    // A check a write asks for once its statements are done: run as the innermost open
+    // transaction (or savepoint) commits, in the order asked; one that throws keeps it from
+    // committing, so its caller rolls it back. Dropped when it rolls back. False, and nothing
+    // kept, while no transaction is open.
+    bool checkAtCommit(std::function<void()> check);
+
     // The reader's keys of the names in the tables' fields, kept for this connection.
     ReaderKeys &readerKeys() { return *m_readerKeys; }
 
@@ -164,8 +181,10 @@ public:
         void rollback();
 
     private:
+        void close();
         Database &m_db;
         int m_level;
+        int m_outer; // the level of the transaction this one is a savepoint of; -1 for none
         bool m_open = true;
     };
 
@@ -187,6 +206,14 @@ public:
 
 private:
     struct Cache;
+    struct OwnRows;
+    struct CommitCheck
+    {
+        int level;
+        std::function<void()> check;
+    };
+    void runCommitChecks(int level);
+    void dropCommitChecks(int level);
     QString m_path;
     bool m_readOnly = false;
     std::unique_ptr<SQLite::Database> m_db;
@@ -194,6 +221,10 @@ private:
     std::unique_ptr<ReaderKeys> m_readerKeys;
     quint64 m_changeCounter = 0;
     int m_depth = 0;
+    int m_transaction = -1; // the innermost open transaction's level
+    std::vector<CommitCheck> m_commitChecks;
+    std::vector<std::unique_ptr<OwnRows>> m_ownRows;
+    OwnRows *m_lastOwnRows = nullptr;
 };
 
 } // namespace zerv

@@ -225,7 +225,7 @@ void ResourceStore::saveResource(qint64 rowId, const QString &title, const Resou
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
         QString wanted = storedTitle(title);
         // An unchanged title stays as the file holds it.
-        if (!RenamesRecord(oldTitle, title, wanted)) {
+        if (!RenamesRecord(titleAsShown(shown, QStringLiteral("res_desc"), oldTitle), title, wanted)) {
             wanted = oldTitle;
         } else {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())

@@ -309,15 +309,15 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
     type(w->pvnachievedProductionRate, "5000");
     {
         Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
-        other.exec("UPDATE process SET drivers = 'Another copy' WHERE process_name = ?", {kTop});
+        other.exec("UPDATE process SET achievedProductionRate = 7000 WHERE process_name = ?", {kTop});
     }
     msgs.clear();
     QTest::mouseClick(w->button("cmdSave"), Qt::LeftButton);
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
     EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
     EXPECT_EQ(w->pvnachievedProductionRate->value(), 5000);
-    EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
-    EXPECT_EQ(field(kTop, "drivers").toString(), "Another copy");
+    EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 7000);
+    EXPECT_EQ(field(kTop, "drivers"), drivers);
     w->cancelEdit();
 }
 

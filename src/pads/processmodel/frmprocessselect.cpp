@@ -23,6 +23,59 @@
 
 namespace zerv {
 
+namespace {
+
+// A process list: its kind (top processes or children) and whether the department's own only.
+struct ProcessList
+{
+    QListWidget *list;
+    bool decomposed;
+    bool byDepartment;
+};
+
+// Fills the lists from one read of the catalogue, each laid out once.
+void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
+{
+    QList<QStringList> names(lists.size());
+    QList<bool> oneLineEach(lists.size(), true);
+    try {
+        const bool withDept = std::any_of(lists.cbegin(), lists.cend(), [](const ProcessList &l) { return l.byDepartment; });
+        ProcessPadStore::walkProcessNames(withDept, [&](const PadProcessName &row) {
+            // Rows marked "D" are never listed; a row without a record state counts as live.
+            if (row.deleted || !row.decomposed)
+                return;
+            const QString name = trimSpaces(row.name);
+            if (row.name.isNull() || name.isEmpty())
+                return;
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                const ProcessList &l = lists.at(i);
+                if (*row.decomposed != l.decomposed)
+                    continue;
+                if (l.byDepartment) {
+                    if (row.dept.isNull() || trimSpaces(row.dept) != deptKey)
+                        continue;
+                    if (!l.decomposed && name == QLatin1String("?"))
+                        continue;
+                } else if (name == QLatin1String(".")) {
+                    continue;
+                }
+                names[i].append(row.name);
+                oneLineEach[i] = oneLineEach.at(i) && !row.breaksLine;
+            }
+        });
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const ProcessList &l = lists.at(i);
+        if (l.byDepartment && !l.decomposed && names.at(i).isEmpty())
+            names[i].append(QStringLiteral("No Processes on file!"));
+        fillList(l.list, names.at(i), oneLineEach.at(i));
+    }
+}
+
+} // namespace
+
 frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProcessSelect"));
@@ -105,8 +158,8 @@ void frmProcessSelect::Load()
         const QSignalBlocker block(box);
         box->setChecked(false);
     }
-    FillTopProcesses();
-    FillChildProcesses();
+    // Both process lists from one read.
+    fillProcessLists({{listParentProcess, true, false}, {listChildProcess, false, false}}, m_deptKey);
     FillObjectives();
 }
 
@@ -142,30 +195,7 @@ void frmProcessSelect::showEvent(QShowEvent *event)
 
 void frmProcessSelect::fillProcesses(QListWidget *list, bool decomposed, bool byDepartment)
 {
-    list->clear();
-    try {
-        for (const PadProcessRow &row : ProcessPadStore::processes()) {
-            // Rows marked "D" are never listed; a row without a record state counts as live.
-            if (row.recstate == QLatin1String("D") || row.decomposed.isNull() || row.isDecomposed() != decomposed)
-                continue;
-            const QString name = trimSpaces(row.name);
-            if (row.name.isNull() || name.isEmpty())
-                continue;
-            if (byDepartment) {
-                if (row.dept.isNull() || trimSpaces(row.dept) != m_deptKey)
-                    continue;
-                if (!decomposed && name == QLatin1String("?"))
-                    continue;
-            } else if (name == QLatin1String(".")) {
-                continue;
-            }
-            list->addItem(row.name);
-        }
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-    }
-    if (byDepartment && !decomposed && list->count() == 0)
-        list->addItem(QStringLiteral("No Processes on file!"));
+    fillProcessLists({{list, decomposed, byDepartment}}, m_deptKey);
 }
 
 void frmProcessSelect::FillTopProcesses()
@@ -190,7 +220,7 @@ void frmProcessSelect::FillDeptChildProcesses()
 
 void frmProcessSelect::FillObjectives()
 {
-    lisObjectives->clear();
+    QStringList names;
     try {
         for (const QVariantList &r : session().database().rows(
                  "SELECT objective_name FROM objectives WHERE recstate IS NULL OR recstate <> 'D' "
@@ -198,16 +228,17 @@ void frmProcessSelect::FillObjectives()
             const QString name = r.at(0).toString();
             if (r.at(0).isNull() || trimSpaces(name).isEmpty() || trimSpaces(name) == QLatin1String("?"))
                 continue;
-            lisObjectives->addItem(name);
+            names.append(name);
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
+    fillList(lisObjectives, names);
 }
 
 void frmProcessSelect::FillDeptObjectives()
 {
-    lisObjectives->clear();
+    QStringList names;
     try {
         for (const QVariantList &r : session().database().rows(
                  "SELECT objective_name FROM dept_objective WHERE trim(dept_title) = ? "
@@ -215,11 +246,12 @@ void frmProcessSelect::FillDeptObjectives()
                  {trimSpaces(session().strCurrentDept)})) {
             if (r.at(0).isNull() || trimSpaces(r.at(0).toString()) == QLatin1String("?"))
                 continue;
-            lisObjectives->addItem(r.at(0).toString());
+            names.append(r.at(0).toString());
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
+    fillList(lisObjectives, names);
 }
 
 // --- Picks
