@@ -389,6 +389,23 @@ const CascadeDef &departmentCascade()
             {&ModelHandles::rsInternalComms, "dest_entity", Written::Trimmed},
             {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
             {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
+            // The rows that the pads, lists and windows still seek by the department's title: left
+            // behind, they would be lost to the department under its new one.
+            {&ModelHandles::rsDeptCommittee, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsISITRel, "Dest", Written::Trimmed},
+            {&ModelHandles::rsProcessSupplier, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessSupplier, "supplier", Written::Trimmed},
+            {&ModelHandles::rsProcessIT, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsSwimLaneOwner, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessKPI, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessResource, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsStakeholder, "Parent", Written::Trimmed},
+            {&ModelHandles::rsResources, "supplier", Written::Trimmed},
+            {&ModelHandles::rsResources, "alternatesupplier", Written::Trimmed},
+            {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         "There was an error editing Department Data!  If fault persists please contact " + Support::bracketed()
             + "!"};
@@ -442,6 +459,11 @@ const CascadeDef &processCascade()
             {&ModelHandles::rsProcessStore, "parent_process", Written::Trimmed},
             {&ModelHandles::rsProcessAudit, "process_name", Written::Trimmed},
             {&ModelHandles::rsProcessAudit, "parent_process", Written::Trimmed},
+            // A Top Process's documents and notes, and the documents linked to the process.
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
+            {&ModelHandles::rsDocumentRegister, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsDocumentList, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
         },
         QString("There was an error editing Process title!") + kContact};
     return def;
@@ -460,6 +482,10 @@ const CascadeDef &kpiCascade()
             {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
             {&ModelHandles::rsProcessKPI, "Name", Written::TrimmedCut200},
             {&ModelHandles::rsResourceCard, "Name", Written::TrimmedCut200},
+            {&ModelHandles::rsKPIs, "kpi_parent", Written::TrimmedCut200},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         QString("There was an error editing Indicator title!") + kContact};
     return def;
@@ -481,6 +507,9 @@ const CascadeDef &resourceCascade()
             {&ModelHandles::rsResourceCard, "res_desc", Written::Trimmed},
             {&ModelHandles::rsMember, "res_desc", Written::Trimmed},
             {&ModelHandles::rsResources, "parentresource", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         QString("There was an error editing Resource title!") + kContact};
     return def;
@@ -503,8 +532,21 @@ const CascadeDef &committeeCascade()
 
 const CascadeDef &isitCascade()
 {
+    // The caller has written the system's new title; the acronym follows it, and so do the rows
+    // that name the system by its title.
     static const CascadeDef def{
-        {&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30}, "acronym", {}, QString("There was an error editing IS/IT acronym!") + kContact};
+        {&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30},
+        "acronym",
+        {
+            {&ModelHandles::rsISITRel, "Source", Written::Trimmed},
+            {&ModelHandles::rsProcessIT, "Title", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+        },
+        QString("There was an error editing IS/IT acronym!") + kContact};
     return def;
 }
 
@@ -518,6 +560,11 @@ const CascadeDef &customerCascade()
             {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
             {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
             {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            // The departments' allocations of the customer, which the pads draw it by.
+            {&ModelHandles::rsDeptCustomer, "customer", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         "There was an error in Edit Customer Title!"};
     return def;
@@ -533,6 +580,9 @@ const CascadeDef &storeCascade()
             {&ModelHandles::rsProcessStore, "storetitle", Written::TrimmedCut200},
             {&ModelHandles::rsProcessRelations, "source_entity", Written::TrimmedCut200},
             {&ModelHandles::rsProcessRelations, "dest_entity", Written::TrimmedCut200},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         QString("There was an error editing Store title!") + kContact};
     return def;
@@ -1054,13 +1104,14 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
     RenameRun run(storeCascade(), oldTitle, newTitle);
     return run.run([&](RenameRun &r) {
         // A store placed on a model under the new title is held even when the list lacks it; its
-        // own places are not another's.
+        // own places, under any name that reads as its own, are not another's.
         RecordHandle &placed = session().rsProcessStore;
         if (!placed.isOpen())
             return;
         const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
         QList<NameHolder> others = keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored);
-        others.removeIf([&r](const NameHolder &h) { return trimSpaces(h.text) == r.linkKey(); });
+        const QString own = readerKey(r.linkKey());
+        others.removeIf([&own](const NameHolder &h) { return readerKey(h.text) == own; });
         if (!others.isEmpty())
             throw Refused{alreadyExistsText(stored, others.first().text)};
     });

@@ -46,6 +46,8 @@ QString ObjectiveNameAsStored(const QString &name);
 CascadeResult RenameKPI(const QString &oldName, const QString &newName);
 CascadeResult RenameResource(const QString &oldName, const QString &newName);
 CascadeResult RenameCommittee(const QString &oldTitle, const QString &newTitle);
+// An IS/IT system whose caller has written its new title: the acronym follows it, and so do the rows
+// that name the system by its title (its links on the charts and pads, its places on process models).
 CascadeResult RenameISIT(const QString &oldAcronym, const QString &newAcronym);
 CascadeResult RenameCustomer(const QString &oldName, const QString &newName);
 // A store: its row, its stock rows, its places on process models and its process links. A title

@@ -194,6 +194,8 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_goneSince.clear();
     m_movedSince.clear();
     m_storedPlaces.clear();
+    m_carried.clear();
+    renameTwins(pad);
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -235,6 +237,41 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
                                                       "their links: type them again without.")
                                            .arg(listedTexts(m_invisible)));
     return renamed;
+}
+
+void ProcessPadSaveStore::renameTwins(DiagramControl &pad)
+{
+    struct Twins
+    {
+        QList<DiagramSymbol *> asDrawn;
+        QSet<QString> newNames;
+        QString typed;
+    };
+    QHash<QString, Twins> byRecord;
+    for (DiagramSymbol *symbol : pad.symbols()) {
+        const QString cls = symbol->className();
+        if (symbol->userId() >= ProcessPadKeyUserId
+            || !(cls == ProcessClass::Customer || cls == ProcessClass::Resource || isKpiClass(cls)))
+            continue;
+        const QString old = storedName(symbol->userName());
+        if (isPlaceholder(old))
+            continue;
+        Twins &twins = byRecord[cls + QLatin1Char('\n') + old];
+        const QString name = storedName(symbol->text());
+        if (name == old) {
+            twins.asDrawn.append(symbol);
+        } else {
+            twins.newNames.insert(name);
+            twins.typed = symbol->text();
+        }
+    }
+    // Two new names for one record: each symbol is saved as the user left it.
+    for (const Twins &twins : std::as_const(byRecord)) {
+        if (twins.newNames.size() == 1) {
+            for (DiagramSymbol *symbol : twins.asDrawn)
+                symbol->setText(twins.typed);
+        }
+    }
 }
 
 bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
@@ -292,11 +329,14 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         m_unsaved.insert(symbol);
         return true;
     };
+    const QString carriedKey = cls + QLatin1Char('\n') + old;
+    const bool carriedForTwin = changed && m_carried.value(carriedKey) == name;
     const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
-        if (!changed)
+        if (!changed || carriedForTwin)
             return true;
         if (refused([&] { return cascade(old, name); }))
             return false;
+        m_carried.insert(carriedKey, name);
         renamed = true;
         return true;
     };
@@ -367,8 +407,9 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
     };
     const auto record = isKpiClass(cls) ? std::pair<const char *, const char *>{"kpis", "Name"}
                                         : records.value(cls, {nullptr, nullptr});
-    bool recordLive = false;
-    if (record.first && elementGoneSince(symbol, old, record.first, record.second, recordLive)) {
+    // A twin of a symbol renamed in this walk was drawn from the record the rename carried.
+    bool recordLive = carriedForTwin;
+    if (record.first && !carriedForTwin && elementGoneSince(symbol, old, record.first, record.second, recordLive)) {
         m_unsaved.insert(symbol);
         return;
     }

@@ -145,6 +145,9 @@ private:
     QString dept() const;
     QString top() const;
     void saveSymbol(DiagramSymbol *symbol, int &printOrder, bool &renamed);
+    // An element drawn once per process it serves and renamed on one of its symbols: the others,
+    // left as drawn, take the new name too, as they stand for the same record.
+    static void renameTwins(DiagramControl &pad);
     // A process symbol drawn from a live process (named `old` on the pad) that another user
     // renamed, deleted or removed since: told once per save, and the symbol and its links are
     // not saved.
@@ -208,6 +211,9 @@ private:
     std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
+    // The renames this walk carried into the model, by class and old name: a twin of the symbol
+    // renamed is saved under the new name without the rename being made again.
+    QHash<QString, QString> m_carried;
     // Symbols placed since the drawing whose place only their link rows keep, and those a link
     // row of this save was written for (or left and told): one of the first without the second
     // is named, as it would not be drawn again.

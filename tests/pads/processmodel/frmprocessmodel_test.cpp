@@ -1154,6 +1154,74 @@ TEST_F(ProductionsPad, ADocumentsRegisterRowDeletedBeforeTheDrawingStaysDeleted)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tblAuditTrail WHERE amendmenttype = 'Process Document'").toInt(), 0);
 }
 
+// A customer renamed on the pad by its keys and saved: its allocations to the departments follow
+// the new name, so the save tells nothing of another user, the redrawn pad shows the customer with
+// its links as before under the new name, and a second save adds no allocation.
+TEST_F(ProductionsPad, ACustomerRenamedOnThePadKeepsItsAllocations)
+{
+    Database &db = *session().dbModel;
+    const auto allocations = [&] {
+        return heldRows(db, "SELECT dept_title, customer, recstate FROM dept_customer WHERE customer LIKE 'Greenacre%' "
+                            "ORDER BY _rowid_", {});
+    };
+    // The customer's symbols and links as drawn, under whichever name.
+    const auto drawnCustomer = [&] {
+        QStringList out;
+        for (DiagramSymbol *s : c->symbols()) {
+            if (s->text().startsWith("Greenacre"))
+                out << QString("%1 %2,%3").arg(s->text()).arg(s->left()).arg(s->top());
+        }
+        for (DiagramLink *l : c->links()) {
+            if (l->source()->text().startsWith("Greenacre"))
+                out << l->source()->text() + ">" + l->destination()->text();
+        }
+        out.sort();
+        return out;
+    };
+    QStringList renamed = allocations();
+    ASSERT_GE(renamed.size(), 2);
+    ASSERT_TRUE(renamed.contains("Production|Greenacre Garden Centres|.")) << renamed.join(", ").toStdString();
+    renamed.replaceInStrings("Greenacre Garden Centres", "Greenacre Garden Group");
+    open();
+    QStringList drawn = drawnCustomer();
+    ASSERT_EQ(drawn.filter(">").size(), 2);
+    drawn.replaceInStrings("Greenacre Garden Centres", "Greenacre Garden Group");
+
+    // Drawn once per process it serves, one over the other: the user types over the one on top.
+    DiagramSymbol *customer = nullptr;
+    for (DiagramSymbol *s : c->symbols()) {
+        if (s->text() == "Greenacre Garden Centres")
+            customer = s;
+    }
+    ASSERT_NE(customer, nullptr);
+    c->bringIntoView(customer);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(c->view()->viewport(), Qt::LeftButton, {},
+                       c->view()->mapFromScene(QRectF(customer->bounds()).center()));
+    QTextEdit *editor = nullptr;
+    for (QTextEdit *e : c->view()->viewport()->findChildren<QTextEdit *>()) {
+        if (e->isVisible())
+            editor = e;
+    }
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Greenacre Garden Group");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(customer->text(), "Greenacre Garden Group");
+
+    msgs.clear();
+    msgs.setDefaultAnswer(AnswerNo);
+    pad->button("cmdSave")->click();
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+    EXPECT_EQ(allocations(), renamed);
+    EXPECT_EQ(drawnCustomer(), drawn);
+
+    dragSymbol(c, on("Greenacre Garden Group"), QPoint(0, 50));
+    pad->button("cmdSave")->click();
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+    EXPECT_EQ(allocations(), renamed);
+}
+
 // Two users on Production's model, drawn with a swim lane: the other copy moves a process, a KPI,
 // the note and the lane through the file; this user drags each of them and Plan Production Run by
 // the mouse and saves. The other copy's places stay and the user is told which; the place only
