@@ -329,16 +329,22 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
         m_unsaved.insert(symbol);
         return true;
     };
+    // A twin of a symbol whose rename this walk made, or was refused, follows it.
     const QString carriedKey = cls + QLatin1Char('\n') + old;
-    const bool carriedForTwin = changed && m_carried.value(carriedKey) == name;
+    const auto carried = m_carried.constFind(carriedKey);
+    const bool twin = changed && carried != m_carried.cend() && carried->first == name;
+    const bool carriedForTwin = twin && carried->second;
     const auto carry = [&](CascadeResult (*cascade)(const QString &, const QString &)) {
         if (!changed || carriedForTwin)
             return true;
-        if (refused([&] { return cascade(old, name); }))
+        if (twin) {
+            m_unsaved.insert(symbol); // the refusal was told once
             return false;
-        m_carried.insert(carriedKey, name);
-        renamed = true;
-        return true;
+        }
+        const bool made = !refused([&] { return cascade(old, name); });
+        m_carried.insert(carriedKey, {name, made});
+        renamed = renamed || made;
+        return made;
     };
 
     if (isProcessClass(cls)) {

@@ -211,9 +211,9 @@ private:
     std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
-    // The renames this walk carried into the model, by class and old name: a twin of the symbol
-    // renamed is saved under the new name without the rename being made again.
-    QHash<QString, QString> m_carried;
+    // The renames this walk made (true) or was refused, by class and old name: the new name and
+    // whether it was made. A twin of the symbol renamed follows it without asking again.
+    QHash<QString, std::pair<QString, bool>> m_carried;
     // Symbols placed since the drawing whose place only their link rows keep, and those a link
     // row of this save was written for (or left and told): one of the first without the second
     // is named, as it would not be drawn again.

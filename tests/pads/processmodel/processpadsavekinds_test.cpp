@@ -471,7 +471,7 @@ TEST_F(PadSaveKinds, TwoSymbolsOfOneElementKeepTheirOwnRows)
 
 // An element drawn once per process it serves, renamed on one of its symbols: the save renames the
 // record once, its twins follow, nothing is told, and the pad draws all of them again under the
-// new name with their links.
+// new name with their links. A name another record holds is refused once, for all of them.
 TEST_F(PadSaveKinds, RenamingOneOfAnElementsTwinsRenamesThemAll)
 {
     process("Paint", "Build", "Works");
@@ -496,19 +496,41 @@ TEST_F(PadSaveKinds, RenamingOneOfAnElementsTwinsRenamesThemAll)
                           {"dept_title", "Works"}, {"coord_x", left}, {"coord_y", 100}, {"recstate", "."}});
             relation(c.oldName, process);
         }
-        redraw();
-        QList<DiagramSymbol *> twins;
-        for (DiagramSymbol *s : control.symbols()) {
-            if (s->text() == c.oldName)
-                twins << s;
-        }
-        ASSERT_EQ(twins.size(), 2);
+        QVariantMap held = c.master;
+        held.insert(c.field, "Held");
+        held.insert("recstate", ".");
+        add(c.table, held);
+        const auto twins = [&] {
+            redraw();
+            QList<DiagramSymbol *> out;
+            for (DiagramSymbol *s : control.symbols()) {
+                if (s->text() == c.oldName)
+                    out << s;
+            }
+            return out;
+        };
+        const auto names = [&] {
+            return rows(QString("SELECT %1 FROM %2 ORDER BY _rowid_").arg(c.field, c.table))
+                   + rows(QString("SELECT %1 FROM %2 WHERE process_name <> 'Build' ORDER BY _rowid_").arg(c.field, c.links));
+        };
+        const QStringList before = names();
+        QList<DiagramSymbol *> drawnTwins = twins();
+        ASSERT_EQ(drawnTwins.size(), 2);
+        drawnTwins.last()->setText("Held");
+        messages.clear();
+        save();
+        EXPECT_EQ(messages.titledTexts(), QStringList({"The Travonel: Held already exists in your model!"}));
+        EXPECT_EQ(names(), before);
+
+        drawnTwins = twins();
+        ASSERT_EQ(drawnTwins.size(), 2);
         const QStringList drawn = shown({c.cls}).replaceInStrings(c.oldName, c.newName);
-        twins.last()->setText(c.newName);
+        drawnTwins.last()->setText(c.newName);
         messages.clear();
         save();
         EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
-        EXPECT_EQ(rows(QString("SELECT %1 FROM %2").arg(c.field, c.table)), QStringList({c.newName}));
+        EXPECT_EQ(rows(QString("SELECT %1 FROM %2 ORDER BY _rowid_").arg(c.field, c.table)),
+                  QStringList({c.newName, "Held"}));
         EXPECT_EQ(rows(QString("SELECT DISTINCT %1 FROM %2 WHERE process_name <> 'Build'").arg(c.field, c.links)),
                   QStringList({c.newName}));
         EXPECT_EQ(relations(), QStringList({c.newName + "|Cut|E", c.newName + "|Paint|E"}));
