@@ -15,9 +15,10 @@
 //
 //   haltedwriter alone <settings folder> <model file>
 //
-// or has it open, as any copy that works on it does:
+// or has it open, as any copy that works on it does, by its path or through the file mounted over
+// another file (in a mount table of its own):
 //
-//   haltedwriter open <settings folder> <model file>
+//   haltedwriter open <settings folder> <model file> [<file to mount it over>]
 //
 // or keeps the model file busy, as another program may, in a transaction that takes SQLite's
 // exclusive lock (readers kept out too) or its write lock (readers let in):
@@ -215,8 +216,17 @@ int main(int argc, char **argv)
             return 1;
         halt();
     }
-    if (args.at(0) == QLatin1String("open") && args.size() == 3) {
-        session().openDatabase(args.at(2));
+    if (args.at(0) == QLatin1String("open") && (args.size() == 3 || args.size() == 4)) {
+        QString model = args.at(2);
+        if (args.size() == 4) {
+            const QByteArray from = QFile::encodeName(model);
+            const QByteArray over = QFile::encodeName(args.at(3));
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount(from.constData(), over.constData(), nullptr, MS_BIND, nullptr) != 0)
+                return 1;
+            model = args.at(3);
+        }
+        session().openDatabase(model);
         halt();
     }
     if (args.at(0) == QLatin1String("busy") && args.size() == 4) {
