@@ -246,6 +246,72 @@ TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
     }
 }
 
+// A copy in place cut at any byte (inside the first block, further on, after a few blocks) is
+// finished by the next start only while the file is exactly what the copy left. A newer file that
+// another user wrote there since stays: written in place over the same file with the same
+// beginning as the new content (reports of one program share their heads), or put there under the
+// name holding the very bytes the cut left.
+TEST(WrittenFilesTest, ACopyInPlaceIsFinishedOnlyOverWhatTheCopyLeft)
+{
+    enum Since { Nobody, InPlace, PutThere };
+    const QByteArray old(200 * 1024, 'o');
+    QByteArray fresh(1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < fresh.size(); ++i)
+        fresh[i] = char('a' + i % 23);
+    const QByteArray newer = fresh.left(4096) + QByteArray(300 * 1024, 'n');
+    for (const char *cutAt : {"1000", "5000", "300000", ""}) {
+        for (const Since since : {Nobody, InPlace, PutThere}) {
+            SCOPED_TRACE(std::string("cut at ") + (*cutAt ? cutAt : "a few blocks")
+                         + (since == Nobody ? ", written by nobody since"
+                                            : since == InPlace ? ", written over in place since"
+                                                               : ", another file put there since"));
+            test::TestFolder folder;
+            const QString reports = folder.filePath("reports");
+            ASSERT_TRUE(QDir().mkpath(reports));
+            const QString report = QDir(reports).filePath("report.pdf");
+            const QString second = QDir(reports).filePath("copy.pdf");
+            for (const auto &[path, content] : {std::pair{report, old}, std::pair{folder.filePath("new"), fresh}}) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(content), content.size());
+            }
+            ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(second).constData()), 0);
+            QStringList args{"inplace", Settings::folder(), report, folder.filePath("new")};
+            if (*cutAt)
+                args << cutAt;
+            auto writing = test::startHaltedWriter(args);
+            ASSERT_TRUE(writing);
+            writing->kill();
+            ASSERT_TRUE(writing->waitForFinished(10000));
+            const QByteArray cut = test::fileBytes(report);
+            if (*cutAt)
+                EXPECT_EQ(cut, fresh.left(QByteArray(cutAt).toInt()));
+
+            QByteArray expected = fresh;
+            if (since == InPlace) {
+                expected = newer;
+                QFile file(report);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(file.write(newer), newer.size());
+            } else if (since == PutThere) {
+                expected = cut;
+                const QString theirs = QDir(reports).filePath("theirs");
+                QFile file(theirs);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(cut), cut.size());
+                file.close();
+                ASSERT_EQ(std::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(report).constData()), 0);
+            }
+            removeWhatKilledWritesLeft();
+            EXPECT_TRUE(test::fileBytes(report) == expected);
+            if (since != PutThere)
+                EXPECT_TRUE(test::fileBytes(second) == expected);
+            EXPECT_EQ(filesIn(reports), (QStringList{"copy.pdf", "report.pdf"}));
+            EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+        }
+    }
+}
+
 // A file written over in place on a disk that can reserve no room ahead: the free space is asked
 // first, and a disk too full for the new content leaves the old one whole.
 TEST(WrittenFilesTest, ACopyInPlaceOnAFullDiskThatReservesNoRoomLeavesTheOldContent)

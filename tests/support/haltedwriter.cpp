@@ -7,9 +7,9 @@
 //   haltedwriter snapshot <settings folder> <model file> <snapshot folder>
 //
 // It also writes a file of several names whole, halted while it copies the new content over the
-// old in place:
+// old in place: after a few blocks, or cut at the byte given (no file of it may grow past it):
 //
-//   haltedwriter inplace <settings folder> <file> <file holding the new content>
+//   haltedwriter inplace <settings folder> <file> <file holding the new content> [<byte>]
 //
 // It also holds a model alone, as a copy that rolls it back does, until it is killed:
 //
@@ -56,6 +56,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
@@ -64,6 +65,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -163,10 +165,17 @@ int main(int argc, char **argv)
         ModelFiles::takeSnapshot(*session().dbModel, folder.path(), ModelFiles::kSnapshotPrefix);
         return 1;
     }
-    if (args.at(0) == QLatin1String("inplace") && args.size() == 4) {
+    if (args.at(0) == QLatin1String("inplace") && (args.size() == 4 || args.size() == 5)) {
         WholeFile file(args.at(2));
         if (!file.isOpen() || !writeFile(file.privatePath(), contentOf(args.at(3))))
             return 1;
+        if (args.size() == 5) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit cut{args.at(4).toULongLong(), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &cut) != 0 || file.commit())
+                return 1;
+            halt();
+        }
         // Halts with a few blocks of the new content copied over the old.
         int ticks = 0;
         ProgressTick::install([&ticks] {
