@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -310,6 +312,39 @@ TEST(WrittenFilesTest, ACopyInPlaceIsFinishedOnlyOverWhatTheCopyLeft)
             EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
         }
     }
+}
+
+// A copy killed while it writes its settings leaves the store's temporary file beside it; the next
+// start takes it away, unless a running copy is writing the store (it holds the store's lock), and
+// leaves every other file of the folder.
+TEST(WrittenFilesTest, TheNextStartRemovesTheTemporaryFileOfASettingsWriteThatAKillCutShort)
+{
+    test::TestFolder folder;
+    const QString settings = Settings::folder();
+    QProcess child;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"),
+                {"settings", settings, "/models/zerv_Killed.mdb"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    if (child.exitStatus() == QProcess::NormalExit && child.readAllStandardOutput().trimmed() == "skip")
+        GTEST_SKIP() << "the write cannot be killed at the moment it puts its file in place here";
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QStringList left = QDir(settings).entryList({"ZERV.ini.??????"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(test::fileBytes(QDir(settings).filePath(left.first())).contains("zerv_Killed.mdb"));
+    for (const char *other : {"ZERV.ini.bak", "HalvernApp.ini"}) {
+        QFile file(QDir(settings).filePath(other));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        QLockFile runningCopy(QDir(settings).filePath("ZERV.ini.lock"));
+        ASSERT_TRUE(runningCopy.tryLock(0));
+        removeWhatKilledWritesLeft();
+        EXPECT_TRUE(QFileInfo::exists(QDir(settings).filePath(left.first())));
+    }
+    removeWhatKilledWritesLeft();
+    EXPECT_EQ(QDir(settings).entryList({"ZERV.ini.*", "HalvernApp.ini*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"HalvernApp.ini", "ZERV.ini.bak"}));
+    EXPECT_EQ(Settings::value("Data", "datapath", "none"), "none");
 }
 
 // A file written over in place on a disk that can reserve no room ahead: the free space is asked

@@ -38,6 +38,11 @@
 // left in the folder:
 //
 //   haltedwriter fullinplace <settings folder> <folder>
+//
+// It also writes a setting and is killed by the system as the settings store puts its written file
+// in place (answering "skip" where that cannot be arranged), which leaves the store's temporary file:
+//
+//   haltedwriter settings <settings folder> <value>
 
 #include "app/modelfiles.h"
 #include "maintenance/modelexport.h"
@@ -98,6 +103,21 @@ bool reserveNoRoom()
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// From here on the process is killed as it renames a file.
+bool killedAtRename()
+{
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
     };
     struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
@@ -218,6 +238,16 @@ int main(int argc, char **argv)
                     contentOf(report) == old ? 1 : 0,
                     folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toUtf8().constData());
         return 0;
+    }
+    if (args.at(0) == QLatin1String("settings") && args.size() == 3) {
+        // A store whose file is there already: its new content is written beside it under another name.
+        Settings::setValue(QStringLiteral("Data"), QStringLiteral("Tidy Up"), QStringLiteral("False"));
+        if (!killedAtRename()) {
+            std::puts("skip");
+            return 0;
+        }
+        Settings::setValue(QStringLiteral("Data"), QStringLiteral("datapath"), args.at(2));
+        return 1;
     }
     if (args.at(0) == QLatin1String("alone") && args.size() == 3) {
         session().openDatabase(args.at(2));
