@@ -8,6 +8,7 @@
 #include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "model/modelsession.h"
+#include "platform/prompt.h"
 #include "platform/texttools.h"
 
 #include <QAbstractButton>
@@ -68,7 +69,17 @@ bool RecordView::editView()
 
 bool RecordView::saveView()
 {
-    if (!m_editing || !checkTypedNumbers(this) || !writeView())
+    if (!m_editing || !checkTypedNumbers(this))
+        return false;
+    bool written = false;
+    try {
+        // Its questions are asked before its transaction, each run reading the record afresh.
+        writeAskingFirst([&] { written = writeView(); });
+    } catch (const DbError &e) {
+        ShowInfo(e.message(), this);
+        return false;
+    }
+    if (!written)
         return false;
     finishEdit();
     afterSave();

@@ -15,6 +15,7 @@
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -278,22 +279,29 @@ bool RecordWindow::saveRecord()
     if (!editAllowed() || !checkTypedNumbers(this))
         return false;
     qint64 rowId = 0;
+    bool valid = true;
     try {
-        if (!validateRecord(adding))
+        // Its questions are asked before its transaction, each run reading the record afresh.
+        writeAskingFirst([&] {
+            valid = validateRecord(adding);
+            if (!valid)
+                return;
+            Database *db = m_rs.database();
+            if (!db)
+                throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+            if (!adding) {
+                if (!seekShownRecord())
+                    throw shownRecordLost();
+                refuseChangedSinceShown(m_rs, m_shown);
+            }
+            Database::Transaction transaction(*db);
+            rowId = storeRecord(adding);
+            afterWrite(adding, rowId);
+            transaction.commit();
+            m_rs.idle();
+        });
+        if (!valid)
             return false;
-        Database *db = m_rs.database();
-        if (!db)
-            throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-        if (!adding) {
-            if (!seekShownRecord())
-                throw shownRecordLost();
-            refuseChangedSinceShown(m_rs, m_shown);
-        }
-        Database::Transaction transaction(*db);
-        rowId = storeRecord(adding);
-        afterWrite(adding, rowId);
-        transaction.commit();
-        m_rs.idle();
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
@@ -388,12 +396,14 @@ bool RecordWindow::deleteShownRecord()
         Database *db = m_rs.database();
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-        if (!seekShownRecord())
-            throw shownRecordLost();
-        Database::Transaction transaction(*db);
-        removeRecord();
-        transaction.commit();
-        m_rs.idle();
+        writeAskingFirst([&] {
+            if (!seekShownRecord())
+                throw shownRecordLost();
+            Database::Transaction transaction(*db);
+            removeRecord();
+            transaction.commit();
+            m_rs.idle();
+        });
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/progresstick.h"
+#include "platform/prompt.h"
 #include "platform/readerkeys.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace zerv {
@@ -249,6 +251,18 @@ static int tickOnStatement(unsigned, void *, void *, void *)
 {
     ProgressTick::tick();
     return 0;
+}
+
+namespace {
+
+// The write transactions this process's code holds open (Database::Transaction, outermost).
+int writeTransactions = 0;
+
+} // namespace
+
+bool Database::writeTransactionOpen()
+{
+    return writeTransactions > 0;
 }
 
 Database::Database(const QString &path, OpenMode mode)
@@ -564,6 +578,7 @@ Database::Transaction::Transaction(Database &db)
 {
     if (m_level == 0) {
         m_db.exec("BEGIN IMMEDIATE");
+        ++writeTransactions;
         m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
     } else {
         m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));
@@ -585,12 +600,16 @@ void Database::Transaction::commit()
 {
     if (!m_open)
         return;
-    if (m_level == 0)
+    if (m_level == 0) {
         m_db.exec("COMMIT");
-    else
+        --writeTransactions;
+    } else {
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
+    }
     m_open = false;
     --m_db.m_depth;
+    if (m_level == 0)
+        Prompt::showHeldMessages();
 }
 
 Database::ReadScope::ReadScope(Database &db)
@@ -625,6 +644,7 @@ void Database::Transaction::rollback()
     m_open = false;
     --m_db.m_depth;
     if (m_level == 0) {
+        --writeTransactions;
         m_db.exec("ROLLBACK");
         m_db.noteChange();
     } else {
@@ -632,6 +652,9 @@ void Database::Transaction::rollback()
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
         m_db.noteRollback(); // the rollback hook hears only of whole transactions
     }
+    // Not while a failure unwinds: its handler shows its own box, and the held ones before it.
+    if (m_level == 0 && std::uncaught_exceptions() == 0)
+        Prompt::showHeldMessages();
 }
 
 } // namespace zerv
