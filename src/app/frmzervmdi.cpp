@@ -9,8 +9,11 @@
 #include "app/startup.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/recordview.h"
+#include "forms/recordwindow.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/typedwork.h"
 #include "forms/windowkeys.h"
 #include "forms/windowregistry.h"
 #include "forms/windowframe.h"
@@ -409,6 +412,17 @@ bool frmZervMDI::event(QEvent *event)
 
 bool frmZervMDI::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+F4 closes the child window that has the focus, as in other programs of many windows:
+    // each child window's Close holds it, and with the whole main window as its reach two or more
+    // of them would take it at once and none would close.
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::ChildPolished) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child())) {
+            for (QAction *action : sub->actions()) {
+                if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4))
+                    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            }
+        }
+    }
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::MouseButtonPress)
         activated();
     return QMainWindow::eventFilter(watched, event);
@@ -424,6 +438,13 @@ void frmZervMDI::runExitRoutineOnce()
 
 bool frmZervMDI::closeChildWindows()
 {
+    // A window of records kept above the main window asks as a child window does.
+    for (QWidget *above : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool holdsRecords = qobject_cast<RecordWindow *>(above) || qobject_cast<RecordView *>(above)
+                                  || dynamic_cast<TypedWork *>(above);
+        if (holdsRecords && above->isWindow() && above->isVisible() && !above->close())
+            return false;
+    }
     // The window on top asks first; a Cancel on any window's question ends the round there, so
     // nothing behind it closes.
     QList<QPointer<QMdiSubWindow>> windows;

@@ -5,6 +5,7 @@
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/showmessage.h"
+#include "forms/typedwork.h"
 #include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "model/modelsession.h"
@@ -171,7 +172,9 @@ bool RecordView::event(QEvent *event)
 
 void RecordView::closeEvent(QCloseEvent *event)
 {
-    if (!confirmLeave()) {
+    // Whatever closes it, typed work is asked about first; Cancel keeps the view and the text.
+    if (m_editing && !leaveQuestion().isEmpty()
+        && !askBeforeClosing(this, [this] { return saveView(); }, [] {}, leaveQuestion())) {
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 #include "forms/tablestatus.h"
 #include "forms/textboxtext.h"
 #include "forms/typednumber.h"
+#include "forms/typedwork.h"
 #include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "model/audittrail.h"
@@ -526,7 +527,8 @@ void RecordWindow::closeWindow()
 
 void RecordWindow::closeEvent(QCloseEvent *event)
 {
-    if (!confirmLeave()) {
+    // Whatever closes it, typed work is asked about first; Cancel keeps the window and the text.
+    if (isEditing() && !askBeforeClosing(this, [this] { return saveRecord(); }, [this] { cancelEdit(); }, kSaveAmended)) {
         event->ignore();
         return;
     }
