@@ -33,12 +33,14 @@
 #include <QPointer>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace zerv {
 
-
 namespace {
+
+const QKeySequence kCloseChildKey(Qt::CTRL | Qt::Key_F4);
 
 // A status bar panel: its text is the program's state, never a caption to translate or collect.
 class StatusPanel : public QFrame
@@ -129,6 +131,11 @@ frmZervMDI::frmZervMDI(QWidget *parent)
     setDataPathHolder(&strDataPath);
     // Its menus yield Alt and a letter to the buttons of the window that has the focus.
     ownWindowKeys();
+    // Ctrl+F4 closes the active child window, as in other programs of many windows; one holding
+    // typed work asks first.
+    auto *closeChild = new QShortcut(kCloseChildKey, this);
+    closeChild->setObjectName("keyCloseChildWindow");
+    connect(closeChild, &QShortcut::activated, m_mdiArea, &QMdiArea::closeActiveSubWindow);
 }
 
 frmZervMDI::~frmZervMDI()
@@ -412,14 +419,15 @@ bool frmZervMDI::event(QEvent *event)
 
 bool frmZervMDI::eventFilter(QObject *watched, QEvent *event)
 {
-    // Ctrl+F4 closes the child window that has the focus, as in other programs of many windows:
-    // each child window's Close holds it, and with the whole main window as its reach two or more
-    // of them would take it at once and none would close.
+    // Ctrl+F4 is the main window's (see the constructor): a child window's own Close would take
+    // it too, and two of them at once would leave it to none. Its menu still names the key.
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::ChildPolished) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child())) {
             for (QAction *action : sub->actions()) {
-                if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4))
-                    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                if (action->shortcut() == kCloseChildKey) {
+                    action->setShortcut(QKeySequence());
+                    action->setText(action->text() + QLatin1Char('\t') + kCloseChildKey.toString(QKeySequence::NativeText));
+                }
             }
         }
     }
