@@ -130,6 +130,22 @@ struct CloseQuestions : SampleWindowFixture, ::testing::WithParamInterface<Case>
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     bool closesTheProgram() const { return GetParam().closer == Closer::AltF4 || GetParam().closer == Closer::FileExit; }
+    // The case's window opened behind the active main window, edited and typed into, and closed
+    // with the answer given.
+    QPointer<QWidget> typedAndClosed(int answer)
+    {
+        modelPath = session().modelFilePath();
+        window->showAsLoaded();
+        QApplication::setActiveWindow(window.get());
+        QPointer<QWidget> w = openAndType(GetParam().kind);
+        if (!w)
+            return w;
+        QApplication::setActiveWindow(window.get());
+        msgs.clear();
+        msgs.answer(answer);
+        close(w);
+        return w;
+    }
 
     QString modelPath;
     QString key;
@@ -142,15 +158,7 @@ struct CloseQuestions : SampleWindowFixture, ::testing::WithParamInterface<Case>
 // (the program too, where it was closing).
 TEST_P(CloseQuestions, CancelKeepsTheTypedTextAndYesSavesIt)
 {
-    modelPath = session().modelFilePath();
-    window->showAsLoaded();
-    QApplication::setActiveWindow(window.get());
-    QPointer<QWidget> w = openAndType(GetParam().kind);
-    ASSERT_TRUE(w);
-    QApplication::setActiveWindow(window.get());
-    msgs.clear();
-    msgs.answer(AnswerCancel);
-    close(w);
+    QPointer<QWidget> w = typedAndClosed(AnswerCancel);
     ASSERT_TRUE(w) << "Cancel keeps the window";
     EXPECT_EQ(msgs.titledTexts(), QStringList{kQuestion});
     EXPECT_EQ(msgs.seen().value(0).buttons, MessageButtons::YesNoCancel);
@@ -175,15 +183,8 @@ TEST_P(CloseQuestions, CancelKeepsTheTypedTextAndYesSavesIt)
 // No closes the window without saving what was typed.
 TEST_P(CloseQuestions, NoDropsTheTypedText)
 {
-    modelPath = session().modelFilePath();
-    window->showAsLoaded();
-    QApplication::setActiveWindow(window.get());
-    QPointer<QWidget> w = openAndType(GetParam().kind);
-    ASSERT_TRUE(w);
-    QApplication::setActiveWindow(window.get());
-    msgs.clear();
-    msgs.answer(AnswerNo);
-    close(w);
+    const QPointer<QWidget> w = typedAndClosed(AnswerNo);
+    ASSERT_FALSE(typed.isEmpty()) << "the window opened and was typed into";
     EXPECT_FALSE(w);
     EXPECT_EQ(msgs.titledTexts().value(0), kQuestion);
     EXPECT_EQ(readStored(), before);

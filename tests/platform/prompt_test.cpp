@@ -91,6 +91,22 @@ public:
     std::function<void()> atShow;
 };
 
+// A model file of one table in a folder of its own, and the prompt installed.
+struct LockFixture
+{
+    explicit LockFixture(const char *name)
+        : path(folder.filePath(name))
+        , db(path, Database::OpenMode::Create)
+    {
+        db.exec("CREATE TABLE t (x)");
+        Prompt::install(&prompt);
+    }
+    test::TestFolder folder;
+    QString path;
+    Database db;
+    LockWatchingPrompt prompt;
+};
+
 } // namespace
 
 // While a write transaction holds the model's write lock, no box is shown. A question there is
@@ -99,12 +115,10 @@ public:
 // on another connection of the program counts too; a read scope does not.
 TEST_F(PromptTest, NothingIsAskedOrShownWhileAWriteTransactionIsOpen)
 {
-    test::TestFolder folder;
-    const QString path = folder.filePath("zerv_Locked.mdb");
-    Database db(path, Database::OpenMode::Create);
-    db.exec("CREATE TABLE t (x)");
-    LockWatchingPrompt prompt;
-    Prompt::install(&prompt);
+    LockFixture model("zerv_Locked.mdb");
+    const QString &path = model.path;
+    Database &db = model.db;
+    LockWatchingPrompt &prompt = model.prompt;
     Prompt::setRefusalHook(noteRefusal);
     const struct
     {
@@ -158,11 +172,10 @@ TEST_F(PromptTest, NothingIsAskedOrShownWhileAWriteTransactionIsOpen)
 // message shows once, after it.
 TEST_F(PromptTest, AWriteAsksItsQuestionFirstAndRunsAgainWithTheAnswer)
 {
-    test::TestFolder folder;
-    const QString path = folder.filePath("zerv_Asked.mdb");
-    Database db(path, Database::OpenMode::Create);
-    db.exec("CREATE TABLE t (x)");
-    LockWatchingPrompt prompt;
+    LockFixture model("zerv_Asked.mdb");
+    const QString &path = model.path;
+    Database &db = model.db;
+    LockWatchingPrompt &prompt = model.prompt;
     prompt.reply = Prompt::Answer::Yes;
     prompt.atShow = [&] {
         if (prompt.seen.isEmpty()) {
@@ -171,7 +184,6 @@ TEST_F(PromptTest, AWriteAsksItsQuestionFirstAndRunsAgainWithTheAnswer)
             other.exec("INSERT INTO t VALUES ('theirs')");
         }
     };
-    Prompt::install(&prompt);
     int runs = 0;
     QList<int> seenRows;
     writeAskingFirst([&] {
