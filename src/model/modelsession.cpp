@@ -322,7 +322,7 @@ void ModelSession::takeFileLock(const QString &file, const QString &model)
     }
     const LockWait::Outcome outcome =
         wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that copy is done. " + kWaitChoices,
-                   [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); });
+                   [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); }, true);
     if (outcome == LockWait::Outcome::LockHad && m_openingLock.isHeld()) {
         m_openingChoice = OpenLock::Writable;
     } else if (outcome == LockWait::Outcome::Cancelled) {
@@ -354,9 +354,15 @@ void ModelSession::waitWhileBusy(const QString &file, const QString &model)
         why += "another program, or another copy of this one, is using it and keeps it from being opened.";
     else
         why += "another program, not a copy of this one, is using it and keeps it from being opened.";
-    const LockWait::Outcome outcome =
-        wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that program lets it go. " + kWaitChoices,
-                   [&file, writing] { return !Database::isBusy(file, writing, 0); });
+    // A program that keeps even readers out (an exclusive transaction) leaves nothing to open read-only.
+    const bool readable = !Database::isBusy(file, false, 0);
+    if (!readable)
+        why += " It keeps the file locked so that it cannot even be read now, so it cannot be opened read-only "
+               "either.";
+    const LockWait::Outcome outcome = wait->wait(
+        QStringLiteral("Travonel"),
+        why + "\n\nIt opens as soon as that program lets it go. " + (readable ? kWaitChoices : "Cancel does not open it."),
+        [&file, writing] { return !Database::isBusy(file, writing, 0); }, readable);
     if (outcome == LockWait::Outcome::LockHad)
         return;
     if (outcome == LockWait::Outcome::Cancelled) {

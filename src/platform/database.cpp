@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/progresstick.h"
+#include "platform/prompt.h"
 #include "platform/readerkeys.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace zerv {
@@ -317,6 +319,18 @@ static int tickOnStatement(unsigned, void *, void *, void *)
 {
     ProgressTick::tick();
     return 0;
+}
+
+namespace {
+
+// The write transactions this process's code holds open (Database::Transaction, outermost).
+int writeTransactions = 0;
+
+} // namespace
+
+bool Database::writeTransactionOpen()
+{
+    return writeTransactions > 0;
 }
 
 Database::Database(const QString &path, OpenMode mode)
@@ -637,6 +651,7 @@ Database::Transaction::Transaction(Database &db)
 {
     if (m_level == 0) {
         m_db.exec("BEGIN IMMEDIATE");
+        ++writeTransactions;
         m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
     } else {
         m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));
@@ -667,11 +682,15 @@ void Database::Transaction::commit()
     if (!m_open)
         return;
     m_db.runCommitChecks(m_level);
-    if (m_level == 0)
+    if (m_level == 0) {
         m_db.exec("COMMIT");
-    else
+        --writeTransactions;
+    } else {
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
+    }
     close();
+    if (m_level == 0)
+        Prompt::showHeldMessages();
 }
 
 Database::ReadScope::ReadScope(Database &db)
@@ -706,6 +725,7 @@ void Database::Transaction::rollback()
     close();
     m_db.dropCommitChecks(m_level);
     if (m_level == 0) {
+        --writeTransactions;
         m_db.exec("ROLLBACK");
         m_db.noteChange();
     } else {
@@ -713,6 +733,9 @@ void Database::Transaction::rollback()
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
         m_db.noteRollback(); // the rollback hook hears only of whole transactions
     }
+    // Not while a failure unwinds: its handler shows its own box, and the held ones before it.
+    if (m_level == 0 && std::uncaught_exceptions() == 0)
+        Prompt::showHeldMessages();
 }
 
 } // namespace zerv

@@ -113,6 +113,11 @@ public:
     // the write lock and gives it back at once: nothing is written.
     static bool isBusy(const QString &path, bool forWriting, int waitMs);
 
+    // Whether this process's code holds a write transaction open (a Transaction), and with it its
+    // file's write lock: every other copy's write waits until it ends, so nothing may wait for the
+    // user meanwhile.
+    static bool writeTransactionOpen();
+
     // How long a statement waits for a file another connection holds (milliseconds); tests
     // shorten it.
     static int busyTimeout();

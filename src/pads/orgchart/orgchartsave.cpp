@@ -1755,17 +1755,20 @@ ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QLis
     RoomyCache cache(db);
     // A rename that fails fails the whole save, which its caller tells once.
     const RenameFailuresToldByCaller told;
-    Database::Transaction transaction(db);
-    SaveRun run(symbols, links, form, isitLibrary, progress);
     ChartSaveResult result;
-    try {
-        result = run.run();
-    } catch (const SQLite::Exception &e) {
-        // Written straight through a statement: said as every other write says it.
-        throw dbErrorFrom(e, db.path());
-    }
-    transaction.commit();
-    run.tellPassedOver();
+    // Its questions are asked before its transaction: each run reads the model afresh.
+    writeAskingFirst([&] {
+        Database::Transaction transaction(db);
+        SaveRun run(symbols, links, form, isitLibrary, progress);
+        try {
+            result = run.run();
+        } catch (const SQLite::Exception &e) {
+            // Written straight through a statement: said as every other write says it.
+            throw dbErrorFrom(e, db.path());
+        }
+        transaction.commit();
+        run.tellPassedOver();
+    });
     return result;
 }
 
