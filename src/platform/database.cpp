@@ -559,11 +559,11 @@ QStringList Database::columns(const QString &table)
     return names;
 }
 
-Database::Transaction::Transaction(Database &db)
+Database::Transaction::Transaction(Database &db, TransactionLock lock)
     : m_db(db), m_level(db.m_depth)
 {
     if (m_level == 0) {
-        m_db.exec("BEGIN IMMEDIATE");
+        m_db.exec(lock == TransactionLock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
     } else {
         m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));

@@ -25,10 +25,12 @@
 #include <QAnyStringView>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <memory_resource>
@@ -36,6 +38,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zerv {
@@ -462,10 +465,16 @@ struct PlacedRow
 class SaveRun
 {
 public:
+    // A write of a run that was to lock the file at its first write found another copy writing:
+    // nothing was written or asked yet, and the run is made again once the file is free.
+    struct WriteLockBusy
+    {};
+
+    // lockHeld: the transaction holds the file's write lock already.
     SaveRun(const QList<ChartSymbol> &symbols, const QList<ChartLink> &links, const QString &form, bool isit,
-            const ChartSaveProgress &progress)
+            const ChartSaveProgress &progress, bool lockHeld)
         : m_db(session().writableDatabase()), m_symbols(symbols), m_links(links), m_form(form), m_isit(isit),
-          m_progress(progress)
+          m_progress(progress), m_writing(lockHeld)
     {
         m_result.texts.reserve(symbols.size());
         m_result.names.reserve(symbols.size());
@@ -492,18 +501,10 @@ public:
                                                + QStringLiteral(" The chart now shows the model as it is."));
         if (!m_movedSince.isEmpty())
             Prompt::current().tell(kTitle, movedSinceDrawnText(m_movedSince, QStringLiteral("chart")));
-        for (const auto &[typed, held] : m_lookAlikes)
-            Prompt::current().tell(kTitle, QStringLiteral("%1 already exists in your model as \"%2\": the new symbol "
-                                                          "stands for it.").arg(typed, held));
-    }
-
-    // A new symbol titled as a held department reads, though spelt otherwise, stands for that
-    // department: the user is told, since the chart then shows the stored spelling.
-    void noteLookAlike(const QString &typed, const QString &held)
-    {
-        const QString title = trimSpaces(typed);
-        if (!held.isEmpty() && title != held)
-            m_lookAlikes.emplace_back(title, held);
+        for (const Merge &m : m_merges)
+            Prompt::current().tell(kTitle, mergeText(m));
+        for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+            Prompt::current().tell(kTitle, refusedText(it.value(), it.key()));
     }
 
     ChartSaveResult run()
@@ -527,6 +528,95 @@ public:
 
 private:
     void passOverPlaceholder(int i) { m_placeholders.insert(trimSpaces(text(i))); }
+
+    // The model, for a write: the first takes the file's write lock where the transaction waited
+    // for one (a statement that writes nothing takes it, as any write does), and so does anything
+    // that may ask the user, so that a run made again asks nothing twice.
+    Database &writer()
+    {
+        if (!m_writing) {
+            try {
+                m_db.exec(QStringLiteral("DELETE FROM departments WHERE 0"));
+            } catch (const DbError &e) {
+                if (e.kind() == DbError::Busy)
+                    throw WriteLockBusy();
+                throw;
+            }
+            m_writing = true;
+        }
+        return m_db;
+    }
+
+    // The kinds of record a new symbol may stand for, each keyed by names of its own.
+    enum NameKind { DepartmentNames, StakeholderNames, CommitteeNames, SystemNames, NameKinds };
+
+    // A new symbol standing for a record that reads as its text does, spelt so (held): told.
+    struct Merge
+    {
+        QString typed;  // trimmed
+        QString held;
+        bool drawnTwice = false; // the record is one another new symbol of this save brought in
+    };
+    static QString mergeText(const Merge &m)
+    {
+        if (m.drawnTwice) {
+            if (m.typed == m.held)
+                return QStringLiteral("%1 is drawn twice on this chart: both symbols stand for it.").arg(m.typed);
+            return QStringLiteral("%1 is drawn twice on this chart, also as \"%2\": both symbols stand for \"%2\".")
+                .arg(m.typed, m.held);
+        }
+        if (m.typed == m.held)
+            return QStringLiteral("%1 already exists in your model: the new symbol stands for it.").arg(m.typed);
+        return QStringLiteral("%1 already exists in your model as \"%2\": the new symbol stands for it.")
+            .arg(m.typed, m.held);
+    }
+    // The symbols whose names the save refused for one reason (a key's refusal, "A name cannot
+    // ...!"), named.
+    static QString refusedText(const QStringList &names, const QString &why)
+    {
+        QString reason = why;
+        if (!reason.isEmpty())
+            reason[0] = reason.at(0).toLower();
+        if (reason.endsWith(QLatin1Char('!')))
+            reason.chop(1);
+        QSet<QString> listed(names.cbegin(), names.cend());
+        if (listed.size() == 1)
+            return QStringLiteral("%1 was not saved: %2. It stays on the chart, unsaved, with its links: name it "
+                                  "again and save.")
+                .arg(*listed.cbegin(), reason);
+        return QStringLiteral("%1 were not saved: %2. They stay on the chart, unsaved, with their links: name them "
+                              "again and save.")
+            .arg(listedTexts(listed), reason);
+    }
+    // A record this save added under its name.
+    void addedHere(NameKind kind, const QString &name) { m_addedHere[kind].insert(readerKey(name), name); }
+
+    // What a new symbol of the kind stands for, where its text is not to be added as a new
+    // record: the symbol is refused (its name cannot be a key; told at the end, the symbol kept
+    // on the chart), another new symbol of this save brought in a record of that name, or the
+    // check found one (asking about a deleted one first; see checkNew). None: the name is free.
+    // A merge into a record spelt otherwise than typed is told, unless the check tells it
+    // (checkTellsHeld).
+    std::optional<QString> newName(int i, NameKind kind, ReAddResult (*check)(const QString &), RecordHandle &found,
+                                   const char *field, bool checkTellsHeld = false)
+    {
+        const QString &t = text(i);
+        if (const QString why = keyRefusal(t); !why.isEmpty()) {
+            m_refused[why].append(trimSpaces(t));
+            m_result.unsaved.append(i);
+            return QString();
+        }
+        if (const auto it = m_addedHere[kind].constFind(readerKey(t)); it != m_addedHere[kind].cend()) {
+            m_merges.push_back({trimSpaces(t), *it, true});
+            return *it;
+        }
+        writer(); // the check may ask, and restore
+        const ReAddResult result = check(t);
+        const std::optional<QString> taken = checkNew(result, t, found, field);
+        if (taken && !taken->isEmpty() && t != *taken && !(checkTellsHeld && result == ReAddResult::InUse))
+            m_merges.push_back({trimSpaces(t), *taken, false});
+        return taken;
+    }
     // Whether the save writes the symbol's place (mine, as the row would hold it) over the row's
     // (stored): only for a symbol the user moved, resized or added that stands elsewhere. A row of
     // the drawing (drawnRow) that holds a place other than the one the chart drew, and that this
@@ -581,6 +671,7 @@ private:
     {
         if (m_pending.empty())
             return;
+        writer();
         const std::vector<CascadeResult> results = m_renames.run([this](int made) { step(made); });
         std::vector<PendingRename> pending;
         pending.swap(m_pending);
@@ -619,12 +710,14 @@ private:
     void writeAudit(const QString &type, const QString &key, const QString &operation)
     {
         // The setting is read once per save, not once per row.
-        if (m_audit)
+        if (m_audit) {
+            writer();
             WriteAuditTrail(m_form, type, key, operation);
+        }
     }
     qint64 insert(const QString &sql, const QVariantList &params)
     {
-        m_db.exec(sql, params);
+        writer().exec(sql, params);
         return m_db.sql().getLastInsertRowid();
     }
     static void check(CascadeResult result, const QString &what)
@@ -693,7 +786,7 @@ private:
             && row.recstate == QLatin1String("E")) {
             static const QString sql = QStringLiteral("UPDATE departments SET intent_loc_x = ?, intent_loc_y = ?, "
                                                       "intentwide = ?, intentheight = ? WHERE _rowid_ = ?");
-            SQLite::Statement &st = m_db.prepare(sql);
+            SQLite::Statement &st = writer().prepare(sql);
             StatementScope scope(st);
             st.bind(1, s.left);
             st.bind(2, s.top);
@@ -724,7 +817,7 @@ private:
             set("recstate", QStringLiteral("E"));
         params << row.rowId;
         if (!sets.isEmpty())
-            m_db.exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
+            writer().exec(QStringLiteral("UPDATE departments SET %1 WHERE _rowid_ = ?").arg(sets), params);
         if (placed) {
             m_depts.setBox(row, boxOf(s));
             row.placedHere = true;
@@ -738,6 +831,7 @@ private:
 
     qint64 addDepartment(const ChartSymbol &s, const QString &title, const QString &parent, const QString &layer)
     {
+        addedHere(DepartmentNames, title);
         const qint64 id = insert(QStringLiteral("INSERT INTO departments (dept_title, Parent, intent_loc_x, "
                                                 "intent_loc_y, intentwide, intentheight, layer_desc, recstate) "
                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 'A')"),
@@ -818,9 +912,9 @@ private:
             m_result.names[i] = name;
         } else if (!placeholder) {
             flushRenames(); // the check reads departments by title
-            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t, session().rsDepartments, "dept_title");
+            const std::optional<QString> taken =
+                newName(i, DepartmentNames, CheckNewDepartment, session().rsDepartments, "dept_title");
             if (taken) {
-                noteLookAlike(t, *taken);
                 m_result.names[i] = *taken;
             } else {
                 const QString title = cut200(t);
@@ -848,6 +942,7 @@ private:
             name = trimSpaces(row->title.text(s.userName));
             const QString oldName = s.userName.isEmpty() ? row->title.text() : s.userName;
             if (!placeholder && t != oldName && !IsSameName(oldName, t)) {
+                writer();
                 const CascadeResult r = RenameDepartment(oldName, t);
                 check(r, oldName);
                 if (r == CascadeResult::Done) {
@@ -860,13 +955,13 @@ private:
             if (changed)
                 audit(QStringLiteral("Departments"), name, QStringLiteral("Edit"));
         } else if (!placeholder) {
-            const std::optional<QString> taken = checkNew(CheckNewDepartment(t), t, session().rsDepartments, "dept_title");
+            const std::optional<QString> taken =
+                newName(i, DepartmentNames, CheckNewDepartment, session().rsDepartments, "dept_title");
             if (!taken) {
                 name = cut200(t);
                 addDepartment(s, name, kHead, kHead);
                 audit(QStringLiteral("Departments"), name, QStringLiteral("Add"));
             } else if (!taken->isEmpty()) {
-                noteLookAlike(t, *taken);
                 // The department of that name becomes the head.
                 if (DeptRow *other = m_depts.find(*taken)) {
                     writeDepartmentBox(*other, i, kHead, &kHead);
@@ -893,7 +988,7 @@ private:
                        .toLongLong()
                    > 0)
             return;
-        m_db.exec(QStringLiteral("INSERT INTO org_layers (layer_title, layer_desc) VALUES ('Purpose', '?')"));
+        writer().exec(QStringLiteral("INSERT INTO org_layers (layer_title, layer_desc) VALUES ('Purpose', '?')"));
         audit(empty ? QStringLiteral("Org_layer") : QStringLiteral("Org Layer"), QStringLiteral("Purpose"),
               QStringLiteral("Add"));
     }
@@ -935,11 +1030,17 @@ private:
         const QString key = readerKey(t);
         auto it = m_stakeholders->find(key);
         if (it != m_stakeholders->end() && !isDeleted(it->recstate)) {
+            // A new symbol found so stands for that stakeholder.
+            if (s.userName.isEmpty()) {
+                const bool twice = m_addedHere[StakeholderNames].contains(key);
+                if (twice || t != trimSpaces(it->name))
+                    m_merges.push_back({trimSpaces(t), trimSpaces(it->name), twice});
+            }
             // Found by its text: the drawn box is the row's only while the symbol keeps its drawn name.
             if (writesPlace(i, it->box, boxOf(s), it->placedHere, key == readerKey(s.userName))) {
-                m_db.exec(QStringLiteral("UPDATE stakeholder SET coord_x = ?, coord_y = ?, intWidth = ?, "
-                                         "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                          {s.left, s.top, s.width, s.height, it->rowId});
+                writer().exec(QStringLiteral("UPDATE stakeholder SET coord_x = ?, coord_y = ?, intWidth = ?, "
+                                             "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                              {s.left, s.top, s.width, s.height, it->rowId});
                 it->box = boxOf(s);
                 it->placedHere = true;
                 audit(QStringLiteral("Stakeholder"), t, QStringLiteral("Edit"));
@@ -947,12 +1048,14 @@ private:
             m_result.names[i] = trimSpaces(it->name);
             return;
         }
-        const std::optional<QString> taken = checkNew(CheckNewStakeholder(t), t, session().rsStakeholder, "stakeholder_name");
+        const std::optional<QString> taken = newName(i, StakeholderNames, CheckNewStakeholder, session().rsStakeholder,
+                                                     "stakeholder_name", true);
         if (taken) {
             m_result.names[i] = *taken;
             return;
         }
         const QString name = trimSpaces(t);
+        addedHere(StakeholderNames, name);
         const qint64 id = insert(QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
                                                 "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                  {name, s.left, s.top, s.width, s.height});
@@ -977,15 +1080,16 @@ private:
                 return;
             bool changed = false;
             if (writesPlace(i, it->box, boxOf(s), it->placedHere)) {
-                m_db.exec(QStringLiteral("UPDATE committee SET coord_x = ?, coord_y = ?, intWidth = ?, "
-                                         "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                          {s.left, s.top, s.width, s.height, it->rowId});
+                writer().exec(QStringLiteral("UPDATE committee SET coord_x = ?, coord_y = ?, intWidth = ?, "
+                                             "intHeight = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                              {s.left, s.top, s.width, s.height, it->rowId});
                 it->box = boxOf(s);
                 it->placedHere = true;
                 changed = true;
             }
             QString name = trimSpaces(it->name);
             if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
+                writer();
                 const CascadeResult r = RenameCommittee(s.userName, t);
                 check(r, s.userName);
                 if (r == CascadeResult::Done) {
@@ -1004,12 +1108,14 @@ private:
             passOverPlaceholder(i);
             return;
         }
-        const std::optional<QString> taken = checkNew(CheckNewCommittee(t), t, session().rsCommittee, "committee_title");
+        const std::optional<QString> taken =
+            newName(i, CommitteeNames, CheckNewCommittee, session().rsCommittee, "committee_title", true);
         if (taken) {
             m_result.names[i] = *taken;
             return;
         }
         const QString name = cut200(t);
+        addedHere(CommitteeNames, name);
         const qint64 id = insert(QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, intWidth, "
                                                 "intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
                                  {name, s.left, s.top, s.width, s.height});
@@ -1053,14 +1159,14 @@ private:
             const bool moved = writesPlace(i, it->box, Box{s.left, s.top, it->box.width, it->box.height},
                                            it->placedHere);
             if (renamed || moved) {
-                m_db.exec(QStringLiteral("UPDATE tblISIT SET Title = ?, coordx = ?, coordy = ?, recstate = 'E' "
-                                         "WHERE _rowid_ = ?"),
-                          {name, moved ? QVariant(s.left) : valueOf(it->box.left),
-                           moved ? QVariant(s.top) : valueOf(it->box.top), it->rowId});
+                writer().exec(QStringLiteral("UPDATE tblISIT SET Title = ?, coordx = ?, coordy = ?, recstate = 'E' "
+                                             "WHERE _rowid_ = ?"),
+                              {name, moved ? QVariant(s.left) : valueOf(it->box.left),
+                               moved ? QVariant(s.top) : valueOf(it->box.top), it->rowId});
                 audit(QStringLiteral("ISIT System"), name, QStringLiteral("Edit"));
             }
             if (renamed) {
-                check(RenameISIT(s.userName, t), s.userName);
+                check(RenameISIT(s.userName, t), s.userName); // its row is written above: the lock is held
                 m_renamedHere.insert(readerKey(s.userName));
                 m_systems.reset();
             } else if (moved) {
@@ -1075,12 +1181,13 @@ private:
             passOverPlaceholder(i);
             return;
         }
-        const std::optional<QString> taken = checkNew(CheckNewISIT(t), t, session().rsISIT, "Title");
+        const std::optional<QString> taken = newName(i, SystemNames, CheckNewISIT, session().rsISIT, "Title");
         if (taken) {
             m_result.names[i] = *taken;
             return;
         }
         const QString name = trimSpaces(t);
+        addedHere(SystemNames, name);
         const qint64 id = insert(QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
                                                 "VALUES (?, ?, ?, 'A')"),
                                  {name, s.left, s.top});
@@ -1133,10 +1240,10 @@ private:
                 const Box box = writesPlace(i, row.box, mine, false) ? mine : row.box;
                 if (row.notes != notes || row.box.left != box.left || row.box.top != box.top
                     || row.box.width != box.width || row.box.height != box.height) {
-                    m_db.exec(QStringLiteral("UPDATE diagramnotes SET Notes = ?, coordx = ?, coordy = ?, "
-                                             "TextWidth = ?, TextHeight = ? WHERE _rowid_ = ?"),
-                              {notes, valueOf(box.left), valueOf(box.top), valueOf(box.width), valueOf(box.height),
-                               row.rowId});
+                    writer().exec(QStringLiteral("UPDATE diagramnotes SET Notes = ?, coordx = ?, coordy = ?, "
+                                                 "TextWidth = ?, TextHeight = ? WHERE _rowid_ = ?"),
+                                  {notes, valueOf(box.left), valueOf(box.top), valueOf(box.width), valueOf(box.height),
+                                   row.rowId});
                     audit(QStringLiteral("DiagramNotes"), t, QStringLiteral("Edit"));
                 }
                 break;
@@ -1220,12 +1327,30 @@ private:
     // Re-marks a stored link by its row key.
     void remark(const QString &sql, qint64 rowId)
     {
-        SQLite::Statement &st = m_db.prepare(sql);
+        SQLite::Statement &st = writer().prepare(sql);
         StatementScope scope(st);
         st.bind(1, static_cast<int64_t>(rowId));
         st.exec();
     }
     void remarkStructureLink(qint64 rowId) { m_remarks.add(rowId); }
+
+    // What a stored link met again takes: re-marked "E", or its ends written as this save names
+    // them (first, second; none: they stay as stored) with it, only where the row holds otherwise,
+    // and once per save.
+    enum class LinkWrite { None, Remark, Rewrite };
+    static LinkWrite linkWrite(StoredPairs &stored, const StoredPairs::Row &row, const QString *first = nullptr,
+                               const QString *second = nullptr)
+    {
+        if (row.writtenHere)
+            return LinkWrite::None;
+        const LinkWrite write = first && !row.sameEnds(*first, *second) ? LinkWrite::Rewrite
+                                : row.edited                             ? LinkWrite::None
+                                                                         : LinkWrite::Remark;
+        if (write != LinkWrite::None)
+            stored.markWritten(row);
+        return write;
+    }
+    bool isCommittee(int i) const { return sym(i).className == OrgClass::Committee; }
 
     // The stored row from u to l in pairs: as the check of the link being saved found it under
     // the ends' names while nothing has been added to pairs since, else looked up.
@@ -1375,7 +1500,10 @@ private:
             }
         }
         m_linkAt = -1;
-        m_remarks.flush();
+        if (!m_remarks.isEmpty()) {
+            writer();
+            m_remarks.flush();
+        }
     }
 
     // The stored links, read once: every link drawn is then found by its key and written by its
@@ -1424,30 +1552,45 @@ private:
 
     void saveStructureLink(int u, int l)
     {
-        const StoredPairs::Row *row = rowIn(structure(), u, l);
+        StoredPairs &stored = structure();
+        const StoredPairs::Row *row = rowIn(stored, u, l);
+        // A committee's links are drawn from the committee, whichever way round the user drew one:
+        // the row stored the other way round is that link.
+        if (!row && (isCommittee(u) || isCommittee(l))) {
+            if ((row = rowIn(stored, l, u)))
+                std::swap(u, l);
+        }
         if (!row) {
             addStructureLink(u, l,
-                             structure().isEmpty() ? QStringLiteral("OrganisationStructure")
-                                                   : QStringLiteral("Organisation Structure"));
+                             stored.isEmpty() ? QStringLiteral("OrganisationStructure")
+                                              : QStringLiteral("Organisation Structure"));
             return;
         }
-        if (row->sameEnds(end(u).cut, end(l).cut))
+        switch (linkWrite(stored, *row, &end(u).cut, &end(l).cut)) {
+        case LinkWrite::None:
+            return;
+        case LinkWrite::Remark:
             remarkStructureLink(row->rowId);
-        else
-            m_db.exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
-                                     "recstate = 'E' WHERE _rowid_ = ?"),
-                      {end(u).cut, end(l).cut, row->rowId});
+            break;
+        case LinkWrite::Rewrite:
+            writer().exec(QStringLiteral("UPDATE tblorganisationstructure SET source_entity = ?, dest_entity = ?, "
+                                         "recstate = 'E' WHERE _rowid_ = ?"),
+                          {end(u).cut, end(l).cut, row->rowId});
+            break;
+        }
         audit(QStringLiteral("Organisation Structure"), endName(u), QStringLiteral("Add"));
     }
 
-    // A link that ends at a sub-branch: one stored either way round is kept.
+    // A link that ends at a sub-branch: one stored either way round is kept as stored.
     void saveSubBranchLink(int a, int b)
     {
-        const StoredPairs::Row *row = rowIn(structure(), a, b);
+        StoredPairs &stored = structure();
+        const StoredPairs::Row *row = rowIn(stored, a, b);
         if (!row)
-            row = rowIn(structure(), b, a);
+            row = rowIn(stored, b, a);
         if (row) {
-            remarkStructureLink(row->rowId);
+            if (linkWrite(stored, *row) == LinkWrite::Remark)
+                remarkStructureLink(row->rowId);
             return;
         }
         addStructureLink(a, b, QStringLiteral("Organisation Structure"));
@@ -1466,11 +1609,17 @@ private:
             stored.add(key(systemEnd), key(otherEnd), id, system, other);
             return;
         }
-        if (row->sameEnds(system, other))
+        switch (linkWrite(stored, *row, &system, &other)) {
+        case LinkWrite::None:
+            break;
+        case LinkWrite::Remark:
             remark(QStringLiteral("UPDATE tblISITRel SET recstate = 'E' WHERE _rowid_ = ?"), row->rowId);
-        else
-            m_db.exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
-                      {system, other, row->rowId});
+            break;
+        case LinkWrite::Rewrite:
+            writer().exec(QStringLiteral("UPDATE tblISITRel SET Source = ?, Dest = ?, recstate = 'E' WHERE _rowid_ = ?"),
+                          {system, other, row->rowId});
+            break;
+        }
     }
 
     // A sub-branch drawn under several parents takes the last one. Each row is written once, at the
@@ -1527,15 +1676,15 @@ private:
             // Only the fields that change: each one assigned rewrites its index.
             if (before.layer == kSubBranchLayer && before.recstate == QLatin1String("E")) {
                 static const QString sql = QStringLiteral("UPDATE departments SET Parent = ? WHERE _rowid_ = ?");
-                SQLite::Statement &st = m_db.prepare(sql);
+                SQLite::Statement &st = writer().prepare(sql);
                 StatementScope scope(st);
                 bindVariant(st, 1, row.parent.text());
                 st.bind(2, static_cast<int64_t>(row.rowId));
                 st.exec();
             } else
-                m_db.exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
-                                         "WHERE _rowid_ = ?"),
-                          {row.parent.text(), kSubBranchLayer, row.rowId});
+                writer().exec(QStringLiteral("UPDATE departments SET Parent = ?, layer_desc = ?, recstate = 'E' "
+                                             "WHERE _rowid_ = ?"),
+                              {row.parent.text(), kSubBranchLayer, row.rowId});
             audit(QStringLiteral("Department"), before.branch, QStringLiteral("Edit"));
         }
     }
@@ -1581,13 +1730,16 @@ private:
                 stored->add(key(committee), key(dept), id, end(committee).cut, end(dept).cut);
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             } else if (editExisting) {
-                if (row->sameEnds(end(committee).cut, end(dept).cut))
-                    m_db.exec(QStringLiteral("UPDATE deptcommittee SET recstate = 'E' WHERE _rowid_ = ?"),
-                              {row->rowId});
+                const LinkWrite write = linkWrite(*stored, *row, &end(committee).cut, &end(dept).cut);
+                if (write == LinkWrite::None)
+                    continue;
+                if (write == LinkWrite::Remark)
+                    writer().exec(QStringLiteral("UPDATE deptcommittee SET recstate = 'E' WHERE _rowid_ = ?"),
+                                  {row->rowId});
                 else
-                    m_db.exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
-                                             "recstate = 'E' WHERE _rowid_ = ?"),
-                              {end(committee).cut, end(dept).cut, row->rowId});
+                    writer().exec(QStringLiteral("UPDATE deptcommittee SET committee_title = ?, dept_title = ?, "
+                                                 "recstate = 'E' WHERE _rowid_ = ?"),
+                                  {end(committee).cut, end(dept).cut, row->rowId});
                 audit(QStringLiteral("Dept Committee"), auditKey, QStringLiteral("Add"));
             }
         }
@@ -1639,7 +1791,11 @@ private:
     QSet<QString> m_placeholders; // texts of the symbols passed over unnamed
     QSet<QString> m_goneSince;    // drawn names whose records another user renamed or removed
     QSet<QString> m_movedSince;   // drawn names of the symbols whose rows another user moved
-    std::vector<std::pair<QString, QString>> m_lookAlikes; // new titles, as typed and as held
+    std::vector<Merge> m_merges; // new symbols standing for records that read as they do
+    QMap<QString, QStringList> m_refused; // the names of new symbols refused, by the reason told
+    // Per kind, the names of the records this save added, by their reader's keys.
+    std::array<QHash<QString, QString>, NameKinds> m_addedHere;
+    bool m_writing; // the file's write lock is held
     QSet<QString> m_renamedHere;  // keys of the names this save renamed
     qint64 m_lastReport = -1;
     // Department renames held to be made together, with the audit rows written behind them.
@@ -1755,18 +1911,71 @@ ChartSaveResult OrgChartSave::save(const QList<ChartSymbol> &symbols, const QLis
     RoomyCache cache(db);
     // A rename that fails fails the whole save, which its caller tells once.
     const RenameFailuresToldByCaller told;
-    Database::Transaction transaction(db);
-    SaveRun run(symbols, links, form, isitLibrary, progress);
-    ChartSaveResult result;
-    try {
-        result = run.run();
-    } catch (const SQLite::Exception &e) {
-        // Written straight through a statement: said as every other write says it.
-        throw dbErrorFrom(e, db.path());
+    // The file is locked for writing once the save has something to write, so that a save of the
+    // chart as stored keeps no other copy waiting; should another copy be writing just then, the
+    // save is made again, waiting its turn for the lock from the start.
+    for (const Database::TransactionLock lock :
+         {Database::TransactionLock::AtFirstWrite, Database::TransactionLock::Immediate}) {
+        Database::Transaction transaction(db, lock);
+        SaveRun run(symbols, links, form, isitLibrary, progress, lock == Database::TransactionLock::Immediate);
+        ChartSaveResult result;
+        try {
+            result = run.run();
+        } catch (const SaveRun::WriteLockBusy &) {
+            continue; // nothing written, nothing asked
+        } catch (const SQLite::Exception &e) {
+            // Written straight through a statement: said as every other write says it.
+            throw dbErrorFrom(e, db.path());
+        }
+        transaction.commit();
+        run.tellPassedOver();
+        return result;
     }
-    transaction.commit();
-    run.tellPassedOver();
-    return result;
+    Q_UNREACHABLE();
+    return {};
+}
+
+bool OrgChartSave::keepUnsaved(DiagramControl &control, const QList<ChartSymbol> &symbols,
+                               const QList<ChartLink> &links, const ChartSaveResult &result)
+{
+    if (result.unsaved.isEmpty())
+        return false;
+    std::vector<DiagramSymbol *> kept(size_t(symbols.size()), nullptr);
+    for (const int i : result.unsaved) {
+        const ChartSymbol &s = symbols.at(i);
+        DiagramSymbolDef def;
+        def.className = s.className;
+        def.text = s.text;
+        def.userId = s.userId;
+        def.left = s.left;
+        def.top = s.top;
+        def.width = s.width;
+        def.height = s.height;
+        kept[size_t(i)] = control.addSymbol(def);
+    }
+    // The other ends as drawn again: the symbols showing the names of the records they stand for.
+    QHash<QString, DiagramSymbol *> drawn;
+    for (DiagramSymbol *s : control.symbols()) {
+        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty())
+            drawn.insert(trimSpaces(s->text()), s);
+    }
+    const auto endOf = [&](int i) -> DiagramSymbol * {
+        if (kept[size_t(i)])
+            return kept[size_t(i)];
+        const QString name = result.names.value(i);
+        return name.isEmpty() ? nullptr : drawn.value(trimSpaces(name));
+    };
+    for (const ChartLink &link : links) {
+        if (!kept[size_t(link.source)] && !kept[size_t(link.destination)])
+            continue;
+        DiagramLinkDef def;
+        def.className = link.className;
+        def.source.symbol = endOf(link.source);
+        def.destination.symbol = endOf(link.destination);
+        if (def.source.symbol && def.destination.symbol)
+            control.addLink(def);
+    }
+    return true;
 }
 
 } // namespace zerv
