@@ -392,12 +392,12 @@ void BM_SaveHandedFloor(benchmark::State &state)
 void BM_SaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    const WrittenRows &rows = unchangedSaveRows(b);
+    unchangedSaveRows(b); // the chart as settled as the save meets it
     savedModel(b);
     const orgsavefloor::DrawnChart drawn = orgsavefloor::drawnChartOf(*b.control);
     orgsavefloor::FindingFloor floor(*session().dbModel);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(drawn, rows));
+        benchmark::DoNotOptimize(floor.save(drawn));
     }, "Save, nothing changed floor");
 }
 
@@ -419,11 +419,11 @@ void BM_MovedSaveFloor(benchmark::State &state)
         }
     }
     orgsavefloor::FindingFloor floor(*f.db);
-    floor.save(turns[1], f.rows); // its copy as the drawing now stands
+    floor.save(turns[1]); // its copy as the drawing now stands
     int turn = 0;
     size_t placed = 0;
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)], f.rows));
+        benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)]));
         placed = floor.lastPlaced;
     }, "Save after moving every symbol floor");
     // Its moves are the save's; the save's rows may hold one it wrote for its parent or layer.

@@ -10,6 +10,7 @@
 //                                            unless given)
 //   orgsave_floor find <model> <rows> <drawn> [by]
 //                                            the same, the floor finding the drawn rows itself
+//                                            and writing those not as the save leaves them
 //                                            (moving every drawn department by `by` and back)
 #include "orgsavefloor.h"
 
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
         // Each row is stepped through SQLite, whose calls the compiler keeps.
         const auto once = [&](int move) {
             if (finds)
-                finding.save(drawn[move == by ? 0 : 1], w);
+                finding.save(drawn[move == by ? 0 : 1]);
             else
                 handed.save(w, moved ? std::optional<int>(move) : std::nullopt);
         };

@@ -1554,9 +1554,12 @@ private:
     {
         StoredPairs &stored = structure();
         const StoredPairs::Row *row = rowIn(stored, u, l);
-        // A committee's links are drawn from the committee, whichever way round the user drew one:
-        // the row stored the other way round is that link.
-        if (!row && (isCommittee(u) || isCommittee(l))) {
+        // A link drawn from a row that the save turns round (its upper end a supplier, a purpose or
+        // a stakeholder) is found as the row holds it; and a committee's links are drawn from the
+        // committee, whichever way round the user drew one.
+        const bool turned = m_linkAt >= 0 && m_links.at(m_linkAt).drawn && m_links.at(m_linkAt).source == l
+                            && m_links.at(m_linkAt).destination == u;
+        if (!row && (turned || isCommittee(u) || isCommittee(l))) {
             if ((row = rowIn(stored, l, u)))
                 std::swap(u, l);
         }

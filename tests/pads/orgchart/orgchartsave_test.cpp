@@ -533,6 +533,35 @@ TEST_F(OrgSaveTest, NewSymbolsThatReadAsOneNameStandForOneRecordAndEachMergeIsTo
     }
 }
 
+// Links drawn from rows whose first end the save would not put first (a sub-branch above a purpose,
+// a supplier above a supplier, a purpose above a purpose) are found as the rows hold them: a save of
+// the chart as drawn adds no row, and re-marks those it found.
+TEST_F(OrgSaveTest, ASaveOfTheChartAsDrawnAddsNoLink)
+{
+    placed("Pine Co", "Works", "Supplier", 900, 500);
+    placed("Vision", "Head", "Purpose", 600, 700);
+    link("Sales North", "Growth");
+    link("Timber Co", "Pine Co");
+    link("Growth", "Vision");
+    draw();
+    ASSERT_TRUE(linkEnds(OrgClass::SubBranchLink).contains("Sales North>Growth"));
+    ASSERT_TRUE(linkEnds(OrgClass::RedLine).contains("Timber Co>Pine Co"));
+    ASSERT_TRUE(linkEnds(OrgClass::Structure).contains("Growth>Vision"));
+    const QString between = "SELECT count(*) FROM tblorganisationstructure WHERE ? IN (source_entity, dest_entity) "
+                            "AND ? IN (source_entity, dest_entity)";
+    for (int n = 0; n < 2; ++n) {
+        save();
+        draw();
+        for (const auto &[a, b] : {std::pair{"Sales North", "Growth"}, {"Timber Co", "Pine Co"}, {"Growth", "Vision"}}) {
+            SCOPED_TRACE(std::string(a) + " - " + b);
+            EXPECT_EQ(count(between, {QString(a), QString(b)}), 1);
+            EXPECT_EQ(rowsOf("SELECT recstate FROM tblorganisationstructure WHERE source_entity = ? AND dest_entity = ?",
+                             {QString(a), QString(b)}),
+                      QStringList{"E"});
+        }
+    }
+}
+
 // A link between a committee and a department or the head is drawn again from the committee, in
 // whichever direction the user drew it: the next save finds the structure link it stored, and a
 // save of the chart as drawn adds no row.
