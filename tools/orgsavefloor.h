@@ -5,13 +5,18 @@
 // found among them by its names, and only the rows that are not as the save leaves them written,
 // by their keys. FloorStatements is the same handed the rows a save writes (logged while it runs),
 // finding nothing. Each runs in a transaction that locks the file for writing only at its first
-// write: one that writes nothing syncs nothing. Shared by orgchart_bench and by
-// tools/time_orgsave.sh through tools/orgsave_floor.
+// write: one that writes nothing syncs nothing. renameFloor is the first save's: the renames that
+// save makes as one UPDATE per table and field. Shared by orgchart_bench and by
+// tools/time_orgsave.sh and tools/time_firstsave.sh through tools/orgsave_floor.
+
+#include "largemodel.h"
 
 #include "pads/orgchart/orgchartdrawing.h"
+#include "model/namecharacters.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/roomycache.h"
 #include "platform/rowbatch.h"
 
 #include <QByteArray>
@@ -336,5 +341,42 @@ struct FindingFloor : FloorStatements
     RawQuery place;
     size_t lastPlaced = 0;
 };
+
+// The renames a first save of the chart makes (drawn name, cleaned text): every department of any
+// kind whose text the save cleans ("," and "&").
+inline std::vector<std::pair<QString, QString>> firstSaveRenames(const DiagramControl &control)
+{
+    std::vector<std::pair<QString, QString>> renames;
+    for (DiagramSymbol *s : control.symbols()) {
+        QString text = s->text();
+        ReplaceSpecialChars(text);
+        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty() && text != s->userName()
+            && (s->className() == OrgClass::Head || s->className() == OrgClass::Department
+                || s->className() == OrgClass::SubBranch || s->className() == OrgClass::Supplier
+                || s->className() == OrgClass::Purpose))
+            renames.push_back({s->userName(), text});
+    }
+    return renames;
+}
+
+// The first save's floor on a model of make_large_model: its renames as one UPDATE per table and
+// field over a temporary table of old and new titles, in one transaction, with the page cache the
+// save takes for it.
+inline void renameFloor(Database &db, const std::vector<std::pair<QString, QString>> &renames)
+{
+    RoomyCache cache(db); // as the save has
+    Database::Transaction t(db);
+    db.exec("CREATE TEMP TABLE renamed (old TEXT PRIMARY KEY, new TEXT)");
+    for (const auto &[from, to] : renames)
+        db.exec("INSERT OR IGNORE INTO renamed VALUES (?, ?)", {from, to});
+    for (const largemodel::Reference &ref : largemodel::departmentReferences()) {
+        const QString table = QString::fromLatin1(ref.table);
+        const QString field = QString::fromLatin1(ref.field);
+        db.exec(QString("UPDATE \"%1\" SET \"%2\" = r.new%3 FROM renamed r WHERE \"%1\".\"%2\" = r.old")
+                    .arg(table, field, table == "departments" ? ", recstate = 'E'" : ""));
+    }
+    db.exec("DROP TABLE temp.renamed");
+    t.commit();
+}
 
 } // namespace zerv::orgsavefloor
