@@ -32,6 +32,13 @@ stopSaveTrace()
     echo "-:$GROUP/chart_saved" >>"$TRACING/uprobe_events" || true
 }
 
+endSaveTiming()
+{
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stopSaveTrace
+    rm -rf "$WORK"
+}
+
 saves()
 {
     grep -E " $GROUP:chart_(read|saved):| chart_(read|saved):" "$INSTANCE/trace" | awk '

@@ -28,13 +28,7 @@ mkdir -p "$HOME"
 PIDS=()
 
 . "$(dirname "$0")/savetrace.sh"
-cleanup()
-{
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    stopSaveTrace
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap endSaveTiming EXIT
 startSaveTrace
 
 . "$(dirname "$0")/underx.sh"

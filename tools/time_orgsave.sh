@@ -37,13 +37,7 @@ DRAWN=$WORK/drawn.json
 PIDS=()
 
 . "$(dirname "$0")/savetrace.sh"
-cleanup()
-{
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    stopSaveTrace
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap endSaveTiming EXIT
 startSaveTrace
 
 MOVED=${MOVED:-}

@@ -363,7 +363,7 @@ void SaveRun::saveStakeholder(int i)
     }
     if (!m_stakeholders)
         m_stakeholders = loadPlaced(m_db, QStringLiteral("SELECT _rowid_, stakeholder_name, recstate, coord_x, "
-                                                   "coord_y, intWidth, intHeight FROM stakeholder"));
+                                                         "coord_y, intWidth, intHeight FROM stakeholder"));
     if (!s.userName.isEmpty()) {
         const auto drawn = m_stakeholders->constFind(readerKey(s.userName));
         if ((drawn == m_stakeholders->cend() || isDeleted(drawn->recstate)) && goneSince(s))
@@ -390,20 +390,44 @@ void SaveRun::saveStakeholder(int i)
         m_result.names[i] = trimSpaces(it->name);
         return;
     }
-    const std::optional<QString> taken = newName(i, StakeholderNames, CheckNewStakeholder, session().rsStakeholder,
-                                                 "stakeholder_name", true);
+    static const NewPlaced stakeholder{StakeholderNames, CheckNewStakeholder, &ModelHandles::rsStakeholder,
+                                       "stakeholder_name", true,
+                                       QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
+                                                      "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
+                                       QStringLiteral("Stakeholders")};
+    saveNewPlaced(i, stakeholder, *m_stakeholders, trimSpaces(t), boxOf(s));
+}
+
+void SaveRun::saveNewPlaced(int i, const NewPlaced &kind, QHash<QString, PlacedRow> &placed, const QString &name,
+                            const Box &box)
+{
+    const std::optional<QString> taken =
+        newName(i, kind.names, kind.check, session().*kind.handle, kind.field, kind.checkTellsHeld);
     if (taken) {
         m_result.names[i] = *taken;
         return;
     }
-    const QString name = trimSpaces(t);
-    addedHere(StakeholderNames, name);
-    const qint64 id = insert(QStringLiteral("INSERT INTO stakeholder (stakeholder_name, coord_x, coord_y, "
-                                            "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
-                             {name, s.left, s.top, s.width, s.height});
-    m_stakeholders->insert(readerKey(name), {id, name, QStringLiteral("A"), boxOf(s), true});
-    audit(QStringLiteral("Stakeholders"), name, QStringLiteral("Add"));
+    addedHere(kind.names, name);
+    QVariantList values{name, valueOf(box.left), valueOf(box.top)};
+    if (box.width)
+        values << valueOf(box.width) << valueOf(box.height);
+    const qint64 id = insert(kind.add, values);
+    placed.insert(readerKey(name), {id, name, QStringLiteral("A"), box, true});
+    audit(kind.auditType, name, QStringLiteral("Add"));
     m_result.names[i] = name;
+}
+
+PlacedRow *SaveRun::drawnPlaced(int i, std::optional<QHash<QString, PlacedRow>> &placed, const QString &sql,
+                                bool &gone)
+{
+    const ChartSymbol &s = sym(i);
+    if (!placed)
+        placed = loadPlaced(m_db, sql);
+    const auto it = s.userName.isEmpty() ? placed->end() : placed->find(readerKey(s.userName));
+    const bool found = it != placed->end();
+    const bool deleted = found && isDeleted(it->recstate);
+    gone = ((!found || deleted) && goneSince(s)) || deleted;
+    return found ? &*it : nullptr;
 }
 
 // --- Committees, and their links to departments
@@ -413,15 +437,14 @@ void SaveRun::saveCommittee(int i)
     const ChartSymbol &s = sym(i);
     const QString t = text(i);
     const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
-    if (!m_committees)
-        m_committees = loadPlaced(m_db, QStringLiteral("SELECT _rowid_, committee_title, recstate, coord_x, coord_y, "
-                                                 "intWidth, intHeight FROM committee"));
-    auto it = s.userName.isEmpty() ? m_committees->end() : m_committees->find(readerKey(s.userName));
-    if ((it == m_committees->end() || isDeleted(it->recstate)) && goneSince(s))
+    bool gone = false;
+    PlacedRow *it = drawnPlaced(i, m_committees,
+                                QStringLiteral("SELECT _rowid_, committee_title, recstate, coord_x, coord_y, intWidth, "
+                                               "intHeight FROM committee"),
+                                gone);
+    if (gone)
         return;
-    if (it != m_committees->end()) {
-        if (isDeleted(it->recstate))
-            return;
+    if (it) {
         bool changed = false;
         if (writesPlace(i, it->box, boxOf(s), it->placedHere)) {
             writer().exec(QStringLiteral("UPDATE committee SET coord_x = ?, coord_y = ?, intWidth = ?, "
@@ -452,20 +475,12 @@ void SaveRun::saveCommittee(int i)
         passOverPlaceholder(i);
         return;
     }
-    const std::optional<QString> taken =
-        newName(i, CommitteeNames, CheckNewCommittee, session().rsCommittee, "committee_title", true);
-    if (taken) {
-        m_result.names[i] = *taken;
-        return;
-    }
-    const QString name = cut200(t);
-    addedHere(CommitteeNames, name);
-    const qint64 id = insert(QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, intWidth, "
-                                            "intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
-                             {name, s.left, s.top, s.width, s.height});
-    m_committees->insert(readerKey(name), {id, name, QStringLiteral("A"), boxOf(s), true});
-    audit(QStringLiteral("Committees"), name, QStringLiteral("Add"));
-    m_result.names[i] = name;
+    static const NewPlaced committee{CommitteeNames, CheckNewCommittee, &ModelHandles::rsCommittee, "committee_title",
+                                     true,
+                                     QStringLiteral("INSERT INTO committee (committee_title, coord_x, coord_y, "
+                                                    "intWidth, intHeight, recstate) VALUES (?, ?, ?, ?, ?, 'A')"),
+                                     QStringLiteral("Committees")};
+    saveNewPlaced(i, committee, *m_committees, cut200(t), boxOf(s));
 }
 
 void SaveRun::saveCommitteeLinks()
@@ -536,15 +551,12 @@ void SaveRun::saveISIT(int i)
         return;
     }
     const bool placeholder = OrgChartSave::isPlaceholder(s.className, t);
-    if (!m_systems)
-        m_systems = loadPlaced(m_db, QStringLiteral("SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL "
-                                              "FROM tblISIT"));
-    auto it = s.userName.isEmpty() ? m_systems->end() : m_systems->find(readerKey(s.userName));
-    if ((it == m_systems->end() || isDeleted(it->recstate)) && goneSince(s))
+    bool gone = false;
+    PlacedRow *it = drawnPlaced(
+        i, m_systems, QStringLiteral("SELECT _rowid_, Title, recstate, coordx, coordy, NULL, NULL FROM tblISIT"), gone);
+    if (gone)
         return;
-    if (it != m_systems->end()) {
-        if (isDeleted(it->recstate))
-            return;
+    if (it) {
         QString name = trimSpaces(it->name);
         bool renamed = false;
         if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
@@ -583,19 +595,12 @@ void SaveRun::saveISIT(int i)
         passOverPlaceholder(i);
         return;
     }
-    const std::optional<QString> taken = newName(i, SystemNames, CheckNewISIT, session().rsISIT, "Title");
-    if (taken) {
-        m_result.names[i] = *taken;
-        return;
-    }
-    const QString name = trimSpaces(t);
-    addedHere(SystemNames, name);
-    const qint64 id = insert(QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
-                                            "VALUES (?, ?, ?, 'A')"),
-                             {name, s.left, s.top});
-    m_systems->insert(readerKey(name), {id, name, QStringLiteral("A"), {s.left, s.top, {}, {}}, true});
-    audit(QStringLiteral("ISIT"), name, QStringLiteral("Add"));
-    m_result.names[i] = name;
+    // A system's place alone is stored.
+    static const NewPlaced system{SystemNames, CheckNewISIT, &ModelHandles::rsISIT, "Title", false,
+                                  QStringLiteral("INSERT INTO tblISIT (Title, coordx, coordy, recstate) "
+                                                 "VALUES (?, ?, ?, 'A')"),
+                                  QStringLiteral("ISIT")};
+    saveNewPlaced(i, system, *m_systems, trimSpaces(t), {s.left, s.top, {}, {}});
 }
 
 void SaveRun::saveISITLink(int systemEnd, int otherEnd)

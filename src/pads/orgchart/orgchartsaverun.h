@@ -28,6 +28,7 @@
 namespace zerv {
 
 class RecordHandle;
+struct ModelHandles;
 
 namespace orgsave {
 
@@ -262,7 +263,27 @@ private:
 
     // --- Stakeholders, committees, IS/IT systems and text notes
 
+    // The row among placed (read by sql when first asked) that symbol i was drawn from, by its
+    // drawn name; null for a new symbol. gone: the save leaves the symbol alone, as its row is
+    // marked deleted, or none holds its drawn name since another user renamed or removed it (told).
+    PlacedRow *drawnPlaced(int i, std::optional<QHash<QString, PlacedRow>> &placed, const QString &sql, bool &gone);
     void saveStakeholder(int i);
+    // How a new record of a kind kept among placed rows (a stakeholder, a committee, an IS/IT
+    // system) is found or added.
+    struct NewPlaced
+    {
+        NameKind names;
+        ReAddResult (*check)(const QString &);
+        RecordHandle ModelHandles::*handle;
+        const char *field;
+        bool checkTellsHeld; // see newName
+        QString add;         // binds the name, then the place (with the size where the box has one)
+        QString auditType;
+    };
+    // New symbol i of the kind: the record its text stands for (newName), else one added under
+    // name at the box and filed among placed, and audited as added.
+    void saveNewPlaced(int i, const NewPlaced &kind, QHash<QString, PlacedRow> &placed, const QString &name,
+                       const Box &box);
     void saveCommittee(int i);
     void saveCommitteeLinks();
     void saveISIT(int i);
