@@ -11,12 +11,15 @@
 //                hash: one read of each row of the tables the save checks against what was drawn
 //                (departments with their places, structure and informal links), each filed under
 //                its key as NOCASE reads it; each drawn department and link found by its names;
-//                the moved departments whose stored box differs given their boxes, one prepared
-//                UPDATE each, and the structure links the save re-marks (logged while a save runs)
-//                in one UPDATE over a JSON list of their keys. Beside it, the floor handed its
-//                rows: the same reads, and the very rows the save writes, by their keys, found by
-//                nothing. On a copy of the model, so that its moves stay out of the other actions
-//   Save:        Save with nothing changed; floors: the same, with nothing moved
+//                only the rows not as the save leaves them written: the moved departments whose
+//                stored box differs given their boxes, one prepared UPDATE each, and the structure
+//                links found that do not hold "E", in one UPDATE over a JSON list of their keys;
+//                in a transaction that locks the file only at its first write. Beside it, the
+//                floor handed its rows: the same reads, and the very rows the save writes (logged
+//                while a save runs), by their keys, found by nothing. On a copy of the model, so
+//                that its moves stay out of the other actions
+//   Save:        Save with nothing changed; floors: the same, with nothing moved (nothing
+//                written, nothing synced)
 //   Large first save: the first Save after drawing a fresh copy of the model that
 //                make_large_model writes (5,000 departments), whose rows overflow a small page
 //                cache; floor: the same renames as one UPDATE per table and field over a
