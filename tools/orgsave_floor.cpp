@@ -11,7 +11,8 @@
 //   orgsave_floor find <model> <rows> <drawn> [by]
 //                                            the same, the floor finding the drawn rows itself
 //                                            and writing those not as the save leaves them
-//                                            (moving every drawn department by `by` and back)
+//                                            (moving each department the save moved, as <rows>
+//                                            show, by `by` and back)
 //   orgsave_floor first <model>              the first save's floor on a model of make_large_model
 //                                            (the renames of its chart drawn off screen, then
 //                                            timed), printing the time in ms
@@ -29,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cstdio>
 
@@ -155,9 +157,14 @@ int main(int argc, char **argv)
                 d.left += by;
                 d.top += by;
             }
+            // The departments the save moved, as its rows show: the user's gesture may have taken
+            // in fewer than the chart holds.
+            QSet<QString> movedTitles;
+            for (const qint64 row : w.departments)
+                movedTitles.insert(db.scalar("SELECT dept_title FROM departments WHERE _rowid_ = ?", {row}).toString());
             for (DrawnChart &turn : drawn) {
                 for (DrawnChart::Department &d : turn.departments)
-                    d.moved = moved;
+                    d.moved = moved && movedTitles.contains(d.name);
             }
         }
         // Each row is stepped through SQLite, whose calls the compiler keeps.

@@ -10,7 +10,8 @@
 #   MOVED=1 tools/time_orgsave.sh ...    (the save after moving every symbol: before each save the
 #                                         user zooms the pad right out, drags one rubber band from
 #                                         the drawing's top left to the screen's far corner, which
-#                                         takes in every symbol, and presses Up or Down, by turns)
+#                                         takes in every symbol, and presses Up or Down, by turns;
+#                                         SHOT=<file.png> keeps a picture of the screen then)
 #
 # The program's time runs from the start of reading the chart off the pad to the end of the save's
 # transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program
@@ -79,6 +80,7 @@ moveEverySymbol()
     at 300 200
     xdotool mousemove 3000 1500 mousemove 3839 2159 sleep 0.2 mouseup 1
     sleep 0.5
+    [ -z "${SHOT:-}" ] || import -window root "$SHOT" # what the band took in
     local turn
     turn=$(cat "$WORK/turn" 2>/dev/null || echo 0)
     echo $((turn + 1)) >"$WORK/turn"
