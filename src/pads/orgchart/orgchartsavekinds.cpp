@@ -562,6 +562,7 @@ void SaveRun::saveISIT(int i)
         if (!placeholder && t != s.userName && !IsSameName(s.userName, t)) {
             const auto other = m_systems->constFind(readerKey(t));
             if (other != m_systems->cend() && other->rowId != it->rowId) {
+                writer(); // told once: a run made again would tell it again
                 Prompt::current().tell(QStringLiteral("The Travonel"),
                                        alreadyExistsText(t, other->name));
             } else {
