@@ -646,11 +646,11 @@ QStringList Database::columns(const QString &table)
     return names;
 }
 
-Database::Transaction::Transaction(Database &db)
+Database::Transaction::Transaction(Database &db, TransactionLock lock)
     : m_db(db), m_level(db.m_depth), m_outer(db.m_transaction)
 {
     if (m_level == 0) {
-        m_db.exec("BEGIN IMMEDIATE");
+        m_db.exec(lock == TransactionLock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         ++writeTransactions;
         m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
     } else {

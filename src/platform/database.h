@@ -175,10 +175,16 @@ public:
     int transactionDepth() const { return m_depth; }
 
     // Begins a transaction, or a savepoint inside one; rolls back unless committed.
+    // How an outermost transaction takes the file: at once, other copies' writes waiting until it
+    // ends, or at its first write (until then it reads the file as one copy holds it): one that may
+    // find nothing to write keeps no other copy waiting. A write of the second kind fails as busy,
+    // without waiting, while another copy is writing; the caller starts again with the first.
+    enum class TransactionLock { Immediate, AtFirstWrite };
+
     class Transaction
     {
     public:
-        explicit Transaction(Database &db);
+        explicit Transaction(Database &db, TransactionLock lock = TransactionLock::Immediate);
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;

@@ -758,6 +758,9 @@ bool frmZervOrg::saveChart()
     m_drawing.ClearDeptTree();
     SetMainCaption();
     DrawOrgChart();
+    // What the save refused stays as the user drew it, still to be saved.
+    if (OrgChartSave::keepUnsaved(*idoOrg, symbols, links, result))
+        m_changed = true;
     return true;
 }
 
