@@ -130,8 +130,12 @@ void frmAbout::centreOnParent()
         area = over->frameGeometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    if (!area.isValid())
+        return;
+    // The panel's frame, title bar included, is what stands in the middle: a move places the frame.
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
 }
 
 void frmAbout::showEvent(QShowEvent *event)

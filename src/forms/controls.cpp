@@ -366,18 +366,18 @@ QRect WrappingCheckBox::captionRect(int width) const
 
 QSize WrappingCheckBox::sizeHint() const
 {
-    // Lines of about a dozen characters (never narrower than the longest word).
-    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + 12 * fontMetrics().averageCharWidth());
-    return {width, heightForWidth(width)};
+    return minimumSizeHint();
 }
 
 QSize WrappingCheckBox::minimumSizeHint() const
 {
-    // As narrow as the caption's longest word.
+    // Lines of about a dozen characters, never narrower than the longest word. No narrower: a
+    // layout asks for the box's height at its least width, and a word a line would make the
+    // window taller than the box ever needs where it stands.
     int widest = 0;
     for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = qMax(widest, fontMetrics().horizontalAdvance(word));
-    const int width = indicatorRoom() + widest + 2;
+    const int width = indicatorRoom() + qMax(widest + 2, 12 * fontMetrics().averageCharWidth());
     return {width, heightForWidth(width)};
 }
 

@@ -239,13 +239,21 @@ void frmZervOrg::buildControls()
     auto *zoom = new OutlineFrame(QStringLiteral("shpZoom"), palette().color(QPalette::Dark), this);
     auto *adds = new OutlineFrame(QStringLiteral("shpAdd"), QColor(0x80, 0, 0), this);
     auto *links = new OutlineFrame(QStringLiteral("shpLinks"), QColor(0xFF, 0, 0), this);
-    zoom->column()->addWidget(button("cmdZoomIn", "In"));
-    zoom->column()->addWidget(button("cmdZoomOut", "Out"));
-    right->addWidget(zoom);
+    for (const auto &[name, caption] : {std::pair{"cmdZoomIn", "In"}, {"cmdZoomOut", "Out"}}) {
+        EnhancedButton *b = button(name, caption);
+        b->setFixedWidth(qMax(twipsToPixels(495), b->minimumSizeHint().width()));
+        zoom->column()->addWidget(b);
+    }
     PVMultiBtn1 = makeScrollPad(idoOrg, this);
     for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
         b->installEventFilter(this);
-    right->addWidget(PVMultiBtn1, 0, Qt::AlignHCenter);
+    // The zoom buttons stand beside the scroll pad, as designed: stacked, the two would make the
+    // column taller than the pad under a taller screen font, and the pad would grow.
+    auto *zoomRow = new QHBoxLayout;
+    zoomRow->setSpacing(2);
+    zoomRow->addWidget(zoom, 0, Qt::AlignTop);
+    zoomRow->addWidget(PVMultiBtn1, 0, Qt::AlignTop);
+    right->addLayout(zoomRow);
     for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
                                         {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},
                                         {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"}})
