@@ -148,6 +148,18 @@ void frmAbout::showEvent(QShowEvent *event)
     activateWindow();
 }
 
+bool frmAbout::event(QEvent *event)
+{
+    // A window manager frames the panel only after it was centred by its bare size: the first time
+    // the frame is known (by the time the panel is drawn, no later), it is centred with its frame.
+    if (!m_framed && isVisible() && frameGeometry() != geometry()) {
+        m_framed = true;
+        if (!m_movedByUser)
+            centreOnParent();
+    }
+    return QDialog::event(event);
+}
+
 bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 {
     // The main window opens maximised after the panel shows at start-up: the panel follows it to

@@ -366,18 +366,21 @@ QRect WrappingCheckBox::captionRect(int width) const
 
 QSize WrappingCheckBox::sizeHint() const
 {
-    return minimumSizeHint();
+    // Lines of about a dozen of the caption's characters (never narrower than the longest word).
+    // The caption's own characters measure them: the font's average counts glyphs the caption may
+    // not use, and a font made for ideographs would give a column twice as wide.
+    const int dozen = 12 * fontMetrics().horizontalAdvance(text()) / qMax(1, int(text().size()));
+    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + dozen);
+    return {width, heightForWidth(width)};
 }
 
 QSize WrappingCheckBox::minimumSizeHint() const
 {
-    // Lines of about a dozen characters, never narrower than the longest word. No narrower: a
-    // layout asks for the box's height at its least width, and a word a line would make the
-    // window taller than the box ever needs where it stands.
+    // As narrow as the caption's longest word.
     int widest = 0;
     for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = qMax(widest, fontMetrics().horizontalAdvance(word));
-    const int width = indicatorRoom() + qMax(widest + 2, 12 * fontMetrics().averageCharWidth());
+    const int width = indicatorRoom() + widest + 2;
     return {width, heightForWidth(width)};
 }
 

@@ -11,6 +11,7 @@
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/scrollpad.h"
+#include "forms/scrollingcolumn.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/taborder.h"
@@ -247,8 +248,8 @@ void frmZervOrg::buildControls()
     PVMultiBtn1 = makeScrollPad(idoOrg, this);
     for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
         b->installEventFilter(this);
-    // The zoom buttons stand beside the scroll pad, as designed: stacked, the two would make the
-    // column taller than the pad under a taller screen font, and the pad would grow.
+    // The zoom buttons stand beside the scroll pad, as designed: stacked, the column would be too
+    // tall for the pad's height under a usual screen font, and would scroll.
     auto *zoomRow = new QHBoxLayout;
     zoomRow->setSpacing(2);
     zoomRow->addWidget(zoom, 0, Qt::AlignTop);
@@ -277,7 +278,9 @@ void frmZervOrg::buildControls()
     auto *middle = new QHBoxLayout;
     middle->addWidget(pvtOrg);
     middle->addWidget(idoOrg, 1);
-    middle->addLayout(right);
+    // Too short for its buttons under a taller screen font, the column scrolls: the pad keeps its
+    // size, and its command row its place whichever buttons show.
+    middle->addWidget(new ScrollingColumn(right, this));
 
     // Bottom: the demonstration and the layer switches (two to a row) under the tree, the command
     // row under the drawing and Close at the right, under the add buttons.
