@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zerv {
 
@@ -219,12 +220,20 @@ struct ReaderKeys::Field
     // when the kept names were last the file's own (none after this connection changed the table).
     qint64 indexRoot = 0;
     std::optional<size_t> print;
+    // Asked for since the last transaction ended (an add's check, before its transaction or in
+    // it): the next end takes the print again where that transaction dropped it, so that another
+    // copy's commit after it has nothing read again at the next check.
+    bool askedLately = false;
     // What the names were read under.
     qint64 dataVersion = -1;
     qint64 schemaVersion = -1;
     qint64 unhooked = -1;
 
     size_t notedLimit() const { return std::max(kNotedRows, rowsRead / 4); }
+
+    // No change of the table in the open transaction is known to reach the file: its index
+    // pages there are the committed ones, those the kept names were read from.
+    bool untouchedInTransaction() const { return !transactionUnknown && inTransaction.empty(); }
 
     void note(qint64 rowId)
     {
@@ -285,7 +294,9 @@ void ReaderKeys::noteRow(const char *database, const char *table, qint64 rowId)
 void ReaderKeys::noteRollback()
 {
     for (const std::unique_ptr<Field> &f : m_fields) {
-        f->print.reset();
+        // A table the transaction did not change is as it was, its print with it.
+        if (!f->untouchedInTransaction())
+            f->print.reset();
         if (f->transactionUnknown) {
             f->readAll = true;
             f->changed.clear();
@@ -301,6 +312,37 @@ void ReaderKeys::noteBegin()
         f->inTransaction.clear();
         f->transactionUnknown = false;
     }
+}
+
+void ReaderKeys::noteTransactionEnd()
+{
+    std::vector<Field *> unprinted;
+    for (const std::unique_ptr<Field> &f : m_fields) {
+        f->inTransaction.clear();
+        f->transactionUnknown = false;
+        if (std::exchange(f->askedLately, false) && !f->print && f->loaded && !f->readAll && f->indexRoot > 0)
+            unprinted.push_back(f.get());
+    }
+    if (unprinted.empty())
+        return;
+    sqlite3 *handle = m_db.sql().getHandle();
+    // Never a wait: while another copy commits the print stays untaken, and the next check reads
+    // the names.
+    sqlite3_busy_timeout(handle, 0);
+    try {
+        Database::ReadScope read(m_db);
+        const qint64 dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+        const qint64 schemaVersion = m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        const qint64 unhooked = sqlite3_total_changes64(handle) - m_hookedRows;
+        for (Field *f : unprinted) {
+            // No other copy has committed since the names were brought up to date: the file holds
+            // what this connection left, the kept names with the rows it changed.
+            if (dataVersion == f->dataVersion && schemaVersion == f->schemaVersion && unhooked == f->unhooked)
+                f->print = IndexPrint(m_db).of(f->indexRoot);
+        }
+    } catch (...) {
+    }
+    sqlite3_busy_timeout(handle, m_db.waitMs());
 }
 
 void ReaderKeys::load(Field &f)
@@ -323,6 +365,7 @@ void ReaderKeys::load(Field &f)
     f.rowsRead = 0;
     while (q.step()) {
         ++f.rowsRead;
+        ++m_readNames;
         const QByteArrayView bytes = q.bytes(1);
         if (isPlainName(bytes))
             continue;
@@ -348,6 +391,7 @@ void ReaderKeys::load(Field &f)
         if (!fresh.empty()) {
             RawQuery named(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(quoted(f.field), quoted(f.table)));
             for (const size_t i : fresh) {
+                ++m_readNames;
                 named.bindInteger(1, next[i].row);
                 if (named.step())
                     next[i].key = keyOf(named.textOrNull(0));
@@ -388,6 +432,7 @@ void ReaderKeys::reread(Field &f)
                          .arg(quoted(f.field), quoted(f.table)));
     std::vector<KeptName> now; // the changed rows' names as they stand, in row order
     for (const qint64 rowId : f.changed) {
+        ++m_readNames;
         q.bindInteger(1, rowId);
         if (q.step() && !isPlainName(q.bytes(0)))
             now.push_back({rowId, bytesHash(q.bytes(0)), keyOf(q.textOrNull(0))});
@@ -420,7 +465,9 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
         f.readAll = true;
     } else if (dataVersion != f.dataVersion && !f.readAll) {
         // Another copy committed: its names are read again only where it changed this field's index.
-        const std::optional<size_t> now = f.print && committed ? IndexPrint(m_db).of(f.indexRoot) : std::nullopt;
+        // A print is kept only while this connection has not changed the table, so the index's
+        // pages in the file are the committed ones, inside a write transaction too.
+        const std::optional<size_t> now = f.print ? IndexPrint(m_db).of(f.indexRoot) : std::nullopt;
         f.readAll = !now || *now != *f.print;
     }
     if (f.readAll) {
@@ -433,6 +480,7 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     f.dataVersion = dataVersion;
     f.schemaVersion = schemaVersion;
     f.unhooked = unhooked;
+    f.askedLately = true;
     if (committed) {
         f.inTransaction.clear();
         f.transactionUnknown = false;
