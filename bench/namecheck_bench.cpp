@@ -5,7 +5,11 @@
 // memory the kept keys of 200,000 accented names hold, and the first look-up and one after another
 // copy's commit to another table there.
 // Prints median times of runs interleaved between the two models.
+//
+//   build/bench/namecheck_bench [beside]   ("beside": only the adds beside a commit)
+//   BENCH_ITERATIONS=1 bench/callgrind_ratios.py build/bench/namecheck_bench beside
 #include "../tools/largemodel.h"
+#include "callgrindsection.h"
 #include "mediantime.h"
 
 #include "model/keyrules.h"
@@ -25,6 +29,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 
 using namespace zerv;
 
@@ -116,6 +121,13 @@ double addAfterCommit(const QString &path, const Kind &k, bool accented)
     return ms;
 }
 
+// Under callgrind (BENCH_ITERATIONS=1) one pair of runs is enough.
+int runsBeside()
+{
+    const int n = qEnvironmentVariableIntValue("BENCH_ITERATIONS");
+    return n > 0 ? n : kRuns;
+}
+
 // Adds, turn about, after another copy's commit that changed no name (a field of the same table
 // that holds none, or another table) and without one, the floor: their median times and the names
 // their checks read.
@@ -134,7 +146,7 @@ BesideCommit addBesideCommit(const QString &path, const Kind &k, bool accented, 
     const ReaderKeys &keys = session().dbModel->readerKeys();
     addRecordNamed(k, accented, 1000); // the kept keys read once
     std::vector<double> times[2], names[2];
-    for (int run = 0; run < 2 * kRuns; ++run) {
+    for (int run = 0; run < 2 * runsBeside(); ++run) {
         const bool commit = run % 2 == 0;
         if (commit) {
             const Kind &to = sameTable ? k : kindOf(k.otherTable);
@@ -142,7 +154,10 @@ BesideCommit addBesideCommit(const QString &path, const Kind &k, bool accented, 
                        {QStringLiteral("Noted on run %1").arg(run)});
         }
         const qint64 read = keys.readNames();
-        times[commit].push_back(timeIt([&] { addRecordNamed(k, accented, run); }));
+        const QByteArray label = QString("%1 add beside a commit, %2 names%3")
+                                     .arg(k.what, accented ? "accented" : "ASCII", commit ? "" : " floor")
+                                     .toUtf8();
+        times[commit].push_back(timeIt([&] { callgrindSection(label.constData(), [&] { addRecordNamed(k, accented, run); }); }));
         names[commit].push_back(double(keys.readNames() - read));
     }
     session().closeDatabase();
@@ -175,7 +190,9 @@ int main(int argc, char **argv)
     QFile::copy(ascii, accented);
     accentNames(accented);
 
-    for (const Kind &k : kKinds) {
+    // "beside": only the adds beside another copy's commit that changed no name.
+    const bool besideOnly = argc > 1 && qstrcmp(argv[1], "beside") == 0;
+    for (const Kind &k : besideOnly ? std::span<const Kind>() : std::span<const Kind>(kKinds)) {
         for (const bool same : {true, false}) {
             std::vector<double> withAccents, plain;
             for (int round = 0; round < 3; ++round) {
@@ -190,7 +207,7 @@ int main(int argc, char **argv)
         }
     }
 
-    for (const Kind &k : kKinds) {
+    for (const Kind &k : besideOnly ? std::span<const Kind>() : std::span<const Kind>(kKinds)) {
         std::vector<double> withAccents, plain;
         for (int round = 0; round < 3; ++round) {
             // A fresh copy each round: every add writes a row.
@@ -214,7 +231,7 @@ int main(int argc, char **argv)
         for (const bool same : {true, false}) {
             for (const bool accent : {true, false}) {
                 std::vector<BesideCommit> rounds;
-                for (int round = 0; round < 3; ++round) {
+                for (int round = 0; round < (runsBeside() < kRuns ? 1 : 3); ++round) {
                     const QString copy = dir.filePath(QString("beside_%1.mdb").arg(round));
                     QFile::copy(accent ? accented : ascii, copy);
                     rounds.push_back(addBesideCommit(copy, k, accent, same));
@@ -236,6 +253,8 @@ int main(int argc, char **argv)
         }
     }
 
+    if (besideOnly)
+        return sink < 0;
     const QString big = dir.filePath("names.db");
     bigTable(big);
     Database db(big, Database::OpenMode::ReadWrite);

@@ -11,7 +11,10 @@
 #       PROFILE="strace -f -T -tt -o /tmp/export.strace" lists the round's system calls.
 #
 # The program's time runs from the Yes to "Are you sure ...?" to the message naming the export
-# file. Needs Xvfb, openbox, xdotool and sqlite3. Writes its model, settings and the floor's file
+# file. Beside each time, the processor time (user + system) and the page faults (minor + major)
+# the program took over that time, and the shell's over its run; and the time the program's main
+# thread spent neither running nor waiting to run (blocked: on a sync, the window system, Qt's
+# painting threads). Needs Xvfb, openbox, xdotool and sqlite3. Writes its model, settings and the floor's file
 # in a temporary folder; the program's exports (in <build>/bin/ExportBU) are removed after each
 # round.
 set -euo pipefail
@@ -60,33 +63,50 @@ programRound()
     local question=""
     while [ -z "$question" ]; do question=$(visibleBoxes | head -1); sleep 0.05; done
     sleep 0.3
-    local start stored=""
+    local start stored="" faults cpu sched
+    faults=$(pageFaults "$ZERV")
+    cpu=$(cpuTicks "$ZERV")
+    sched=$(mainThreadNs "$ZERV")
     start=$(now)
     xdotool key Return
     while [ -z "$stored" ]; do
         stored=$(visibleBoxes | grep -vx "$question" | head -1 || true)
         [ -n "$stored" ] || sleep 0.01
     done
-    echo "$(now) - $start" | bc
+    local took wall
+    wall=$(echo "$(now) - $start" | bc)
+    took="$wall $(echo "($(cpuTicks "$ZERV") - $cpu) / $(getconf CLK_TCK)" | bc -l) $(($(pageFaults "$ZERV") - faults))"
+    took+=" $(echo "$wall - ($(mainThreadNs "$ZERV") - $sched) / 1000000000" | bc -l)"
     sleep 0.3
     xdotool key Return
     while [ -n "$(visibleBoxes)" ]; do sleep 0.05; done
     for f in $(ls -A "$EXPORTS"); do
         grep -qxF "$f" <<<"$before" || rm -f "$EXPORTS/$f"
     done
+    echo "$took"
 }
 
 floorRound()
 {
     rm -f "$WORK/floor.mdb" "$WORK/.floor.mdb.building"
-    local start
+    local start faults
     start=$(now)
-    sqlite3 -bail "$WORK/.floor.mdb.building" ".read $WORK/floor.sql" >/dev/null
+    local used
+    used=$(/usr/bin/time -f '%U %S %R %F' sqlite3 -bail "$WORK/.floor.mdb.building" ".read $WORK/floor.sql" 2>&1 >/dev/null)
     sync "$WORK/.floor.mdb.building"
     mv "$WORK/.floor.mdb.building" "$WORK/floor.mdb"
     sync "$WORK"
-    echo "$(now) - $start" | bc
+    read -r user system minor major <<<"$used"
+    echo "$(echo "$(now) - $start" | bc) $(echo "$user + $system" | bc -l) $((minor + major))"
 }
+
+# The minor and major page faults of a process so far (fields 10 and 12 of its stat, counted
+# after the command's closing parenthesis).
+pageFaults() { awk '{ sub(/^.*\) /, ""); print $8 + $10 }' "/proc/$1/stat"; }
+# Its user and system time so far, in clock ticks (fields 14 and 15).
+cpuTicks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# Its main thread's time running and waiting to run so far, in nanoseconds.
+mainThreadNs() { awk '{ printf "%.0f\n", $1 + $2 }' "/proc/$1/task/$1/schedstat"; }
 
 PERF=""
 profileFrom()
@@ -107,19 +127,20 @@ profileTill()
     fi
 }
 
-echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "round  program s  floor s  ratio  program cpu s  floor cpu s  program faults  floor faults  program blocked s   (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for ((i = 1; i <= ROUNDS; ++i)); do
     if ((i % 2)); then
         profileFrom "$i"
-        p=$(programRound)
+        read -r p pc pf pb <<<"$(programRound)"
         profileTill
-        f=$(floorRound)
+        read -r f fc ff <<<"$(floorRound)"
     else
-        f=$(floorRound)
+        read -r f fc ff <<<"$(floorRound)"
         profileFrom "$i"
-        p=$(programRound)
+        read -r p pc pf pb <<<"$(programRound)"
         profileTill
     fi
-    printf '%5d  %9.2f  %7.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
+    printf '%5d  %9.2f  %7.2f  %5.2f  %13.2f  %11.2f  %14d  %12d  %17.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)" \
+        "$pc" "$fc" "$pf" "$ff" "$pb"
 done
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
