@@ -67,6 +67,8 @@ public:
         if (m_pageSize < 512 || !read(0, header, sizeof header))
             return std::nullopt;
         m_usable = m_pageSize - header[20];
+        m_mostLocal = (m_usable - 12) * 64 / 255 - 23;
+        m_leastLocal = (m_usable - 12) * 32 / 255 - 23;
         // Room past the page for a cell's first bytes, which are read before they are checked.
         m_page.assign(size_t(m_pageSize) + 16, 0);
         size_t print = 0;
@@ -95,6 +97,9 @@ public:
                     pending.push_back(be32(cell));
                     cell += 4;
                 }
+                // Most entries are short: a one-byte length, kept on the page whole.
+                if (*cell < 0x80 && *cell <= m_mostLocal)
+                    continue;
                 int length = 0;
                 const quint64 payload = varint(cell, length);
                 const qint64 local = localPayload(payload);
@@ -134,18 +139,18 @@ private:
     // reckons them.
     qint64 localPayload(quint64 payload) const
     {
-        const qint64 most = (m_usable - 12) * 64 / 255 - 23;
-        const qint64 least = (m_usable - 12) * 32 / 255 - 23;
-        if (qint64(payload) <= most)
+        if (qint64(payload) <= m_mostLocal)
             return qint64(payload);
-        const qint64 k = least + (qint64(payload) - least) % (m_usable - 4);
-        return k <= most ? k : least;
+        const qint64 k = m_leastLocal + (qint64(payload) - m_leastLocal) % (m_usable - 4);
+        return k <= m_mostLocal ? k : m_leastLocal;
     }
 
     Database &m_db;
     sqlite3_file *m_file = nullptr;
     qint64 m_pageSize = 0;
     qint64 m_usable = 0;
+    qint64 m_mostLocal = 0; // the most and least of an entry's bytes kept on its page
+    qint64 m_leastLocal = 0;
     qint64 m_pages = 0;
     std::vector<uchar> m_page;
 };
@@ -323,7 +328,8 @@ void ReaderKeys::noteTransactionEnd()
         if (std::exchange(f->askedLately, false) && !f->print && f->loaded && !f->readAll && f->indexRoot > 0)
             unprinted.push_back(f.get());
     }
-    if (unprinted.empty())
+    // A print costs a read of the index; it pays only where other copies commit too.
+    if (unprinted.empty() || !m_othersCommit)
         return;
     sqlite3 *handle = m_db.sql().getHandle();
     // Never a wait: while another copy commits the print stays untaken, and the next check reads
@@ -464,6 +470,7 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     if (schemaVersion != f.schemaVersion || unhooked != f.unhooked) {
         f.readAll = true;
     } else if (dataVersion != f.dataVersion && !f.readAll) {
+        m_othersCommit = true;
         // Another copy committed: its names are read again only where it changed this field's index.
         // A print is kept only while this connection has not changed the table, so the index's
         // pages in the file are the committed ones, inside a write transaction too.

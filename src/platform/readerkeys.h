@@ -80,6 +80,7 @@ private:
     qint64 m_hookedRows = 0; // rows the update hook reported
     qint64 m_keyedNames = 0;
     qint64 m_readNames = 0;
+    bool m_othersCommit = false; // another connection's commit was seen
 };
 
 } // namespace zerv

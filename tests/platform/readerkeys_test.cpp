@@ -202,9 +202,9 @@ TEST_F(ReaderKeysTest, AnotherCopysCommitHasOnlyItsNamesKeyedAgain)
     EXPECT_EQ(holders("unité douze"), QList<qint64>{});
 }
 
-// An add's check in its write transaction after another copy's commit, the add before it committed
-// or refused: a commit that changed no name has nothing read again but the row the last add wrote,
-// and one that changed a name is seen.
+// Beside another copy that commits, an add's check in its write transaction after that copy's
+// commit, the add before it committed or refused: a commit that changed no name has nothing read
+// again but the row the last add wrote, and one that changed a name is seen.
 TEST_F(ReaderKeysTest, AnAddsCheckAfterAnotherCopysCommitReadsOnlyWhatItChanged)
 {
     db->exec("CREATE TABLE other (name TEXT)");
@@ -215,6 +215,9 @@ TEST_F(ReaderKeysTest, AnAddsCheckAfterAnotherCopysCommitReadsOnlyWhatItChanged)
         t.commit();
     }
     using Rows = QList<qint64>;
+    ASSERT_EQ(holders("unité 1"), Rows{5});
+    Database(path, Database::OpenMode::ReadWrite).exec("INSERT INTO other (name) VALUES ('First')");
+    ASSERT_EQ(holders("unité 1"), Rows{5}); // the other copy is seen
     const struct
     {
         const char *what;
