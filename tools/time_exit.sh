@@ -2,14 +2,14 @@
 # Times the program's exit on the large model (no compaction due) under a window manager: each
 # round starts the program, waits until it stands idle, closes its main window as File › Exit does
 # (Alt+F4) and times the key press to the end of the process. Its floor, in the same minutes, turn
-# about: the sqlite3 shell making the exit's writes to the model, the user's row of
-# tblCurrentUsers marked logged off (and with AUDIT=1, the audit trail on, the "Logged off" audit
-# row), in one synced transaction, and ending.
+# about and timed the same way: tools/exit_floor, a bare Qt main window on the model that, closed,
+# makes the exit's writes, the user's row of tblCurrentUsers marked logged off (and with AUDIT=1,
+# the audit trail on, the "Logged off" audit row), in one synced transaction, and ends.
 #
 #   [AUDIT=1] tools/time_exit.sh [build folder] [rounds] [display number]
 #   PROFILE="strace -f -T -tt -o /tmp/exit.strace" tools/time_exit.sh ...
-#       (a command ending with its output file) also runs it on the program over each round's
-#       exit, its output file named with the round's number.
+#       (a command ending with its output file) also runs it on the program and the floor over
+#       each round's exit, its output file named program.<round> or floor.<round>.
 #
 # Needs Xvfb, openbox, xdotool, python3 and sqlite3. Writes its model and settings in a temporary
 # folder.
@@ -38,11 +38,10 @@ now() { date +%s.%N; }
 startX
 
 "$BUILD/tools/make_large_model" "$MODEL" >/dev/null
-AUDITED=""
 if [ -n "${AUDIT:-}" ]; then
     mkdir -p "$HOME/.config/ZERV"
     printf '[Data]\nUseAudit=True\n' >"$HOME/.config/ZERV/ZERV.ini"
-    AUDITED="INSERT INTO tblAuditTrail (dateofmodifcation, Form, recordkey, amendmenttype, UserName, computerName, operation) VALUES (datetime('now'), 'Travonel', '$MODEL', 'Logged off', 'user', 'host', 'Logged off');"
+    export EXIT_FLOOR_AUDIT=1
 fi
 
 # Waits until the process's main thread has stood idle (asleep, not on the disk) for a second.
@@ -99,12 +98,13 @@ PY
 }
 
 PERF=""
-programRound()
+# exitRound <program> <label>: the seconds its exit took (a profile named with the label).
+exitRound()
 {
-    startProgram "$BUILD/bin/zerv" "$MODEL"
+    startProgram "$1" "$MODEL"
     waitIdle "$ZERV"
     if [ -n "${PROFILE:-}" ]; then
-        ${PROFILE}."$1" -p "$ZERV" >/dev/null 2>&1 &
+        ${PROFILE}."$2" -p "$ZERV" >/dev/null 2>&1 &
         PERF=$!
         sleep 1
     fi
@@ -117,22 +117,14 @@ programRound()
     fi
 }
 
-floorRound()
-{
-    local start
-    start=$(now)
-    sqlite3 -bail "$MODEL" "BEGIN IMMEDIATE; $AUDITED UPDATE tblCurrentUsers SET loggedin = 0, lastlogindate = datetime('now') WHERE _rowid_ = (SELECT min(_rowid_) FROM tblCurrentUsers); COMMIT;" >/dev/null
-    echo "$(now) - $start" | bc
-}
-
 echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for ((i = 1; i <= ROUNDS; ++i)); do
     if ((i % 2)); then
-        p=$(programRound "$i")
-        f=$(floorRound)
+        p=$(exitRound "$BUILD/bin/zerv" "program.$i")
+        f=$(exitRound "$BUILD/tools/exit_floor" "floor.$i")
     else
-        f=$(floorRound)
-        p=$(programRound "$i")
+        f=$(exitRound "$BUILD/tools/exit_floor" "floor.$i")
+        p=$(exitRound "$BUILD/bin/zerv" "program.$i")
     fi
     printf '%5d  %9.3f  %7.3f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
 done
