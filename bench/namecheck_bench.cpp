@@ -7,7 +7,7 @@
 // Prints median times of runs interleaved between the two models.
 //
 //   build/bench/namecheck_bench [beside]   ("beside": only the adds beside a commit)
-//   BENCH_ITERATIONS=1 bench/callgrind_ratios.py build/bench/namecheck_bench beside
+//   BENCH_ITERATIONS=3 bench/callgrind_ratios.py build/bench/namecheck_bench beside
 #include "../tools/largemodel.h"
 #include "callgrindsection.h"
 #include "mediantime.h"
@@ -121,11 +121,13 @@ double addAfterCommit(const QString &path, const Kind &k, bool accented)
     return ms;
 }
 
-// Under callgrind (BENCH_ITERATIONS=1) one pair of runs is enough.
+// Pairs of adds a round: each add is a few milliseconds, mostly its sync, and the pairs many
+// enough for a steady median on a busy machine; under callgrind, BENCH_ITERATIONS (3 is enough).
+constexpr int kRunsBeside = 25;
 int runsBeside()
 {
     const int n = qEnvironmentVariableIntValue("BENCH_ITERATIONS");
-    return n > 0 ? n : kRuns;
+    return n > 0 ? n : kRunsBeside;
 }
 
 // Adds, turn about, after another copy's commit that changed no name (a field of the same table
@@ -231,7 +233,7 @@ int main(int argc, char **argv)
         for (const bool same : {true, false}) {
             for (const bool accent : {true, false}) {
                 std::vector<BesideCommit> rounds;
-                for (int round = 0; round < (runsBeside() < kRuns ? 1 : 3); ++round) {
+                for (int round = 0; round < (runsBeside() < kRunsBeside ? 1 : 3); ++round) {
                     const QString copy = dir.filePath(QString("beside_%1.mdb").arg(round));
                     QFile::copy(accent ? accented : ascii, copy);
                     rounds.push_back(addBesideCommit(copy, k, accent, same));

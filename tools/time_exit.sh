@@ -89,7 +89,7 @@ def ended():
     try:
         with open(f"/proc/{pid}/stat") as f:
             return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except FileNotFoundError:
+    except OSError:
         return True
 while not ended():
     time.sleep(0.001)
