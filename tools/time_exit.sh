@@ -19,22 +19,9 @@ BUILD=$(cd "${1:-build}" && pwd)
 ROUNDS=${2:-7}
 DISPLAY_NO=${3:-96}
 export DISPLAY=:$DISPLAY_NO
-WORK=$(mktemp -d /tmp/time-exit.XXXXXX)
-export HOME=$WORK/home
-mkdir -p "$HOME"
-MODEL=$WORK/zerv_Large.mdb
-PIDS=()
-
-cleanup()
-{
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-now() { date +%s.%N; }
-
 . "$(dirname "$0")/underx.sh"
+setUpWork time-exit
+MODEL=$WORK/zerv_Large.mdb
 startX
 
 "$BUILD/tools/make_large_model" "$MODEL" >/dev/null
@@ -44,77 +31,16 @@ if [ -n "${AUDIT:-}" ]; then
     export EXIT_FLOOR_AUDIT=1
 fi
 
-# Waits until the process's main thread has stood idle (asleep, not on the disk) for a second.
-waitIdle()
-{
-    python3 - "$1" <<'PY'
-import sys, time
-pid = sys.argv[1]
-def ran():
-    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
-        return int(f.read().split()[0])
-def state():
-    with open(f"/proc/{pid}/task/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
-last, lastAt = ran(), time.time()
-while True:
-    time.sleep(0.01)
-    n, t = ran(), time.time()
-    if n != last:
-        last, lastAt = n, t
-    elif t - lastAt > 1.0 and state() == "S":
-        break
-PY
-}
-
-# Seconds from the key press (Alt+F4 through the XTest extension, as xdotool sends it, without
-# starting a process) to the end of the process.
-pressAndWaitEnd()
-{
-    python3 - "$1" <<'PY'
-import ctypes, os, sys, time
-pid = sys.argv[1]
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-display = ctypes.c_void_p(x11.XOpenDisplay(None))
-alt = x11.XKeysymToKeycode(display, 0xFFE9)  # Alt_L
-f4 = x11.XKeysymToKeycode(display, 0xFFC1)
-for code, down in ((alt, 1), (f4, 1), (f4, 0), (alt, 0)):
-    xtst.XTestFakeKeyEvent(display, code, down, 0)
-start = time.time()
-x11.XSync(display, 0)
-def ended():
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
-while not ended():
-    time.sleep(0.001)
-print("%.3f" % (time.time() - start))
-PY
-}
-
-PERF=""
 # exitRound <program> <label>: the seconds its exit took (a profile named with the label).
 exitRound()
 {
     startProgram "$1" "$MODEL"
-    waitIdle "$ZERV"
-    if [ -n "${PROFILE:-}" ]; then
-        ${PROFILE}."$2" -p "$ZERV" >/dev/null 2>&1 &
-        PERF=$!
-        sleep 1
-    fi
+    mainThread idle "$ZERV" 1.0
+    profileFrom "$2"
     xdotool windowactivate --sync "$MAIN"
-    pressAndWaitEnd "$ZERV"
+    mainThread press-end "$ZERV" Alt_L F4
     wait "$ZERV" 2>/dev/null || true
-    if [ -n "$PERF" ]; then
-        wait "$PERF" || true
-        PERF=""
-    fi
+    profileTill
 }
 
 echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -11,30 +11,17 @@
 #
 # The program's time runs from the Yes to "Do you want to roll back ...?" to the last moment its
 # main thread ran before it stood idle for half a second (no window tells the end: the hourglass
-# goes). Needs Xvfb, openbox, xdotool, python3 and sqlite3. Writes its model, snapshot and
-# settings in a temporary folder.
+# goes; tools/mainthread.py). Needs Xvfb, openbox, xdotool, python3 and sqlite3. Writes its model,
+# snapshot and settings in a temporary folder.
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
 ROUNDS=${2:-5}
 DISPLAY_NO=${3:-96}
 export DISPLAY=:$DISPLAY_NO
-WORK=$(mktemp -d /tmp/time-rollback.XXXXXX)
-export HOME=$WORK/home
-mkdir -p "$HOME"
-MODEL=$WORK/zerv_Large.mdb
-PIDS=()
-
-cleanup()
-{
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-now() { date +%s.%N; }
-
 . "$(dirname "$0")/underx.sh"
+setUpWork time-rollback
+MODEL=$WORK/zerv_Large.mdb
 startX
 
 "$BUILD/tools/make_large_model" "$MODEL" >/dev/null
@@ -58,41 +45,13 @@ sleep 0.3
 click 30 382 # Do Not Take Snapshot Before Roll Back
 sleep 0.3
 
-# Seconds from the key press to the last moment the program's main thread ran before it stood
-# idle (asleep, not waiting on the disk) for half a second.
-pressAndWaitIdle()
-{
-    python3 - "$ZERV" <<'PY'
-import subprocess, sys, time
-pid = sys.argv[1]
-def ran():
-    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
-        return int(f.read().split()[0])
-def state():
-    with open(f"/proc/{pid}/task/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
-start = time.time()
-subprocess.run(["xdotool", "key", "Return"], check=True)
-last, lastAt = ran(), time.time()
-while True:
-    time.sleep(0.002)
-    n, t = ran(), time.time()
-    if n != last:
-        last, lastAt = n, t
-    elif t - lastAt > 0.5 and state() == "S":
-        break
-print("%.3f" % (lastAt - start))
-PY
-}
-
 programRound()
 {
     click 249 411 # Roll Back
-    local question
-    question=$(waitForBox)
+    waitForBox >/dev/null
     sleep 0.3
     local took
-    took=$(pressAndWaitIdle)
+    took=$(mainThread press-idle "$ZERV" 0.5 Return)
     local left
     left=$(visibleBoxes)
     if [ -n "$left" ]; then
@@ -112,34 +71,19 @@ floorRound()
     echo "$(now) - $start" | bc
 }
 
-PERF=""
-profileFrom()
-{
-    if [ -n "${PROFILE:-}" ] && (($1 > 1)); then
-        ${PROFILE}."$1" -p "$ZERV" >/dev/null 2>&1 &
-        PERF=$!
-        sleep 0.5
-    fi
-}
-profileTill()
-{
-    if [ -n "$PERF" ]; then
-        kill -INT "$PERF"
-        wait "$PERF" || true
-        PERF=""
-    fi
-}
+# Profiles the rounds after the first.
+profileRound() { if (($1 > 1)); then profileFrom "$1"; fi; }
 
 echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for ((i = 1; i <= ROUNDS; ++i)); do
     if ((i % 2)); then
-        profileFrom "$i"
+        profileRound "$i"
         p=$(programRound)
         profileTill
         f=$(floorRound)
     else
         f=$(floorRound)
-        profileFrom "$i"
+        profileRound "$i"
         p=$(programRound)
         profileTill
     fi
