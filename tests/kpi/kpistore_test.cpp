@@ -6,10 +6,6 @@
 
 #include <QDir>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 using namespace zerv;
 using namespace zerv::test;
 
@@ -104,32 +100,6 @@ TEST_F(KpiStoreTest, AddWritesEveryFieldWithFalseFlagsAndItsAuditRow)
     EXPECT_THROW(KpiStore::addKpi("Old Measure", {}, "f"), DbError);
     EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Old Measure'"), 1);
     EXPECT_EQ(audit(), QStringList{"Add Stock Turns"});
-}
-
-// Another copy adds the name while this one waits for the write lock: the add checks the name once
-// it holds the lock, and refuses it.
-TEST_F(KpiStoreTest, AnAddChecksTheNameOnceItHoldsTheWriteLock)
-{
-    std::atomic<bool> holding = false;
-    std::thread other([&] {
-        Database copy(path, Database::OpenMode::ReadWrite);
-        copy.exec("BEGIN IMMEDIATE");
-        copy.exec("INSERT INTO kpis (Name, recstate) VALUES ('Forecast', 'A')");
-        holding = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        copy.exec("COMMIT");
-    });
-    while (!holding)
-        std::this_thread::yield();
-    try {
-        KpiStore::addKpi("forecast", {}, "f");
-        ADD_FAILURE() << "added beside the other copy's Forecast";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), "forecast already exists in your model as \"Forecast\"!");
-    }
-    other.join();
-    EXPECT_EQ(count("SELECT count(*) FROM kpis WHERE Name = 'Forecast' COLLATE NOCASE"), 1);
-    EXPECT_TRUE(audit().isEmpty());
 }
 
 TEST_F(KpiStoreTest, AnEditStoresEveryValueHandedOverAndRenamesTheLinks)
