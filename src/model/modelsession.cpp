@@ -620,8 +620,28 @@ void closeOpenModel()
 {
     ModelSession &s = session();
     if (s.isOpen()) {
+        // The audit row and the log-off in one commit: the model is synced once as it closes.
+        std::optional<Database::Transaction> together;
+        if (AuditTrailOn() && s.dbModel && !s.dbModel->isReadOnly()) {
+            try {
+                together.emplace(*s.dbModel);
+            } catch (const DbError &) {
+                // Each writes on its own, as far as it can.
+            }
+        }
         WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
-        CloseModel();
+        try {
+            LogOffCurrentUser();
+        } catch (...) {
+        }
+        if (together) {
+            try {
+                together->commit();
+            } catch (const DbError &) {
+            }
+            together.reset();
+        }
+        s.closeDatabase();
     }
     s.boolModelOpen = 0;
 }
@@ -651,12 +671,8 @@ CompactResult compactModelFile(const QString &path, CompactWhen when, QString *w
         Database db(path, Database::OpenMode::ReadWrite);
         if (!ModelFactory::isModel(db))
             return CompactResult::Failed; // not ours to rewrite
-        if (when == CompactWhen::SpaceToReclaim) {
-            const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
-            const qint64 free = db.scalar("PRAGMA freelist_count").toLongLong();
-            if (free * 10 < pages)
-                return CompactResult::NotNeeded;
-        }
+        if (when == CompactWhen::SpaceToReclaim && !spaceToReclaim(db))
+            return CompactResult::NotNeeded;
         // In place: the file is rewritten inside one transaction and never removed.
         db.exec("VACUUM");
     } catch (const std::exception &e) {
@@ -667,6 +683,13 @@ CompactResult compactModelFile(const QString &path, CompactWhen when, QString *w
         return CompactResult::Failed;
     }
     return CompactResult::Compacted;
+}
+
+bool spaceToReclaim(Database &db)
+{
+    const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
+    const qint64 free = db.scalar("PRAGMA freelist_count").toLongLong();
+    return free * 10 >= pages;
 }
 
 CompactResult CompactModel(CompactWhen when, QString *why)

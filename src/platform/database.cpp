@@ -334,7 +334,7 @@ bool Database::writeTransactionOpen()
 }
 
 Database::Database(const QString &path, OpenMode mode)
-    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>()),
+    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_waitMs(busyTimeout()), m_cache(std::make_unique<Cache>()),
       m_readerKeys(std::make_unique<ReaderKeys>(*this))
 {
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
@@ -346,7 +346,7 @@ Database::Database(const QString &path, OpenMode mode)
     else if (mode == OpenMode::Create)
         flags |= SQLite::OPEN_CREATE;
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, busyTimeout());
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, m_waitMs);
         // Reading the schema proves this is an SQLite database at all.
         m_db->exec("SELECT count(*) FROM sqlite_master");
         sqlite3_create_collation(m_db->getHandle(), "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
@@ -689,8 +689,10 @@ void Database::Transaction::commit()
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
     }
     close();
-    if (m_level == 0)
+    if (m_level == 0) {
+        m_db.m_readerKeys->noteTransactionEnd();
         Prompt::showHeldMessages();
+    }
 }
 
 Database::ReadScope::ReadScope(Database &db)
@@ -728,6 +730,7 @@ void Database::Transaction::rollback()
         --writeTransactions;
         m_db.exec("ROLLBACK");
         m_db.noteChange();
+        m_db.m_readerKeys->noteTransactionEnd();
     } else {
         m_db.exec(QString("ROLLBACK TO zerv_sp%1").arg(m_level));
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));

@@ -122,6 +122,8 @@ public:
     // shorten it.
     static int busyTimeout();
     static void setBusyTimeout(int ms);
+    // This connection's, taken as it opened.
+    int waitMs() const { return m_waitMs; }
 
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -227,6 +229,7 @@ private:
     void dropCommitChecks(int level);
     QString m_path;
     bool m_readOnly = false;
+    int m_waitMs = 0;
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<Cache> m_cache;
     std::unique_ptr<ReaderKeys> m_readerKeys;

@@ -1,14 +1,23 @@
 // Another running copy of the program, a second process, has a model open while this copy reaches
 // the same file by another path or under another name.
 
+#include "support/modelfixture.h"
 #include "support/sessionfixture.h"
 
+#include "kpi/kpistore.h"
+#include "organisation/departmentstore.h"
 #include "platform/modelfilelock.h"
+#include "processes/processmeasurestore.h"
+#include "processes/processstore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 
 using namespace zerv;
@@ -83,4 +92,55 @@ TEST_F(SessionTest, ACompactionThroughASymbolicLinkWaitsForTheCopyThatHasTheMode
         }
         QFile::remove(killedCopys);
     }
+}
+
+using AddsBesideAnotherCopy = zerv::test::OpenModelFixture;
+
+// Another copy adds a name while this one waits for the model's write lock: every add checks the
+// name once it holds the lock, and refuses it.
+TEST_F(AddsBesideAnotherCopy, EveryAddChecksTheNameOnceItHoldsTheWriteLock)
+{
+    const struct
+    {
+        const char *what;
+        const char *table;
+        const char *field;
+        std::function<void()> add;
+    } cases[] = {
+        {"KPI", "kpis", "Name", [] { KpiStore::addKpi("forecast", {}, "f"); }},
+        {"department", "departments", "dept_title", [] { DepartmentStore::addDepartment("forecast", {}, "f"); }},
+        {"process",
+         "process",
+         "process_name",
+         [] {
+             ProcessEdit edit;
+             edit.name = "forecast";
+             ProcessStore::addProcess(edit, "f");
+         }},
+        {"process from its measures", "process", "process_name", [] { ProcessMeasureStore::addProcess("forecast", {}, "f"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QString("DELETE FROM %1").arg(c.table));
+        std::atomic<bool> holding = false;
+        std::thread other([&] {
+            Database copy(path, Database::OpenMode::ReadWrite);
+            copy.exec("BEGIN IMMEDIATE");
+            copy.exec(QString("INSERT INTO %1 (%2, recstate) VALUES ('Forecast', 'A')").arg(c.table, c.field));
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            copy.exec("COMMIT");
+        });
+        while (!holding)
+            std::this_thread::yield();
+        try {
+            c.add();
+            ADD_FAILURE() << "added beside the other copy's Forecast";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains("already exists")) << e.message().toStdString();
+        }
+        other.join();
+        EXPECT_EQ(count(QString("SELECT count(*) FROM %1 WHERE %2 = 'Forecast' COLLATE NOCASE").arg(c.table, c.field)), 1);
+    }
+    EXPECT_TRUE(audit().isEmpty());
 }
