@@ -29,6 +29,16 @@ struct Sizes
     unsigned seed = 20240611;
 };
 
+// The large model's sizes with every one divided into `parts` (the rows naming each hub stay):
+// the same model, smaller, for how a command grows with the data.
+inline Sizes partOf(int parts)
+{
+    Sizes def;
+    for (int *size : {&def.departments, &def.processes, &def.kpis, &def.resources, &def.customers, &def.links})
+        *size /= parts;
+    return def;
+}
+
 // A field that holds a name of one kind.
 struct Reference
 {

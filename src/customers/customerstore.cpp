@@ -8,6 +8,7 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -271,12 +272,14 @@ bool CustomerStore::restoreCustomer(qint64 rowId, const QString &form)
     return true;
 }
 
-AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
-                                          const QString &auditForm, const std::optional<RecordValues> &shown)
+namespace {
+
+AddOutcome saveOwnCustomerOnce(qint64 rowId, const QString &title, const CustomerValues &stored,
+                               const QString &auditForm, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomer;
-    const QString wanted = storedTitle(title);
+    const QString wanted = CustomerStore::storedTitle(title);
     Database::Transaction transaction(db);
     AddOutcome out;
     QString operation = QStringLiteral("Edit");
@@ -321,6 +324,17 @@ AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, co
     transaction.commit();
     rs.idle();
     rs.goToRow(out.rowId);
+    return out;
+}
+
+} // namespace
+
+AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
+                                          const QString &auditForm, const std::optional<RecordValues> &shown)
+{
+    AddOutcome out;
+    // The re-add check's question is asked before the transaction; the save runs again with the answer.
+    writeAskingFirst([&] { out = saveOwnCustomerOnce(rowId, title, stored, auditForm, shown); });
     return out;
 }
 

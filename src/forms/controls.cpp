@@ -437,8 +437,11 @@ QRect WrappingCheckBox::captionRect(int width) const
 
 QSize WrappingCheckBox::sizeHint() const
 {
-    // Lines of about a dozen characters (never narrower than the longest word).
-    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + 12 * fontMetrics().averageCharWidth());
+    // Lines of about a dozen of the caption's characters (never narrower than the longest word).
+    // The caption's own characters measure them: the font's average counts glyphs the caption may
+    // not use, and a font made for ideographs would give a column twice as wide.
+    const int dozen = 12 * fontMetrics().horizontalAdvance(text()) / qMax(1, int(text().size()));
+    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + dozen);
     return {width, heightForWidth(width)};
 }
 

@@ -9,12 +9,14 @@
 #include "forms/tablestatus.h"
 #include "forms/textboxtext.h"
 #include "forms/typednumber.h"
+#include "forms/typedwork.h"
 #include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -278,23 +280,30 @@ bool RecordWindow::saveRecord()
     if (!editAllowed() || !checkTypedNumbers(this))
         return false;
     qint64 rowId = 0;
+    bool valid = true;
     try {
-        if (!validateRecord(adding))
+        // Its questions are asked before its transaction, each run reading the record afresh.
+        writeAskingFirst([&] {
+            valid = validateRecord(adding);
+            if (!valid)
+                return;
+            Database *db = m_rs.database();
+            if (!db)
+                throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+            Database::Transaction transaction(*db);
+            if (!adding) {
+                if (!seekShownRecord())
+                    throw shownRecordLost();
+                // Checked as the save commits, against the fields it wrote.
+                refuseChangedSinceShown(m_rs, m_shown);
+            }
+            rowId = storeRecord(adding);
+            afterWrite(adding, rowId);
+            transaction.commit();
+            m_rs.idle();
+        });
+        if (!valid)
             return false;
-        Database *db = m_rs.database();
-        if (!db)
-            throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-        Database::Transaction transaction(*db);
-        if (!adding) {
-            if (!seekShownRecord())
-                throw shownRecordLost();
-            // Checked as the save commits, against the fields it wrote.
-            refuseChangedSinceShown(m_rs, m_shown);
-        }
-        rowId = storeRecord(adding);
-        afterWrite(adding, rowId);
-        transaction.commit();
-        m_rs.idle();
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
@@ -392,12 +401,14 @@ bool RecordWindow::deleteShownRecord()
         Database *db = m_rs.database();
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-        if (!seekShownRecord())
-            throw shownRecordLost();
-        Database::Transaction transaction(*db);
-        removeRecord();
-        transaction.commit();
-        m_rs.idle();
+        writeAskingFirst([&] {
+            if (!seekShownRecord())
+                throw shownRecordLost();
+            Database::Transaction transaction(*db);
+            removeRecord();
+            transaction.commit();
+            m_rs.idle();
+        });
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
@@ -520,7 +531,8 @@ void RecordWindow::closeWindow()
 
 void RecordWindow::closeEvent(QCloseEvent *event)
 {
-    if (!confirmLeave()) {
+    // Whatever closes it, typed work is asked about first; Cancel keeps the window and the text.
+    if (isEditing() && !askBeforeClosing(this, [this] { return saveRecord(); }, [this] { cancelEdit(); }, kSaveAmended)) {
         event->ignore();
         return;
     }

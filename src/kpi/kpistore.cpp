@@ -506,10 +506,11 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
     // One record per name: a namesake marked deleted keeps it until it is restored or purged.
     if (const QString why = keyRefusal(name); !why.isEmpty())
         throw DbError(why);
-    if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), name, 0); !why.isEmpty())
-        throw DbError(why);
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
+    // Inside the write transaction: no other copy adds the name between the check and the row.
+    if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), name, 0); !why.isEmpty())
+        throw DbError(why);
     qint64 row = 0;
     try {
         rs.setIndex(QStringLiteral("name"));

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/progresstick.h"
+#include "platform/prompt.h"
 #include "platform/readerkeys.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace zerv {
@@ -319,8 +321,20 @@ static int tickOnStatement(unsigned, void *, void *, void *)
     return 0;
 }
 
+namespace {
+
+// The write transactions this process's code holds open (Database::Transaction, outermost).
+int writeTransactions = 0;
+
+} // namespace
+
+bool Database::writeTransactionOpen()
+{
+    return writeTransactions > 0;
+}
+
 Database::Database(const QString &path, OpenMode mode)
-    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>()),
+    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_waitMs(busyTimeout()), m_cache(std::make_unique<Cache>()),
       m_readerKeys(std::make_unique<ReaderKeys>(*this))
 {
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
@@ -332,7 +346,7 @@ Database::Database(const QString &path, OpenMode mode)
     else if (mode == OpenMode::Create)
         flags |= SQLite::OPEN_CREATE;
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, busyTimeout());
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, m_waitMs);
         // Reading the schema proves this is an SQLite database at all.
         m_db->exec("SELECT count(*) FROM sqlite_master");
         sqlite3_create_collation(m_db->getHandle(), "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
@@ -632,11 +646,12 @@ QStringList Database::columns(const QString &table)
     return names;
 }
 
-Database::Transaction::Transaction(Database &db)
+Database::Transaction::Transaction(Database &db, TransactionLock lock)
     : m_db(db), m_level(db.m_depth), m_outer(db.m_transaction)
 {
     if (m_level == 0) {
-        m_db.exec("BEGIN IMMEDIATE");
+        m_db.exec(lock == TransactionLock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        ++writeTransactions;
         m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
     } else {
         m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));
@@ -667,11 +682,17 @@ void Database::Transaction::commit()
     if (!m_open)
         return;
     m_db.runCommitChecks(m_level);
-    if (m_level == 0)
+    if (m_level == 0) {
         m_db.exec("COMMIT");
-    else
+        --writeTransactions;
+    } else {
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
+    }
     close();
+    if (m_level == 0) {
+        m_db.m_readerKeys->noteTransactionEnd();
+        Prompt::showHeldMessages();
+    }
 }
 
 Database::ReadScope::ReadScope(Database &db)
@@ -706,13 +727,18 @@ void Database::Transaction::rollback()
     close();
     m_db.dropCommitChecks(m_level);
     if (m_level == 0) {
+        --writeTransactions;
         m_db.exec("ROLLBACK");
         m_db.noteChange();
+        m_db.m_readerKeys->noteTransactionEnd();
     } else {
         m_db.exec(QString("ROLLBACK TO zerv_sp%1").arg(m_level));
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
         m_db.noteRollback(); // the rollback hook hears only of whole transactions
     }
+    // Not while a failure unwinds: its handler shows its own box, and the held ones before it.
+    if (m_level == 0 && std::uncaught_exceptions() == 0)
+        Prompt::showHeldMessages();
 }
 
 } // namespace zerv

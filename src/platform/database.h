@@ -113,10 +113,17 @@ public:
     // the write lock and gives it back at once: nothing is written.
     static bool isBusy(const QString &path, bool forWriting, int waitMs);
 
+    // Whether this process's code holds a write transaction open (a Transaction), and with it its
+    // file's write lock: every other copy's write waits until it ends, so nothing may wait for the
+    // user meanwhile.
+    static bool writeTransactionOpen();
+
     // How long a statement waits for a file another connection holds (milliseconds); tests
     // shorten it.
     static int busyTimeout();
     static void setBusyTimeout(int ms);
+    // This connection's, taken as it opened.
+    int waitMs() const { return m_waitMs; }
 
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -170,10 +177,16 @@ public:
     int transactionDepth() const { return m_depth; }
 
     // Begins a transaction, or a savepoint inside one; rolls back unless committed.
+    // How an outermost transaction takes the file: at once, other copies' writes waiting until it
+    // ends, or at its first write (until then it reads the file as one copy holds it): one that may
+    // find nothing to write keeps no other copy waiting. A write of the second kind fails as busy,
+    // without waiting, while another copy is writing; the caller starts again with the first.
+    enum class TransactionLock { Immediate, AtFirstWrite };
+
     class Transaction
     {
     public:
-        explicit Transaction(Database &db);
+        explicit Transaction(Database &db, TransactionLock lock = TransactionLock::Immediate);
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
@@ -216,6 +229,7 @@ private:
     void dropCommitChecks(int level);
     QString m_path;
     bool m_readOnly = false;
+    int m_waitMs = 0;
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<Cache> m_cache;
     std::unique_ptr<ReaderKeys> m_readerKeys;

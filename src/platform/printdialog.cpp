@@ -18,7 +18,8 @@ namespace {
 // The dialog tries a file name it is given by making the file and taking the name away again: for
 // a link to a file not there yet, that leaves an empty file where the link points and takes the
 // link away. Such a link is given as the file it points to before the dialog tries it, so that the
-// link stays and the report is written where it points.
+// link stays and the report is written where it points. A link that is not followed (another user's
+// in a shared folder) stays as typed: the print then says why it is not written there.
 void keepLinks(QPrintDialog &dialog)
 {
     auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
@@ -31,8 +32,10 @@ void keepLinks(QPrintDialog &dialog)
         // Pressed comes before the click that has the name tried, by mouse and by key alike.
         QObject::connect(print, &QPushButton::pressed, box, [box] {
             const QFileInfo typed(box->text());
-            if (box->isEnabled() && typed.isSymLink() && !typed.exists())
-                box->setText(linkedFile(box->text()));
+            if (box->isEnabled() && typed.isSymLink() && !typed.exists()) {
+                if (const QString file = linkedFile(box->text()); !file.isEmpty())
+                    box->setText(file);
+            }
         });
     }
 }

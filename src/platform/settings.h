@@ -27,6 +27,9 @@ public:
     static QString folder();
     // Writes pending changes and reads every file again now if it has changed.
     static void sync();
+    // Takes away the temporary files ("ZERV.ini.XXXXXX") that a write of a store killed before it
+    // was done left beside its file, while no running copy is writing that store.
+    static void removeLeftovers();
 };
 
 } // namespace zerv

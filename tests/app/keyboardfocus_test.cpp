@@ -125,8 +125,11 @@ TEST_F(KeyboardFocus, AButtonThatHidesItselfHandsTheFocusToTheFirstBox)
         if (auto *line = qobject_cast<QLineEdit *>(box))
             EXPECT_TRUE(line->text().endsWith(' ')) << "the blank went into " << c.box;
         EXPECT_EQ(msgs.titledTexts(), QStringList());
+        // Closed without saving the blank typed.
+        msgs.answer(AnswerNo);
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        msgs.clear();
     }
 }
 

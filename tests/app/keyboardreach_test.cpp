@@ -251,7 +251,9 @@ TEST_F(KeyboardReach, AddPutsTheFocusInTheTitle)
         key(Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(focusName(), c.title);
         key(Qt::Key_Escape);
+        msgs.setDefaultAnswer(AnswerNo); // the add is not saved on the way out
         area->closeAllSubWindows();
+        msgs.setDefaultAnswer(AnswerOk);
         QCoreApplication::processEvents();
     }
 }

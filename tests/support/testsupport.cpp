@@ -105,6 +105,29 @@ int ScriptedMessages::showTimed(QWidget *parent, const QString &title, const QSt
     return answer;
 }
 
+OtherCopyWritesWhileAsked::OtherCopyWritesWhileAsked(const QString &modelPath, const QString &sql)
+    : m_modelPath(modelPath)
+    , m_sql(sql)
+{
+}
+
+int OtherCopyWritesWhileAsked::show(QWidget *parent, const QString &title, const QString &text,
+                                    MessageButtons buttons, MessageIcon icon)
+{
+    if (buttons != MessageButtons::Ok) {
+        lockedHere << Database::writeTransactionOpen();
+        try {
+            NoBusyWait noWait;
+            Database other(m_modelPath, Database::OpenMode::ReadWrite);
+            other.exec(m_sql);
+            written << true;
+        } catch (const DbError &) {
+            written << false;
+        }
+    }
+    return ScriptedMessages::show(parent, title, text, buttons, icon);
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);

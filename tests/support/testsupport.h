@@ -80,6 +80,24 @@ private:
 // script; QTest::keyClicks takes Latin-1 alone).
 void typeCharacters(QWidget *widget, const QString &text);
 
+// Answers as ScriptedMessages does, and while each question (a box with more than OK) is up,
+// another copy of the program writes to the model (a connection of its own that does not wait for
+// a lock), as a user working elsewhere would. Whether each of those writes got through, and whether
+// this copy held a write transaction open, in the order of the questions.
+class OtherCopyWritesWhileAsked : public ScriptedMessages
+{
+public:
+    OtherCopyWritesWhileAsked(const QString &modelPath, const QString &sql);
+    int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+             MessageIcon icon) override;
+    QList<bool> written;
+    QList<bool> lockedHere;
+
+private:
+    QString m_modelPath;
+    QString m_sql;
+};
+
 // Runs the handler on the real message box once it shows (the real boxes installed meanwhile).
 void whenABoxShows(const std::function<void(QMessageBox *)> &handler);
 

@@ -32,6 +32,7 @@
 #include "platform/database.h"
 #include "platform/recordhandle.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -1580,8 +1581,15 @@ bool frmProcessModel::saveModel()
             } else {
                 const QString dept = s.strCurrentDept;
                 const QString top = s.strParentProcess;
+                const bool namesChanged = boolNamesChanged;
                 try {
-                    saved = saveTransaction(departmentRename, processRename);
+                    // Its questions are asked before its transaction: each run starts from the pad.
+                    writeAskingFirst([&] {
+                        s.strCurrentDept = dept;
+                        s.strParentProcess = top;
+                        boolNamesChanged = namesChanged;
+                        saved = saveTransaction(departmentRename, processRename);
+                    });
                 } catch (const std::exception &e) {
                     // Nothing of the save stays; the drawing is kept for another try.
                     s.strCurrentDept = dept;

@@ -104,6 +104,10 @@ public:
     // A link taken off the drawing: its row is marked "D" when its source is a KPI symbol. Answers
     // whether a row was marked.
     static bool flagLinkDeleted(const QString &sourceClass, const QString &sourceText, const QString &destText);
+
+private:
+    // One run of the save, in its transaction.
+    static KpiPlanSaveResult saveOnce(const QList<KpiPlanSymbol> &symbols, const QList<KpiPlanLink> &links);
 };
 
 } // namespace zerv

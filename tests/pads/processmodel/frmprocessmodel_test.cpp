@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -507,6 +508,29 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
             EXPECT_TRUE(m.text.startsWith("Do you want " + dept + " to take responsibility")) << m.text.toStdString();
         EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
     }
+}
+
+// Another department's model of a Top Process: the save asks whether the department takes it
+// over with the model unlocked, so another copy saves while the question is open; the answer is
+// then written, and the other copy's change is kept.
+TEST_F(ProcessPadSample, TheOwnershipQuestionIsAskedWithTheModelUnlocked)
+{
+    const auto restore = qScopeGuard([this] { MessageSeam::install(&msgs); });
+    Database &db = *session().dbModel;
+    const QString top = "Make and Deliver Garden Furniture";
+    frmProcessModel pad;
+    pad.setRecord("Workshop Joinery", top);
+    pad.Load();
+    OtherCopyWritesWhileAsked asked(db.path(),
+                                    "UPDATE objectives SET recstate = 'E' WHERE objective_name = 'Develop Our People'");
+    asked.setDefaultAnswer(AnswerYes);
+    pad.cmdSave();
+    ASSERT_EQ(asked.seen().size(), 1);
+    EXPECT_EQ(asked.seen().first().text, "Do you want Workshop Joinery to take responsibility for " + top + "?");
+    EXPECT_EQ(asked.written, QList<bool>{true});
+    EXPECT_EQ(asked.lockedHere, QList<bool>{false});
+    EXPECT_EQ(db.scalar("SELECT dept_title FROM process WHERE process_name = ?", {top}).toString(), "Workshop Joinery");
+    EXPECT_EQ(db.scalar("SELECT recstate FROM objectives WHERE objective_name = 'Develop Our People'").toString(), "E");
 }
 
 // A rename the model refuses, of the Top Process or of a process on it, is told once and leaves
