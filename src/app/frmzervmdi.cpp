@@ -114,6 +114,10 @@ frmZervMDI::frmZervMDI(QWidget *parent)
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName("mdiClient");
     m_mdiArea->setBackground(QColor(255, 255, 192));
+    // A child window larger than the client area (a second copy's normal-sized window) stays
+    // reachable: its title bar and its buttons scroll into view.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
 

@@ -5,6 +5,7 @@
 #include "forms/recordtarget.h"
 #include "forms/recordwindow.h"
 #include "forms/windowframe.h"
+#include "forms/screensettings.h"
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 
@@ -88,6 +89,42 @@ TEST_F(WindowSizes, EveryRegisteredWindowOpensAtLeastAtItsSizeWithNothingCut)
         test::expectNothingCut(w);
         closeFrame(w);
     }
+}
+
+// In a main window of the second copy's size, every window larger than the client area can be
+// scrolled to whole: its title bar at the top and its buttons at the bottom.
+TEST_F(WindowSizes, AWindowLargerThanTheClientAreaScrollsIntoViewWhole)
+{
+    window->resize(twipsToPixels(11025), twipsToPixels(7275));
+    QCoreApplication::processEvents();
+    int larger = 0;
+    for (const QString &form : WindowRegistry::registeredWindows()) {
+        SCOPED_TRACE(form.toStdString());
+        QPointer<QWidget> w = WindowRegistry::newWindow(form);
+        ASSERT_TRUE(w);
+        WindowRegistry::showWindow(w);
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = frameOf(w);
+        ASSERT_NE(frame, nullptr);
+        const QRect room = area->viewport()->rect();
+        if (!room.contains(frame->geometry())) {
+            ++larger;
+            for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+                bar->triggerAction(QAbstractSlider::SliderToMinimum);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_GE(frame->y(), 0);
+            EXPECT_GE(frame->x(), 0);
+            for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+                bar->triggerAction(QAbstractSlider::SliderToMaximum);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_LE(frame->geometry().bottom(), area->viewport()->rect().bottom());
+            EXPECT_LE(frame->geometry().right(), area->viewport()->rect().right());
+        }
+        closeFrame(w);
+    }
+    EXPECT_GT(larger, 10);
 }
 
 // A program folder deep in the user's folders: the window that names a file in it shows the whole
