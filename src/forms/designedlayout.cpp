@@ -2,8 +2,12 @@
 
 #include "forms/screensettings.h"
 
+#include <QEvent>
 #include <QWidget>
 #include <QWidgetItem>
+
+#include <algorithm>
+#include <numeric>
 
 namespace zerv {
 
@@ -13,6 +17,9 @@ DesignedLayout::DesignedLayout(QWidget *parent, QWidget *origin)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
+    // A page moves without resizing when only its tab strip changes height.
+    if (origin && origin != parent)
+        parent->installEventFilter(this);
 }
 
 DesignedLayout::~DesignedLayout()
@@ -65,24 +72,58 @@ QPoint DesignedLayout::originOffset() const
     return own->mapTo(m_origin, QPoint());
 }
 
+QList<int> DesignedLayout::dropsBelow(int pageTop) const
+{
+    QList<int> drops(m_entries.size(), 0);
+    if (pageTop <= 0)
+        return drops;
+    QList<int> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return m_entries.at(a).place.top() < m_entries.at(b).place.top();
+    });
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QRect place = m_entries.at(order.at(i)).place;
+        int drop = qMax(0, pageTop - place.top());
+        // One above it in its columns pushes it by what the room between them does not take; a
+        // control the design lets overlap it moves with it.
+        for (qsizetype j = 0; j < i; ++j) {
+            const QRect above = m_entries.at(order.at(j)).place;
+            if (above.top() >= place.top() || above.right() < place.left() || above.left() > place.right())
+                continue;
+            drop = qMax(drop, drops.at(order.at(j)) - qMax(0, place.top() - above.bottom() - 1));
+        }
+        drops[order.at(i)] = drop;
+    }
+    return drops;
+}
+
+QRect DesignedLayout::extent(const QList<int> &drops) const
+{
+    QRect all;
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        all |= m_entries.at(i).place.translated(0, drops.at(i));
+    return all;
+}
+
 QSize DesignedLayout::minimumSize() const
 {
-    QRect extent;
-    for (const Entry &entry : m_entries)
-        extent |= entry.place;
     const QPoint offset = originOffset();
-    return QSize(qMax(0, extent.right() + 1 - offset.x()), qMax(0, extent.bottom() + 1 - offset.y()));
+    const QRect all = extent(dropsBelow(offset.y()));
+    return QSize(qMax(0, all.right() + 1 - offset.x()), qMax(0, all.bottom() + 1 - offset.y()));
 }
 
 void DesignedLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     const QPoint offset = originOffset();
-    const QSize designed = minimumSize();
-    const int dx = qMax(0, rect.width() - designed.width());
-    const int dy = qMax(0, rect.height() - designed.height());
-    for (const Entry &entry : std::as_const(m_entries)) {
-        QRect at = entry.place.translated(rect.topLeft() - offset);
+    const QList<int> drops = dropsBelow(offset.y());
+    const QRect all = extent(drops);
+    const int dx = qMax(0, rect.width() - (all.right() + 1 - offset.x()));
+    const int dy = qMax(0, rect.height() - (all.bottom() + 1 - offset.y()));
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries.at(i);
+        QRect at = entry.place.translated(rect.topLeft() - offset + QPoint(0, drops.at(i)));
         if (entry.follows & Widens)
             at.setWidth(at.width() + dx);
         if (entry.follows & Deepens)
@@ -98,6 +139,13 @@ void DesignedLayout::setGeometry(const QRect &rect)
         else
             entry.item->setGeometry(at);
     }
+}
+
+bool DesignedLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Move)
+        invalidate();
+    return QLayout::eventFilter(watched, event);
 }
 
 } // namespace zerv

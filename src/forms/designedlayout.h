@@ -12,7 +12,9 @@ namespace zerv {
 // control itself. Shown or hidden, every control keeps its place, so none moves when another
 // shows. A widget given more room than its design gives the extra to the controls that widen or
 // deepen, and moves those that keep to its right or bottom edge; it never gets less than the
-// design's extent.
+// design's extent. On a page, a tab strip taller than the design left room for (a taller screen
+// font) would cover the controls placed just under it: those move down below the strip, and the
+// controls under them only as far as the room between them does not take the move.
 class DesignedLayout : public QLayout
 {
 public:
@@ -43,6 +45,9 @@ public:
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Entry
     {
@@ -51,6 +56,9 @@ private:
         int follows;
     };
     QPoint originOffset() const;
+    // How far each entry moves down so that none starts above the page's top in the origin.
+    QList<int> dropsBelow(int pageTop) const;
+    QRect extent(const QList<int> &drops) const;
 
     QList<Entry> m_entries;
     QPointer<QWidget> m_origin;

@@ -137,7 +137,11 @@ void fitChildFrame(QMdiSubWindow *frame)
     if (!window || frame->isMaximized() || frame->isMinimized())
         return;
     // The opening size where the window states one, else the size the area gave the frame; never
-    // below what the window's controls need, as their latest changes ask.
+    // below what the window's controls need, as their latest changes ask. A page not shown yet
+    // keeps the sizes its controls had before the window's load gave them their fonts: asked
+    // afresh, every page counts as it will show.
+    for (QWidget *control : window->findChildren<QWidget *>())
+        control->updateGeometry();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QSize wanted = openingSize(window);
     if (!wanted.isValid())

@@ -1,6 +1,8 @@
 #include "support/nothingcut.h"
 #include "support/samplewindowfixture.h"
+#include "support/undermouse.h"
 
+#include "forms/analogmeter.h"
 #include "forms/menucommands.h"
 #include "forms/recordtarget.h"
 #include "forms/recordwindow.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QGraphicsView>
 #include <QMdiSubWindow>
@@ -27,6 +30,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <iostream>
 
 using namespace zerv;
 
@@ -530,4 +534,205 @@ TEST_F(WindowSizes, ThePadsKeepTheirSizeAndPlacesUnderATallerScreenFont)
     }
     session().setEditAllowed(true);
     QApplication::setFont(original);
+}
+
+namespace {
+
+// A taller font for the span of a test: the application's and the screen font the windows give
+// their boxes and tab strips, as a desktop whose default sans is taller or larger gives them; put
+// back after.
+class TallerFont
+{
+public:
+    TallerFont(const QString &family, qreal morePoints, const QString &screenSize)
+        : m_application(QApplication::font())
+        , m_screenFamily(Settings::value("ScreenFonts", "Font"))
+        , m_screenSize(Settings::value("ScreenFonts", "FontSize"))
+    {
+        QFont font = m_application;
+        if (!family.isEmpty())
+            font.setFamily(family);
+        font.setPointSizeF(m_application.pointSizeF() + morePoints);
+        QApplication::setFont(font);
+        Settings::setValue("ScreenFonts", "Font", family.isEmpty() ? QStringLiteral("Tahoma") : family);
+        Settings::setValue("ScreenFonts", "FontSize", screenSize);
+        // The main window takes it now, so the windows opened in it do too.
+        QCoreApplication::processEvents();
+    }
+    ~TallerFont()
+    {
+        QApplication::setFont(m_application);
+        restore("Font", m_screenFamily);
+        restore("FontSize", m_screenSize);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    static void restore(const char *key, const QString &value)
+    {
+        if (value.isEmpty())
+            Settings::remove("ScreenFonts", key);
+        else
+            Settings::setValue("ScreenFonts", key, value);
+    }
+    QFont m_application;
+    QString m_screenFamily;
+    QString m_screenSize;
+};
+
+bool namedControl(const QWidget *w)
+{
+    // A tab strip's own scroll arrows overlap each other by Qt's design.
+    return w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_")
+           && !qobject_cast<const QTabBar *>(w->parentWidget());
+}
+
+// What covers a named control of the window as it shows now, one line each: a control its parents
+// hide, a tab strip over a control of its page, another named control beside it over more than the
+// pixel row or column a design's twips leave (one holding the other is a frame around it), a
+// gauge's scale values touching each other or the gauge's edge.
+QStringList coveredControls(QWidget *window)
+{
+    QStringList out = test::controlsOutOfSight(window);
+    for (QWidget *parent : window->findChildren<QWidget *>()) {
+        if (!parent->isVisible())
+            continue;
+        QList<QWidget *> siblings;
+        for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (namedControl(w))
+                siblings.append(w);
+        }
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            for (qsizetype j = i + 1; j < siblings.size(); ++j) {
+                const QRect a = siblings.at(i)->geometry();
+                const QRect b = siblings.at(j)->geometry();
+                const QRect both = a & b;
+                if (both.width() > 1 && both.height() > 1 && !a.contains(b) && !b.contains(a))
+                    out.append(siblings.at(i)->objectName() + " and " + siblings.at(j)->objectName() + " overlap");
+            }
+        }
+    }
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible() || !tabs->currentWidget())
+            continue;
+        const QRect strip(tabs->tabBar()->mapTo(tabs, QPoint()), tabs->tabBar()->size());
+        for (QWidget *w : tabs->currentWidget()->findChildren<QWidget *>()) {
+            if (namedControl(w) && strip.intersects(QRect(w->mapTo(tabs, QPoint()), w->size())))
+                out.append(w->objectName() + " under the tab strip of " + tabs->objectName());
+        }
+    }
+    for (AnalogMeter *meter : window->findChildren<AnalogMeter *>()) {
+        if (!meter->isVisible())
+            continue;
+        const QList<QRectF> values = meter->scaleLabelRects();
+        if (values.isEmpty())
+            out.append(meter->objectName() + " too small to draw");
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (!QRectF(meter->rect()).contains(values.at(i)))
+                out.append(meter->objectName() + QString(" scale value %1 cut").arg(i));
+            for (qsizetype j = i + 1; j < values.size(); ++j) {
+                if (values.at(i).intersects(values.at(j)))
+                    out.append(meter->objectName() + QString(" scale values %1 and %2 touch").arg(i).arg(j));
+            }
+        }
+    }
+    return out;
+}
+
+// The tab controls within `root` that stand on no other tab control's page.
+QList<QTabWidget *> outerTabControls(QWidget *root)
+{
+    QList<QTabWidget *> out;
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        QWidget *p = tabs->parentWidget();
+        while (p != root && !qobject_cast<QTabWidget *>(p))
+            p = p->parentWidget();
+        if (p == root && tabs->isVisible())
+            out.append(tabs);
+    }
+    return out;
+}
+
+// Opens every page of the tab control as the user does, by a click on its caption (or the arrow
+// keys where the strip scrolls it out of sight), and within each the pages of the tab controls on
+// it; `check` runs on every page reached so, named by its captions.
+void onEveryPage(QWidget *topLevel, QTabWidget *tabs, const QString &path,
+                 const std::function<void(const QString &page)> &check)
+{
+    QTabBar *bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabEnabled(i))
+            continue;
+        if (bar->rect().contains(bar->tabRect(i))) {
+            test::clickInWindow(topLevel, bar->mapTo(topLevel, bar->tabRect(i).center()));
+        } else {
+            test::clickInWindow(topLevel, bar->mapTo(topLevel, bar->tabRect(bar->currentIndex()).center()));
+            for (int n = 0; n < tabs->count() && tabs->currentIndex() != i; ++n)
+                QTest::keyClick(bar, i > tabs->currentIndex() ? Qt::Key_Right : Qt::Key_Left);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs->currentIndex(), i) << tabs->tabText(i).toStdString();
+        const QString page = path + " › " + tabs->tabText(i).simplified();
+        const QList<QTabWidget *> inner = outerTabControls(tabs->currentWidget());
+        if (inner.isEmpty())
+            check(page);
+        for (QTabWidget *t : inner)
+            onEveryPage(topLevel, t, page, check);
+    }
+}
+
+} // namespace
+
+// Under a taller font (a desktop whose default sans is a CJK or a taller Latin face, or a larger
+// size) no named control of a window with tab controls is covered, on any page as the user opens
+// it: not by a tab strip, not by another control beyond the pixel a design's twips may leave, and a
+// gauge's scale values stand apart inside it.
+TEST_F(WindowSizes, NoControlIsCoveredUnderATallerFont)
+{
+    const struct
+    {
+        const char *item;
+        const char *form;
+    } windows[] = {
+        {"mnuCommittees", "frmCommittee"},
+        {"mnuIndDesc", "frmInd"},
+        {"mnuDeptDesc", "frmDept"},
+        {"mnuObjectives", "frmObjective"},
+        {"mnuProcessDesc", "frmProcess"},
+        {"mnuDeptSupp", "frmResource"},
+        {"mnuAnalysisGroup", "frmAnalysisGroup"},
+        {"mnuIndSupp", "frmIndSupp"},
+        {"mnuResourceSupport", "frmDeptSupp"},
+        {"mnuOrgphanPerformanceIndicators", "frmKPIOrphan"},
+    };
+    const struct
+    {
+        const char *family; // the ordinary one when empty
+        qreal morePoints;
+        const char *screenSize;
+    } fonts[] = {{"Noto Sans CJK JP", 0, "11"}, {"Nimbus Sans", 0, "11"}, {"", 3, "14"}};
+    const int ordinaryHeight = QFontMetrics(QFont("Tahoma", 11)).height();
+    for (const auto &f : fonts) {
+        SCOPED_TRACE(std::string(f.family) + " +" + std::to_string(int(f.morePoints)) + " screen " + f.screenSize);
+        if (*f.family && !QFontInfo(QFont(f.family)).family().startsWith(QLatin1String(f.family))) {
+            std::cout << f.family << " is not installed: its case is left out\n";
+            continue;
+        }
+        TallerFont taller(QString::fromLatin1(f.family), f.morePoints, QString::fromLatin1(f.screenSize));
+        QFont screen(*f.family ? f.family : "Tahoma");
+        screen.setPointSize(QString::fromLatin1(f.screenSize).toInt());
+        ASSERT_GT(QFontMetrics(screen).height(), ordinaryHeight) << "a taller screen font";
+        for (const auto &c : windows) {
+            SCOPED_TRACE(c.form);
+            QPointer<QWidget> w = openFromMenu(c.item);
+            ASSERT_TRUE(w);
+            ASSERT_EQ(w->objectName(), QString::fromLatin1(c.form));
+            for (QTabWidget *tabs : outerTabControls(w)) {
+                onEveryPage(window.get(), tabs, tabs->objectName(), [&](const QString &page) {
+                    EXPECT_EQ(coveredControls(w), QStringList()) << page.toStdString();
+                });
+            }
+            closeFrame(w);
+        }
+    }
 }
