@@ -7,6 +7,7 @@
 #include "forms/popupmenus.h"
 #include "app/registrations.h"
 #include "app/startup.h"
+#include "forms/longaction.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
 #include "forms/recordview.h"
@@ -490,12 +491,30 @@ void frmZervMDI::exitProgram()
 
 void frmZervMDI::endSession()
 {
+    // Work the user waits for (a save, a print) ends first, its transaction whole: inside it no
+    // window may close. Asked again meanwhile, the session still ends once.
+    if (LongAction::current()) {
+        if (!m_sessionEndWaits) {
+            m_sessionEndWaits = true;
+            LongAction::afterWork(this, [this] {
+                m_sessionEndWaits = false;
+                endSession();
+            });
+        }
+        return;
+    }
+    if (!m_exitRan && !close())
+        return;
+    hide();
+    QCoreApplication::quit();
+}
+
+void frmZervMDI::endRun()
+{
     if (!m_exitRan) {
         m_mdiArea->closeAllSubWindows();
         runExitRoutineOnce();
     }
-    hide();
-    QCoreApplication::quit();
 }
 
 } // namespace zerv

@@ -55,9 +55,11 @@ public:
 
     // File, Exit: ends the program as closing the window does (child windows close first).
     void exitProgram();
-    // The desktop session ends or the program is asked to quit: the exit routine runs whatever
-    // the child windows say, then the program ends.
+    // The desktop session ends or the program is asked to quit (a quit signal): once the work the
+    // user waits for has ended, as File, Exit (a window's Cancel keeps the program).
     void endSession();
+    // The event loop has ended without Exit: the exit routine runs whatever the child windows say.
+    void endRun();
     bool exitRoutineRan() const { return m_exitRan; }
 
     // SessionView
@@ -100,6 +102,7 @@ private:
     bool m_modelMenusShown = false;
     bool m_secondInstance = false;
     bool m_exitRan = false;
+    bool m_sessionEndWaits = false;
     bool m_hostsWindows = false;
     QString m_modelStatus;
     bool m_readOnlyMark = false;

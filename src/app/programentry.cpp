@@ -95,11 +95,16 @@ int runProgram(QApplication &app)
     delete splash;
 
     QuitSignals quitSignals;
+    endSessionWhenAsked(app, window, quitSignals);
+    return app.exec();
+}
+
+void endSessionWhenAsked(QApplication &app, frmZervMDI &window, QuitSignals &quitSignals)
+{
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &window, &frmZervMDI::endSession);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.endSession(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &frmZervMDI::endSession);
-    return app.exec();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &frmZervMDI::endRun);
 }
 
 } // namespace zerv

@@ -15,6 +15,13 @@ namespace zerv {
 // the exit routine runs once before the program ends.
 int runProgram(QApplication &app);
 
+class frmZervMDI;
+class QuitSignals;
+
+// What asks the program to end from outside (a quit signal, the desktop session ending) ends the
+// main window's session; an event loop ended without Exit still runs the exit routine.
+void endSessionWhenAsked(QApplication &app, frmZervMDI &window, QuitSignals &quitSignals);
+
 // While the start-up runs, the first message box, or the window an open waits behind, takes the
 // splash window away before it opens: the splash stays on top of every window and would hide it.
 // Puts back the seams it found when it goes.

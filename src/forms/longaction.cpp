@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace zerv {
 
@@ -33,6 +35,13 @@ int &showAfter()
 {
     static int ms = 500;
     return ms;
+}
+
+// What waits for the work to end (afterWork).
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &waitingForTheWork()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    return waiting;
 }
 
 std::function<void(QWidget *)> &windowObserver()
@@ -80,7 +89,16 @@ bool isUserInput(QEvent::Type type)
 class InputTaker : public QObject
 {
 public:
-    bool eventFilter(QObject *, QEvent *event) override { return isUserInput(event->type()); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!isUserInput(event->type()))
+            return false;
+        // A close taken is refused, and says so: a quit closing every window would otherwise take
+        // the progress window for closed while it stays, and close it again for ever.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        return true;
+    }
 };
 
 } // namespace
@@ -184,20 +202,32 @@ LongAction::~LongAction()
         return;
     if (m_screen)
         ProgressTick::install(std::move(m_previousTick));
-    currentAction() = nullptr;
     if (m_window) {
         // What the user did since the last tick goes to the window, not to whatever is in
-        // front once it has gone.
+        // front once it has gone. The action still counts as running meanwhile, for afterWork.
         letEventsThrough();
         m_window->finish();
         delete m_window;
         m_window = nullptr;
+    }
+    currentAction() = nullptr;
+    for (auto &[context, then] : std::exchange(waitingForTheWork(), {})) {
+        if (context)
+            QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
     }
 }
 
 LongAction *LongAction::current()
 {
     return currentAction();
+}
+
+void LongAction::afterWork(QObject *context, std::function<void()> then)
+{
+    if (!currentAction())
+        then();
+    else
+        waitingForTheWork().emplace_back(context, std::move(then));
 }
 
 void LongAction::setShowAfterMs(int ms)

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace zerv {
@@ -44,6 +45,10 @@ public:
 
     // The action running now, or nullptr.
     static LongAction *current();
+    // Runs `then` once no action runs: at once when none does, otherwise from the event loop after
+    // the outermost one has ended, never inside the work (a quit asked meanwhile leaves the model as
+    // the work's transaction leaves it). Dropped if `context` goes first.
+    static void afterWork(QObject *context, std::function<void()> then);
     // How long the work runs before the window shows (tests shorten it).
     static void setShowAfterMs(int ms);
     static int showAfterMs();

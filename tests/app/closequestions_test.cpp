@@ -1,11 +1,15 @@
 // A window holding typed work not yet saved, closed in every way a user closes one: the close
 // button of its title bar, Ctrl+F4, Alt+F4 (the window manager closes the main window), File >
-// Exit. It asks first, as the record windows do: Cancel keeps it open with the text, No closes it
+// Exit, and as the program is asked to quit from outside (a quit signal), also while a long action
+// runs. It asks first, as the record windows do: Cancel keeps it open with the text, No closes it
 // without saving, Yes saves and closes.
 
 #include "committees/frmcommitteeshow.h"
 #include "customers/frmcustomer.h"
+#include "app/programentry.h"
+#include "app/quitsignals.h"
 #include "forms/controls.h"
+#include "forms/longaction.h"
 #include "forms/menucommands.h"
 #include "objectives/frmobjective.h"
 #include "objectives/frmobjectivecsf.h"
@@ -21,13 +25,16 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <csignal>
+#include <memory>
+
 using namespace zerv;
 using namespace zerv::test;
 
 namespace {
 
 enum class Kind { Csf, Customer, Remit };
-enum class Closer { TitleBar, CtrlF4, AltF4, FileExit };
+enum class Closer { TitleBar, CtrlF4, AltF4, FileExit, QuitSignal, QuitSignalInWork };
 
 struct Case
 {
@@ -38,7 +45,7 @@ struct Case
 std::string nameOf(const ::testing::TestParamInfo<Case> &info)
 {
     const char *kinds[] = {"CsfWindow", "CustomerWindow", "RemitView"};
-    const char *closers[] = {"TitleBar", "CtrlF4", "AltF4", "FileExit"};
+    const char *closers[] = {"TitleBar", "CtrlF4", "AltF4", "FileExit", "QuitSignal", "QuitSignalInWork"};
     return std::string(kinds[int(info.param.kind)]) + "By" + closers[int(info.param.closer)];
 }
 
@@ -126,10 +133,41 @@ struct CloseQuestions : SampleWindowFixture, ::testing::WithParamInterface<Case>
         case Closer::FileExit:
             menus->action("mnuExit")->trigger();
             break;
+        case Closer::QuitSignal:
+            quit();
+            break;
+        case Closer::QuitSignalInWork: {
+            // Inside the work (a save the signal came in) nothing asks and nothing closes; the
+            // window asks once the work has ended.
+            const int asked = int(msgs.seen().size());
+            {
+                LongAction work(QStringLiteral("Saving"), window.get());
+                quit();
+                EXPECT_EQ(msgs.seen().size(), asked);
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_FALSE(window->exitRoutineRan());
+            }
+            QCoreApplication::processEvents();
+            break;
+        }
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    bool closesTheProgram() const { return GetParam().closer == Closer::AltF4 || GetParam().closer == Closer::FileExit; }
+    bool closesTheProgram() const { return GetParam().closer >= Closer::AltF4; }
+    // A quit signal as the program gets it, its events let through (a long action's ticks let
+    // them through inside the work).
+    void quit()
+    {
+        if (!quitSignals) {
+            quitSignals = std::make_unique<QuitSignals>();
+            endSessionWhenAsked(*qApp, *window, *quitSignals);
+        }
+        ::raise(SIGTERM);
+        if (LongAction::current())
+            LongAction::current()->showNow();
+        else
+            QCoreApplication::processEvents();
+    }
     // The case's window opened behind the active main window, edited and typed into, and closed
     // with the answer given.
     QPointer<QWidget> typedAndClosed(int answer)
@@ -147,6 +185,7 @@ struct CloseQuestions : SampleWindowFixture, ::testing::WithParamInterface<Case>
         return w;
     }
 
+    std::unique_ptr<QuitSignals> quitSignals;
     QString modelPath;
     QString key;
     QString read;
@@ -199,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, CloseQuestions,
                                            Case{Kind::Customer, Closer::AltF4},
                                            Case{Kind::Customer, Closer::FileExit},
                                            Case{Kind::Remit, Closer::TitleBar}, Case{Kind::Remit, Closer::CtrlF4},
-                                           Case{Kind::Remit, Closer::AltF4}, Case{Kind::Remit, Closer::FileExit}),
+                                           Case{Kind::Remit, Closer::AltF4}, Case{Kind::Remit, Closer::FileExit},
+                                           Case{Kind::Csf, Closer::QuitSignal},
+                                           Case{Kind::Customer, Closer::QuitSignalInWork},
+                                           Case{Kind::Remit, Closer::QuitSignalInWork}),
                          nameOf);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The progress window of a long action: none for a short one, shown once the work has run a
-// while, fed by the database's own steps, never closed before the work ends, gone after it.
+// while, fed by the database's own steps, never closed before the work ends, gone after it; what
+// waits for the work runs after it.
 
 #include "forms/longaction.h"
 #include "platform/database.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,25 @@ void busyDatabase(Database &db, int ms)
     while (clock.elapsed() < ms)
         db.scalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) SELECT sum(i) FROM n");
 }
+
+// Counts the closes that reach the program's windows, each a pass of whatever closes them. A close
+// taken for done while the window stays is asked again for ever: after a few the window goes, to
+// end the test.
+class CloseCounter : public QObject
+{
+public:
+    int closes = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if ((top == watched || top->windowHandle() == watched) && ++closes >= 5)
+                top->hide();
+        }
+        return false;
+    }
+};
 
 struct LongActionTest : ::testing::Test
 {
@@ -88,6 +109,55 @@ TEST_F(LongActionTest, ShowsOnlyOnceTheWorkHasRunAWhileAndCannotBeClosedBeforeIt
     QCoreApplication::processEvents();
     EXPECT_TRUE(!shown || !shown->isVisible());
     EXPECT_EQ(progressWindow(), nullptr);
+}
+
+// A quit closes every window (QApplication::closeAllWindows); coming while the work runs, it stops
+// at the progress window in one pass, and no other window closes, from the quit or from the program,
+// before the work ends. What waits for the work runs once after it, from the event loop.
+TEST_F(LongActionTest, ClosesAskedWhileTheWorkRunsAreRefusedAtOnceAndWhatWaitsRunsAfterIt)
+{
+    Database db(dir.filePath("work.db"), Database::OpenMode::Create);
+    QWidget behind;
+    behind.show();
+    QObject context;
+    int closes = 0;
+    bool behindClosed = true;
+    QStringList ran;
+    {
+        LongAction action(QStringLiteral("Long work"));
+        busyDatabase(db, 200);
+        QWidget *shown = progressWindow();
+        ASSERT_NE(shown, nullptr);
+        QTimer::singleShot(0, [&] {
+            CloseCounter counter;
+            qApp->installEventFilter(&counter);
+            QApplication::closeAllWindows();
+            qApp->removeEventFilter(&counter);
+            closes = counter.closes;
+            behindClosed = behind.close();
+            LongAction::afterWork(&context, [&] { ran << "after the work"; });
+        });
+        busyDatabase(db, 300);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(behindClosed);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(behind.isVisible());
+        EXPECT_TRUE(ran.isEmpty());
+    }
+    EXPECT_TRUE(ran.isEmpty()) << "not inside the action's end";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, QStringList{"after the work"});
+    // With no work running it runs at once; a context gone drops it.
+    LongAction::afterWork(&context, [&] { ran << "at once"; });
+    EXPECT_EQ(ran.size(), 2);
+    {
+        LongAction action(QStringLiteral("More work"));
+        auto gone = std::make_unique<QObject>();
+        LongAction::afterWork(gone.get(), [&] { ran << "dropped"; });
+        gone.reset();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 2);
 }
 
 } // namespace

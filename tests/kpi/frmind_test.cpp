@@ -290,7 +290,7 @@ TEST_F(FrmIndTest, ActivationKeepsAnEditAndShowsOtherWindowsChangesInBrowse)
 }
 
 // Turning to another program while editing asks nothing (a key pressed there never lands on a
-// question's Yes); leaving for another child window of the program asks.
+// question's Yes), nor does coming back; leaving for another child window of the program asks.
 TEST_F(FrmIndTest, OnlyAnotherChildWindowOfTheProgramAsksToSaveAnEdit)
 {
     show("Debtor Days");
@@ -298,12 +298,12 @@ TEST_F(FrmIndTest, OnlyAnotherChildWindowOfTheProgramAsksToSaveAnEdit)
     ASSERT_TRUE(w->editRecord());
     w->txtfrmIndAim->setText("Typed");
     msgs.clear();
-    // Another program's window to the front: none of this program's is active.
-    QApplication::setActiveWindow(nullptr);
-    QCoreApplication::processEvents();
+    anotherProgramComesForward();
     EXPECT_TRUE(msgs.seen().isEmpty()) << qPrintable(msgs.lastText());
-    workspace.area()->activateWindow();
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    thisProgramComesBack(workspace.area());
     ASSERT_TRUE(QTest::qWaitForWindowActive(workspace.area()));
+    EXPECT_EQ(workspace.area()->activeSubWindow(), frameOf(w.get()));
     EXPECT_TRUE(msgs.seen().isEmpty()) << qPrintable(msgs.lastText());
     msgs.answer(AnswerNo);
     workspace.bringBack();

@@ -368,6 +368,32 @@ QMdiSubWindow *frameOf(QWidget *window)
     return qobject_cast<QMdiSubWindow *>(window->parentWidget());
 }
 
+namespace {
+
+void tellApplicationState(Qt::ApplicationState state)
+{
+    QEvent change(state == Qt::ApplicationActive ? QEvent::ApplicationActivate : QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &change);
+    QApplicationStateChangeEvent stateChange(state);
+    QCoreApplication::sendEvent(qApp, &stateChange);
+}
+
+} // namespace
+
+void anotherProgramComesForward()
+{
+    tellApplicationState(Qt::ApplicationInactive);
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+}
+
+void thisProgramComesBack(QWidget *window)
+{
+    tellApplicationState(Qt::ApplicationActive);
+    QApplication::setActiveWindow(window->window());
+    QCoreApplication::processEvents();
+}
+
 Workspace::Workspace(QWidget *window)
     : m_area(std::make_unique<QMdiArea>())
     , m_window(window)

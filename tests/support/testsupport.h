@@ -170,6 +170,13 @@ void bringForward(QMdiSubWindow *frame);
 // The child-window frame a window stands in, or null.
 QMdiSubWindow *frameOf(QWidget *window);
 
+// Another program's window comes to the front, as the window system tells the program under a
+// window manager: the application turns inactive (ApplicationDeactivate, then the state change) and
+// its active window is deactivated. thisProgramComesBack then brings the program and its window
+// back to the front. (QGuiApplication::applicationState() itself follows only the window system.)
+void anotherProgramComesForward();
+void thisProgramComesBack(QWidget *window);
+
 // A workspace on screen holding a window beside another child window, so that the window can come
 // back to the front as a user brings it there. The window is handed back, parentless, at the end.
 class Workspace
