@@ -356,7 +356,9 @@ private:
             button->click();
             return true;
         }
-        for (QWidget *w = window->parentWidget(); w; w = w->parentWidget()) {
+        // A window of its own (a picker a child window opened) closes alone: never the child
+        // window behind it, which would take the picker down from under its own event loop.
+        for (QWidget *w = window->isWindow() ? nullptr : window->parentWidget(); w; w = w->parentWidget()) {
             if (auto *frame = qobject_cast<QMdiSubWindow *>(w)) {
                 frame->close();
                 return true;

@@ -111,6 +111,25 @@ TEST_F(KeyboardWindows, EscapeDoesWhatTheWindowsOwnCloseDoes)
     }
 }
 
+// Escape in a picker a record window opened (Locate) closes the picker alone: the record window
+// behind it stays open, showing its record.
+TEST_F(KeyboardWindows, EscapeInALocatePickerClosesThePickerAlone)
+{
+    for (const char *item : {"mnuProcessDesc", "mnuCustomer", "mnuCommittees"}) {
+        SCOPED_TRACE(item);
+        QPointer<QWidget> behind = openFromMenu(item);
+        ASSERT_TRUE(behind);
+        QString picker;
+        keysForNext([this] { key(Qt::Key_Escape); }, &picker);
+        key(Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(picker, "frmRecordSelect");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_TRUE(behind);
+        EXPECT_TRUE(behind->isVisible());
+        closeAll();
+    }
+}
+
 // A key typed with the focus on a tab bar goes into the first box of the page the bar shows, in a
 // window whose title stands above its tabs (a department's mission) and in one whose title is on
 // the first page (a new committee's title): nothing typed is lost on the bar.
