@@ -66,13 +66,13 @@ placesDown() { sqlite3 "$MODEL" "SELECT count(*) || ' ' || CAST(total(intent_loc
 # in a file: each round runs in a subshell).
 moveEverySymbol()
 {
-    at 701 70 # Out, as far as it goes
+    at 637 76 # Out, as far as it goes
     xdotool click --repeat 18 --delay 250 1
     sleep 2
     # The scroll bars' troughs at their start, until the drawing's top left shows.
-    at 644 48
+    at 603 53
     xdotool click --repeat 10 --delay 100 1
-    at 195 376
+    at 199 361
     xdotool click --repeat 10 --delay 100 1
     sleep 1
     at 184 36 # just inside the drawing
