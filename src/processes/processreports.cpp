@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/texttools.h"
 #include "processes/processlookupstore.h"
+#include "processes/processstore.h"
 
 #include <functional>
 
@@ -38,9 +39,19 @@ const QList<Field> kComplex = kEntry + QList<Field>{{"parent_process", "Parent P
 QString fieldsSection(const QString &name, const QList<Field> &fields)
 {
     QList<std::pair<QString, QString>> labelled;
-    for (const auto &[column, label] : fields)
+    QStringList columns;
+    for (const auto &[column, label] : fields) {
         labelled.append({QString::fromLatin1(column), QString::fromLatin1(label)});
-    return reportFields(QStringLiteral("process"), QStringLiteral("process_name"), name, labelled);
+        columns << QString::fromLatin1(column);
+    }
+    const QString table = QStringLiteral("process");
+    QVariantMap row = reportRow(table, QStringLiteral("process_name"), name, columns);
+    // The cycle cost the process window shows: worked out from the tasks, the stored one without them.
+    if (!row.isEmpty() && row.contains(QStringLiteral("cyclecost"))) {
+        if (const std::optional<double> cost = ProcessStore::cycleCost(name))
+            row.insert(QStringLiteral("cyclecost"), *cost);
+    }
+    return reportRowFields(table, row, labelled);
 }
 
 // One line per link row of the process: the columns joined by " - ", in the order stored.

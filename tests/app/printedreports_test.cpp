@@ -171,6 +171,17 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
     EXPECT_TRUE(link.contains(QRegularExpression("value €[\\d,]+\\.\\d\\d"))) << qPrintable(link);
 }
 
+// The complex process entry prints the cycle cost the process window shows, worked out from the
+// tasks, not a stale stored one.
+TEST_F(PrintedReports, TheComplexProcessEntryPrintsTheWorkedOutCycleCost)
+{
+    db().exec("UPDATE process SET cyclecost = 0");
+    const QString entry = section("Main Process Simple", "Complex Process Catalogue Entry",
+                                  "Make and Deliver Garden Furniture", false)
+                              .join('\n');
+    EXPECT_TRUE(entry.contains("Cycle Cost: €1,484.68")) << qPrintable(entry);
+}
+
 // A catalogue of names typed in Japanese and Arabic holds them in its text as typed: a search for
 // 工程内不良率 finds it, no kanji reads as a radical.
 TEST_F(PrintedReports, ACatalogueHoldsJapaneseAndArabicAsTyped)
