@@ -49,6 +49,16 @@ struct WindowSizes : test::SampleWindowFixture
     }
 
     static QMdiSubWindow *frameOf(QWidget *w) { return qobject_cast<QMdiSubWindow *>(w ? w->parentWidget() : nullptr); }
+    // A registered window opened empty as a child window, as its menu command opens it.
+    static QMdiSubWindow *openRegistered(const QString &form, QPointer<QWidget> &w)
+    {
+        w = WindowRegistry::newWindow(form);
+        if (!w)
+            return nullptr;
+        WindowRegistry::showWindow(w);
+        QCoreApplication::processEvents();
+        return frameOf(w);
+    }
     QPoint centred(const QWidget *frame) const
     {
         const QRect room = area->viewport()->rect();
@@ -79,11 +89,8 @@ TEST_F(WindowSizes, EveryRegisteredWindowOpensAtLeastAtItsSizeWithNothingCut)
     ASSERT_GT(forms.size(), 90);
     for (const QString &form : forms) {
         SCOPED_TRACE(form.toStdString());
-        QPointer<QWidget> w = WindowRegistry::newWindow(form);
-        ASSERT_TRUE(w);
-        WindowRegistry::showWindow(w);
-        QCoreApplication::processEvents();
-        QMdiSubWindow *frame = frameOf(w);
+        QPointer<QWidget> w;
+        QMdiSubWindow *frame = openRegistered(form, w);
         ASSERT_NE(frame, nullptr);
         const QSize stated = openingSize(w);
         if (stated.isValid()) {
@@ -104,11 +111,8 @@ TEST_F(WindowSizes, AWindowLargerThanTheClientAreaScrollsIntoViewWhole)
     int larger = 0;
     for (const QString &form : WindowRegistry::registeredWindows()) {
         SCOPED_TRACE(form.toStdString());
-        QPointer<QWidget> w = WindowRegistry::newWindow(form);
-        ASSERT_TRUE(w);
-        WindowRegistry::showWindow(w);
-        QCoreApplication::processEvents();
-        QMdiSubWindow *frame = frameOf(w);
+        QPointer<QWidget> w;
+        QMdiSubWindow *frame = openRegistered(form, w);
         ASSERT_NE(frame, nullptr);
         const QRect room = area->viewport()->rect();
         if (!room.contains(frame->geometry())) {
