@@ -442,7 +442,8 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     }
 }
 
-QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &fieldName, const QString &key)
+QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &fieldName, const QString &key,
+                                      Holders which)
 {
     Field &f = field(table, fieldName);
     const bool committed = sqlite3_get_autocommit(m_db.sql().getHandle()) != 0;
@@ -456,7 +457,7 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
     QList<NameHolder> out;
     const QString columns =
         QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ").arg(quoted(f.field), f.stateColumn(), quoted(f.table));
-    if (isPrintableAscii(key)) {
+    if (which == Holders::All && isPrintableAscii(key)) {
         // The plain names that read so are those NOCASE finds, through the field's index.
         RawQuery q(m_db, columns + trimmedKeyCondition(quoted(f.field)));
         for (int i = 1; i <= 3; ++i)

@@ -49,9 +49,13 @@ public:
     ReaderKeys(const ReaderKeys &) = delete;
     ReaderKeys &operator=(const ReaderKeys &) = delete;
 
+    // Which holders: all, or those NOCASE cannot find (not isPlainName), for a caller that finds
+    // the plain ones itself through trimmedKeyCondition.
+    enum class Holders { All, NotPlain };
     // The rows of table whose field's reader's key is key (made by readerKey), in row order. Table
     // and field are the program's own names. Throws DbError.
-    QList<NameHolder> holders(const QString &table, const QString &field, const QString &key);
+    QList<NameHolder> holders(const QString &table, const QString &field, const QString &key,
+                              Holders which = Holders::All);
 
     // The names whose keys were worked out so far: what the checks read again (tests).
     qint64 keyedNames() const { return m_keyedNames; }

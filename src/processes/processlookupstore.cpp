@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "model/resourcecost.h"
 #include "platform/database.h"
+#include "platform/foundrow.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
 #include "platform/texttools.h"
@@ -42,7 +43,7 @@ bool tableEmpty(const QString &table)
 }
 
 // Live rows of a link first, then by the order they were stored.
-const QString kLiveFirst = QStringLiteral("(trim(coalesce(recstate, '')) = 'D'), _rowid_");
+const QString kLiveFirst = foundrow::liveFirst();
 
 bool yes(const QVariant &flag)
 {

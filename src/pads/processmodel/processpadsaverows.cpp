@@ -1,6 +1,8 @@
 #include "pads/processmodel/processpadsaverows.h"
 
+#include "model/keyrules.h"
 #include "platform/database.h"
+#include "platform/dberror.h"
 #include "platform/foundrow.h"
 #include "platform/rowbatch.h"
 #include "platform/storedtext.h"
@@ -9,6 +11,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -20,17 +23,6 @@ namespace zerv::padrows {
 
 namespace {
 
-// The key's terms, their parameters numbered after those params holds already.
-QString where(const Key &key, QVariantList &params)
-{
-    QStringList terms;
-    for (const KeyField &k : key) {
-        params << k.value;
-        terms << QStringLiteral("\"%1\" = ?%2 COLLATE NOCASE").arg(QLatin1String(k.field)).arg(params.size());
-    }
-    return terms.join(QStringLiteral(" AND "));
-}
-
 // "a" = ?, "b" = ?: the fields a rewrite sets.
 QString assignments(const QStringList &fields)
 {
@@ -40,36 +32,17 @@ QString assignments(const QStringList &fields)
     return sets.join(QStringLiteral(", "));
 }
 
-QString pickedRow(const char *table, const Key &key, bool hasState, QVariantList &params)
-{
-    const QString t = QLatin1String(table);
-    if (!hasState)
-        return QStringLiteral("(SELECT min(_rowid_) FROM \"%1\" WHERE %2)").arg(t, where(key, params));
-    return foundrow::rowIdSql(t, where(key, params));
-}
-
-// A key as the indexes compare it, in UTF-8: ASCII letters in lower case, nothing cut. The fields
-// of one key are joined, each ended by a byte no typed name holds.
+// A key as a reader reads it (readerKey), in UTF-8: the fields of one key joined, each ended by a
+// byte no typed name holds.
 constexpr char kEndOfField = '\0';
 
 template <typename Text>
 void appendKeyField(QByteArray &out, Text text)
 {
-    appendNoCaseUtf8(out, text);
+    static thread_local QByteArray field;
+    readerKeyUtf8(field, text);
+    out += field;
     out += kEndOfField;
-}
-
-// Whether key is noCaseKey(text), without making it.
-bool isKeyOf(QStringView key, QStringView text)
-{
-    if (key.size() != text.size())
-        return false;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if ((c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) != key[i].unicode())
-            return false;
-    }
-    return true;
 }
 
 bool isDeleted(QByteArrayView state)
@@ -109,7 +82,7 @@ struct KeyRows
     QByteArray table8;
     QList<QByteArray> fields8;
     bool scoped = false;
-    QString scope; // the scope field's value, folded
+    QString scope; // the scope field's value, as a reader reads it
     // Keys view the walk's store of key bytes: thousands of rows, no string each.
     std::pmr::memory_resource &keys;
     QHash<QByteArrayView, SeenRow> rows;
@@ -162,24 +135,27 @@ struct KeyRows
         return keptState(QByteArrayView(trimmed.toUtf8()));
     }
 
-    // Keeps the row a seek finds (rows come in the order of their row keys).
+    // Keeps the row a seek finds (rows come in any order).
     void offer(QByteArrayView key, const SeenRow &row)
     {
         const auto it = rows.find(key);
         if (it == rows.end())
             rows.insert(kept(key), row);
-        else if (foundrow::replaces(isDeleted(it->state), isDeleted(row.state)))
+        else if (foundrow::replaces(isDeleted(it->state), it->rowId, isDeleted(row.state), row.rowId))
             *it = row;
     }
 };
 
-// Rewrites of one table held back to go in one statement, all setting the same fields.
+// Rewrites of one table held back to go in one statement, all setting the same fields; checked
+// ones all expecting the same fields, each of its own rows.
 struct HeldRows
 {
     QString table;
     QStringList fields;
     QLatin1String state;
+    std::optional<QStringList> expected; // checked: the fields expected besides the row being live
     std::unique_ptr<RowBatch> rows;
+    QSet<qint64> checkedRows;
 };
 
 struct Walk
@@ -190,7 +166,42 @@ struct Walk
     std::vector<HeldRows> held; // at most one per table
     QHash<std::pair<QString, QStringList>, QString> rewrites; // by table and the fields set
     Walk *outer = nullptr;
+    // The last scope sought and its reader's key: a walk seeks thousands of keys in one scope.
+    QString scopeText;
+    QString scopeKey;
+
+    const QString &scopeKeyOf(const QString &text)
+    {
+        if (text != scopeText || scopeText.isNull()) {
+            scopeText = text;
+            scopeKey = readerKey(text);
+        }
+        return scopeKey;
+    }
 };
+
+// A checked rewrite that found its row other than the walk read it: the save is not written over it.
+DbError notAsRead(const QString &table)
+{
+    return DbError(QStringLiteral("A row of \"%1\" was changed or deleted while it was saved. Nothing was saved; "
+                                  "please save again.")
+                       .arg(table),
+                   DbError::Conflict);
+}
+
+// What a checked rewrite adds to its WHERE: the row live, and each field expected as ?n onwards
+// (or as the batch's r.value->>n onwards where n is given as a column of r).
+QString checks(const QString &table, const QStringList &expected, int first, bool ofBatch)
+{
+    QString sql = QStringLiteral(" AND NOT ") + foundrow::markedDeleted(quoted(table));
+    for (const QString &f : expected) {
+        sql += QStringLiteral(" AND %1.%2 IS %3")
+                   .arg(quoted(table), quoted(f),
+                        ofBatch ? QStringLiteral("r.value->>%1").arg(first) : QStringLiteral("?%1").arg(first));
+        ++first;
+    }
+    return sql;
+}
 
 void writeHeld(Walk &walk, const QString &table)
 {
@@ -198,8 +209,10 @@ void writeHeld(Walk &walk, const QString &table)
         if (it->table == table) {
             // Taken out first: a failed statement is not run again.
             const std::unique_ptr<RowBatch> rows = std::move(it->rows);
+            const qsizetype checked = it->expected ? it->checkedRows.size() : 0;
             walk.held.erase(it);
-            rows->flush();
+            if (rows->flush() < checked)
+                throw notAsRead(table);
             return;
         }
     }
@@ -252,7 +265,8 @@ bool numbersOf(const QStringList &fields, const QVariantList &values, std::vecto
     return true;
 }
 
-QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state)
+QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state,
+                      const std::optional<QStringList> &expected)
 {
     QStringList sets;
     int n = 0;
@@ -263,32 +277,49 @@ QString heldStatement(const QString &table, const QStringList &fields, QLatin1St
             sets << QStringLiteral("\"%1\" = r.value->>%2").arg(f).arg(++n);
     }
     const QString set = sets.join(QStringLiteral(", "));
-    if (n == 0)
-        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))").arg(table, set);
-    return QStringLiteral("UPDATE \"%1\" SET %2 FROM json_each(?) AS r WHERE \"%1\"._rowid_ = r.value->>0")
-        .arg(table, set);
+    const QString checked = expected ? checks(table, *expected, n + 1, true) : QString();
+    if (n == 0 && (!expected || expected->isEmpty()))
+        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))%3")
+            .arg(table, set, checked);
+    return QStringLiteral("UPDATE \"%1\" SET %2 FROM json_each(?) AS r WHERE \"%1\"._rowid_ = r.value->>0%3")
+        .arg(table, set, checked);
 }
 
 // Holds back the rewrite of one row when it is of the common kind; answers false when it was
 // not (the caller writes it at once).
-bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values,
+          const Expected *expected)
 {
     static thread_local std::vector<std::optional<qint64>> numbers;
+    static thread_local std::vector<std::optional<qint64>> expectedNumbers;
     QLatin1String state;
-    if (!numbersOf(fields, values, numbers, state))
+    QLatin1String noState;
+    if (!numbersOf(fields, values, numbers, state)
+        || (expected && (!numbersOf(expected->first, expected->second, expectedNumbers, noState) || !noState.isEmpty())))
         return false;
+    const std::optional<QStringList> checked = expected ? std::optional(expected->first) : std::nullopt;
     auto it = std::find_if(walk.held.begin(), walk.held.end(), [&](const HeldRows &h) { return h.table == table; });
-    if (it != walk.held.end() && (it->fields != fields || it->state != state)) {
-        // Another kind of rewrite of the same table: those held go first, in their order.
+    // Another kind of rewrite of the same table, or a row expected again (its first rewrite
+    // changed what it expects): those held go first, in their order.
+    if (it != walk.held.end()
+        && (it->fields != fields || it->state != state || it->expected != checked
+            || (checked && it->checkedRows.contains(rowId)))) {
         writeHeld(walk, table);
         it = walk.held.end();
     }
     if (it == walk.held.end()) {
-        walk.held.push_back({table, fields, state,
-                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state))});
+        walk.held.push_back({table, fields, state, checked,
+                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state, checked)), {}});
         it = walk.held.end() - 1;
     }
-    it->rows->add(rowId, numbers);
+    if (checked) {
+        it->checkedRows.insert(rowId);
+        numbers.insert(numbers.end(), expectedNumbers.begin(), expectedNumbers.end());
+    }
+    if (numbers.empty())
+        it->rows->add(rowId);
+    else
+        it->rows->add(rowId, numbers);
     return true;
 }
 
@@ -319,7 +350,7 @@ bool complete(const Key &key)
 KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
 {
     const bool scoped = key.size() > 1;
-    std::optional<QString> scope;
+    const QString *scope = nullptr;
     for (const auto &set : walk.sets) {
         if (set->scoped != scoped || set->fields8.size() != key.size() || qstrcmp(set->table8, table) != 0)
             continue;
@@ -330,8 +361,8 @@ KeyRows *existingSet(Walk &walk, const char *table, const Key &key)
             continue;
         if (scoped) {
             if (!scope)
-                scope = key.first().value.toString();
-            if (!isKeyOf(set->scope, *scope))
+                scope = &walk.scopeKeyOf(key.first().value.toString());
+            if (set->scope != *scope)
                 continue;
         }
         return set.get();
@@ -356,18 +387,29 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     for (const QString &f : set->fields)
         columns << QLatin1Char('"') + f + QLatin1Char('"');
     QString sql = QStringLiteral("SELECT _rowid_, %1, recstate FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), set->table);
-    QVariantList params;
+    std::string others; // the rows whose scope reads as the key's but NOCASE cannot find
     if (set->scoped) {
-        set->scope = noCaseKey(key.first().value.toString());
-        sql += QStringLiteral(" WHERE \"%1\" = ? COLLATE NOCASE").arg(set->fields.first());
-        params << key.first().value;
+        set->scope = walk.scopeKeyOf(key.first().value.toString());
+        QStringList found;
+        if (isPrintableAscii(set->scope))
+            found << trimmedKeyCondition(quoted(set->fields.first()), QStringLiteral("?1"));
+        std::vector<qint64> rowIds;
+        for (const NameHolder &h : walk.db->readerKeys().holders(set->table, set->fields.first(), set->scope,
+                                                                 ReaderKeys::Holders::NotPlain))
+            rowIds.push_back(h.row);
+        if (!rowIds.empty()) {
+            others = rowKeysJson(rowIds);
+            found << QStringLiteral("_rowid_ IN (SELECT value FROM json_each(?2))");
+        }
+        sql += QStringLiteral(" WHERE ") + (found.isEmpty() ? QStringLiteral("0") : found.join(QStringLiteral(" OR ")));
     }
-    sql += QStringLiteral(" ORDER BY _rowid_");
     // Read straight from the statement, keys made from its UTF-8: a walk may read thousands of
     // rows here.
     RawQuery query(*walk.db, sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query.bindText(int(i + 1), params.at(i).toString());
+    if (set->scoped && isPrintableAscii(set->scope))
+        query.bindText(1, set->scope);
+    if (!others.empty())
+        query.bindUtf8(2, QByteArrayView(others.data(), qsizetype(others.size())));
     const int first = set->scoped ? 2 : 1;
     const int stateColumn = int(set->fields.size()) + 1;
     QByteArray rowKey;
@@ -392,27 +434,50 @@ void dropOthers(Walk &walk, const QString &table, const KeyRows *keep)
     });
 }
 
-// Holds the rewrite of one row by its row key back with the others of its kind, or writes it at
-// once after those held for its table.
-void rewriteRow(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values)
+// The rewrite of one row by its row key, checked where expected is given.
+void writeRow(Database &db, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values,
+              const Expected *expected, const QString *sql = nullptr)
 {
-    if (hold(walk, table, rowId, fields, values))
-        return;
-    writeHeld(walk, table);
-    auto sql = walk.rewrites.find({table, fields});
-    if (sql == walk.rewrites.end())
-        sql = walk.rewrites.insert({table, fields}, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?")
-                                                        .arg(table, assignments(fields)));
     QVariantList params = values;
     params << rowId;
-    walk.db->exec(*sql, params);
+    QString own;
+    if (!sql) {
+        own = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?%3")
+                  .arg(table, assignments(fields), QString::number(params.size()))
+              + (expected ? checks(table, expected->first, int(params.size()) + 1, false) : QString());
+        sql = &own;
+    }
+    if (expected)
+        params += expected->second;
+    if (db.exec(*sql, params) == 0 && expected)
+        throw notAsRead(table);
+}
+
+// Holds the rewrite of one row by its row key back with the others of its kind, or writes it at
+// once after those held for its table.
+void rewriteRow(Walk &walk, const QString &table, qint64 rowId, const QStringList &fields, const QVariantList &values,
+                const Expected *expected = nullptr)
+{
+    if (hold(walk, table, rowId, fields, values, expected))
+        return;
+    writeHeld(walk, table);
+    if (expected) {
+        writeRow(*walk.db, table, rowId, fields, values, expected);
+        return;
+    }
+    auto sql = walk.rewrites.find({table, fields});
+    if (sql == walk.rewrites.end())
+        sql = walk.rewrites.insert({table, fields}, QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?%3")
+                                                        .arg(table, assignments(fields))
+                                                        .arg(fields.size() + 1));
+    writeRow(*walk.db, table, rowId, fields, values, nullptr, &*sql);
 }
 
 // Rewrites the row of the set the key found.
 void rewriteAt(Walk &walk, KeyRows &set, QHash<QByteArrayView, SeenRow>::iterator it, const Key &key,
-               const QStringList &fields, const QVariantList &values)
+               const QStringList &fields, const QVariantList &values, const Expected *expected = nullptr)
 {
-    rewriteRow(walk, set.table, it->rowId, fields, values);
+    rewriteRow(walk, set.table, it->rowId, fields, values, expected);
 
     // What this set and the table's other sets know stays true.
     bool stale = false;
@@ -424,7 +489,7 @@ void rewriteAt(Walk &walk, KeyRows &set, QHash<QByteArrayView, SeenRow>::iterato
     }
     for (const KeyField &f : key) {
         const qsizetype at = fieldAt(fields, QLatin1String(f.field));
-        if (at >= 0 && noCaseKey(values.at(at).toString()) != noCaseKey(f.value.toString()))
+        if (at >= 0 && !isSameKey(values.at(at).toString(), f.value.toString()))
             stale = true;
     }
     const QString table = set.table;
@@ -480,10 +545,16 @@ void rewriteRow(Database &db, const char *table, qint64 rowId, const QStringList
         rewriteRow(*walk, QLatin1String(table), rowId, fields, values);
         return;
     }
-    QVariantList params = values;
-    params << rowId;
-    db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), assignments(fields)),
-            params);
+    writeRow(db, QLatin1String(table), rowId, fields, values, nullptr);
+}
+
+void rewriteChecked(Database &db, const char *table, qint64 rowId, const Edit &edit, const Expected &expected)
+{
+    if (Walk *walk = walkOn(db)) {
+        rewriteRow(*walk, QLatin1String(table), rowId, edit.first, edit.second, &expected);
+        return;
+    }
+    writeRow(db, QLatin1String(table), rowId, edit.first, edit.second, &expected);
 }
 
 bool hasRows(Database &db, const char *table)
@@ -494,6 +565,49 @@ bool hasRows(Database &db, const char *table)
 }
 
 namespace {
+
+// The row the key finds, sought in the file: the holders of the key's last field (its most telling),
+// whose other fields read as the key's.
+std::optional<std::pair<qint64, QString>> soughtRow(Database &db, const char *table, const Key &key, bool hasState)
+{
+    if (key.isEmpty() || !complete(key))
+        return std::nullopt;
+    const KeyField &last = key.back();
+    const QList<NameHolder> holders = keyHolders(db, QLatin1String(table), QLatin1String(last.field),
+                                                 last.value.toString());
+    std::optional<RawQuery> others;
+    QByteArray wanted;
+    QByteArray stored;
+    if (key.size() > 1) {
+        QStringList columns;
+        for (qsizetype i = 0; i + 1 < key.size(); ++i) {
+            columns << quoted(QLatin1String(key.at(i).field));
+            appendKeyField(wanted, key.at(i).value.toString());
+        }
+        others.emplace(db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1")
+                               .arg(columns.join(QStringLiteral(", ")), quoted(QLatin1String(table))));
+    }
+    std::optional<std::pair<qint64, QString>> found;
+    for (const NameHolder &h : holders) {
+        const QString state = hasState ? trimSpaces(h.state) : QString();
+        if (found && !foundrow::replaces(found->second == QLatin1String("D"), state == QLatin1String("D")))
+            continue;
+        if (others) {
+            others->bindInteger(1, h.row);
+            bool same = others->step();
+            stored.resize(0);
+            for (int c = 0; same && c + 1 < key.size(); ++c) {
+                same = !others->isNull(c);
+                appendKeyField(stored, others->bytes(c));
+            }
+            others->reset();
+            if (!same || stored != wanted)
+                continue;
+        }
+        found = std::pair(h.row, state);
+    }
+    return found;
+}
 
 // The row the key finds, from the walk's rows where it has read them: its row key and its state
 // (trimmed; empty where the table keeps none).
@@ -508,14 +622,7 @@ std::optional<std::pair<qint64, QString>> seek(Database &db, const char *table, 
     }
     if (Walk *walk = walkOn(db))
         writeHeld(*walk, QLatin1String(table));
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE _rowid_ = %3")
-                            .arg(hasState ? QStringLiteral("recstate") : QStringLiteral("NULL"), QLatin1String(table),
-                                 pickedRow(table, key, hasState, params));
-    const QList<QVariantList> rows = db.rows(sql, params);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return std::pair(rows.first().at(0).toLongLong(), trimSpaces(rows.first().at(1).toString()));
+    return soughtRow(db, table, key, hasState);
 }
 
 } // namespace
@@ -537,7 +644,7 @@ std::optional<QString> found(Database &db, const char *table, const Key &key, bo
 }
 
 std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &key,
-                                  const std::function<Edit(qint64 rowId)> &edit)
+                                  const std::function<CheckedEdit(qint64 rowId)> &edit)
 {
     if (Walk *walk = walkOn(db); walk && complete(key)) {
         KeyRows &set = setFor(*walk, table, key);
@@ -545,15 +652,15 @@ std::optional<qint64> rewriteLive(Database &db, const char *table, const Key &ke
         if (it == set.rows.end() || isDeleted(it->state))
             return std::nullopt;
         const qint64 rowId = it->rowId;
-        const auto [fields, values] = edit(rowId);
-        rewriteAt(*walk, set, it, key, fields, values);
+        const CheckedEdit checked = edit(rowId);
+        rewriteAt(*walk, set, it, key, checked.edit.first, checked.edit.second, &checked.expected);
         return rowId;
     }
     const std::optional<FoundRow> row = foundRow(db, table, key);
     if (!row || !row->live)
         return std::nullopt;
-    const auto [fields, values] = edit(row->rowId);
-    rewriteRow(db, table, row->rowId, fields, values);
+    const CheckedEdit checked = edit(row->rowId);
+    rewriteChecked(db, table, row->rowId, checked.edit, checked.expected);
     return row->rowId;
 }
 
@@ -567,10 +674,14 @@ bool rewrite(Database &db, const char *table, const Key &key, const QStringList 
         dropOthers(*walk, QLatin1String(table), nullptr);
         writeHeld(*walk, QLatin1String(table));
     }
+    const std::optional<std::pair<qint64, QString>> row = soughtRow(db, table, key, hasState);
+    if (!row)
+        return false;
     QVariantList params = values;
-    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = %3")
-                            .arg(QLatin1String(table), assignments(fields), pickedRow(table, key, hasState, params));
-    return db.exec(sql, params) > 0;
+    params << row->first;
+    return db.exec(QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ = ?").arg(QLatin1String(table), assignments(fields)),
+                   params)
+           > 0;
 }
 
 void insert(Database &db, const char *table, const QStringList &fields, const QVariantList &values)
@@ -597,7 +708,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
             if (!fields.contains(f))
                 return true; // a key field the insert leaves to its default
         }
-        if (set->scoped && noCaseKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
+        if (set->scoped && readerKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
             return false;
         if (const std::optional<QByteArrayView> k = set->keyOf(fields, values))
             set->offer(*k, {rowId, set->keptState(state)});

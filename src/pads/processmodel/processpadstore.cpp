@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/foundrow.h"
 #include "platform/asciilower.h"
+#include "platform/readerkeys.h"
 #include "platform/storedtext.h"
 #include "platform/texttools.h"
 
@@ -36,18 +37,29 @@ std::optional<qint64> numberAt(const RawQuery &q, int column)
     return storedNumber(q.value(column));
 }
 
-// A key field equal, trimmed, to the trimmed value ?n, found through the field's index (letter case
-// ignored there; trailing blanks of stored keys fall inside the range).
+// A key field equal, trimmed, to the trimmed value ?n in any letter case, found through the field's
+// index: the rule every seek of the pad's rows keeps.
 QString keyMatch(const QString &field, int n)
 {
-    return QStringLiteral("(%1 COLLATE NOCASE >= ?%2 AND %1 COLLATE NOCASE < ?%2 || '!' AND trim(%1) = ?%2)")
-        .arg(field)
-        .arg(n);
+    return trimmedKeyCondition(field, QStringLiteral("?%1").arg(n));
 }
 
+// Names compare as a reader reads them.
 QString keyOf(const QString &text)
 {
-    return lowerKey(spacesCut(text));
+    return readerKey(text);
+}
+
+// A name's reader's key from its stored bytes, decoded only past plain ASCII.
+void keyOfUtf8(QString &key, QByteArrayView name)
+{
+    key.resize(0);
+    if (!isPrintableAscii(name)) {
+        key = readerKey(QString::fromUtf8(name));
+        return;
+    }
+    appendNoCaseKeyOfUtf8(key, spacesCut(name));
+    key.truncate(keepOneSpacePerRun(reinterpret_cast<char16_t *>(key.data()), key.size()));
 }
 
 // Where each kind's rows live: table, name field, key field (decisions), left and top fields, the
@@ -226,19 +238,14 @@ QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString
     QString key;
     while (q.step()) {
         // Most of the catalogue is not asked for: its rows are passed over without decoding them.
-        const QByteArrayView name = q.bytes(1, true);
-        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii) {
-            key.resize(0);
-            appendNoCaseKeyOfUtf8(key, name);
-        } else {
-            key = keyOf(textAt(q, 1));
-        }
+        keyOfUtf8(key, q.bytes(1));
         if (!keys.contains(key))
             continue;
         const auto it = out.constFind(key);
-        // One record per key: the live row wins.
-        if (it == out.constEnd() || (it->recstate == QLatin1String("D") && q.bytes(4) != QByteArrayView("D")))
+        // One record per key: the live row wins (rows come in row order within a name).
+        if (it == out.constEnd()
+            || foundrow::replaces(trimSpaces(it->recstate) == QLatin1String("D"), it->rowId,
+                                  spacesCut(q.bytes(4)) == QByteArrayView("D"), q.integer(0)))
             out.insert(key, processRow(q));
     }
     return out;
@@ -247,8 +254,8 @@ QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString
 std::optional<PadProcessRow> ProcessPadStore::process(const QString &name)
 {
     // One record per key: a live row wins over one marked "D".
-    RawQuery q(model(), kProcessColumns + QStringLiteral("WHERE ") + keyMatch("process_name", 1)
-                            + " ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1");
+    RawQuery q(model(), kProcessColumns + QStringLiteral("WHERE ") + keyMatch("process_name", 1) + " ORDER BY "
+                            + foundrow::liveFirst() + " LIMIT 1");
     q.bindText(1, trimSpaces(name));
     if (!q.step())
         return std::nullopt;
@@ -411,10 +418,9 @@ ProcessPadStore::documentRegisterRow(const QString &dept, const QString &top, co
     const QList<QVariantList> rows = model().rows(
         QStringLiteral("SELECT isamended, recstate, coordx, coordy FROM tblDocumentRegister WHERE _rowid_ = %1")
             .arg(foundrow::rowIdSql(QStringLiteral("tblDocumentRegister"),
-                                    QStringLiteral("dept_title = ?1 COLLATE NOCASE AND parent_process = ?2 COLLATE "
-                                                   "NOCASE AND LinkedTo = ?3 COLLATE NOCASE AND DocumentName = ?4 "
-                                                   "COLLATE NOCASE"))),
-        {trimSpaces(dept), trimSpaces(top), linkedTo, document});
+                                    keyMatch("dept_title", 1) + " AND " + keyMatch("parent_process", 2) + " AND "
+                                        + keyMatch("LinkedTo", 3) + " AND " + keyMatch("DocumentName", 4))),
+        {trimSpaces(dept), trimSpaces(top), trimSpaces(linkedTo), trimSpaces(document)});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -479,9 +485,9 @@ QSet<QString> ProcessPadStore::decisionKeys(const QString &top)
 std::optional<PadDepartmentRow> ProcessPadStore::department(const QString &title)
 {
     const QList<QVariantList> rows = model().rows(
-        "SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE dept_title = ? "
-        "COLLATE NOCASE ORDER BY (recstate IS NOT NULL AND recstate = 'D'), _rowid_ LIMIT 1",
-        {title});
+        "SELECT dept_title, intentwide, intentheight, forecolour, backcolour FROM departments WHERE "
+            + keyMatch("dept_title", 1) + " ORDER BY " + foundrow::liveFirst() + " LIMIT 1",
+        {trimSpaces(title)});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -513,9 +519,9 @@ QStringList ProcessPadStore::treeChildren(const QString &category, const QString
         return {};
     const QString table = QString::fromLatin1(c->table);
     const QString name = QString::fromLatin1(c->name);
-    QString sql = "SELECT l." + name + " FROM " + table + " l WHERE trim(l." + QString::fromLatin1(c->key)
-                  + ") = ? AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name
-                  + " IS NOT NULL AND trim(l." + name + ") NOT IN ('.', ?)";
+    QString sql = "SELECT l." + name + " FROM " + table + " l WHERE " + keyMatch("l." + QString::fromLatin1(c->key), 1)
+                  + " AND l.recstate IS NOT NULL AND trim(l.recstate) <> 'D' AND l." + name
+                  + " IS NOT NULL AND trim(l." + name + ") NOT IN ('.', ?2)";
     if (c->master) {
         const QString masterKey = QString::fromLatin1(c->masterKey);
         sql += " AND EXISTS (SELECT 1 FROM " + QString::fromLatin1(c->master) + " m WHERE trim(m." + masterKey

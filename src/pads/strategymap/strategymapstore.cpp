@@ -5,6 +5,7 @@
 #include "model/modelsession.h"
 #include "model/readdchecks.h"
 #include "platform/database.h"
+#include "platform/readerkeys.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Column.h>
@@ -127,9 +128,7 @@ QList<WalkedRow> linkRows(Database &db, const QString &table, const QString &key
         order += ", g.rowid";
     }
     const QString sql = select
-                        + QString(" FROM \"%1\" l%2 WHERE %3 COLLATE NOCASE >= ?1 AND %3 COLLATE NOCASE < ?1 || '!' "
-                                  "ORDER BY %4")
-                              .arg(table, join, key, order);
+                        + QString(" FROM \"%1\" l%2 WHERE %3 ORDER BY %4").arg(table, join, keyRange(key, "?1"), order);
     const QByteArray titleBytes = title.toUtf8();
     QList<WalkedRow> walked;
     QList<RepeatedText> farTexts(farColumns);
@@ -1291,9 +1290,8 @@ private:
     {
         const bool inStep = m_db.changeCounter() == m_groupsAt;
         m_db.exec(QString("UPDATE process SET \"%1\" = ?1, recstate = 'E' WHERE rowid = ?2 "
-                          "OR (parent_process COLLATE NOCASE >= ?3 AND parent_process COLLATE NOCASE < ?3 || '!' "
-                          "AND rtrim(parent_process) = ?3)")
-                      .arg(field),
+                          "OR (%2 AND rtrim(parent_process) = ?3)")
+                      .arg(field, keyRange("parent_process", "?3")),
                   {value, rowId, process});
         if (inStep) // process rows are in no group
             m_groupsAt = m_db.changeCounter();

@@ -469,6 +469,64 @@ TEST_F(PadSaveKinds, TwoSymbolsOfOneElementKeepTheirOwnRows)
     EXPECT_EQ(shown({"KPI Economic"}), QStringList({"KPI Economic Margin 140,120", "KPI Economic Margin 520,160"}));
 }
 
+// A link row another tool stored with a blank after or before its Top Process is one of the pad's
+// own: drawn, moved and saved without a word, the move kept.
+TEST_F(PadSaveKinds, LinkRowsWithBlanksAroundTheirTopProcessAreDrawnAndSaved)
+{
+    add("kpis", {{"Name", "Margin"}, {"quadrant", "Economic"}, {"recstate", "."}});
+    add("customer", {{"customer", "Shop"}, {"recstate", "."}});
+    relation("Margin", "Cut");
+    relation("Shop", "Cut");
+    const struct
+    {
+        const char *table;
+        const char *field;
+        const char *name;
+    } kinds[] = {{"process_kpi", "Name", "Margin"}, {"process_customer", "customer", "Shop"}};
+    for (const char *parent : {"Build ", " Build", "BUILD  "}) {
+        for (const auto &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.table) + " of \"" + parent + "\"");
+            db().exec(QString("DELETE FROM %1").arg(kind.table));
+            add(kind.table, {{"parent_process", parent}, {"process_name", "Cut"}, {kind.field, kind.name},
+                             {"dept_title", "Works"}, {"coord_x", 400}, {"coord_y", 100}, {"recstate", "."}});
+            redraw();
+            DiagramSymbol *drawn = symbol(kind.name);
+            ASSERT_NE(drawn, nullptr);
+            drawn->moveTo(420, 160);
+            messages.clear();
+            save();
+            EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+            EXPECT_EQ(rows(QString("SELECT coord_x || ',' || coord_y FROM %1").arg(kind.table)), QStringList{"420,160"});
+        }
+    }
+}
+
+// A name typed on the pad that reads as a record's name, whatever its letter case in any script,
+// is that record: the save adds no second one beside it, and a second save meets the rows of the
+// first.
+TEST_F(PadSaveKinds, ANameThatReadsAsARecordsIsThatRecord)
+{
+    const struct
+    {
+        const char *cls;
+        const char *table;
+        const char *field;
+        const char *link;
+    } kinds[] = {{"KPI Economic", "kpis", "Name", "process_kpi"},
+                 {"Customer", "customer", "customer", "process_customer"},
+                 {"Resource", "resources", "res_desc", "process_resource"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.table);
+        add(kind.table, {{kind.field, "Zoë"}, {"recstate", "."}});
+        clearLinks();
+        link(put(kind.cls, "ZOË", 400, 100), put("Process", "Cut", 100, 300, "Cut"));
+        save();
+        save();
+        EXPECT_EQ(rows(QString("SELECT %1, recstate FROM %2").arg(kind.field, kind.table)), QStringList{"Zoë|."});
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1 WHERE process_name = 'Cut'").arg(kind.link)), 1);
+    }
+}
+
 // A supplier renamed on the pad is saved as a new supplier of the department, with its structure
 // link; the one it was drawn from stays as it was.
 TEST_F(PadSaveKinds, RenamedSupplierIsSavedAsANewOne)
