@@ -20,9 +20,9 @@ QString exactRows(const QString &table, const QString &field)
         .arg(quoted(table), f);
 }
 
-// Rows whose field equals a key once both are trimmed. A stored key with trailing blanks sorts
-// between the key and the key followed by "!", so an index range finds it; stored keys with
-// leading blanks all sort before "!" and are found by a second, usually empty, range.
+// Rows whose field equals a key once both are trimmed. A stored key with trailing blanks falls in
+// the key's range (keyRange), so an index range finds it; stored keys with leading blanks all sort
+// before "!" and are found by a second, usually empty, range.
 QString trimmedRows(const QString &table, const QString &field)
 {
     const QString f = "x." + quoted(field);

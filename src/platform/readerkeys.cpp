@@ -153,7 +153,7 @@ private:
 
 QString keyRange(const QString &field, const QString &key)
 {
-    return QStringLiteral("(%1 >= %2 COLLATE NOCASE AND %1 < %2 || '!' COLLATE NOCASE)").arg(field, key);
+    return QStringLiteral("(%1 >= %2 COLLATE NOCASE AND %1 < %2 || ' !' COLLATE NOCASE)").arg(field, key);
 }
 
 QString blankFirstRange(const QString &field)
@@ -442,8 +442,7 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     }
 }
 
-QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &fieldName, const QString &key,
-                                      Holders which)
+QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &fieldName, const QString &key)
 {
     Field &f = field(table, fieldName);
     const bool committed = sqlite3_get_autocommit(m_db.sql().getHandle()) != 0;
@@ -457,7 +456,7 @@ QList<NameHolder> ReaderKeys::holders(const QString &table, const QString &field
     QList<NameHolder> out;
     const QString columns =
         QStringLiteral("SELECT _rowid_, %1, %2 FROM %3 WHERE ").arg(quoted(f.field), f.stateColumn(), quoted(f.table));
-    if (which == Holders::All && isPrintableAscii(key)) {
+    if (isPrintableAscii(key)) {
         // The plain names that read so are those NOCASE finds, through the field's index.
         RawQuery q(m_db, columns + trimmedKeyCondition(quoted(f.field)));
         for (int i = 1; i <= 3; ++i)

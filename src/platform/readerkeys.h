@@ -22,9 +22,10 @@ struct NameHolder
 
 // Where field holds key with blanks around it cut, written so that the field's NOCASE index finds
 // the rows rather than a walk over the table: the range of values that begin with the key in
-// NOCASE's letter case (only blanks may then follow, and a blank sorts before "!") and the range
-// of values that begin with a blank, of which trim(field) = key picks the rows. Field and key are
-// SQL expressions: a quoted column, "?", another table's column.
+// NOCASE's letter case and go on, if at all, with a blank and what sorts before "!" (so no name
+// that goes on with a word of its own: only blanks may follow, and a blank sorts before "!"), and
+// the range of values that begin with a blank, of which trim(field) = key picks the rows. Field
+// and key are SQL expressions: a quoted column, "?", another table's column.
 QString keyRange(const QString &field, const QString &key);
 QString blankFirstRange(const QString &field);
 // The whole condition, in any letter case (trim(field) = key COLLATE NOCASE) or, with caseCounts,
@@ -49,13 +50,9 @@ public:
     ReaderKeys(const ReaderKeys &) = delete;
     ReaderKeys &operator=(const ReaderKeys &) = delete;
 
-    // Which holders: all, or those NOCASE cannot find (not isPlainName), for a caller that finds
-    // the plain ones itself through trimmedKeyCondition.
-    enum class Holders { All, NotPlain };
     // The rows of table whose field's reader's key is key (made by readerKey), in row order. Table
     // and field are the program's own names. Throws DbError.
-    QList<NameHolder> holders(const QString &table, const QString &field, const QString &key,
-                              Holders which = Holders::All);
+    QList<NameHolder> holders(const QString &table, const QString &field, const QString &key);
 
     // The names whose keys were worked out so far: what the checks read again (tests).
     qint64 keyedNames() const { return m_keyedNames; }

@@ -283,8 +283,11 @@ TEST_F(AnalysisGroupStoreTest, ANewGroupGetsTheNextFreeKeyAndItsSubGroups)
 
 TEST_F(AnalysisGroupStoreTest, NoGroupIsAddedOnceEveryKeyIsTaken)
 {
-    for (int key = 1; key <= 999; ++key)
+    for (int key = 1; key <= 998; ++key)
         add("analysisgroup", {{"AnalysisGroup", QString("G%1").arg(key)}, {"analysiskey", QString::number(key)}});
+    // The last key is free until it is taken.
+    EXPECT_EQ(AnalysisGroupStore::nextFreeKey(), QString("999"));
+    add("analysisgroup", {{"AnalysisGroup", "G999"}, {"analysiskey", "999"}});
     EXPECT_FALSE(AnalysisGroupStore::nextFreeKey());
     AnalysisGroupEdit edit;
     edit.title = "More";

@@ -441,6 +441,42 @@ TEST_F(SessionTest, ExitCompactsOnlyWhenATenthOfTheFileIsFree)
     EXPECT_EQ(CompactModel(CompactWhen::Always), CompactResult::Compacted);
 }
 
+// The exit compacts a file of which exactly a tenth is free, and leaves one a page short of that.
+TEST_F(SessionTest, ExitCompactsAtExactlyATenthFree)
+{
+    const QString path = newModel("zerv_Tenth.mdb");
+    session().strModelPath = path;
+    Database db(path, Database::OpenMode::ReadWrite);
+    const auto pages = [&] { return db.scalar("PRAGMA page_count").toLongLong(); };
+    const auto free = [&] { return db.scalar("PRAGMA freelist_count").toLongLong(); };
+    db.exec("VACUUM");
+    db.exec("CREATE TABLE filler (b BLOB)");
+    for (int i = 0; i < 60; ++i)
+        db.exec("INSERT INTO filler VALUES (zeroblob(10000))");
+    // A table made takes a free page, or a new one where none is free; one dropped frees its page.
+    int made = 0;
+    const auto makeTable = [&] { db.exec(QString("CREATE TABLE pad%1 (a)").arg(++made)); };
+    while (pages() % 10 != 0)
+        makeTable();
+    const qint64 tenth = pages() / 10;
+    while (free() != tenth) {
+        if (free() < tenth)
+            db.exec("DELETE FROM filler WHERE rowid = (SELECT min(rowid) FROM filler)");
+        else
+            makeTable();
+    }
+    ASSERT_EQ(free() * 10, pages());
+    makeTable();
+    ASSERT_EQ(free() * 10, pages() - 10);
+    const QByteArray short1 = test::fileBytes(path);
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::NotNeeded);
+    EXPECT_EQ(test::fileBytes(path), short1);
+    db.exec(QString("DROP TABLE pad%1").arg(made));
+    ASSERT_EQ(free() * 10, pages());
+    EXPECT_EQ(CompactModel(CompactWhen::SpaceToReclaim), CompactResult::Compacted);
+    EXPECT_EQ(free(), 0);
+}
+
 // A model file copied beside the original is another model once it is opened: it gets an identity
 // of its own and the original keeps its; a model moved to another folder under its name, or renamed
 // in its folder, is the same, under its new name.

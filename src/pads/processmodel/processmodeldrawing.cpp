@@ -712,10 +712,11 @@ ProcessModelDrawing::RelationReads &ProcessModelDrawing::relationReads(std::opti
 std::optional<ProcessPadStore::DocumentRegisterRow>
 ProcessModelDrawing::RelationReads::registerRow(const QString &linkedTo, const QString &document)
 {
-    const std::pair<QString, QString> key{linkedTo, document};
-    auto it = registerRows.constFind(key);
-    if (it == registerRows.constEnd())
-        it = registerRows.insert(key, ProcessPadStore::documentRegisterRow(dept, top, linkedTo, document));
+    if (!registerRows)
+        registerRows = ProcessPadStore::documentRegisterRows(dept, top);
+    const auto it = registerRows->constFind(ProcessPadStore::registerKey(linkedTo, document));
+    if (it == registerRows->cend())
+        return std::nullopt;
     return *it;
 }
 

@@ -135,31 +135,24 @@ ProcessPadSaveStore::StoredPlaces &ProcessPadSaveStore::storedPlaces(const char 
         if (qstrcmp(places.table, table) == 0 && places.fields == fields && places.scope == scope)
             return places;
     }
-    // A moved save checks thousands of rows: the places of the model's rows are read together.
+    // A moved save checks thousands of rows: the places of the model's rows are read together, found
+    // as the walk finds them.
     StoredPlaces places{table, scope, fields, {}, {}};
-    readPlaces(places, trimmedKeyCondition(quoted(QLatin1String(key.first().field)), QStringLiteral("?1")),
-               trimSpaces(scope));
-    m_storedPlaces.push_back(std::move(places));
-    return m_storedPlaces.back();
-}
-
-void ProcessPadSaveStore::readPlaces(StoredPlaces &places, const QString &condition, const QVariant &value)
-{
     QStringList columns;
     for (const QString &f : places.fields)
         columns << quoted(f);
     RawQuery q(db(), QStringLiteral("SELECT _rowid_, %1 FROM \"%2\" WHERE %3")
-                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(places.table), condition));
-    if (value.typeId() == QMetaType::LongLong)
-        q.bindInteger(1, value.toLongLong());
-    else
-        q.bindText(1, value.toString());
+                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(places.table),
+                              trimmedKeyCondition(quoted(QLatin1String(key.first().field)), QStringLiteral("?1"))));
+    q.bindText(1, trimSpaces(scope));
     while (q.step()) {
         std::array<QVariant, 4> values{};
         for (qsizetype i = 0; i < places.fields.size() && i < qsizetype(values.size()); ++i)
             values[size_t(i)] = q.value(int(i) + 1);
         places.rows.insert(q.integer(0), values);
     }
+    m_storedPlaces.push_back(std::move(places));
+    return m_storedPlaces.back();
 }
 
 bool ProcessPadSaveStore::placeAsDrawn(const Drawn &drawn, const char *table, const Key &key, qint64 rowId,
@@ -175,9 +168,6 @@ bool ProcessPadSaveStore::placeAsDrawn(const Drawn &drawn, const char *table, co
     StoredPlaces &places = storedPlaces(table, key, place);
     if (places.placed.contains(rowId))
         return true;
-    // A row whose scope reads as the key's though NOCASE cannot find it.
-    if (!places.rows.contains(rowId))
-        readPlaces(places, QStringLiteral("_rowid_ = ?1"), QVariant(rowId));
     if (const auto stored = places.rows.constFind(rowId); stored != places.rows.cend()) {
         for (qsizetype i = 0; i < place.size() && i < qsizetype(stored->size()); ++i) {
             // Both as the drawing read them: a number, or none.

@@ -39,10 +39,16 @@ constexpr char kEndOfField = '\0';
 template <typename Text>
 void appendKeyField(QByteArray &out, Text text)
 {
-    static thread_local QByteArray field;
-    readerKeyUtf8(field, text);
-    out += field;
+    appendReaderKeyUtf8(out, text);
     out += kEndOfField;
+}
+
+// The scope of a key of several fields (its first) is found as trimmedKeyCondition finds it: blanks
+// around cut, letter case ignored as NOCASE ignores it; the key within the scope is read as a
+// reader reads it.
+QString scopeKey(const QString &text)
+{
+    return noCaseKey(trimSpaces(text));
 }
 
 bool isDeleted(QByteArrayView state)
@@ -82,7 +88,7 @@ struct KeyRows
     QByteArray table8;
     QList<QByteArray> fields8;
     bool scoped = false;
-    QString scope; // the scope field's value, as a reader reads it
+    QString scope; // the scope field's value as the statements find it (scopeKey)
     // Keys view the walk's store of key bytes: thousands of rows, no string each.
     std::pmr::memory_resource &keys;
     QHash<QByteArrayView, SeenRow> rows;
@@ -146,16 +152,20 @@ struct KeyRows
     }
 };
 
-// Rewrites of one table held back to go in one statement, all setting the same fields; checked
-// ones all expecting the same fields, each of its own rows.
+// How a held rewrite is checked: not at all, the row live, or the row live and holding the values
+// expected of the whole numbers the rewrite sets.
+enum class Check { Unchecked, Live, LiveAsExpected };
+
+// Rewrites of one table held back to go in one statement, all setting the same fields and checked
+// alike. A table holds at most one batch per check, each of rows of its own.
 struct HeldRows
 {
     QString table;
     QStringList fields;
     QLatin1String state;
-    std::optional<QStringList> expected; // checked: the fields expected besides the row being live
+    Check check;
     std::unique_ptr<RowBatch> rows;
-    QSet<qint64> checkedRows;
+    QSet<qint64> rowIds;
 };
 
 struct Walk
@@ -163,10 +173,10 @@ struct Walk
     Database *db = nullptr;
     std::pmr::monotonic_buffer_resource keys{64 * 1024};
     std::vector<std::unique_ptr<KeyRows>> sets;
-    std::vector<HeldRows> held; // at most one per table
+    std::vector<HeldRows> held; // of one kind of rewrite per table
     QHash<std::pair<QString, QStringList>, QString> rewrites; // by table and the fields set
     Walk *outer = nullptr;
-    // The last scope sought and its reader's key: a walk seeks thousands of keys in one scope.
+    // The last scope sought and its key: a walk seeks thousands of keys in one scope.
     QString scopeText;
     QString scopeKey;
 
@@ -174,7 +184,7 @@ struct Walk
     {
         if (text != scopeText || scopeText.isNull()) {
             scopeText = text;
-            scopeKey = readerKey(text);
+            scopeKey = padrows::scopeKey(text);
         }
         return scopeKey;
     }
@@ -205,16 +215,18 @@ QString checks(const QString &table, const QStringList &expected, int first, boo
 
 void writeHeld(Walk &walk, const QString &table)
 {
-    for (auto it = walk.held.begin(); it != walk.held.end(); ++it) {
-        if (it->table == table) {
-            // Taken out first: a failed statement is not run again.
-            const std::unique_ptr<RowBatch> rows = std::move(it->rows);
-            const qsizetype checked = it->expected ? it->checkedRows.size() : 0;
-            walk.held.erase(it);
-            if (rows->flush() < checked)
-                throw notAsRead(table);
-            return;
+    for (auto it = walk.held.begin(); it != walk.held.end();) {
+        if (it->table != table) {
+            ++it;
+            continue;
         }
+        // Taken out first: a failed statement is not run again. A checked row not as expected is
+        // a row the statement left.
+        const std::unique_ptr<RowBatch> rows = std::move(it->rows);
+        const qsizetype checked = it->check == Check::Unchecked ? 0 : it->rowIds.size();
+        it = walk.held.erase(it);
+        if (rows->flush() < checked)
+            throw notAsRead(table);
     }
 }
 
@@ -265,24 +277,42 @@ bool numbersOf(const QStringList &fields, const QVariantList &values, std::vecto
     return true;
 }
 
-QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state,
-                      const std::optional<QStringList> &expected)
+// The numbers the fields set, in order, each row's as r.value->>1 onwards, followed by the values
+// a check expects of them.
+QString heldStatement(const QString &table, const QStringList &fields, QLatin1String state, Check check)
 {
     QStringList sets;
-    int n = 0;
+    QStringList numbers;
     for (const QString &f : fields) {
-        if (f == QLatin1String("recstate"))
+        if (f == QLatin1String("recstate")) {
             sets << QStringLiteral("\"recstate\" = '%1'").arg(state);
-        else
-            sets << QStringLiteral("\"%1\" = r.value->>%2").arg(f).arg(++n);
+        } else {
+            numbers << f;
+            sets << QStringLiteral("\"%1\" = r.value->>%2").arg(f).arg(numbers.size());
+        }
     }
     const QString set = sets.join(QStringLiteral(", "));
-    const QString checked = expected ? checks(table, *expected, n + 1, true) : QString();
-    if (n == 0 && (!expected || expected->isEmpty()))
+    const QString checked = check == Check::Unchecked ? QString()
+                            : checks(table, check == Check::Live ? QStringList() : numbers, int(numbers.size()) + 1, true);
+    if (numbers.isEmpty())
         return QStringLiteral("UPDATE \"%1\" SET %2 WHERE _rowid_ IN (SELECT value FROM json_each(?))%3")
             .arg(table, set, checked);
     return QStringLiteral("UPDATE \"%1\" SET %2 FROM json_each(?) AS r WHERE \"%1\"._rowid_ = r.value->>0%3")
         .arg(table, set, checked);
+}
+
+// Whether expected names every field of the rewrite but its record state, in order.
+bool expectsEveryNumber(const QStringList &fields, const QStringList &expected)
+{
+    qsizetype at = 0;
+    for (const QString &f : fields) {
+        if (f == QLatin1String("recstate"))
+            continue;
+        if (at >= expected.size() || expected.at(at) != f)
+            return false;
+        ++at;
+    }
+    return at == expected.size() && at > 0;
 }
 
 // Holds back the rewrite of one row when it is of the common kind; answers false when it was
@@ -293,29 +323,51 @@ bool hold(Walk &walk, const QString &table, qint64 rowId, const QStringList &fie
     static thread_local std::vector<std::optional<qint64>> numbers;
     static thread_local std::vector<std::optional<qint64>> expectedNumbers;
     QLatin1String state;
-    QLatin1String noState;
-    if (!numbersOf(fields, values, numbers, state)
-        || (expected && (!numbersOf(expected->first, expected->second, expectedNumbers, noState) || !noState.isEmpty())))
+    if (!numbersOf(fields, values, numbers, state))
         return false;
-    const std::optional<QStringList> checked = expected ? std::optional(expected->first) : std::nullopt;
-    auto it = std::find_if(walk.held.begin(), walk.held.end(), [&](const HeldRows &h) { return h.table == table; });
-    // Another kind of rewrite of the same table, or a row expected again (its first rewrite
-    // changed what it expects): those held go first, in their order.
-    if (it != walk.held.end()
-        && (it->fields != fields || it->state != state || it->expected != checked
-            || (checked && it->checkedRows.contains(rowId)))) {
+    Check check = Check::Unchecked;
+    if (expected) {
+        // Held only where it expects the values of every number it sets, or nothing but the row
+        // live; a checked rewrite sets a record state, as the table has one.
+        QLatin1String noState;
+        if (state.isEmpty())
+            return false;
+        if (expected->first.isEmpty())
+            check = Check::Live;
+        else if (expectsEveryNumber(fields, expected->first)
+                 && numbersOf(expected->first, expected->second, expectedNumbers, noState))
+            check = Check::LiveAsExpected;
+        else
+            return false;
+    }
+    // Another kind of rewrite of the same table, or a row held already under another check or
+    // expecting values (what its first rewrite expects stands until it is written): those held go
+    // first, in their order.
+    auto it = walk.held.end();
+    bool first = true;
+    for (auto h = walk.held.begin(); h != walk.held.end(); ++h) {
+        if (h->table != table)
+            continue;
+        if (h->fields != fields || h->state != state
+            || (h->rowIds.contains(rowId) && (h->check != check || check == Check::LiveAsExpected))) {
+            first = false;
+            break;
+        }
+        if (h->check == check)
+            it = h;
+    }
+    if (!first) {
         writeHeld(walk, table);
         it = walk.held.end();
     }
     if (it == walk.held.end()) {
-        walk.held.push_back({table, fields, state, checked,
-                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state, checked)), {}});
+        walk.held.push_back({table, fields, state, check,
+                             std::make_unique<RowBatch>(*walk.db, heldStatement(table, fields, state, check)), {}});
         it = walk.held.end() - 1;
     }
-    if (checked) {
-        it->checkedRows.insert(rowId);
+    if (check == Check::LiveAsExpected)
         numbers.insert(numbers.end(), expectedNumbers.begin(), expectedNumbers.end());
-    }
+    it->rowIds.insert(rowId);
     if (numbers.empty())
         it->rows->add(rowId);
     else
@@ -387,29 +439,16 @@ KeyRows &setFor(Walk &walk, const char *table, const Key &key)
     for (const QString &f : set->fields)
         columns << QLatin1Char('"') + f + QLatin1Char('"');
     QString sql = QStringLiteral("SELECT _rowid_, %1, recstate FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), set->table);
-    std::string others; // the rows whose scope reads as the key's but NOCASE cannot find
+    const QString scope = set->scoped ? trimSpaces(key.first().value.toString()) : QString();
     if (set->scoped) {
         set->scope = walk.scopeKeyOf(key.first().value.toString());
-        QStringList found;
-        if (isPrintableAscii(set->scope))
-            found << trimmedKeyCondition(quoted(set->fields.first()), QStringLiteral("?1"));
-        std::vector<qint64> rowIds;
-        for (const NameHolder &h : walk.db->readerKeys().holders(set->table, set->fields.first(), set->scope,
-                                                                 ReaderKeys::Holders::NotPlain))
-            rowIds.push_back(h.row);
-        if (!rowIds.empty()) {
-            others = rowKeysJson(rowIds);
-            found << QStringLiteral("_rowid_ IN (SELECT value FROM json_each(?2))");
-        }
-        sql += QStringLiteral(" WHERE ") + (found.isEmpty() ? QStringLiteral("0") : found.join(QStringLiteral(" OR ")));
+        sql += QStringLiteral(" WHERE ") + trimmedKeyCondition(quoted(set->fields.first()), QStringLiteral("?1"));
     }
     // Read straight from the statement, keys made from its UTF-8: a walk may read thousands of
     // rows here.
     RawQuery query(*walk.db, sql);
-    if (set->scoped && isPrintableAscii(set->scope))
-        query.bindText(1, set->scope);
-    if (!others.empty())
-        query.bindUtf8(2, QByteArrayView(others.data(), qsizetype(others.size())));
+    if (set->scoped)
+        query.bindText(1, scope);
     const int first = set->scoped ? 2 : 1;
     const int stateColumn = int(set->fields.size()) + 1;
     QByteArray rowKey;
@@ -489,7 +528,9 @@ void rewriteAt(Walk &walk, KeyRows &set, QHash<QByteArrayView, SeenRow>::iterato
     }
     for (const KeyField &f : key) {
         const qsizetype at = fieldAt(fields, QLatin1String(f.field));
-        if (at >= 0 && !isSameKey(values.at(at).toString(), f.value.toString()))
+        if (at >= 0
+            && (!isSameKey(values.at(at).toString(), f.value.toString())
+                || scopeKey(values.at(at).toString()) != scopeKey(f.value.toString())))
             stale = true;
     }
     const QString table = set.table;
@@ -567,7 +608,7 @@ bool hasRows(Database &db, const char *table)
 namespace {
 
 // The row the key finds, sought in the file: the holders of the key's last field (its most telling),
-// whose other fields read as the key's.
+// whose other fields hold the key's as the walk's rows are found.
 std::optional<std::pair<qint64, QString>> soughtRow(Database &db, const char *table, const Key &key, bool hasState)
 {
     if (key.isEmpty() || !complete(key))
@@ -576,35 +617,33 @@ std::optional<std::pair<qint64, QString>> soughtRow(Database &db, const char *ta
     const QList<NameHolder> holders = keyHolders(db, QLatin1String(table), QLatin1String(last.field),
                                                  last.value.toString());
     std::optional<RawQuery> others;
-    QByteArray wanted;
-    QByteArray stored;
     if (key.size() > 1) {
         QStringList columns;
-        for (qsizetype i = 0; i + 1 < key.size(); ++i) {
+        for (qsizetype i = 0; i + 1 < key.size(); ++i)
             columns << quoted(QLatin1String(key.at(i).field));
-            appendKeyField(wanted, key.at(i).value.toString());
-        }
         others.emplace(db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1")
                                .arg(columns.join(QStringLiteral(", ")), quoted(QLatin1String(table))));
     }
+    const auto holdsKey = [&](qint64 row) {
+        if (!others)
+            return true;
+        others->bindInteger(1, row);
+        bool same = others->step();
+        for (int c = 0; same && c + 1 < key.size(); ++c) {
+            const QString stored = others->textOrNull(c);
+            const QString wanted = key.at(c).value.toString();
+            same = !others->isNull(c) && (c == 0 ? scopeKey(stored) == scopeKey(wanted) : isSameKey(stored, wanted));
+        }
+        others->reset();
+        return same;
+    };
     std::optional<std::pair<qint64, QString>> found;
     for (const NameHolder &h : holders) {
         const QString state = hasState ? trimSpaces(h.state) : QString();
         if (found && !foundrow::replaces(found->second == QLatin1String("D"), state == QLatin1String("D")))
             continue;
-        if (others) {
-            others->bindInteger(1, h.row);
-            bool same = others->step();
-            stored.resize(0);
-            for (int c = 0; same && c + 1 < key.size(); ++c) {
-                same = !others->isNull(c);
-                appendKeyField(stored, others->bytes(c));
-            }
-            others->reset();
-            if (!same || stored != wanted)
-                continue;
-        }
-        found = std::pair(h.row, state);
+        if (holdsKey(h.row))
+            found = std::pair(h.row, state);
     }
     return found;
 }
@@ -708,7 +747,7 @@ void insert(Database &db, const char *table, const QStringList &fields, const QV
             if (!fields.contains(f))
                 return true; // a key field the insert leaves to its default
         }
-        if (set->scoped && readerKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
+        if (set->scoped && scopeKey(values.at(fields.indexOf(set->fields.first())).toString()) != set->scope)
             return false;
         if (const std::optional<QByteArrayView> k = set->keyOf(fields, values))
             set->offer(*k, {rowId, set->keptState(state)});

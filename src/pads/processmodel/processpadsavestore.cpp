@@ -122,9 +122,10 @@ QString exactlyNamed(const QString &field)
 
 std::optional<ProcessRowState> processRow(Database &db, const QString &name)
 {
-    const auto rows = db.rows("SELECT _rowid_, parent_process, dept_title, objective_name, printorder, recstate FROM "
-                              "process WHERE " + exactlyNamed("process_name") + " ORDER BY " + foundrow::liveFirst() + " LIMIT 1",
-                              {name});
+    static const QString sql = "SELECT _rowid_, parent_process, dept_title, objective_name, printorder, recstate FROM "
+                               "process WHERE _rowid_ = "
+                               + foundrow::rowIdSql(QStringLiteral("process"), exactlyNamed("process_name"));
+    const auto rows = db.rows(sql, {name});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.first();
@@ -523,12 +524,9 @@ bool ProcessPadSaveStore::processGoneSince(const DiagramSymbol *symbol, const QS
     if (drawn.isEmpty() || !isSameKey(drawn, old))
         return false;
     // A rewrite the walk holds back only ever marks a row "E": the live row is read as stored.
-    if (session()
-            .writableDatabase()
-            .scalar("SELECT EXISTS (SELECT 1 FROM process WHERE " + exactlyNamed("process_name") + " AND NOT "
-                        + foundrow::kMarkedDeleted + ")",
-                    {drawn})
-            .toBool())
+    static const QString live = "SELECT EXISTS (SELECT 1 FROM process WHERE " + exactlyNamed("process_name") + " AND NOT "
+                                + foundrow::kMarkedDeleted + ")";
+    if (session().writableDatabase().scalar(live, {drawn}).toBool())
         return false;
     m_goneSince.insert(drawn);
     return true;
@@ -592,9 +590,9 @@ bool ProcessPadSaveStore::SaveProcessSymbol(const Drawn &placement, const QStrin
     QVariantList params;
     {
         static const QString sql = QStringLiteral("SELECT _rowid_, parent_process, dept_title, objective_name, "
-                                                  "printorder FROM process WHERE ")
-                                   + exactlyNamed("process_name") + " AND NOT " + foundrow::kMarkedDeleted
-                                   + " ORDER BY _rowid_ LIMIT 1";
+                                                  "printorder FROM process WHERE _rowid_ = (SELECT min(_rowid_) FROM "
+                                                  "process WHERE ")
+                                   + exactlyNamed("process_name") + " AND NOT " + foundrow::kMarkedDeleted + ")";
         RawQuery live(db, sql);
         live.bindText(1, name);
         if (live.step()) {

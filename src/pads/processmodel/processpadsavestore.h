@@ -243,7 +243,6 @@ private:
         QSet<qint64> placed;
     };
     StoredPlaces &storedPlaces(const char *table, const padrows::Key &key, const QStringList &fields);
-    void readPlaces(StoredPlaces &places, const QString &condition, const QVariant &value);
     // A new supplier department under the pad's department.
     void addSupplier(const QString &name, const QString &parent);
 

@@ -411,24 +411,32 @@ QSet<QString> ProcessPadStore::documentNames()
     return out;
 }
 
-std::optional<ProcessPadStore::DocumentRegisterRow>
-ProcessPadStore::documentRegisterRow(const QString &dept, const QString &top, const QString &linkedTo,
-                                     const QString &document)
+QString ProcessPadStore::registerKey(const QString &linkedTo, const QString &document)
 {
-    const QList<QVariantList> rows = model().rows(
-        QStringLiteral("SELECT isamended, recstate, coordx, coordy FROM tblDocumentRegister WHERE _rowid_ = %1")
-            .arg(foundrow::rowIdSql(QStringLiteral("tblDocumentRegister"),
-                                    keyMatch("dept_title", 1) + " AND " + keyMatch("parent_process", 2) + " AND "
-                                        + keyMatch("LinkedTo", 3) + " AND " + keyMatch("DocumentName", 4))),
-        {trimSpaces(dept), trimSpaces(top), trimSpaces(linkedTo), trimSpaces(document)});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const QVariantList &r = rows.first();
-    DocumentRegisterRow row;
-    row.amended = storedFlag(r.at(0));
-    row.live = trimSpaces(textOf(r.at(1))) != QLatin1String("D");
-    row.place = {{{{"coordx", storedNumber(r.at(2))}, {"coordy", storedNumber(r.at(3))}}}};
-    return row;
+    return keyOf(linkedTo) + QLatin1Char('\n') + keyOf(document);
+}
+
+QHash<QString, ProcessPadStore::DocumentRegisterRow> ProcessPadStore::documentRegisterRows(const QString &dept,
+                                                                                         const QString &top)
+{
+    QHash<QString, DocumentRegisterRow> out;
+    RawQuery q(model(), QStringLiteral("SELECT _rowid_, LinkedTo, DocumentName, isamended, recstate, coordx, coordy "
+                                       "FROM tblDocumentRegister WHERE ")
+                            + keyMatch("dept_title", 1) + " AND " + keyMatch("parent_process", 2));
+    q.bindText(1, trimSpaces(dept));
+    q.bindText(2, trimSpaces(top));
+    while (q.step()) {
+        DocumentRegisterRow row;
+        row.rowId = q.integer(0);
+        row.amended = storedFlag(q.value(3));
+        row.live = trimSpaces(textAt(q, 4)) != QLatin1String("D");
+        row.place = {{{{"coordx", numberAt(q, 5)}, {"coordy", numberAt(q, 6)}}}};
+        const QString key = registerKey(textAt(q, 1), textAt(q, 2));
+        const auto it = out.constFind(key);
+        if (it == out.constEnd() || foundrow::replaces(!it->live, it->rowId, !row.live, row.rowId))
+            out.insert(key, row);
+    }
+    return out;
 }
 
 QList<PadLaneRow> ProcessPadStore::lanes(const QString &top)
