@@ -271,8 +271,8 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     // An unchanged transit time keeps its stored fields; a changed one is worked out with the
     // model's working day.
     const auto part = [](const QVariant &v) { return std::llround(v.toDouble()); };
-    const bool sameTime = link && (!save.transitChanged || part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
-                          && part(link->minutes) == save.transit.minutes);
+    const bool sameTime = link && (!save.transitChanged || (part(link->days) == save.transit.days && part(link->hours) == save.transit.hours
+                          && part(link->minutes) == save.transit.minutes));
     const double total =
         sameTime && held(link->total) ? link->total.toDouble() : Duration::toMinutes(save.transit);
     const QVariant notes = save.notes.isValid() ? save.notes : (link ? link->notes : QVariant());

@@ -129,8 +129,9 @@ TEST_F(KeyboardFocus, AButtonThatHidesItselfHandsTheFocusToTheFirstBox)
             ADD_FAILURE() << "Space closed the window";
             continue;
         }
-        if (auto *line = qobject_cast<QLineEdit *>(box))
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
             EXPECT_TRUE(line->text().endsWith(' ')) << "the blank went into " << c.box;
+        }
         EXPECT_EQ(msgs.titledTexts(), QStringList());
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

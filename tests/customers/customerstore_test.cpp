@@ -194,7 +194,7 @@ TEST_F(CustomerStoreTest, ServedProcessesNameEachLiveProcessOnce)
         return out;
     };
     const QHash<QString, QList<ServedProcess>> all = CustomerStore::servedProcessesByCustomer();
-    for (const QString &customer : {"Acme", " acme ", "ACME", "Acme Ltd", "Nobody"})
+    for (const QString customer : {"Acme", " acme ", "ACME", "Acme Ltd", "Nobody"})
         EXPECT_EQ(listed(all.value(noCaseKey(trimSpaces(customer)))), listed(CustomerStore::servedProcesses(customer)))
             << qPrintable(customer);
     EXPECT_EQ(listed(all.value("acme")).size(), 3);

@@ -508,8 +508,9 @@ TEST_F(SessionTest, ACopiedModelFileIsAnotherModelAndAMovedOneTheSame)
         EXPECT_EQ(opened.id == first.id, c.same);
         EXPECT_EQ(opened.fileName, QFileInfo(c.path).fileName());
         closeOpenModel();
-        if (c.renamed)
+        if (c.renamed) {
             ASSERT_TRUE(QFile::rename(c.path, original));
+        }
     }
     OpenModel(original);
     EXPECT_EQ(ModelIdentities::read(*session().dbModel), first);

@@ -59,7 +59,7 @@ struct MapSymbolRow
     QString text;
     qint32 userId = 0;
     // The name of the record the map drew the symbol for, live then; empty for one the user added.
-    QString drawnFrom;
+    QString drawnFrom{};
 };
 
 struct MapLinkRow

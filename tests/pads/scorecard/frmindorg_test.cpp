@@ -506,8 +506,9 @@ TEST_F(BuilderTest, AddsGoBelowTheOneSelectedSymbolElseAtOneOne)
     EXPECT_EQ(describe(byId(*w, 8)), "8|Text Class|TEXT|141,141|120x120|");
     for (DiagramSymbol *s : w->drawing()->symbols()) {
         for (DiagramSymbol *added : {byId(*w, 7), byId(*w, 8)}) {
-            if (s != added)
+            if (s != added) {
                 EXPECT_FALSE(s->bounds().intersects(added->bounds())) << qPrintable(describe(s));
+            }
         }
     }
     EXPECT_EQ(anchor->isSelected(), true) << "adding leaves the selection alone";
