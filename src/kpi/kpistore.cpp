@@ -353,7 +353,7 @@ public:
 private:
     std::map<QString, QHash<QString, QList<QVariantList>>> m_walks;
     std::map<QString, QHash<QString, QVariantList>> m_finds;
-    const QVariantList m_none;
+    const QVariantList m_none{};
 };
 
 QStringList listOf(const QString &sql, const QString &none, const std::function<bool(const QString &)> &skip = {})

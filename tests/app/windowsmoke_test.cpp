@@ -985,10 +985,11 @@ TEST_F(WindowSmokeTable, NavigationButtonsKeepTheirOwnPlaces)
         QWidget *w = openFromMenu(item);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->objectName(), QString::fromLatin1(form));
+        const int top = firstTop; // a lambda takes a variable, not a binding
         const auto expectPlaces = [&](const char *after) {
             for (int i = 0; i < column.size(); ++i) {
                 const QRect at = placeIn(w, column.at(i));
-                EXPECT_NEAR(at.y(), twipsToPixels(firstTop + 480 * i), 1) << qPrintable(column.at(i)) << " " << after;
+                EXPECT_NEAR(at.y(), twipsToPixels(top + 480 * i), 1) << qPrintable(column.at(i)) << " " << after;
                 EXPECT_EQ(at.x(), placeIn(w, column.first()).x()) << qPrintable(column.at(i)) << " " << after;
             }
         };
