@@ -7,4 +7,4 @@ type="${ZERV_BUILD_TYPE:-Release}"
 # ZERV_WARNINGS_AS_ERRORS=ON (as CI sets it) stops the build at any warning.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DZERV_WARNINGS_AS_ERRORS="${ZERV_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"${ZERV_JOBS:-$(nproc)}"

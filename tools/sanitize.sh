@@ -11,13 +11,13 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DZERV_WARNINGS_AS_ERRORS="${ZERV_WARNINGS_AS_ERRORS:-OFF}" -DZERV_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$(nproc)"
+cmake --build build-sanitize -j"${ZERV_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 log=build-sanitize/sanitize.log
 status=0
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 900 >"$log" 2>&1 || status=$?
+ctest --test-dir build-sanitize --output-on-failure -j"${ZERV_JOBS:-$(nproc)}" --timeout 900 >"$log" 2>&1 || status=$?
 tail -n 3 "$log"
 if grep -q -E "runtime error:|ERROR: AddressSanitizer" "$log"; then
     echo "Sanitizer reports (see $log):"

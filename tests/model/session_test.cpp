@@ -8,6 +8,7 @@
 #include "platform/modelfilelock.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -654,7 +655,7 @@ TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
     newSampleModel();
     const QString path = newModel("zerv_Busy.mdb");
     Settings::setValue("Data", "datapath", "kept");
-    const int timeout = Database::busyTimeout();
+    const auto timeoutKept = qScopeGuard([timeout = Database::busyTimeout()] { Database::setBusyTimeout(timeout); });
     Database::setBusyTimeout(150);
     {
         Database other(path, Database::OpenMode::ReadWrite);
@@ -669,7 +670,9 @@ TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
         other.exec("ROLLBACK");
     }
     {
-        // Held for a moment only: the open waits and succeeds.
+        // Held for a moment only: the open waits and succeeds. It waits as long as a copy's hold
+        // may last, far past the moment even on a loaded machine.
+        Database::setBusyTimeout(60000);
         std::atomic<bool> held = false;
         std::thread holder([&] {
             Database other(path, Database::OpenMode::ReadWrite);
@@ -689,5 +692,4 @@ TEST_F(SessionTest, ABusyModelIsWaitedForAndNeverReplacedByTheSample)
         for (RecordHandle *h : session().all())
             EXPECT_TRUE(h->isOpen()) << h->tableName().toStdString();
     }
-    Database::setBusyTimeout(timeout);
 }

@@ -506,12 +506,10 @@ TEST_F(PadSaveKinds, LinkRowsWithBlanksAroundTheirTopProcessAreDrawnAndSaved)
 // first.
 TEST_F(PadSaveKinds, ANameThatReadsAsARecordsIsThatRecord)
 {
+    // The symbol's class, the record's table and name field, and the table of its links.
     const struct
     {
-        const char *cls;
-        const char *table;
-        const char *field;
-        const char *link;
+        const char *cls, *table, *field, *link;
     } kinds[] = {{"KPI Economic", "kpis", "Name", "process_kpi"},
                  {"Customer", "customer", "customer", "process_customer"},
                  {"Resource", "resources", "res_desc", "process_resource"}};

@@ -390,17 +390,17 @@ TEST_F(PadSave, HeldRewritesLandAsTheirStatementsWould)
 // or held back in a walk, and the save fails rather than write it.
 TEST_F(PadSave, ACheckedRewriteWritesOnlyOverWhatItExpects)
 {
+    // What the row holds (its left edge and state) and whether the rewrite expecting 10 goes in.
     const struct
     {
-        const char *name;
+        const char *name, *state;
         QVariant storedX;
-        const char *state;
         bool written;
     } cases[] = {
-        {"as read", 10, ".", true},
-        {"moved since", 15, ".", false},
-        {"marked deleted since", 10, "D", false},
-        {"no place read", QVariant(), ".", false},
+        {"as read", ".", 10, true},
+        {"moved since", ".", 15, false},
+        {"marked deleted since", "D", 10, false},
+        {"no place read", ".", QVariant(), false},
     };
     const QStringList moved = {"coord_x", "coord_y", "recstate"};
     for (const auto &c : cases) {
