@@ -13,8 +13,10 @@ namespace zerv {
 
 class Database;
 
-// Row helpers of the process pad's savers: a key is sought as the table's index matches it
-// (letter case ignored); where several rows hold it, a live one comes before one marked "D".
+// Row helpers of the process pad's savers. A key of several fields is sought within its first, its
+// scope (a Top Process, a department), as trimmedKeyCondition finds it; a key's other fields, and a
+// key of one field, compare as a reader reads them (readerKey). Where several rows hold a key, the
+// row it finds is foundrow's: a live one before one marked "D".
 namespace padrows {
 
 struct KeyField

@@ -29,8 +29,8 @@ class DiagramSymbol;
 // shows a window: questions and messages go through the prompt interface.
 //
 // Names are trimmed and cut once to ProcessNameLength before they are sought or stored, so a
-// second save meets the rows of the first. Keys are sought as the tables' indexes match them
-// (letter case ignored). Symbols still showing their placeholder text are not saved; the user is
+// second save meets the rows of the first. Keys are sought as padrows seeks them: trimmed, and read
+// as a reader reads them. Symbols still showing their placeholder text are not saved; the user is
 // told once per save.
 //
 // Another running copy is another user. A symbol or link the pad drew from the model writes its

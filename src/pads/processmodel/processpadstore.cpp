@@ -364,9 +364,10 @@ QHash<QString, PadKpiRow> ProcessPadStore::kpis()
                       KpiStatusPicture(status, q.value(4), q.value(5), q.value(6), q.value(7))};
         const QString key = keyOf(row.name);
         const auto it = out.constFind(key);
-        // One record per key: a live row wins over one marked "D".
-        if (it == out.constEnd() || (trimSpaces(it->recstate) == QLatin1String("D")
-                                     && trimSpaces(row.recstate) != QLatin1String("D")))
+        // One record per key: a live row wins over one marked "D" (rows come in row order).
+        if (it == out.constEnd()
+            || foundrow::replaces(trimSpaces(it->recstate) == QLatin1String("D"),
+                                  trimSpaces(row.recstate) == QLatin1String("D")))
             out.insert(key, row);
     }
     return out;
