@@ -2,7 +2,17 @@
 // symbols and 3,000 links is built, rendered to an image, walked reading every member (what a
 // pad's save does) and half of it removed during a walk.
 //
+// A key press moving a large selection (every symbol, as a rubber band round the whole drawing
+// takes them, and every other row of them) is timed on the shown, zoomed-out drawing until it has
+// painted, against its floor: the same move of the same symbols without the check that they cover
+// no other symbol. The two are run in turns and their medians printed as one line each.
+//
 //   build-<you>/bench/diagram_bench --benchmark_counters_tabular=true
+//   bench/callgrind_ratios.py build-<you>/bench/diagram_bench --benchmark_filter=KeyMove
+
+#include "callgrindsection.h"
+#include "meantimereporter.h"
+#include "mediantime.h"
 
 #include "platform/diagram/diagramcontrol.h"
 
@@ -10,7 +20,9 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -294,8 +306,98 @@ void BM_BareSceneRemoveHalfDuringWalk(benchmark::State &state)
     }
 }
 
+// The drawing on the screen, zoomed out to show it whole, with a selection to move by the keys.
+struct MovedSelection
+{
+    enum Kind { EverySymbol, EveryOtherRow };
+
+    explicit MovedSelection(Kind kind)
+    {
+        control.resize(1400, 900);
+        buildControl(control);
+        // Clear of the drawing's edge, where a move up would stop.
+        for (DiagramSymbol *symbol : control.symbols())
+            symbol->moveTo(symbol->left() + 100, symbol->top() + 100);
+        control.setZoomLevel(-11);
+        control.show();
+        QCoreApplication::processEvents();
+        for (DiagramSymbol *symbol : control.symbols()) {
+            const int row = (symbol->top() - 100) / StepY;
+            symbol->setSelected(kind == EverySymbol || row % 2 == 0);
+        }
+        control.view()->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // Down, then Up back, so the drawing stays where it was.
+    Qt::Key nextKey() { return (++presses % 2) ? Qt::Key_Down : Qt::Key_Up; }
+
+    // As the user presses the key, until the drawing has painted.
+    void press()
+    {
+        const Qt::Key key = nextKey();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(control.view(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(control.view(), &up);
+        QCoreApplication::processEvents();
+    }
+
+    // The floor: the selected symbols moved by the key's step through the control, as the key
+    // moves them, with nothing checked, until the drawing has painted.
+    void moveAlone()
+    {
+        const int step = nextKey() == Qt::Key_Down ? 10 : -10;
+        for (DiagramSymbol *symbol : control.selectedSymbols())
+            symbol->moveTo(symbol->left(), symbol->top() + step);
+        control.view()->ensureVisible(QRectF(control.selectedSymbol()->bounds()));
+        QCoreApplication::processEvents();
+    }
+
+    DiagramControl control;
+    int presses = 0;
+};
+
+const char *keyMoveLabel(MovedSelection::Kind kind, bool floor)
+{
+    if (kind == MovedSelection::EverySymbol)
+        return floor ? "Key move, every symbol floor" : "Key move, every symbol";
+    return floor ? "Key move, every other row floor" : "Key move, every other row";
+}
+
+void BM_KeyMove(benchmark::State &state)
+{
+    const auto kind = MovedSelection::Kind(state.range(0));
+    const bool floor = state.range(1) != 0;
+    MovedSelection drawing(kind);
+    state.SetLabel(keyMoveLabel(kind, floor));
+    for (auto _ : state)
+        callgrindSection(keyMoveLabel(kind, floor), [&] { floor ? drawing.moveAlone() : drawing.press(); });
+}
+
+// The two in turns on one drawing, so that a busy machine slows both alike.
+void printKeyMoveLines()
+{
+    const int runs = qEnvironmentVariableIntValue("BENCH_ITERATIONS") > 0 ? qEnvironmentVariableIntValue("BENCH_ITERATIONS") : 15;
+    std::printf("\nmedians of %d key presses, each until painted, floor in turns\n", runs);
+    for (const auto kind : {MovedSelection::EverySymbol, MovedSelection::EveryOtherRow}) {
+        MovedSelection drawing(kind);
+        std::vector<double> press;
+        std::vector<double> floor;
+        for (int i = 0; i < runs; ++i) {
+            press.push_back(timeIt([&] { drawing.press(); }));
+            floor.push_back(timeIt([&] { drawing.moveAlone(); }));
+        }
+        printSummaryLine(keyMoveLabel(kind, false), median(press), median(floor));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_KeyMove)
+    ->ArgsProduct({{MovedSelection::EverySymbol, MovedSelection::EveryOtherRow}, {0, 1}})
+    ->Iterations(iterationsOr(20))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControlBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSceneBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControlRender)->Unit(benchmark::kMillisecond);
@@ -315,5 +417,7 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (qEnvironmentVariableIsEmpty("BENCH_NO_SUMMARY"))
+        printKeyMoveLines();
     return 0;
 }

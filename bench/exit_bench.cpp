@@ -1,7 +1,10 @@
 // Closing the program on the large model: the exit routine (log off, close, compaction only when
 // a tenth of the file is free) against closing the model alone, with nothing deleted; and the
-// exit once a tenth of the pages is free, where the compaction runs. Prints the ratio at the end.
+// exit once a tenth of the pages is free, where the compaction runs. Prints the ratio at the end;
+// bench/callgrind_ratios.py build/bench/exit_bench --benchmark_filter=NothingFree prints it in
+// instructions.
 #include "../tools/largemodel.h"
+#include "callgrindsection.h"
 
 #include "app/exitapplication.h"
 #include "forms/messageprompt.h"
@@ -20,7 +23,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace zerv;
 
@@ -75,9 +80,11 @@ Fixture &fixture()
     return f;
 }
 
-std::map<std::string, double> &means()
+// Each label's closes, over every repetition: run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true on a busy machine.
+std::map<std::string, std::vector<double>> &closes()
 {
-    static std::map<std::string, double> m;
+    static std::map<std::string, std::vector<double>> m;
     return m;
 }
 
@@ -85,20 +92,20 @@ enum class Close { ModelOnly, ExitRoutine };
 
 void BM_Close(benchmark::State &state, const char *label, Close how, bool freeATenth)
 {
-    double total = 0;
     for (auto _ : state) {
         fixture().openCopy(freeATenth);
         const auto start = std::chrono::steady_clock::now();
         if (how == Close::ModelOnly)
-            closeOpenModel();
+            callgrindSection("Exit, nothing deleted floor", [] { closeOpenModel(); });
+        else if (!freeATenth)
+            callgrindSection("Exit, nothing deleted", [] { ExitApplication(); });
         else
             ExitApplication();
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
-        total += seconds;
+        closes()[label].push_back(seconds);
         state.SetIterationTime(seconds);
     }
-    means()[label] = total / double(state.iterations());
 }
 
 } // namespace
@@ -122,10 +129,15 @@ int main(int argc, char **argv)
     fixture().openCopy(false);
     closeOpenModel();
     benchmark::RunSpecifiedBenchmarks();
-    const double plain = means()["plain"];
-    const double exit = means()["exit"];
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double plain = median(closes()["plain"]);
+    const double exit = median(closes()["exit"]);
     if (plain > 0)
-        std::printf("exit/close ratio with nothing deleted: %.2f\n", exit / plain);
+        std::printf("exit %.2f ms, close only (floor) %.2f ms: ratio of medians with nothing deleted %.2f\n",
+                    exit * 1000, plain * 1000, exit / plain);
     benchmark::Shutdown();
     session().closeDatabase();
     return 0;

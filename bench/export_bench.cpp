@@ -5,8 +5,12 @@
 // one INSERT ... SELECT per step, the indexes after the rows) in one transaction, then one sync of
 // its file before it is moved into place, as the export syncs its own. The snapshot as the Snapshot
 // window takes it, against a plain copy of the model file synced and moved into place the same way.
-// Each side makes its file inside the measured time. Prints the medians, the summary lines and
-// each action's peak memory; on a busy machine run with --benchmark_repetitions=5
+// Each side makes its file inside the measured time. The roll back as the Snapshot window runs it
+// ("Do Not Take Snapshot Before Roll Back" ticked), from the Yes to its question until the model
+// is open again, against the sqlite3 shell's quick_check of the snapshot and its .restore of it
+// into the model, both with the program's page cache: the same in-place copy, journalled and
+// synced. Prints the medians, the summary
+// lines and each action's peak memory; on a busy machine run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true.
 //
 //   build/bench/export_bench [benchmark options]   (needs the sqlite3 shell on the path)
@@ -18,8 +22,10 @@
 #include "maintenance/exportsteps.h"
 #include "maintenance/maintainmodelrun.h"
 #include "maintenance/modelexport.h"
+#include "model/modelidentity.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
+#include "platform/roomycache.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/wholefile.h"
@@ -47,9 +53,11 @@ using namespace zerv;
 namespace {
 
 constexpr char kStoredText[] = "Your exported data has been stored in";
+constexpr char kRollBackQuestion[] = "Do you want to roll back the model";
 
 // The run's question is answered Yes and its closing message noted when it shows, the moment the
-// user's wait ends; any other message is printed.
+// user's wait ends, and so is the roll back's question, where the wait begins; any other message
+// is printed.
 class QuietMessages : public MessageSeam
 {
 public:
@@ -57,12 +65,15 @@ public:
     {
         if (text.startsWith(kStoredText))
             stored = std::chrono::steady_clock::now();
+        else if (text.startsWith(kRollBackQuestion))
+            rollBackAnswered = std::chrono::steady_clock::now();
         else if (text != QLatin1String("Are you sure you want to carry out the changes selected?"))
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return AnswerYes;
     }
 
     std::chrono::steady_clock::time_point stored;
+    std::chrono::steady_clock::time_point rollBackAnswered;
 };
 
 struct Fixture
@@ -74,7 +85,9 @@ struct Fixture
         setProgramFolder(dir.path());
         Settings::setValue("Data", "modelpath", dir.path());
         MessageSeam::install(&messages);
+        session().strModelPath = model();
         session().openDatabase(model());
+        session().boolModelOpen = -1;
         session().setEditAllowed(true);
     }
 
@@ -208,10 +221,62 @@ void BM_SnapshotFloor(benchmark::State &state)
     clearSnapshots();
 }
 
+// The snapshot rolled back to, taken once (the snapshot benchmarks empty the folder).
+QString rollBackSnapshot()
+{
+    static QString path;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        // As the program's open leaves it: the snapshot then says whose it is.
+        ModelIdentities::makeOwn(*session().dbModel, fixture().model());
+        path = ModelFiles::takeSnapshot(*session().dbModel, ModelFiles::snapshotFolder(), "zerv_rollback_bench_");
+    }
+    return path;
+}
+
+void BM_RollBack(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state) {
+        const QString snapshot = rollBackSnapshot();
+        QCoreApplication::processEvents();
+        Fixture &f = fixture();
+        f.messages.rollBackAnswered = {};
+        peakmemory::Measure memory;
+        if (ModelFileCommands::rollBack(QFileInfo(snapshot).fileName(), true).status != ModelFileResult::Done)
+            std::abort();
+        const auto end = std::chrono::steady_clock::now();
+        memory.record("BM_RollBack");
+        if (f.messages.rollBackAnswered == std::chrono::steady_clock::time_point())
+            std::abort();
+        state.SetIterationTime(std::chrono::duration<double>(end - f.messages.rollBackAnswered).count());
+    }
+}
+
+void BM_RollBackFloor(benchmark::State &state)
+{
+    fixture();
+    timed(state, [] { rollBackSnapshot(); }, [] {
+        const QString snapshot = rollBackSnapshot();
+        QProcess shell;
+        // With the program's page cache (kUsualCacheKiB): the shell's own, a sixteenth of it, has
+        // the copy spill pages to the model, and sync its journal first, sixteen times as often.
+        const QString cache = QString::number(-kUsualCacheKiB);
+        shell.start("sqlite3", {"-bail", fixture().model(), "PRAGMA cache_size=" + cache,
+                                "ATTACH '" + snapshot + "' AS snapshot", "PRAGMA snapshot.cache_size=" + cache,
+                                "PRAGMA snapshot.quick_check", "DETACH snapshot", ".restore '" + snapshot + "'"});
+        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0
+            || shell.readAllStandardOutput().trimmed() != "ok") {
+            std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
+            std::abort();
+        }
+    });
+}
+
 } // namespace
 
 TIMED_PAIR(BM_Export, BM_ExportFloor, 5);
 TIMED_PAIR(BM_Snapshot, BM_SnapshotFloor, 5);
+TIMED_PAIR(BM_RollBack, BM_RollBackFloor, 5);
 
 int main(int argc, char **argv)
 {
@@ -220,7 +285,9 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's settings
     runWithRatios(&argc, argv,
-                  {{"Export of changes", "BM_Export", "BM_ExportFloor"}, {"Snapshot", "BM_Snapshot", "BM_SnapshotFloor"}});
+                  {{"Export of changes", "BM_Export", "BM_ExportFloor"},
+                   {"Snapshot", "BM_Snapshot", "BM_SnapshotFloor"},
+                   {"Roll back", "BM_RollBack", "BM_RollBackFloor"}});
     MessageSeam::install(nullptr);
     session().closeDatabase();
     return 0;

@@ -3,7 +3,8 @@
 //   Organisation pad: the pad built (its chart drawn from the model) and shown, to the chart's
 //                first paint; floor: one indexed read per row of the tables the drawing reads,
 //                then the same symbols and links as plain rectangle, text and line items added to
-//                a bare QGraphicsScene, shown in a view of the pad's size at the same place and
+//                a bare QGraphicsScene (each text in its symbol's font: the same letters, shaped
+//                alike, without ligatures), shown in a view of the pad's size at the same place and
 //                painted once
 //   First paint alone: the pad's show to its chart's first paint; floor: the bare scene's view
 //                shown and painted once
@@ -20,6 +21,7 @@
 #include "../tools/largemodel.h"
 #include "callgrindsection.h"
 #include "everyrowread.h"
+#include "firstpaint.h"
 #include "mediantime.h"
 #include "printedmessages.h"
 
@@ -89,29 +91,6 @@ struct Times
     }
 };
 
-// Notes the first paint of a widget.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget *watched) { watched->installEventFilter(this); }
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Shows the window and lets events through until the watched widget has painted.
-void showUntilPainted(QWidget *window, QWidget *watched)
-{
-    FirstPaint paint(watched);
-    window->show();
-    while (!paint.painted)
-        QCoreApplication::processEvents();
-}
-
 // What the pad drew: symbols (box and text) and links (line), as plain items.
 struct Drawing
 {
@@ -119,6 +98,7 @@ struct Drawing
     {
         QRectF rect;
         QString text;
+        QFont font; // the symbol's, so that the floor shapes the same searchable text
     };
     std::vector<Symbol> symbols;
     std::vector<QLineF> links;
@@ -131,7 +111,7 @@ Drawing capture(DiagramControl *control)
 {
     Drawing d;
     for (DiagramSymbol *s : control->symbols())
-        d.symbols.push_back({QRectF(s->bounds()), s->text()});
+        d.symbols.push_back({QRectF(s->bounds()), s->text(), s->style().font});
     for (DiagramLink *l : control->links())
         d.links.push_back(l->line());
     d.viewSize = control->view()->size();
@@ -152,6 +132,7 @@ struct BareScene
         for (const Drawing::Symbol &s : d.symbols) {
             QGraphicsRectItem *box = scene.addRect(s.rect, QPen(Qt::black), QBrush(Qt::white));
             auto *text = new QGraphicsSimpleTextItem(s.text, box);
+            text->setFont(s.font);
             text->setPos(s.rect.topLeft() + QPointF(4, 2));
         }
         view.setScene(&scene);

@@ -11,17 +11,22 @@
 //                hash: one read of each row of the tables the save checks against what was drawn
 //                (departments with their places, structure and informal links), each filed under
 //                its key as NOCASE reads it; each drawn department and link found by its names;
-//                the moved departments whose stored box differs given their boxes, one prepared
-//                UPDATE each, and the structure links the save re-marks (logged while a save runs)
-//                in one UPDATE over a JSON list of their keys. Beside it, the floor handed its
-//                rows: the same reads, and the very rows the save writes, by their keys, found by
-//                nothing. On a copy of the model, so that its moves stay out of the other actions
-//   Save:        Save with nothing changed; floors: the same, with nothing moved
+//                only the rows not as the save leaves them written: the moved departments whose
+//                stored box differs given their boxes, one prepared UPDATE each, and the structure
+//                links found that do not hold "E", in one UPDATE over a JSON list of their keys;
+//                in a transaction that locks the file only at its first write. Beside it, the
+//                floor handed its rows: the same reads, and the very rows the save writes (logged
+//                while a save runs), by their keys, found by nothing. On a copy of the model, so
+//                that its moves stay out of the other actions
+//   Save:        Save with nothing changed; floors: the same, with nothing moved (nothing
+//                written, nothing synced)
 //   Large first save: the first Save after drawing a fresh copy of the model that
 //                make_large_model writes (5,000 departments), whose rows overflow a small page
 //                cache; floor: the same renames as one UPDATE per table and field over a
 //                temporary table of old and new titles, in one transaction, with the page cache
-//                the save takes for it
+//                the save takes for it; beside it, four first saves of a model a quarter of its
+//                size (every size divided by four), each on its own fresh copy: the save grows
+//                with the data where the two take about as long
 // Each save runs as the pad's window runs it, in a long action with a progress report; the small
 // saves' floors are tools/orgsavefloor.h's, which tools/time_orgsave.sh also times against the save
 // in the program. The redraw after a save is the drawing above, timed apart.
@@ -214,15 +219,7 @@ Bench &bench()
     freshModel(b);
     b.all = capture(*b.control, 1);
     b.layer = capture(*b.control, 1, subBranch);
-    for (DiagramSymbol *s : b.control->symbols()) {
-        QString text = s->text();
-        ReplaceSpecialChars(text);
-        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty() && text != s->userName()
-            && (s->className() == OrgClass::Head || s->className() == OrgClass::Department
-                || s->className() == OrgClass::SubBranch || s->className() == OrgClass::Supplier
-                || s->className() == OrgClass::Purpose))
-            b.renames.push_back({s->userName(), text});
-    }
+    b.renames = orgsavefloor::firstSaveRenames(*b.control);
     std::printf("departments %d, structure links %d; drawn: %d symbols, %d links; sub-branch layer %zu symbols, "
                 "%zu links\n",
                 session().dbModel->scalar("SELECT count(*) FROM departments").toInt(),
@@ -392,12 +389,12 @@ void BM_SaveHandedFloor(benchmark::State &state)
 void BM_SaveFloor(benchmark::State &state)
 {
     Bench &b = bench();
-    const WrittenRows &rows = unchangedSaveRows(b);
+    unchangedSaveRows(b); // the chart as settled as the save meets it
     savedModel(b);
     const orgsavefloor::DrawnChart drawn = orgsavefloor::drawnChartOf(*b.control);
     orgsavefloor::FindingFloor floor(*session().dbModel);
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(drawn, rows));
+        benchmark::DoNotOptimize(floor.save(drawn));
     }, "Save, nothing changed floor");
 }
 
@@ -419,105 +416,132 @@ void BM_MovedSaveFloor(benchmark::State &state)
         }
     }
     orgsavefloor::FindingFloor floor(*f.db);
-    floor.save(turns[1], f.rows); // its copy as the drawing now stands
+    floor.save(turns[1]); // its copy as the drawing now stands
     int turn = 0;
     size_t placed = 0;
     timed(state, [] { QCoreApplication::processEvents(); }, [&] {
-        benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)], f.rows));
+        benchmark::DoNotOptimize(floor.save(turns[size_t(turn++ % 2)]));
         placed = floor.lastPlaced;
     }, "Save after moving every symbol floor");
     // Its moves are the save's; the save's rows may hold one it wrote for its parent or layer.
     std::printf("the finding floor places %zu departments, the save %zu\n", placed, f.rows.departments.size());
 }
 
-// The model of make_large_model as it writes it: made only when its actions run.
+// The model of make_large_model as it writes it, or one of its parts (every size divided): made
+// only when its actions run.
 struct LargeBench
 {
     QTemporaryDir dir;
     PrintedMessages boxes;
     QString pristine;
-    QString work;
-    std::unique_ptr<DiagramControl> control;
-    std::unique_ptr<QTreeWidget> tree;
-    std::unique_ptr<OrgChartDrawing> drawing;
+    // The copies saved, each with its own chart: one for the whole model, four for a quarter.
+    struct Copy
+    {
+        QString work;
+        std::unique_ptr<DiagramControl> control;
+        std::unique_ptr<QTreeWidget> tree;
+        std::unique_ptr<OrgChartDrawing> drawing;
+    };
+    std::vector<Copy> copies;
     std::vector<std::pair<QString, QString>> renames; // drawn name, cleaned text
 };
 
 std::unique_ptr<LargeBench> g_large;
+std::unique_ptr<LargeBench> g_quarter;
+
+// A fresh copy of the model, opened, and drawn on its chart when asked.
+void freshLarge(LargeBench &b, LargeBench::Copy &copy, bool drawn)
+{
+    session().closeDatabase();
+    QFile::remove(copy.work);
+    QFile::copy(b.pristine, copy.work);
+    session().openDatabase(copy.work);
+    session().setEditAllowed(true);
+    if (drawn)
+        copy.drawing->DrawOrgChart(OrgLayers::every());
+}
 
 void freshLarge(LargeBench &b, bool drawn)
 {
-    session().closeDatabase();
-    QFile::remove(b.work);
-    QFile::copy(b.pristine, b.work);
-    session().openDatabase(b.work);
-    session().setEditAllowed(true);
-    if (drawn)
-        b.drawing->DrawOrgChart(OrgLayers::every());
+    freshLarge(b, b.copies.front(), drawn);
 }
 
-LargeBench &large()
+LargeBench &large(int parts = 1)
 {
-    if (g_large)
-        return *g_large;
-    g_large = std::make_unique<LargeBench>();
-    LargeBench &b = *g_large;
+    std::unique_ptr<LargeBench> &made = parts == 1 ? g_large : g_quarter;
+    if (made)
+        return *made;
+    made = std::make_unique<LargeBench>();
+    LargeBench &b = *made;
     Settings::useFolder(b.dir.path());
     Settings::setValue("Data", "UseAudit", "False");
     MessageSeam::install(&b.boxes);
     b.pristine = b.dir.filePath("large.mdb");
-    b.work = b.dir.filePath("work.mdb");
-    std::fprintf(stderr, "Writing the model of make_large_model ...\n");
-    largemodel::makeLargeModel(b.pristine);
-    b.control = std::make_unique<DiagramControl>();
-    b.tree = std::make_unique<QTreeWidget>();
-    b.drawing = std::make_unique<OrgChartDrawing>(b.control.get(), b.tree.get());
-    freshLarge(b, true);
-    for (DiagramSymbol *s : b.control->symbols()) {
-        QString text = s->text();
-        ReplaceSpecialChars(text);
-        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty() && text != s->userName()
-            && (s->className() == OrgClass::Head || s->className() == OrgClass::Department
-                || s->className() == OrgClass::SubBranch || s->className() == OrgClass::Supplier
-                || s->className() == OrgClass::Purpose))
-            b.renames.push_back({s->userName(), text});
+    std::fprintf(stderr, "Writing the model of make_large_model%s ...\n", parts == 1 ? "" : ", a part of it");
+    largemodel::makeLargeModel(b.pristine, largemodel::partOf(parts));
+    b.copies.resize(size_t(parts));
+    for (size_t k = 0; k < b.copies.size(); ++k) {
+        LargeBench::Copy &copy = b.copies[k];
+        copy.work = b.dir.filePath(QString("work%1.mdb").arg(k));
+        copy.control = std::make_unique<DiagramControl>();
+        copy.tree = std::make_unique<QTreeWidget>();
+        copy.drawing = std::make_unique<OrgChartDrawing>(copy.control.get(), copy.tree.get());
     }
-    std::printf("large model: %d departments; drawn: %d symbols, %d links; the first save renames %zu\n",
-                session().dbModel->scalar("SELECT count(*) FROM departments").toInt(), b.control->symbolCount(),
-                b.control->linkCount(), b.renames.size());
+    freshLarge(b, true);
+    b.renames = orgsavefloor::firstSaveRenames(*b.copies.front().control);
+    std::printf("large model%s: %d departments, %lld link rows; drawn: %d symbols, %d links; the first save "
+                "renames %zu\n",
+                parts == 1 ? "" : qPrintable(QString(" in %1 parts, one").arg(parts)),
+                session().dbModel->scalar("SELECT count(*) FROM departments").toInt(),
+                static_cast<long long>(largemodel::partOf(parts).links), b.copies.front().control->symbolCount(),
+                b.copies.front().control->linkCount(), b.renames.size());
     return b;
+}
+
+void saveLarge(LargeBench::Copy &copy)
+{
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(*copy.control, symbols, links);
+    OrgChartSave::save(symbols, links, "bench", false);
 }
 
 void BM_LargeFirstSave(benchmark::State &state)
 {
     LargeBench &b = large();
-    timed(state, [&] { freshLarge(b, true); QCoreApplication::processEvents(); }, [&] {
-        QList<ChartSymbol> symbols;
-        QList<ChartLink> links;
-        OrgChartSave::readChart(*b.control, symbols, links);
-        OrgChartSave::save(symbols, links, "bench", false);
-    }, "Large model, first save");
+    timed(state, [&] { freshLarge(b, true); QCoreApplication::processEvents(); }, [&] { saveLarge(b.copies.front()); },
+          "Large model, first save");
+}
+
+// The first save of a quarter of the large model, four times over, each on a fresh copy drawn
+// first: the whole model's first save against it is its growth against growing with the data.
+// Only the saves are timed, and counted under callgrind.
+void BM_LargeFirstSaveQuarters(benchmark::State &state)
+{
+    LargeBench &b = large(4);
+    for (auto _ : state) {
+        double seconds = 0;
+        CALLGRIND_START_INSTRUMENTATION;
+        for (LargeBench::Copy &copy : b.copies) {
+            freshLarge(b, copy, true);
+            QCoreApplication::processEvents();
+            CALLGRIND_TOGGLE_COLLECT;
+            const auto start = std::chrono::steady_clock::now();
+            saveLarge(copy);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT("Large model, first save floor, four saves of a quarter of it");
+        state.SetIterationTime(seconds);
+    }
 }
 
 void BM_LargeFirstSaveFloor(benchmark::State &state)
 {
     LargeBench &b = large();
-    timed(state, [&] { freshLarge(b, false); QCoreApplication::processEvents(); }, [&] {
-        Database &db = *session().dbModel;
-        RoomyCache cache(db); // as the save has
-        Database::Transaction t(db);
-        db.exec("CREATE TEMP TABLE renamed (old TEXT PRIMARY KEY, new TEXT)");
-        for (const auto &[from, to] : b.renames)
-            db.exec("INSERT OR IGNORE INTO renamed VALUES (?, ?)", {from, to});
-        for (const largemodel::Reference &ref : largemodel::departmentReferences()) {
-            const QString table = QString::fromLatin1(ref.table);
-            const QString field = QString::fromLatin1(ref.field);
-            db.exec(QString("UPDATE \"%1\" SET \"%2\" = r.new%3 FROM renamed r WHERE \"%1\".\"%2\" = r.old")
-                        .arg(table, field, table == "departments" ? ", recstate = 'E'" : ""));
-        }
-        db.exec("DROP TABLE temp.renamed");
-        t.commit();
-    }, "Large model, first save floor");
+    timed(state, [&] { freshLarge(b, false); QCoreApplication::processEvents(); },
+          [&] { orgsavefloor::renameFloor(*session().dbModel, b.renames); }, "Large model, first save floor");
 }
 
 } // namespace
@@ -530,6 +554,7 @@ TIMED(BM_MovedSaveHandedFloor, 5);
 TIMED_PAIR(BM_Save, BM_SaveFloor, 5);
 TIMED(BM_SaveHandedFloor, 5);
 TIMED_PAIR(BM_LargeFirstSave, BM_LargeFirstSaveFloor, 2);
+TIMED(BM_LargeFirstSaveQuarters, 2);
 
 int main(int argc, char **argv)
 {
@@ -542,17 +567,21 @@ int main(int argc, char **argv)
                    {"  against a floor handed its rows", "BM_MovedSave", "BM_MovedSaveHandedFloor"},
                    {"Save, nothing changed", "BM_Save", "BM_SaveFloor"},
                    {"  against a floor handed its rows", "BM_Save", "BM_SaveHandedFloor"},
-                   {"First save on the large model (renames)", "BM_LargeFirstSave", "BM_LargeFirstSaveFloor"}});
+                   {"First save on the large model (renames)", "BM_LargeFirstSave", "BM_LargeFirstSaveFloor"},
+                   {"  against four saves of a quarter of it", "BM_LargeFirstSave", "BM_LargeFirstSaveQuarters"}});
     MessageSeam::install(nullptr);
     if (g_bench) {
         g_bench->drawing.reset();
         session().closeDatabase();
         g_bench.reset(); // the large model's folder goes with it
     }
-    if (g_large) {
-        g_large->drawing.reset();
+    for (std::unique_ptr<LargeBench> *made : {&g_large, &g_quarter}) {
+        if (!*made)
+            continue;
+        for (LargeBench::Copy &copy : (*made)->copies)
+            copy.drawing.reset();
         session().closeDatabase();
-        g_large.reset();
+        made->reset();
     }
     return 0;
 }

@@ -29,6 +29,16 @@ struct Sizes
     unsigned seed = 20240611;
 };
 
+// The large model's sizes with every one divided into `parts` (the rows naming each hub stay):
+// the same model, smaller, for how a command grows with the data.
+inline Sizes partOf(int parts)
+{
+    Sizes def;
+    for (int *size : {&def.departments, &def.processes, &def.kpis, &def.resources, &def.customers, &def.links})
+        *size /= parts;
+    return def;
+}
+
 // A field that holds a name of one kind.
 struct Reference
 {
@@ -50,6 +60,14 @@ inline const QList<Reference> &departmentReferences()
         {"internalcomms", "source_entity"},   {"internalcomms", "dest_entity"},
         {"tblorganisationstructure", "source_entity"}, {"tblorganisationstructure", "dest_entity"},
         {"tblOrgBudget", "donating"},         {"tblOrgBudget", "receiving"},
+        {"deptcommittee", "dept_title"},      {"tblISITRel", "Dest"},
+        {"processsupplier", "dept_title"},    {"processsupplier", "supplier"},
+        {"tblProcessIT", "dept_title"},       {"tblSwimLaneOwner", "dept_title"},
+        {"tblDocumentRegister", "dept_title"}, {"process_kpi", "dept_title"},
+        {"process_resource", "dept_title"},   {"stakeholder", "Parent"},
+        {"resources", "supplier"},            {"resources", "alternatesupplier"},
+        {"diagramnotes", "diagram"},          {"tblProcessInTransitInventory", "Source"},
+        {"tblProcessInTransitInventory", "Dest"},
     };
     return refs;
 }
@@ -78,6 +96,8 @@ inline const QList<Reference> &processReferences()
         {"tblProcessStakeholder", "process_name"}, {"tblProcessStakeholder", "parent_process"},
         {"tblProcessStore", "process_name"}, {"tblProcessStore", "parent_process"},
         {"tblProcessAudit", "process_name"}, {"tblProcessAudit", "parent_process"},
+        {"tblDocumentRegister", "LinkedTo"}, {"tblDocumentRegister", "parent_process"},
+        {"tblDocumentList", "LinkedTo"}, {"diagramnotes", "diagram"},
     };
     return refs;
 }
@@ -88,7 +108,9 @@ inline const QList<Reference> &kpiReferences()
         {"kpis", "Name"},          {"zerv", "Name"},
         {"kpi_link", "parent_kpi"}, {"kpi_link", "child_kpi"},
         {"process_relations", "dest_entity"}, {"process_relations", "source_entity"},
-        {"process_kpi", "Name"},
+        {"process_kpi", "Name"},       {"tblResourceCard", "Name"},
+        {"kpis", "kpi_parent"},        {"tblDocumentRegister", "LinkedTo"},
+        {"tblProcessInTransitInventory", "Source"}, {"tblProcessInTransitInventory", "Dest"},
     };
     return refs;
 }

@@ -10,7 +10,12 @@
 //                                            unless given)
 //   orgsave_floor find <model> <rows> <drawn> [by]
 //                                            the same, the floor finding the drawn rows itself
-//                                            (moving every drawn department by `by` and back)
+//                                            and writing those not as the save leaves them
+//                                            (moving each department the save moved, as <rows>
+//                                            show, by `by` and back)
+//   orgsave_floor first <model>              the first save's floor on a model of make_large_model
+//                                            (the renames of its chart drawn off screen, then
+//                                            timed), printing the time in ms
 #include "orgsavefloor.h"
 
 #include "model/modelsession.h"
@@ -25,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cstdio>
 
@@ -55,8 +61,9 @@ WrittenRows fromJson(const QByteArray &json)
     return w;
 }
 
-// The chart of the model as the pad draws it, with every layer: what the save finds rows for.
-DrawnChart drawnChart(const QString &model)
+// The chart of the model as the pad draws it, with every layer, as read by `read`.
+template <typename Read>
+auto readDrawnChart(const QString &model, Read read)
 {
     QTemporaryDir settings;
     Settings::useFolder(settings.path()); // never the user's
@@ -65,9 +72,15 @@ DrawnChart drawnChart(const QString &model)
     QTreeWidget tree;
     OrgChartDrawing drawing(&control, &tree);
     drawing.DrawOrgChart(OrgLayers::every());
-    const DrawnChart d = drawnChartOf(control);
+    const auto d = read(control);
     session().closeDatabase();
     return d;
+}
+
+// What the save finds rows for.
+DrawnChart drawnChart(const QString &model)
+{
+    return readDrawnChart(model, [](DiagramControl &control) { return drawnChartOf(control); });
 }
 
 QByteArray readAll(const QString &path)
@@ -84,17 +97,18 @@ int main(int argc, char **argv)
 {
     const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     // Only the drawing needs widgets, drawn off screen.
-    if (command == "drawn")
+    const bool draws = command == "drawn" || command == "first";
+    if (draws)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(command == "drawn" ? new QApplication(argc, argv)
-                                                               : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app(draws ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments();
     const bool known = command == "log-start" || command == "log-stop" || command == "run" || command == "find"
-                       || command == "drawn";
-    if (args.size() < 3 || !known || (command != "log-start" && args.size() < 4)
+                       || command == "drawn" || command == "first";
+    if (args.size() < 3 || !known || (command != "log-start" && command != "first" && args.size() < 4)
         || (command == "find" && args.size() < 5)) {
         std::fprintf(stderr, "usage: orgsave_floor log-start <model> | log-stop <model> <rows> | "
-                             "drawn <model> <drawn> | run <model> <rows> [by] | find <model> <rows> <drawn> [by]\n");
+                             "drawn <model> <drawn> | run <model> <rows> [by] | find <model> <rows> <drawn> [by] | "
+                             "first <model>\n");
         return 2;
     }
     try {
@@ -104,8 +118,17 @@ int main(int argc, char **argv)
                 throw std::runtime_error("the drawing could not be written");
             return 0;
         }
+        const auto renames = command == "first" ? readDrawnChart(args.at(2), firstSaveRenames)
+                                                : std::vector<std::pair<QString, QString>>();
         Database db(args.at(2), Database::OpenMode::ReadWrite);
         db.useRollbackJournal();
+        if (command == "first") {
+            QElapsedTimer timer;
+            timer.start();
+            renameFloor(db, renames);
+            std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
+            return 0;
+        }
         if (command == "log-start") {
             startLogging(db);
             return 0;
@@ -134,15 +157,20 @@ int main(int argc, char **argv)
                 d.left += by;
                 d.top += by;
             }
+            // The departments the save moved, as its rows show: the user's gesture may have taken
+            // in fewer than the chart holds.
+            QSet<QString> movedTitles;
+            for (const qint64 row : w.departments)
+                movedTitles.insert(db.scalar("SELECT dept_title FROM departments WHERE _rowid_ = ?", {row}).toString());
             for (DrawnChart &turn : drawn) {
                 for (DrawnChart::Department &d : turn.departments)
-                    d.moved = moved;
+                    d.moved = moved && movedTitles.contains(d.name);
             }
         }
         // Each row is stepped through SQLite, whose calls the compiler keeps.
         const auto once = [&](int move) {
             if (finds)
-                finding.save(drawn[move == by ? 0 : 1], w);
+                finding.save(drawn[move == by ? 0 : 1]);
             else
                 handed.save(w, moved ? std::optional<int>(move) : std::nullopt);
         };

@@ -2,14 +2,21 @@
 
 // The floors of the organisation chart's small saves. FindingFloor does the save's work with
 // SQLite and Qt's own hash: one read of every row the save checks, every drawn department and link
-// found among them by its names, the rows written by their keys. FloorStatements is the same handed
-// the rows a save writes (logged while it runs), finding nothing. Shared by orgchart_bench and by
-// tools/time_orgsave.sh through tools/orgsave_floor.
+// found among them by its names, and only the rows that are not as the save leaves them written,
+// by their keys. FloorStatements is the same handed the rows a save writes (logged while it runs),
+// finding nothing. Each runs in a transaction that locks the file for writing only at its first
+// write: one that writes nothing syncs nothing. renameFloor is the first save's: the renames that
+// save makes as one UPDATE per table and field. Shared by orgchart_bench and by
+// tools/time_orgsave.sh and tools/time_firstsave.sh through tools/orgsave_floor.
+
+#include "largemodel.h"
 
 #include "pads/orgchart/orgchartdrawing.h"
+#include "model/namecharacters.h"
 #include "pads/orgchart/orgchartsave.h"
 #include "platform/database.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/roomycache.h"
 #include "platform/rowbatch.h"
 
 #include <QByteArray>
@@ -123,7 +130,7 @@ struct FloorStatements
     // links. Returns what was read, for the caller to keep.
     qint64 save(const WrittenRows &w, std::optional<int> moveBy = std::nullopt)
     {
-        Database::Transaction t(db);
+        Database::Transaction t(db, Database::TransactionLock::AtFirstWrite);
         const qint64 read = readChecked();
         if (moveBy) {
             move.bindInteger(2, *moveBy);
@@ -230,13 +237,12 @@ inline DrawnChart drawnChartFromJson(const QByteArray &json)
 // reads them (with the places when symbols moved), each filed under its key as NOCASE reads it
 // (spaces at either end cut, ASCII letters in any case); each drawn department found by its drawn
 // title, each drawn link by its ends' keys, made once per symbol (a structure link either way
-// round), each informal one looked for; then written by their keys: the moved departments found
-// whose stored box differs given their new boxes, one prepared statement each (cheaper here than
-// one over a JSON list of boxes), and in one statement the structure links the save re-marks
-// (logged: which row a drawn link re-marks follows the save's rules for each kind of end, while
-// each drawn link is found here all the same). The same work as the save short of reading names as
-// a reader reads them (letters of every script in any case, accents composed or not, runs of
-// blanks) and of comparing a moved row with the box it was drawn from.
+// round), each informal one looked for; then written by their keys, only where the row is not as
+// the save leaves it: the moved departments found whose stored box differs given their new boxes,
+// one prepared statement each (cheaper here than one over a JSON list of boxes), and in one
+// statement the structure links found that do not hold "E". The same work as the save short of
+// reading names as a reader reads them (letters of every script in any case, accents composed or
+// not, runs of blanks) and of comparing a moved row with the box it was drawn from.
 struct FindingFloor : FloorStatements
 {
     explicit FindingFloor(Database &db)
@@ -257,12 +263,13 @@ struct FindingFloor : FloorStatements
     };
 
     // One save in its own transaction; returns how many drawn items it found, for the caller to keep.
-    qint64 save(const DrawnChart &d, const WrittenRows &w)
+    qint64 save(const DrawnChart &d)
     {
-        Database::Transaction t(db);
+        Database::Transaction t(db, Database::TransactionLock::AtFirstWrite);
         const bool moved = std::any_of(d.departments.begin(), d.departments.end(),
                                        [](const DrawnChart::Department &x) { return x.moved; });
         QHash<QByteArray, Stored> depts;
+        // A structure link's row key, or its negative where it holds "E" already.
         QHash<PairKey, qint64> links;
         QHash<PairKey, qint64> informalLinks;
         depts.reserve(4096);
@@ -284,8 +291,11 @@ struct FindingFloor : FloorStatements
         deptQuery.reset();
         for (auto [q, into] : {std::pair{&structure, &links}, std::pair{&informal, &informalLinks}}) {
             while (q->step()) {
-                if (live(*q))
-                    into->emplace(PairKey(keyOf(q->bytes(1)), keyOf(q->bytes(2))), q->integer(0));
+                if (live(*q)) {
+                    const bool edited = q->bytes(3) == QByteArrayView("E");
+                    into->emplace(PairKey(keyOf(q->bytes(1)), keyOf(q->bytes(2))),
+                                  edited ? -q->integer(0) : q->integer(0));
+                }
             }
             q->reset();
         }
@@ -309,15 +319,20 @@ struct FindingFloor : FloorStatements
         keys.reserve(size_t(d.ends.size()));
         for (const QString &end : d.ends)
             keys.push_back(keyOf(end.toUtf8()));
+        std::vector<qint64> remarked;
         for (const auto &[a, b] : d.structure) {
             auto it = links.constFind(PairKey(keys[size_t(a)], keys[size_t(b)]));
             if (it == links.cend())
                 it = links.constFind(PairKey(keys[size_t(b)], keys[size_t(a)]));
-            found += it != links.cend();
+            if (it == links.cend())
+                continue;
+            ++found;
+            if (*it > 0)
+                remarked.push_back(*it);
         }
         for (const auto &[a, b] : d.informal)
             found += informalLinks.contains(PairKey(keys[size_t(a)], keys[size_t(b)]));
-        run(remark, w.links);
+        run(remark, remarked);
         t.commit();
         lastPlaced = placed;
         return found;
@@ -326,5 +341,42 @@ struct FindingFloor : FloorStatements
     RawQuery place;
     size_t lastPlaced = 0;
 };
+
+// The renames a first save of the chart makes (drawn name, cleaned text): every department of any
+// kind whose text the save cleans ("," and "&").
+inline std::vector<std::pair<QString, QString>> firstSaveRenames(const DiagramControl &control)
+{
+    std::vector<std::pair<QString, QString>> renames;
+    for (DiagramSymbol *s : control.symbols()) {
+        QString text = s->text();
+        ReplaceSpecialChars(text);
+        if (s->userId() < DiagramTitleKeyUserId && !s->userName().isEmpty() && text != s->userName()
+            && (s->className() == OrgClass::Head || s->className() == OrgClass::Department
+                || s->className() == OrgClass::SubBranch || s->className() == OrgClass::Supplier
+                || s->className() == OrgClass::Purpose))
+            renames.push_back({s->userName(), text});
+    }
+    return renames;
+}
+
+// The first save's floor on a model of make_large_model: its renames as one UPDATE per table and
+// field over a temporary table of old and new titles, in one transaction, with the page cache the
+// save takes for it.
+inline void renameFloor(Database &db, const std::vector<std::pair<QString, QString>> &renames)
+{
+    RoomyCache cache(db); // as the save has
+    Database::Transaction t(db);
+    db.exec("CREATE TEMP TABLE renamed (old TEXT PRIMARY KEY, new TEXT)");
+    for (const auto &[from, to] : renames)
+        db.exec("INSERT OR IGNORE INTO renamed VALUES (?, ?)", {from, to});
+    for (const largemodel::Reference &ref : largemodel::departmentReferences()) {
+        const QString table = QString::fromLatin1(ref.table);
+        const QString field = QString::fromLatin1(ref.field);
+        db.exec(QString("UPDATE \"%1\" SET \"%2\" = r.new%3 FROM renamed r WHERE \"%1\".\"%2\" = r.old")
+                    .arg(table, field, table == "departments" ? ", recstate = 'E'" : ""));
+    }
+    db.exec("DROP TABLE temp.renamed");
+    t.commit();
+}
 
 } // namespace zerv::orgsavefloor

@@ -11,32 +11,24 @@
 #       PROFILE="strace -f -T -tt -o /tmp/export.strace" lists the round's system calls.
 #
 # The program's time runs from the Yes to "Are you sure ...?" to the message naming the export
-# file. Needs Xvfb, openbox, xdotool and sqlite3. Writes its model, settings and the floor's file
-# in a temporary folder; the program's exports (in <build>/bin/ExportBU) are removed after each
-# round.
+# file: the last moment the program's main thread ran before it stood idle in that message for
+# half a second (tools/mainthread.py). Beside each time, the processor time (user + system) and
+# the page faults (minor + major) the program took over that time, and the shell's over its run;
+# the time the program's main thread spent neither running nor waiting to run (blocked: on a sync,
+# the window system, Qt's painting threads); and the X server's processor time over each side's
+# round. Needs Xvfb, openbox, xdotool, python3 and sqlite3. Writes its model, settings and the
+# floor's file in a temporary folder; the program's exports (in <build>/bin/ExportBU) are removed
+# after each round.
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
 ROUNDS=${2:-5}
 DISPLAY_NO=${3:-96}
 export DISPLAY=:$DISPLAY_NO
-WORK=$(mktemp -d /tmp/time-export.XXXXXX)
-export HOME=$WORK/home
-mkdir -p "$HOME"
+. "$(dirname "$0")/underx.sh"
+setUpWork time-export
 MODEL=$WORK/zerv_Large.mdb
 EXPORTS=$BUILD/bin/ExportBU
-PIDS=()
-
-cleanup()
-{
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-now() { date +%s.%N; }
-
-. "$(dirname "$0")/underx.sh"
 startX
 
 "$BUILD/tools/make_large_model" "$MODEL" >/dev/null
@@ -60,66 +52,73 @@ programRound()
     local question=""
     while [ -z "$question" ]; do question=$(visibleBoxes | head -1); sleep 0.05; done
     sleep 0.3
-    local start stored=""
-    start=$(now)
-    xdotool key Return
-    while [ -z "$stored" ]; do
-        stored=$(visibleBoxes | grep -vx "$question" | head -1 || true)
-        [ -n "$stored" ] || sleep 0.01
-    done
-    echo "$(now) - $start" | bc
+    local faults cpu sched xcpu
+    faults=$(pageFaults "$ZERV")
+    cpu=$(cpuTicks "$ZERV")
+    xcpu=$(cpuTicks "$XSERVER")
+    sched=$(mainThreadNs "$ZERV")
+    # The end is watched for in the program's own figures, not by asking the X server (a search
+    # of its windows many times a second costs the X server, and the machine, more than the
+    # painting it waits for).
+    local took wall
+    wall=$(mainThread press-idle "$ZERV" 0.5 Return)
+    if [ -z "$(visibleBoxes | grep -vx "$question" || true)" ]; then
+        echo "the export ended without its message" >&2
+        exit 1
+    fi
+    took="$wall $(echo "($(cpuTicks "$ZERV") - $cpu) / $(getconf CLK_TCK)" | bc -l) $(($(pageFaults "$ZERV") - faults))"
+    took+=" $(echo "$wall - ($(mainThreadNs "$ZERV") - $sched) / 1000000000" | bc -l)"
+    took+=" $(echo "($(cpuTicks "$XSERVER") - $xcpu) / $(getconf CLK_TCK)" | bc -l)"
     sleep 0.3
     xdotool key Return
     while [ -n "$(visibleBoxes)" ]; do sleep 0.05; done
     for f in $(ls -A "$EXPORTS"); do
         grep -qxF "$f" <<<"$before" || rm -f "$EXPORTS/$f"
     done
+    echo "$took"
 }
 
 floorRound()
 {
     rm -f "$WORK/floor.mdb" "$WORK/.floor.mdb.building"
-    local start
+    local xcpu
+    xcpu=$(cpuTicks "$XSERVER")
+    local start faults
     start=$(now)
-    sqlite3 -bail "$WORK/.floor.mdb.building" ".read $WORK/floor.sql" >/dev/null
+    local used
+    used=$(/usr/bin/time -f '%U %S %R %F' sqlite3 -bail "$WORK/.floor.mdb.building" ".read $WORK/floor.sql" 2>&1 >/dev/null)
     sync "$WORK/.floor.mdb.building"
     mv "$WORK/.floor.mdb.building" "$WORK/floor.mdb"
     sync "$WORK"
-    echo "$(now) - $start" | bc
+    read -r user system minor major <<<"$used"
+    echo "$(echo "$(now) - $start" | bc) $(echo "$user + $system" | bc -l) $((minor + major)) $(echo "($(cpuTicks "$XSERVER") - $xcpu) / $(getconf CLK_TCK)" | bc -l)"
 }
 
-PERF=""
-profileFrom()
-{
-    if [ -n "${PROFILE:-}" ] && (($1 > 1)); then
-        # The command ends with its output file, which gets the round's number.
-        ${PROFILE}."$1" -p "$ZERV" >/dev/null 2>&1 &
-        PERF=$!
-        sleep 0.5
-    fi
-}
-profileTill()
-{
-    if [ -n "$PERF" ]; then
-        kill -INT "$PERF"
-        wait "$PERF" || true
-        PERF=""
-    fi
-}
+# The minor and major page faults of a process so far (fields 10 and 12 of its stat, counted
+# after the command's closing parenthesis).
+pageFaults() { awk '{ sub(/^.*\) /, ""); print $8 + $10 }' "/proc/$1/stat"; }
+# Its user and system time so far, in clock ticks (fields 14 and 15).
+cpuTicks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# Its main thread's time running and waiting to run so far, in nanoseconds.
+mainThreadNs() { awk '{ printf "%.0f\n", $1 + $2 }' "/proc/$1/task/$1/schedstat"; }
 
-echo "round  program s  floor s  ratio   (load $(cut -d' ' -f1-3 /proc/loadavg))"
+# Profiles the rounds after the first.
+profileRound() { if (($1 > 1)); then profileFrom "$1"; fi; }
+
+echo "round  program s  floor s  ratio  program cpu s  floor cpu s  program faults  floor faults  program blocked s  X server cpu s, program  floor   (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for ((i = 1; i <= ROUNDS; ++i)); do
     if ((i % 2)); then
-        profileFrom "$i"
-        p=$(programRound)
+        profileRound "$i"
+        read -r p pc pf pb px <<<"$(programRound)"
         profileTill
-        f=$(floorRound)
+        read -r f fc ff fx <<<"$(floorRound)"
     else
-        f=$(floorRound)
-        profileFrom "$i"
-        p=$(programRound)
+        read -r f fc ff fx <<<"$(floorRound)"
+        profileRound "$i"
+        read -r p pc pf pb px <<<"$(programRound)"
         profileTill
     fi
-    printf '%5d  %9.2f  %7.2f  %5.2f\n' "$i" "$p" "$f" "$(echo "$p / $f" | bc -l)"
+    printf '%5d  %9.2f  %7.2f  %5.2f  %13.2f  %11.2f  %14d  %12d  %17.2f  %23.2f  %5.2f\n' "$i" "$p" "$f" \
+        "$(echo "$p / $f" | bc -l)" "$pc" "$fc" "$pf" "$ff" "$pb" "$px" "$fx"
 done
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -10,11 +10,13 @@
 #   MOVED=1 tools/time_orgsave.sh ...    (the save after moving every symbol: before each save the
 #                                         user zooms the pad right out, drags one rubber band from
 #                                         the drawing's top left to the screen's far corner, which
-#                                         takes in every symbol, and presses Up or Down, by turns)
+#                                         takes in every symbol, and presses Up or Down, by turns;
+#                                         SHOT=<file.png> keeps a picture of the screen then)
 #
 # The program's time runs from the start of reading the chart off the pad to the end of the save's
-# transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program:
-# needs root and the kernel's tracing folder, Xvfb, openbox and xdotool, and sqlite3 for the moves.
+# transaction (the redraw after it is the drawing's, timed apart), taken by uprobes on the program
+# (tools/savetrace.sh): needs root and the kernel's tracing folder, Xvfb, openbox and xdotool, and
+# sqlite3 for the moves.
 # The model is the chart's (make_large_model --chart), saved twice first so that the chart has
 # settled; the model, settings and the floor's copy are written in a temporary folder. The floor's
 # connection is warmed by one run, then stands idle as long as the program does between its saves,
@@ -25,7 +27,6 @@ BUILD=$(cd "${1:-build}" && pwd)
 ROUNDS=${2:-10}
 DISPLAY_NO=${3:-95}
 export DISPLAY=:$DISPLAY_NO
-TRACING=/sys/kernel/tracing
 PROGRAM=$BUILD/bin/zerv
 WORK=$(mktemp -d /tmp/time-orgsave.XXXXXX)
 export HOME=$WORK/home
@@ -34,29 +35,11 @@ MODEL=$WORK/zerv_Chart.mdb
 FLOOR=$WORK/floor.mdb
 ROWS=$WORK/rows.json
 DRAWN=$WORK/drawn.json
-GROUP=zerv_orgsave_$$
 PIDS=()
 
-cleanup()
-{
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    if [ -d "$TRACING/events/$GROUP" ]; then
-        echo 0 >"$TRACING/events/$GROUP/enable" || true
-        echo "-:$GROUP/chart_read" >>"$TRACING/uprobe_events" || true
-        echo "-:$GROUP/chart_saved" >>"$TRACING/uprobe_events" || true
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# The file offset of a function of the program (its text lies at the offset of its address).
-offsetOf() { nm "$PROGRAM" | awk -v f="$1" '$2 == "T" && $3 == f { print $1 }'; }
-READ=$(offsetOf _ZN4zerv12OrgChartSave9readChartERNS_14DiagramControlER5QListINS_11ChartSymbolEERS3_INS_9ChartLinkEE)
-SAVE=$(offsetOf _ZN4zerv12OrgChartSave4saveERK5QListINS_11ChartSymbolEERKS1_INS_9ChartLinkEERK7QStringbRKNS_17ChartSaveProgressE)
-[ -n "$READ" ] && [ -n "$SAVE" ] || { echo "the program's save functions were not found" >&2; exit 1; }
-echo "p:$GROUP/chart_read $PROGRAM:0x$READ" >>"$TRACING/uprobe_events"
-echo "r:$GROUP/chart_saved $PROGRAM:0x$SAVE" >>"$TRACING/uprobe_events"
-echo 1 >"$TRACING/events/$GROUP/enable"
+. "$(dirname "$0")/savetrace.sh"
+trap endSaveTiming EXIT
+startSaveTrace
 
 MOVED=${MOVED:-}
 # The rubber band reaches past the pad to the screen's corner: a screen tall enough for the whole
@@ -97,6 +80,7 @@ moveEverySymbol()
     at 300 200
     xdotool mousemove 3000 1500 mousemove 3839 2159 sleep 0.2 mouseup 1
     sleep 0.5
+    [ -z "${SHOT:-}" ] || import -window root "$SHOT" # what the band took in
     local turn
     turn=$(cat "$WORK/turn" 2>/dev/null || echo 0)
     echo $((turn + 1)) >"$WORK/turn"
@@ -104,28 +88,16 @@ moveEverySymbol()
     sleep 1
 }
 
-# The times of the program's saves so far, one line each: start and end in seconds.
-saves()
-{
-    grep -E " $GROUP:chart_(read|saved):| chart_(read|saved):" "$TRACING/trace" | awk '
-        / chart_read:/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+\.[0-9]+:$/) { sub(":", "", $i); start = $i } }
-        / chart_saved:/ { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+\.[0-9]+:$/) { sub(":", "", $i); print start, $i } }'
-}
 # Saves the chart (Alt+S) and waits for the save and the redraw after it; prints its time in ms.
 programRound()
 {
-    local before places
+    local before places ms
     [ -z "$MOVED" ] || { places=$(placesDown); moveEverySymbol; }
     before=$(saves | wc -l)
     xdotool key alt+s
-    local waited=0
-    while [ "$(saves | wc -l)" -le "$before" ]; do
-        sleep 0.05
-        waited=$((waited + 1))
-        ((waited < 1200)) || { echo "the save did not end" >&2; exit 1; }
-    done
+    ms=$(savedMs "$before")
     sleep "${SETTLE:-1.5}" # the redraw, and the X server painting it
-    saves | tail -1 | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }'
+    echo "$ms"
     if [ -n "$MOVED" ]; then
         # Each move is of 10 points: the places moved, against the live departments (none are
         # placed before the first save).
@@ -140,7 +112,6 @@ idleMs() { echo "${SETTLE:-1.5} * 1000 / 1" | bc; }
 floorRound() { IDLE_MS=$(idleMs) "$BUILD/tools/orgsave_floor" find "$FLOOR" "$ROWS" "$DRAWN" ${MOVED:+10}; }
 handedRound() { IDLE_MS=$(idleMs) "$BUILD/tools/orgsave_floor" run "$FLOOR" "$ROWS" ${MOVED:+10}; }
 
-echo >"$TRACING/trace"
 echo "first saves: $(programRound) ms (renames every title), $(programRound) ms"
 "$BUILD/tools/orgsave_floor" log-start "$MODEL"
 echo "the save logged: $(programRound) ms"

@@ -16,8 +16,17 @@ void ExitApplication()
             TidyUpModel(tidy);
     } catch (...) {
     }
+    // Asked of the open model: an exit with nothing to reclaim opens the file no second time. The
+    // compaction asks again, of the file as it stands under its lock.
+    bool mayReclaim = true;
+    try {
+        if (session().isOpen() && session().dbModel)
+            mayReclaim = spaceToReclaim(*session().dbModel);
+    } catch (...) {
+    }
     closeOpenModel();
-    CompactModel(CompactWhen::SpaceToReclaim);
+    if (mayReclaim)
+        CompactModel(CompactWhen::SpaceToReclaim);
 }
 
 } // namespace zerv

@@ -4,6 +4,7 @@
 #include "app/modelfiles.h"
 #include "app/modelfolderpicker.h"
 #include "forms/controls.h"
+#include "forms/recordlinks.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 
 namespace zerv {
@@ -71,22 +73,33 @@ frmNewModel::frmNewModel(QWidget *parent)
     cmdCreate->setObjectName("cmdCreate");
     cmdQuit = new QPushButton("&Quit", this);
     cmdQuit->setObjectName("cmdQuit");
+    // The demonstration: a projector's picture, no caption.
+    cmdViewMovie = new QPushButton(this);
+    cmdViewMovie->setObjectName("cmdViewMovie");
+    cmdViewMovie->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    cmdViewMovie->setAccessibleName("Demonstration");
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel("New Organisation Name", this), 0, 0, 1, 2);
-    layout->addWidget(txtNewTitle, 1, 0, 1, 2);
-    layout->addWidget(chkLoadModel, 2, 0, 1, 2);
-    layout->addWidget(dirTarget, 3, 0, 1, 2);
-    layout->addWidget(new QLabel("New Model Name", this), 4, 0, 1, 2);
-    layout->addWidget(txtTarget, 5, 0, 1, 2);
-    layout->addWidget(cmdCreate, 6, 0);
-    layout->addWidget(cmdQuit, 6, 1);
+    layout->addWidget(new QLabel("New Organisation Name", this), 0, 0, 1, 3);
+    layout->addWidget(txtNewTitle, 1, 0, 1, 3);
+    layout->addWidget(chkLoadModel, 2, 0, 1, 3);
+    layout->addWidget(dirTarget, 3, 0, 1, 3);
+    layout->addWidget(new QLabel("New Model Name", this), 4, 0, 1, 3);
+    layout->addWidget(txtTarget, 5, 0, 1, 3);
+    layout->addWidget(cmdViewMovie, 6, 0, Qt::AlignLeft);
+    layout->addWidget(cmdCreate, 6, 1);
+    layout->addWidget(cmdQuit, 6, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(dirTarget, &ModelFolderPicker::fileClicked, txtTarget, &QLineEdit::setText);
     connect(txtTarget, &QLineEdit::textChanged, this, [this] { txtTarget_Change(); });
     connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdViewMovie, &QPushButton::clicked, this, [this] {
+        RecordLinks::showDemonstration(this,
+                          "In order to view the demonstration, the Travonel must log on to the internet.  Is this OK",
+                          "/demos/newmodel/new%20model%20creation.htm");
+    });
     for (QWidget *w : {static_cast<QWidget *>(txtNewTitle), static_cast<QWidget *>(txtTarget),
                        static_cast<QWidget *>(chkLoadModel), static_cast<QWidget *>(dirTarget->dirTarget()),
                        static_cast<QWidget *>(dirTarget->fileTarget()), static_cast<QWidget *>(cmdCreate),
@@ -122,6 +135,7 @@ void frmNewModel::SetToolTips()
                              "new model into the Travonel when it has been created. ");
     cmdCreate->setToolTip("Left click to build your model");
     cmdQuit->setToolTip("Left click to close down screen");
+    cmdViewMovie->setToolTip("Left click to here to view an on line demonstration.");
 }
 
 void frmNewModel::txtTarget_Change()
@@ -133,7 +147,7 @@ void frmNewModel::cmdCreate_Click()
 {
     const ModelFileResult result = ModelFileCommands::createNewModel(
         txtNewTitle->text(), txtTarget->text(), dirTarget->folder(), chkLoadModel->isChecked(), this,
-        [this] { return CloseChildWindows(this); });
+        [this] { return CloseChildWindows(this); }, [this](const QString &name) { txtTarget->setText(name); });
     // The model is made: the window's work is done.
     if (result.status == ModelFileResult::Done) {
         close();

@@ -24,6 +24,7 @@ public:
     QLineEdit *txtTarget = nullptr;
     QPushButton *cmdCreate = nullptr;
     QPushButton *cmdQuit = nullptr;
+    QPushButton *cmdViewMovie = nullptr;
 
     void OnHelp();
 

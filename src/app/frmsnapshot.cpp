@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/modelfiles.h"
+#include "forms/controls.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/settings.h"
@@ -75,6 +76,7 @@ frmSnapshot::frmSnapshot(QWidget *parent)
     connect(tabSnapshot, &QTabWidget::tabBarClicked, this, [this] { refreshFiles(); });
     connect(filPath, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { txtFilename->setText(item->text()); });
+    takeRowsByKeys(filPath, RowTaking::Click);
     connect(btnSnapshot, &QPushButton::clicked, this, [this] { btnSnapshot_Click(); });
     connect(btnRollBack, &QPushButton::clicked, this, [this] { btnRollBack_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, &QWidget::close);

@@ -130,8 +130,12 @@ void frmAbout::centreOnParent()
         area = over->frameGeometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    if (!area.isValid())
+        return;
+    // The panel's frame, title bar included, is what stands in the middle: a move places the frame.
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
 }
 
 void frmAbout::showEvent(QShowEvent *event)
@@ -142,6 +146,18 @@ void frmAbout::showEvent(QShowEvent *event)
     centreOnParent();
     QDialog::showEvent(event);
     activateWindow();
+}
+
+bool frmAbout::event(QEvent *event)
+{
+    // A window manager frames the panel only after it was centred by its bare size: the first time
+    // the frame is known (by the time the panel is drawn, no later), it is centred with its frame.
+    if (!m_framed && isVisible() && frameGeometry() != geometry()) {
+        m_framed = true;
+        if (!m_movedByUser)
+            centreOnParent();
+    }
+    return QDialog::event(event);
 }
 
 bool frmAbout::eventFilter(QObject *watched, QEvent *event)

@@ -44,10 +44,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     Values m_values;
     bool m_movedByUser = false;
+    bool m_framed = false; // centred with the window manager's frame
 };
 
 // "major.minor.revision" of the program.

@@ -9,8 +9,11 @@
 #include "app/startup.h"
 #include "forms/messageseam.h"
 #include "forms/modules.h"
+#include "forms/recordview.h"
+#include "forms/recordwindow.h"
 #include "forms/screensettings.h"
 #include "forms/translation.h"
+#include "forms/typedwork.h"
 #include "forms/windowkeys.h"
 #include "forms/windowregistry.h"
 #include "forms/windowframe.h"
@@ -30,12 +33,14 @@
 #include <QPointer>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace zerv {
 
-
 namespace {
+
+const QKeySequence kCloseChildKey(Qt::CTRL | Qt::Key_F4);
 
 // A status bar panel: its text is the program's state, never a caption to translate or collect.
 class StatusPanel : public QFrame
@@ -126,6 +131,11 @@ frmZervMDI::frmZervMDI(QWidget *parent)
     setDataPathHolder(&strDataPath);
     // Its menus yield Alt and a letter to the buttons of the window that has the focus.
     ownWindowKeys();
+    // Ctrl+F4 closes the active child window, as in other programs of many windows; one holding
+    // typed work asks first.
+    auto *closeChild = new QShortcut(kCloseChildKey, this);
+    closeChild->setObjectName("keyCloseChildWindow");
+    connect(closeChild, &QShortcut::activated, m_mdiArea, &QMdiArea::closeActiveSubWindow);
 }
 
 frmZervMDI::~frmZervMDI()
@@ -409,6 +419,18 @@ bool frmZervMDI::event(QEvent *event)
 
 bool frmZervMDI::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+F4 is the main window's (see the constructor): a child window's own Close would take
+    // it too, and two of them at once would leave it to none. Its menu still names the key.
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::ChildPolished) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child())) {
+            for (QAction *action : sub->actions()) {
+                if (action->shortcut() == kCloseChildKey) {
+                    action->setShortcut(QKeySequence());
+                    action->setText(action->text() + QLatin1Char('\t') + kCloseChildKey.toString(QKeySequence::NativeText));
+                }
+            }
+        }
+    }
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::MouseButtonPress)
         activated();
     return QMainWindow::eventFilter(watched, event);
@@ -424,6 +446,13 @@ void frmZervMDI::runExitRoutineOnce()
 
 bool frmZervMDI::closeChildWindows()
 {
+    // A window of records kept above the main window asks as a child window does.
+    for (QWidget *above : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool holdsRecords = qobject_cast<RecordWindow *>(above) || qobject_cast<RecordView *>(above)
+                                  || dynamic_cast<TypedWork *>(above);
+        if (holdsRecords && above->isWindow() && above->isVisible() && !above->close())
+            return false;
+    }
     // The window on top asks first; a Cancel on any window's question ends the round there, so
     // nothing behind it closes.
     QList<QPointer<QMdiSubWindow>> windows;

@@ -540,7 +540,8 @@ bool completeModelName(const QString &modelName, const QString &folder, ModelFil
 
 ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, const QString &modelName,
                                                   const QString &folder, bool loadModel, QWidget *parent,
-                                                  const std::function<bool()> &closeOtherWindows)
+                                                  const std::function<bool()> &closeOtherWindows,
+                                                  const std::function<void(const QString &)> &nameCompleted)
 {
     ModelFileResult result;
     const QString title = organisation.trimmed();
@@ -562,6 +563,9 @@ ModelFileResult ModelFileCommands::createNewModel(const QString &organisation, c
     }
     if (!completeModelName(modelName, folder, result, parent, true))
         return result;
+    // The name box shows the name completed from here on.
+    if (nameCompleted)
+        nameCompleted(result.fileName);
     if (QFileInfo::exists(result.path)) {
         ShowInfo("Entered file name already exists!", parent);
         result.status = ModelFileResult::Refused;

@@ -123,7 +123,8 @@ public:
     // false stops the command.
     static ModelFileResult createNewModel(const QString &organisation, const QString &modelName,
                                           const QString &folder, bool loadModel, QWidget *parent = nullptr,
-                                          const std::function<bool()> &closeOtherWindows = {});
+                                          const std::function<bool()> &closeOtherWindows = {},
+                                          const std::function<void(const QString &)> &nameCompleted = {});
     // Load: remembers the file and its folder, brings the file up to date, closes the open model
     // and opens the chosen one. closeOtherWindows runs once the file is accepted, before the open
     // model closes; false stops the command.

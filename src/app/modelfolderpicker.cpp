@@ -1,6 +1,8 @@
 #include "app/modelfolderpicker.h"
 
 #include "app/modelfiles.h"
+#include "forms/controls.h"
+#include "platform/focusframe.h"
 
 #include <QDir>
 #include <QEvent>
@@ -43,6 +45,9 @@ ModelFolderPicker::ModelFolderPicker(QWidget *parent)
             [this](const QModelIndex &current) { folderPicked(current); });
     connect(m_fileTarget, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { emit fileClicked(item->text()); });
+    // By the keys as by the mouse: Return or Space takes the file, and either list shows the focus.
+    takeRowsByKeys(m_fileTarget, RowTaking::Click);
+    keepFocusFrame(m_dirTarget);
     // The file model reads and sorts folders after it has shown them, so rows move above the chosen
     // folder: until the user moves about the tree, the folder is brought back to its middle; after
     // that, a folder in sight before stays in sight rather than drifting off.

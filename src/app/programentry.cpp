@@ -51,10 +51,11 @@ int SplashStepsBack::showTimed(QWidget *parent, const QString &title, const QStr
     return m_next->showTimed(parent, title, text, buttons, icon, closeAfterMs);
 }
 
-LockWait::Outcome SplashStepsBack::wait(const QString &title, const QString &text, const std::function<bool()> &tryLock)
+LockWait::Outcome SplashStepsBack::wait(const QString &title, const QString &text, const std::function<bool()> &tryLock,
+                                        bool readOnlyOffered)
 {
     stepBack();
-    return m_nextWait->wait(title, text, tryLock);
+    return m_nextWait->wait(title, text, tryLock, readOnlyOffered);
 }
 
 namespace {

@@ -30,7 +30,8 @@ public:
              MessageIcon icon) override;
     int showTimed(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
                   MessageIcon icon, int closeAfterMs) override;
-    Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock) override;
+    Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock,
+                 bool readOnlyOffered) override;
 
 private:
     void stepBack();

@@ -3,6 +3,7 @@
 #include "maintenance/modelexport.h"
 #include "model/modelsession.h"
 #include "model/sessiondetail.h"
+#include "platform/settings.h"
 #include "platform/texttools.h"
 #include "platform/wholefile.h"
 
@@ -34,6 +35,7 @@ void removeWhatKilledWritesLeft()
 {
     WholeFile::removeLeftovers();
     ModelExport::removeLeftovers();
+    Settings::removeLeftovers();
 }
 
 } // namespace zerv

@@ -7,6 +7,7 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -179,28 +180,34 @@ AddOutcome CommitteeStore::addCommittee(const QString &title, const CommitteeVal
     requireTitle(title);
     const QString t = storedTitle(title);
     RecordHandle &rs = session().rsCommittee;
-    Database::Transaction transaction(db);
     AddOutcome out;
-    out.check = CheckNewCommittee(t);
-    if (out.check != ReAddResult::Free) {
-        if (out.check == ReAddResult::Restored) {
-            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
-            WriteAuditTrail(form, kCommittee, t, QStringLiteral("Restore"));
-            transaction.commit();
+    // The restore question is asked before the transaction; the add runs again with the answer.
+    writeAskingFirst([&] {
+        Database::Transaction transaction(db);
+        out = AddOutcome{};
+        out.check = CheckNewCommittee(t);
+        if (out.check != ReAddResult::Free) {
+            if (out.check == ReAddResult::Restored) {
+                out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
+                WriteAuditTrail(form, kCommittee, t, QStringLiteral("Restore"));
+                transaction.commit();
+            }
+            return;
         }
-        return out;
-    }
-    rs.setIndex(QStringLiteral("committee_title"));
-    writeRow(rs, Write::Add, [&] {
-        rs.setValue("committee_title", t);
-        writeValues(rs, values);
-        rs.setValue("coord_x", 1000);
-        rs.setValue("coord_y", 1000);
-        rs.setValue("recstate", "A");
+        rs.setIndex(QStringLiteral("committee_title"));
+        writeRow(rs, Write::Add, [&] {
+            rs.setValue("committee_title", t);
+            writeValues(rs, values);
+            rs.setValue("coord_x", 1000);
+            rs.setValue("coord_y", 1000);
+            rs.setValue("recstate", "A");
+        });
+        out.rowId = rs.lastModified();
+        WriteAuditTrail(form, kCommittee, t, QStringLiteral("Add"));
+        transaction.commit();
     });
-    out.rowId = rs.lastModified();
-    WriteAuditTrail(form, kCommittee, t, QStringLiteral("Add"));
-    transaction.commit();
+    if (out.check != ReAddResult::Free)
+        return out;
     rs.idle();
     rs.goToRow(out.rowId);
     return out;
@@ -219,7 +226,7 @@ void CommitteeStore::saveCommittee(qint64 rowId, const QString &title, const Com
         const QString oldTitle = rs.text("committee_title");
         wanted = storedTitle(title);
         // An untouched title stays as the file holds it.
-        if (!RenamesRecord(oldTitle, title, wanted))
+        if (!RenamesRecord(titleAsShown(shown, QStringLiteral("committee_title"), oldTitle), title, wanted))
             wanted = trimSpaces(cutTo(oldTitle, kKeyWidth));
         if (wanted != oldTitle) {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
@@ -510,8 +517,8 @@ KeyedRow rowForKey(const QString &key, const QString &form)
     }
 }
 
-qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QString &form,
-                 const std::optional<RecordValues> &shown)
+qint64 saveKeyedOnce(const QString &key, const CommitteeValues &values, const QString &form,
+                     const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCommittee;
@@ -537,6 +544,15 @@ qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QStrin
     rs.idle();
     rs.goToRow(target.rowId);
     return target.rowId;
+}
+
+qint64 saveKeyed(const QString &key, const CommitteeValues &values, const QString &form,
+                 const std::optional<RecordValues> &shown)
+{
+    qint64 rowId = 0;
+    // The re-add check's question is asked before the transaction; the save runs again with the answer.
+    writeAskingFirst([&] { rowId = saveKeyedOnce(key, values, form, shown); });
+    return rowId;
 }
 
 } // namespace

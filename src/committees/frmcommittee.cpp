@@ -11,7 +11,6 @@
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/keyrules.h"
 #include "model/modelsession.h"
@@ -92,7 +91,6 @@ frmCommittee::frmCommittee(QWidget *parent)
     grdCommitteeDept->setObjectName(QStringLiteral("grdCommitteeDept"));
     tabCommittee->addTab(buildListTab(QStringLiteral("Label6"), txtCommitteeTitleTab2, grdCommitteeDept, 6855),
                          QStringLiteral("Associated Departments"));
-    readTabBarAfter(tabCommittee, txtCommitteeTitle);
     for (QLineEdit *box : {txtCommitteeTitleTab1, txtCommitteeTitleTab2})
         keepReadOnly(box);
 
@@ -329,6 +327,8 @@ void frmCommittee::fillDeptGrid(const QString &title)
 void frmCommittee::clearRecord()
 {
     RecordWindow::clearRecord();
+    // Nothing shown: the caption names no committee either.
+    setWindowTitle(QStringLiteral("Travonel, Committees"));
     m_shownMembers.clear();
     strCommitteeStore = kNotHeld;
     setRestoreState(false);
@@ -360,10 +360,10 @@ void frmCommittee::recordMoved(Move)
 
 void frmCommittee::tabChanged(int)
 {
-    // A delete state belongs to the grid it was started on.
+    // A delete state belongs to the window: on the other grid's tab its rows go as well.
     if (m_gridDelete)
-        endGridDelete();
-    else if (!isEditing() && seekShownRecord())
+        return;
+    if (!isEditing() && seekShownRecord())
         showCurrentRecord();
 }
 

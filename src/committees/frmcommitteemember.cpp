@@ -91,6 +91,11 @@ frmCommitteeMember::frmCommitteeMember(const QString &closeCaption, QWidget *par
     connect(cmdQuit, &QAbstractButton::clicked, this, [this] { closeChildWindow(this); });
     for (QListWidget *list : {lisAvailable, lisMembers})
         takeRowsByKeys(list);
+    // Back at the front, the lists show what other windows and other copies changed meanwhile.
+    whenBroughtToFront(this, [this] {
+        if (m_loaded)
+            load();
+    });
 }
 
 void frmCommitteeMember::SetData(const QString &Cttee)
@@ -144,17 +149,24 @@ void frmCommitteeMember::addSelected(QListWidgetItem *item)
     const QString id = memberIdOf(item);
     if (id.isEmpty() || !writeAllowed())
         return;
+    // The model says whether the person sits on the committee, not the list: another copy may have
+    // taken the membership away since it was filled.
+    QListWidgetItem *listed = nullptr;
     for (int i = 0; i < lisMembers->count(); ++i) {
         if (memberIdOf(lisMembers->item(i)) == id)
-            return; // already a member
+            listed = lisMembers->item(i);
     }
+    bool added = false;
     try {
-        CommitteeStore::addMember(m_title, id, windowTitle());
+        added = CommitteeStore::addMember(m_title, id, windowTitle());
     } catch (const DbError &e) {
         setDefaultMousePointer();
         ShowInfo(e.message(), this);
         return;
     }
+    if (listed && !added)
+        return; // a member already
+    delete listed;
     lisMembers->addItem(lisAvailable->takeItem(lisAvailable->row(item)));
 }
 

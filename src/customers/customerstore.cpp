@@ -8,6 +8,7 @@
 #include "model/recordstate.h"
 #include "model/renamecascades.h"
 #include "platform/database.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/texttools.h"
 
@@ -106,11 +107,11 @@ void refuseStatusWord(qint64 rowId, const QString &status)
 // Renames the customer at rowId when the title box was changed (letter case counts), after the
 // checks. Leaves rsCustomer on the row; returns the title it keeps (an unchanged one as the file
 // holds it).
-QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &box)
+QString renameIfChanged(RecordHandle &rs, qint64 rowId, const QString &box, const std::optional<RecordValues> &shown)
 {
     const QString oldTitle = trimSpaces(rs.text("customer"));
     const QString wanted = CustomerStore::storedTitle(box);
-    if (!RenamesRecord(oldTitle, box, wanted))
+    if (!RenamesRecord(titleAsShown(shown, QStringLiteral("customer"), oldTitle), box, wanted))
         return oldTitle;
     if (const QString why = CustomerStore::titleRefusal(rowId, wanted); !why.isEmpty())
         throw DbError(why);
@@ -216,7 +217,7 @@ void CustomerStore::saveCustomer(qint64 rowId, const QString &title, const Custo
     try {
         goToCustomer(rs, rowId);
         refuseChangedSinceShown(rs, shown);
-        wanted = renameIfChanged(rs, rowId, title);
+        wanted = renameIfChanged(rs, rowId, title, shown);
         rs.setLockEdits(false);
         rs.edit();
         rs.setValue("customer", wanted);
@@ -271,12 +272,14 @@ bool CustomerStore::restoreCustomer(qint64 rowId, const QString &form)
     return true;
 }
 
-AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
-                                          const QString &auditForm, const std::optional<RecordValues> &shown)
+namespace {
+
+AddOutcome saveOwnCustomerOnce(qint64 rowId, const QString &title, const CustomerValues &stored,
+                               const QString &auditForm, const std::optional<RecordValues> &shown)
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = session().rsCustomer;
-    const QString wanted = storedTitle(title);
+    const QString wanted = CustomerStore::storedTitle(title);
     Database::Transaction transaction(db);
     AddOutcome out;
     QString operation = QStringLiteral("Edit");
@@ -285,7 +288,7 @@ AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, co
         if (rowId > 0 && rs.goToRow(rowId)) {
             goToCustomer(rs, rowId);
             refuseChangedSinceShown(rs, shown);
-            renameIfChanged(rs, rowId, title);
+            renameIfChanged(rs, rowId, title, shown);
             out.rowId = rowId;
         } else {
             // The window's customer is gone: it comes back only as the re-add check allows.
@@ -321,6 +324,17 @@ AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, co
     transaction.commit();
     rs.idle();
     rs.goToRow(out.rowId);
+    return out;
+}
+
+} // namespace
+
+AddOutcome CustomerStore::saveOwnCustomer(qint64 rowId, const QString &title, const CustomerValues &stored,
+                                          const QString &auditForm, const std::optional<RecordValues> &shown)
+{
+    AddOutcome out;
+    // The re-add check's question is asked before the transaction; the save runs again with the answer.
+    writeAskingFirst([&] { out = saveOwnCustomerOnce(rowId, title, stored, auditForm, shown); });
     return out;
 }
 

@@ -7,7 +7,6 @@
 #include "forms/menucommands.h"
 #include "forms/showmessage.h"
 #include "forms/tablestatus.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "model/modelsession.h"
 #include "platform/grid.h"
@@ -52,7 +51,6 @@ frmCustomer::frmCustomer(QWidget *parent)
     TabProcess->addTab(buildDescriptionPage(), QStringLiteral("Customer Description"));
     TabProcess->addTab(buildContactPage(), QStringLiteral("Customer Contact Details"));
     TabProcess->addTab(buildProcessPage(), QStringLiteral("Customer Process Links"));
-    readTabBarAfter(TabProcess, txtCustomer);
 
     bindField(txtCustomer, CustomerStore::column("customer"), QStringLiteral("No Customer Title")).trimShown = true;
     bindField(txtCustomerDesc, CustomerStore::column("Description"), QStringLiteral("No Descriptive Notes On Record"));
@@ -73,7 +71,8 @@ frmCustomer::frmCustomer(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TabProcess, 1);
     auto *row = createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop", "cmdPrevious",
-                                 "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"});
+                                 "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"},
+                                {{QStringLiteral("cmdQuit"), QStringLiteral("&Quit")}});
     row->insertWidget(0, shpDelete);
     row->insertWidget(1, makeButton(QStringLiteral("cmdRestore"), QStringLiteral("Restore"), this));
     layout->addLayout(row);

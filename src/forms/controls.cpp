@@ -19,18 +19,24 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
 #include <QStyleFactory>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QValidator>
@@ -55,12 +61,6 @@ void keepPlaceWhenHidden(QWidget *button)
 }
 
 } // namespace
-
-QString withoutAccessMarks(QString caption)
-{
-    static const QRegularExpression accessMark(QStringLiteral("&(?!&)")); // compiled once: layouts ask often
-    return caption.remove(accessMark);
-}
 
 EnhancedButton::EnhancedButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
@@ -171,11 +171,82 @@ CommandButton3D::CommandButton3D(const QString &text, QWidget *parent)
     keepPlaceWhenHidden(this);
 }
 
+namespace {
+
+// Lays each paragraph of a plain text box out from the side its text starts on. The plain text
+// layout aligns every paragraph alike, by the document's option: a paragraph whose first letter is
+// right-to-left has its lines moved to the right before the box paints them.
+class ParagraphDirection : public QObject
+{
+public:
+    explicit ParagraphDirection(QPlainTextEdit *box)
+        : QObject(box), m_box(box)
+    {
+        readInTextDirection();
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::LayoutDirectionChange)
+            QTimer::singleShot(0, this, [this] { readInTextDirection(); }); // after the box sets its own
+        else if (watched == m_box->viewport() && event->type() == QEvent::Paint)
+            alignRightToLeftParagraphs();
+        return false;
+    }
+
+private:
+    // Each paragraph reads in the direction of its own text.
+    void readInTextDirection()
+    {
+        QTextOption option = m_box->document()->defaultTextOption();
+        if (option.textDirection() == Qt::LayoutDirectionAuto)
+            return;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        m_box->document()->setDefaultTextOption(option);
+    }
+
+    // The paragraphs in sight: the box scrolls by paragraphs, the first one shown its scroll value.
+    void alignRightToLeftParagraphs()
+    {
+        QTextDocument *doc = m_box->document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const qreal margin = doc->documentMargin();
+        qreal height = 0;
+        for (QTextBlock block = doc->findBlockByNumber(m_box->verticalScrollBar()->value());
+             block.isValid() && height <= m_box->viewport()->height(); block = block.next()) {
+            if (!block.isVisible())
+                continue;
+            height += layout->blockBoundingRect(block).height(); // lays the paragraph out if it is not yet
+            if (!block.text().isRightToLeft())
+                continue;
+            QTextLayout *lines = block.layout();
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                QTextLine line = lines->lineAt(i);
+                const qreal x = margin + std::max<qreal>(0, line.width() - line.naturalTextWidth());
+                if (line.position().x() != x)
+                    line.setPosition(QPointF(x, line.position().y()));
+            }
+        }
+    }
+
+    QPlainTextEdit *m_box;
+};
+
+} // namespace
+
+void followTextDirection(QPlainTextEdit *box)
+{
+    new ParagraphDirection(box);
+}
+
 MemoBox::MemoBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::enforceLimit);
+    followTextDirection(this);
 }
 
 void MemoBox::paintEvent(QPaintEvent *event)
@@ -366,8 +437,11 @@ QRect WrappingCheckBox::captionRect(int width) const
 
 QSize WrappingCheckBox::sizeHint() const
 {
-    // Lines of about a dozen characters (never narrower than the longest word).
-    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + 12 * fontMetrics().averageCharWidth());
+    // Lines of about a dozen of the caption's characters (never narrower than the longest word).
+    // The caption's own characters measure them: the font's average counts glyphs the caption may
+    // not use, and a font made for ideographs would give a column twice as wide.
+    const int dozen = 12 * fontMetrics().horizontalAdvance(text()) / qMax(1, int(text().size()));
+    const int width = qMax(minimumSizeHint().width(), indicatorRoom() + dozen);
     return {width, heightForWidth(width)};
 }
 
@@ -950,7 +1024,10 @@ namespace {
 class RowsByKeys : public QObject
 {
 public:
-    explicit RowsByKeys(QAbstractItemView *view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+    RowsByKeys(QAbstractItemView *view, RowTaking taking) : QObject(view), m_view(view), m_taking(taking)
+    {
+        view->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -963,20 +1040,26 @@ protected:
             || (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Space))
             return false;
         const QModelIndex current = m_view->currentIndex();
-        if (current.isValid()) // a cell editor open takes the keys itself
-            emit m_view->doubleClicked(current);
+        if (current.isValid()) { // a cell editor open takes the keys itself
+            if (m_taking == RowTaking::Click)
+                emit m_view->clicked(current);
+            else
+                emit m_view->doubleClicked(current);
+        }
         return true;
     }
 
 private:
     QAbstractItemView *m_view;
+    RowTaking m_taking;
 };
 
 } // namespace
 
-void takeRowsByKeys(QAbstractItemView *view)
+void takeRowsByKeys(QAbstractItemView *view, RowTaking taking)
 {
-    new RowsByKeys(view);
+    new RowsByKeys(view, taking);
+    keepFocusFrame(view);
 }
 
 QComboBox *makeComboBox(const QString &name)
@@ -1065,6 +1148,20 @@ void sizeByWidestRows(QComboBox *box)
 {
     if (!box->findChild<QObject *>(QStringLiteral("widestRowSizer"), Qt::FindDirectChildrenOnly))
         new WidestRowSizer(box);
+}
+
+void fillList(QListWidget *list, const QStringList &texts)
+{
+    fillList(list, texts, std::none_of(texts.cbegin(), texts.cend(), [](const QString &t) {
+                 return t.contains(u'\n') || t.contains(QChar::LineSeparator);
+             }));
+}
+
+void fillList(QListWidget *list, const QStringList &texts, bool oneLineEach)
+{
+    list->clear();
+    list->setUniformItemSizes(oneLineEach);
+    list->addItems(texts);
 }
 
 CurrencyBox *makeCurrencyBox(const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/typednumber.h"
+#include "platform/boxcaption.h"
 #include "platform/dateedit.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@ class QAbstractItemView;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QListWidget;
 class QTabWidget;
 
 #include <functional>
@@ -74,7 +76,12 @@ public:
     explicit CommandButton3D(const QString &text = {}, QWidget *parent = nullptr);
 };
 
-// A long-text box with a length limit that stops further typing and cuts pasted text.
+// Each paragraph of a multi-line box reads from the side its text starts on: one whose first letter
+// is of a right-to-left script (Arabic, Hebrew) starts at the right, as it is shown or typed.
+void followTextDirection(QPlainTextEdit *box);
+
+// A long-text box with a length limit that stops further typing and cuts pasted text. Its
+// paragraphs read from the side they start on (followTextDirection).
 class MemoBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -204,9 +211,6 @@ ControlKind controlKind(const QWidget *widget);
 // into other windows (dialogs, MDI children).
 void forEachControl(QWidget *window, const std::function<void(QWidget *)> &visit);
 
-// A caption as it reads: its access key marks ("&" before a letter) dropped, "&&" left as it is.
-QString withoutAccessMarks(QString caption);
-
 // The text of a text box or combo box, and setting it.
 QString controlText(const QWidget *widget);
 void setControlText(QWidget *widget, const QString &text);
@@ -249,13 +253,20 @@ QCheckBox *makeCheckBox(const QString &name, const QString &caption);
 // An editable combo box, sized as sizeByWidestRows says.
 QComboBox *makeComboBox(const QString &name);
 
-// A list whose rows are taken by a double click takes the current row by Return, Enter or Space
-// too: the keys report the view's doubleClicked for it.
-void takeRowsByKeys(QAbstractItemView *view);
+// A list whose rows are taken by a double click (or, Click, by a single click) takes the current
+// row by Return, Enter or Space too: the keys report the view's doubleClicked (clicked) for it.
+// The list shows a frame while it has the focus, an empty one too.
+enum class RowTaking { DoubleClick, Click };
+void takeRowsByKeys(QAbstractItemView *view, RowTaking taking = RowTaking::DoubleClick);
 // Once the box holds many rows (a list of every process ...), its width comes from the few rows a
 // quick estimate finds widest, measured, instead of from Qt measuring every row when the window
 // first shows; it still shows its widest row whole. Follows the box's rows and font from then on.
 void sizeByWidestRows(QComboBox *box);
+// Puts the texts into the list in place of what it held, laid out once: its rows share one height
+// (none of the texts breaks its line), so a list of thousands is not measured row by row. A caller
+// that read the texts itself may say whether each holds one line.
+void fillList(QListWidget *list, const QStringList &texts);
+void fillList(QListWidget *list, const QStringList &texts, bool oneLineEach);
 // A money box of two decimals, wide enough for any sum a window shows.
 CurrencyBox *makeCurrencyBox(const QString &name);
 // A grid with its headings and, optionally, column widths in twips.

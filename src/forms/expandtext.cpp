@@ -76,6 +76,7 @@ frmExpandText::frmExpandText(QWidget *parent)
     txtSentText = new QPlainTextEdit(this);
     txtSentText->setObjectName("txtSentText");
     txtSentText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    followTextDirection(txtSentText);
     QPalette palette = txtSentText->palette();
     palette.setColor(QPalette::Text, QColor(0, 0, 128));
     txtSentText->setPalette(palette);

@@ -8,6 +8,7 @@
 #include "model/modelsession.h"
 #include "model/recordstate.h"
 #include "model/schema.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
 #include "platform/fieldvalue.h"
 #include "platform/tabledef.h"
@@ -46,7 +47,30 @@ RecordValues RecordValues::fromHandle(const RecordHandle &rs)
                 row.insert(f.name, rs.value(f.name));
         }
     }
+    if (Database *db = rs.database()) {
+        row.m_table = rs.tableName();
+        row.m_readAt = db->changeCounter();
+        // Unknown (0) while the file cannot be read: a change found later may be anyone's.
+        try {
+            row.m_dataVersion = db->dataVersion();
+        } catch (const DbError &) {
+        }
+    }
     return row;
+}
+
+QStringList RecordValues::fieldsDiffering(const RecordValues &other) const
+{
+    QStringList fields;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        if (other.m_values.value(it.key()) != it.value())
+            fields.append(it.key());
+    }
+    for (auto it = other.m_values.cbegin(); it != other.m_values.cend(); ++it) {
+        if (!m_values.contains(it.key()) && it.value().isValid())
+            fields.append(it.key());
+    }
+    return fields;
 }
 
 RecordValues RecordValues::fromStored(qint64 rowId, const QList<const FieldDef *> &fields, const QVariantList &stored)
@@ -81,24 +105,116 @@ bool goToStoredRow(RecordHandle &rs, const QString &index, qint64 rowId)
     return rs.goToRow(rowId);
 }
 
+namespace {
+
+// Who can have changed a row since it was shown: this copy (another of its windows; its own
+// changes are told row by row), another copy (the file's data_version moved), or either.
+enum class ChangedBy { OtherCopy, ThisCopy, Either };
+
+ChangedBy changedBy(Database &db, const QString &table, qint64 rowId, const RecordValues &shown)
+{
+    const bool own = db.ownChangeOf(table, rowId) > shown.readAt();
+    const bool other = shown.dataVersion() == 0 || db.dataVersion() != shown.dataVersion();
+    if (own && !other)
+        return ChangedBy::ThisCopy;
+    return own ? ChangedBy::Either : ChangedBy::OtherCopy;
+}
+
+[[noreturn]] void throwChangedBy(ChangedBy who)
+{
+    const QString rest = QStringLiteral("so nothing was saved. Cancel to see the changes, then make yours again.");
+    switch (who) {
+    case ChangedBy::ThisCopy:
+        throw DbError(QStringLiteral("This record has been changed in another window of this program since it "
+                                     "was shown, ") + rest, DbError::Conflict);
+    case ChangedBy::Either:
+        throw DbError(QStringLiteral("This record has been changed since it was shown, in another window of this "
+                                     "program or by another user, ") + rest, DbError::Conflict);
+    case ChangedBy::OtherCopy:
+        break;
+    }
+    throw DbError(QStringLiteral("This record has been changed by another user since it was shown, ") + rest,
+                  DbError::Conflict);
+}
+
+Database *databaseOf(const QString &table)
+{
+    RecordHandle *rs = table.isEmpty() ? nullptr : session().byTable(table);
+    return rs && rs->isOpen() ? rs->database() : nullptr;
+}
+
+// The fields' stored values in the row, as the file holds them; none when the row is gone.
+std::optional<QVariantList> storedFields(Database &db, const QString &table, qint64 rowId, const QStringList &fields)
+{
+    QStringList columns;
+    for (const QString &f : fields)
+        columns.append(quoted(f));
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(columns.join(QLatin1Char(',')), quoted(table)), {rowId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool markedDeleted(const RecordValues &row)
+{
+    return isDeletedMark(row.value(QStringLiteral("recstate")));
+}
+
+// The check of `now` (the row of table as it stands) against `shown`.
+void refuseChanged(Database *db, const QString &table, const RecordValues &now, const RecordValues &shown)
+{
+    if (now == shown)
+        return;
+    const qint64 rowId = shown.rowId();
+    const ChangedBy who = db ? changedBy(*db, table, rowId, shown) : ChangedBy::OtherCopy;
+    // Another row, a row gone or come, a delete or a restore touches every field.
+    if (!db || now.rowId() != rowId || rowId <= 0 || markedDeleted(now) != markedDeleted(shown))
+        throwChangedBy(who);
+    const QStringList changed = now.fieldsDiffering(shown);
+    if (changed.isEmpty())
+        return;
+    const QStringList columns = db->columns(table);
+    for (const QString &field : changed) {
+        if (!columns.contains(field, Qt::CaseInsensitive))
+            throwChangedBy(who);
+    }
+    const std::optional<QVariantList> before = storedFields(*db, table, rowId, changed);
+    if (!before)
+        throwChangedBy(who);
+    // As the save commits: refused when it wrote another value into a field changed since shown.
+    const bool kept = db->checkAtCommit([db, table, rowId, changed, before, who] {
+        if (storedFields(*db, table, rowId, changed) != before)
+            throwChangedBy(who);
+    });
+    if (!kept)
+        throwChangedBy(who);
+}
+
+} // namespace
+
 void throwChangedSinceShown()
 {
-    throw DbError(QStringLiteral("This record has been changed by another user since it was shown, so "
-                                 "nothing was saved. Cancel to see the changes, then make yours again."),
-                  DbError::Conflict);
+    throwChangedBy(ChangedBy::OtherCopy);
+}
+
+void throwChangedSinceShown(const RecordValues &shown)
+{
+    Database *db = databaseOf(shown.table());
+    throwChangedBy(db ? changedBy(*db, shown.table(), shown.rowId(), shown) : ChangedBy::OtherCopy);
 }
 
 void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown)
 {
-    if (shown && now != *shown)
-        throwChangedSinceShown();
+    if (shown)
+        refuseChanged(databaseOf(now.table()), now.table(), now, *shown);
 }
 
 void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::optional<RecordValues> &shown)
 {
     if (!shown || (shown->rowId() <= 0 && rowId <= 0))
         return;
-    refuseChangedSinceShown(rowAsShown(table, rowId), shown);
+    refuseChanged(databaseOf(table), table, rowAsShown(table, rowId), *shown);
 }
 
 RecordValues rowAsShown(const QString &table, qint64 rowId)
@@ -112,7 +228,14 @@ RecordValues rowAsShown(const QString &table, qint64 rowId)
 void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown)
 {
     if (shown)
-        refuseChangedSinceShown(RecordValues::fromHandle(rs), shown);
+        refuseChanged(rs.database(), rs.tableName(), RecordValues::fromHandle(rs), *shown);
+}
+
+QString titleAsShown(const std::optional<RecordValues> &shown, const QString &field, const QString &stored)
+{
+    if (!shown || shown->rowId() <= 0 || shown->isNull(field))
+        return stored;
+    return shown->value(field).toString();
 }
 
 const FieldBindingDef &findColumn(const QList<FieldBindingDef> &columns, const QString &name, const char *refusal)

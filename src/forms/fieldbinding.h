@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -16,7 +17,9 @@ class RecordHandle;
 struct FieldDef;
 
 // One row's values by field name (letter case ignored), as a store or a window reads them. A Null
-// field, and a field the row does not have, reads as an invalid QVariant.
+// field, and a field the row does not have, reads as an invalid QVariant. Read from a handle, it
+// also knows its table and when it was read, so that a change found since can be told as this
+// program's own (another window's) or another copy's; two rows compare by key and values only.
 class RecordValues
 {
 public:
@@ -30,11 +33,25 @@ public:
     QVariant value(const QString &field) const { return m_values.value(field.toLower()); }
     bool isNull(const QString &field) const;
     void insert(const QString &field, const QVariant &value) { m_values.insert(field.toLower(), value); }
-    bool operator==(const RecordValues &other) const = default;
+    // The fields (lower case) that hold something else in the other row, or that only one holds.
+    QStringList fieldsDiffering(const RecordValues &other) const;
+    bool operator==(const RecordValues &other) const
+    {
+        return m_rowId == other.m_rowId && m_values == other.m_values;
+    }
+
+    // Where and when it was read: its table (empty when not read from a handle), this connection's
+    // change counter and the file's data_version then.
+    QString table() const { return m_table; }
+    quint64 readAt() const { return m_readAt; }
+    qint64 dataVersion() const { return m_dataVersion; }
 
 private:
     qint64 m_rowId = 0;
     QHash<QString, QVariant> m_values;
+    QString m_table;
+    quint64 m_readAt = 0;
+    qint64 m_dataVersion = 0;
 };
 
 // A store's record: its row key and its row's values as read.
@@ -65,9 +82,16 @@ std::optional<Record> readStoredRecord(RecordHandle &rs, const QString &index, q
 }
 
 // A save that was handed the row as the window showed it refuses (DbError::Conflict, with the
-// record windows' message) when the handle's row is no longer so: another user changed it meanwhile.
+// record windows' message) where another change since (another copy's, or another window's of this
+// copy) touched a field the save writes; a change to other fields is kept and the save goes on.
+// Called inside the save's transaction, before it writes: the fields changed since shown are
+// remembered, and as the transaction commits a save that changed any of them is refused, leaving
+// the model as it was. A row marked deleted or restored since, or another row, is refused at once,
+// as is any change when no transaction is open. The message says "another user" only where
+// another copy can have made the change.
 void refuseChangedSinceShown(const RecordHandle &rs, const std::optional<RecordValues> &shown);
-// The same for a row read another way: `now` is the row as it stands.
+// The same for a row read another way: `now` is the row as it stands (read from a handle: else any
+// change is refused at once).
 void refuseChangedSinceShown(const RecordValues &now, const std::optional<RecordValues> &shown);
 // The same for the row of a model table at rowId, read through the table's shared handle; a row
 // gone since it was shown is refused too. Nothing is checked without `shown`. A row shown as none
@@ -76,8 +100,15 @@ void refuseRowChangedSinceShown(const QString &table, qint64 rowId, const std::o
 // The row of a model table at rowId as the check above reads it; none (rowId 0, no values) when
 // the table holds no such row.
 RecordValues rowAsShown(const QString &table, qint64 rowId);
-// That refusal, for a save that found the change itself (the row shown is gone, or another read differs).
+// That refusal, for a save that found the change itself (the row shown is gone, or another read
+// differs); with the row as shown, said as the row's own changes tell (see above).
 [[noreturn]] void throwChangedSinceShown();
+[[noreturn]] void throwChangedSinceShown(const RecordValues &shown);
+
+// The title a save judges a rename by (RenamesRecord's `held`): the one the window showed, so that
+// a title box left as shown renames nothing and keeps a rename made elsewhere meanwhile; `stored`
+// when the window showed no such row.
+QString titleAsShown(const std::optional<RecordValues> &shown, const QString &field, const QString &stored);
 
 // How a box's content is stored in its field.
 enum class FieldRule {

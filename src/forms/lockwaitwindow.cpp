@@ -24,7 +24,8 @@ std::function<void(frmLockWait *)> &windowObserver()
 
 } // namespace
 
-frmLockWait::frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock, QWidget *parent)
+frmLockWait::frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock,
+                         bool readOnlyOffered, QWidget *parent)
     : QDialog(parent, closeOnlyWindowFlags(Qt::Dialog))
     , m_tryLock(std::move(tryLock))
 {
@@ -43,6 +44,7 @@ frmLockWait::frmLockWait(const QString &title, const QString &text, std::functio
     bar->setRange(0, 0);
     cmdReadOnly = new QPushButton(QStringLiteral("Open Read-Only"), this);
     cmdReadOnly->setObjectName(QStringLiteral("cmdReadOnly"));
+    cmdReadOnly->setVisible(readOnlyOffered);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setDefault(true);
@@ -83,9 +85,10 @@ void frmLockWait::poll()
     done(QDialog::Accepted);
 }
 
-LockWait::Outcome WindowLockWait::wait(const QString &title, const QString &text, const std::function<bool()> &tryLock)
+LockWait::Outcome WindowLockWait::wait(const QString &title, const QString &text, const std::function<bool()> &tryLock,
+                                       bool readOnlyOffered)
 {
-    frmLockWait window(title, text, tryLock, QApplication::activeWindow());
+    frmLockWait window(title, text, tryLock, readOnlyOffered, QApplication::activeWindow());
     // The buttons are for clicking, whatever pointer the open before put up.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     if (windowObserver())

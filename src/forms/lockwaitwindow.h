@@ -15,12 +15,12 @@ namespace zerv {
 // The window an open waits behind while another copy of the program holds the model alone, or
 // another program keeps it busy. It says why (the caller's text), asks for the lock now and then
 // (the event loop runs between, so it keeps painting) and closes by itself as soon as the lock is
-// had. Open Read-Only opens the model without changes; Cancel,
-// Escape and the title bar's close button open nothing.
+// had. Open Read-Only, where it is offered, opens the model without changes; Cancel, Escape and the
+// title bar's close button open nothing.
 class frmLockWait : public QDialog
 {
 public:
-    frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock,
+    frmLockWait(const QString &title, const QString &text, std::function<bool()> tryLock, bool readOnlyOffered,
                 QWidget *parent = nullptr);
 
     LockWait::Outcome outcome() const { return m_outcome; }
@@ -44,7 +44,8 @@ private:
 class WindowLockWait : public LockWait
 {
 public:
-    Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock) override;
+    Outcome wait(const QString &title, const QString &text, const std::function<bool()> &tryLock,
+                 bool readOnlyOffered) override;
 
     // Installs one program-wide instance.
     static void installForProgram();

@@ -18,7 +18,9 @@ namespace zerv {
 
 namespace {
 
-constexpr int kPaintEveryMs = 40;
+// Ten paints a second keep the moving bar moving. Each paint waits for the window system and for
+// the threads Qt fills the bar with, waits that grow on a busy machine and hold the work up.
+constexpr int kPaintEveryMs = 100;
 // The most showNow waits for the window system to put the window up.
 constexpr int kFirstPaintWaitMs = 150;
 

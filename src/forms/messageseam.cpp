@@ -1,6 +1,8 @@
 #include "forms/messageseam.h"
 
 #include "forms/windowframe.h"
+#include "platform/prompt.h"
+#include "platform/textdirection.h"
 #include "platform/titlebarhints.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 namespace zerv {
@@ -140,14 +143,27 @@ int messageBoxesShown()
 int messageBox(const QString &title, const QString &text, MessageButtons buttons,
                MessageIcon icon, QWidget *parent)
 {
-    ++boxesShown;
-    return MessageSeam::current().show(parent, title, text, buttons, icon);
+    // A name set into the message reads whole, whichever way it runs.
+    const auto show = [=, parent = QPointer<QWidget>(parent), text = isolatedByDirection(text)] {
+        ++boxesShown;
+        return MessageSeam::current().show(parent, title, text, buttons, icon);
+    };
+    // The kinds of the message seam's boxes, apart from the prompt's.
+    if (const std::optional<int> settled = Prompt::whileWriting(title, text, 100 + int(buttons),
+                                                                buttons != MessageButtons::Ok, AnswerOk, show))
+        return *settled;
+    return show();
 }
 
 int timedMessageBox(const QString &title, const QString &text, int closeAfterMs, MessageIcon icon, QWidget *parent)
 {
-    ++boxesShown;
-    return MessageSeam::current().showTimed(parent, title, text, MessageButtons::Ok, icon, closeAfterMs);
+    const auto show = [=, parent = QPointer<QWidget>(parent), text = isolatedByDirection(text)] {
+        ++boxesShown;
+        return MessageSeam::current().showTimed(parent, title, text, MessageButtons::Ok, icon, closeAfterMs);
+    };
+    if (const std::optional<int> settled = Prompt::whileWriting(title, text, 200, false, AnswerOk, show))
+        return *settled;
+    return show();
 }
 
 } // namespace zerv

@@ -108,13 +108,17 @@ void launchWebPage(const QVariant &address, bool fallBackToBrowser, QWidget *par
 
 void showDemonstration(QWidget *parent)
 {
-    if (messageBox(kAppTitle,
-                   QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  "
-                                  "Is this OK?"),
-                   MessageButtons::YesNo, MessageIcon::Question, parent)
-        != AnswerYes)
+    showDemonstration(parent,
+                      QStringLiteral("To view the demonstration, the Travonel will need to connect to the internet.  "
+                                     "Is this OK?"),
+                      QStringLiteral("/demos/screens/standardscreens.htm"));
+}
+
+void showDemonstration(QWidget *parent, const QString &question, const QString &pagePath)
+{
+    if (messageBox(kAppTitle, question, MessageButtons::YesNo, MessageIcon::Question, parent) != AnswerYes)
         return;
-    const QString page = kWebHost + QStringLiteral("/demos/screens/standardscreens.htm");
+    const QString page = kWebHost + pagePath;
     try {
         RunModule(ModuleId::WebPageLauncher, {{"Host", kWebHost}, {"PagePath", page}}, "OpenPage");
     } catch (const std::exception &) {

@@ -37,6 +37,9 @@ void composeMail(const QVariant &address, const QString &absentText, const QStri
 void launchWebPage(const QVariant &address, bool fallBackToBrowser, QWidget *parent);
 // The demonstration page.
 void showDemonstration(QWidget *parent);
+// A demonstration of its own: question asked first (Yes and No), then the page at pagePath on
+// the maker's web host.
+void showDemonstration(QWidget *parent, const QString &question, const QString &pagePath);
 
 // The views' web buttons: a Null or empty address is announced with its text, "?" opens nothing.
 void openWebAddress(const QVariant &address, const QString &nullText, const QString &emptyText, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "forms/recordselect.h"
 
+#include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
@@ -8,6 +9,10 @@
 #include "model/schema.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/fieldvalue.h"
+#include "platform/focusframe.h"
+#include "platform/readerkeys.h"
+#include "platform/storedtext.h"
 #include "platform/titlebarhints.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -18,8 +23,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace zerv {
@@ -99,36 +106,23 @@ const KindDef *choiceKind(const QString &kind)
     return kind == QLatin1String("resources2") ? findKind("resources") : findKind(kind);
 }
 
+// Whether the handle's table holds at least `rows` rows; the count stops there.
+bool holdsRows(const RecordHandle &h, int rows)
+{
+    Database *db = h.isOpen() ? h.database() : nullptr;
+    if (!db)
+        throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+    return db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                          .arg(quoted(h.tableName()))
+                          .arg(rows))
+               .toInt()
+           >= rows;
+}
+
 // A field with no value fails every test; texts compare exactly.
 bool hasValue(const QVariant &v)
 {
     return v.isValid() && !v.isNull();
-}
-
-bool trimmedIs(const RecordHandle &h, const char *field, const QString &text)
-{
-    const QVariant v = h.value(field);
-    return hasValue(v) && trimSpaces(v.toString()) == text;
-}
-
-bool admits(const RecordHandle &h, const char *field, unsigned admit)
-{
-    const QVariant v = h.value(field);
-    if ((admit & (Named | NotDot | NotQuestion)) && !hasValue(v))
-        return false;
-    const QString trimmed = trimSpaces(v.toString());
-    if ((admit & NotDot) && trimmed == QLatin1String("."))
-        return false;
-    if ((admit & NotQuestion) && trimmed == QLatin1String("?"))
-        return false;
-    if (admit & Live) {
-        const QVariant state = h.value("recstate");
-        if (!hasValue(state) || trimSpaces(state.toString()) == QLatin1String("D"))
-            return false;
-    }
-    if ((admit & Supplier) && !trimmedIs(h, "layer_desc", "Supplier"))
-        return false;
-    return true;
 }
 
 QVariantList indexKeys(const RecordHandle &h, const QString &indexName)
@@ -166,11 +160,6 @@ private:
     qint64 m_row = 0;
 };
 
-void addEntry(QList<PickerEntry> &entries, const RecordHandle &h, const QString &text, const QString &choiceIndex)
-{
-    entries.append({text, indexKeys(h, choiceIndex), h.rowId()});
-}
-
 // The texts a KPI's stored perspective may hold for the key word: the word itself and the titles
 // of the perspectives that have it (kpis.quadrant holds the title).
 QStringList perspectiveTexts(const RecordHandle &h, const QString &keyWord)
@@ -186,51 +175,158 @@ QStringList perspectiveTexts(const RecordHandle &h, const QString &keyWord)
     return texts;
 }
 
-void walkPlain(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def, const QString &key)
+// The columns a kind's list reads, after the row key: the listed field, what admits a row and the
+// choice index's keys; each once.
+class ListColumns
 {
-    const QStringList perspective = def.walk == Walk::Kpis ? perspectiveTexts(h, key) : QStringList();
-    h.setIndex(def.index);
-    h.moveFirst();
-    while (!h.eof()) {
-        bool listed = false;
-        if (def.walk == Walk::Kpis) {
-            listed = key.isEmpty() ? admits(h, def.field, Named | Live)
-                                   : hasValue(h.value("quadrant"))
-                                         && perspective.contains(trimSpaces(h.text("quadrant")), Qt::CaseInsensitive)
-                                         && admits(h, def.field, NDL);
-        } else if (def.walk == Walk::Member) {
-            listed = hasValue(h.value("Title")) && hasValue(h.value("forename")) && admits(h, "surname", NDL);
-        } else {
-            listed = admits(h, def.field, def.admit);
+public:
+    int add(const QString &field)
+    {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+                return i + 1;
         }
-        if (listed) {
-            QString text;
-            if (def.walk == Walk::Member)
-                text = h.text("surname") + ' ' + trimSpaces(h.text("Title")) + ' ' + trimSpaces(h.text("forename"));
-            else
-                text = h.text(def.field);
-            addEntry(entries, h, text, def.index);
-        }
-        h.moveNext();
+        m_fields.append(field);
+        return int(m_fields.size());
     }
+    QString selectList() const
+    {
+        QStringList quotedFields{QStringLiteral("_rowid_")};
+        for (const QString &f : m_fields)
+            quotedFields.append(quoted(f));
+        return quotedFields.join(QLatin1String(", "));
+    }
+
+private:
+    QStringList m_fields;
+};
+
+// The rows whose record state keeps them off a list of live rows: none, or "D" (blanks cut).
+QSet<qint64> rowsNotLive(Database &db, const QString &table)
+{
+    QSet<qint64> rows;
+    const QString state = quoted(QStringLiteral("recstate"));
+    // Each part a search of the state's index: most rows are live.
+    const QString select = QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(quoted(table));
+    RawQuery q(db, select + state + QStringLiteral(" IS NULL UNION ALL ") + select + keyRange(state, QStringLiteral("?1"))
+                       + QStringLiteral(" AND trim(%1) = ?1 UNION ALL ").arg(state) + select + blankFirstRange(state)
+                       + QStringLiteral(" AND trim(%1) = ?1").arg(state));
+    q.bindUtf8(1, "D");
+    while (q.step())
+        rows.insert(q.integer(0));
+    return rows;
 }
 
-void walkProcess2(QList<PickerEntry> &entries, RecordHandle &h, const KindDef &def)
+// The common list: the rows named by the index's one field, live ones only or all. Read off the
+// index alone (the field and the row key), the rows that are not live found apart through the
+// state's index; each entry's key is its text.
+bool listNamedRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, unsigned admit,
+                   bool &oneLineEach)
 {
-    h.setIndex(def.index);
-    for (bool decomposed : {true, false}) {
-        h.moveFirst();
-        while (!h.eof()) {
-            const QVariant flag = h.value("decomposed");
-            if (hasValue(flag) && (flag.toInt() != 0) == decomposed && admits(h, def.field, def.admit))
-                addEntry(entries, h, h.text(def.field), def.index);
-            h.moveNext();
+    const TableDef *table = h.table();
+    const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
+    const FieldDef *field = table ? table->field(QString::fromLatin1(def.field)) : nullptr;
+    Database *db = h.database();
+    if (!index || !field || !db || !field->isText() || index->columns.size() != 1
+        || index->columns.first().compare(field->name, Qt::CaseInsensitive) != 0
+        || (admit & ~(Named | NotDot | NotQuestion | Live)) != 0 || !(admit & Named))
+        return false;
+    const QSet<qint64> notLive = admit & Live ? rowsNotLive(*db, table->name) : QSet<qint64>();
+    RawQuery q(*db, QStringLiteral("SELECT _rowid_, %1 FROM %2 ORDER BY %3")
+                        .arg(quoted(field->name), quoted(table->name), h.walkOrder(QString::fromLatin1(def.index))));
+    entries.reserve(entries.size() + db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table->name))).toLongLong());
+    while (q.step()) {
+        const bool text = q.isText(1);
+        if (!text && q.isNull(1))
+            continue;
+        // Only a name of one character, or one with blanks around it, can be "." or "?" trimmed.
+        const QByteArrayView name = q.bytes(1);
+        if (name.size() <= 1 || name.front() == ' ' || name.back() == ' ') {
+            const QByteArrayView trimmed = q.bytes(1, true);
+            if (((admit & NotDot) && trimmed == QByteArrayView("."))
+                || ((admit & NotQuestion) && trimmed == QByteArrayView("?")))
+                continue;
         }
+        const qint64 row = q.integer(0);
+        if (notLive.contains(row))
+            continue;
+        oneLineEach = oneLineEach && !breaksLine(name);
+        entries.append(text ? QString::fromUtf8(name) : q.textOrNull(1), row);
     }
+    return true;
+}
+
+// Lists the kind's rows in the order of its index, read straight off the file: only the columns the
+// list shows, admits a row by and chooses it by. The handle is not moved. Tests on the stored text
+// as the handle's values would be tested: a field with no value fails every test, texts compare
+// exactly.
+void listRows(PickerEntries &entries, const RecordHandle &h, const KindDef &def, const QString &key,
+              bool &oneLineEach)
+{
+    const TableDef *table = h.table();
+    const IndexDef *index = table ? table->index(QString::fromLatin1(def.index)) : nullptr;
+    Database *db = h.database();
+    if (!index || !db)
+        throw DbError(QStringLiteral("The list cannot be read."));
+    const bool kpis = def.walk == Walk::Kpis;
+    const bool member = def.walk == Walk::Member;
+    const bool process2 = def.walk == Walk::Process2;
+    const unsigned admit = kpis ? (key.isEmpty() ? Named | Live : NDL) : member ? NDL : def.admit;
+    if (!member && !process2 && (!kpis || key.isEmpty()) && listNamedRows(entries, h, def, admit, oneLineEach))
+        return;
+
+    ListColumns columns;
+    const int text = columns.add(QString::fromLatin1(def.field));
+    const int state = admit & Live ? columns.add(QStringLiteral("recstate")) : -1;
+    const int layer = admit & Supplier ? columns.add(QStringLiteral("layer_desc")) : -1;
+    const int quadrant = kpis && !key.isEmpty() ? columns.add(QStringLiteral("quadrant")) : -1;
+    const int title = member ? columns.add(QStringLiteral("Title")) : -1;
+    const int forename = member ? columns.add(QStringLiteral("forename")) : -1;
+    const int decomposed = process2 ? columns.add(QStringLiteral("decomposed")) : -1;
+    QList<std::pair<int, const FieldDef *>> keys;
+    for (const QString &c : index->columns)
+        keys.append({columns.add(c), table->field(c)});
+    const QStringList perspective = kpis && !key.isEmpty() ? perspectiveTexts(h, key) : QStringList();
+
+    RawQuery q(*db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                        .arg(columns.selectList(), quoted(table->name), h.walkOrder(QString::fromLatin1(def.index))));
+    const auto trimmedIs = [&q](int c, QByteArrayView word) { return !q.isNull(c) && q.bytes(c, true) == word; };
+    PickerEntries later; // process2: the processes not decomposed, after the others
+    while (q.step()) {
+        if ((admit & (Named | NotDot | NotQuestion)) && q.isNull(text))
+            continue;
+        if (((admit & NotDot) && trimmedIs(text, ".")) || ((admit & NotQuestion) && trimmedIs(text, "?")))
+            continue;
+        if ((admit & Live) && (q.isNull(state) || trimmedIs(state, "D")))
+            continue;
+        if ((admit & Supplier) && !trimmedIs(layer, "Supplier"))
+            continue;
+        if (quadrant > 0
+            && (q.isNull(quadrant) || !perspective.contains(trimSpaces(q.textOrNull(quadrant)), Qt::CaseInsensitive)))
+            continue;
+        if (member && (q.isNull(title) || q.isNull(forename)))
+            continue;
+        PickerEntries *into = &entries;
+        if (process2) {
+            if (q.isNull(decomposed))
+                continue;
+            if (q.value(decomposed).toInt() == 0)
+                into = &later;
+        }
+        const QString shown = member ? q.textOrNull(text) + ' ' + trimSpaces(q.textOrNull(title)) + ' '
+                                           + trimSpaces(q.textOrNull(forename))
+                                     : q.textOrNull(text);
+        QVariantList keyValues;
+        for (const auto &[c, field] : keys)
+            keyValues.append(field ? valueFromStorage(*field, q.value(c)) : q.value(c));
+        oneLineEach = oneLineEach && !shown.contains(u'\n') && !shown.contains(QChar::LineSeparator);
+        into->append(shown, keyValues, q.integer(0));
+    }
+    entries.append(later);
 }
 
 // Lists the resources of the key's department from dept_resource; false when it has none there.
-bool walkDeptResources(QList<PickerEntry> &entries, RecordHandle &h, const QString &key)
+bool walkDeptResources(PickerEntries &entries, RecordHandle &h, const QString &key)
 {
     if (h.recordCount() < 1)
         return false;
@@ -242,7 +338,7 @@ bool walkDeptResources(QList<PickerEntry> &entries, RecordHandle &h, const QStri
     while (!h.eof() && trimSpaces(h.value("dept_title").toString()) == key) {
         const QVariant resource = h.value("res_desc");
         if (hasValue(resource))
-            entries.append({resource.toString(), {resource}, 0});
+            entries.append(resource.toString(), {resource}, 0);
         h.moveNext();
     }
     return true;
@@ -293,18 +389,54 @@ QStringList RecordPicker::kinds()
     return result;
 }
 
-QStringList RecordPicker::texts() const
+void PickerEntries::append(const QString &text, qint64 row)
 {
-    QStringList result;
-    for (const PickerEntry &e : m_entries)
-        result.append(e.text);
-    return result;
+    m_texts.append(text);
+    m_rows.append(row);
+    if (!m_keys.isEmpty())
+        m_keys.append(QVariantList{});
+}
+
+void PickerEntries::append(const QString &text, const QVariantList &keys, qint64 row)
+{
+    // Keys are kept from the first entry whose key is not its text.
+    if (m_keys.isEmpty() && keys != QVariantList{text})
+        m_keys.resize(m_texts.size());
+    m_texts.append(text);
+    m_rows.append(row);
+    if (!m_keys.isEmpty())
+        m_keys.append(keys);
+}
+
+void PickerEntries::append(const PickerEntries &more)
+{
+    for (qsizetype i = 0; i < more.size(); ++i)
+        append(more.m_texts.at(i), more.keys(i), more.m_rows.at(i));
+}
+
+void PickerEntries::reserve(qsizetype size)
+{
+    m_texts.reserve(size);
+    m_rows.reserve(size);
+}
+
+void PickerEntries::clear()
+{
+    m_texts.clear();
+    m_rows.clear();
+    m_keys.clear();
+}
+
+QVariantList PickerEntries::keys(qsizetype i) const
+{
+    return i < m_keys.size() && !m_keys.at(i).isEmpty() ? m_keys.at(i) : QVariantList{m_texts.at(i)};
 }
 
 void RecordPicker::FillRecordList()
 {
     m_entries.clear();
     m_chosen = -1;
+    m_oneLineEach = true;
     const KindDef *def = findKind(m_kind);
     if (!def)
         return;
@@ -332,23 +464,20 @@ void RecordPicker::FillRecordList()
                 const bool ok = walkAndRestore(
                     deptResource, [&] { listed = walkDeptResources(m_entries, deptResource, m_key); },
                     [&] { deptResource.moveFirst(); });
-                if (!ok || listed)
+                if (!ok || listed) {
+                    m_oneLineEach = std::none_of(texts().cbegin(), texts().cend(), [](const QString &t) {
+                        return t.contains(u'\n') || t.contains(QChar::LineSeparator);
+                    });
                     return;
+                }
             }
             def = findKind("resources");
         }
         RecordHandle &h = m_handles.*(def->handle);
-        if (h.recordCount() < def->rowsNeeded)
+        if (!holdsRows(h, def->rowsNeeded))
             return;
-        walkAndRestore(
-            h,
-            [&] {
-                if (def->walk == Walk::Process2)
-                    walkProcess2(m_entries, h, *def);
-                else
-                    walkPlain(m_entries, h, *def, m_key);
-            },
-            [&] { leaveAsKindSays(h, *def, m_key); });
+        walkAndRestore(h, [&] { listRows(m_entries, h, *def, m_key, m_oneLineEach); },
+                       [&] { leaveAsKindSays(h, *def, m_key); });
     } catch (const DbError &) {
         // A failing handle ends the fill quietly; the window opens with what was listed.
     }
@@ -368,14 +497,14 @@ bool RecordPicker::choose(int row)
     RecordHandle *h = def ? &(m_handles.*(def->handle)) : nullptr;
     if (h && h->recordCount() > 0) {
         h->setIndex(def->index);
-        const PickerEntry &entry = m_entries.at(row);
+        const QVariantList keys = m_entries.keys(row);
+        const qint64 entryRow = m_entries.row(row);
         // The entry's own row first: a key can be held by more than one row (a member's name, a
         // title also held by a deleted row), and the list showed this one.
-        const bool onEntryRow = entry.rowId != 0 && h->goToRow(entry.rowId)
-                                && indexKeys(*h, def->index) == entry.keys;
+        const bool onEntryRow = entryRow != 0 && h->goToRow(entryRow) && indexKeys(*h, def->index) == keys;
         if (!onEntryRow) {
             h->moveFirst();
-            h->seek("=", entry.keys);
+            h->seek("=", keys);
             if (h->noMatch())
                 h->moveFirst();
         }
@@ -386,7 +515,7 @@ bool RecordPicker::choose(int row)
 
 QString RecordPicker::GetData() const
 {
-    return hasChoice() ? m_entries.at(m_chosen).text : QString();
+    return hasChoice() ? texts().at(m_chosen) : QString();
 }
 
 int RecordPicker::findEntry(const QStringList &entries, const QString &text)
@@ -442,6 +571,7 @@ frmRecordSelect::frmRecordSelect(QWidget *parent)
     layout->addWidget(txtSearch);
 
     listfrmRecordSelect->installEventFilter(this);
+    keepFocusFrame(listfrmRecordSelect);
     txtSearch->installEventFilter(this);
     connect(listfrmRecordSelect, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { makeChoice(listfrmRecordSelect->row(item), false); });
@@ -464,8 +594,7 @@ void frmRecordSelect::Load()
     listFont.setBold(true);
     listfrmRecordSelect->setFont(listFont);
     m_picker.FillRecordList();
-    listfrmRecordSelect->clear();
-    listfrmRecordSelect->addItems(m_picker.texts());
+    fillList(listfrmRecordSelect, m_picker.texts(), m_picker.oneLineEach());
     listfrmRecordSelect->setCurrentRow(-1);
     listfrmRecordSelect->clearSelection();
 }

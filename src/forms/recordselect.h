@@ -15,12 +15,26 @@ namespace zerv {
 struct ModelHandles;
 class RecordHandle;
 
-// One entry of the record picker's list: its text and what a choice of it seeks.
-struct PickerEntry
+// The record picker's list: each entry's text, its row in the chosen table (0 when listed from
+// another table) and what a choice of it seeks, the stored values of the choice index's key fields
+// (none kept where the text is the key).
+class PickerEntries
 {
-    QString text;
-    QVariantList keys; // the stored values of the choice index's key fields
-    qint64 rowId = 0;  // the entry's row in the chosen table; 0 when listed from another table
+public:
+    void append(const QString &text, qint64 row);
+    void append(const QString &text, const QVariantList &keys, qint64 row);
+    void append(const PickerEntries &more);
+    void reserve(qsizetype size);
+    void clear();
+    qsizetype size() const { return m_texts.size(); }
+    const QStringList &texts() const { return m_texts; }
+    qint64 row(qsizetype i) const { return m_rows.at(i); }
+    QVariantList keys(qsizetype i) const;
+
+private:
+    QStringList m_texts;
+    QList<qint64> m_rows;
+    QList<QVariantList> m_keys; // empty while every text is its entry's key
 };
 
 // The list and the choice of the record picker, without the window. A kind word picks one model
@@ -43,8 +57,10 @@ public:
     // a handle that stood on no row is left as the kind says (its key's row, or its first row).
     // A failure ends the fill silently, with the entries read so far.
     void FillRecordList();
-    const QList<PickerEntry> &entries() const { return m_entries; }
-    QStringList texts() const;
+    const PickerEntries &entries() const { return m_entries; }
+    const QStringList &texts() const { return m_entries.texts(); }
+    // Whether every entry's text keeps to one line, as the fill found.
+    bool oneLineEach() const { return m_oneLineEach; }
 
     // Chooses the entry at row: the kind's handle is set to the kind's index and stands on the
     // entry's row (on its first row when that row has gone). A row outside the list is no choice
@@ -65,7 +81,8 @@ private:
     ModelHandles &m_handles;
     QString m_kind;
     QString m_key;
-    QList<PickerEntry> m_entries;
+    PickerEntries m_entries;
+    bool m_oneLineEach = true;
     int m_chosen = -1;
 };
 

@@ -5,9 +5,11 @@
 #include "forms/fieldbinding.h"
 #include "forms/formtext.h"
 #include "forms/showmessage.h"
+#include "forms/typedwork.h"
 #include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "model/modelsession.h"
+#include "platform/prompt.h"
 #include "platform/texttools.h"
 
 #include <QAbstractButton>
@@ -68,7 +70,17 @@ bool RecordView::editView()
 
 bool RecordView::saveView()
 {
-    if (!m_editing || !checkTypedNumbers(this) || !writeView())
+    if (!m_editing || !checkTypedNumbers(this))
+        return false;
+    bool written = false;
+    try {
+        // Its questions are asked before its transaction, each run reading the record afresh.
+        writeAskingFirst([&] { written = writeView(); });
+    } catch (const DbError &e) {
+        ShowInfo(e.message(), this);
+        return false;
+    }
+    if (!written)
         return false;
     finishEdit();
     afterSave();
@@ -160,7 +172,9 @@ bool RecordView::event(QEvent *event)
 
 void RecordView::closeEvent(QCloseEvent *event)
 {
-    if (!confirmLeave()) {
+    // Whatever closes it, typed work is asked about first; Cancel keeps the view and the text.
+    if (m_editing && !leaveQuestion().isEmpty()
+        && !askBeforeClosing(this, [this] { return saveView(); }, [] {}, leaveQuestion())) {
         event->ignore();
         return;
     }

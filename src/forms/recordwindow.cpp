@@ -9,12 +9,14 @@
 #include "forms/tablestatus.h"
 #include "forms/textboxtext.h"
 #include "forms/typednumber.h"
+#include "forms/typedwork.h"
 #include "forms/windowframe.h"
 #include "forms/windowkeys.h"
 #include "model/audittrail.h"
 #include "model/modelsession.h"
 #include "model/schema.h"
 #include "platform/database.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 #include "platform/supportline.h"
 #include "platform/texttools.h"
@@ -286,22 +288,30 @@ bool RecordWindow::saveRecord()
     if (!editAllowed() || !checkTypedNumbers(this))
         return false;
     qint64 rowId = 0;
+    bool valid = true;
     try {
-        if (!validateRecord(adding))
+        // Its questions are asked before its transaction, each run reading the record afresh.
+        writeAskingFirst([&] {
+            valid = validateRecord(adding);
+            if (!valid)
+                return;
+            Database *db = m_rs.database();
+            if (!db)
+                throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
+            Database::Transaction transaction(*db);
+            if (!adding) {
+                if (!seekShownRecord())
+                    throw shownRecordLost();
+                // Checked as the save commits, against the fields it wrote.
+                refuseChangedSinceShown(m_rs, m_shown);
+            }
+            rowId = storeRecord(adding);
+            afterWrite(adding, rowId);
+            transaction.commit();
+            m_rs.idle();
+        });
+        if (!valid)
             return false;
-        Database *db = m_rs.database();
-        if (!db)
-            throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-        if (!adding) {
-            if (!seekShownRecord())
-                throw shownRecordLost();
-            refuseChangedSinceShown(m_rs, m_shown);
-        }
-        Database::Transaction transaction(*db);
-        rowId = storeRecord(adding);
-        afterWrite(adding, rowId);
-        transaction.commit();
-        m_rs.idle();
     } catch (const AddRefused &) {
         // Rolled back: the user is told with no lock held.
         m_rs.cancelUpdate();
@@ -367,8 +377,11 @@ void RecordWindow::cancelEdit()
         showFirstRecord(FirstRecord::FirstRow);
     else if (seekShownRecord())
         showCurrentRecord();
-    else
+    else {
+        // Gone meanwhile (another copy removed it): nothing of it stays behind a note on the way.
+        forgetDeletedRecord();
         showFirstRecord(FirstRecord::AsTop);
+    }
 }
 
 void RecordWindow::setCancelAudit(const QString &amendmentType, QWidget *keyBox, bool onlyWithRows)
@@ -403,12 +416,14 @@ bool RecordWindow::deleteShownRecord()
         Database *db = m_rs.database();
         if (!db)
             throw DbError(QStringLiteral("No model is open."), DbError::NotOpen);
-        if (!seekShownRecord())
-            throw shownRecordLost();
-        Database::Transaction transaction(*db);
-        removeRecord();
-        transaction.commit();
-        m_rs.idle();
+        writeAskingFirst([&] {
+            if (!seekShownRecord())
+                throw shownRecordLost();
+            Database::Transaction transaction(*db);
+            removeRecord();
+            transaction.commit();
+            m_rs.idle();
+        });
     } catch (const DbError &e) {
         m_rs.cancelUpdate();
         setDefaultMousePointer();
@@ -531,7 +546,8 @@ void RecordWindow::closeWindow()
 
 void RecordWindow::closeEvent(QCloseEvent *event)
 {
-    if (!confirmLeave()) {
+    // Whatever closes it, typed work is asked about first; Cancel keeps the window and the text.
+    if (isEditing() && !askBeforeClosing(this, [this] { return saveRecord(); }, [this] { cancelEdit(); }, kSaveAmended)) {
         event->ignore();
         return;
     }
@@ -661,11 +677,11 @@ QString placeTakenFrom(const QString &name, const QStringList &names)
 
 } // namespace
 
-QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names)
+QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names, const QHash<QString, QString> &captions)
 {
     QList<EnhancedButton *> made;
     for (const QString &name : names)
-        made.append(makeButton(name, standardCaption(name), this));
+        made.append(makeButton(name, captions.value(name, standardCaption(name)), this));
     if (!button("cmdEscape")) {
         auto *escape = new CommandButton3D(QStringLiteral("Close"), this);
         escape->setObjectName(QStringLiteral("cmdEscape"));
@@ -674,10 +690,10 @@ QList<EnhancedButton *> RecordWindow::createButtons(const QStringList &names)
     return made;
 }
 
-QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names)
+QHBoxLayout *RecordWindow::createButtonRow(const QStringList &names, const QHash<QString, QString> &captions)
 {
     QHash<QString, EnhancedButton *> made;
-    const QList<EnhancedButton *> buttons = createButtons(names);
+    const QList<EnhancedButton *> buttons = createButtons(names, captions);
     for (qsizetype i = 0; i < names.size(); ++i)
         made.insert(names.at(i), buttons.at(i));
     auto *row = new QHBoxLayout;

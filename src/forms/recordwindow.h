@@ -118,6 +118,7 @@
 #include <utility>
 
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -231,11 +232,12 @@ protected:
     void setTableStatus(const QString &onLoad, const QString &onActivation = QString());
     // A cancelled Add shows the first row of the index instead of the record shown before it.
     void setCancelledAddShowsFirst(bool first) { m_cancelledAddShowsFirst = first; }
-    // EnhancedButtons for the role names with their usual captions, left to right, plus the hidden
-    // cmdEscape; the layout ends with a stretch.
-    QHBoxLayout *createButtonRow(const QStringList &names);
+    // EnhancedButtons for the role names with their usual captions (or the window's own, by name:
+    // its design's "&Quit" for Close), left to right, plus the hidden cmdEscape; the layout ends
+    // with a stretch.
+    QHBoxLayout *createButtonRow(const QStringList &names, const QHash<QString, QString> &captions = {});
     // The same buttons, in the order named, for a window that places them itself.
-    QList<EnhancedButton *> createButtons(const QStringList &names);
+    QList<EnhancedButton *> createButtons(const QStringList &names, const QHash<QString, QString> &captions = {});
     static QString standardCaption(const QString &name);
 
     // Field bindings: a text box, combo box, check box, number, currency or date box shows the field;

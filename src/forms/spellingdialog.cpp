@@ -1,5 +1,6 @@
 #include "forms/spellingdialog.h"
 
+#include "forms/controls.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
 #include "forms/showmessage.h"
@@ -114,6 +115,7 @@ SpellingDialog::SpellingDialog(QWidget *textBox, const SpellChecker &checker, QW
 
     connect(lstSuggestions, &QListWidget::currentTextChanged, txtChangeTo, &QLineEdit::setText);
     connect(lstSuggestions, &QListWidget::itemDoubleClicked, this, &SpellingDialog::replaceWord);
+    takeRowsByKeys(lstSuggestions);
     connect(cmdReplace, &QPushButton::clicked, this, &SpellingDialog::replaceWord);
     connect(cmdIgnore, &QPushButton::clicked, this, &SpellingDialog::ignoreWord);
     connect(cmdIgnoreAll, &QPushButton::clicked, this, &SpellingDialog::ignoreAllWords);

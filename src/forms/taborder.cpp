@@ -25,7 +25,6 @@ namespace {
 
 const char kFrameProperty[] = "zervReadsAsFrame";
 const char kTogetherProperty[] = "zervReadTogether";
-const char kTabBarAfterProperty[] = "zervTabBarAfter";
 
 bool isWhole(const QWidget *w)
 {
@@ -108,14 +107,6 @@ QList<QWidget *> tabsOrder(QTabWidget *tabs)
     QList<QWidget *> page;
     if (QWidget *shown = tabs->currentWidget())
         page = pageOrder(shown);
-    auto *after = qobject_cast<QWidget *>(tabs->property(kTabBarAfterProperty).value<QObject *>());
-    const qsizetype at = after ? page.indexOf(after) : -1;
-    if (at >= 0) {
-        // The tab control itself takes no focus (readTabBarAfter).
-        if (takesTab(tabs->tabBar()))
-            page.insert(at + 1, tabs->tabBar());
-        return page;
-    }
     QList<QWidget *> out;
     if (handsFocusInside(tabs))
         out.append(tabs);
@@ -299,15 +290,6 @@ QList<QWidget *> controlsReadTogether(const QWidget *control)
     return out;
 }
 
-void readTabBarAfter(QTabWidget *tabs, QWidget *box)
-{
-    tabs->setProperty(kTabBarAfterProperty, QVariant::fromValue(static_cast<QObject *>(box)));
-    // The tab control no longer stands for its tab bar in the chain: Tab would land on the bar
-    // there (after the last control) instead of going round to the box.
-    tabs->setFocusProxy(nullptr);
-    tabs->setFocusPolicy(Qt::NoFocus);
-}
-
 bool isWholeControl(const QWidget *w)
 {
     if (qobject_cast<const QScrollArea *>(w))
@@ -326,6 +308,11 @@ void arrangeTabOrder(QWidget *window)
             view->setTabKeyNavigation(false);
         for (auto *view : order.at(i)->findChildren<QAbstractItemView *>())
             view->setTabKeyNavigation(false);
+        // A tab bar's scroll arrows are the bar's own: the arrow keys scroll it, Tab passes them.
+        if (qobject_cast<QTabBar *>(order.at(i))) {
+            for (QWidget *arrow : order.at(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                arrow->setFocusPolicy(Qt::NoFocus);
+        }
         if (i > 0)
             QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }

@@ -40,11 +40,6 @@ void readTogether(const QList<QWidget *> &controls);
 // The controls read together with this one, itself included; empty when it is in no such group.
 QList<QWidget *> controlsReadTogether(const QWidget *control);
 
-// The tab bar of the tab control is read right after the box (the record's title on its first page,
-// where the window opens), as where the title stands above the tab control, rather than before
-// the page; on a page without the box, before the page as ever.
-void readTabBarAfter(QTabWidget *tabs, QWidget *box);
-
 // Puts the window's controls into the focus chain in reading order, so that Tab and Shift+Tab
 // follow it.
 void arrangeTabOrder(QWidget *window);

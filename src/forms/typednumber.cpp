@@ -6,10 +6,7 @@
 #include "platform/texttools.h"
 
 #include <QFontMetrics>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStackedWidget>
@@ -25,6 +22,24 @@ namespace {
 bool isSpaceLike(QChar c)
 {
     return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// Whether "." and "," also read as the locale's decimal point and group separator: where its own
+// are other characters (Arabic's), most keyboards have only these, and neither can mean the other.
+bool takesLatinSeparators(const QLocale &locale)
+{
+    const auto latin = [](const QString &s) { return s == QLatin1String(".") || s == QLatin1String(","); };
+    return !latin(locale.decimalPoint()) && !latin(locale.groupSeparator());
+}
+
+// A currency symbol in the text, or empty.
+QString currencyIn(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.category() == QChar::Symbol_Currency)
+            return QString(c);
+    }
+    return {};
 }
 
 // The digits of text in ASCII; none when it holds anything else.
@@ -90,47 +105,6 @@ std::optional<QString> wholeDigits(QStringView text, const QString &group, const
     return out;
 }
 
-// What the box is called on its window: its label's text (access key marks and a closing colon
-// dropped), or its accessible name.
-QString boxCaption(const QWidget *box)
-{
-    if (!box->accessibleName().isEmpty())
-        return box->accessibleName();
-    const auto textOf = [](const QLayoutItem *item) {
-        const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
-        if (!label)
-            return QString();
-        QString text = withoutAccessMarks(label->text().trimmed());
-        if (text.endsWith(QLatin1Char(':')))
-            text.chop(1);
-        return text.trimmed();
-    };
-    // A box laid out is a child of the widget whose layouts (nested ones too) hold it.
-    const QWidget *parent = box->parentWidget();
-    if (!parent)
-        return QString();
-    for (const QLayout *layout : parent->findChildren<QLayout *>()) {
-        const int at = layout->indexOf(box);
-        if (at < 0)
-            continue;
-        if (const auto *form = qobject_cast<const QFormLayout *>(layout)) {
-            if (QWidget *label = form->labelForField(const_cast<QWidget *>(box))) {
-                QWidgetItem item(label);
-                return textOf(&item);
-            }
-        } else if (const auto *grid = qobject_cast<const QGridLayout *>(layout)) {
-            int row = 0, column = 0, rows = 0, columns = 0;
-            grid->getItemPosition(at, &row, &column, &rows, &columns);
-            if (column > 0)
-                return textOf(grid->itemAtPosition(row, column - 1));
-        } else if (at > 0) {
-            return textOf(layout->itemAt(at - 1));
-        }
-        return QString();
-    }
-    return QString();
-}
-
 // Where the group separator goes, as the refusal says it: the locale's own grouping, or none.
 QString whereGroupsGo(const QLocale &locale)
 {
@@ -155,7 +129,7 @@ QString plusOne(QString digits)
 
 std::optional<double> readTypedNumber(const QString &text, const QLocale &locale, int places)
 {
-    QString t = text.trimmed();
+    QString t = narrowForms(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
 
@@ -176,6 +150,12 @@ std::optional<double> readTypedNumber(const QString &text, const QLocale &locale
 
     // A blank group separator may be typed as any of the blanks that look like it.
     QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    if (takesLatinSeparators(locale)) {
+        t.replace(QLatin1Char('.'), point);
+        if (!group.isEmpty())
+            t.replace(QLatin1Char(','), group);
+    }
     if (group.size() == 1 && isSpaceLike(group.at(0))) {
         for (QChar &c : t) {
             if (isSpaceLike(c))
@@ -183,7 +163,6 @@ std::optional<double> readTypedNumber(const QString &text, const QLocale &locale
         }
     }
 
-    const QString point = locale.decimalPoint();
     const qsizetype at = t.indexOf(point);
     if (at >= 0 && t.indexOf(point, at + point.size()) >= 0)
         return std::nullopt;
@@ -222,39 +201,70 @@ std::optional<double> readTypedNumber(const QString &text, const QLocale &locale
 TypedNumberBox::Reading TypedNumberBox::read(const QString &shown) const
 {
     if (!specialValueText().isEmpty() && shown == specialValueText())
-        return {minimum(), {}};
+        return {minimum(), Refused::None, {}};
     if (shown == prefix() + textFromValue(value()) + suffix())
-        return {value(), {}};
+        return {value(), Refused::None, {}};
     QString text = shown;
     if (!prefix().isEmpty() && text.startsWith(prefix()))
         text.remove(0, prefix().size());
     if (!suffix().isEmpty() && text.endsWith(suffix()))
         text.chop(suffix().size());
     text = text.trimmed();
+    // The box's own symbol typed before the figure, as into a box emptied of it.
+    const QString symbol = prefix().trimmed();
+    if (!symbol.isEmpty() && narrowForms(text).startsWith(narrowForms(symbol)))
+        text = text.mid(symbol.size()).trimmed();
     const bool noneAllowed = allowsNoNumber(this);
     if (text.isEmpty() && noneAllowed)
-        return {minimum(), {}};
-    const QLocale shownIn = locale();
+        return {minimum(), Refused::None, {}};
     const std::optional<double> number = text.isEmpty() ? std::optional<double>(0.0)
-                                                        : readTypedNumber(text, shownIn, decimals());
+                                                        : readTypedNumber(text, locale(), decimals());
     if (!number) {
-        const QString caption = boxCaption(this);
-        return {value(), QStringLiteral("\"%1\" is not a number %2 takes: type digits, with at most one \"%3\" and "
-                                        "\"%4\" %5.")
-                             .arg(text, caption.isEmpty() ? QStringLiteral("this box") : u'"' + caption + u'"',
-                                  shownIn.decimalPoint(), shownIn.groupSeparator(), whereGroupsGo(shownIn))};
+        const bool otherCurrency = !symbol.isEmpty() && !currencyIn(narrowForms(text)).isEmpty();
+        return {value(), otherCurrency ? Refused::OtherCurrency : Refused::NotANumber, text};
     }
     const double lowest = noneAllowed ? minimum() + 1 : minimum();
     if (*number < 0 && (!m_acceptsNegative || lowest >= 0))
-        return {value(), QStringLiteral("\"%1\" is not taken: this figure cannot be negative.").arg(text)};
-    if (*number < lowest || *number > maximum()) {
-        const auto figure = [&](double v) {
-            return shownIn.toString(v, 'f', v == std::floor(v) ? 0 : decimals());
-        };
-        return {value(), QStringLiteral("\"%1\" is not taken: this figure lies between %2 and %3.")
-                             .arg(text, figure(lowest), figure(maximum()))};
+        return {value(), Refused::Negative, text};
+    if (*number < lowest || *number > maximum())
+        return {value(), Refused::OutOfRange, text};
+    return {*number, Refused::None, {}};
+}
+
+QString TypedNumberBox::refusalText(const Reading &reading) const
+{
+    if (reading.refused == Refused::None)
+        return {};
+    const QString caption = boxCaption(this);
+    const QString box = caption.isEmpty() ? QStringLiteral("this box") : u'"' + caption + u'"';
+    const QLocale in = locale();
+    switch (reading.refused) {
+    case Refused::Negative:
+        return QStringLiteral("\"%1\" is not taken: %2 cannot be negative.").arg(reading.text, box);
+    case Refused::OutOfRange: {
+        const double lowest = allowsNoNumber(this) ? minimum() + 1 : minimum();
+        const auto figure = [&](double v) { return in.toString(v, 'f', v == std::floor(v) ? 0 : decimals()); };
+        return QStringLiteral("\"%1\" is not taken: %2 lies between %3 and %4.")
+            .arg(reading.text, box, figure(lowest), figure(maximum()));
     }
-    return {*number, {}};
+    default:
+        break;
+    }
+    // What the box takes, in this locale's signs ("." and "," too where its own are others).
+    const bool latin = takesLatinSeparators(in);
+    const QString point = u'"' + in.decimalPoint() + u'"' + (latin ? QStringLiteral(" (or \".\")") : QString());
+    const QString group = u'"' + in.groupSeparator() + u'"' + (latin ? QStringLiteral(" (or \",\")") : QString());
+    const QString symbol = prefix().trimmed();
+    const QString type = QStringLiteral("type digits%1, with at most one %2 and %3 %4.")
+                             .arg(symbol.isEmpty() ? QString() : QStringLiteral(", after \"%1\" or without it").arg(symbol),
+                                  point, group, whereGroupsGo(in));
+    if (symbol.isEmpty())
+        return QStringLiteral("\"%1\" is not a number %2 takes: %3").arg(reading.text, box, type);
+    if (reading.refused == Refused::OtherCurrency)
+        return QStringLiteral("\"%1\" is not an amount %2 takes: its amounts are in %3 (the \"CurrencySymbol\" "
+                              "setting), not %4; %5")
+            .arg(reading.text, box, symbol, currencyIn(narrowForms(reading.text)), type);
+    return QStringLiteral("\"%1\" is not an amount %2 takes: %3").arg(reading.text, box, type);
 }
 
 int TypedNumberBox::uncountedWidth() const
@@ -283,20 +293,20 @@ QSize TypedNumberBox::minimumSizeHint() const
 
 QString TypedNumberBox::refusal() const
 {
-    return read(lineEdit()->text()).refusal;
+    return refusalText(read(lineEdit()->text()));
 }
 
 QValidator::State TypedNumberBox::validate(QString &input, int &pos) const
 {
     (void)pos;
     // Whatever is typed stays in the box: a keystroke that makes no number yet is not dropped.
-    return read(input).refusal.isEmpty() ? QValidator::Acceptable : QValidator::Intermediate;
+    return read(input).refused == Refused::None ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 double TypedNumberBox::valueFromText(const QString &text) const
 {
     const Reading reading = read(text);
-    return reading.refusal.isEmpty() ? reading.value : value();
+    return reading.refused == Refused::None ? reading.value : value();
 }
 
 void TypedNumberBox::fixup(QString &input) const
@@ -308,14 +318,14 @@ void TypedNumberBox::fixup(QString &input) const
 void TypedNumberBox::stepBy(int steps)
 {
     // Stepping would put the last number back over the text typed.
-    if (refusal().isEmpty())
+    if (read(lineEdit()->text()).refused == Refused::None)
         QDoubleSpinBox::stepBy(steps);
 }
 
 void TypedNumberBox::keepTypedText(const std::function<void()> &handling)
 {
     const QString typed = lineEdit()->text();
-    if (read(typed).refusal.isEmpty()) {
+    if (read(typed).refused == Refused::None) {
         handling();
         return;
     }

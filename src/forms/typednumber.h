@@ -12,7 +12,10 @@ namespace zerv {
 
 // A number as the user typed it in the locale: blanks around it, an optional sign, digits with the
 // group separator only between the locale's own groups (three and three; three, then two in
-// en_IN: 12,34,567) or none at all, and at most one decimal point. Another locale's grouping is
+// en_IN: 12,34,567) or none at all, and at most one decimal point. Full-width forms (an input
+// method's "１２，５００") read as the characters they stand for; where the locale's own decimal
+// point and group separator are neither "." nor "," (Arabic's "٫" and "٬"), "." and "," read as
+// them too. Another locale's grouping is
 // not read: in en_IN "250,000" is refused, as "2,500,00" is.
 // Rounded to `places` decimals as its digits read, a half away from zero (1.005 gives 1.01, not
 // the 1.00 of the nearest binary double); a negative `places` keeps every digit. None for anything
@@ -21,7 +24,8 @@ std::optional<double> readTypedNumber(const QString &text, const QLocale &locale
 
 // What the number and money boxes share: the box reads its text with readTypedNumber, rounded to
 // the places it shows, and takes it only within its range (and not below 0 where it takes no
-// negative figure); an empty box holds 0 (or none, in a box that may hold no number). Any other
+// negative figure); an empty box holds 0 (or none, in a box that may hold no number). A box with a
+// symbol in front (money's) takes the symbol typed again before the figure. Any other
 // text stays as typed, also when the box loses the focus or its page is left, while the box keeps
 // its last number: the window's save then refuses it (checkTypedNumbers) rather than store another
 // number than the one shown. The text the box shows for its number is always taken, so a stored
@@ -55,12 +59,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    enum class Refused { None, NotANumber, OtherCurrency, Negative, OutOfRange };
     struct Reading
     {
         double value = 0;
-        QString refusal;
+        Refused refused = Refused::None;
+        QString text; // the figure as typed, the box's symbol taken off
     };
     Reading read(const QString &shown) const;
+    // The message for a text refused, naming the box by the caption beside it (boxCaption).
+    QString refusalText(const Reading &reading) const;
     // Runs the spin box's own handling, which puts the last number back over a refused text, and
     // then shows the text as it was typed.
     void keepTypedText(const std::function<void()> &handling);

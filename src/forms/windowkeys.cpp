@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,7 +17,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 namespace zerv {
@@ -137,6 +144,11 @@ public:
             return accessKey(window, key);
         if (type == QEvent::KeyPress && mods == Qt::NoModifier && key->key() == Qt::Key_Down)
             return downFromUnset(qobject_cast<QComboBox *>(widget));
+        if (type == QEvent::KeyPress && mods == Qt::NoModifier) {
+            if (returnPresses(widget, key) || typeIntoPage(window, widget, key) || escapeCloses(window, widget, key))
+                return true;
+            replacePlaceholder(widget, key);
+        }
         if (type == QEvent::KeyPress && mods == Qt::NoModifier
             && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             // The controls shown now, where they stand now (a page turned, a button shown).
@@ -278,6 +290,105 @@ private:
             return true;
         // Alt with a letter no button of the window offers: never typed into a box.
         return !key->text().isEmpty() && key->text().at(0).isLetterOrNumber();
+    }
+
+    // What the user types into a box that holds only the "?" of nothing entered replaces it
+    // rather than running on into it (a multi-line box reached by Tab, or a title Add put the
+    // focus in, keeps its cursor at the start).
+    static void replacePlaceholder(QWidget *widget, QKeyEvent *key)
+    {
+        if (key->text().isEmpty() || !key->text().at(0).isPrint() || !isTextBox(widget) || !widget->hasFocus()
+            || textBoxReadOnly(widget) || textBoxText(widget).trimmed() != QLatin1String("?"))
+            return;
+        selectTextBoxRange(widget, 0, int(textBoxText(widget).size()));
+    }
+
+    // Return or Enter presses the focused button, as Space does and as desktop dialogs do.
+    static bool returnPresses(QWidget *widget, QKeyEvent *key)
+    {
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !widget->hasFocus()
+            || !(qobject_cast<QPushButton *>(widget) || qobject_cast<QToolButton *>(widget)))
+            return false;
+        auto *button = static_cast<QAbstractButton *>(widget);
+        if (!button->isEnabled() || !button->isVisible())
+            return false;
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+            push->showMenu();
+        else
+            button->click();
+        return true;
+    }
+
+    // A key typed on a tab bar goes into the first box of the page the bar shows, where the user
+    // types now: the text is never lost on the bar. With no such box it does nothing, as ever.
+    static bool typeIntoPage(QWidget *window, QWidget *widget, QKeyEvent *key)
+    {
+        auto *bar = qobject_cast<QTabBar *>(widget);
+        auto *tabs = bar ? qobject_cast<QTabWidget *>(bar->parentWidget()) : nullptr;
+        QWidget *page = tabs ? tabs->currentWidget() : nullptr;
+        if (!page || key->text().isEmpty() || !key->text().at(0).isPrint())
+            return false;
+        arrangeTabOrder(window);
+        for (QWidget *w : readingOrder(window)) {
+            if (!page->isAncestorOf(w) || !typesIntoNow(w, window))
+                continue;
+            w->setFocus(Qt::OtherFocusReason);
+            QWidget *into = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())
+                                ? QApplication::focusWidget()
+                                : w;
+            QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(into, &typed);
+            return true;
+        }
+        return false;
+    }
+
+    // Escape that came up to the window with nothing in it taking the key does what the window's
+    // own Quit, Close or Cancel button does: that button's click (so that its close asks what it
+    // asks), else the close of its child-window frame or of itself. A dialog without such a button
+    // keeps its own Escape.
+    static bool escapeCloses(QWidget *window, QWidget *widget, QKeyEvent *key)
+    {
+        if (key->key() != Qt::Key_Escape || widget != window || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (QAbstractButton *button = closeButton(window)) {
+            button->click();
+            return true;
+        }
+        for (QWidget *w = window->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(w)) {
+                frame->close();
+                return true;
+            }
+        }
+        if (!window->isWindow() || qobject_cast<QDialog *>(window))
+            return false;
+        window->close();
+        return true;
+    }
+
+    // The shown, enabled button that closes the window: Quit, Close or Exit before Cancel, by its
+    // caption or its name.
+    static QAbstractButton *closeButton(QWidget *window)
+    {
+        QAbstractButton *cancel = nullptr;
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || !button->isEnabled() || keyWindowOf(button) != window
+                || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+                continue;
+            const QString caption = button->text().remove(QLatin1Char('&')).trimmed();
+            const QString name = button->objectName();
+            const auto is = [&](const char *word) {
+                const QLatin1String w(word);
+                return caption.compare(w, Qt::CaseInsensitive) == 0 || name.endsWith(w, Qt::CaseInsensitive);
+            };
+            if (is("Quit") || is("Close") || is("Exit") || caption == QLatin1String("Close Me"))
+                return button;
+            if (!cancel && is("Cancel"))
+                cancel = button;
+        }
+        return cancel;
     }
 
     // Before the window's own show (its load) runs: the focus starts on the first box (firstFocus).

@@ -14,7 +14,6 @@
 #include "forms/recordtarget.h"
 #include "forms/screensettings.h"
 #include "forms/showmessage.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "kpi/kpistatusimage.h"
@@ -37,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QTabWidget>
@@ -123,7 +123,6 @@ frmInd::frmInd(QWidget *parent)
     tabfrmInd->addTab(buildObjectivesTab(), QStringLiteral("Supported Objectives"));
     tabfrmInd->addTab(buildScoringTab(), QStringLiteral("Scoring Guide"));
     tabfrmInd->addTab(buildGaugeTab(), QStringLiteral("Gauge Configuration"));
-    readTabBarAfter(tabfrmInd, txtfrmIndKPIName1);
 
     shpDelete = makeDeletedMarker();
     pvBitMap = new QLabel;
@@ -1022,12 +1021,20 @@ void frmInd::ShowScreenTips()
 void frmInd::showEvent(QShowEvent *event)
 {
     if (!m_subWindowWatched) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (QMdiArea *area = sub ? sub->mdiArea() : nullptr) {
             m_subWindowWatched = true;
-            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+            // Left for another child window of the program, not for another program (which leaves
+            // none active): the question then waits until the user is back to see it.
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+                if (!active)
+                    return;
+                const bool left = m_lastActive == sub && active != sub;
+                m_lastActive = active;
+                if (left)
                     deactivated();
             });
+            m_lastActive = area->activeSubWindow();
         }
     }
     RecordWindow::showEvent(event);

@@ -4,6 +4,7 @@
 #include "kpi/kpistore.h"
 
 #include <QList>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -188,6 +189,8 @@ private:
     QList<Shown> m_shown;
     bool m_asking = false;
     bool m_subWindowWatched = false;
+    // The child window of the program active last, another program's turns aside.
+    QPointer<QMdiSubWindow> m_lastActive;
 };
 
 } // namespace zerv

@@ -378,21 +378,6 @@ bool frmIndSupp::titleKeyPressed(QKeyEvent *event)
     return true;
 }
 
-void frmIndSupp::closeEvent(QCloseEvent *event)
-{
-    if (isEditing()) {
-        if (AskYesNo(kLeaveQuestion, this)) {
-            if (!saveEntry()) {
-                event->ignore();
-                return;
-            }
-        } else {
-            m_mode = Mode::Browse;
-        }
-    }
-    event->accept();
-}
-
 int frmIndSupp::currentTab() const
 {
     return tabfrmIndSupp->currentIndex();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/typedwork.h"
 #include "kpi/kpisupportstore.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ class MemoBox;
 // retitled, never added or deleted; techniques and periods are added, edited and deleted. A title
 // another entry holds is refused; a delete asks first. Leaving an add or edit for another tab or
 // page asks to save it. The window shows the row it last showed on each tab and saves to that row.
-class frmIndSupp : public QWidget
+class frmIndSupp : public QWidget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -40,6 +41,11 @@ public:
 
     Mode mode() const { return m_mode; }
     bool isEditing() const { return m_mode != Mode::Browse; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return isEditing(); }
+    bool saveTypedWork() override { return saveEntry(); }
+    void dropTypedWork() override { m_mode = Mode::Browse; }
     int currentTab() const;
     int currentPage() const;
     // The row shown on a tab (0: none).
@@ -90,7 +96,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -156,8 +156,13 @@ KpiDetailSave KpiDetailStore::saveDataStatus(const QString &department, const QS
 {
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
-    if (shown && readDataStatus(department, parent, name) != shown)
-        throwChangedSinceShown();
+    // Refused only where another change touched a field this save writes.
+    if (shown) {
+        const std::optional<DataStatus> now = readDataStatus(department, parent, name);
+        if (!now || (remarks.isValid() && now->remarks != shown->remarks)
+            || (delivery && now->collectDeliver != shown->collectDeliver))
+            throwChangedSinceShown();
+    }
     const QList<QVariantList> rows = db.rows(
         QStringLiteral("SELECT _rowid_, recstate FROM process_kpi WHERE %1 ORDER BY _rowid_").arg(kStatusKey),
         {department, parent, name});

@@ -506,10 +506,11 @@ qint64 KpiStore::addKpi(const QString &title, const KpiValues &values, const QSt
     // One record per name: a namesake marked deleted keeps it until it is restored or purged.
     if (const QString why = keyRefusal(name); !why.isEmpty())
         throw DbError(why);
-    if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), name, 0); !why.isEmpty())
-        throw DbError(why);
     RecordHandle &rs = session().rsKPIs;
     Database::Transaction transaction(db);
+    // Inside the write transaction: no other copy adds the name between the check and the row.
+    if (const QString why = heldKeyRefusal(QStringLiteral("kpis"), QStringLiteral("Name"), name, 0); !why.isEmpty())
+        throw DbError(why);
     qint64 row = 0;
     try {
         rs.setIndex(QStringLiteral("name"));
@@ -550,7 +551,7 @@ void KpiStore::saveKpi(qint64 rowId, const QString &title, const KpiValues &valu
             throw DbError(why);
         const QString oldName = rs.text(QStringLiteral("Name"));
         // Letter case counts: "margin" renames "Margin"; blanks around the title do not.
-        if (RenamesRecord(oldName, title, storedName(title, false))) {
+        if (RenamesRecord(titleAsShown(shown, QStringLiteral("Name"), oldName), title, storedName(title, false))) {
             if (RenameKPI(oldName, title) != CascadeResult::Done)
                 throw DbError(QStringLiteral("The KPI could not be renamed."));
             goToKpi(rs, rowId);

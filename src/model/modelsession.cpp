@@ -323,7 +323,7 @@ void ModelSession::takeFileLock(const QString &file, const QString &model)
     }
     const LockWait::Outcome outcome =
         wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that copy is done. " + kWaitChoices,
-                   [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); });
+                   [this, &file] { return m_openingLock.acquire(file, ModelFileLock::Mode::Shared); }, true);
     if (outcome == LockWait::Outcome::LockHad && m_openingLock.isHeld()) {
         m_openingChoice = OpenLock::Writable;
     } else if (outcome == LockWait::Outcome::Cancelled) {
@@ -355,9 +355,15 @@ void ModelSession::waitWhileBusy(const QString &file, const QString &model)
         why += "another program, or another copy of this one, is using it and keeps it from being opened.";
     else
         why += "another program, not a copy of this one, is using it and keeps it from being opened.";
-    const LockWait::Outcome outcome =
-        wait->wait(QStringLiteral("Travonel"), why + "\n\nIt opens as soon as that program lets it go. " + kWaitChoices,
-                   [&file, writing] { return !Database::isBusy(file, writing, 0); });
+    // A program that keeps even readers out (an exclusive transaction) leaves nothing to open read-only.
+    const bool readable = !Database::isBusy(file, false, 0);
+    if (!readable)
+        why += " It keeps the file locked so that it cannot even be read now, so it cannot be opened read-only "
+               "either.";
+    const LockWait::Outcome outcome = wait->wait(
+        QStringLiteral("Travonel"),
+        why + "\n\nIt opens as soon as that program lets it go. " + (readable ? kWaitChoices : "Cancel does not open it."),
+        [&file, writing] { return !Database::isBusy(file, writing, 0); }, readable);
     if (outcome == LockWait::Outcome::LockHad)
         return;
     if (outcome == LockWait::Outcome::Cancelled) {
@@ -611,8 +617,28 @@ void closeOpenModel()
 {
     ModelSession &s = session();
     if (s.isOpen()) {
+        // The audit row and the log-off in one commit: the model is synced once as it closes.
+        std::optional<Database::Transaction> together;
+        if (AuditTrailOn() && s.dbModel && !s.dbModel->isReadOnly()) {
+            try {
+                together.emplace(*s.dbModel);
+            } catch (const DbError &) {
+                // Each writes on its own, as far as it can.
+            }
+        }
         WriteAuditTrail("Travonel", "Logged off", s.strModelPath, "Logged off");
-        CloseModel();
+        try {
+            LogOffCurrentUser();
+        } catch (...) {
+        }
+        if (together) {
+            try {
+                together->commit();
+            } catch (const DbError &) {
+            }
+            together.reset();
+        }
+        s.closeDatabase();
     }
     s.boolModelOpen = 0;
 }
@@ -642,12 +668,8 @@ CompactResult compactModelFile(const QString &path, CompactWhen when, QString *w
         Database db(path, Database::OpenMode::ReadWrite);
         if (!ModelFactory::isModel(db))
             return CompactResult::Failed; // not ours to rewrite
-        if (when == CompactWhen::SpaceToReclaim) {
-            const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
-            const qint64 free = db.scalar("PRAGMA freelist_count").toLongLong();
-            if (free * 10 < pages)
-                return CompactResult::NotNeeded;
-        }
+        if (when == CompactWhen::SpaceToReclaim && !spaceToReclaim(db))
+            return CompactResult::NotNeeded;
         // In place: the file is rewritten inside one transaction and never removed.
         db.exec("VACUUM");
     } catch (const std::exception &e) {
@@ -658,6 +680,13 @@ CompactResult compactModelFile(const QString &path, CompactWhen when, QString *w
         return CompactResult::Failed;
     }
     return CompactResult::Compacted;
+}
+
+bool spaceToReclaim(Database &db)
+{
+    const qint64 pages = db.scalar("PRAGMA page_count").toLongLong();
+    const qint64 free = db.scalar("PRAGMA freelist_count").toLongLong();
+    return free * 10 >= pages;
 }
 
 CompactResult CompactModel(CompactWhen when, QString *why)

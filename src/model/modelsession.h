@@ -159,6 +159,8 @@ enum class CompactWhen { Always, SpaceToReclaim };
 // leaves the model as it was; why, when given, then says what went wrong.
 CompactResult CompactModel(CompactWhen when = CompactWhen::Always, QString *why = nullptr);
 CompactResult compactModelFile(const QString &path, CompactWhen when = CompactWhen::Always, QString *why = nullptr);
+// Whether a compaction of the file db has open would reclaim space (CompactWhen::SpaceToReclaim).
+bool spaceToReclaim(Database &db);
 
 // Brings a model file up to date before it is opened (missing tables, fields and indexes).
 void PrepareModelFile(const QString &path);

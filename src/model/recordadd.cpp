@@ -4,6 +4,7 @@
 #include "model/modelsession.h"
 #include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/prompt.h"
 #include "platform/recordhandle.h"
 
 namespace zerv {
@@ -13,34 +14,40 @@ AddOutcome addRecord(const NewRecord &record, const std::function<ReAddResult()>
 {
     Database &db = session().writableDatabase();
     RecordHandle &rs = record.rs;
-    Database::Transaction transaction(db);
     AddOutcome out;
-    out.check = check();
-    if (out.check != ReAddResult::Free) {
-        if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
-            out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
-        if (out.check == ReAddResult::Restored)
-            transaction.commit();
-        return out;
+    // The re-add check's question is asked before the transaction; the add runs again with the answer.
+    writeAskingFirst([&] {
+        Database::Transaction transaction(db);
+        out = AddOutcome{};
+        out.check = check();
+        if (out.check != ReAddResult::Free) {
+            if (out.check == ReAddResult::Restored || out.check == ReAddResult::InUse)
+                out.rowId = rs.hasCurrentRow() ? rs.rowId() : 0;
+            if (out.check == ReAddResult::Restored)
+                transaction.commit();
+            return;
+        }
+        try {
+            rs.setIndex(record.index);
+            rs.setLockEdits(false);
+            rs.addNew();
+            rs.setValue(record.keyField, record.key);
+            fill();
+            rs.setValue("recstate", "A");
+            rs.update();
+            out.rowId = rs.lastModified();
+        } catch (...) {
+            rs.cancelUpdate();
+            throw;
+        }
+        for (int i = 0; i < record.auditRows; ++i)
+            WriteAuditTrail(record.form, record.auditTable, record.key, QStringLiteral("Add"));
+        transaction.commit();
+    });
+    if (out.check == ReAddResult::Free) {
+        rs.idle();
+        rs.goToRow(out.rowId);
     }
-    try {
-        rs.setIndex(record.index);
-        rs.setLockEdits(false);
-        rs.addNew();
-        rs.setValue(record.keyField, record.key);
-        fill();
-        rs.setValue("recstate", "A");
-        rs.update();
-        out.rowId = rs.lastModified();
-    } catch (...) {
-        rs.cancelUpdate();
-        throw;
-    }
-    for (int i = 0; i < record.auditRows; ++i)
-        WriteAuditTrail(record.form, record.auditTable, record.key, QStringLiteral("Add"));
-    transaction.commit();
-    rs.idle();
-    rs.goToRow(out.rowId);
     return out;
 }
 

@@ -139,6 +139,8 @@ public:
     // another one with it: a refusal throws Refused, a failure DbError; nothing is told.
     void perform(const std::function<void(RenameRun &)> &extra = {});
     bool changesName() const { return !IsSameName(m_old, m_typed); }
+    // A record with no name yet (a row a new model starts with): no row links to it by its name.
+    bool namesUntitled() const { return trimSpaces(m_old).isEmpty(); }
     // The checks of run() that need no model: why the rename is declined, in words for the user,
     // or empty.
     QString declined() const;
@@ -170,6 +172,7 @@ private:
     Database &databaseOf(RecordHandle &h) { return begin(h.database()); }
     Database &begin(Database *db);
     void findMaster();
+    void findUntitled();
     QString refusal();
     void writeMaster();
     void writeLink(const FieldStep &step);
@@ -231,6 +234,29 @@ void RenameRun::findMaster()
         m_oldKeptByAnother = i != best && keyFor(rows.at(i).at(1).toString()) == m_linkKey;
 }
 
+// The untitled row being named: the one its handle stands on (the caller's record), else the only
+// one the table holds. Refused where it cannot be told.
+void RenameRun::findUntitled()
+{
+    m_linkKey.clear();
+    m_masterRow = -1;
+    if (!usable(m_def.master))
+        throw Refused{"A name cannot be empty!"};
+    RecordHandle &h = handle(m_def.master.handle);
+    const QString f = quoted(m_def.master.field);
+    QList<qint64> untitled;
+    for (const QVariantList &row : databaseOf(h).rows("SELECT _rowid_ FROM " + quoted(h.tableName()) + " WHERE " + f
+                                                      + " IS NULL OR trim(" + f + ") = '' ORDER BY _rowid_"))
+        untitled << row.at(0).toLongLong();
+    const qint64 current = h.isOpen() && h.hasCurrentRow() ? h.rowId() : -1;
+    if (untitled.contains(current))
+        m_masterRow = current;
+    else if (untitled.size() == 1)
+        m_masterRow = untitled.first();
+    else
+        throw Refused{"A name cannot be empty!"};
+}
+
 // Why the new name cannot be taken (another record, live or deleted, holds a name that reads as
 // it does), or empty. The renamed record's own row never refuses it: "sales" renames "Sales".
 QString RenameRun::refusal()
@@ -269,8 +295,6 @@ void RenameRun::writeLink(const FieldStep &step)
 
 QString RenameRun::declined() const
 {
-    if (trimSpaces(m_old).isEmpty())
-        return "A name cannot be empty!";
     // Every link must still name the record: a placeholder or a name its links cannot hold whole
     // is refused.
     return keyRefusal(m_new);
@@ -330,14 +354,23 @@ void RenameRun::perform(const std::function<void(RenameRun &)> &extra)
     RecordHandle &master = handle(m_def.master.handle);
     if (m_def.nothingWithoutMaster && (!master.isOpen() || master.recordCount() == 0))
         return;
-    findMaster();
-    if (const QString why = refusal(); !why.isEmpty())
-        throw Refused{why};
-    if (extra)
-        extra(*this);
-    writeMaster();
-    for (const FieldStep &step : m_def.links)
-        writeLink(step);
+    if (namesUntitled()) {
+        // The record takes the name; a blank in a link row names nothing, so nothing is carried (nor
+        // is an objective's own process renamed: the blank process is another record).
+        findUntitled();
+        if (const QString why = refusal(); !why.isEmpty())
+            throw Refused{why};
+        writeMaster();
+    } else {
+        findMaster();
+        if (const QString why = refusal(); !why.isEmpty())
+            throw Refused{why};
+        if (extra)
+            extra(*this);
+        writeMaster();
+        for (const FieldStep &step : m_def.links)
+            writeLink(step);
+    }
     // The side databases (the finance file) first: the model's commit comes last.
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
         m_transactions.at(*it)->commit();
@@ -370,6 +403,23 @@ const CascadeDef &departmentCascade()
             {&ModelHandles::rsInternalComms, "dest_entity", Written::Trimmed},
             {&ModelHandles::rsOrgBudget, "donating", Written::AsPassed},
             {&ModelHandles::rsOrgBudget, "receiving", Written::AsPassed},
+            // The rows that the pads, lists and windows still seek by the department's title: left
+            // behind, they would be lost to the department under its new one.
+            {&ModelHandles::rsDeptCommittee, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsISITRel, "Dest", Written::Trimmed},
+            {&ModelHandles::rsProcessSupplier, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessSupplier, "supplier", Written::Trimmed},
+            {&ModelHandles::rsProcessIT, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsSwimLaneOwner, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessKPI, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsProcessResource, "dept_title", Written::Trimmed},
+            {&ModelHandles::rsStakeholder, "Parent", Written::Trimmed},
+            {&ModelHandles::rsResources, "supplier", Written::Trimmed},
+            {&ModelHandles::rsResources, "alternatesupplier", Written::Trimmed},
+            {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         "There was an error editing Department Data!  If fault persists please contact " + Support::bracketed()
             + "!"};
@@ -423,6 +473,11 @@ const CascadeDef &processCascade()
             {&ModelHandles::rsProcessStore, "parent_process", Written::Trimmed},
             {&ModelHandles::rsProcessAudit, "process_name", Written::Trimmed},
             {&ModelHandles::rsProcessAudit, "parent_process", Written::Trimmed},
+            // A Top Process's documents and notes, and the documents linked to the process.
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
+            {&ModelHandles::rsDocumentRegister, "parent_process", Written::Trimmed},
+            {&ModelHandles::rsDocumentList, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsDiagramNotes, "diagram", Written::Trimmed},
         },
         QString("There was an error editing Process title!") + kContact};
     return def;
@@ -441,6 +496,10 @@ const CascadeDef &kpiCascade()
             {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
             {&ModelHandles::rsProcessKPI, "Name", Written::TrimmedCut200},
             {&ModelHandles::rsResourceCard, "Name", Written::TrimmedCut200},
+            {&ModelHandles::rsKPIs, "kpi_parent", Written::TrimmedCut200},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         QString("There was an error editing Indicator title!") + kContact};
     return def;
@@ -462,6 +521,9 @@ const CascadeDef &resourceCascade()
             {&ModelHandles::rsResourceCard, "res_desc", Written::Trimmed},
             {&ModelHandles::rsMember, "res_desc", Written::Trimmed},
             {&ModelHandles::rsResources, "parentresource", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         QString("There was an error editing Resource title!") + kContact};
     return def;
@@ -484,8 +546,21 @@ const CascadeDef &committeeCascade()
 
 const CascadeDef &isitCascade()
 {
+    // The caller has written the system's new title; the acronym follows it, and so do the rows
+    // that name the system by its title.
     static const CascadeDef def{
-        {&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30}, "acronym", {}, QString("There was an error editing IS/IT acronym!") + kContact};
+        {&ModelHandles::rsISIT, "acronym", Written::TrimmedCut30},
+        "acronym",
+        {
+            {&ModelHandles::rsISITRel, "Source", Written::Trimmed},
+            {&ModelHandles::rsProcessIT, "Title", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
+            {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
+        },
+        QString("There was an error editing IS/IT acronym!") + kContact};
     return def;
 }
 
@@ -499,6 +574,11 @@ const CascadeDef &customerCascade()
             {&ModelHandles::rsProcessRelations, "parent_process", Written::Trimmed},
             {&ModelHandles::rsProcessRelations, "source_entity", Written::Trimmed},
             {&ModelHandles::rsProcessRelations, "dest_entity", Written::Trimmed},
+            // The departments' allocations of the customer, which the pads draw it by.
+            {&ModelHandles::rsDeptCustomer, "customer", Written::Trimmed},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::Trimmed},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         "There was an error in Edit Customer Title!"};
     return def;
@@ -514,6 +594,9 @@ const CascadeDef &storeCascade()
             {&ModelHandles::rsProcessStore, "storetitle", Written::TrimmedCut200},
             {&ModelHandles::rsProcessRelations, "source_entity", Written::TrimmedCut200},
             {&ModelHandles::rsProcessRelations, "dest_entity", Written::TrimmedCut200},
+            {&ModelHandles::rsDocumentRegister, "LinkedTo", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Source", Written::TrimmedCut200},
+            {&ModelHandles::rsProcessInTransitInventory, "Dest", Written::TrimmedCut200},
         },
         QString("There was an error editing Store title!") + kContact};
     return def;
@@ -688,7 +771,8 @@ private:
                 m_results[i] = CascadeResult::Declined;
                 continue;
             }
-            if (const QString why = run->declined(); !why.isEmpty()) {
+            const QString why = run->namesUntitled() ? QStringLiteral("A name cannot be empty!") : run->declined();
+            if (!why.isEmpty()) {
                 m_declined.append(why);
                 m_results[i] = CascadeResult::Declined;
                 continue;
@@ -1032,13 +1116,14 @@ CascadeResult RenameStore(const QString &oldTitle, const QString &newTitle)
     RenameRun run(storeCascade(), oldTitle, newTitle);
     return run.run([&](RenameRun &r) {
         // A store placed on a model under the new title is held even when the list lacks it; its
-        // own places are not another's.
+        // own places, under any name that reads as its own, are not another's.
         RecordHandle &placed = session().rsProcessStore;
         if (!placed.isOpen())
             return;
         const QString stored = valueFor(Written::TrimmedCut200, foldKeySpaces(newTitle));
         QList<NameHolder> others = keyHolders(*placed.database(), "tblProcessStore", "storetitle", stored);
-        others.removeIf([&r](const NameHolder &h) { return trimSpaces(h.text) == r.linkKey(); });
+        const QString own = readerKey(r.linkKey());
+        others.removeIf([&own](const NameHolder &h) { return readerKey(h.text) == own; });
         if (!others.isEmpty())
             throw Refused{alreadyExistsText(stored, others.first().text)};
     });

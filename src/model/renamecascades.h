@@ -23,6 +23,9 @@ namespace zerv {
 //             that reads as the new one does, keyHolders; the user is told), or the model is
 //             read-only.
 //   Failed    the database refused a step; nothing was written and the user was told.
+// A record with no name yet (blank or Null, as the rows a new model starts with) takes the new name
+// with nothing carried: its handle's current row when that is untitled, else the table's only
+// untitled row (Declined when neither tells it). A batch of department renames still declines it.
 // No cascade writes audit rows: callers write theirs for Done only. No cascade gives other
 // window events a turn, and none turns a row marked "D" into a live one.
 //
@@ -43,6 +46,8 @@ QString ObjectiveNameAsStored(const QString &name);
 CascadeResult RenameKPI(const QString &oldName, const QString &newName);
 CascadeResult RenameResource(const QString &oldName, const QString &newName);
 CascadeResult RenameCommittee(const QString &oldTitle, const QString &newTitle);
+// An IS/IT system whose caller has written its new title: the acronym follows it, and so do the rows
+// that name the system by its title (its links on the charts and pads, its places on process models).
 CascadeResult RenameISIT(const QString &oldAcronym, const QString &newAcronym);
 CascadeResult RenameCustomer(const QString &oldName, const QString &newName);
 // A store: its row, its stock rows, its places on process models and its process links. A title

@@ -11,7 +11,6 @@
 #include "forms/modules.h"
 #include "forms/recordlinks.h"
 #include "forms/showmessage.h"
-#include "forms/taborder.h"
 #include "forms/windowframe.h"
 #include "forms/windowregistry.h"
 #include "model/audittrail.h"
@@ -105,7 +104,6 @@ frmObjective::frmObjective(QWidget *parent)
     grdRisks->setObjectName(QStringLiteral("grdRisks"));
     tabObjective->addTab(buildGridTab(5, {grdRisks}), QStringLiteral("Risks"));
     tabObjective->addTab(new QWidget, QStringLiteral("Spare"));
-    readTabBarAfter(tabObjective, txtObjectiveName);
 
     // Fields shown with their placeholders; a placeholder left alone keeps the field empty.
     bindField(txtObjectiveID, {QStringLiteral("objectiveid"), FieldRule::AsIs}, QStringLiteral("N/A"));

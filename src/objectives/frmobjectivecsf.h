@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 #include "objectives/objectivestore.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class NumberBox;
 // The critical success factor editor: one CSF of one objective, with its overview, an impact text
 // and a score for each perspective, and its planned and actual dates. Opened from the objective
 // window's CSF grid for a CSF, or with "?" for a new one.
-class frmObjectiveCSF : public QWidget, public RecordTarget
+class frmObjectiveCSF : public QWidget, public RecordTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -38,6 +39,11 @@ public:
     bool saveCSF();
     void cancelCSF();
     bool deleteCSF();
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_state != State::Browse; }
+    bool saveTypedWork() override { return saveCSF(); }
+    void dropTypedWork() override { cancelCSF(); }
 
     QLineEdit *txtObjectiveName = nullptr;
     QLineEdit *txtCSFTitle = nullptr;

@@ -547,7 +547,7 @@ void ObjectiveStore::SaveEditedObjective(qint64 rowId, const ObjectiveValues &va
     QString name = stored;
     // Letter case counts; blanks around the name do not, and an unchanged name is never rewritten
     // (a longer one stored by a pad keeps its length and its links).
-    if (!IsSameName(stored, values.name)) {
+    if (!IsSameName(titleAsShown(shown, QStringLiteral("objective_name"), stored), values.name)) {
         if (const QString why = nameRefusal(rowId, values.name); !why.isEmpty())
             throw DbError(why);
         name = storedName(values.name);
@@ -1003,12 +1003,28 @@ void ObjectiveStore::updateCsf(qint64 rowId, const CsfValues &values, const std:
         throw DbError(QStringLiteral("The critical success factor is no longer in the model: another user has "
                                      "removed it."),
                       DbError::NoCurrentRow);
-    if (shown && *now != *shown)
-        throwChangedSinceShown();
+    // A title left as shown keeps a retitle made meanwhile.
+    const bool retitled = csfKey(values.title) != (shown ? shown->title : now->title);
+    // Refused only where another change touched a field this save writes.
+    if (shown) {
+        const std::optional<QString> *texts[] = {&values.notes, &values.financial, &values.efficient, &values.effective,
+                                                 &values.evolve};
+        QVariant CsfRecord::*const held[] = {&CsfRecord::notes, &CsfRecord::financial, &CsfRecord::efficient,
+                                             &CsfRecord::effective, &CsfRecord::evolve};
+        bool touched = now->rowId != shown->rowId || (retitled && now->title != shown->title)
+                       || (values.plannedIn && now->plannedIn != shown->plannedIn)
+                       || (values.actualIn && now->actualIn != shown->actualIn);
+        for (int i = 0; i < 5; ++i)
+            touched = touched || (texts[i]->has_value() && (*now).*held[i] != (*shown).*held[i]);
+        for (int i = 0; i < 4; ++i)
+            touched = touched || (values.scores[i] && now->scores[i] != shown->scores[i]);
+        if (touched)
+            throwChangedSinceShown();
+    }
     if (const QString why = csfTitleRefusal(now->objective, values.title, rowId); !why.isEmpty())
         throw DbError(why);
     QList<QPair<QString, QVariant>> fields = csfFields(values);
-    if (csfKey(values.title) != now->title)
+    if (retitled && csfKey(values.title) != now->title)
         fields.prepend({QStringLiteral("CSFTitle"), csfKey(values.title)});
     if (values.plannedIn)
         fields.append({QStringLiteral("planneddatein"), csfDate(*values.plannedIn)});

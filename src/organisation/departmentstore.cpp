@@ -235,7 +235,7 @@ void DepartmentStore::saveDepartment(qint64 rowId, const DepartmentEdit &edit, c
         if (edit.title) {
             const QString wanted = storedTitle(*edit.title);
             // Letter case counts: "sales" renames "Sales".
-            if (RenamesRecord(oldTitle, *edit.title, wanted)) {
+            if (RenamesRecord(titleAsShown(edit.shown, QStringLiteral("dept_title"), oldTitle), *edit.title, wanted)) {
                 if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())
                     throw DbError(why);
                 if (RenameDepartment(oldTitle, wanted) != CascadeResult::Done)

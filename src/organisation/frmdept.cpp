@@ -516,7 +516,7 @@ bool frmDept::validateRecord(bool)
         return true; // the save reports the missing row
     const QString stored = now->title();
     const QString wanted = DepartmentStore::storedTitle(title);
-    if (!RenamesRecord(stored, title, wanted))
+    if (!RenamesRecord(titleAsShown(shownRecord(), QStringLiteral("dept_title"), stored), title, wanted))
         return true;
     const QString why = DepartmentStore::titleRefusal(shownRowId(), wanted);
     if (why.isEmpty())

@@ -107,6 +107,8 @@ LeagueWindow::LeagueWindow(League league, QWidget *parent)
 
 void LeagueWindow::fillLeague()
 {
+    // Read again, the rows are in title order: no heading's order stays marked.
+    grdLinks->clearSortMark();
     grdLinks->clearRows();
     try {
         grdLinks->setRows(DeptRelationsStore::leagueRows(m_league));

@@ -45,9 +45,11 @@ const QString kKeyPersonnelMissing = QStringLiteral("You do not appear to have t
 DeptListWindow::DeptListWindow(const QString &tag, const QString &titleBoxName, const QString &gridName, QWidget *parent)
     : QWidget(parent)
 {
+    // The first activation too, also one that comes before the window's own show: loaded first.
     whenBroughtToFront(this, [this] {
-        if (m_loaded)
-            activated();
+        if (!m_loaded)
+            load();
+        activated();
     });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(tag);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 #include "organisation/deptrelationsstore.h"
 
 #include <QHash>
@@ -22,7 +23,7 @@ class Grid;
 // end with Save or Cancel. In browse a double click or Ctrl+Page Down opens the objective; a right
 // click offers printing or removing. The list is read again after every write and on activation
 // in browse, never over types not yet saved.
-class frmDeptObjShow : public QWidget, public RecordTarget
+class frmDeptObjShow : public QWidget, public RecordTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -33,6 +34,11 @@ public:
     void SetData(const QString &department, const QString &second = {}) { setRecord(department, second); }
     QString department() const { return m_department; }
     State state() const { return m_state; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_state != State::Browse; }
+    bool saveTypedWork() override { return save(); }
+    void dropTypedWork() override { cancel(); }
 
     // The commands.
     void add();

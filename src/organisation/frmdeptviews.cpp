@@ -255,7 +255,8 @@ bool DeptView::writeView()
             // The view's own department; a changed title is its checked rename.
             const std::optional<DepartmentRecord> now = DepartmentStore::readDepartment(m_rowId);
             const QString stored = now ? now->title() : QString();
-            if (RenamesRecord(stored, typed, wanted)) {
+            const std::optional<RecordValues> shown = m_department ? std::optional(m_department->fields) : std::nullopt;
+            if (RenamesRecord(titleAsShown(shown, QStringLiteral("dept_title"), stored), typed, wanted)) {
                 if (const QString why = DepartmentStore::titleRefusal(m_rowId, wanted); !why.isEmpty()) {
                     ShowInfo(why, this);
                     txtfrmDeptShowTitle->setText(stored);
@@ -267,8 +268,7 @@ bool DeptView::writeView()
             // A box left as it was shown keeps its stored value.
             edit.values = m_fields.changedBoxValues();
             edit.reverseLinksOnTypeChange = m_kind == Kind::Description;
-            if (m_department)
-                edit.shown = m_department->fields;
+            edit.shown = shown;
             DepartmentStore::saveDepartment(m_rowId, edit, caption);
         } else {
             // No department was found for the view: a new one under the title in the box.

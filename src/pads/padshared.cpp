@@ -12,6 +12,7 @@
 #include "platform/printdialog.h"
 #include "platform/systeminfo.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/focusframe.h"
 #include "platform/settings.h"
 #include "platform/texttools.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -213,6 +215,7 @@ PadTree::PadTree(QWidget *parent) : QTreeWidget(parent)
     connect(rows, &QAbstractItemModel::modelReset, this, changed);
     connect(this, &QTreeView::expanded, this, changed);
     connect(this, &QTreeView::collapsed, this, changed);
+    keepFocusFrame(this);
 }
 
 void PadTree::doItemsLayout()
@@ -286,6 +289,20 @@ void PadTree::mouseDoubleClickEvent(QMouseEvent *event)
     if (node && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emit nodeDoubleClicked(node, event->button());
     event->accept();
+}
+
+void PadTree::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        if (QTreeWidgetItem *node = currentItem())
+            emit nodeDoubleClicked(node, mods == Qt::ShiftModifier ? Qt::RightButton : Qt::LeftButton);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void focusPadTreeNode(DiagramControl *drawing, QTreeWidgetItem *node)

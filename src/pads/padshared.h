@@ -133,7 +133,9 @@ private:
     int m_margin;
 };
 
-// The tree beside a pad: double clicks of the left and of the right button on a node.
+// The tree beside a pad: double clicks of the left and of the right button on a node; by the keys,
+// Return, Enter or Space on the current node as the left, with Shift as the right. A frame shows
+// while it has the focus.
 class PadTree : public QTreeWidget
 {
     Q_OBJECT
@@ -150,6 +152,7 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     qreal roughWidth(const QString &text) const;

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/progresstick.h"
+#include "platform/prompt.h"
 #include "platform/readerkeys.h"
 #include "platform/roomycache.h"
 #include "platform/storedtext.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace zerv {
@@ -225,10 +227,78 @@ static void countRollback(void *self)
     static_cast<Database *>(self)->noteRollback();
 }
 
+struct Database::OwnRows
+{
+    QByteArray table;
+    QHash<qint64, quint64> changedAt;
+};
+
 void Database::noteRowChange(const char *database, const char *table, qint64 rowId)
 {
     noteChange();
     m_readerKeys->noteRow(database, table, rowId);
+    if (std::strcmp(database, "main") != 0)
+        return;
+    // Writes come table by table: the last table's rows are looked for first.
+    if (!m_lastOwnRows || sqlite3_stricmp(table, m_lastOwnRows->table.constData()) != 0) {
+        const auto it = std::find_if(m_ownRows.begin(), m_ownRows.end(), [table](const std::unique_ptr<OwnRows> &o) {
+            return sqlite3_stricmp(table, o->table.constData()) == 0;
+        });
+        if (it != m_ownRows.end()) {
+            m_lastOwnRows = it->get();
+        } else {
+            m_ownRows.push_back(std::make_unique<OwnRows>());
+            m_lastOwnRows = m_ownRows.back().get();
+            m_lastOwnRows->table = QByteArray(table);
+        }
+    }
+    m_lastOwnRows->changedAt.insert(rowId, m_changeCounter);
+}
+
+quint64 Database::ownChangeOf(const QString &table, qint64 rowId) const
+{
+    const QByteArray name = table.toUtf8();
+    for (const std::unique_ptr<OwnRows> &o : m_ownRows) {
+        if (sqlite3_stricmp(name.constData(), o->table.constData()) == 0)
+            return o->changedAt.value(rowId, 0);
+    }
+    return 0;
+}
+
+qint64 Database::dataVersion()
+{
+    return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+bool Database::checkAtCommit(std::function<void()> check)
+{
+    if (m_transaction < 0)
+        return false;
+    m_commitChecks.push_back({m_transaction, std::move(check)});
+    return true;
+}
+
+void Database::runCommitChecks(int level)
+{
+    // Taken out first: a check that throws leaves none of its level behind for the rollback.
+    std::vector<std::function<void()>> checks;
+    for (auto it = m_commitChecks.begin(); it != m_commitChecks.end();) {
+        if (it->level == level) {
+            checks.push_back(std::move(it->check));
+            it = m_commitChecks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::function<void()> &check : checks)
+        check();
+}
+
+void Database::dropCommitChecks(int level)
+{
+    m_commitChecks.erase(std::remove_if(m_commitChecks.begin(), m_commitChecks.end(),
+                                        [level](const CommitCheck &c) { return c.level >= level; }),
+                         m_commitChecks.end());
 }
 
 void Database::noteRollback()
@@ -251,8 +321,20 @@ static int tickOnStatement(unsigned, void *, void *, void *)
     return 0;
 }
 
+namespace {
+
+// The write transactions this process's code holds open (Database::Transaction, outermost).
+int writeTransactions = 0;
+
+} // namespace
+
+bool Database::writeTransactionOpen()
+{
+    return writeTransactions > 0;
+}
+
 Database::Database(const QString &path, OpenMode mode)
-    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_cache(std::make_unique<Cache>()),
+    : m_path(path), m_readOnly(mode == OpenMode::ReadOnly), m_waitMs(busyTimeout()), m_cache(std::make_unique<Cache>()),
       m_readerKeys(std::make_unique<ReaderKeys>(*this))
 {
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
@@ -264,7 +346,7 @@ Database::Database(const QString &path, OpenMode mode)
     else if (mode == OpenMode::Create)
         flags |= SQLite::OPEN_CREATE;
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, busyTimeout());
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags, m_waitMs);
         // Reading the schema proves this is an SQLite database at all.
         m_db->exec("SELECT count(*) FROM sqlite_master");
         sqlite3_create_collation(m_db->getHandle(), "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
@@ -507,6 +589,11 @@ QString RawQuery::text(int column) const
     return b.isEmpty() ? QString() : QString::fromUtf8(b);
 }
 
+bool RawQuery::isText(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_TEXT;
+}
+
 QString RawQuery::textOrNull(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
@@ -559,16 +646,25 @@ QStringList Database::columns(const QString &table)
     return names;
 }
 
-Database::Transaction::Transaction(Database &db)
-    : m_db(db), m_level(db.m_depth)
+Database::Transaction::Transaction(Database &db, TransactionLock lock)
+    : m_db(db), m_level(db.m_depth), m_outer(db.m_transaction)
 {
     if (m_level == 0) {
-        m_db.exec("BEGIN IMMEDIATE");
+        m_db.exec(lock == TransactionLock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        ++writeTransactions;
         m_db.m_readerKeys->noteBegin(); // what came before is committed or rolled back
     } else {
         m_db.exec(QString("SAVEPOINT zerv_sp%1").arg(m_level));
     }
     ++m_db.m_depth;
+    m_db.m_transaction = m_level;
+}
+
+void Database::Transaction::close()
+{
+    m_open = false;
+    --m_db.m_depth;
+    m_db.m_transaction = m_outer;
 }
 
 Database::Transaction::~Transaction()
@@ -585,12 +681,18 @@ void Database::Transaction::commit()
 {
     if (!m_open)
         return;
-    if (m_level == 0)
+    m_db.runCommitChecks(m_level);
+    if (m_level == 0) {
         m_db.exec("COMMIT");
-    else
+        --writeTransactions;
+    } else {
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
-    m_open = false;
-    --m_db.m_depth;
+    }
+    close();
+    if (m_level == 0) {
+        m_db.m_readerKeys->noteTransactionEnd();
+        Prompt::showHeldMessages();
+    }
 }
 
 Database::ReadScope::ReadScope(Database &db)
@@ -622,16 +724,21 @@ void Database::Transaction::rollback()
 {
     if (!m_open)
         return;
-    m_open = false;
-    --m_db.m_depth;
+    close();
+    m_db.dropCommitChecks(m_level);
     if (m_level == 0) {
+        --writeTransactions;
         m_db.exec("ROLLBACK");
         m_db.noteChange();
+        m_db.m_readerKeys->noteTransactionEnd();
     } else {
         m_db.exec(QString("ROLLBACK TO zerv_sp%1").arg(m_level));
         m_db.exec(QString("RELEASE zerv_sp%1").arg(m_level));
         m_db.noteRollback(); // the rollback hook hears only of whole transactions
     }
+    // Not while a failure unwinds: its handler shows its own box, and the held ones before it.
+    if (m_level == 0 && std::uncaught_exceptions() == 0)
+        Prompt::showHeldMessages();
 }
 
 } // namespace zerv

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -73,6 +75,8 @@ public:
     bool step();
 
     bool isNull(int column) const;
+    // Whether the column holds text (ask before reading it: a read may convert it).
+    bool isText(int column) const;
     qint64 integer(int column) const;
     // The column as UTF-8, valid until the next step; its data() is null exactly when the column
     // is. With trimmed, spaces at either end cut as SQLite's trim() cuts them.
@@ -109,10 +113,17 @@ public:
     // the write lock and gives it back at once: nothing is written.
     static bool isBusy(const QString &path, bool forWriting, int waitMs);
 
+    // Whether this process's code holds a write transaction open (a Transaction), and with it its
+    // file's write lock: every other copy's write waits until it ends, so nothing may wait for the
+    // user meanwhile.
+    static bool writeTransactionOpen();
+
     // How long a statement waits for a file another connection holds (milliseconds); tests
     // shorten it.
     static int busyTimeout();
     static void setBusyTimeout(int ms);
+    // This connection's, taken as it opened.
+    int waitMs() const { return m_waitMs; }
 
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -147,16 +158,35 @@ public:
     void noteRowChange(const char *database, const char *table, qint64 rowId);
     void noteRollback();
 
+    // This connection's own changes row by row: the change counter as this connection last
+    // inserted, updated or deleted the row of the table (0: it never did, rolled back or not).
+    quint64 ownChangeOf(const QString &table, qint64 rowId) const;
+    // SQLite's data_version: it moves when another connection commits to the file, never for a
+    // commit of this one.
+    qint64 dataVersion();
+
+    // A check a write asks for once its statements are done: run as the innermost open
+    // transaction (or savepoint) commits, in the order asked; one that throws keeps it from
+    // committing, so its caller rolls it back. Dropped when it rolls back. False, and nothing
+    // kept, while no transaction is open.
+    bool checkAtCommit(std::function<void()> check);
+
     // The reader's keys of the names in the tables' fields, kept for this connection.
     ReaderKeys &readerKeys() { return *m_readerKeys; }
 
     int transactionDepth() const { return m_depth; }
 
     // Begins a transaction, or a savepoint inside one; rolls back unless committed.
+    // How an outermost transaction takes the file: at once, other copies' writes waiting until it
+    // ends, or at its first write (until then it reads the file as one copy holds it): one that may
+    // find nothing to write keeps no other copy waiting. A write of the second kind fails as busy,
+    // without waiting, while another copy is writing; the caller starts again with the first.
+    enum class TransactionLock { Immediate, AtFirstWrite };
+
     class Transaction
     {
     public:
-        explicit Transaction(Database &db);
+        explicit Transaction(Database &db, TransactionLock lock = TransactionLock::Immediate);
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
@@ -164,8 +194,10 @@ public:
         void rollback();
 
     private:
+        void close();
         Database &m_db;
         int m_level;
+        int m_outer; // the level of the transaction this one is a savepoint of; -1 for none
         bool m_open = true;
     };
 
@@ -187,13 +219,26 @@ public:
 
 private:
     struct Cache;
+    struct OwnRows;
+    struct CommitCheck
+    {
+        int level;
+        std::function<void()> check;
+    };
+    void runCommitChecks(int level);
+    void dropCommitChecks(int level);
     QString m_path;
     bool m_readOnly = false;
+    int m_waitMs = 0;
     std::unique_ptr<SQLite::Database> m_db;
     std::unique_ptr<Cache> m_cache;
     std::unique_ptr<ReaderKeys> m_readerKeys;
     quint64 m_changeCounter = 0;
     int m_depth = 0;
+    int m_transaction = -1; // the innermost open transaction's level
+    std::vector<CommitCheck> m_commitChecks;
+    std::vector<std::unique_ptr<OwnRows>> m_ownRows;
+    OwnRows *m_lastOwnRows = nullptr;
 };
 
 } // namespace zerv

@@ -1,6 +1,8 @@
 #include "platform/dateedit.h"
 
+#include "platform/boxcaption.h"
 #include "platform/prompt.h"
+#include "platform/texttools.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -65,7 +67,12 @@ DateEdit::DateEdit(QWidget *parent)
 
 QDate DateEdit::parseTyped(const QString &text, bool wholeYear)
 {
-    const QString t = text.trimmed();
+    // The digits of any script (the box shows the locale's own) and an input method's full width.
+    QString t = narrowForms(text).trimmed();
+    for (QChar &c : t) {
+        if (c.isDigit())
+            c = QChar(char16_t(u'0' + c.digitValue()));
+    }
     if (t.isEmpty())
         return {};
     const QString year = wholeYear ? QStringLiteral("(\\d{4})") : QStringLiteral("(\\d{4}|\\d{2})");
@@ -182,11 +189,14 @@ bool DateEdit::commitTyping()
     setDateOrNull(back.isValid() || m_allowsNoDate ? back : date());
     // The same date again still shows it in place of the typed text.
     setDateTime(dateTime());
-    if (!emptied)
+    if (!emptied) {
+        const QString caption = boxCaption(this);
         Prompt::current().tell(QStringLiteral("The Travonel"),
-                           QStringLiteral("\"%1\" is not a date. Please type a date from 01/01/1900 to 31/12/2099 "
-                                          "as day/month/year, for example 31/03/2027.")
-                               .arg(text.trimmed()));
+                               QStringLiteral("\"%1\" is not a date %2 takes: please type a date from 01/01/1900 to "
+                                              "31/12/2099 as day/month/year, for example 31/03/2027.")
+                                   .arg(text.trimmed(),
+                                        caption.isEmpty() ? QStringLiteral("this box") : u'"' + caption + u'"'));
+    }
     m_refusing = false;
     return emptied;
 }

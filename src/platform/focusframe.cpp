@@ -1,7 +1,11 @@
 #include "platform/focusframe.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace zerv {
@@ -14,6 +18,56 @@ void paintFocusFrame(QWidget *viewport)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(viewport->rect()).adjusted(1, 1, -1, -1));
+}
+
+namespace {
+
+class FocusFrameKeeper : public QObject
+{
+public:
+    explicit FocusFrameKeeper(QAbstractScrollArea *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+        // A scroll moves the frame with the rows: it is painted again where it belongs.
+        for (QScrollBar *bar : {box->horizontalScrollBar(), box->verticalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, this, [this] {
+                if (m_box->hasFocus())
+                    m_box->viewport()->update();
+            });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box) {
+            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                m_box->viewport()->update();
+            return false;
+        }
+        if (event->type() != QEvent::Paint || m_painting || watched != m_box->viewport())
+            return false;
+        // The box paints first, then the frame goes over it, in the same paint.
+        m_painting = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_painting = false;
+        if (m_box->hasFocus())
+            paintFocusFrame(m_box->viewport());
+        return true;
+    }
+
+private:
+    QAbstractScrollArea *m_box;
+    bool m_painting = false;
+};
+
+} // namespace
+
+void keepFocusFrame(QAbstractScrollArea *box)
+{
+    new FocusFrameKeeper(box);
 }
 
 } // namespace zerv

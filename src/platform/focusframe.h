@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace zerv {
@@ -9,5 +10,10 @@ namespace zerv {
 // where the focus is (least of all in an empty grid or a read-only box). Call at the end of the
 // viewport's paint.
 void paintFocusFrame(QWidget *viewport);
+
+// The same frame on a box whose class is not ours (a list, a tree, an empty one too): painted
+// after the viewport's own paint while the box has the focus, and again as the focus comes and
+// goes and as the box scrolls.
+void keepFocusFrame(QAbstractScrollArea *box);
 
 } // namespace zerv

@@ -163,6 +163,13 @@ public:
         emit m_grid->cellEdited(index.row(), index.column());
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_grid->shownText(index.row(), index.column());
+    }
+
 private:
     Grid::Editor editorOf(const QModelIndex &index) const
     {
@@ -359,26 +366,37 @@ void Grid::shareTheWidth(int room)
     QList<int> widths(columnCount(), 0);
     int others = 0;
     for (int c : std::as_const(shown)) {
-        widths[c] = qMax(header->sectionSizeHint(c), room * qMax(1, m_designedWidths.value(c, 1)) / given);
+        widths[c] = qMax(headingRoom(c), room * qMax(1, m_designedWidths.value(c, 1)) / given);
         if (c != shown.first())
             others += widths.at(c);
     }
     const int first = shown.first();
-    const int needed = qMax(header->sectionSizeHint(first), rowCount() > 0 ? sizeHintForColumn(first) : 0);
+    const int needed = qMax(headingRoom(first), rowCount() > 0 ? sizeHintForColumn(first) : 0);
     // The first column's cells take room from the others, down to their headings.
     for (int c : std::as_const(shown)) {
         if (c == first || room - others >= needed)
             continue;
-        const int spare = widths.at(c) - header->sectionSizeHint(c);
+        const int spare = widths.at(c) - headingRoom(c);
         const int taken = qMin(spare, needed - (room - others));
         widths[c] -= taken;
         others -= taken;
     }
-    widths[first] = qMax(header->sectionSizeHint(first), room - others);
+    widths[first] = qMax(headingRoom(first), room - others);
     for (int c : std::as_const(shown)) {
         if (columnWidth(c) != widths.at(c))
             setColumnWidth(c, widths.at(c));
     }
+}
+
+int Grid::headingRoom(int column) const
+{
+    const QHeaderView *header = horizontalHeader();
+    const int hint = header->sectionSizeHint(column);
+    // The header keeps the sort mark's room beside every heading, though only one shows it.
+    if (!header->isSortIndicatorShown() || header->sortIndicatorSection() == column)
+        return hint;
+    const int mark = header->sizeHint().height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return qMax(1, hint - mark);
 }
 
 void Grid::showEvent(QShowEvent *event)
@@ -478,6 +496,34 @@ QString Grid::cellText(int row, int column) const
     return it ? it->text() : QString();
 }
 
+QString Grid::shownText(int row, int column) const
+{
+    const QString text = cellText(row, column);
+    const QLocale shownIn = locale();
+    const QString zero = shownIn.zeroDigit();
+    if (zero == QLatin1String("0") || zero.size() != 1)
+        return text;
+    const int type = cell(row, column).typeId();
+    const bool date = type == QMetaType::QDate || type == QMetaType::QDateTime;
+    const bool figure = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+                        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    if (!date && !figure)
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            shown += QChar(char16_t(zero.at(0).unicode() + (c.unicode() - u'0')));
+        else if (figure && c == u'.')
+            shown += shownIn.decimalPoint();
+        else if (figure && c == u'-')
+            shown += shownIn.negativeSign();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void Grid::setCell(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
@@ -503,6 +549,14 @@ void Grid::sortBy(int column, bool ascending)
     sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void Grid::clearSortMark()
+{
+    if (horizontalHeader()->isSortIndicatorShown()) {
+        horizontalHeader()->setSortIndicatorShown(false);
+        scheduleFit();
+    }
 }
 
 void Grid::setColumnEditor(int column, Editor editor, const QStringList &choices)
@@ -837,9 +891,10 @@ void Grid::keyPressEvent(QKeyEvent *event)
 {
     emit gridKeyPress(event->key(), event->modifiers());
     // Return acts as a double click does: on the current row, or below the rows where the window
-    // adds a row there (an empty grid too).
+    // adds a row there (an empty grid too); so does Space on a cell the user cannot type into.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
+    const bool space = event->key() == Qt::Key_Space && !cellEditable(currentRow(), currentColumn());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || space) && mods == Qt::NoModifier
         && !isCellEditorOpen()) {
         const int row = currentRow();
         const int column = qMax(0, currentColumn());

@@ -59,6 +59,9 @@ public:
     // The value of a cell as it was given; invalid for an empty cell or a cell outside the grid.
     QVariant cell(int row, int column) const;
     QString cellText(int row, int column) const;
+    // What the cell shows: its text, a figure's or a date's digits in those of the grid's locale
+    // (as its window's boxes show them: Arabic's own), what was given as text as it stands.
+    QString shownText(int row, int column) const;
     void setCell(int row, int column, const QVariant &value);
     // The values of one row.
     QVariantList rowValues(int row) const;
@@ -73,6 +76,8 @@ public:
 
     // Sorts the rows by the column: numbers as numbers, dates as dates, texts without regard to letter case.
     void sortBy(int column, bool ascending = true);
+    // The rows are no longer in a heading's order: the sort mark goes.
+    void clearSortMark();
 
     // Editing. A column's editor (choices for Editor::Choice, in order); the entry row (-1: none),
     // whose column 0 takes text; and whether the window edits now.
@@ -144,6 +149,8 @@ private:
     // The width each column's heading and cells need (0 for a hidden column).
     QList<int> contentWidths() const;
     void shareTheWidth(int room);
+    // The width a column's heading needs: the sort mark's room beside the sorted heading only.
+    int headingRoom(int column) const;
     bool printTo(QPrinter &printer, const QString &title, QString *why) const;
     bool printRows(QPrinter *printer, const QString &title) const;
     // The columns a print shows: those the user sees.

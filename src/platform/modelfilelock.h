@@ -12,7 +12,10 @@ namespace zerv {
 //
 // A model reached through a symbolic link, or by another spelling of its path, is one file: every
 // lock and every question goes by the file's canonical path, so its lock file is the one beside
-// the real file.
+// the real file. A model reached by another name of the file itself (a second hard link, a bind
+// mount) is one file too: each holder also locks a byte of the model file, far past the bytes the
+// database engine locks, in the same mode as the lock file, so the hold is on the file whatever it
+// is called.
 class ModelFileLock
 {
 public:
@@ -55,7 +58,10 @@ public:
     void shareAgain();
 
 private:
+    bool lockBoth(short type);
+
     int m_fd = -1;
+    int m_modelFd = -1; // the model file itself; none while there is no file
     Mode m_mode = Mode::Shared;
     bool m_madeAlone = false;
     Refusal m_refusal = Refusal::None;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zerv {
 
@@ -66,6 +67,8 @@ public:
         if (m_pageSize < 512 || !read(0, header, sizeof header))
             return std::nullopt;
         m_usable = m_pageSize - header[20];
+        m_mostLocal = (m_usable - 12) * 64 / 255 - 23;
+        m_leastLocal = (m_usable - 12) * 32 / 255 - 23;
         // Room past the page for a cell's first bytes, which are read before they are checked.
         m_page.assign(size_t(m_pageSize) + 16, 0);
         size_t print = 0;
@@ -94,6 +97,9 @@ public:
                     pending.push_back(be32(cell));
                     cell += 4;
                 }
+                // Most entries are short: a one-byte length, kept on the page whole.
+                if (*cell < 0x80 && *cell <= m_mostLocal)
+                    continue;
                 int length = 0;
                 const quint64 payload = varint(cell, length);
                 const qint64 local = localPayload(payload);
@@ -133,18 +139,18 @@ private:
     // reckons them.
     qint64 localPayload(quint64 payload) const
     {
-        const qint64 most = (m_usable - 12) * 64 / 255 - 23;
-        const qint64 least = (m_usable - 12) * 32 / 255 - 23;
-        if (qint64(payload) <= most)
+        if (qint64(payload) <= m_mostLocal)
             return qint64(payload);
-        const qint64 k = least + (qint64(payload) - least) % (m_usable - 4);
-        return k <= most ? k : least;
+        const qint64 k = m_leastLocal + (qint64(payload) - m_leastLocal) % (m_usable - 4);
+        return k <= m_mostLocal ? k : m_leastLocal;
     }
 
     Database &m_db;
     sqlite3_file *m_file = nullptr;
     qint64 m_pageSize = 0;
     qint64 m_usable = 0;
+    qint64 m_mostLocal = 0; // the most and least of an entry's bytes kept on its page
+    qint64 m_leastLocal = 0;
     qint64 m_pages = 0;
     std::vector<uchar> m_page;
 };
@@ -219,12 +225,20 @@ struct ReaderKeys::Field
     // when the kept names were last the file's own (none after this connection changed the table).
     qint64 indexRoot = 0;
     std::optional<size_t> print;
+    // Asked for since the last transaction ended (an add's check, before its transaction or in
+    // it): the next end takes the print again where that transaction dropped it, so that another
+    // copy's commit after it has nothing read again at the next check.
+    bool askedLately = false;
     // What the names were read under.
     qint64 dataVersion = -1;
     qint64 schemaVersion = -1;
     qint64 unhooked = -1;
 
     size_t notedLimit() const { return std::max(kNotedRows, rowsRead / 4); }
+
+    // No change of the table in the open transaction is known to reach the file: its index
+    // pages there are the committed ones, those the kept names were read from.
+    bool untouchedInTransaction() const { return !transactionUnknown && inTransaction.empty(); }
 
     void note(qint64 rowId)
     {
@@ -285,7 +299,9 @@ void ReaderKeys::noteRow(const char *database, const char *table, qint64 rowId)
 void ReaderKeys::noteRollback()
 {
     for (const std::unique_ptr<Field> &f : m_fields) {
-        f->print.reset();
+        // A table the transaction did not change is as it was, its print with it.
+        if (!f->untouchedInTransaction())
+            f->print.reset();
         if (f->transactionUnknown) {
             f->readAll = true;
             f->changed.clear();
@@ -301,6 +317,38 @@ void ReaderKeys::noteBegin()
         f->inTransaction.clear();
         f->transactionUnknown = false;
     }
+}
+
+void ReaderKeys::noteTransactionEnd()
+{
+    std::vector<Field *> unprinted;
+    for (const std::unique_ptr<Field> &f : m_fields) {
+        f->inTransaction.clear();
+        f->transactionUnknown = false;
+        if (std::exchange(f->askedLately, false) && !f->print && f->loaded && !f->readAll && f->indexRoot > 0)
+            unprinted.push_back(f.get());
+    }
+    // A print costs a read of the index; it pays only where other copies commit too.
+    if (unprinted.empty() || !m_othersCommit)
+        return;
+    sqlite3 *handle = m_db.sql().getHandle();
+    // Never a wait: while another copy commits the print stays untaken, and the next check reads
+    // the names.
+    sqlite3_busy_timeout(handle, 0);
+    try {
+        Database::ReadScope read(m_db);
+        const qint64 dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+        const qint64 schemaVersion = m_db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        const qint64 unhooked = sqlite3_total_changes64(handle) - m_hookedRows;
+        for (Field *f : unprinted) {
+            // No other copy has committed since the names were brought up to date: the file holds
+            // what this connection left, the kept names with the rows it changed.
+            if (dataVersion == f->dataVersion && schemaVersion == f->schemaVersion && unhooked == f->unhooked)
+                f->print = IndexPrint(m_db).of(f->indexRoot);
+        }
+    } catch (...) {
+    }
+    sqlite3_busy_timeout(handle, m_db.waitMs());
 }
 
 void ReaderKeys::load(Field &f)
@@ -323,6 +371,7 @@ void ReaderKeys::load(Field &f)
     f.rowsRead = 0;
     while (q.step()) {
         ++f.rowsRead;
+        ++m_readNames;
         const QByteArrayView bytes = q.bytes(1);
         if (isPlainName(bytes))
             continue;
@@ -348,6 +397,7 @@ void ReaderKeys::load(Field &f)
         if (!fresh.empty()) {
             RawQuery named(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(quoted(f.field), quoted(f.table)));
             for (const size_t i : fresh) {
+                ++m_readNames;
                 named.bindInteger(1, next[i].row);
                 if (named.step())
                     next[i].key = keyOf(named.textOrNull(0));
@@ -388,6 +438,7 @@ void ReaderKeys::reread(Field &f)
                          .arg(quoted(f.field), quoted(f.table)));
     std::vector<KeptName> now; // the changed rows' names as they stand, in row order
     for (const qint64 rowId : f.changed) {
+        ++m_readNames;
         q.bindInteger(1, rowId);
         if (q.step() && !isPlainName(q.bytes(0)))
             now.push_back({rowId, bytesHash(q.bytes(0)), keyOf(q.textOrNull(0))});
@@ -419,8 +470,11 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     if (schemaVersion != f.schemaVersion || unhooked != f.unhooked) {
         f.readAll = true;
     } else if (dataVersion != f.dataVersion && !f.readAll) {
+        m_othersCommit = true;
         // Another copy committed: its names are read again only where it changed this field's index.
-        const std::optional<size_t> now = f.print && committed ? IndexPrint(m_db).of(f.indexRoot) : std::nullopt;
+        // A print is kept only while this connection has not changed the table, so the index's
+        // pages in the file are the committed ones, inside a write transaction too.
+        const std::optional<size_t> now = f.print ? IndexPrint(m_db).of(f.indexRoot) : std::nullopt;
         f.readAll = !now || *now != *f.print;
     }
     if (f.readAll) {
@@ -433,6 +487,7 @@ void ReaderKeys::bringUpToDate(Field &f, bool committed)
     f.dataVersion = dataVersion;
     f.schemaVersion = schemaVersion;
     f.unhooked = unhooked;
+    f.askedLately = true;
     if (committed) {
         f.inTransaction.clear();
         f.transactionUnknown = false;

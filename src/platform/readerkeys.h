@@ -54,13 +54,17 @@ public:
     // and field are the program's own names. Throws DbError.
     QList<NameHolder> holders(const QString &table, const QString &field, const QString &key);
 
-    // The names whose keys were worked out so far: what the checks read again (tests).
+    // The names whose keys were worked out so far, and the names read from the tables so far:
+    // what the checks read again (tests, benchmarks).
     qint64 keyedNames() const { return m_keyedNames; }
+    qint64 readNames() const { return m_readNames; }
 
     // From the connection's hooks, and as a transaction begins.
     void noteRow(const char *database, const char *table, qint64 rowId);
     void noteRollback();
     void noteBegin();
+    // After this connection's commit or rollback of a whole transaction.
+    void noteTransactionEnd();
 
 private:
     struct Field;
@@ -76,6 +80,8 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     qint64 m_hookedRows = 0; // rows the update hook reported
     qint64 m_keyedNames = 0;
+    qint64 m_readNames = 0;
+    bool m_othersCommit = false; // another connection's commit was seen
 };
 
 } // namespace zerv

@@ -135,6 +135,31 @@ int RecordHandle::column(const QString &field) const
     return *it;
 }
 
+std::pair<QList<int>, QStringList> RecordHandle::orderOf(const IndexDef &index) const
+{
+    QList<int> columns;
+    QStringList terms;
+    for (const QString &c : index.columns) {
+        const int col = column(c);
+        columns.append(col);
+        const FieldDef *f = m_fieldDefs.at(col);
+        terms.append(f && f->isText() ? quoted(m_columns.at(col)) + " COLLATE NOCASE" : quoted(m_columns.at(col)));
+    }
+    terms.append("_rowid_");
+    return {columns, terms};
+}
+
+QString RecordHandle::walkOrder(const QString &name) const
+{
+    requireOpen();
+    if (name.isEmpty() || name.compare("PrimaryKey", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("_rowid_");
+    const IndexDef *index = m_table->index(name);
+    if (!index)
+        throw DbError(QString("The table \"%1\" has no index \"%2\".").arg(tableName(), name));
+    return orderOf(*index).second.join(", ");
+}
+
 void RecordHandle::setIndex(const QString &name)
 {
     requireOpen();
@@ -160,15 +185,7 @@ void RecordHandle::setIndex(const QString &name)
     }
     if (!index)
         throw DbError(QString("The table \"%1\" has no index \"%2\".").arg(tableName(), name));
-    QList<int> columns;
-    QStringList terms;
-    for (const QString &c : index->columns) {
-        const int col = column(c);
-        columns.append(col);
-        const FieldDef *f = m_fieldDefs.at(col);
-        terms.append(f && f->isText() ? quoted(m_columns.at(col)) + " COLLATE NOCASE" : quoted(m_columns.at(col)));
-    }
-    terms.append("_rowid_");
+    auto [columns, terms] = orderOf(*index);
     m_index = index;
     m_indexColumns = columns;
     m_orderTerms = terms;

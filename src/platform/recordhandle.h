@@ -39,6 +39,9 @@ public:
     // The ORDER BY terms of the order the handle walks its rows in: the index's fields (text
     // without regard to letter case), then the order the rows were added.
     QString walkOrder() const { return m_orderTerms.join(", "); }
+    // The same for the named index, the handle left as it is; throws DbError for an index the
+    // table does not have.
+    QString walkOrder(const QString &index) const;
 
     // comparison is "=", ">=", ">", "<=" or "<"; one value per key column (a prefix is allowed).
     // An "=" seek among rows of equal keys takes one whose stateField does not hold deletedMark
@@ -104,6 +107,8 @@ private:
     void refreshIfStale() const;
     void settle() const;
     void readColumns() const;
+    // The index's columns and order terms (see walkOrder).
+    std::pair<QList<int>, QStringList> orderOf(const IndexDef &index) const;
 
     Database *m_db = nullptr;
     Database *m_unread = nullptr; // opened, its columns not read yet

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -212,6 +214,27 @@ QString Settings::folder()
     if (!all.folder.isEmpty())
         return all.folder;
     return QFileInfo(store(QStringLiteral("ZERV")).fileName()).absolutePath();
+}
+
+void Settings::removeLeftovers()
+{
+    Stores &all = stores();
+    QMutexLocker lock(&all.mutex);
+    for (const QString &application : {QStringLiteral("ZERV"), QStringLiteral("HalvernApp")}) {
+        const QFileInfo file(store(application).fileName());
+        removeDeadLock(file.absoluteFilePath());
+        // Held while the files go: no copy begins a write meanwhile, and one writing now holds it.
+        QLockFile writing(file.absoluteFilePath() + QStringLiteral(".lock"));
+        if (!writing.tryLock(0))
+            continue;
+        // The name the store's writer gives its temporary file: the file's own and six letters or digits.
+        const QRegularExpression temporary(
+            QLatin1Char('^') + QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+        for (const QString &name : file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (temporary.match(name).hasMatch())
+                QFile::remove(file.dir().filePath(name));
+        }
+    }
 }
 
 void Settings::sync()

@@ -37,6 +37,10 @@ public:
     // The clock the stores read, in milliseconds since the epoch (tests give one of their own; none:
     // the system's).
     static void setClock(std::function<qint64()> clock);
+
+    // Takes away the temporary files ("ZERV.ini.XXXXXX") that a write of a store killed before it
+    // was done left beside its file, while no running copy is writing that store.
+    static void removeLeftovers();
 };
 
 } // namespace zerv

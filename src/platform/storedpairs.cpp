@@ -57,7 +57,8 @@ void StoredPairs::load(RawQuery &query, qsizetype expectedRows)
             m_rows[size_t(at)].live = m_rows[size_t(at)].live || live;
             continue;
         }
-        file(hash, {query.integer(0), keep(first), keep(second), qint32(first.size()), qint32(second.size()), live});
+        file(hash, {query.integer(0), keep(first), keep(second), qint32(first.size()), qint32(second.size()), live,
+                    withState && query.bytes(3) == QByteArrayView("E")});
     }
 }
 

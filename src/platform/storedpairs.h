@@ -40,6 +40,10 @@ public:
         qint32 secondSize = 0;
         // Some row of the pair is not marked deleted (read when the query gives a record state).
         bool live = true;
+        // This row holds the record state "E" as it stands: re-marking it would write nothing.
+        bool edited = false;
+        // The caller has written this row since it was read (markWritten).
+        bool writtenHere = false;
 
         QByteArrayView first() const { return {firstData, firstSize}; }
         QByteArrayView second() const { return {secondData, secondSize}; }
@@ -72,6 +76,8 @@ public:
     bool isEmpty() const { return m_rows.empty() && m_otherwise.empty(); }
     // Whether a row was added since the rows were read.
     bool hasAdded() const { return m_added; }
+    // Notes that the caller wrote the row (one this holds): its fields as read may be stale.
+    void markWritten(const Row &row) { const_cast<Row &>(row).writtenHere = true; }
 
 private:
     const char *keep(QByteArrayView bytes);

@@ -160,4 +160,16 @@ QString recordStateText(QByteArrayView bytes)
     return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
 }
 
+bool breaksLine(QByteArrayView utf8)
+{
+    if (utf8.contains('\n'))
+        return true;
+    // U+2028 is E2 80 A8.
+    for (qsizetype at = utf8.indexOf('\xE2'); at >= 0 && at + 2 < utf8.size(); at = utf8.indexOf('\xE2', at + 1)) {
+        if (utf8.at(at + 1) == '\x80' && utf8.at(at + 2) == '\xA8')
+            return true;
+    }
+    return false;
+}
+
 } // namespace zerv

@@ -34,6 +34,9 @@ void appendReaderKeyUtf8(QByteArray &out, const QString &text);
 // appendNoCaseKey of the decoded text (no spaces cut), decoding only past plain ASCII.
 void appendNoCaseKeyOfUtf8(QString &out, QByteArrayView utf8);
 
+// Whether stored text breaks its line where a list shows it: a line feed, or U+2028.
+bool breaksLine(QByteArrayView utf8);
+
 // A stored record state: the usual letters shared rather than made per row.
 QString recordStateText(QByteArrayView bytes);
 

@@ -3,6 +3,7 @@
 #include "platform/printdialog.h"
 #include "platform/progresstick.h"
 #include "platform/prompt.h"
+#include "platform/textdirection.h"
 #include "platform/wholefile.h"
 
 #include <QDir>
@@ -144,8 +145,12 @@ QList<Paragraph> paragraphsOf(const QString &title, const QList<std::pair<QStrin
 
 QFont plainLettersFont(QFont font)
 {
-    // Latin text needs no shaping to read; shaped, a font may draw "fi" or "ffe" as one glyph.
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    // Shaped, a font may draw "fi" or "ffe" as one glyph, which a PDF then holds as a ligature.
+    // Unshaped, Arabic would lose its joins and right-to-left letters their order: so the text is
+    // shaped, and a letter spacing of 100 % (which moves nothing) is what tells the shaper to
+    // leave out the ligatures a script does without; the joins Arabic needs stay.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
     return font;
 }
 
@@ -240,6 +245,291 @@ bool TextPrinter::print(QPrinter &printer, QString *why) const
     return false;
 }
 
+namespace {
+
+// A line laid out and waiting for its page.
+struct PageLine
+{
+    std::shared_ptr<QTextLayout> layout; // none for a blank line
+    int line = 0;
+    double indent = 0;
+    double height = 0;
+    double spaceAfter = 0;
+    // Goes onto the page the line after it goes onto.
+    bool glued = false;
+};
+
+// Paragraphs laid out, by font, indent and text: a report repeats many of its lines (labels,
+// "None", a record's title over each of its sections), and a line laid out once is drawn anywhere
+// as it stands, its glyphs kept. Only a line met before is kept, so that the lines that never
+// repeat do not push out those that do. What is kept is bounded by the memory it takes (a line's
+// glyphs cost about 40 bytes a character besides the layout's own), so that a report of long lines
+// holds no more than one of short lines; the lines met are bounded by number. The bound holds the
+// titles of a catalogue of 10,000 records from one section to the next: below it the print takes
+// markedly longer.
+class LaidOutLines
+{
+public:
+    LaidOutLines(const Fonts &fonts, QPaintDevice *screen, double width, double blank)
+        : m_fonts(fonts), m_screen(screen), m_width(width), m_blank(blank)
+    {
+        m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    std::shared_ptr<QTextLayout> of(const Paragraph &p)
+    {
+        const int kind = p.kind == Kind::Title ? 0 : p.kind == Kind::Heading ? 1 : 2;
+        auto &kept = m_laidOut[kind];
+        if (const auto it = kept.constFind(Key{p.indent, p.text}); it != kept.constEnd())
+            return it->layout;
+        const QString text = p.text.toString();
+        const std::shared_ptr<QTextLayout> laid = layOut(text, p);
+        keepIfMetBefore(kind, p.indent, text, laid);
+        return laid;
+    }
+
+private:
+    static constexpr qsizetype kLaidOutBytes = 48 * 1024 * 1024;
+    static constexpr qsizetype kLayoutBytes = 900;
+    static constexpr qsizetype kGlyphBytes = 40;
+    static constexpr qsizetype kSeenKept = 400000;
+    // The text viewed in the layout's own copy, which the entry holds.
+    using Key = std::pair<int, QStringView>;
+    struct Kept
+    {
+        QString text;
+        std::shared_ptr<QTextLayout> layout;
+    };
+
+    std::shared_ptr<QTextLayout> layOut(const QString &text, const Paragraph &p) const
+    {
+        // A name set into a line reads whole, whichever way it runs.
+        auto laid = std::make_shared<QTextLayout>(isolatedByDirection(text), m_fonts.of(p.kind), m_screen);
+        laid->setTextOption(m_option);
+        laid->setCacheEnabled(true);
+        const double width = std::max(m_width - p.indent * m_blank, m_width / 4);
+        laid->beginLayout();
+        for (QTextLine line = laid->createLine(); line.isValid(); line = laid->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+        }
+        laid->endLayout();
+        return laid;
+    }
+
+    void keepIfMetBefore(int kind, int indent, const QString &text, const std::shared_ptr<QTextLayout> &laid)
+    {
+        const size_t hash = qHash(Key{indent, text});
+        if (!m_seen[kind].contains(hash)) {
+            if (m_seen[kind].size() >= kSeenKept)
+                m_seen[kind].clear();
+            m_seen[kind].insert(hash);
+            return;
+        }
+        const qsizetype bytes = kLayoutBytes + text.size() * kGlyphBytes;
+        if (m_laidOutBytes + bytes > kLaidOutBytes) {
+            for (auto &k : m_laidOut)
+                k.clear();
+            m_laidOutBytes = 0;
+        }
+        m_laidOutBytes += bytes;
+        m_laidOut[kind].insert(Key{indent, text}, Kept{text, laid});
+    }
+
+    const Fonts &m_fonts;
+    QPaintDevice *m_screen;
+    const double m_width;
+    const double m_blank;
+    QTextOption m_option;
+    QHash<Key, Kept> m_laidOut[3];
+    qsizetype m_laidOutBytes = 0;
+    QSet<size_t> m_seen[3]; // the keys' hashes: a clash only keeps a line that did not repeat
+};
+
+// The report's pages as they fill: lines are laid out in pixels of a 96 dpi screen, as text
+// documents are, and drawn scaled up to the printer (text shaped for a 1200 dpi device costs a
+// good deal more and prints the same). Where a page ends is as the class comment of TextPrinter
+// tells.
+class PageFiller
+{
+public:
+    // printed: where the lines drawn are kept (none: not kept).
+    PageFiller(QPrinter &printer, QPainter &painter, QList<TextPrinter::PrintedLine> *printed)
+        : m_printer(printer), m_painter(painter), m_printed(printed)
+    {
+        m_screen.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+        m_screen.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+        const double scaleX = printer.logicalDpiX() / kLayoutDpi;
+        const double scaleY = printer.logicalDpiY() / kLayoutDpi;
+        painter.scale(scaleX, scaleY);
+        const QRectF page(0, 0, printer.width() / scaleX, printer.height() / scaleY);
+        const double margin = kMargin * kLayoutDpi;
+        m_area = page.adjusted(margin, margin, -margin, -margin);
+        m_blank = QFontMetricsF(m_fonts.body, &m_screen).horizontalAdvance(QLatin1Char(' '));
+        m_blankLine = QFontMetricsF(m_fonts.body, &m_screen).lineSpacing();
+        m_laidOut.emplace(m_fonts, &m_screen, m_area.width(), m_blank);
+        m_y = m_area.top();
+    }
+
+    // Puts the paragraph's lines on the pages; false when a new page could not be begun.
+    bool print(const Paragraph &p)
+    {
+        std::vector<PageLine> lines = linesOf(p);
+        // A run's last line alone goes with the line before it.
+        if (p.endsRun && p.inRun && lines.size() == 1 && !m_onPage.empty())
+            m_onPage.back().glued = true;
+        for (const PageLine &l : lines) {
+            if (!place(l))
+                return false;
+        }
+        return true;
+    }
+
+    // Draws the last page.
+    void finish() { drawPage(); }
+    int pageCount() const { return m_pageNumber; }
+
+private:
+    // A paragraph's lines. A paragraph kept with the next has all its lines glued to what follows;
+    // any other holds its last line with the one before it, so that no page starts with a
+    // paragraph's last line alone.
+    std::vector<PageLine> linesOf(const Paragraph &p)
+    {
+        std::vector<PageLine> lines;
+        const double after = p.kind == Kind::Body ? 0.0 : kSpaceAfter;
+        if (p.blank()) {
+            lines.push_back({nullptr, 0, 0, m_blankLine, after, p.keepWithNext});
+            return lines;
+        }
+        const std::shared_ptr<QTextLayout> laid = m_laidOut->of(p);
+        for (int i = 0; i < laid->lineCount(); ++i)
+            lines.push_back({laid, i, p.indent * m_blank, laid->lineAt(i).height(), 0, p.keepWithNext});
+        if (lines.empty())
+            return lines;
+        if (!p.keepWithNext && lines.size() > 1)
+            lines[lines.size() - 2].glued = true;
+        lines.back().spaceAfter = after;
+        return lines;
+    }
+
+    // Puts a line on the page, or, when it does not fit, ends the page after the last line that
+    // may end it (one not glued to the line after it) and carries the rest over to the next page.
+    // Lines glued together over more than a page are broken where the page is full.
+    bool place(const PageLine &l)
+    {
+        if (!m_onPage.empty() && m_y + l.height > m_area.bottom()) {
+            size_t end = m_onPage.size();
+            while (end > 0 && m_onPage.at(end - 1).glued)
+                --end;
+            if (end == 0)
+                end = m_onPage.size();
+            const std::vector<PageLine> carried(m_onPage.begin() + qsizetype(end), m_onPage.end());
+            m_onPage.resize(end);
+            if (!turnPage())
+                return false;
+            for (const PageLine &c : carried)
+                add(c);
+            // What was carried fills the page with the line: the line goes on alone.
+            if (!m_onPage.empty() && m_y + l.height > m_area.bottom() && !turnPage())
+                return false;
+        }
+        add(l);
+        return true;
+    }
+
+    void add(const PageLine &l)
+    {
+        // No page after the first starts with a blank line.
+        if (m_onPage.empty() && m_pageNumber > 1 && !l.layout)
+            return;
+        m_onPage.push_back(l);
+        m_y += l.height + l.spaceAfter;
+    }
+
+    bool turnPage()
+    {
+        drawPage();
+        if (!m_printer.newPage())
+            return false;
+        ++m_pageNumber;
+        m_onPage.clear();
+        m_y = m_area.top();
+        return true;
+    }
+
+    void drawPage()
+    {
+        double at = m_area.top();
+        for (const PageLine &l : m_onPage) {
+            if (l.layout) {
+                const QTextLine line = l.layout->lineAt(l.line);
+                const QPointF top(m_area.left() + l.indent, at - line.y());
+                line.draw(&m_painter, top);
+                if (m_printed)
+                    m_printed->append({m_pageNumber - 1, l.layout->text().mid(line.textStart(), line.textLength()),
+                                       l.layout->font(), top + QPointF(0, line.height() - line.descent())});
+            }
+            at += l.height + l.spaceAfter;
+        }
+        drawFooter();
+    }
+
+    void drawFooter()
+    {
+        QTextLayout number(QString::number(m_pageNumber), m_fonts.body, &m_screen);
+        number.beginLayout();
+        QTextLine line = number.createLine();
+        number.endLayout();
+        const QPointF at(m_area.right() - line.naturalTextWidth(), m_area.bottom() + 5 * kLayoutDpi / 72);
+        line.draw(&m_painter, at);
+        if (m_printed)
+            m_printed->append({m_pageNumber - 1, number.text(), m_fonts.body, at + QPointF(0, line.ascent())});
+    }
+
+    QPrinter &m_printer;
+    QPainter &m_painter;
+    QList<TextPrinter::PrintedLine> *m_printed;
+    const Fonts m_fonts;
+    QImage m_screen{1, 1, QImage::Format_Mono};
+    QRectF m_area;
+    double m_blank = 0;
+    double m_blankLine = 0;
+    std::optional<LaidOutLines> m_laidOut;
+    int m_pageNumber = 1;
+    // The lines of the page being filled, and how far down they reach.
+    std::vector<PageLine> m_onPage;
+    double m_y = 0;
+};
+
+// Puts every paragraph of the report on the pages, made a part at a time, so that a long report's
+// paragraphs are never all held at once. False when a new page could not be begun.
+bool printParagraphs(const QString &title, const QList<std::pair<QString, QString>> &sections, PageFiller &pages)
+{
+    std::optional<Paragraph> printedLast;
+    for (int part = 0; part < paragraphParts(sections); ++part) {
+        const QList<Paragraph> paras = paragraphsOf(title, sections, part, printedLast ? &*printedLast : nullptr);
+        for (const Paragraph &p : paras) {
+            ProgressTick::tick();
+            if (!pages.print(p))
+                return false;
+        }
+        if (!paras.isEmpty())
+            printedLast = paras.last();
+    }
+    return true;
+}
+
+// The printer says nothing went wrong, and its file holds what was printed.
+bool printedWhole(const QPrinter &printer)
+{
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        return false;
+    return !writesPdfFile(printer) || QFileInfo(printer.outputFileName()).size() > 0;
+}
+
+} // namespace
+
 bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *why) const
 {
     const auto fail = [&](const QString &what) {
@@ -250,213 +540,17 @@ bool TextPrinter::printPages(QPrinter &printer, const QString &file, QString *wh
     if (!printer.isValid())
         return fail(QStringLiteral("the printer %1 cannot be used.").arg(printer.printerName()));
     printer.setDocName(m_title);
-
     m_printed.clear();
-
     QPainter painter;
     if (!painter.begin(&printer))
         return fail(cannotWrite(printer, file));
-
-    // Laid out in pixels of a 96 dpi screen, as text documents are, and drawn scaled up to the
-    // printer: text shaped for a 1200 dpi device costs a good deal more and prints the same.
-    const Fonts fonts;
-    QImage screen(1, 1, QImage::Format_Mono);
-    screen.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
-    screen.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
-    const double scaleX = printer.logicalDpiX() / kLayoutDpi;
-    const double scaleY = printer.logicalDpiY() / kLayoutDpi;
-    painter.scale(scaleX, scaleY);
-    const QRectF page(0, 0, printer.width() / scaleX, printer.height() / scaleY);
-    const double margin = kMargin * kLayoutDpi;
-    const QRectF area = page.adjusted(margin, margin, -margin, -margin);
-    const double spaceAfter = kSpaceAfter;
-    const double blank = QFontMetricsF(fonts.body, &screen).horizontalAdvance(QLatin1Char(' '));
-    const double blankLine = QFontMetricsF(fonts.body, &screen).lineSpacing();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-
-    // A line laid out and waiting for its page.
-    struct PageLine
-    {
-        std::shared_ptr<QTextLayout> layout; // none for a blank line
-        int line = 0;
-        double indent = 0;
-        double height = 0;
-        double spaceAfter = 0;
-        // Goes onto the page the line after it goes onto.
-        bool glued = false;
-    };
-    // Paragraphs laid out, by font, indent and text: a report repeats many of its lines (labels,
-    // "None", a record's title over each of its sections), and a line laid out once is drawn
-    // anywhere as it stands, its glyphs kept. Only a line met before is kept, so that the lines that
-    // never repeat do not push out those that do. What is kept is bounded by the memory it takes
-    // (a line's glyphs cost about 40 bytes a character besides the layout's own), so that a report
-    // of long lines holds no more than one of short lines; the lines met are bounded by number.
-    // The bound holds the titles of a catalogue of 10,000 records from one section to the next:
-    // below it the print takes markedly longer.
-    constexpr qsizetype kLaidOutBytes = 48 * 1024 * 1024;
-    constexpr qsizetype kLayoutBytes = 900;
-    constexpr qsizetype kGlyphBytes = 40;
-    constexpr qsizetype kSeenKept = 400000;
-    // The text viewed in the layout's own copy, which the entry holds.
-    using Key = std::pair<int, QStringView>;
-    struct Kept
-    {
-        QString text;
-        std::shared_ptr<QTextLayout> layout;
-    };
-    QHash<Key, Kept> laidOut[3];
-    qsizetype laidOutBytes = 0;
-    QSet<size_t> seen[3]; // the keys' hashes: a clash only keeps a line that did not repeat
-    const auto layoutOf = [&](const Paragraph &p) {
-        const int kind = p.kind == Kind::Title ? 0 : p.kind == Kind::Heading ? 1 : 2;
-        auto &kept = laidOut[kind];
-        if (const auto it = kept.constFind(Key{p.indent, p.text}); it != kept.constEnd())
-            return it->layout;
-        const QString text = p.text.toString();
-        auto laid = std::make_shared<QTextLayout>(text, fonts.of(p.kind), &screen);
-        laid->setTextOption(option);
-        laid->setCacheEnabled(true);
-        const double width = std::max(area.width() - p.indent * blank, area.width() / 4);
-        laid->beginLayout();
-        for (QTextLine line = laid->createLine(); line.isValid(); line = laid->createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, 0));
-        }
-        laid->endLayout();
-        const size_t hash = qHash(Key{p.indent, p.text});
-        if (seen[kind].contains(hash)) {
-            const qsizetype bytes = kLayoutBytes + text.size() * kGlyphBytes;
-            if (laidOutBytes + bytes > kLaidOutBytes) {
-                for (auto &k : laidOut)
-                    k.clear();
-                laidOutBytes = 0;
-            }
-            laidOutBytes += bytes;
-            kept.insert(Key{p.indent, text}, Kept{text, laid});
-        } else {
-            if (seen[kind].size() >= kSeenKept)
-                seen[kind].clear();
-            seen[kind].insert(hash);
-        }
-        return laid;
-    };
-    // A paragraph's lines. A paragraph kept with the next has all its lines glued to what follows;
-    // any other holds its last line with the one before it, so that no page starts with a
-    // paragraph's last line alone.
-    const auto linesOf = [&](const Paragraph &p) {
-        std::vector<PageLine> lines;
-        const double after = p.kind == Kind::Body ? 0.0 : spaceAfter;
-        if (p.blank()) {
-            lines.push_back({nullptr, 0, 0, blankLine, after, p.keepWithNext});
-            return lines;
-        }
-        const std::shared_ptr<QTextLayout> laid = layoutOf(p);
-        for (int i = 0; i < laid->lineCount(); ++i)
-            lines.push_back({laid, i, p.indent * blank, laid->lineAt(i).height(), 0, p.keepWithNext});
-        if (lines.empty())
-            return lines;
-        if (!p.keepWithNext && lines.size() > 1)
-            lines[lines.size() - 2].glued = true;
-        lines.back().spaceAfter = after;
-        return lines;
-    };
-
-    int pageNumber = 1;
-    // The lines of the page being filled, and how far down they reach.
-    std::vector<PageLine> onPage;
-    double y = area.top();
-    const auto footer = [&] {
-        QTextLayout number(QString::number(pageNumber), fonts.body, &screen);
-        number.beginLayout();
-        QTextLine line = number.createLine();
-        number.endLayout();
-        const QPointF at(area.right() - line.naturalTextWidth(), area.bottom() + 5 * kLayoutDpi / 72);
-        line.draw(&painter, at);
-        if (m_keepLines)
-            m_printed.append({pageNumber - 1, number.text(), fonts.body, at + QPointF(0, line.ascent())});
-    };
-    const auto drawPage = [&] {
-        double at = area.top();
-        for (const PageLine &l : onPage) {
-            if (l.layout) {
-                const QTextLine line = l.layout->lineAt(l.line);
-                const QPointF top(area.left() + l.indent, at - line.y());
-                line.draw(&painter, top);
-                if (m_keepLines)
-                    m_printed.append({pageNumber - 1, l.layout->text().mid(line.textStart(), line.textLength()),
-                                      l.layout->font(), top + QPointF(0, line.height() - line.descent())});
-            }
-            at += l.height + l.spaceAfter;
-        }
-        footer();
-    };
-    const auto turnPage = [&] {
-        drawPage();
-        if (!printer.newPage())
-            return false;
-        ++pageNumber;
-        onPage.clear();
-        y = area.top();
-        return true;
-    };
-    const auto add = [&](const PageLine &l) {
-        // No page after the first starts with a blank line.
-        if (onPage.empty() && pageNumber > 1 && !l.layout)
-            return;
-        onPage.push_back(l);
-        y += l.height + l.spaceAfter;
-    };
-    // Puts a line on the page, or, when it does not fit, ends the page after the last line that
-    // may end it (one not glued to the line after it) and carries the rest over to the next page.
-    // Lines glued together over more than a page are broken where the page is full.
-    const auto place = [&](const PageLine &l) {
-        if (!onPage.empty() && y + l.height > area.bottom()) {
-            size_t end = onPage.size();
-            while (end > 0 && onPage.at(end - 1).glued)
-                --end;
-            if (end == 0)
-                end = onPage.size();
-            const std::vector<PageLine> carried(onPage.begin() + qsizetype(end), onPage.end());
-            onPage.resize(end);
-            if (!turnPage())
-                return false;
-            for (const PageLine &c : carried)
-                add(c);
-            // What was carried fills the page with the line: the line goes on alone.
-            if (!onPage.empty() && y + l.height > area.bottom() && !turnPage())
-                return false;
-        }
-        add(l);
-        return true;
-    };
-
-    std::optional<Paragraph> printedLast;
-    for (int part = 0; part < paragraphParts(m_sections); ++part) {
-        const QList<Paragraph> paras = paragraphsOf(m_title, m_sections, part, printedLast ? &*printedLast : nullptr);
-        for (const Paragraph &p : paras) {
-            ProgressTick::tick();
-            std::vector<PageLine> lines = linesOf(p);
-            // A run's last line alone goes with the line before it.
-            if (p.endsRun && p.inRun && lines.size() == 1 && !onPage.empty())
-                onPage.back().glued = true;
-            for (const PageLine &l : lines) {
-                if (!place(l))
-                    return fail(cannotWrite(printer, file));
-            }
-        }
-        if (!paras.isEmpty())
-            printedLast = paras.last();
-    }
-    drawPage();
-    if (!painter.end())
+    PageFiller pages(printer, painter, m_keepLines ? &m_printed : nullptr);
+    if (!printParagraphs(m_title, m_sections, pages))
         return fail(cannotWrite(printer, file));
-    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+    pages.finish();
+    if (!painter.end() || !printedWhole(printer))
         return fail(cannotWrite(printer, file));
-    if (writesPdfFile(printer) && QFileInfo(printer.outputFileName()).size() <= 0)
-        return fail(cannotWrite(printer, file));
-    m_pages = pageNumber;
+    m_pages = pages.pageCount();
     return true;
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 namespace zerv {
 
 // The font with each letter drawn as its own glyph, never a ligature ("fl" stays two letters), so
-// that the text of a printed PDF searches and copies as it reads.
+// that the text of a printed PDF searches and copies as it reads; letters that join (Arabic) join.
 QFont plainLettersFont(QFont font);
 
 // Prints a title and a text, and further titled sections, as one plain report: the title at the

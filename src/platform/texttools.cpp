@@ -176,6 +176,24 @@ bool isPlainName(QByteArrayView utf8)
     return isPrintableAscii(utf8) && !hasBlankRun(utf8);
 }
 
+QString narrowForms(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+        else if (u == 0xFFE0 || u == 0xFFE1)
+            c = QChar(char16_t(u - 0xFFE0 + 0xA2)); // ¢ £
+        else if (u == 0xFFE5)
+            c = QChar(0x00A5); // ¥
+        else if (u == 0xFFE6)
+            c = QChar(0x20A9); // ₩
+    }
+    return text;
+}
+
 QString readerKey(const QString &name)
 {
     // Most names: plain ASCII, where NOCASE's form is the reader's once runs of blanks are one.
@@ -213,6 +231,8 @@ QString readerKey(const QString &name)
             ++i;
         text.append(u' ');
     }
+    // Tatweel only stretches a word where it is written: the word reads the same without it.
+    text.remove(QChar(0x0640));
     // Caseless matching of compatibility forms, as Unicode defines it: decomposed, folded,
     // decomposed with the compatibility forms, folded again and composed.
     if (!isPrintableAscii(text)) {

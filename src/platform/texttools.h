@@ -37,12 +37,17 @@ bool isPrintableAscii(QByteArrayView utf8);
 bool isPlainName(QStringView text);
 bool isPlainName(QByteArrayView utf8);
 
+// Text as an input method gives it, its full-width forms (digits, letters, signs, separators, the
+// ideographic space and the full-width currency signs) as the characters they stand for, one for
+// one.
+QString narrowForms(QString text);
+
 // A name as a reader reads it, the form two names are one record's in: blanks folded as
 // foldKeySpaces folds them, a run of blanks or a line break with the blanks around it read as one
 // space, letter case
 // folded in every script ("Straße" is "STRASSE"), composed and decomposed accents one, and
-// compatibility forms (full-width letters, ligatures) read as the letters they show; spaces at
-// either end cut. Two names are one when their keys are equal. SQLite's NOCASE knows none of this
+// compatibility forms (full-width letters, ligatures) read as the letters they show, tatweel (the
+// Arabic stretch, U+0640) left out; spaces at either end cut. Two names are one when their keys are equal. SQLite's NOCASE knows none of this
 // beyond ASCII: checks compare these keys themselves.
 QString readerKey(const QString &name);
 inline bool isSameKey(const QString &a, const QString &b)

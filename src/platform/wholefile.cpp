@@ -1,5 +1,7 @@
 #include "platform/wholefile.h"
 
+#include "platform/pdftextlayer.h"
+
 #include "platform/progresstick.h"
 #include "platform/settings.h"
 
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -108,20 +112,19 @@ bool writeAll(int fd, const char *data, qint64 size, off_t at)
     return true;
 }
 
-// Copies the file open on from over target in place, so that the target stays what it is (its
-// names, owner and permissions), and makes the copy last on the disk. touched says whether the
-// target was written to: not where the disk lacks the room, so that the old content stays whole.
-bool copyOver(int from, const QString &target, bool *touched)
+// Copies the file open on from over the target open on to, in place, so that the target stays what
+// it is (its names, owner and permissions), and makes the copy last on the disk. The target is
+// emptied first: wherever a cut comes, it holds the beginning of the new content and nothing else,
+// so that the next start can tell it is what the copy left. touched says whether the target was
+// written to: not where the disk lacks the room, so that the old content stays whole.
+bool copyOver(int from, int to, bool *touched)
 {
     *touched = false;
     struct stat written = {};
-    if (::fstat(from, &written) != 0)
+    if (::fstat(from, &written) != 0 || !roomFor(to, written.st_size))
         return false;
-    const int to = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (to < 0)
-        return false;
-    bool done = roomFor(to, written.st_size);
-    *touched = done;
+    *touched = true;
+    bool done = ::ftruncate(to, 0) == 0 && roomFor(to, written.st_size);
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (off_t at = 0; done && at < written.st_size;) {
         const ssize_t n = ::pread(from, block.data(), size_t(block.size()), at);
@@ -131,53 +134,76 @@ bool copyOver(int from, const QString &target, bool *touched)
         at += n;
         ProgressTick::tick();
     }
-    done = done && ::ftruncate(to, written.st_size) == 0 && ::fsync(to) == 0;
-    const int error = errno;
-    ::close(to);
-    errno = error;
-    return done;
+    return done && ::ftruncate(to, written.st_size) == 0 && ::fsync(to) == 0;
 }
 
-// What a note names: the private file, and the file it is being copied over where it says so. A
-// note cut short while the second name was added names the private file alone: the copy over the
-// other had not begun.
+// Which file a descriptor or path stands for, whatever its name: "device:inode".
+QByteArray identityOf(const struct stat &st)
+{
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+// What a note names: the private file, and the file it is being copied over (with that file's
+// identity) where it says so. A note cut short while the second name was added names the private
+// file alone: the copy over the other had not begun.
 struct Noted
 {
     QString file;
     QString target;
+    QByteArray identity;
 };
 
 Noted readNote(const QByteArray &content)
 {
     const qsizetype cut = content.indexOf('\0');
-    Noted noted{QString::fromUtf8(cut < 0 ? content : content.left(cut)), {}};
-    if (cut >= 0 && content.endsWith('\0') && content.count('\0') == 2)
-        noted.target = QString::fromUtf8(content.mid(cut + 1, content.size() - cut - 2));
+    Noted noted{QString::fromUtf8(cut < 0 ? content : content.left(cut)), {}, {}};
+    if (cut >= 0 && content.endsWith('\0') && content.count('\0') == 3) {
+        const qsizetype second = content.indexOf('\0', cut + 1);
+        noted.target = QString::fromUtf8(content.mid(cut + 1, second - cut - 1));
+        noted.identity = content.mid(second + 1, content.size() - second - 2);
+    }
     return noted;
 }
 
-// Whether the target begins as the file open on from does: the copy over it had begun (its first
-// page goes whole or not at all) and nobody has written the target since.
-bool beginsAs(int from, const QString &target)
+// Whether the target open on to is exactly what a copy of the file open on from that was cut short
+// left: the file the note names (not one put in its place since), holding no more than the new
+// content and, byte for byte, its beginning. A block the system had not yet put on the disk when
+// the power went reads as zeros. Anything else another user has written since.
+bool leftByCopy(int from, int to, const QByteArray &identity)
 {
-    QFile written(target);
-    if (!written.open(QIODevice::ReadOnly))
+    struct stat target = {}, written = {};
+    if (::fstat(to, &target) != 0 || ::fstat(from, &written) != 0 || identityOf(target) != identity
+        || target.st_size > written.st_size)
         return false;
-    QByteArray first(4096, Qt::Uninitialized);
-    const ssize_t n = ::pread(from, first.data(), size_t(first.size()), 0);
-    return n > 0 && written.read(n) == first.left(n);
+    constexpr qsizetype kBlock = 4096;
+    QByteArray ours(kBlock, Qt::Uninitialized);
+    QByteArray theirs(kBlock, Qt::Uninitialized);
+    for (off_t at = 0; at < target.st_size; at += kBlock) {
+        const size_t want = size_t(std::min<off_t>(kBlock, target.st_size - at));
+        if (::pread(from, ours.data(), want, at) != ssize_t(want) || ::pread(to, theirs.data(), want, at) != ssize_t(want))
+            return false;
+        if (std::memcmp(ours.constData(), theirs.constData(), want) != 0
+            && theirs.left(qsizetype(want)).count('\0') != qsizetype(want))
+            return false;
+    }
+    return true;
 }
 
 // Finishes the copy of a complete private file over the file it replaces, holding the private
 // file's lock meanwhile. A target that another write has taken over since, or that the copy never
 // reached, is left as it stands. False while the private file is still needed.
-bool finishCopy(const QString &file, const QString &target)
+bool finishCopy(const Noted &noted)
 {
     WriteLock lock;
-    if (!lock.take(file))
+    if (!lock.take(noted.file))
         return false;
+    const int to = ::open(QFile::encodeName(noted.target).constData(), O_RDWR | O_CLOEXEC);
+    if (to < 0)
+        return errno == ENOENT; // gone since: nothing is left to finish
     bool touched = false;
-    return !beginsAs(lock.descriptor(), target) || copyOver(lock.descriptor(), target, &touched);
+    const bool done = !leftByCopy(lock.descriptor(), to, noted.identity) || copyOver(lock.descriptor(), to, &touched);
+    ::close(to);
+    return done;
 }
 
 // Whether two paths name one file (hard links and symbolic links alike).
@@ -222,9 +248,65 @@ void dropCopiesOver(const QString &notesFolder, const QString &target)
 
 } // namespace
 
-QString linkedFile(const QString &path)
+namespace {
+
+// Whether the system lets an open follow the link in that folder where it guards shared folders
+// (protected_symlinks): in a sticky folder anyone may write, only a link of this user's or of the
+// folder's owner, so that nobody can send another user's writes where he chose by planting one.
+bool mayFollow(const struct stat &link, const QString &folder)
+{
+    struct stat dir = {};
+    if (link.st_uid == geteuid() || ::stat(QFile::encodeName(folder).constData(), &dir) != 0)
+        return true;
+    return (dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || dir.st_uid == link.st_uid;
+}
+
+// The first symbolic link on the way to path, in its folders or at its end, that mayFollow refuses;
+// empty when there is none.
+QString refusedLinkOn(const QString &path)
+{
+    QStringList ahead = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    for (int links = 0; !ahead.isEmpty();) {
+        const QString part = ahead.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            at = QFileInfo(at).path();
+            continue;
+        }
+        const QString next = at == QLatin1String("/") ? at + part : at + QLatin1Char('/') + part;
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(next).constData(), &st) != 0)
+            return {}; // nothing more is there to follow
+        if (!S_ISLNK(st.st_mode)) {
+            at = next;
+            continue;
+        }
+        if (!mayFollow(st, at))
+            return next;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(next).constData(), buffer, sizeof buffer);
+        if (n < 0 || n >= ssize_t(sizeof buffer) || ++links > 40)
+            return {};
+        const QString linked = QFile::decodeName(QByteArray(buffer, int(n)));
+        if (linked.startsWith(QLatin1Char('/')))
+            at = QStringLiteral("/");
+        ahead = linked.split(QLatin1Char('/'), Qt::SkipEmptyParts) + ahead;
+    }
+    return {};
+}
+
+} // namespace
+
+QString linkedFile(const QString &path, QString *refusedLink)
 {
     QString file = QFileInfo(path).absoluteFilePath();
+    if (const QString refused = refusedLinkOn(file); !refused.isEmpty()) {
+        if (refusedLink)
+            *refusedLink = refused;
+        return {};
+    }
     for (int hops = 0; hops < 40; ++hops) {
         char buffer[PATH_MAX];
         const ssize_t n = ::readlink(QFile::encodeName(file).constData(), buffer, sizeof buffer);
@@ -342,7 +424,7 @@ bool WriteNote::name(const QString &file)
     return false;
 }
 
-bool WriteNote::alsoNames(const QString &target)
+bool WriteNote::alsoNames(const QString &target, const QByteArray &identity)
 {
     if (m_note.isEmpty())
         return false;
@@ -350,10 +432,11 @@ bool WriteNote::alsoNames(const QString &target)
     if (fd < 0)
         return false;
     // Ended as it began: a note cut short in this write names the private file alone.
-    const QByteArray more = QByteArray(1, '\0') + target.toUtf8() + QByteArray(1, '\0');
+    const QByteArray more = QByteArray(1, '\0') + target.toUtf8() + QByteArray(1, '\0') + identity + QByteArray(1, '\0');
     const bool written = ::write(fd, more.constData(), size_t(more.size())) == more.size() && ::fsync(fd) == 0;
     ::close(fd);
-    return written;
+    // The note's name is on the disk too, before the target is touched.
+    return written && syncFolder(m_folder);
 }
 
 void WriteNote::remove()
@@ -391,7 +474,7 @@ void removeLeftovers(const PrivateFiles &kind)
         if (file.exists() && isWritten(noted.file))
             return false;
         // The file it was being copied over is whole before the complete copy goes.
-        if (!noted.target.isEmpty() && file.exists() && !finishCopy(noted.file, noted.target))
+        if (!noted.target.isEmpty() && file.exists() && !finishCopy(noted))
             return false;
         for (const QString &companion : kind.companions)
             QFile::remove(noted.file + companion);
@@ -400,19 +483,28 @@ void removeLeftovers(const PrivateFiles &kind)
     });
 }
 
-void syncFolder(const QString &folder)
+bool syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return false;
+    const bool synced = ::fsync(fd) == 0;
     ::close(fd);
+    return synced;
 }
 
 WholeFile::WholeFile(const QString &target)
     : m_note(notesFolder())
 {
-    m_target = target.isEmpty() ? QString() : linkedFile(target);
+    QString refusedLink;
+    m_target = target.isEmpty() ? QString() : linkedFile(target, &refusedLink);
+    if (!refusedLink.isEmpty()) {
+        m_target = target;
+        m_error = notWritten(target, QStringLiteral("\"%1\" is a link another user made in a folder anyone may "
+                                                    "write, and such a link is not followed")
+                                         .arg(QDir::toNativeSeparators(refusedLink)));
+        return;
+    }
     const QFileInfo info(m_target);
     if (target.isEmpty() || info.isDir()) {
         m_target = target;
@@ -479,17 +571,29 @@ void WholeFile::discard()
 
 bool WholeFile::copyInPlace()
 {
+    const int to = ::open(QFile::encodeName(m_target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    struct stat target = {};
+    if (to < 0 || ::fstat(to, &target) != 0) {
+        m_error = notWritten(m_target, systemError());
+        if (to >= 0)
+            ::close(to);
+        return false;
+    }
     // Until the target is whole on the disk, the complete private file stays with a note naming
     // both: the next start finishes a copy that a kill cut short. (A write no note could name, in a
     // settings folder the user may not write, goes on as it began.)
-    if (m_note.isNamed() && !m_note.alsoNames(m_target)) {
+    if (m_note.isNamed() && !m_note.alsoNames(m_target, identityOf(target))) {
+        ::close(to);
         m_error = notWritten(m_target, QStringLiteral("its note in \"%1\" could not be written")
                                            .arg(QDir::toNativeSeparators(notesFolder())));
         return false;
     }
     bool touched = false;
-    if (!copyOver(m_lock.descriptor(), m_target, &touched)) {
-        m_error = notWritten(m_target, systemError());
+    const bool copied = copyOver(m_lock.descriptor(), to, &touched);
+    const int error = errno;
+    ::close(to);
+    if (!copied) {
+        m_error = notWritten(m_target, QString::fromLocal8Bit(std::strerror(error)));
         if (touched) {
             // Neither the old content stands nor the new: the next start finishes the copy.
             m_note.keep();
@@ -615,7 +719,8 @@ bool printWhole(QPrinter &printer, const std::function<bool()> &print, QString *
                                   || (written.size() >= 7 && written.seek(written.size() - 7)
                                       && written.read(7).contains("%%EOF")));
     written.close();
-    if (!whole) {
+    // What the PDF writer names wrongly is named as typed before the file is the user's.
+    if (!whole || !mendPdfTextLayer(file.privatePath())) {
         if (why)
             *why = file.diskIsFull() ? full
                                      : QStringLiteral("the file \"%1\" could not be written whole.")

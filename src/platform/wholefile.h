@@ -60,9 +60,10 @@ public:
     // Names the file in a note of its own; the note that named another file before goes. False
     // when no note could be written.
     bool name(const QString &file);
-    // Adds to the note the file that the complete file it names is being copied over: until the
-    // note goes, the next start finishes that copy. On the disk when it answers true.
-    bool alsoNames(const QString &target);
+    // Adds to the note the file that the complete file it names is being copied over, and which
+    // file that is (identity: "device:inode"): until the note goes, the next start finishes that
+    // copy while the target is what the copy left. On the disk, with its name, when it answers true.
+    bool alsoNames(const QString &target, const QByteArray &identity);
     void remove();
     bool isNamed() const { return !m_note.isEmpty(); }
     // Leaves the note for the next start.
@@ -166,10 +167,13 @@ struct PrivateFiles
 void removeLeftovers(const PrivateFiles &kind);
 
 // The file a write to path lands in: the one its links name, to the end, whether it is there or not.
-QString linkedFile(const QString &path);
+// A link is followed only where the system would let an open follow it: in a sticky folder anyone
+// may write, only a link of this user's or of the folder's owner. Empty where a link on the way is
+// not followed; refusedLink then names it.
+QString linkedFile(const QString &path, QString *refusedLink = nullptr);
 
-// Makes a rename or a removal in the folder last on the disk.
-void syncFolder(const QString &folder);
+// Makes a rename or a removal in the folder last on the disk; false when it could not.
+bool syncFolder(const QString &folder);
 
 // Runs print on the printer; when the printer writes a PDF file, the file is written whole: as a
 // WholeFile, put into place once print has succeeded. False when print fails or the file cannot

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 #include "processes/processmeasurestore.h"
 
 #include <QWidget>
@@ -27,7 +28,7 @@ signals:
 
 // The frame of the two defect entry windows: the four boxes of one defect opportunity of one
 // process and the row of buttons.
-class DefectEntryWindow : public QWidget, public RecordTarget
+class DefectEntryWindow : public QWidget, public RecordTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
 
     QString processName() const { return m_process; }
     bool isEntering() const { return m_entering; }
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_entering; }
 
     QLineEdit *txtDefectTitle = nullptr;
     MemoBox *txtDefectNotes = nullptr;
@@ -75,6 +78,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 
+public:
+    bool saveTypedWork() override
+    {
+        save();
+        return !m_entering;
+    }
+    void dropTypedWork() override { browse(); }
+
 private:
     void add();
     void save();
@@ -103,6 +114,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+public:
+    bool saveTypedWork() override
+    {
+        save();
+        return !m_entering;
+    }
+    void dropTypedWork() override { browse(); }
 
 private:
     void edit();

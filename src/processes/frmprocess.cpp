@@ -894,9 +894,15 @@ qint64 frmProcess::storeRecord(bool adding)
     edit.name = txtProcessNames.first()->text();
     // A box left as it was shown keeps its stored value (after Add nothing was shown: every box).
     for (const auto &[field, value] : fields().changedBoxValues()) {
-        // A period or status shown for "." (or for no series) keeps what is stored.
-        if ((field == QLatin1String("productexitrateperiod")
-             && (value.toString() == kNoSeries || value.toString() == kNoTimeSeries))
+        // "No Series!" (the box's text for none, which its binding reads as no value) is the exit
+        // period of none, which the file holds as ".".
+        const bool period = field == QLatin1String("productexitrateperiod");
+        if (period && trimSpaces(cboSeries->currentText()) == kNoSeries) {
+            edit.values.append({field, QStringLiteral(".")});
+            continue;
+        }
+        // A period shown for no series, or a status for ".", keeps what is stored.
+        if ((period && (value.toString() == kNoSeries || value.toString() == kNoTimeSeries))
             || (field == QLatin1String("leanstatus") && value.toString() == kNoStatus))
             continue;
         edit.values.append({field, value});

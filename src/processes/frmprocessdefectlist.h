@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 #include "processes/processstore.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ class NumberBox;
 // the seven defect and six-sigma measures. Save stores the rates and measures in the process and,
 // when the user wants, appends them to the facts database. The defect grid opens the defect entry
 // windows.
-class frmProcessDefectList : public QWidget, public RecordTarget
+class frmProcessDefectList : public QWidget, public RecordTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -33,6 +34,15 @@ public:
     // Reads the process and its defects and works out the measures.
     void ShowDefectMeasures();
     bool isEditing() const { return m_editing; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_editing; }
+    bool saveTypedWork() override
+    {
+        save();
+        return !m_editing;
+    }
+    void dropTypedWork() override { setEditing(false); }
     // The facts database file in the model folder.
     static QString factsPath();
 

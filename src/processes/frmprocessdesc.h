@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/typedwork.h"
 #include "processes/processmeasurestore.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ class MemoBox;
 // The process and objective type look-ups: one page per table, one type shown at a time. A deleted
 // type leaves "?" in the records that held it; a renamed objective type reaches the department
 // objectives.
-class frmProcessDesc : public QWidget
+class frmProcessDesc : public QWidget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -26,6 +27,15 @@ public:
     void OnHelp(WId) {}
     bool isAdding() const { return m_adding; }
     bool isEditing() const { return m_editing; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_adding || m_editing; }
+    bool saveTypedWork() override
+    {
+        save();
+        return !m_adding && !m_editing;
+    }
+    void dropTypedWork() override { cancel(); }
     // The page shown: 0 process types, 1 objective types.
     int page() const;
 

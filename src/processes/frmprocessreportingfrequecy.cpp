@@ -227,6 +227,12 @@ void frmProcessReportingFrequecy::removeRecord()
     ProcessLookupStore::deleteSeries(shownRowId());
 }
 
+bool frmProcessReportingFrequecy::confirmDelete()
+{
+    // Asked with the stop sign: a series goes from every process that runs at it.
+    return messageBox(kAppTitle, deletePrompt(), MessageButtons::YesNo, MessageIcon::Critical, this) == AnswerYes;
+}
+
 QString frmProcessReportingFrequecy::deletePrompt() const
 {
     return QStringLiteral("Are you sure you want to delete ") + shownName() + QStringLiteral(" from this model");

@@ -45,6 +45,7 @@ protected:
     void removeRecord() override;
     void locateRecord() override;
     QString deletePrompt() const override;
+    bool confirmDelete() override;
     void beforeLoad() override;
     void afterLoad() override;
 

@@ -164,6 +164,15 @@ void frmProcessShow::fillLists()
     refill(cboDeptTitle, ProcessLookupStore::descriptionDepartments());
 }
 
+void frmProcessShow::processShown()
+{
+    // The cycle cost as the process window works it out; Save stores it. A process that uses no
+    // resource shows the cost it holds.
+    const QString name = trimSpaces(shownProcess()->value(QStringLiteral("process_name")).toString());
+    if (const std::optional<double> cost = ProcessStore::cycleCost(name))
+        PVCCycleCost->setValue(*cost);
+}
+
 void frmProcessShow::setToolTips()
 {
     AttachBalloonTips({

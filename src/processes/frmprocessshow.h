@@ -55,6 +55,7 @@ public:
 protected:
     QString captionPrefix() const override { return QStringLiteral("Travonel, Process Details:- "); }
     void fillLists() override;
+    void processShown() override;
     void loadView() override;
     bool beginEdit() override;
     void afterSave() override;

@@ -263,8 +263,22 @@ void ProcessLookupStore::saveLink(const QString &source, const QString &dest, co
     const QString to = trimSpaces(dest);
     Database::Transaction transaction(d);
     const std::optional<ProcessLinkNotes> link = readLink(from, to);
-    if (save.shown && (link != save.shown->link || !sameStock(transitLines(from, to), save.shown->stock)))
-        throwChangedSinceShown();
+    // Refused only where another change touched a field this save writes.
+    if (save.shown) {
+        const std::optional<ProcessLinkNotes> &was = save.shown->link;
+        const bool touched =
+            link.has_value() != was.has_value()
+            || (link
+                && (link->rowId != was->rowId || link->deleted != was->deleted
+                    || (save.notes.isValid() && link->notes != was->notes)
+                    || (save.status.isValid() && link->status != was->status)
+                    || (save.transitChanged
+                        && (link->days != was->days || link->hours != was->hours || link->minutes != was->minutes
+                            || link->total != was->total))))
+            || (!save.stock.isEmpty() && !sameStock(transitLines(from, to), save.shown->stock));
+        if (touched)
+            throwChangedSinceShown();
+    }
     if (link && link->deleted)
         throw DbError(QStringLiteral("The link from %1 to %2 has been deleted from the model.").arg(from, to));
 

@@ -232,10 +232,11 @@ qint64 ProcessMeasureStore::addProcess(const QString &name, const QList<QPair<QS
     const QString key = trimSpaces(foldKeySpaces(name));
     if (const QString why = keyRefusal(key); !why.isEmpty())
         throw DbError(why);
+    Database::Transaction transaction(db);
+    // Inside the write transaction: no other copy adds the name between the check and the row.
     if (const QString why = heldKeyRefusal(QStringLiteral("process"), QStringLiteral("process_name"), key, 0);
         !why.isEmpty())
         throw DbError(why);
-    Database::Transaction transaction(db);
     QStringList fields = {QStringLiteral("process_name"), QStringLiteral("recstate")};
     QVariantList params = {key, QStringLiteral("A")};
     for (const auto &[field, value] : values) {

@@ -318,7 +318,7 @@ void ProcessStore::saveProcess(qint64 rowId, const ProcessEdit &edit, const QStr
         name = oldName;
         const QString wanted = storedName(edit.name);
         // Letter case counts: "packing" renames "Packing".
-        if (RenamesRecord(oldName, edit.name, wanted)) {
+        if (RenamesRecord(titleAsShown(edit.shown, QStringLiteral("process_name"), oldName), edit.name, wanted)) {
             if (const QString why = nameRefusal(rowId, edit.name); !why.isEmpty())
                 throw DbError(why);
             if (RenameProcess(oldName, wanted) != CascadeResult::Done)

@@ -69,6 +69,7 @@ void ProcessView::loadView()
             const QVariant name = m_process->value(QStringLiteral("process_name"));
             txtProcessName->setText(name.isNull() ? QStringLiteral("No Process Name held!") : name.toString());
             m_fields.show(m_process->fields);
+            processShown();
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
@@ -105,8 +106,10 @@ bool ProcessView::writeView()
         return false;
     }
     m_process = ProcessStore::readProcess(m_rowId);
-    if (m_process)
+    if (m_process) {
         m_fields.show(m_process->fields);
+        processShown();
+    }
     return true;
 }
 
@@ -175,8 +178,10 @@ void ProcessView::showProcessRow(qint64 rowId)
 {
     m_rowId = rowId;
     m_process = ProcessStore::readProcess(m_rowId);
-    if (m_process)
+    if (m_process) {
         m_fields.show(m_process->fields);
+        processShown();
+    }
 }
 
 void ProcessView::showAgainIfChanged()

@@ -43,6 +43,8 @@ protected:
     virtual QString captionPrefix() const = 0;
     // Fills the view's lists before the process is shown.
     virtual void fillLists() {}
+    // After the process's fields are shown: what the view works out from other records.
+    virtual void processShown() {}
     QVariant processValue(const QString &column) const;
     void bindColumn(QWidget *box, const FieldBindingDef &def, const QString &nullText);
     // Makes the row the view's process (after an add or a rename) and shows it again from the model.

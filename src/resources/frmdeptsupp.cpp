@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,10 +62,18 @@ frmDeptSupp::frmDeptSupp(QWidget *parent)
               QStringLiteral("No Descriptive notes held"));
     bindCheck(chkIsRawMaterial, FieldBindingDef{"israwmaterial", FieldRule::YesNo}, CheckRule::AnyButFalse);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabfrmDeptSupp);
-    layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdTop",
-                                       "cmdPrevious", "cmdNext", "cmdBottom", "cmdLocate", "cmdQuit"}));
+    // The record commands along the bottom, the navigation in a column on the right of the tabs.
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(tabfrmDeptSupp, 0, 0);
+    QList<QWidget *> column;
+    for (EnhancedButton *b : createButtons({"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate"}))
+        column.append(b);
+    layout->addWidget(makeButtonColumn(column, 360, 480), 0, 1);
+    layout->addLayout(createButtonRow({"cmdAdd", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdQuit"},
+                                      {{QStringLiteral("cmdQuit"), QStringLiteral("&Quit")}}),
+                      1, 0, 1, 2);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
 
     txtResTypeResType->installEventFilter(this);
     connect(tabfrmDeptSupp, &QTabWidget::currentChanged, this, [this] {

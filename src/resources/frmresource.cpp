@@ -1,6 +1,7 @@
 #include "resources/frmresource.h"
 
 #include "forms/controls.h"
+#include "forms/taborder.h"
 #include "forms/expandtext.h"
 #include "forms/formtext.h"
 #include "forms/messageseam.h"
@@ -349,6 +350,16 @@ QWidget *frmResource::buildCostsTab()
     }
     grid->addWidget(chkIsRawMaterial, int(right.size()) + 1, 2, 1, 2);
     grid->addWidget(chkIsFixedAsset, int(right.size()) + 2, 2, 1, 2);
+    // Tab goes down the costs, then down the availability beside them, not across the rows.
+    QList<QWidget *> costs;
+    for (const auto &[label, box] : left)
+        costs.append(box);
+    QList<QWidget *> availability;
+    for (const auto &[label, box] : right)
+        availability.append(box);
+    availability << chkIsRawMaterial << chkIsFixedAsset;
+    readTogether(costs);
+    readTogether(availability);
     grid->addWidget(new QLabel(QStringLiteral("All figures based on annual calculation for year")), int(left.size()), 0, 1, 4);
     return tab;
 }

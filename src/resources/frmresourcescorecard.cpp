@@ -10,6 +10,7 @@
 #include "forms/popupmenus.h"
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
+#include "forms/taborder.h"
 #include "forms/scrollpad.h"
 #include "forms/showmessage.h"
 #include "forms/windowframe.h"
@@ -165,6 +166,8 @@ void frmResourceScoreCard::buildControls()
     auto *lists = new QVBoxLayout;
     lists->addWidget(grdIndicatorByProcess);
     lists->addWidget(grdIndicatorByDept);
+    // The two lists, one over the other, are read together before the buttons beside them.
+    readTogether({grdIndicatorByProcess, grdIndicatorByDept});
     auto *middle = new QHBoxLayout;
     middle->addWidget(idoResourceCard, 3);
     middle->addLayout(lists, 2);
@@ -627,7 +630,9 @@ bool frmResourceScoreCard::saveCard()
     // What another user took away leaves the card as a redraw would leave it.
     for (int i : std::as_const(report.gone))
         idoResourceCard->removeSymbol(walked.at(i));
-    m_changed = false;
+    // A save that left the user's work unsaved (a KPI gone or unknown, a move another user's place
+    // overrode) leaves it to save: closing asks.
+    m_changed = !report.goneSince.isEmpty() || !report.noKpi.isEmpty() || !report.movedSince.isEmpty();
     setDefaultMousePointer();
     // What the save left is said in one note.
     QStringList left;

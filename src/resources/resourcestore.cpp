@@ -179,11 +179,14 @@ DerivedCosts ResourceStore::derivedCosts(double weeksPerYear, double daysPerWeek
 
 std::optional<double> ResourceStore::depreciation(double valueEach, double residual, double serviceLife)
 {
-    // Straight line: what the resource loses over its service life, a fractional life kept. Worked
-    // out only from three figures above 0; a life under half a year cannot divide.
-    if (!(valueEach > 0) || !(residual > 0) || !(serviceLife > 0) || std::nearbyint(serviceLife) == 0)
+    // Straight line: what the resource loses over its service life, which divides as it is (half a
+    // year too). A residual value of 0 is the usual case: all of the value is lost.
+    if (!(valueEach > 0) || !(residual >= 0) || !(serviceLife > 0))
         return std::nullopt;
-    return roundHalfEven((valueEach - residual) / serviceLife, 2);
+    const double perYear = (valueEach - residual) / serviceLife;
+    if (!std::isfinite(perYear))
+        return std::nullopt;
+    return roundHalfEven(perYear, 2);
 }
 
 std::optional<ResourceRecord> ResourceStore::readResource(qint64 rowId)
@@ -222,7 +225,7 @@ void ResourceStore::saveResource(qint64 rowId, const QString &title, const Resou
         const QString oldTitle = trimSpaces(rs.text("res_desc"));
         QString wanted = storedTitle(title);
         // An unchanged title stays as the file holds it.
-        if (!RenamesRecord(oldTitle, title, wanted)) {
+        if (!RenamesRecord(titleAsShown(shown, QStringLiteral("res_desc"), oldTitle), title, wanted)) {
             wanted = oldTitle;
         } else {
             if (const QString why = titleRefusal(rowId, wanted); !why.isEmpty())

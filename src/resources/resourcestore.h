@@ -189,7 +189,7 @@ public:
     // figures it then holds (Null counting 0). With no hours a year the costs keep what it holds.
     static void writeDerivedCosts(RecordHandle &rs);
     // Straight-line depreciation a year: (value - residual) / service life in years, to 0.01; none
-    // unless all three are above 0 and the life is at least half a year.
+    // unless the value each and the life are above 0 and the residual value is 0 or more.
     static std::optional<double> depreciation(double valueEach, double residual, double serviceLife);
 
     static std::optional<ResourceRecord> readResource(qint64 rowId);

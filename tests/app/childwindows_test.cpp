@@ -208,7 +208,8 @@ TEST_F(ChildWindows, TheAboutPanelHasAFixedBorderWithCloseOnly)
 }
 
 // The panel stands in the middle of the main window, also once the main window has taken its
-// size after the panel showed, is as tall as its lines, and Return closes it.
+// size after the panel showed (its frame's middle on the main window's, whatever size the font
+// gives it), is as tall as its lines, and Return closes it.
 TEST_F(ChildWindows, TheAboutPanelIsCentredAndReturnClosesIt)
 {
     main->resize(640, 480);
@@ -218,7 +219,7 @@ TEST_F(ChildWindows, TheAboutPanelIsCentredAndReturnClosesIt)
     main->setGeometry(40, 30, 1200, 800);
     QCoreApplication::processEvents();
     const QPoint offCentre = panel->frameGeometry().center() - main->frameGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    EXPECT_LE(offCentre.manhattanLength(), 1) << offCentre.x() << "," << offCentre.y();
     EXPECT_EQ(panel->height(), panel->sizeHint().height());
     EXPECT_FALSE(panel->findChild<QLabel *>("imgLogo")->isVisible()) << "no logo file, no empty band";
 

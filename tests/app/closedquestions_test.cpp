@@ -22,8 +22,9 @@ namespace {
 
 using ClosedQuestionsTest = SampleWindowFixture;
 
-// Process Descriptions, Edit, Notes typed, then File > Exit: the real box asks whether to save;
-// its close button and Escape leave it asking, the typing kept, and the Yes chosen then saves it.
+// Process Descriptions, Edit, Notes typed, then File > Exit: the real box asks whether to save.
+// Its close button, and then Escape, stop the exit there: the window stays with the typing kept
+// and the model open. The Yes chosen at the next File > Exit saves it and the exit goes on.
 TEST_F(ClosedQuestionsTest, ExitAsksUntilTheUserChoosesAndKeepsTheTypedNotes)
 {
     menus->action("mnuProcessDesc")->trigger();
@@ -38,30 +39,28 @@ TEST_F(ClosedQuestionsTest, ExitAsksUntilTheUserChoosesAndKeepsTheTypedNotes)
     const QString path = session().modelFilePath();
 
     MessageSeam::install(nullptr); // the real message boxes
-    QString asked;
-    bool stayed = true;
-    QString keptNotes;
-    whenABoxShows([&](QMessageBox *box) {
-        asked = box->text();
-        QPointer<QMessageBox> guard(box);
-        box->windowHandle()->close();
-        QCoreApplication::processEvents();
-        stayed = stayed && guard && guard->isVisible();
-        if (!guard)
-            return;
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        stayed = stayed && guard && guard->isVisible();
-        keptNotes = w ? w->txtNotes->toPlainText() : QString();
-        if (stayed)
-            guard->button(QMessageBox::Yes)->click();
-    });
-    menus->action("mnuExit")->trigger();
+    const std::function<void(QMessageBox *)> answers[] = {
+        [](QMessageBox *box) { box->windowHandle()->close(); },
+        [](QMessageBox *box) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+        },
+        [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); },
+    };
+    for (const auto &answer : answers) {
+        QString asked;
+        whenABoxShows([&](QMessageBox *box) {
+            asked = box->text();
+            answer(box);
+        });
+        menus->action("mnuExit")->trigger();
+        EXPECT_EQ(asked, "Do you want to save amended data?");
+        if (!session().isOpen())
+            break;
+        EXPECT_FALSE(w.isNull()) << "closing the question keeps the window";
+        EXPECT_EQ(w ? w->txtNotes->toPlainText() : QString(), "Typed before the exit");
+    }
     MessageSeam::install(&msgs);
 
-    EXPECT_EQ(asked, "Do you want to save amended data?");
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(keptNotes, "Typed before the exit");
     EXPECT_FALSE(session().isOpen()) << "the exit goes on once answered";
     Database db(path, Database::OpenMode::ReadOnly);
     EXPECT_EQ(db.scalar("SELECT Notes FROM process WHERE process_name = ?", {process}).toString(),

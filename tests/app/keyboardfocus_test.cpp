@@ -2,7 +2,7 @@
 // window: after a menu of the main window is left, and after the focused button hides itself.
 #include "forms/menucommands.h"
 #include "forms/windowkeys.h"
-#include "support/samplewindowfixture.h"
+#include "support/keyboardfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,15 +17,8 @@ using namespace zerv::test;
 
 namespace {
 
-struct KeyboardFocus : SampleWindowFixture
+struct KeyboardFocus : KeyboardFixture
 {
-    void SetUp() override
-    {
-        SampleWindowFixture::SetUp();
-        window->resize(1600, 1000);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
 
     // A key as the user presses it: the main window's keyboard hands it to the focus.
     void press(int key, Qt::KeyboardModifiers mods = Qt::AltModifier)
@@ -133,8 +126,11 @@ TEST_F(KeyboardFocus, AButtonThatHidesItselfHandsTheFocusToTheFirstBox)
             EXPECT_TRUE(line->text().endsWith(' ')) << "the blank went into " << c.box;
         }
         EXPECT_EQ(msgs.titledTexts(), QStringList());
+        // Closed without saving the blank typed.
+        msgs.answer(AnswerNo);
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        msgs.clear();
     }
 }
 

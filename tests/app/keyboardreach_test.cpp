@@ -8,7 +8,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/grid.h"
-#include "support/samplewindowfixture.h"
+#include "support/keyboardfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,60 +30,11 @@ using namespace zerv;
 
 namespace {
 
-struct KeyboardReach : test::SampleWindowFixture
+struct KeyboardReach : test::KeyboardFixture
 {
-    void SetUp() override
-    {
-        SampleWindowFixture::SetUp();
-        window->resize(1600, 1000);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(window->windowHandle(), Qt::Key(k), mods);
-        QCoreApplication::processEvents();
-    }
-    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    // Tab until the focus is on the control; false when once round never reaches it.
-    bool tabTo(const QString &name)
-    {
-        for (int i = 0; i < 40 && focusName() != name; ++i)
-            key(Qt::Key_Tab);
-        return focusName() == name;
-    }
-    QWidget *front() const
-    {
-        QMdiSubWindow *sub = area->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
     QVariant stored(const QString &sql, const QVariantList &args)
     {
         return session().dbModel->scalar(sql, args);
-    }
-
-    // The name of the control the focus is in: a part without a name of its own goes by the
-    // control it is part of.
-    static QString focusName()
-    {
-        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-            if (!w->objectName().isEmpty())
-                return w->objectName();
-        }
-        return QStringLiteral("nothing");
-    }
-    // The controls Tab reaches from the focus the window opened with, once round.
-    QStringList tabWalk()
-    {
-        QStringList names{focusName()};
-        for (int i = 0; i < 60; ++i) {
-            key(Qt::Key_Tab);
-            if (focusName() == names.first())
-                break;
-            names << focusName();
-        }
-        return names;
     }
 };
 
@@ -111,10 +62,11 @@ INSTANTIATE_TEST_SUITE_P(SampleAndNew, KeyboardReachBoth, ::testing::Bool(),
 
 } // namespace
 
-// The tab bar comes right after the title that stands above it on the first page, as in the
-// department and process windows; the folder tree and file list of Change Current Model before the
-// name box under them; the organisation pad's layer options together before its command row; in
-// browse no tick of the objective takes the focus ("Shared" is worked out, never ticked).
+// The tab bar comes before the page it opens, the record's title on the first page among them (so
+// from the title, where the window opens, Tab goes on into the page and the bar comes round last);
+// the folder tree and file list of Change Current Model before the name box under them; the
+// organisation pad's layer options together before its command row; in browse no tick of the
+// objective takes the focus ("Shared" is worked out, never ticked).
 TEST_F(KeyboardReach, TabReadsEachWindowInReadingOrder)
 {
     const struct
@@ -123,18 +75,18 @@ TEST_F(KeyboardReach, TabReadsEachWindowInReadingOrder)
         QStringList order;
     } cases[] = {
         {"mnuCommittees",
-         {"txtCommitteeTitle", "qt_tabwidget_tabbar", "txtRemit", "txtDescription", "cmdNext", "cmdBottom",
-          "cmdLocate", "cmdPrint", "cmdDocument", "cmdAdd", "cmdEdit", "cmdDelete", "cmdQuit"}},
+         {"txtCommitteeTitle", "txtRemit", "txtDescription", "cmdNext", "cmdBottom", "cmdLocate", "cmdPrint",
+          "cmdDocument", "cmdAdd", "cmdEdit", "cmdDelete", "cmdQuit", "qt_tabwidget_tabbar"}},
         {"mnuIndDesc",
-         {"txtfrmIndKPIName1", "qt_tabwidget_tabbar", "cboEffectiveDate", "cboEndDate", "txtfrmIndAim", "cmdAdd",
-          "cmdEdit", "cmdDelete", "cmdLocate", "cmdNext", "cmdBottom", "cmdQuit", "cmdReport", "cmdDocument"}},
+         {"txtfrmIndKPIName1", "cboEffectiveDate", "cboEndDate", "txtfrmIndAim", "cmdAdd", "cmdEdit", "cmdDelete",
+          "cmdLocate", "cmdNext", "cmdBottom", "cmdQuit", "cmdReport", "cmdDocument", "qt_tabwidget_tabbar"}},
         {"mnuObjectives",
-         {"txtObjectiveName", "qt_tabwidget_tabbar", "txtObjectiveID", "txtObjectiveDesc", "cboObjectiveStartDate",
-          "cboObjectiveEndDate", "cboActualStart", "cboActualEnd", "cmdNext", "cmdBottom", "cmdLocate", "cmdPrint",
-          "cmdDocument", "cmdViewMovie", "cmdAdd", "cmdEdit", "cmdDelete", "cmdQuit"}},
+         {"txtObjectiveName", "txtObjectiveID", "txtObjectiveDesc", "cboObjectiveStartDate", "cboObjectiveEndDate",
+          "cboActualStart", "cboActualEnd", "cmdNext", "cmdBottom", "cmdLocate", "cmdPrint", "cmdDocument",
+          "cmdViewMovie", "cmdAdd", "cmdEdit", "cmdDelete", "cmdQuit", "qt_tabwidget_tabbar"}},
         {"mnuCustomer",
-         {"txtCustomer", "qt_tabwidget_tabbar", "txtCustomerDesc", "cmdAdd", "cmdEdit", "cmdDelete", "cmdNext",
-          "cmdBottom", "cmdLocate", "cmdQuit", "cmdPrint", "cmdEMail", "cmdURL", "cmdDocument"}},
+         {"txtCustomer", "txtCustomerDesc", "cmdAdd", "cmdEdit", "cmdDelete", "cmdNext", "cmdBottom", "cmdLocate",
+          "cmdQuit", "cmdPrint", "cmdEMail", "cmdURL", "cmdDocument", "qt_tabwidget_tabbar"}},
         {"mnuChangeModel", {"dirTarget", "fileTarget", "txtTarget", "cmdCreate", "cmdQuit"}},
         {"mnuHeirarchy",
          {"pvtOrg", "idoOrg", "cmdZoomIn", "cmdZoomOut", "PVMultiBtn1Up", "PVMultiBtn1Left", "PVMultiBtn1Right",
@@ -153,8 +105,8 @@ TEST_F(KeyboardReach, TabReadsEachWindowInReadingOrder)
     }
 }
 
-// Committees, Alt+A: the title, the tab bar, the remit and the description are typed by Tab alone,
-// and Alt+S writes all three.
+// Committees, Alt+A: the title, the remit and the description are typed by Tab alone (the tab bar
+// stands before the page, not between the title and the remit), and Alt+S writes all three.
 TEST_P(KeyboardReachBoth, ACommitteeIsTypedWholeByKeys)
 {
     ASSERT_TRUE(openFromMenu("mnuCommittees"));
@@ -162,8 +114,6 @@ TEST_P(KeyboardReachBoth, ACommitteeIsTypedWholeByKeys)
     ASSERT_EQ(focusName(), "txtCommitteeTitle");
     key(Qt::Key_A, Qt::ControlModifier);
     type("Works Council");
-    key(Qt::Key_Tab);
-    EXPECT_EQ(focusName(), "qt_tabwidget_tabbar");
     key(Qt::Key_Tab);
     ASSERT_EQ(focusName(), "txtRemit");
     key(Qt::Key_A, Qt::ControlModifier);
@@ -301,7 +251,9 @@ TEST_F(KeyboardReach, AddPutsTheFocusInTheTitle)
         key(Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(focusName(), c.title);
         key(Qt::Key_Escape);
+        msgs.setDefaultAnswer(AnswerNo); // the add is not saved on the way out
         area->closeAllSubWindows();
+        msgs.setDefaultAnswer(AnswerOk);
         QCoreApplication::processEvents();
     }
 }

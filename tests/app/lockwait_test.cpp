@@ -245,7 +245,8 @@ struct HookedMessages : test::ScriptedMessages
 // the start, at Change Current Model and when File > New loads the model it made: the open waits
 // behind the window, which says so; left to wait, the model opens writable with its lock once the
 // program lets it go; Open Read-Only opens it read-only while the program still writes; Cancel
-// opens nothing, and the open model stays.
+// opens nothing, and the open model stays. A program that keeps even readers out (an exclusive
+// transaction) leaves nothing to read: the window offers no Open Read-Only and says why.
 TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
 {
     enum class Route { StartUp, ChangeModel, NewModel };
@@ -275,9 +276,11 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
             }
             int windows = 0;
             QString why;
+            bool readOnlyOffered = false;
             WindowLockWait::setWindowObserver([&](frmLockWait *window) {
                 ++windows;
                 why = window->lblWhy->text();
+                readOnlyOffered = window->cmdReadOnly->isVisible();
                 if (choice == Choice::Wait) {
                     otherProgram->kill();
                     otherProgram->waitForFinished(10000);
@@ -314,6 +317,13 @@ TEST_F(LockWaitTest, AModelAnotherProgramKeepsBusyIsWaitedForBehindTheWindow)
             EXPECT_TRUE(why.startsWith("The model " + target + " is busy: another program, not a copy of this one, "
                                        "is using it"))
                 << why.toStdString();
+            const bool exclusive = choice != Choice::ReadOnly;
+            EXPECT_EQ(readOnlyOffered, !exclusive);
+            EXPECT_EQ(why.contains("It keeps the file locked so that it cannot even be read now, so it cannot be "
+                                   "opened read-only either."),
+                      exclusive)
+                << why.toStdString();
+            EXPECT_EQ(why.contains("Open Read-Only"), !exclusive) << why.toStdString();
             const QString told = messages.titledTexts().join('\n');
             switch (choice) {
             case Choice::Wait:

@@ -265,6 +265,35 @@ TEST_F(MainWindowTest, KeyDocumentItemsFollowTheSettings)
     EXPECT_EQ(item("mnuKeyDocOne")->text(), "Organisation Charter");
 }
 
+// The exit compacts the model it closes once a tenth of its pages are free, and leaves it otherwise.
+TEST_F(MainWindowTest, TheExitRoutineCompactsOnlyWhenATenthOfTheFileIsFree)
+{
+    const QString path = newModel("zerv_Freed.mdb");
+    const auto freePages = [&] { return scalar(path, "PRAGMA freelist_count").toLongLong(); };
+    const auto pages = [&] { return scalar(path, "PRAGMA page_count").toLongLong(); };
+    {
+        Database db(path, Database::OpenMode::ReadWrite);
+        Database::Transaction t(db);
+        for (int i = 0; i < 3000; ++i)
+            db.exec("INSERT INTO departments (dept_title, dept_desc) VALUES (?, ?)", {QString("D%1").arg(i), QString(400, 'x')});
+        t.commit();
+        db.exec("DELETE FROM departments WHERE _rowid_ IN (SELECT _rowid_ FROM departments ORDER BY _rowid_ LIMIT 200)");
+    }
+    ASSERT_GT(freePages(), 0);
+    ASSERT_LT(freePages() * 10, pages());
+    OpenModel(path);
+    ASSERT_EQ(session().boolModelOpen, -1);
+    ExitApplication();
+    EXPECT_GT(freePages(), 0);
+
+    Database(path, Database::OpenMode::ReadWrite).exec("DELETE FROM departments WHERE dept_title LIKE 'D1%'");
+    ASSERT_GE(freePages() * 10, pages());
+    OpenModel(path);
+    ASSERT_EQ(session().boolModelOpen, -1);
+    ExitApplication();
+    EXPECT_EQ(freePages(), 0);
+}
+
 TEST_F(MainWindowTest, TheExitRoutineTidiesOnlyAsTheSettingSays)
 {
     const QString path = newModel("zerv_Exit.mdb");

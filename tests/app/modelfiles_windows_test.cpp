@@ -97,6 +97,60 @@ TEST_F(ModelFileWindowsTest, NewModelWindowStaysOpenWhenNothingIsCreated)
     w->close();
 }
 
+// The create command completes the model name in its box before it goes on, so the box shows
+// "zerv_Sakura.mdb" as the model is made; the demonstration asks before it goes on line.
+TEST_F(ModelFileWindowsTest, NewModelWindowCompletesTheNameAndOffersItsDemonstration)
+{
+    QPointer<frmNewModel> w = new frmNewModel;
+    w->show();
+    // What the name box shows while each message is up.
+    struct Watching : MessageSeam
+    {
+        test::ScriptedMessages *next = nullptr;
+        QPointer<frmNewModel> window;
+        QStringList boxTexts;
+        int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                 MessageIcon icon) override
+        {
+            boxTexts.append(window ? window->txtTarget->text() : QString());
+            return next->show(parent, title, text, buttons, icon);
+        }
+    } watching;
+    watching.next = &msgs;
+    watching.window = w;
+    MessageSeam::install(&watching);
+    w->txtNewTitle->setText("Sakura Ltd");
+    w->txtTarget->setText("Sakura");
+    w->chkLoadModel->setChecked(false);
+    QTest::mouseClick(w->cmdCreate, Qt::LeftButton);
+    MessageSeam::install(&msgs);
+    ASSERT_TRUE(QFileInfo::exists(folder.filePath("zerv_Sakura.mdb")));
+    ASSERT_FALSE(msgs.seen().isEmpty());
+    EXPECT_TRUE(msgs.lastText().startsWith("Congratulations")) << qPrintable(msgs.lastText());
+    EXPECT_EQ(watching.boxTexts.last(), "zerv_Sakura.mdb");
+
+    QPointer<frmNewModel> again = new frmNewModel;
+    again->show();
+    EXPECT_FALSE(again->cmdViewMovie->icon().isNull());
+    EXPECT_TRUE(again->cmdViewMovie->text().isEmpty());
+    test::OpenedUrls opened;
+    msgs.clear();
+    msgs.answer(AnswerNo);
+    QTest::mouseClick(again->cmdViewMovie, Qt::LeftButton);
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(),
+              "In order to view the demonstration, the Travonel must log on to the internet.  Is this OK");
+    EXPECT_EQ(msgs.seen().last().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(msgs.seen().last().icon, MessageIcon::Question);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    msgs.answer(AnswerYes);
+    QTest::mouseClick(again->cmdViewMovie, Qt::LeftButton);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_TRUE(opened.urls.first().toString(QUrl::FullyEncoded).endsWith("/demos/newmodel/new%20model%20creation.htm"))
+        << qPrintable(opened.urls.first().toString());
+    again->close();
+}
+
 TEST_F(ModelFileWindowsTest, ChangeModelWindowLoadsThePickedFile)
 {
     auto *w = new frmChangeModel;

@@ -238,7 +238,7 @@ TEST_F(ModelFileTrustTest, TheSplashStepsBackBeforeTheWindowAStartWaitsBehind)
     splash.show();
     struct SplashWatch : LockWait
     {
-        Outcome wait(const QString &, const QString &, const std::function<bool()> &) override
+        Outcome wait(const QString &, const QString &, const std::function<bool()> &, bool) override
         {
             splashShown.append(splash->isVisible());
             return Outcome::Cancelled;

@@ -171,6 +171,32 @@ TEST_F(PrintedReports, EverySectionWithMoneyPrintsItWithTheCurrencySymbolOfTheSe
     EXPECT_TRUE(link.contains(QRegularExpression("value €[\\d,]+\\.\\d\\d"))) << qPrintable(link);
 }
 
+// A catalogue of names typed in Japanese and Arabic holds them in its text as typed: a search for
+// 工程内不良率 finds it, no kanji reads as a radical.
+TEST_F(PrintedReports, ACatalogueHoldsJapaneseAndArabicAsTyped)
+{
+    const QString notes = QStringLiteral("工程内不良率と売上高、自動車の見積もり");
+    const QString purpose = QStringLiteral("خفض العيوب إلى أقل من ١٪");
+    db().exec("UPDATE departments SET dept_desc = ?, purpose = ? WHERE dept_title = 'Production'", {notes, purpose});
+    QFile::remove(pdf);
+    {
+        CatalogueReportJob job(QStringLiteral("Description and Mission"));
+        CatalogueReport report;
+        report.setSubject(QStringLiteral("Production"));
+        report.setReportGroup(QStringLiteral("Organisation"));
+        report.setSectionTitle(QStringLiteral("Header"));
+        report.setScope(false);
+        report.run();
+        job.finish(nullptr);
+    }
+    const QString text = pdfTextAsHeld(pdf);
+    EXPECT_TRUE(text.contains(notes)) << qPrintable(text);
+    // The Arabic words as typed (where a reader puts "١٪" beside them is its own reading of the line).
+    EXPECT_TRUE(text.contains(QStringLiteral("خفض العيوب إلى أقل من"))) << qPrintable(text);
+    for (const char32_t c : text.toUcs4())
+        EXPECT_FALSE(c >= 0x2E80 && c <= 0x2FDF) << "radical U+" << std::hex << int(c);
+}
+
 // A cheap resource's minute prints as the resource window shows it, not rounded to nothing.
 TEST_F(PrintedReports, ACheapResourcesCostPerMinutePrintsWithTheWindowsPlaces)
 {

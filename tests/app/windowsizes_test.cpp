@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QGraphicsView>
@@ -444,4 +445,52 @@ TEST_F(WindowSizes, TheMapOpensWhereItWasLastClosed)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->pos(), QPoint(300, 150));
     EXPECT_EQ(frame->size(), fromTwips(11400, 7600));
+}
+
+// Under a taller screen font the map and the organisation pad open at their designed size, the
+// controls beside the drawing scrolling instead: the map's last option, reached by Tab, scrolls
+// into sight (a read-only model disables it). The organisation pad's command row stands on a
+// read-only model where it stands on one that may be changed.
+TEST_F(WindowSizes, ThePadsKeepTheirSizeAndPlacesUnderATallerScreenFont)
+{
+    const QFont original = QApplication::font();
+    for (const qreal taller : {0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(taller);
+        QFont font = original;
+        font.setPointSizeF(original.pointSizeF() + taller);
+        QApplication::setFont(font);
+        QMap<QString, QRect> commands; // the organisation pad's, on a model that may be changed
+        for (const bool writable : {true, false}) {
+            SCOPED_TRACE(writable ? "model may be changed" : "read-only model");
+            session().setEditAllowed(writable);
+            for (const char *item : {"mnuStategyMaps", "mnuHeirarchy"}) {
+                SCOPED_TRACE(item);
+                QPointer<QWidget> w = openFromMenu(item);
+                ASSERT_TRUE(w);
+                ASSERT_NE(frameOf(w), nullptr);
+                EXPECT_EQ(frameOf(w)->size(), fromTwips(11400, 7600));
+                for (const char *name : {"cmdPrint", "cmdQuit"}) {
+                    if (auto *b = w->findChild<QWidget *>(name)) {
+                        const QRect at(b->mapTo(w, QPoint()), b->size());
+                        if (writable)
+                            commands.insert(name, at);
+                        else
+                            EXPECT_EQ(at, commands.value(name)) << name;
+                    }
+                }
+                auto *last = w->findChild<QCheckBox *>("chkDeletePermission");
+                if (last && last->isEnabled()) {
+                    QTest::mouseClick(w->findChild<QCheckBox *>("chkGridLines"), Qt::LeftButton);
+                    for (int i = 0; i < 8 && !last->hasFocus(); ++i)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    ASSERT_TRUE(last->hasFocus());
+                    const QWidget *column = last->parentWidget()->parentWidget(); // the column's view
+                    EXPECT_TRUE(column->rect().contains(QRect(last->mapTo(column, QPoint()), last->size())));
+                }
+                closeFrame(w);
+            }
+        }
+    }
+    session().setEditAllowed(true);
+    QApplication::setFont(original);
 }

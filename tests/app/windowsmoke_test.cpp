@@ -579,10 +579,13 @@ struct WindowSmoke : SampleWindowFixture, ::testing::WithParamInterface<int>
         return o;
     }
 
+    // What was typed while the window was tried is not saved on the way out.
     void closeAll()
     {
+        msgs.setDefaultAnswer(AnswerNo);
         area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        msgs.setDefaultAnswer(AnswerOk);
     }
 
     int m_before = 0;
@@ -637,7 +640,9 @@ TEST_P(WindowSmoke, EveryWindowItemOpensWorksAndClosesAsTheUserMeetsIt)
         if (!close) {
             ADD_FAILURE() << "no Close or Quit button";
         } else {
+            msgs.setDefaultAnswer(AnswerNo); // nothing typed while it was tried is saved
             close->click();
+            msgs.setDefaultAnswer(AnswerOk);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(window.isNull() || !window->isVisible()) << "Close leaves the window open";
             EXPECT_EQ(area->subWindowList().size(), m_before) << "Close leaves the frame behind";

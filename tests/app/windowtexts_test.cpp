@@ -79,6 +79,8 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         {"frmProcessReportingFrequecy", "Current Table: Operating Frequency ", nullptr},
         {"frmCommitteeShow", "Current Table: Committee ", nullptr, "SELECT committee_title FROM committee"},
         {"frmCommitteeDescShow", "Current Table: Committee ", nullptr, "SELECT committee_title FROM committee"},
+        {"frmDeptKeyPeopleShow", "Current Table: Departments (Key Personnel) ", "Current Table: Departments (Staff List) ",
+         "SELECT dept_title FROM departments"},
     };
     auto *other = area->addSubWindow(new QWidget);
     other->show();
@@ -91,6 +93,10 @@ TEST_F(WindowTextsTest, EveryWindowWritesItsTableOnLoadAndOnActivation)
         if (c.recordSql)
             dynamic_cast<RecordTarget &>(*w).setRecord(firstOf(c.recordSql), QString());
         WindowRegistry::showWindow(w);
+        QCoreApplication::processEvents();
+        // Opened, the window is the active one: its activation has run, the first time too.
+        ASSERT_FALSE(log.texts.isEmpty());
+        EXPECT_EQ(log.texts.last(), QString::fromLatin1(c.onActivation ? c.onActivation : c.onLoad));
         QMdiSubWindow *sub = nullptr;
         for (QMdiSubWindow *s : area->subWindowList()) {
             if (s->widget() == w)
@@ -227,3 +233,68 @@ TEST(GridDates, ADateShowsAsADateNotAsStoredText)
 }
 
 } // namespace
+
+// Each record window's Close button carries the caption its design gives it; the resource groups'
+// navigation stands in a column on the right of the tabs, Top over Next, Previous, Bottom and
+// Locate, the record commands along the bottom.
+TEST_F(WindowTextsTest, EachCloseButtonCarriesItsWindowsCaption)
+{
+    const struct
+    {
+        const char *form;
+        const char *caption;
+    } cases[] = {
+        {"frmDeptSupp", "&Quit"},        {"frmCustomer", "&Quit"},         {"frmCustomerStatus", "&Quit"},
+        {"frmProcessStatus2", "&Quit"},  {"frmDept", "Close"},             {"frmInd", "Close"},
+        {"frmCommittee", "Close"},       {"frmAnalysisGroup", "Close"},    {"frmObjective", "&Close"},
+        {"frmProcessReportingFrequecy", "Close"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<QWidget> w(WindowRegistry::newWindow(c.form));
+        ASSERT_TRUE(w);
+        auto *quit = w->findChild<QAbstractButton *>(QStringLiteral("cmdQuit"));
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->text(), QString::fromLatin1(c.caption));
+    }
+    std::unique_ptr<QWidget> groups(WindowRegistry::newWindow(QStringLiteral("frmDeptSupp")));
+    groups->show();
+    QCoreApplication::processEvents();
+    const auto placeOf = [&](const char *name) {
+        auto *b = groups->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        return b ? QRect(b->mapTo(groups.get(), QPoint(0, 0)), b->size()) : QRect();
+    };
+    const QWidget *tabs = groups->findChild<QWidget *>(QStringLiteral("tabfrmDeptSupp"));
+    ASSERT_TRUE(tabs);
+    const QRect tabArea(tabs->mapTo(groups.get(), QPoint(0, 0)), tabs->size());
+    int above = -1;
+    for (const char *name : {"cmdTop", "cmdNext", "cmdPrevious", "cmdBottom", "cmdLocate"}) {
+        SCOPED_TRACE(name);
+        const QRect place = placeOf(name);
+        EXPECT_GE(place.left(), tabArea.right());
+        EXPECT_GT(place.top(), above);
+        above = place.bottom();
+    }
+    for (const char *name : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdQuit"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(placeOf(name).top(), tabArea.bottom());
+    }
+}
+
+// The staff window already brought to the front as it shows (as a window manager may order it)
+// runs its activation after its load: the panel names the staff list at once.
+TEST_F(WindowTextsTest, TheStaffWindowActivatedBeforeItShowsStillNamesTheStaffList)
+{
+    QWidget *w = WindowRegistry::newWindow(QStringLiteral("frmDeptKeyPeopleShow"));
+    ASSERT_TRUE(w);
+    dynamic_cast<RecordTarget &>(*w).setRecord(firstOf("SELECT dept_title FROM departments"), QString());
+    QMdiSubWindow *sub = area->addSubWindow(w);
+    log.texts.clear();
+    // The frame made active before its window shows.
+    area->setActiveSubWindow(sub);
+    sub->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(log.texts.isEmpty());
+    EXPECT_EQ(log.texts.last(), QStringLiteral("Current Table: Departments (Staff List) "));
+    sub->close();
+}

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -244,6 +246,107 @@ TEST(WrittenFilesTest, ACopyInPlaceThatAKillCutShortIsFinishedByTheNextStart)
         EXPECT_EQ(filesIn(reports), (QStringList{"copy.pdf", "report.pdf"}));
         EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
     }
+}
+
+// A copy in place cut at any byte (inside the first block, further on, after a few blocks) is
+// finished by the next start only while the file is exactly what the copy left. A newer file that
+// another user wrote there since stays: written in place over the same file with the same
+// beginning as the new content (reports of one program share their heads), or put there under the
+// name holding the very bytes the cut left.
+TEST(WrittenFilesTest, ACopyInPlaceIsFinishedOnlyOverWhatTheCopyLeft)
+{
+    enum Since { Nobody, InPlace, PutThere };
+    const QByteArray old(200 * 1024, 'o');
+    QByteArray fresh(1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < fresh.size(); ++i)
+        fresh[i] = char('a' + i % 23);
+    const QByteArray newer = fresh.left(4096) + QByteArray(300 * 1024, 'n');
+    for (const char *cutAt : {"1000", "5000", "300000", ""}) {
+        for (const Since since : {Nobody, InPlace, PutThere}) {
+            SCOPED_TRACE(std::string("cut at ") + (*cutAt ? cutAt : "a few blocks")
+                         + (since == Nobody ? ", written by nobody since"
+                                            : since == InPlace ? ", written over in place since"
+                                                               : ", another file put there since"));
+            test::TestFolder folder;
+            const QString reports = folder.filePath("reports");
+            ASSERT_TRUE(QDir().mkpath(reports));
+            const QString report = QDir(reports).filePath("report.pdf");
+            const QString second = QDir(reports).filePath("copy.pdf");
+            for (const auto &[path, content] : {std::pair{report, old}, std::pair{folder.filePath("new"), fresh}}) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(content), content.size());
+            }
+            ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(second).constData()), 0);
+            QStringList args{"inplace", Settings::folder(), report, folder.filePath("new")};
+            if (*cutAt)
+                args << cutAt;
+            auto writing = test::startHaltedWriter(args);
+            ASSERT_TRUE(writing);
+            writing->kill();
+            ASSERT_TRUE(writing->waitForFinished(10000));
+            const QByteArray cut = test::fileBytes(report);
+            if (*cutAt) {
+                EXPECT_EQ(cut, fresh.left(QByteArray(cutAt).toInt()));
+            }
+
+            QByteArray expected = fresh;
+            if (since == InPlace) {
+                expected = newer;
+                QFile file(report);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(file.write(newer), newer.size());
+            } else if (since == PutThere) {
+                expected = cut;
+                const QString theirs = QDir(reports).filePath("theirs");
+                QFile file(theirs);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(cut), cut.size());
+                file.close();
+                ASSERT_EQ(std::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(report).constData()), 0);
+            }
+            removeWhatKilledWritesLeft();
+            EXPECT_TRUE(test::fileBytes(report) == expected);
+            if (since != PutThere) {
+                EXPECT_TRUE(test::fileBytes(second) == expected);
+            }
+            EXPECT_EQ(filesIn(reports), (QStringList{"copy.pdf", "report.pdf"}));
+            EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+        }
+    }
+}
+
+// A copy killed while it writes its settings leaves the store's temporary file beside it; the next
+// start takes it away, unless a running copy is writing the store (it holds the store's lock), and
+// leaves every other file of the folder.
+TEST(WrittenFilesTest, TheNextStartRemovesTheTemporaryFileOfASettingsWriteThatAKillCutShort)
+{
+    test::TestFolder folder;
+    const QString settings = Settings::folder();
+    QProcess child;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath("haltedwriter"),
+                {"settings", settings, "/models/zerv_Killed.mdb"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    if (child.exitStatus() == QProcess::NormalExit && child.readAllStandardOutput().trimmed() == "skip")
+        GTEST_SKIP() << "the write cannot be killed at the moment it puts its file in place here";
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QStringList left = QDir(settings).entryList({"ZERV.ini.??????"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(test::fileBytes(QDir(settings).filePath(left.first())).contains("zerv_Killed.mdb"));
+    for (const char *other : {"ZERV.ini.bak", "HalvernApp.ini"}) {
+        QFile file(QDir(settings).filePath(other));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        QLockFile runningCopy(QDir(settings).filePath("ZERV.ini.lock"));
+        ASSERT_TRUE(runningCopy.tryLock(0));
+        removeWhatKilledWritesLeft();
+        EXPECT_TRUE(QFileInfo::exists(QDir(settings).filePath(left.first())));
+    }
+    removeWhatKilledWritesLeft();
+    EXPECT_EQ(QDir(settings).entryList({"ZERV.ini.*", "HalvernApp.ini*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"HalvernApp.ini", "ZERV.ini.bak"}));
+    EXPECT_EQ(Settings::value("Data", "datapath", "none"), "none");
 }
 
 // A file written over in place on a disk that can reserve no room ahead: the free space is asked

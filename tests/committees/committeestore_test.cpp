@@ -25,12 +25,15 @@ TEST_F(StoreTest, AddChecksTheTitle)
         {"Old Board", {AnswerNo}, ReAddResult::KeptDeleted, 3, "D"},
         {"Old Board", {AnswerYes}, ReAddResult::Restored, 3, "A"},
     };
+    const int lastRow = count("SELECT max(rowid) FROM committee");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         msgs.clear();
         for (int a : c.answers)
             msgs.answer(a);
-        Database::Transaction undo(db());
+        // Each case starts from the fixture's rows (the add asks with no transaction open).
+        db().exec("DELETE FROM committee WHERE rowid > ?", {lastRow});
+        db().exec("UPDATE committee SET recstate = 'D' WHERE rowid = ?", {oldBoard});
         const AddOutcome added =
             CommitteeStore::addCommittee(c.title, {{"committee_remit", "Talks"}, {"ismainboard", true}}, kForm);
         EXPECT_EQ(added.check, c.check);

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,61 @@ TEST_F(FrmCommitteeTest, AddsACommitteeAndRefusesAHeldTitle)
     EXPECT_EQ(audited("Add", "Works Council"), 1);
 }
 
+// A committee marked deleted and added again under its title: the restore question is asked with
+// the model unlocked, so another copy saves while it is open. Its answer is weighed against the
+// model as it is once answered: restored as asked; one the other copy restored itself meanwhile is
+// told as held (the window stays adding, with what was typed); one it removed meanwhile is added.
+TEST_F(FrmCommitteeTest, TheRestoreQuestionIsAskedWithTheModelUnlocked)
+{
+    const auto restore = qScopeGuard([this] { MessageSeam::install(&msgs); });
+    const QString state = "SELECT group_concat(recstate) FROM committee WHERE committee_title = ?";
+    const struct
+    {
+        const char *name;
+        QString meanwhile; // the other copy's save while the question is open
+        QString after;
+        RecordWindow::State windowAfter;
+    } cases[] = {
+        {"nothing else changed", "UPDATE committee SET committee_remit = 'theirs' WHERE committee_title = '" + kBoard + "'",
+         "A", RecordWindow::State::Browse},
+        {"restored by the other copy", "UPDATE committee SET recstate = 'E' WHERE committee_title = '" + kSafety + "'",
+         "E", RecordWindow::State::Add},
+        {"removed by the other copy", "DELETE FROM committee WHERE committee_title = '" + kSafety + "'", "A",
+         RecordWindow::State::Browse},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageSeam::install(&msgs);
+        session().dbModel->exec("DELETE FROM committee WHERE committee_title = ? AND recstate = 'A'", {kSafety});
+        if (scalar("SELECT count(*) FROM committee WHERE committee_title = ?", {kSafety}).toInt() == 0)
+            session().dbModel->exec("INSERT INTO committee (committee_title, recstate) VALUES (?, '.')", {kSafety});
+        click("cmdTop");
+        while (w->txtCommitteeTitle->text() != kSafety)
+            click("cmdNext");
+        msgs.answer(AnswerYes);
+        click("cmdDelete");
+        ASSERT_EQ(scalar(state, {kSafety}).toString(), "D");
+
+        OtherCopyWritesWhileAsked asked(session().dbModel->path(), c.meanwhile);
+        asked.answer(AnswerYes);
+        click("cmdAdd");
+        QTest::keyClick(w->txtCommitteeTitle, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->txtCommitteeTitle, kSafety);
+        click("cmdSave");
+        EXPECT_EQ(asked.seen().value(0).text, kSafety + " already exists but has previously been deleted, do you want "
+                                                        "to restore it?");
+        EXPECT_EQ(asked.written, QList<bool>{true});
+        EXPECT_EQ(asked.lockedHere, QList<bool>{false});
+        EXPECT_EQ(scalar(state, {kSafety}).toString(), c.after);
+        EXPECT_EQ(w->state(), c.windowAfter);
+        if (c.windowAfter == RecordWindow::State::Add) {
+            EXPECT_EQ(asked.lastText(), kSafety + " already exists in your model!");
+            EXPECT_EQ(w->txtCommitteeTitle->text(), kSafety);
+            w->cancelEdit();
+        }
+    }
+}
+
 TEST_F(FrmCommitteeTest, RenameCarriesMembersAndLinksAndRefusesAHeldTitle)
 {
     click("cmdEdit");
@@ -157,7 +213,7 @@ TEST_F(FrmCommitteeTest, DeleteAsksFirstThenRestoreBringsItBack)
     EXPECT_EQ(w->windowTitle(), "Committee Record " + kBoard);
 }
 
-TEST_F(FrmCommitteeTest, GridDeleteStatesEndOnATabChange)
+TEST_F(FrmCommitteeTest, GridDeleteStatesLastForTheWindowUntilCancel)
 {
     click("cmdNext"); // the safety committee
     w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
@@ -165,24 +221,23 @@ TEST_F(FrmCommitteeTest, GridDeleteStatesEndOnATabChange)
     ASSERT_TRUE(w->isInGridDeleteState());
     EXPECT_FALSE(shown("cmdSave"));
     EXPECT_TRUE(shown("cmdCancel"));
-    // Leaving the tab ends the state: the departments are safe.
+    // The state is the window's: on the departments tab a double click removes a link there, and
+    // a department link goes without a question.
     w->tabCommittee->setCurrentIndex(frmCommittee::DepartmentsTab);
-    EXPECT_FALSE(w->isInGridDeleteState());
+    EXPECT_TRUE(w->isInGridDeleteState());
+    EXPECT_TRUE(shown("cmdCancel"));
     int popups = 0;
     setPopupHandler([&popups](QMenu *, QWidget *) { ++popups; });
+    const int asked = int(msgs.seen().size());
     w->deptDoubleClicked(0, 0);
-    EXPECT_EQ(popups, 1); // browse: the department's pop-up
-    EXPECT_EQ(scalar("SELECT count(*) FROM deptcommittee WHERE recstate = 'D'").toInt(), 0);
-
-    // A department link goes without a question.
-    click("cmdDelete");
-    ASSERT_TRUE(w->isInGridDeleteState());
-    w->deptDoubleClicked(0, 0);
-    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(int(msgs.seen().size()), asked);
     EXPECT_EQ(scalar("SELECT dept_title FROM deptcommittee WHERE recstate = 'D'").toString(), "Production");
     EXPECT_EQ(w->grdCommitteeDept->rows(), 2);
     click("cmdCancel");
     EXPECT_FALSE(w->isInGridDeleteState());
+    w->deptDoubleClicked(0, 0);
+    EXPECT_EQ(popups, 1); // browse again: the department's pop-up
 
     // A member after the question.
     w->tabCommittee->setCurrentIndex(frmCommittee::MembersTab);
@@ -332,6 +387,7 @@ TEST_F(FrmCommitteeTest, ACommitteeDeletedAfterItsAddLeavesForTheFirstLiveOne)
             // Behind the note, nothing of the deleted committee is left to act on.
             told << box->text();
             EXPECT_NE(w->txtCommitteeTitle->text(), "Audit Two");
+            EXPECT_FALSE(w->windowTitle().contains("Audit Two")) << qPrintable(w->windowTitle());
             EXPECT_FALSE(shown("cmdRestore"));
             box->button(QMessageBox::Ok)->click();
         });

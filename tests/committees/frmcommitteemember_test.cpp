@@ -1,6 +1,8 @@
 #include "committeefixture.h"
 
 #include "committees/frmcommitteemember.h"
+#include "platform/database.h"
+#include "support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -79,6 +81,30 @@ TEST_F(MemberSelectionTest, AddsRevivesAndRemovesTheRightPeople)
     EXPECT_EQ(membership("Safety", "C2", "recstate").toString(), "A");
     EXPECT_EQ(texts(w.lisMembers), QStringList({"Wood Carol/C2"}));
     EXPECT_EQ(audit(), QStringList({"Add Safety A1", "Add Safety C2", "FlagDel Safety A1"}));
+}
+
+// Another copy's change shows when the window comes back to the front; a person whose membership
+// another copy took away, still listed here, can be made a member again.
+TEST_F(MemberSelectionTest, AMembershipAnotherCopyRemovedIsNoLongerListed)
+{
+    frmCommitteeMember w;
+    w.SetData("Board");
+    Workspace workspace(&w);
+    ASSERT_EQ(texts(w.lisMembers), QStringList({"Jones Bob/A2", "Smith Ann/A1"}));
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE committeemember SET recstate = 'D' WHERE committee_title = 'Board' AND memberid = 'A1'");
+    }
+    // Ann still listed: a double click on her among the available people makes her a member again.
+    w.addSelected(itemOf(w.lisAvailable, "A1"));
+    EXPECT_EQ(membership("Board", "A1", "recstate").toString(), "E");
+    EXPECT_EQ(texts(w.lisMembers), QStringList({"Jones Bob/A2", "Smith Ann/A1"}));
+    {
+        Database other(db().path(), Database::OpenMode::ReadWrite);
+        other.exec("UPDATE committeemember SET recstate = 'D' WHERE committee_title = 'Board' AND memberid = 'A2'");
+    }
+    workspace.bringBack();
+    EXPECT_EQ(texts(w.lisMembers), QStringList({"Smith Ann/A1"}));
 }
 
 TEST_F(MemberSelectionTest, WithoutPeopleOrTitleNothingIsWritten)

@@ -73,7 +73,8 @@ namespace {
 
 // One detail window: the record it is opened for, the box the user types into and the column that
 // box writes, and a shown column the user leaves alone, which the other copy sets to a value a
-// write-back would alter (a tick stored as 1, blanks a box trims, text longer than the box).
+// write-back would alter (a tick stored as 1, blanks a box trims, text longer than the box); or the
+// other copy changes the typed column itself.
 struct WindowCase
 {
     std::string name;
@@ -89,6 +90,8 @@ struct WindowCase
     // A window whose typed value is no box's text (a grid cell): how it is typed and read back.
     std::function<void(QWidget *, const QString &)> type = {};
     std::function<QString(QWidget *)> typedText = {};
+    // What the other copy writes into the typed column when it changes that one.
+    QVariant theirs = QStringLiteral("Written by the other copy");
 };
 
 void typeInto(const WindowCase &c, QWidget *w)
@@ -294,6 +297,7 @@ std::vector<WindowCase> windowCases()
                          return !list->isEditing();
                      },
                      [](QWidget *w) { return static_cast<frmProcessDefectList *>(w)->isEditing(); }});
+    cases.back().theirs = 9;
     cases.push_back(recordView<frmResourceShow>(
         "ResourceShow", "resources", "res_desc", "Drill", "res_partno", "res_lotno", " L7 ",
         [] { return view<frmResourceShow>("Drill"); }, [](frmResourceShow *w) { return w->txtPartNo; }));
@@ -397,6 +401,7 @@ std::vector<WindowCase> windowCases()
     cases.back().typedText = [](QWidget *w) {
         return QString::number(static_cast<frmDeptColour *>(w)->PVWidth->value());
     };
+    cases.back().theirs = 99;
     // The stock grid shows whole quantities: 2.5 written back would be changed.
     cases.push_back({"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", "5", "baddinventory", 2.5,
                      [] { return view<frmProcessDef>("Pack"); },
@@ -408,6 +413,7 @@ std::vector<WindowCase> windowCases()
                          static_cast<frmProcessDef *>(w)->grdInventory->setCell(0, frmProcessDef::Good, typed);
                      },
                      [](QWidget *w) { return static_cast<frmProcessDef *>(w)->grdInventory->cellText(0, frmProcessDef::Good); }});
+    cases.back().theirs = 9;
     // The appointment typed in the committee's members grid; the grid shows the date without its time.
     cases.push_back(recordWindow<frmCommittee>("CommitteeMembers", "committeemember", "memberid", "A1", "appointment",
                                                "appointmentdate", "2024-01-02 10:30:00",
@@ -461,31 +467,34 @@ struct DetailWindows : DataRulesFixture, ::testing::WithParamInterface<WindowCas
     }
 };
 
-TEST_P(DetailWindows, AnotherCopysChangeIsRefusedAndAnUntouchedFieldIsNeverWrittenBack)
+TEST_P(DetailWindows, AnotherCopysChangeToTheTypedFieldIsRefusedAndOneToAnotherFieldIsKept)
 {
     const WindowCase &c = GetParam();
     const qint64 row = rowOf(c.table, c.keyColumn, c.key);
     ASSERT_GT(row, 0);
-    const QVariant typedBefore = valueOf(c.table, row, c.typedColumn);
+    const QVariant untouchedBefore = valueOf(c.table, row, c.untouchedColumn);
     const int rowsBefore = count("SELECT count(*) FROM \"" + c.table + "\"");
 
-    // The window shows the record, the user edits it, the other copy commits a change meanwhile.
+    // The window shows the record, the user edits it, the other copy changes the same field
+    // meanwhile: refused, as another user's change.
     window.reset(c.open());
     ASSERT_TRUE(c.edit(window.get()));
     typeInto(c, window.get());
-    otherCopyWrites(c.table, row, c.untouchedColumn, c.otherValue);
+    otherCopyWrites(c.table, row, c.typedColumn, c.theirs);
     msgs.clear();
     EXPECT_FALSE(c.save(window.get()));
     EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
     EXPECT_TRUE(c.editing(window.get()));
     EXPECT_EQ(typedIn(c, window.get()), c.typed); // the typed text is kept
-    EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), c.otherValue);
-    EXPECT_EQ(valueOf(c.table, row, c.typedColumn), typedBefore);
+    EXPECT_EQ(valueOf(c.table, row, c.typedColumn), c.theirs);
+    EXPECT_EQ(valueOf(c.table, row, c.untouchedColumn), untouchedBefore);
 
-    // Shown again, the record saves; the field left alone keeps exactly what the other copy wrote.
+    // Shown again; the other copy changes another field: the save goes on, and the field left
+    // alone keeps exactly what the other copy wrote.
     window.reset(c.open());
     ASSERT_TRUE(c.edit(window.get()));
     typeInto(c, window.get());
+    otherCopyWrites(c.table, row, c.untouchedColumn, c.otherValue);
     msgs.clear();
     EXPECT_TRUE(c.save(window.get())) << msgs.lastText().toStdString();
     EXPECT_EQ(valueOf(c.table, row, c.typedColumn).toString(), c.typed);
@@ -524,7 +533,8 @@ TEST_F(DataRulesFixture, ScoreGuideRefusesAWeightingAnotherCopyChangedSinceShown
 // The store saves ------------------------------------------------------------------------------
 
 // One store save: the record it is given, read as a window would show it (prepare returns the
-// save to run with what it read), and the column the other copy changes before the save runs.
+// save to run with what it read), and a column the save writes, which the other copy changes
+// before the save runs.
 struct StoreCase
 {
     std::string name;
@@ -561,12 +571,12 @@ std::vector<StoreCase> storeCases()
         };
     };
     return {
-        {"KpiSave", "kpis", "Name", "Margin", "aim", "Theirs",
+        {"KpiSave", "kpis", "Name", "Margin", "Formula", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = kpiShown(row);
              return [=] { KpiStore::saveKpi(row, "Margin", {{"Formula", "Mine"}}, "f", shown); };
          }},
-        {"KpiDetailFields", "kpis", "Name", "Margin", "aim", "Theirs",
+        {"KpiDetailFields", "kpis", "Name", "Margin", "Formula", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = kpiShown(row);
              return [=] { KpiDetailStore::saveKpiFields("Margin", {{"Formula", "Mine"}}, "f", shown); };
@@ -595,7 +605,7 @@ std::vector<StoreCase> storeCases()
              const auto shown = KpiSupportStore::read(SupportTable::Perspectives, row);
              return [=] { KpiSupportStore::savePerspective(row, "Spare 1", "Mine", ".", shown); };
          }},
-        {"Objective", "objectives", "objective_name", "Grow", "descriptionn", "Theirs",
+        {"Objective", "objectives", "objective_name", "Grow", "action_plan", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = rowAsShown("objectives", row);
              ObjectiveValues values;
@@ -603,7 +613,7 @@ std::vector<StoreCase> storeCases()
              values.actionPlan = "Mine";
              return [=] { ObjectiveStore::SaveEditedObjective(row, values, "f", shown); };
          }},
-        {"ObjectiveCsf", "objectivecsf", "CSFTitle", "Speed", "financialimpact", "Theirs",
+        {"ObjectiveCsf", "objectivecsf", "CSFTitle", "Speed", "CSFdescription", "Theirs",
          [](qint64 row) -> Run {
              const auto shown = ObjectiveStore::readCsf(row);
              CsfValues values;
@@ -611,27 +621,28 @@ std::vector<StoreCase> storeCases()
              values.notes = "Mine";
              return [=] { ObjectiveStore::updateCsf(row, values, shown); };
          }},
-        {"Process", "process", "process_name", "Pack", "Status", "Theirs",
+        {"Process", "process", "process_name", "Pack", "Notes", "Theirs",
          [=](qint64 row) -> Run {
              ProcessEdit edit;
              edit.name = "Pack";
+             edit.values = {{"Notes", "Mine"}};
              edit.shown = processShown(row);
              return [=] { ProcessStore::saveProcess(row, edit, "f"); };
          }},
-        {"ProcessFields", "process", "process_name", "Pack", "Status", "Theirs",
+        {"ProcessFields", "process", "process_name", "Pack", "catalogueid", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = processShown(row);
              return [=] { ProcessMeasureStore::saveProcessFields(row, {{"catalogueid", "Mine"}}, "f", shown); };
          }},
-        {"ProcessImpact", "process", "process_name", "Pack", "Controls", "Theirs",
+        {"ProcessImpact", "process", "process_name", "Pack", "cost_of_doing", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = processShown(row);
              return [=] { ProcessInventoryStore::saveImpact(row, {{"cost_of_doing", "Mine"}}, {}, "f", shown); };
          }},
-        {"ProcessKeyDates", "process", "process_name", "Pack", "Status", "Theirs", keyDates(std::nullopt)},
+        {"ProcessKeyDates", "process", "process_name", "Pack", "Notes", "Theirs", keyDates(std::nullopt)},
         // Refused before the new name reaches the process, its links or its objective.
-        {"ProcessKeyDatesRename", "process", "process_name", "Pack", "Status", "Theirs", keyDates("Packed")},
-        {"ProcessLink", "process_relations", "source_entity", "Pack", "leanstatus", "Theirs",
+        {"ProcessKeyDatesRename", "process", "process_name", "Pack", "Notes", "Theirs", keyDates("Packed")},
+        {"ProcessLink", "process_relations", "source_entity", "Pack", "relnotes", "Theirs",
          [](qint64) -> Run {
              LinkSave save;
              save.notes = "Mine";
@@ -639,12 +650,12 @@ std::vector<StoreCase> storeCases()
              save.shown = LinkShown{ProcessLookupStore::readLink("Pack", "Ship"), ProcessLookupStore::transitLines("Pack", "Ship")};
              return [=] { ProcessLookupStore::saveLink("Pack", "Ship", save); };
          }},
-        {"SupportedObjectives", "process", "process_name", "Pack", "Status", "Theirs",
+        {"SupportedObjectives", "process", "process_name", "Pack", "objective_name", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = processShown(row);
              return [=] { ProcessLookupStore::saveSupportedObjectives("Pack", QString("Grow"), {"Grow"}, shown); };
          }},
-        {"DefectMeasures", "process", "process_name", "Pack", "Status", "Theirs",
+        {"DefectMeasures", "process", "process_name", "Pack", "achievedProductionRate", 9,
          [=](qint64 row) -> Run {
              DefectMeasuresSave save;
              save.achieved = 7;
@@ -657,17 +668,17 @@ std::vector<StoreCase> storeCases()
              const auto shown = ProcessMeasureStore::readDefect("Seal", "Leak");
              return [=] { ProcessMeasureStore::elevateDefect("Seal", *shown, shown); };
          }},
-        {"ReviewDate", "process", "process_name", "Pack", "Status", "Theirs",
+        {"ReviewDate", "process", "process_name", "Pack", "auditdate", "2020-01-01",
          [=](qint64 row) -> Run {
              const auto shown = processShown(row);
              return [=] { ProcessMeasureStore::setReviewDate(row, QDate(2026, 6, 3), shown); };
          }},
-        {"ProcessType", "process_type", "process_type", "Assembly", "type_desc", "Theirs",
+        {"ProcessType", "process_type", "process_type", "Assembly", "process_type", "Theirs",
          [](qint64 row) -> Run {
              const TypeEntry shown = ProcessMeasureStore::processTypes().constFirst();
              return [=] { ProcessMeasureStore::updateProcessType(row, TypeChange{"Assembled", std::nullopt, shown}); };
          }},
-        {"ObjectiveType", "objectivetype", "objectivetype", "Expansion", "type_desc", "Theirs",
+        {"ObjectiveType", "objectivetype", "objectivetype", "Expansion", "objectivetype", "Theirs",
          [](qint64 row) -> Run {
              const TypeEntry shown = ProcessMeasureStore::objectiveTypes().constFirst();
              return [=] { ProcessMeasureStore::saveObjectiveType(row, TypeChange{"Growth", std::nullopt, shown}); };
@@ -677,22 +688,22 @@ std::vector<StoreCase> storeCases()
              const auto shown = rowAsShown("tblProcessStatus", row);
              return [=] { ProcessLookupStore::updateStatus(row, "LIVE", "Mine", shown); };
          }},
-        {"Resource", "resources", "res_desc", "Drill", "res_type", "Theirs",
+        {"Resource", "resources", "res_desc", "Drill", "res_partno", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = resourceShown(row);
              return [=] { ResourceStore::saveResource(row, "Drill", {{"res_partno", "Mine"}}, "f", shown); };
          }},
-        {"ResourceDetail", "resources", "res_desc", "Drill", "res_type", "Theirs",
+        {"ResourceDetail", "resources", "res_desc", "Drill", "res_partno", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = resourceShown(row);
              return [=] { ResourceDetailStore::saveResource("Drill", {{{"res_partno", "Mine"}}, {}, {}}, "f", shown); };
          }},
-        {"Customer", "customer", "customer", "Greenacre", "postcode", "Theirs",
+        {"Customer", "customer", "customer", "Greenacre", "telno", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = customerShown(row);
              return [=] { CustomerStore::saveCustomer(row, "Greenacre", {{"telno", "Mine"}}, "f", shown); };
          }},
-        {"CustomerOwnWindow", "customer", "customer", "Greenacre", "postcode", "Theirs",
+        {"CustomerOwnWindow", "customer", "customer", "Greenacre", "telno", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = customerShown(row);
              return [=] { CustomerStore::saveOwnCustomer(row, "Greenacre", {{"telno", "Mine"}}, "f", shown); };
@@ -711,36 +722,36 @@ std::vector<StoreCase> storeCases()
              edit.description = "Mine";
              return [=] { AnalysisGroupStore::saveGroup(row, edit, shown); };
          }},
-        {"Committee", "committee", "committee_title", "Board", "committee_desc", "Theirs",
+        {"Committee", "committee", "committee_title", "Board", "committee_remit", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = committeeShown(row);
              return [=] { CommitteeStore::saveCommittee(row, "Board", {{"committee_remit", "Mine"}}, "f", shown); };
          }},
-        {"CommitteeRemit", "committee", "committee_title", "Board", "committee_desc", "Theirs",
+        {"CommitteeRemit", "committee", "committee_title", "Board", "committee_remit", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = committeeShown(row);
              return [=] { CommitteeStore::saveRemit("Board", QString("Mine"), std::nullopt, "f", shown); };
          }},
-        {"CommitteeDescription", "committee", "committee_title", "Board", "committee_remit", "Theirs",
+        {"CommitteeDescription", "committee", "committee_title", "Board", "committee_desc", "Theirs",
          [=](qint64 row) -> Run {
              const auto shown = committeeShown(row);
              return [=] {
                  CommitteeStore::saveDescription("Board", QString("Mine"), std::nullopt, std::nullopt, "f", shown);
              };
          }},
-        {"Department", "departments", "dept_title", "Sales", "dept_desc", "Theirs",
+        {"Department", "departments", "dept_title", "Sales", "Contact", "Theirs",
          [](qint64 row) -> Run {
              DepartmentEdit edit;
              edit.values = {{"Contact", "Mine"}};
              edit.shown = rowAsShown("departments", row);
              return [=] { DepartmentStore::saveDepartment(row, edit, "f"); };
          }},
-        {"DeptObjectives", "dept_objective", "objective_name", "Grow", "status_order", 3,
+        {"DeptObjectives", "dept_objective", "objective_name", "Grow", "objective_status", "Theirs",
          [](qint64) -> Run {
              const auto shown = DeptRelationsStore::deptObjectives("Sales").value(0).link;
              return [=] { DeptRelationsStore::saveDeptObjectives("Sales", {{"Grow", "Principal", shown}}); };
          }},
-        {"DeptProcessNotes", "dept_process", "process_name", "Pack", "coord_x", 250,
+        {"DeptProcessNotes", "dept_process", "process_name", "Pack", "Notes", "Theirs",
          [](qint64) -> Run {
              const auto shown = DeptRelationsStore::deptProcessNotes("Sales", "Pack")->row;
              return [=] { DeptRelationsStore::saveDeptProcessNotes("Sales", "Pack", QVariant("Mine"), shown); };
@@ -750,12 +761,12 @@ std::vector<StoreCase> storeCases()
          [](qint64) -> Run {
              return [] { DeptRelationsStore::saveDeptProcessNotes("Sales", "Pack", QVariant("Mine"), RecordValues()); };
          }},
-        {"SwimLaneNotes", "tblSwimLaneOwner", "parent_process", "Pack", "coordx", 250,
+        {"SwimLaneNotes", "tblSwimLaneOwner", "parent_process", "Pack", "swimlanenotes", "Theirs",
          [](qint64) -> Run {
              const auto shown = DeptRelationsStore::swimLaneNotes("Sales", "Pack")->row;
              return [=] { DeptRelationsStore::saveSwimLaneNotes("Sales", "Pack", QVariant("Mine"), shown); };
          }},
-        {"CustomerLink", "process_customer", "process_name", "Pack", "cost_of_losing", "Theirs",
+        {"CustomerLink", "process_customer", "process_name", "Pack", "service_delivered", "Theirs",
          [](qint64) -> Run {
              CustomerLinkSave save;
              save.serviceDelivered = "Mine";
@@ -763,7 +774,7 @@ std::vector<StoreCase> storeCases()
              return [=] { CustomerStore::saveLink("Make", "Pack", "Greenacre", "Sales", save); };
          }},
         // The status goes into the customer, which the other copy changed.
-        {"CustomerLinkStatus", "customer", "customer", "Greenacre", "postcode", "Theirs",
+        {"CustomerLinkStatus", "customer", "customer", "Greenacre", "Status", "Theirs",
          [=](qint64 row) -> Run {
              CustomerLinkSave save;
              save.status = "SILVER";
@@ -771,33 +782,33 @@ std::vector<StoreCase> storeCases()
              save.shownCustomer = customerShown(row);
              return [=] { CustomerStore::saveLink("Make", "Pack", "Greenacre", "Sales", save); };
          }},
-        {"ResourceTask", "process_resource", "process_name", "Pack", "sla", "Theirs",
+        {"ResourceTask", "process_resource", "process_name", "Pack", "role_detail", "Theirs",
          [](qint64) -> Run {
              TaskEdit edit;
              edit.roleDetail = "Mine";
              edit.shown = ResourceStore::readTask(ResourceStore::findTask("Make", "Pack", "Drill"))->fields;
              return [=] { ResourceStore::saveTask({"Make", "Pack", "Drill"}, edit, "Sales", "f"); };
          }},
-        {"KpiLink", "kpi_link", "parent_kpi", "Margin", "datasummary", "Theirs",
+        {"KpiLink", "kpi_link", "parent_kpi", "Margin", "remarks", "Theirs",
          [](qint64) -> Run {
              const auto shown = StrategyMapStore::kpiLinkNotes("Margin", "Profit").row;
              return [=] { StrategyMapStore::saveKpiLinkNotes("Margin", "Profit", QString("Mine"), std::nullopt, shown); };
          }},
-        {"ProcessKpiLink", "process_kpi", "process_name", "Pack", "measurementnotes", "Theirs",
+        {"ProcessKpiLink", "process_kpi", "process_name", "Pack", "remarks", "Theirs",
          [](qint64) -> Run {
              bool found = false;
              RecordValues shown;
              StrategyMapStore::processKpiNotes("Make", "Pack", "Margin", &found, &shown);
              return [=] { StrategyMapStore::saveProcessKpiNotes("Make", "Pack", "Margin", "Sales", QString("Mine"), shown); };
          }},
-        {"SupplierLink", "processsupplier", "supplier", "Acme", "address2", "Theirs",
+        {"SupplierLink", "processsupplier", "supplier", "Acme", "servicedescription", "Theirs",
          [](qint64) -> Run {
              SupplierLinkSave save;
              save.serviceDescription = "Mine";
              save.shown = StrategyMapStore::supplierLink("Make", "Pack", "Acme").row;
              return [=] { StrategyMapStore::saveSupplierLink("Make", "Pack", "Acme", "Sales", save); };
          }},
-        {"Decision", "tblprocess_or", "or_name", "OR1", "influencingfactors", "Theirs",
+        {"Decision", "tblprocess_or", "or_name", "OR1", "Description", "Theirs",
          [](qint64) -> Run {
              DecisionEdit edit;
              edit.description = "Mine";
@@ -812,25 +823,25 @@ std::vector<StoreCase> storeCases()
              edit.shown = RecordValues();
              return [=] { DecisionStore::saveDecision("Make", "OR1", edit, true); };
          }},
-        {"SpecialSkills", "process_resource", "dept_title", "Sales", "role_detail", "Theirs",
+        {"SpecialSkills", "process_resource", "dept_title", "Sales", "specialskills", "Theirs",
          [](qint64) -> Run {
              const SkillsKeys keys{"Sales", "Make", "Drill"};
              const auto shown = ResourceDetailStore::readSkills(keys)->row;
              return [=] { ResourceDetailStore::saveSkills(keys, QVariant(), QVariant("Mine"), "f", shown); };
          }},
-        {"ChartBox", "departments", "dept_title", "Sales", "dept_desc", "Theirs",
+        {"ChartBox", "departments", "dept_title", "Sales", "intentwide", 99,
          [](qint64 row) -> Run {
              ChartBox box;
              box.intentWide = 180;
              box.shown = rowAsShown("departments", row);
              return [=] { DepartmentStore::saveChartBox(row, box, "f"); };
          }},
-        {"CommitteeMembers", "committeemember", "memberid", "A1", "appointmentdate", "2024-01-02",
+        {"CommitteeMembers", "committeemember", "memberid", "A1", "appointment", "Theirs",
          [](qint64) -> Run {
              CommitteeMemberEdit edit{"A1", QString("Mine"), std::nullopt, CommitteeStore::members("Board").value(0).row};
              return [=] { CommitteeStore::saveMembers("Board", {edit}, "f"); };
          }},
-        {"StockLines", "tblProcessInventory", "res_desc", "Drill", "inrepairinventory", 3,
+        {"StockLines", "tblProcessInventory", "res_desc", "Drill", "goodinventory", 9,
          [=](qint64) -> Run {
              const qint64 process = ProcessStore::findProcess("Pack");
              const auto shown = processShown(process);
@@ -848,7 +859,7 @@ struct StoreSaves : DataRulesFixture, ::testing::WithParamInterface<StoreCase>
 {
 };
 
-TEST_P(StoreSaves, AChangeAnotherCopyCommittedSinceTheRecordWasShownIsRefused)
+TEST_P(StoreSaves, AChangeAnotherCopyCommittedToAFieldTheSaveWritesIsRefused)
 {
     const StoreCase &c = GetParam();
     const qint64 row = rowOf(c.table, c.keyColumn, c.key);
@@ -861,6 +872,7 @@ TEST_P(StoreSaves, AChangeAnotherCopyCommittedSinceTheRecordWasShownIsRefused)
         ADD_FAILURE() << "saved over the other copy's change";
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbError::Conflict) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("changed by another user")) << e.message().toStdString();
     }
     EXPECT_EQ(dumpModel(db()), before); // nothing written, the other copy's change kept
     EXPECT_EQ(valueOf(c.table, row, c.otherColumn), c.otherValue);

@@ -2,6 +2,7 @@
 // line edit given room for a text shows it whole, and a combo box of many rows is as wide as its
 // widest row without Qt measuring every row.
 #include "forms/controls.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -112,3 +116,43 @@ TEST(Controls, AComboBoxOfManyRowsIsAsWideAsItsWidestRowWithoutMeasuringEveryRow
 }
 
 } // namespace
+
+// Each paragraph of a multi-line box starts on the side its own text starts on: an Arabic one at
+// the right, a Latin one at the left, whatever the other paragraphs are and whether it was shown
+// or typed.
+TEST(Controls, EachParagraphOfAMultiLineBoxStartsOnItsOwnSide)
+{
+    const struct
+    {
+        const char *text;
+        QList<bool> fromTheRight; // per paragraph
+        bool typed = false;
+    } cases[] = {
+        {"مصنع النخيل", {true}},
+        {"Palm works", {false}},
+        {"Three-axis router.\nمصنع النخيل للأثاث", {false, true}},
+        {"مصنع النخيل\nPalm works\n(١) خفض العيوب", {true, false, true}},
+        {"ISO 9001 مصنع", {false}},
+        {"خفض العيوب إلى أقل من ١٪", {true}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoBox box;
+        box.resize(400, 160);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        if (c.typed) {
+            box.setFocus();
+            test::typeCharacters(&box, QString::fromUtf8(c.text));
+        } else {
+            box.setText(QString::fromUtf8(c.text));
+        }
+        box.viewport()->repaint();
+        ASSERT_EQ(box.document()->blockCount(), c.fromTheRight.size());
+        for (int i = 0; i < c.fromTheRight.size(); ++i) {
+            QTextCursor start(box.document()->findBlockByNumber(i));
+            const int x = box.cursorRect(start).x();
+            EXPECT_EQ(x > box.viewport()->width() / 2, c.fromTheRight.at(i)) << "paragraph " << i << " starts at " << x;
+        }
+    }
+}

@@ -1,5 +1,7 @@
+#include "forms/messageprompt.h"
 #include "forms/messageseam.h"
 #include "forms/windowframe.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,29 @@ TEST(MessageBoxes, AClosedQuestionIsNeverNo)
                   c.answer);
         EXPECT_EQ(stayed, c.stays);
     }
+}
+
+// A right-to-left name set into a sentence reads whole in the box, its sign at its own end, the
+// sentence around it in order; the data layer's questions and the windows' messages alike.
+TEST(MessageBoxes, ARightToLeftNameSetIntoAMessageReadsWhole)
+{
+    test::ScriptedMessages boxes;
+    MessagePrompt prompt;
+    Prompt::install(&prompt);
+    const QString name = QStringLiteral("خفض العيوب إلى أقل من ١٪");
+    const QString question = QStringLiteral("Do you wish to add ") + name + QStringLiteral(" to the process catalogue?");
+    boxes.answer(AnswerYes);
+    EXPECT_TRUE(Prompt::current().ask(QStringLiteral("Travonel"), question));
+    messageBox(QStringLiteral("Travonel"), QStringLiteral("The objective ") + name + QStringLiteral(" (Efficient) was saved."));
+    Prompt::install(nullptr);
+    ASSERT_EQ(boxes.seen().size(), 2);
+    for (const test::SeenMessage &seen : boxes.seen()) {
+        SCOPED_TRACE(qPrintable(seen.text));
+        EXPECT_TRUE(test::readsWholeRightToLeft(seen.text, name));
+    }
+    // A message of one script is left as it stands.
+    messageBox(QStringLiteral("Travonel"), name);
+    messageBox(QStringLiteral("Travonel"), QStringLiteral("Sales (Efficient)"));
+    EXPECT_EQ(boxes.seen().at(2).text, name);
+    EXPECT_EQ(boxes.seen().at(3).text, QStringLiteral("Sales (Efficient)"));
 }

@@ -270,6 +270,44 @@ TEST_F(WindowFixture, AnotherUsersChangeIsNotOverwritten)
     EXPECT_EQ(w->txtRemit->text(), "Theirs");
 }
 
+// Cancel after a save refused on a record another copy removed: behind the note that the window
+// is at its first record, nothing of the removed record is left.
+TEST_F(WindowFixture, ACancelOverARemovedRecordLeavesNothingOfItBehindTheNote)
+{
+    auto w = open();
+    click(*w, "cmdNext");
+    ASSERT_EQ(w->txtTitle->text(), "Finance");
+    w->editRecord();
+    w->txtRemit->setText("Mine");
+    {
+        Database other(folder.filePath("zerv_T.mdb"), Database::OpenMode::ReadWrite);
+        other.exec("DELETE FROM committee WHERE committee_title = 'Finance'");
+    }
+    EXPECT_FALSE(w->saveRecord());
+    struct Behind : MessageSeam
+    {
+        test::ScriptedMessages *next = nullptr;
+        frmTestCommittee *window = nullptr;
+        QStringList shown;
+        int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+                 MessageIcon icon) override
+        {
+            shown << text + " | " + window->txtTitle->text() + " | " + window->txtRemit->text();
+            return next->show(parent, title, text, buttons, icon);
+        }
+    } behind;
+    behind.next = &msgs;
+    behind.window = w.get();
+    MessageSeam::install(&behind);
+    w->cancelEdit();
+    MessageSeam::install(&msgs);
+    for (const QString &s : behind.shown) {
+        EXPECT_FALSE(s.contains("Finance")) << qPrintable(s);
+        EXPECT_FALSE(s.contains("Mine")) << qPrintable(s);
+    }
+    EXPECT_EQ(w->txtTitle->text(), "Board");
+}
+
 TEST_F(WindowFixture, DeleteMarksTheRecordAndShowsTheFirstLiveOne)
 {
     auto w = open();

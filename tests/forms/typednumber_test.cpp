@@ -5,8 +5,10 @@
 #include "forms/numberornone.h"
 #include "forms/typednumber.h"
 #include "platform/dberror.h"
+#include "platform/settings.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -78,6 +80,21 @@ TEST(TypedNumber, ANumberFieldStoresANumberOrRefusesTheText)
         EXPECT_THROW(storedValue(def, QString(text)), DbError) << text;
 }
 
+// The symbol a user puts in the settings file, as the README says, is the money boxes' own.
+TEST(TypedNumber, MoneyBoxesTakeTheSymbolTheSettingsFileHolds)
+{
+    TestFolder folder;
+    Settings::setValue("Data", "CurrencySymbol", "£");
+    {
+        QFile file(folder.filePath("settings/ZERV.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[Data]\nCurrencySymbol=¥\n").toUtf8());
+    }
+    Settings::sync();
+    CurrencyBox box;
+    EXPECT_EQ(box.prefix(), "¥");
+}
+
 // A window of two boxes on two tab pages, typed into as a user does.
 struct TypedBoxes : ::testing::Test
 {
@@ -112,7 +129,7 @@ struct TypedBoxes : ::testing::Test
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        typeCharacters(box, text);
         tabs->setCurrentIndex(box == money ? 1 : 0);
         other->setFocus();
     }
@@ -135,10 +152,10 @@ TEST_F(TypedBoxes, ATypedFigureIsTakenRoundedOrKeptAsTypedAndRefusedAtTheSave)
         {"1,234.567", 1234.57},
         {"1.005", 1.01},
         {"", 0},
-        {"1e5", {}, "\"1e5\" is not a number \"Yearly Maint Cost\" takes: type digits, with at most one \".\" and "
-                    "\",\" only as this locale groups digits, as in 1,234,567, or none at all."},
-        {"1,2,3", {}, "\"1,2,3\" is not a number"},
-        {"-100", {}, "\"-100\" is not taken: this figure cannot be negative."},
+        {"1e5", {}, "\"1e5\" is not an amount \"Yearly Maint Cost\" takes: type digits, after \"£\" or without it, "
+                    "with at most one \".\" and \",\" only as this locale groups digits, as in 1,234,567, or none at all."},
+        {"1,2,3", {}, "\"1,2,3\" is not an amount"},
+        {"-100", {}, "\"-100\" is not taken: \"Yearly Maint Cost\" cannot be negative."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -173,7 +190,7 @@ TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
     EXPECT_TRUE(checkTypedNumbers(&window));
 
     // The box by its label, and what it takes: this locale's grouping or none.
-    const char *const refused = "is not a number \"%1\" takes: type digits, with at most one \".\" and \",\" only "
+    const char *const refused = "is not %1 \"%2\" takes: type digits%3, with at most one \".\" and \",\" only "
                                 "as this locale groups digits, as in 12,34,567, or none at all.";
     const struct
     {
@@ -209,10 +226,83 @@ TEST_F(TypedBoxes, InIndiaAFigureIsTypedInThatGroupingOrNone)
         EXPECT_EQ(c.box->text(), prefix + QString::fromUtf8(c.typed));
         EXPECT_FALSE(checkTypedNumbers(&window));
         ASSERT_EQ(msgs.seen().size(), 1);
-        const QString caption = c.box == money ? "Yearly Maint Cost" : "Number Of Resources";
-        EXPECT_EQ(msgs.lastText(),
-                  QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.typed), QString::fromUtf8(refused).arg(caption)));
+        const QString expected = c.box == money
+                                     ? QString::fromUtf8(refused).arg("an amount", "Yearly Maint Cost",
+                                                                      ", after \"£\" or without it")
+                                     : QString::fromUtf8(refused).arg("a number", "Number Of Resources", "");
+        EXPECT_EQ(msgs.lastText(), QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.typed), expected));
         EXPECT_TRUE(c.box->hasFocus());
+    }
+}
+
+// As users type money in each locale: the box's own symbol before the figure, full-width forms from
+// an input method, and "." and "," where the locale's own separators are other characters.
+TEST_F(TypedBoxes, EachLocaleTakesMoneyAsItsUsersTypeIt)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale indian(QLocale::English, QLocale::India);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
+    const struct
+    {
+        const QLocale *locale;
+        const char *symbol;
+        bool inMoney; // else the box of counts (0 to 1,000, whole)
+        const char *typed;
+        std::optional<double> taken; // none: refused with the message
+        const char *message = "";
+    } cases[] = {
+        {&japanese, "¥", true, "¥360,000", 360000},
+        {&japanese, "¥", true, "￥360,000", 360000},
+        {&japanese, "¥", true, "¥ 360000", 360000},
+        {&japanese, "£", true, "１２，５００，０００", 12500000},
+        {&japanese, "£", true, "£１２，５００，０００.５", 12500000.5},
+        {&japanese, "£", false, "１２.５", 13},
+        {&japanese, "£", false, "７００", 700},
+        {&japanese, "£", true, "¥12,500,000", {},
+         "\"¥12,500,000\" is not an amount \"Yearly Maint Cost\" takes: its amounts are in £ (the \"CurrencySymbol\" "
+         "setting), not ¥; type digits, after \"£\" or without it, with at most one \".\" and \",\" only as this "
+         "locale groups digits, as in 1,234,567, or none at all."},
+        {&british, "£", true, "£1,234.50", 1234.5},
+        {&british, "£", true, "$12", {}, "\"$12\" is not an amount \"Yearly Maint Cost\" takes: its amounts are in £"},
+        {&british, "£", true, "££12", {}, "\"£12\" is not an amount"},
+        {&indian, "£", true, "£1,50,000", 150000},
+        {&german, "€", true, "€1.234,5", 1234.5},
+        {&german, "€", true, "1,234.5", {}, "\"1,234.5\" is not an amount"},
+        {&arabic, "£", true, "125,000", 125000},
+        {&arabic, "£", true, "12500.5", 12500.5},
+        {&arabic, "£", true, "١٢٥٬٠٠٠", 125000},
+        {&arabic, "£", true, "١٢٥٠٠٫٥", 12500.5},
+        {&arabic, "£", true, "£125,000.75", 125000.75},
+        {&arabic, "£", false, "1,000", 1000},
+        {&arabic, "£", true, "12.500,5", {},
+         "\"12.500,5\" is not an amount \"Yearly Maint Cost\" takes: type digits, after \"£\" or without it, with "
+         "at most one \"٫\" (or \".\") and \"٬\" (or \",\") only as this locale groups digits, as in ١٬٢٣٤٬٥٦٧, "
+         "or none at all."},
+        {&arabic, "£", false, "1,0000", {}, "\"1,0000\" is not a number \"Number Of Resources\" takes:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.locale->name().toStdString());
+        TypedNumberBox *box = c.inMoney ? static_cast<TypedNumberBox *>(money) : count;
+        money->setLocale(*c.locale);
+        count->setLocale(*c.locale);
+        money->setSymbol(QString::fromUtf8(c.symbol));
+        money->setValue(500);
+        count->setValue(3);
+        msgs.clear();
+        typeInto(box, QString::fromUtf8(c.typed));
+        if (c.taken) {
+            EXPECT_EQ(box->value(), *c.taken);
+            EXPECT_EQ(box->text(), box->prefix() + box->textFromValue(*c.taken));
+            EXPECT_TRUE(checkTypedNumbers(&window));
+            EXPECT_TRUE(msgs.seen().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(checkTypedNumbers(&window));
+        ASSERT_EQ(msgs.seen().size(), 1);
+        EXPECT_TRUE(msgs.lastText().startsWith(QString::fromUtf8(c.message))) << msgs.lastText().toStdString();
+        EXPECT_EQ(box->text(), box->prefix() + QString::fromUtf8(c.typed)); // kept for mending
     }
 }
 
@@ -230,7 +320,7 @@ TEST_F(TypedBoxes, AFigureShownIsNeverRefusedAndABoxOfCountsKeepsItsRange)
     QTest::keyClick(count, Qt::Key_Return);
     EXPECT_EQ(count->text(), "1001");
     EXPECT_FALSE(checkTypedNumbers(&window));
-    EXPECT_EQ(msgs.lastText(), "\"1001\" is not taken: this figure lies between 0 and 1,000.");
+    EXPECT_EQ(msgs.lastText(), "\"1001\" is not taken: \"Number Of Resources\" lies between 0 and 1,000.");
     // Showing a figure (Cancel, another record) puts it in place of the text refused.
     count->setValue(3);
     EXPECT_EQ(count->text(), "3");

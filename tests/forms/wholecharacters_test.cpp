@@ -28,11 +28,7 @@ const QString kLoneHalf = QString(QChar(0xD83D));
 // Types text as a keyboard does: one key per character, an emoji in one key.
 void typeInto(QWidget *box, const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
-        i += units - 1;
-    }
+    typeCharacters(box, text);
 }
 
 void pasteInto(QWidget *box, const QString &text)

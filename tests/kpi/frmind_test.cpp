@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "support/modelfixture.h"
 
+#include <QMdiArea>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -285,6 +286,29 @@ TEST_F(FrmIndTest, ActivationKeepsAnEditAndShowsOtherWindowsChangesInBrowse)
     workspace.bringBack();
     EXPECT_EQ(msgs.lastText(), "Do you want to save amended data?");
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
+    EXPECT_EQ(w->txtfrmIndAim->text(), "Typed");
+}
+
+// Turning to another program while editing asks nothing (a key pressed there never lands on a
+// question's Yes); leaving for another child window of the program asks.
+TEST_F(FrmIndTest, OnlyAnotherChildWindowOfTheProgramAsksToSaveAnEdit)
+{
+    show("Debtor Days");
+    Workspace workspace(w.get());
+    ASSERT_TRUE(w->editRecord());
+    w->txtfrmIndAim->setText("Typed");
+    msgs.clear();
+    // Another program's window to the front: none of this program's is active.
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(msgs.seen().isEmpty()) << qPrintable(msgs.lastText());
+    workspace.area()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(workspace.area()));
+    EXPECT_TRUE(msgs.seen().isEmpty()) << qPrintable(msgs.lastText());
+    msgs.answer(AnswerNo);
+    workspace.bringBack();
+    ASSERT_EQ(msgs.seen().size(), 1);
+    EXPECT_EQ(msgs.lastText(), "Do you want to save amended data?");
     EXPECT_EQ(w->txtfrmIndAim->text(), "Typed");
 }
 

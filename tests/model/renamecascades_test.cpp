@@ -89,10 +89,27 @@ QList<CascadeCase> cascadeCases()
           {"internalcomms", "dest_entity", Rule::Trim},
           {"tblOrgBudget", "donating", Rule::Passed},
           {"tblOrgBudget", "receiving", Rule::Passed},
-          {"deptcommittee", "dept_title", Rule::Keep},
-          {"process_kpi", "dept_title", Rule::Keep},
+          {"deptcommittee", "dept_title", Rule::Trim},
+          {"tblISITRel", "Dest", Rule::Trim},
+          {"processsupplier", "dept_title", Rule::Trim},
+          {"processsupplier", "supplier", Rule::Trim},
+          {"tblProcessIT", "dept_title", Rule::Trim},
+          {"tblSwimLaneOwner", "dept_title", Rule::Trim},
+          {"tblDocumentRegister", "dept_title", Rule::Trim},
+          {"process_kpi", "dept_title", Rule::Trim},
+          {"process_resource", "dept_title", Rule::Trim},
+          {"stakeholder", "Parent", Rule::Trim},
+          {"resources", "supplier", Rule::Trim},
+          {"resources", "alternatesupplier", Rule::Trim},
+          {"diagramnotes", "diagram", Rule::Trim},
+          {"tblProcessInTransitInventory", "Source", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Dest", Rule::Trim200},
+          // Who saved a row first, read by nothing; the audit trail is history.
+          {"process_customer", "dept_title", Rule::Keep},
+          {"tblProcessStakeholder", "dept_title", Rule::Keep},
+          {"tblProcessStore", "dept_title", Rule::Keep},
           {"tblSwimLane", "dept_title", Rule::Keep},
-          {"tblDocumentRegister", "dept_title", Rule::Keep}},
+          {"tblAuditTrail", "recordkey", Rule::Keep}},
          false, "tblOrgBudget",
          "There was an error editing Department Data!  If fault persists please contact Halvern Software "
          "(01632 960777)!"},
@@ -136,7 +153,12 @@ QList<CascadeCase> cascadeCases()
           {"tblProcessStore", "process_name", Rule::Trim},
           {"tblProcessStore", "parent_process", Rule::Trim},
           {"tblProcessAudit", "process_name", Rule::Trim},
-          {"tblProcessAudit", "parent_process", Rule::Trim}},
+          {"tblProcessAudit", "parent_process", Rule::Trim},
+          {"tblDocumentRegister", "LinkedTo", Rule::Trim200},
+          {"tblDocumentRegister", "parent_process", Rule::Trim},
+          {"tblDocumentList", "LinkedTo", Rule::Trim},
+          {"diagramnotes", "diagram", Rule::Trim},
+          {"tblAuditTrail", "recordkey", Rule::Keep}},
          false, "tblSwimLaneOwner", "There was an error editing Process title!" + kContact},
         {"KPI", RenameKPI, "kpis", "Name", Rule::Trim200, false,
          {{"zerv", "Name", Rule::Trim200},
@@ -145,7 +167,11 @@ QList<CascadeCase> cascadeCases()
           {"process_relations", "dest_entity", Rule::Passed},
           {"process_relations", "source_entity", Rule::Trim},
           {"process_kpi", "Name", Rule::Trim200},
-          {"tblResourceCard", "Name", Rule::Trim200}},
+          {"tblResourceCard", "Name", Rule::Trim200},
+          {"kpis", "kpi_parent", Rule::Trim200},
+          {"tblDocumentRegister", "LinkedTo", Rule::Trim},
+          {"tblProcessInTransitInventory", "Source", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
          false, "process_kpi", "There was an error editing Indicator title!" + kContact},
         {"Resource", RenameResource, "resources", "res_desc", Rule::Passed, false,
          {{"process_resource", "res_desc", Rule::Trim},
@@ -157,22 +183,44 @@ QList<CascadeCase> cascadeCases()
           {"tblProcessInTransitInventory", "res_desc", Rule::Cut200},
           {"tblResourceCard", "res_desc", Rule::Trim},
           {"member", "res_desc", Rule::Trim},
-          {"resources", "parentresource", Rule::Trim}},
+          {"resources", "parentresource", Rule::Trim},
+          {"tblDocumentRegister", "LinkedTo", Rule::Trim},
+          {"tblProcessInTransitInventory", "Source", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
          false, "tblProcessInTransitInventory", "There was an error editing Resource title!" + kContact},
         {"Committee", RenameCommittee, "committee", "committee_title", Rule::Passed, false,
          {{"deptcommittee", "committee_title", Rule::Passed},
           {"committeemember", "committee_title", Rule::Passed}},
          true, "committeemember", "There was an error editing Committee title!" + kContact},
         {"ISIT", RenameISIT, "tblISIT", "acronym", Rule::Trim30, false,
-         {{"tblISITRel", "Source", Rule::Keep}},
+         {{"tblISITRel", "Source", Rule::Trim},
+          {"tblProcessIT", "Title", Rule::Trim200},
+          {"process_relations", "source_entity", Rule::Trim},
+          {"process_relations", "dest_entity", Rule::Trim},
+          {"tblDocumentRegister", "LinkedTo", Rule::Trim},
+          {"tblProcessInTransitInventory", "Source", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
          false, "tblISIT", "There was an error editing IS/IT acronym!" + kContact},
         {"Customer", RenameCustomer, "customer", "customer", Rule::Passed, false,
          {{"process_customer", "customer", Rule::Trim},
           {"process_relations", "parent_process", Rule::Trim},
           {"process_relations", "source_entity", Rule::Trim},
           {"process_relations", "dest_entity", Rule::Trim},
-          {"dept_customer", "customer", Rule::Keep}},
+          {"dept_customer", "customer", Rule::Trim},
+          {"tblDocumentRegister", "LinkedTo", Rule::Trim},
+          {"tblProcessInTransitInventory", "Source", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Dest", Rule::Trim200},
+          {"tblAuditTrail", "recordkey", Rule::Keep}},
          false, "process_relations", "There was an error in Edit Customer Title!"},
+        {"Store", RenameStore, "tblStore", "storetitle", Rule::Trim200, false,
+         {{"tblStoreInventory", "storetitle", Rule::Trim200},
+          {"tblProcessStore", "storetitle", Rule::Trim200},
+          {"process_relations", "source_entity", Rule::Trim200},
+          {"process_relations", "dest_entity", Rule::Trim200},
+          {"tblDocumentRegister", "LinkedTo", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Source", Rule::Trim200},
+          {"tblProcessInTransitInventory", "Dest", Rule::Trim200}},
+         false, "tblProcessInTransitInventory", "There was an error editing Store title!" + kContact},
     };
 }
 
@@ -372,6 +420,49 @@ TEST_P(RenameCascades, PlaceholdersAndNamesTooLongForTheLinksAreRefused)
         EXPECT_EQ(c.rename("Sales", QString(199, 'x') + emoji), CascadeResult::Done);
         EXPECT_TRUE(msgs.seen().isEmpty());
     }
+}
+
+// A new model's rows: the record has no name yet, nor have the link rows it starts with. The record
+// its handle stands on takes the name and no link row is written; where the handle tells no
+// untitled row and the table holds several, nothing is written. A batch of department renames
+// still declines it.
+TEST_P(RenameCascades, AnUntitledRecordTakesTheNameWithNothingCarried)
+{
+    const CascadeCase &c = GetParam();
+    const QList<Placed> placed = placeModel(c, "");
+    RecordHandle *handle = session().byTable(c.masterTable);
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(handle->goToRow(placed.first().row));
+    const QString before = dump(c);
+    if (QLatin1String(c.name) == QLatin1String("Department")) {
+        EXPECT_EQ(c.rename("", kNewName), CascadeResult::Declined);
+        EXPECT_EQ(msgs.lastText(), "A name cannot be empty!");
+        EXPECT_EQ(dump(c), before);
+        return;
+    }
+    QStringList links;
+    for (const Placed &p : placed)
+        links << valueOf(p);
+    EXPECT_EQ(c.rename("  ", kNewName), CascadeResult::Done);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.lastText().toStdString();
+    EXPECT_EQ(valueOf(placed.first()), placed.first().value);
+    for (qsizetype i = 1; i < placed.size(); ++i)
+        EXPECT_EQ(valueOf(placed.at(i)), links.at(i)) << placed.at(i).table.toStdString() << "." << placed.at(i).field.toStdString();
+
+    // Two untitled records and the handle on neither: which one is meant cannot be told.
+    const qint64 other = insert(c.masterTable, c.masterField, "", ".");
+    insert(c.masterTable, c.masterField, " ", ".");
+    ASSERT_TRUE(handle->goToRow(placed.first().row));
+    msgs.clear();
+    const QString named = dump(c);
+    EXPECT_EQ(c.rename("", "Marketing"), CascadeResult::Declined);
+    EXPECT_EQ(msgs.lastText(), "A name cannot be empty!");
+    EXPECT_EQ(dump(c), named);
+    ASSERT_TRUE(handle->goToRow(other));
+    EXPECT_EQ(c.rename("", "Marketing"), CascadeResult::Done);
+    EXPECT_EQ(db().scalar(QString("SELECT \"%1\" FROM \"%2\" WHERE _rowid_ = ?").arg(c.masterField, c.masterTable), {other})
+                  .toString().trimmed(),
+              "Marketing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, RenameCascades, ::testing::ValuesIn(cascadeCases()),

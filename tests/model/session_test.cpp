@@ -7,10 +7,13 @@
 #include "model/schema.h"
 #include "platform/modelfilelock.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QFileInfo>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -66,6 +69,30 @@ TEST_F(SessionTest, OpenModelOpensTheChosenFileAndLogsTheUserOn)
     EXPECT_EQ(scalar(path, "SELECT recstate FROM tblCurrentUsers WHERE UserName = ?", {user}).toString(), "E");
     CloseModel(); // a second close changes nothing
     EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblCurrentUsers").toInt(), 1);
+}
+
+// The close writes the audit row and the log-off in one commit, so the model is synced once.
+TEST_F(SessionTest, ClosingTheModelLogsOffInOneCommit)
+{
+    const QString path = newModel("zerv_Closed.mdb");
+    const QString user = GetWindowsUserName().trimmed();
+    for (const char *audit : {"True", "False"}) {
+        Settings::setValue("Data", "UseAudit", audit);
+        OpenModel(path);
+        ASSERT_EQ(session().boolModelOpen, -1);
+        int commits = 0;
+        sqlite3_commit_hook(
+            session().dbModel->sql().getHandle(),
+            [](void *count) {
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &commits);
+        closeOpenModel();
+        EXPECT_EQ(commits, 1) << audit;
+        EXPECT_EQ(scalar(path, "SELECT loggedin FROM tblCurrentUsers WHERE UserName = ?", {user}).toInt(), 0);
+    }
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblAuditTrail WHERE operation = 'Logged off'").toInt(), 1);
 }
 
 TEST_F(SessionTest, AFileThatCannotBeOpenedFallsBackToTheSample)

@@ -43,7 +43,7 @@ struct DateEntryTest : SampleWindowFixture
         if (keys == "<Delete>")
             QTest::keyClick(box, Qt::Key_Delete);
         else
-            QTest::keyClicks(box, keys);
+            typeCharacters(box, keys);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &out);
     }
@@ -89,6 +89,56 @@ TEST_F(DateEntryTest, WhatIsTypedIntoADateBoxIsTheDateStored)
             stored("SELECT plannedstart FROM objectives WHERE objective_name = ?", {kObjective});
         EXPECT_EQ(saved.isNull(), c.after.isNull()) << c.what;
         EXPECT_EQ(saved.toDate(), c.after.toDate()) << c.what;
+    }
+}
+
+// In each locale the box shows a date in the locale's digits and takes it back as it stands; a date is
+// typed in the digits of any script or an input method's full width; a refusal names the box.
+TEST_F(DateEntryTest, EachLocaleTakesItsOwnDigitsBack)
+{
+    const struct
+    {
+        QLocale locale;
+        const char *keys; // "" leaves the box as it was shown
+        QDate after;
+        bool refused = false;
+    } cases[] = {
+        {QLocale(QLocale::Arabic, QLocale::SaudiArabia), "", QDate(2027, 3, 17)},
+        {QLocale(QLocale::Arabic, QLocale::SaudiArabia), "٣١/٠٣/٢٠٢٧", QDate(2027, 3, 31)},
+        {QLocale(QLocale::Arabic, QLocale::SaudiArabia), "31/03/2027", QDate(2027, 3, 31)},
+        {QLocale(QLocale::Arabic, QLocale::SaudiArabia), "٣١/٠٢/٢٠٢٧", QDate(2027, 3, 17), true},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "", QDate(2027, 3, 17)},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "３１／０３／２０２７", QDate(2027, 3, 31)},
+        {QLocale(QLocale::German, QLocale::Germany), "31.03.2027", QDate(2027, 3, 31)},
+        {QLocale(QLocale::English, QLocale::India), "31/02/2027", QDate(2027, 3, 17), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.keys);
+        db().exec("UPDATE objectives SET plannedstart = '2027-03-17' WHERE objective_name = ?", {kObjective});
+        window->setLocale(c.locale);
+        frmObjective *w = objectives();
+        DateCombo *box = w->cboObjectiveStartDate;
+        ASSERT_TRUE(w->editRecord());
+        msgs.clear();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        typeCharacters(box, QString::fromUtf8(c.keys));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->dateOrNull(), c.after);
+        if (c.refused) {
+            ASSERT_EQ(refusals(), 1);
+            EXPECT_TRUE(msgs.lastText().startsWith(
+                QStringLiteral("\"%1\" is not a date \"Proposed Action Plan Start Date\" takes: please type a date")
+                    .arg(QString::fromUtf8(c.keys))))
+                << msgs.lastText().toStdString();
+        } else {
+            EXPECT_EQ(refusals(), 0) << msgs.lastText().toStdString();
+        }
+        ASSERT_TRUE(w->saveRecord());
+        EXPECT_EQ(stored("SELECT plannedstart FROM objectives WHERE objective_name = ?", {kObjective}).toDate(), c.after);
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

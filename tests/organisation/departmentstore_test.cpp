@@ -86,6 +86,19 @@ TEST_F(StoreTest, AnotherCopysTitleIsRefusedUnderItsOwnSpelling)
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'stra%'"), 1);
 }
 
+// Tatweel only stretches an Arabic word: the stretched name is the department already held.
+TEST_F(StoreTest, ANameWithTatweelIsTheNameWithout)
+{
+    DepartmentStore::addDepartment("إدارة الجودة", {}, "f");
+    for (const QString typed : {"إدارة الجـودة", "إدارة الجــــودة", "إدارة الجودة"}) {
+        EXPECT_EQ(DepartmentStore::titleRefusal(0, typed),
+                  typed == "إدارة الجودة" ? typed + " already exists in your model!"
+                                           : typed + " already exists in your model as \"إدارة الجودة\"!");
+        EXPECT_THROW(DepartmentStore::addDepartment(typed, {}, "f"), DbError);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM departments WHERE dept_title LIKE 'إدارة%'"), 1);
+}
+
 TEST_F(StoreTest, AFailureAfterTheRenameLeavesTheModelAsItWas)
 {
     EXPECT_THROW(DepartmentStore::saveDepartment(sales, renameTo("Selling", {{"Contact", "Bob"}, {"no_such_column", 1}}), "f"),

@@ -209,3 +209,41 @@ TEST_F(DeptRelationMenuTest, ALeaguesColumnsShareItsWidthAsDrawn)
         EXPECT_NEAR(wide.at(c), wide.at(1), 1);
     EXPECT_NEAR(double(wide.first()) / wide.at(1), 4980.0 / 1500.0, 0.1);
 }
+
+// A league keeps its designed widths through a sort and the refill that follows it, the department
+// names whole; the refill puts the rows back in title order, and the sort mark goes with it.
+TEST_F(DeptRelationMenuTest, ALeagueKeepsItsWidthsThroughASortAndDropsItsMarkOnARefill)
+{
+    for (const char *item : {"mnuSWOTLeagur", "mnuPESTLeague"}) {
+        SCOPED_TRACE(item);
+        menus->action(item)->trigger();
+        LeagueWindow *league = nullptr;
+        if (QMdiSubWindow *active = area->activeSubWindow())
+            league = qobject_cast<LeagueWindow *>(active->widget());
+        ASSERT_NE(league, nullptr);
+        Grid *grid = league->grdLinks;
+        QCoreApplication::processEvents();
+        const auto widths = [&] {
+            QList<int> out;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                out << grid->columnWidth(c);
+            return out;
+        };
+        const QList<int> designed = widths();
+        const QStringList titles = column(grid, 0);
+        const int heading = grid->horizontalHeader()->sectionViewportPosition(2) + grid->columnWidth(2) / 2;
+        QTest::mouseDClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                           QPoint(heading, grid->horizontalHeader()->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widths(), designed);
+        EXPECT_NE(column(grid, 0), titles) << "sorted on a score";
+        EXPECT_EQ(cutTexts(grid), QStringList()) << "after the sort";
+        // Read again (as when the user comes back to it): in title order, unmarked, as designed.
+        league->fillLeague();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column(grid, 0), titles);
+        EXPECT_FALSE(grid->horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(widths(), designed);
+        league->close();
+    }
+}

@@ -141,15 +141,16 @@ TEST_F(FrmDeptTest, AFailedSaveIsReportedAndKeepsTheEdit)
     ASSERT_TRUE(w->editRecord());
     w->txtDeptTitle->setText("Selling");
     w->txtContact->setText("Bob Brown");
-    db().exec("UPDATE departments SET telephone = '0123' WHERE _rowid_ = ?", {sales}); // another user
+    // Another change of the field the save writes, after the window showed the record.
+    db().exec("UPDATE departments SET Contact = 'Carol Green' WHERE _rowid_ = ?", {sales});
     msgs.clear();
     EXPECT_FALSE(w->saveRecord());
     ASSERT_EQ(msgs.seen().size(), 1);
     EXPECT_TRUE(msgs.lastText().startsWith("The department could not be saved: "));
     EXPECT_TRUE(w->isEditing());
     EXPECT_EQ(w->txtDeptTitle->text(), "Selling");
-    EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales");
-    EXPECT_EQ(deptValue(sales, "Contact").toString(), "Ann Smith");
+    EXPECT_EQ(deptValue(sales, "dept_title").toString(), "Sales"); // the rename was undone with it
+    EXPECT_EQ(deptValue(sales, "Contact").toString(), "Carol Green");
     EXPECT_EQ(count("SELECT count(*) FROM member WHERE dept_title = 'Sales'"), 1);
     EXPECT_TRUE(audit().isEmpty());
 }

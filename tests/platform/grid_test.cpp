@@ -50,6 +50,37 @@ TEST(Grid, RowsFromArraysUnderTheHeadings)
     EXPECT_EQ(grid.columnCount(), 3);
 }
 
+// A figure or a date shows in the digits of the grid's locale, as the boxes beside it show theirs;
+// a text shows as it was given, and the cell keeps its value and text.
+TEST(Grid, FiguresAndDatesShowInTheLocalesDigits)
+{
+    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const struct
+    {
+        QVariant value;
+        const QLocale *locale;
+        const char *shown;
+    } cases[] = {
+        {12.5, &arabic, "١٢٫٥"},
+        {-3, &arabic, "\u061C-٣"},
+        {qint64(1200), &arabic, "١٢٠٠"},
+        {QDate(2027, 3, 5), &arabic, "٥ March ٢٠٢٧"},
+        {QStringLiteral("Line 2"), &arabic, "Line 2"},       // typed text as typed
+        {QStringLiteral("£47.92"), &arabic, "£47.92"},       // a window's own text
+        {12.5, &british, "12.5"},
+        {QDate(2027, 3, 5), &british, "5 March 2027"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Grid grid({"Value"});
+        grid.setLocale(*c.locale);
+        grid.addRow({c.value});
+        EXPECT_EQ(grid.shownText(0, 0), QString::fromUtf8(c.shown));
+        EXPECT_EQ(grid.cell(0, 0), c.value);
+    }
+}
+
 TEST(Grid, SortsNumbersAsNumbersAndTextsWithoutCase)
 {
     Grid grid({"Name", "Score"});
@@ -138,6 +169,29 @@ TEST(Grid, ReportsADoubleClickBelowTheRowsOnlyWhenAsked)
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, below);
     ASSERT_EQ(doubles.size(), 1);
     EXPECT_EQ(doubles.first(), QVariantList({-1, 0}));
+}
+
+// Return, Enter and Space on the current row act as a double click does; Space in a cell the user
+// types into is typed.
+TEST(Grid, KeysOnTheCurrentRowActAsADoubleClick)
+{
+    Grid grid({"Name", "Score"});
+    grid.resize(400, 300);
+    grid.show();
+    grid.setRows({{"A", 1}, {"B", 2}});
+    grid.setFocus();
+    grid.setCurrentCell(1, 0);
+    QSignalSpy doubles(&grid, &Grid::gridDoubleClick);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(&grid, key);
+    EXPECT_EQ(doubles.size(), 3);
+    EXPECT_EQ(doubles.last(), QVariantList({1, 0}));
+
+    grid.setEntryRow(1);
+    grid.setEditing(true);
+    ASSERT_TRUE(grid.cellEditable(1, 0));
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(doubles.size(), 3) << "typed into the cell";
 }
 
 TEST(Grid, CellsTakeTypingOnlyWhereAndWhileTheWindowEdits)

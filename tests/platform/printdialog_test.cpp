@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -18,6 +19,20 @@
 #include <unistd.h>
 
 using namespace zerv;
+
+namespace {
+
+// The dialog's Print button.
+QPushButton *printButton(QPrintDialog *dialog)
+{
+    for (auto *buttons : dialog->findChildren<QDialogButtonBox *>()) {
+        if (auto *print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok)))
+            return print;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // The real printer dialog: a file name typed into its box, then one click on Print, and the report
 // is written there. The box lists no matching files, which took that click for themselves. A name
@@ -49,10 +64,7 @@ TEST(PrintDialogTest, AFileNameTypedAndOneClickOnPrintWritesTheReport)
             EXPECT_EQ(box->completer(), nullptr);
             box->selectAll();
             QTest::keyClicks(box, typed);
-            QPushButton *print = nullptr;
-            for (auto *buttons : dialog->findChildren<QDialogButtonBox *>())
-                if (!print)
-                    print = qobject_cast<QPushButton *>(buttons->button(QDialogButtonBox::Ok));
+            QPushButton *print = printButton(dialog);
             ASSERT_TRUE(print);
             QTest::mouseClick(print, Qt::LeftButton);
             if (dialog->isVisible())
@@ -90,5 +102,51 @@ TEST(PrintDialogTest, TheDialogOffersCloseOnly)
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(asked);
+}
+
+// The dialog's own question over a file that is there already is a plain dialog too: no minimise
+// or maximise button.
+TEST(PrintDialogTest, TheOverwriteQuestionOffersNoMinimiseOrMaximise)
+{
+    test::TestFolder folder;
+    const QString pdf = folder.filePath("there.pdf");
+    QFile(pdf).open(QIODevice::WriteOnly);
+    QWidget parent;
+    parent.show();
+    bool seen = false;
+    bool asked = false;
+    Qt::WindowFlags flags;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *box = dialog->findChild<QLineEdit *>("filename");
+        if (!box || !box->isEnabled()) {
+            dialog->reject();
+            return;
+        }
+        box->selectAll();
+        QTest::keyClicks(box, pdf);
+        QPushButton *print = printButton(dialog);
+        ASSERT_TRUE(print);
+        QTimer::singleShot(0, [&] {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (question) {
+                seen = true;
+                flags = question->windowFlags();
+                asked = asksTitleBarWithoutMinMax(question);
+                question->done(QMessageBox::No);
+            }
+        });
+        QTest::mouseClick(print, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QPrinter printer;
+    execPrintDialog(printer, &parent);
+    if (!seen)
+        GTEST_SKIP() << "the dialog offers a printer before a file here";
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_TRUE(asked);
 }

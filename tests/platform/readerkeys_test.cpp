@@ -42,6 +42,11 @@ TEST(ReaderKey, NamesThatReadTheSameAreOne)
         {"SalesTeam", "Sales Team", false},
         {"Sales", "Sales\u200B", false},                       // refused when typed, kept apart
         {"A", "\u0391", false},                                // Latin and Greek capitals
+        {"إدارة الجودة", "إدارة الجـودة", true},                // tatweel only stretches the word
+        {"إدارة الجودة", "إدارة الجــــودة", true},
+        {"مصنع", "مـصـنـع", true},
+        {"Sales", "Sales\u0640", true},
+        {"إدارة الجودة", "إدارة الجوده", false},                // another letter
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isSameKey(c.a, c.b), c.one) << c.a.toStdString() << " | " << c.b.toStdString();
@@ -200,4 +205,67 @@ TEST_F(ReaderKeysTest, AnotherCopysCommitHasOnlyItsNamesKeyedAgain)
     }
     EXPECT_EQ(holders("unité 12"), QList<qint64>{16});
     EXPECT_EQ(holders("unité douze"), QList<qint64>{});
+}
+
+// Beside another copy that commits, an add's check in its write transaction after that copy's
+// commit, the add before it committed or refused: a commit that changed no name has nothing read
+// again but the row the last add wrote, and one that changed a name is seen.
+TEST_F(ReaderKeysTest, AnAddsCheckAfterAnotherCopysCommitReadsOnlyWhatItChanged)
+{
+    db->exec("CREATE TABLE other (name TEXT)");
+    {
+        Database::Transaction t(*db);
+        for (int i = 0; i < 100; ++i)
+            db->exec("INSERT INTO dept (title) VALUES (?)", {QString(i % 2 ? "Unité %1" : "Unit %1").arg(i)}); // row i + 4
+        t.commit();
+    }
+    using Rows = QList<qint64>;
+    ASSERT_EQ(holders("unité 1"), Rows{5});
+    Database(path, Database::OpenMode::ReadWrite).exec("INSERT INTO other (name) VALUES ('First')");
+    ASSERT_EQ(holders("unité 1"), Rows{5}); // the other copy is seen
+    const struct
+    {
+        const char *what;
+        bool addWrote;       // the add before wrote its row and committed; else it was refused
+        const char *another; // another copy's commit
+        bool changesAName;
+        QString name;        // then looked up
+        Rows holders;
+    } cases[] = {
+        {"another field", true, "UPDATE dept SET recstate = 'E' WHERE _rowid_ = 5", false, "unité 1", {5}},
+        {"another table", true, "INSERT INTO other (name) VALUES ('Café')", false, "unit 2", {6}},
+        {"another field after a refusal", false, "UPDATE dept SET recstate = 'A' WHERE _rowid_ = 6", false, "UNIT 2", {6}},
+        {"a rename to an accented name", true, "UPDATE dept SET title = 'Unité Neuve' WHERE _rowid_ = 7", true,
+         "unité neuve", {7}},
+        {"a rename to a plain name", true, "UPDATE dept SET title = 'Unit Nine' WHERE _rowid_ = 9", true, "unit nine", {9}},
+        {"a rename after a refusal", false, "UPDATE dept SET title = 'Unité Onze' WHERE _rowid_ = 11", true,
+         "UNITÉ ONZE", {11}},
+        {"a new row", true, "INSERT INTO dept (_rowid_, title) VALUES (500, 'Café Neuf')", true, "café neuf", {500}},
+        {"a delete", true, "DELETE FROM dept WHERE _rowid_ = 13", true, "unité 9", {}},
+    };
+    int added = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Database::Transaction add(*db);
+            const QString name = QString("Ajouté %1").arg(++added);
+            ASSERT_EQ(holders(name), Rows{});
+            if (c.addWrote) {
+                db->exec("INSERT INTO dept (title) VALUES (?)", {name});
+                add.commit();
+            }
+        }
+        {
+            Database other(path, Database::OpenMode::ReadWrite);
+            other.exec(c.another);
+        }
+        const qint64 read = db->readerKeys().readNames();
+        Database::Transaction add(*db);
+        EXPECT_EQ(holders(c.name), c.holders);
+        if (!c.changesAName) {
+            EXPECT_EQ(db->readerKeys().readNames() - read, c.addWrote ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(holders("unité 3"), Rows{});
+    EXPECT_EQ(holders("unité 5"), Rows{});
 }

@@ -1,17 +1,21 @@
 #include "platform/textprinter.h"
+#include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagrampalette.h"
 #include "platform/grid.h"
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -287,15 +291,18 @@ TEST(TextPrinter, ARepeatedLineKeepsTheIndentOfEachPlaceItStands)
     }
 }
 
-// What is printed reads in the PDF as it was typed: no letter pair comes out as a ligature, so a
-// search for "Pflege" finds "OP-Pflege". Each printer of the program, one case each.
+// What is printed reads in the PDF as it was typed, in every script: no letter pair comes out as
+// a ligature, so a search for "Pflege" finds "OP-Pflege"; no kanji as the radical its font draws
+// alike (工 as ⼯), so a search for 工程内不良率 finds it; Arabic as its letters, joined on the page.
+// Each printer of the program, one case each.
 TEST(TextPrinter, PrintedTextSearchesAsItReads)
 {
     test::TestFolder folder;
     // A font that draws "fl", "ff" and "ffi" as ligatures when the text is shaped.
     const QFont before = QGuiApplication::font();
     QGuiApplication::setFont(QFont("DejaVu Sans", 10));
-    const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle"};
+    const QStringList words = {"OP-Pflege", "Effective", "Efficient", "office", "first", "waffle",
+                               "工程内不良率", "売上高", "自動車", "見る", "月次", "一般", "مصنع النخيل"};
     const struct
     {
         const char *what;
@@ -312,22 +319,97 @@ TEST(TextPrinter, PrintedTextSearchesAsItReads)
              Grid::setOutputFile({});
              return printed;
          }},
+        {"a chart",
+         [&](const QString &path) {
+             DiagramControl chart;
+             chart.resize(800, 600);
+             for (int i = 0; i < words.size(); ++i) {
+                 DiagramSymbolDef def;
+                 // Plain and bold symbols alike.
+                 def.className = i % 2 ? QStringLiteral("Generic Rectangle") : QStringLiteral("Parent Dept");
+                 def.text = def.userName = words.at(i);
+                 def.userId = i + 1;
+                 def.left = 20 + (i % 3) * 260;
+                 def.top = 20 + (i / 3) * 110;
+                 def.width = 240;
+                 def.height = 90;
+                 chart.addSymbol(def);
+             }
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(path);
+             return chart.print(printer) == DiagramPrintOk;
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = folder.filePath(QString(c.what).replace(' ', '_') + ".pdf");
         ASSERT_TRUE(c.print(path));
-        // The file's own text, its ligatures not read back as letters.
-        QProcess reader;
-        reader.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-        ASSERT_TRUE(reader.waitForFinished(30000) && reader.exitCode() == 0);
-        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        // The file's own text, none of it read back through compatibility forms.
+        const QString text = test::pdfTextAsHeld(path);
+        ASSERT_FALSE(text.isEmpty());
         for (const QString &w : words)
             EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
-        for (QChar c : text)
-            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << int(c.unicode());
+        for (const char32_t c : text.toUcs4()) {
+            EXPECT_FALSE(c >= 0xFB00 && c <= 0xFB06) << "ligature U+" << std::hex << int(c);
+            EXPECT_FALSE(c >= 0x2E80 && c <= 0x2FDF) << "radical U+" << std::hex << int(c);
+            EXPECT_FALSE(c >= 0xFB50 && c <= 0xFEFE) << "presentation form U+" << std::hex << int(c);
+        }
     }
     QGuiApplication::setFont(before);
-    // The pads draw their text in the one font of the diagrams, on the screen as on paper.
-    EXPECT_TRUE(DiagramPalette::makeFont(QString(), 10, false, false).styleStrategy() & QFont::PreferNoShaping);
+}
+
+// The diagrams' font, bold or not, lays out each letter as its own glyph and Arabic right to left
+// with its letters joined, as the printed chart shows it.
+TEST(TextPrinter, TheDiagramFontShapesEveryScriptWithoutLigatures)
+{
+    const QString arabic = QStringLiteral("مصنع النخيل");
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "plain");
+        const QFont font = DiagramPalette::makeFont(QStringLiteral("DejaVu Sans"), 10, bold, false);
+        const auto glyphsOf = [&](const QString &text) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            return layout.glyphRuns();
+        };
+        qsizetype latin = 0;
+        for (const QGlyphRun &run : glyphsOf(QStringLiteral("office")))
+            latin += run.glyphIndexes().size();
+        EXPECT_EQ(latin, 6);
+        // The first letter typed stands at the right; joined, its glyph is not its lone form's.
+        QTextLayout layout(arabic, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        EXPECT_GT(line.cursorToX(1), line.cursorToX(4));
+        const QList<QGlyphRun> runs = glyphsOf(arabic);
+        ASSERT_FALSE(runs.isEmpty());
+        const QRawFont raw = runs.first().rawFont();
+        const QList<quint32> lone = raw.glyphIndexesForString(arabic.left(1));
+        QList<quint32> drawn;
+        for (const QGlyphRun &run : runs)
+            drawn += run.glyphIndexes();
+        ASSERT_FALSE(lone.isEmpty());
+        EXPECT_FALSE(drawn.contains(lone.first())) << "the first letter drawn alone";
+    }
+}
+
+// A right-to-left name in a printed line of Latin words reads whole: the catalogue's
+// "name (Efficient)" keeps its brackets round the Latin word, at the right of the name; a line of
+// the name alone prints as it stands.
+TEST(TextPrinter, ARightToLeftNameInAPrintedLineReadsWhole)
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("خفض العيوب إلى أقل من ١٪");
+    TextPrinter report("Objectives", name + QStringLiteral(" (Efficient)\n") + name);
+    report.setKeepPrintedLines(true);
+    ASSERT_TRUE(report.printToPdf(folder.filePath("objectives.pdf")));
+    QStringList lines;
+    for (const TextPrinter::PrintedLine &line : report.printedLines())
+        lines.append(line.text);
+    ASSERT_GE(lines.size(), 3) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(test::readsWholeRightToLeft(lines.at(1), name)) << qPrintable(lines.at(1));
+    EXPECT_EQ(lines.at(2), name);
 }

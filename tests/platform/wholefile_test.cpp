@@ -350,3 +350,73 @@ TEST(WholeFileTest, TheNoteIsWrittenBeforeThePrivateFileIsMade)
     EXPECT_EQ(seen, (QStringList{"note written", "file made"}));
     EXPECT_EQ(filesIn(notes), QStringList{});
 }
+
+// A link in a sticky folder anyone may write (such as /tmp) is followed only where the system's
+// guard for shared folders would let an open follow it: this user's own link, or one of the
+// folder's owner. A link another user planted there under the name printed to, or on the way to
+// it, is refused by name and nothing is written where it points; elsewhere links are followed.
+// Links of another owner can be made by root only.
+TEST(WholeFileTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    const uid_t other = test::AsAnotherUser::kUser;
+    struct Case
+    {
+        const char *name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool victimThere; // the file the link points to is there already
+        bool onTheWay;    // the link is a folder on the way to the name printed to
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", 01777, 0, other, true, false, true},
+        {"another user's link to a file not there yet", 01777, 0, other, false, false, true},
+        {"another user's link to a folder on the way", 01777, 0, other, true, true, true},
+        {"this user's own link in a shared folder", 01777, 0, 0, true, false, false},
+        {"the shared folder's owner's link", 01777, other, other, true, false, false},
+        {"another user's link in a folder that is not sticky", 0777, 0, other, true, false, false},
+    };
+    const QByteArray pdf = "%PDF-1.4 the report\n%%EOF\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestFolder test;
+        const QString shared = test.filePath("shared");
+        const QString theirs = test.filePath("theirs");
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        setMode(test.path(), 0755);
+        const QString victim = QDir(theirs).filePath("victim.pdf");
+        if (c.victimThere)
+            write(victim, "their file");
+        const QString link = QDir(shared).filePath(c.onTheWay ? "sub" : "report.pdf");
+        const QByteArray pointsTo = QFile::encodeName(c.onTheWay ? theirs : victim);
+        ASSERT_EQ(::symlink(pointsTo.constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), c.folderOwner, c.folderOwner), 0);
+        setMode(shared, c.folderMode);
+        const QString printedTo = c.onTheWay ? QDir(link).filePath("victim.pdf") : link;
+
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printedTo);
+        QString why;
+        const bool printed = printWhole(printer, [&] {
+            write(printer.outputFileName(), pdf);
+            return true;
+        }, &why);
+        EXPECT_EQ(printed, !c.refused) << why.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        if (c.refused) {
+            EXPECT_TRUE(why.contains("\"" + link + "\" is a link another user made")) << why.toStdString();
+            EXPECT_EQ(test::fileBytes(victim), c.victimThere ? QByteArray("their file") : QByteArray("(unreadable)"));
+            EXPECT_EQ(filesIn(theirs), c.victimThere ? QStringList{"victim.pdf"} : QStringList{});
+        } else {
+            EXPECT_EQ(test::fileBytes(victim), pdf);
+        }
+        EXPECT_EQ(filesIn(WholeFile::notesFolder()), QStringList{});
+        setMode(shared, 0755);
+    }
+}

@@ -309,15 +309,15 @@ TEST_F(ProcessWindowTest, DefectsEnteredInTheDefectWindowsShowOnReturnAndSaveSto
     type(w->pvnachievedProductionRate, "5000");
     {
         Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
-        other.exec("UPDATE process SET drivers = 'Another copy' WHERE process_name = ?", {kTop});
+        other.exec("UPDATE process SET achievedProductionRate = 7000 WHERE process_name = ?", {kTop});
     }
     msgs.clear();
     QTest::mouseClick(w->button("cmdSave"), Qt::LeftButton);
     EXPECT_EQ(w->state(), RecordWindow::State::Edit);
     EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
     EXPECT_EQ(w->pvnachievedProductionRate->value(), 5000);
-    EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 10000);
-    EXPECT_EQ(field(kTop, "drivers").toString(), "Another copy");
+    EXPECT_EQ(field(kTop, "achievedProductionRate").toDouble(), 7000);
+    EXPECT_EQ(field(kTop, "drivers"), drivers);
     w->cancelEdit();
 }
 
@@ -554,4 +554,27 @@ TEST_F(ProcessWindowTest, EmptyTableShowsNotHeldAndAProcessWithoutSeriesSaysSo)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(w->txtProcessNames.at(i)->text(), "Not Held") << i + 1;
     EXPECT_NE(w->txtProcessNames.at(8)->text(), "Not Held");
+}
+
+// "No Series!" in the exit period is the period of none, saved as the "." the file holds for it,
+// on an add as on an edit.
+TEST_F(ProcessWindowTest, AnExitPeriodOfNoSeriesIsSavedAsNone)
+{
+    frmProcess *w = menuWindow();
+    ASSERT_TRUE(w->addRecord());
+    w->txtProcessNames.first()->setText("Sand Table Tops");
+    w->cboSeries->setEditText("No Series!");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field("Sand Table Tops", "productexitrateperiod").toString(), ".");
+
+    w->moveFirst();
+    const QString process = name(w);
+    db().exec("UPDATE process SET series = 'Weekly', productexitrateperiod = 'Weekly' WHERE process_name = ?", {process});
+    w->moveFirst();
+    ASSERT_EQ(w->cboSeries->currentText(), "Weekly");
+    ASSERT_TRUE(w->editRecord());
+    w->cboSeries->setEditText("No Series!");
+    ASSERT_TRUE(w->saveRecord());
+    EXPECT_EQ(field(process, "productexitrateperiod").toString(), ".");
+    EXPECT_EQ(w->cboSeries->currentText(), "No Series!");
 }

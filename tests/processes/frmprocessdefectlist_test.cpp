@@ -217,15 +217,14 @@ TEST_F(FrmProcessDefectListTest, SaveCountsTheDefectsHeldAndRefusesAnotherCopysC
     QTest::keyClicks(w->pvnachievedProductionRate, "100");
     {
         Database other(session().modelFilePath(), Database::OpenMode::ReadWrite);
-        other.exec("UPDATE process SET productexitrate = 40 WHERE process_name = ?", {kMake});
+        other.exec("UPDATE process SET achievedProductionRate = 300 WHERE process_name = ?", {kMake});
     }
     msgs.clear();
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     EXPECT_TRUE(w->isEditing());
     EXPECT_TRUE(msgs.lastText().contains("changed by another user")) << msgs.lastText().toStdString();
     EXPECT_EQ(w->pvnachievedProductionRate->value(), 100);
-    EXPECT_DOUBLE_EQ(stored("achievedProductionRate"), 200);
-    EXPECT_DOUBLE_EQ(stored("productexitrate"), 40);
+    EXPECT_DOUBLE_EQ(stored("achievedProductionRate"), 300);
     EXPECT_DOUBLE_EQ(stored("processyield"), 97.5);
 }
 

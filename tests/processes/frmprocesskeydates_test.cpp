@@ -249,7 +249,8 @@ TEST_F(KeyDatesTest, AnotherCopysChangeIsRefusedBeforeTheRenameAndTheFieldsLeftA
         click(w->cmdEdit);
         w->txtProcessName->setText("Shipping");
         w->txtProcessDesc->setPlainText("Typed notes");
-        otherCopyWrites("UPDATE process SET Status = 'Theirs' WHERE _rowid_ = ?");
+        // It changes the notes this save writes, and the status it does not.
+        otherCopyWrites("UPDATE process SET Notes = 'Theirs', Status = 'Theirs' WHERE _rowid_ = ?");
         const QString changed = dump();
         msgs.clear();
         click(w->cmdSave2);

@@ -232,6 +232,9 @@ TEST_F(LookupWindowTest, FrequencyAddRenameAndDeleteThroughTheWindow)
     msgs.answer(AnswerYes);
     ASSERT_TRUE(w.deleteShownRecord());
     EXPECT_EQ(msgs.seen().last().text, "Are you sure you want to delete Daily from this model");
+    // Asked with the stop sign, Yes and No.
+    EXPECT_EQ(msgs.seen().last().icon, MessageIcon::Critical);
+    EXPECT_EQ(msgs.seen().last().buttons, MessageButtons::YesNo);
     EXPECT_EQ(count("SELECT count(*) FROM series WHERE series_name = 'Each Week'"), 1);
 }
 

@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -95,6 +96,30 @@ TEST_F(FrmResourceTest, ShowsTheSampleResourcesWithTheirLists)
     show("FSC Oak Boards");
     w->tabfrmDeptSupp->setCurrentIndex(frmResource::Kpis);
     EXPECT_TRUE(column(w->grdResourceIndicator, 0).contains("Timber Yield per Cubic Metre"));
+}
+
+// Tab on the costs tab goes down the costs, then down the availability beside them.
+TEST_F(FrmResourceTest, TabGoesDownTheCostsThenTheAvailability)
+{
+    show("Master Joiner");
+    ASSERT_TRUE(w->editRecord());
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->curValueEach->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 7; ++i) {
+        QWidget *from = QApplication::focusWidget();
+        ASSERT_TRUE(from);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget *at = QApplication::focusWidget();
+        while (at && at->objectName().isEmpty())
+            at = at->parentWidget();
+        reached << (at ? at->objectName() : QString());
+    }
+    EXPECT_EQ(reached, QStringList({"curResidualValue", "curDepreciation", "pvnServiceLife", "curCapitation",
+                                    "curMaintenance", "pvnDaysPerWeek", "PVNWeeksPerYear"}));
 }
 
 // The figures of the sample's tasks add up on screen: the resource's task list costs the allocated
@@ -229,28 +254,35 @@ TEST_F(FrmResourceTest, AddsEditsRenamesAndDeletes)
     EXPECT_TRUE(trail.contains("FlagDel Lead Joiner"));
 }
 
-// A straight-line depreciation is worked out only from a value each, a residual value and a life
-// of at least half a year; otherwise the figure the user types is shown and stored.
-TEST_F(FrmResourceTest, ATypedDepreciationIsKeptWhereItCannotBeWorkedOut)
+// The straight-line depreciation of the figures typed is worked out whenever it can be (a residual
+// value of 0, a fractional life); where it cannot, the figure the user types is shown and stored.
+TEST_F(FrmResourceTest, TheDepreciationIsWorkedOutWheneverItCanBeAndTypedWhereItCannot)
 {
-    const struct { double value, residual, life; const char *shown; double stored; } cases[] = {
-        {250000, 250000, 0, "£25,000.00", 25000}, // nothing to lose over no life
-        {250000, 0, 5, "£25,000.00", 25000},      // no residual value
-        {0, 1000, 5, "£25,000.00", 25000},         // no value each
-        {250000, 1000, 0.4, "£25,000.00", 25000},  // a life that rounds to none
+    const struct { const char *value, *residual, *life; const char *shown; double stored; } cases[] = {
+        {"10,000", "0", "5", "£2,000.00", 2000},
+        {"10,000", "1,000", "2.5", "£3,600.00", 3600},
+        {"10,000", "1,000", "0.4", "£22,500.00", 22500},
+        {"250,000", "250,000", "0", "£25,000.00", 25000}, // nothing to lose over no life
+        {"0", "1,000", "5", "£25,000.00", 25000},         // no value each
+    };
+    const auto type = [](QWidget *box, const char *text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromUtf8(text));
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.life);
-        db().exec("UPDATE resources SET valueeach = ?, residualvalue = ?, servicelife = ?, depreciation = 0 "
-                  "WHERE res_desc = 'Master Joiner'",
-                  {qint64(c.value * 10000), qint64(c.residual * 10000), c.life});
+        SCOPED_TRACE(std::string(c.value) + " " + c.residual + " " + c.life);
+        db().exec("UPDATE resources SET valueeach = 50000000, residualvalue = 10000000, servicelife = 4, "
+                  "depreciation = 0 WHERE res_desc = 'Master Joiner'");
         show("FSC Oak Boards");
         show("Master Joiner");
         w->button("cmdEdit")->click();
         ASSERT_TRUE(w->isEditing());
         w->tabfrmDeptSupp->setCurrentIndex(frmResource::Costs);
-        QTest::keyClick(w->curDepreciation, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(w->curDepreciation, "25000");
+        type(w->curValueEach, c.value);
+        type(w->curResidualValue, c.residual);
+        type(w->pvnServiceLife, c.life);
+        type(w->curDepreciation, "25000");
         w->button("cmdSave")->click();
         EXPECT_FALSE(w->isEditing());
         EXPECT_EQ(w->curDepreciation->text(), c.shown);
@@ -258,6 +290,30 @@ TEST_F(FrmResourceTest, ATypedDepreciationIsKeptWhereItCannotBeWorkedOut)
             db().scalar("SELECT depreciation FROM resources WHERE res_desc = 'Master Joiner'").toDouble() / 10000,
             c.stored);
     }
+}
+
+// In Arabic the task list shows its figures and dates in the digits the window's boxes show.
+TEST_F(FrmResourceTest, TheTaskListShowsTheDigitsOfTheBoxesBesideIt)
+{
+    // A user of that locale: the program and its windows write figures in it.
+    const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
+    QLocale::setDefault(arabic);
+    w->setLocale(arabic);
+    show("CNC Router");
+    w->tabfrmDeptSupp->setCurrentIndex(frmResource::Tasks);
+    Grid *grid = w->grdResourceTaskList;
+    ASSERT_GT(grid->rows(), 0);
+    static const QRegularExpression western(QStringLiteral("[0-9]"));
+    static const QRegularExpression arabicDigit(QStringLiteral("[\u0660-\u0669]"));
+    EXPECT_TRUE(w->pvnWorkLoad->text().contains(arabicDigit)) << w->pvnWorkLoad->text().toStdString();
+    for (int r = 0; r < grid->rows(); ++r) {
+        for (int c = 3; c <= 7; ++c) { // the effective date, days, hours, minutes and cost
+            const QString shown = grid->shownText(r, c);
+            EXPECT_FALSE(shown.contains(western)) << grid->heading(c).toStdString() << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(arabicDigit)) << grid->heading(c).toStdString() << ": " << shown.toStdString();
+        }
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(FrmResourceTest, DeleteAnsweredNoKeepsTheResource)

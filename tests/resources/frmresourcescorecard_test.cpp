@@ -423,6 +423,12 @@ TEST_F(CardWindowTest, TwoSymbolsOfOneKpiKeepToTheirOwnRows)
                                   "place they gave is kept."});
     EXPECT_EQ(uptimes.at(1)->bounds().topLeft(), QPoint(1000, 700));
     EXPECT_EQ(db().scalar(rowsSql).toString(), "320,520; 700,1000");
+    // The user's move was never saved: Quit asks (Cancel keeps the card open).
+    msgs.clear();
+    msgs.answer(AnswerCancel);
+    QTest::mouseClick(w->cmdQuit, Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList{"The Travonel: Do you want to save the changes to the resource score card?"});
 }
 
 using CardSampleTest = SampleWindowFixture;

@@ -50,25 +50,28 @@ TEST(ResourceRules, CostPerMinuteIsKeptUnrounded)
     }
 }
 
-// Straight-line depreciation: (value - residual) / life in years, a fractional life kept; none
-// (the box keeps its figure) unless all three are above 0 and the life is at least half a year.
-TEST(ResourceRules, DepreciationKeepsAFractionalLife)
+// Straight-line depreciation: (value - residual) / life in years, whatever the life (a fractional
+// one divides as it is); none (the box keeps its figure) without a value each, with a negative
+// residual value or without a life.
+TEST(ResourceRules, DepreciationIsWorkedOutWheneverItCanBe)
 {
     const struct { double value, residual, life; std::optional<double> depreciation; } cases[] = {
         {10000, 1000, 2.5, 3600},
-        {10000, 0, 5, std::nullopt},  // no residual value
+        {10000, 0, 5, 2000},          // no residual value: the whole value over the life
         {1000.40, 100.60, 3, 299.93},
-        {10, 5, 0.4, std::nullopt},   // under half a year
-        {10, 5, 0.5, std::nullopt},   // half a year rounds to none
+        {10, 5, 0.4, 12.5},           // under half a year
+        {10, 5, 0.5, 10},
         {10, 5, 0.6, 8.33},
         {10, 20, 2, -5},
         {0, 0, 5, std::nullopt},
         {0, 100, 5, std::nullopt},
+        {10000, -1, 5, std::nullopt},
         {10000, 1000, 0, std::nullopt},
         {10000, 1000, -1, std::nullopt},
+        {10000, 1000, 1e-320, std::nullopt}, // no figure a box can show
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ResourceStore::depreciation(c.value, c.residual, c.life), c.depreciation) << c.value << " " << c.life;
+        EXPECT_EQ(ResourceStore::depreciation(c.value, c.residual, c.life), c.depreciation) << c.value << " " << c.residual << " " << c.life;
 }
 
 TEST(ResourceRules, CutsAndPlaceholders)

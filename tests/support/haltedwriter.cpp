@@ -7,17 +7,18 @@
 //   haltedwriter snapshot <settings folder> <model file> <snapshot folder>
 //
 // It also writes a file of several names whole, halted while it copies the new content over the
-// old in place:
+// old in place: after a few blocks, or cut at the byte given (no file of it may grow past it):
 //
-//   haltedwriter inplace <settings folder> <file> <file holding the new content>
+//   haltedwriter inplace <settings folder> <file> <file holding the new content> [<byte>]
 //
 // It also holds a model alone, as a copy that rolls it back does, until it is killed:
 //
 //   haltedwriter alone <settings folder> <model file>
 //
-// or has it open, as any copy that works on it does:
+// or has it open, as any copy that works on it does, by its path or through the file mounted over
+// another file (in a mount table of its own):
 //
-//   haltedwriter open <settings folder> <model file>
+//   haltedwriter open <settings folder> <model file> [<file to mount it over>]
 //
 // or keeps the model file busy, as another program may, in a transaction that takes SQLite's
 // exclusive lock (readers kept out too) or its write lock (readers let in):
@@ -37,6 +38,11 @@
 // left in the folder:
 //
 //   haltedwriter fullinplace <settings folder> <folder>
+//
+// It also writes a setting and is killed by the system as the settings store puts its written file
+// in place (answering "skip" where that cannot be arranged), which leaves the store's temporary file:
+//
+//   haltedwriter settings <settings folder> <value>
 
 #include "app/modelfiles.h"
 #include "maintenance/modelexport.h"
@@ -55,6 +61,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
@@ -63,6 +70,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -95,6 +103,21 @@ bool reserveNoRoom()
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// From here on the process is killed as it renames a file.
+bool killedAtRename()
+{
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
     };
     struct sock_fprog program = {sizeof filter / sizeof filter[0], filter};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
@@ -162,10 +185,17 @@ int main(int argc, char **argv)
         ModelFiles::takeSnapshot(*session().dbModel, folder.path(), ModelFiles::kSnapshotPrefix);
         return 1;
     }
-    if (args.at(0) == QLatin1String("inplace") && args.size() == 4) {
+    if (args.at(0) == QLatin1String("inplace") && (args.size() == 4 || args.size() == 5)) {
         WholeFile file(args.at(2));
         if (!file.isOpen() || !writeFile(file.privatePath(), contentOf(args.at(3))))
             return 1;
+        if (args.size() == 5) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit cut{args.at(4).toULongLong(), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &cut) != 0 || file.commit())
+                return 1;
+            halt();
+        }
         // Halts with a few blocks of the new content copied over the old.
         int ticks = 0;
         ProgressTick::install([&ticks] {
@@ -209,14 +239,33 @@ int main(int argc, char **argv)
                     folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toUtf8().constData());
         return 0;
     }
+    if (args.at(0) == QLatin1String("settings") && args.size() == 3) {
+        // A store whose file is there already: its new content is written beside it under another name.
+        Settings::setValue(QStringLiteral("Data"), QStringLiteral("Tidy Up"), QStringLiteral("False"));
+        if (!killedAtRename()) {
+            std::puts("skip");
+            return 0;
+        }
+        Settings::setValue(QStringLiteral("Data"), QStringLiteral("datapath"), args.at(2));
+        return 1;
+    }
     if (args.at(0) == QLatin1String("alone") && args.size() == 3) {
         session().openDatabase(args.at(2));
         if (!session().holdModelAlone())
             return 1;
         halt();
     }
-    if (args.at(0) == QLatin1String("open") && args.size() == 3) {
-        session().openDatabase(args.at(2));
+    if (args.at(0) == QLatin1String("open") && (args.size() == 3 || args.size() == 4)) {
+        QString model = args.at(2);
+        if (args.size() == 4) {
+            const QByteArray from = QFile::encodeName(model);
+            const QByteArray over = QFile::encodeName(args.at(3));
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount(from.constData(), over.constData(), nullptr, MS_BIND, nullptr) != 0)
+                return 1;
+            model = args.at(3);
+        }
+        session().openDatabase(model);
         halt();
     }
     if (args.at(0) == QLatin1String("busy") && args.size() == 4) {

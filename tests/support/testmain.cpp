@@ -14,6 +14,8 @@ int main(int argc, char **argv)
     zerv::Settings::useFolder(QDir(QDir::tempPath()).filePath("zerv-test-settings"));
     // The data layer asks through the message seam, which the tests answer.
     zerv::MessagePrompt::installForProgram();
+    // A box shown while the model is locked for writing is a fault wherever a test meets it.
+    zerv::Prompt::setRefusalHook([](const QString &fault) { ADD_FAILURE() << fault.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

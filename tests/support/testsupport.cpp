@@ -14,12 +14,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -100,6 +103,29 @@ int ScriptedMessages::showTimed(QWidget *parent, const QString &title, const QSt
     const int answer = show(parent, title, text, buttons, icon);
     m_seen.last().closeAfterMs = closeAfterMs;
     return answer;
+}
+
+OtherCopyWritesWhileAsked::OtherCopyWritesWhileAsked(const QString &modelPath, const QString &sql)
+    : m_modelPath(modelPath)
+    , m_sql(sql)
+{
+}
+
+int OtherCopyWritesWhileAsked::show(QWidget *parent, const QString &title, const QString &text,
+                                    MessageButtons buttons, MessageIcon icon)
+{
+    if (buttons != MessageButtons::Ok) {
+        lockedHere << Database::writeTransactionOpen();
+        try {
+            NoBusyWait noWait;
+            Database other(m_modelPath, Database::OpenMode::ReadWrite);
+            other.exec(m_sql);
+            written << true;
+        } catch (const DbError &) {
+            written << false;
+        }
+    }
+    return ScriptedMessages::show(parent, title, text, buttons, icon);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -286,6 +312,52 @@ QStringList pdfPages(const QString &path)
     return pages;
 }
 
+QString pdfTextAsHeld(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+bool readsWholeRightToLeft(const QString &text, const QString &name)
+{
+    const qsizetype at = text.indexOf(name);
+    if (at < 0 || name.size() < 2)
+        return false;
+    QTextLayout layout(text, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // Where each character is drawn: the middle of its glyphs.
+    const auto centre = [&](qsizetype i) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(i), 1);
+        QRectF box;
+        for (const QGlyphRun &run : runs)
+            box |= run.boundingRect();
+        return box.center().x();
+    };
+    const qsizetype end = at + name.size();
+    qreal low = centre(at);
+    qreal high = low;
+    for (qsizetype i = at; i < end; ++i) {
+        if (text.at(i).isSpace())
+            continue;
+        low = std::min(low, centre(i));
+        high = std::max(high, centre(i));
+    }
+    if (!(centre(end - 1) < centre(at)))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).direction() != QChar::DirL)
+            continue;
+        if ((i < at && centre(i) > low) || (i >= end && centre(i) < high))
+            return false;
+    }
+    return true;
+}
+
 void bringForward(QMdiSubWindow *frame)
 {
     frame->mdiArea()->setActiveSubWindow(frame);
@@ -324,6 +396,15 @@ void Workspace::bringBack()
 {
     m_area->setActiveSubWindow(m_other);
     bringForward(m_frame);
+}
+
+void typeCharacters(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+        i += units - 1;
+    }
 }
 
 void whenABoxShows(const std::function<void(QMessageBox *)> &handler)

@@ -76,6 +76,28 @@ private:
     int m_defaultAnswer = AnswerOk;
 };
 
+// Types text into the widget as a keyboard or an input method does, one key per character (any
+// script; QTest::keyClicks takes Latin-1 alone).
+void typeCharacters(QWidget *widget, const QString &text);
+
+// Answers as ScriptedMessages does, and while each question (a box with more than OK) is up,
+// another copy of the program writes to the model (a connection of its own that does not wait for
+// a lock), as a user working elsewhere would. Whether each of those writes got through, and whether
+// this copy held a write transaction open, in the order of the questions.
+class OtherCopyWritesWhileAsked : public ScriptedMessages
+{
+public:
+    OtherCopyWritesWhileAsked(const QString &modelPath, const QString &sql);
+    int show(QWidget *parent, const QString &title, const QString &text, MessageButtons buttons,
+             MessageIcon icon) override;
+    QList<bool> written;
+    QList<bool> lockedHere;
+
+private:
+    QString m_modelPath;
+    QString m_sql;
+};
+
 // Runs the handler on the real message box once it shows (the real boxes installed meanwhile).
 void whenABoxShows(const std::function<void(QMessageBox *)> &handler);
 
@@ -222,5 +244,14 @@ std::unique_ptr<QProcess> startHaltedWriter(const QStringList &args, bool privat
 // The text of a PDF file page by page, in the order it was drawn (poppler's pdftotext); empty when
 // it cannot be read.
 QStringList pdfPages(const QString &path);
+// The text of a PDF file as its text layer holds it, compatibility forms (ligatures, radicals)
+// not read back as letters; empty when it cannot be read.
+QString pdfTextAsHeld(const QString &path);
+
+// Whether name, set into text, reads whole where text is laid out as one line in the program's
+// font: right to left, its first letter at its right and its last character (a digit, a sign) at
+// its left, and the words before and after it on their own sides of it. False when text does not
+// hold name.
+bool readsWholeRightToLeft(const QString &text, const QString &name);
 
 } // namespace zerv::test

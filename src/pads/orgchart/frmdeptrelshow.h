@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class MemoBox;
 // The notes of one link between two named things, kept in internalcomms under the pair. Any pad
 // opens one per link: it knows only the two names. Saves only under its own pair, never while the
 // model is read-only, and never stores the "No notes on file" filler.
-class frmDeptRelShow : public QWidget, public RecordTarget
+class frmDeptRelShow : public QWidget, public RecordTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -33,6 +34,11 @@ public:
     void printNotes();
     void quit();
     bool isEditing() const { return m_editing; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_editing; }
+    bool saveTypedWork() override { return saveNotes(); }
+    void dropTypedWork() override { setBrowse(); }
 
     QLineEdit *txtSourceEntity = nullptr;
     QLineEdit *txtDestEntity = nullptr;

@@ -11,6 +11,7 @@
 #include "forms/recordselect.h"
 #include "forms/screensettings.h"
 #include "forms/scrollpad.h"
+#include "forms/scrollingcolumn.h"
 #include "forms/showmessage.h"
 #include "forms/systemhelpers.h"
 #include "forms/taborder.h"
@@ -239,13 +240,21 @@ void frmZervOrg::buildControls()
     auto *zoom = new OutlineFrame(QStringLiteral("shpZoom"), palette().color(QPalette::Dark), this);
     auto *adds = new OutlineFrame(QStringLiteral("shpAdd"), QColor(0x80, 0, 0), this);
     auto *links = new OutlineFrame(QStringLiteral("shpLinks"), QColor(0xFF, 0, 0), this);
-    zoom->column()->addWidget(button("cmdZoomIn", "In"));
-    zoom->column()->addWidget(button("cmdZoomOut", "Out"));
-    right->addWidget(zoom);
+    for (const auto &[name, caption] : {std::pair{"cmdZoomIn", "In"}, {"cmdZoomOut", "Out"}}) {
+        EnhancedButton *b = button(name, caption);
+        b->setFixedWidth(qMax(twipsToPixels(495), b->minimumSizeHint().width()));
+        zoom->column()->addWidget(b);
+    }
     PVMultiBtn1 = makeScrollPad(idoOrg, this);
     for (QToolButton *b : PVMultiBtn1->findChildren<QToolButton *>())
         b->installEventFilter(this);
-    right->addWidget(PVMultiBtn1, 0, Qt::AlignHCenter);
+    // The zoom buttons stand beside the scroll pad, as designed: stacked, the column would be too
+    // tall for the pad's height under a usual screen font, and would scroll.
+    auto *zoomRow = new QHBoxLayout;
+    zoomRow->setSpacing(2);
+    zoomRow->addWidget(zoom, 0, Qt::AlignTop);
+    zoomRow->addWidget(PVMultiBtn1, 0, Qt::AlignTop);
+    right->addLayout(zoomRow);
     for (const auto &[name, caption] : {std::pair{"cmdAddInt", "&Dept"}, {"cmdAddExt", "Supplier"},
                                         {"cmdAddLat", "Sub Dept"}, {"cmdStakeholder", "Stakeholder"},
                                         {"cmdPurpose", "Purpose"}, {"cmdCommittee", "Committee"}})
@@ -269,7 +278,9 @@ void frmZervOrg::buildControls()
     auto *middle = new QHBoxLayout;
     middle->addWidget(pvtOrg);
     middle->addWidget(idoOrg, 1);
-    middle->addLayout(right);
+    // Too short for its buttons under a taller screen font, the column scrolls: the pad keeps its
+    // size, and its command row its place whichever buttons show.
+    middle->addWidget(new ScrollingColumn(right, this));
 
     // Bottom: the demonstration and the layer switches (two to a row) under the tree, the command
     // row under the drawing and Close at the right, under the add buttons.
@@ -344,13 +355,24 @@ void frmZervOrg::buildControls()
     connect(idoOrg, &DiagramControl::wheelTurned, this,
             [this](int delta, int keyState) { m_drawing.wheelTurned(delta, keyState); });
     connect(idoOrg, &DiagramControl::symbolAdded, this, [this] { ++m_drawing.lgOrgEntCtr; });
+    // An add button ends the drawing of links a link button began.
     for (const AddMember &m : kAddMembers)
         connect(m_buttons.value(QString::fromLatin1(m.button)), &QPushButton::clicked, this,
-                [this, name = QString::fromLatin1(m.button)] { addBelow(name); });
-    connect(m_buttons.value("cmdAddText"), &QPushButton::clicked, this, &frmZervOrg::addTextNote);
+                [this, name = QString::fromLatin1(m.button)] {
+                    idoOrg->setLinkDrawing(false);
+                    addBelow(name);
+                });
+    connect(m_buttons.value("cmdAddText"), &QPushButton::clicked, this, [this] {
+        idoOrg->setLinkDrawing(false);
+        addTextNote();
+    });
     connect(m_buttons.value("cmdAddHeirarchy"), &QPushButton::clicked, this,
             [this] { setLinkMode(OrgClass::Structure); });
     connect(m_buttons.value("cmdAddInformal"), &QPushButton::clicked, this, [this] { setLinkMode(OrgClass::Informal); });
+    // The link button in force stays down while its links are drawn.
+    for (const char *name : {"cmdAddHeirarchy", "cmdAddInformal"})
+        m_buttons.value(name)->setCheckable(true);
+    connect(idoOrg, &DiagramControl::linkDrawingChanged, this, &frmZervOrg::showLinkMode);
     connect(m_buttons.value("cmdSave"), &QPushButton::clicked, this, &frmZervOrg::saveChart);
     connect(idoOrg, &DiagramControl::symbolClicked, this, &frmZervOrg::entityClick);
     connect(idoOrg, &DiagramControl::linkClicked, this, &frmZervOrg::relationClick);
@@ -691,6 +713,18 @@ void frmZervOrg::addTextNote()
 void frmZervOrg::setLinkMode(const QString &className)
 {
     idoOrg->setUserLinkClass(className);
+    // A drag from one symbol onto another now draws that kind of link, until another add button
+    // or Escape on the drawing.
+    idoOrg->setLinkDrawing(true);
+    showLinkMode();
+}
+
+void frmZervOrg::showLinkMode()
+{
+    const bool drawing = idoOrg->linkDrawing();
+    const QString linkClass = idoOrg->userLinkClass();
+    m_buttons.value("cmdAddHeirarchy")->setChecked(drawing && linkClass == OrgClass::Structure);
+    m_buttons.value("cmdAddInformal")->setChecked(drawing && linkClass == OrgClass::Informal);
 }
 
 bool frmZervOrg::saveChart()
@@ -735,6 +769,9 @@ bool frmZervOrg::saveChart()
     m_drawing.ClearDeptTree();
     SetMainCaption();
     DrawOrgChart();
+    // What the save refused stays as the user drew it, still to be saved.
+    if (OrgChartSave::keepUnsaved(*idoOrg, symbols, links, result))
+        m_changed = true;
     return true;
 }
 

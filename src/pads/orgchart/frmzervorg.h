@@ -71,6 +71,7 @@ public:
     void addTextNote();
     // The class of the links the user draws next.
     void setLinkMode(const QString &className);
+    void showLinkMode();
     // Saves the chart and draws it again; false when nothing was saved (a failure is reported and
     // the chart stays as drawn).
     bool saveChart();

@@ -52,6 +52,9 @@ struct ChartSaveResult
     QStringList names;
     // The title the organisation head was saved under; empty when the chart has no head.
     QString headName;
+    // The new symbols whose names the save refused (told), by their places among the symbols:
+    // neither they nor their links were saved, and the chart keeps them (keepUnsaved).
+    QList<int> unsaved;
 };
 
 // How a long save tells how far it got: report(departments saved, departments on the chart, the
@@ -71,8 +74,11 @@ struct ChartSaveProgress
 // and ask or tell the user themselves; a new name the user would not have restored is not saved
 // and the user is told. What the save passed over (placeholders, records another user renamed or
 // removed, places another user gave symbols the user moved too) is told once the model holds the
-// rest. Audit rows name `form`. IS/IT systems are saved only with the IS/IT module's library
-// (isitLibrary).
+// rest. A new symbol whose name cannot be a record's key is not saved, nor its links, and the user
+// is told which. A row is written only where what it would hold differs from what it holds, and
+// the file is locked for writing only once there is something to write: a save of the chart as
+// stored writes nothing. Audit rows name `form`. IS/IT systems are saved only with the IS/IT
+// module's library (isitLibrary).
 class OrgChartSave
 {
 public:
@@ -82,6 +88,12 @@ public:
     // What the control shows, in its order: every symbol, and every link whose ends are both
     // among them.
     static void readChart(DiagramControl &control, QList<ChartSymbol> &symbols, QList<ChartLink> &links);
+    // After the chart is drawn again from the model: puts back the symbols of `symbols` (as read
+    // before the save) that the save left unsaved, where the user drew them, with their links to
+    // each other and to the symbols drawn again for the records the other ends stand for. Answers
+    // whether it put any back.
+    static bool keepUnsaved(DiagramControl &control, const QList<ChartSymbol> &symbols, const QList<ChartLink> &links,
+                            const ChartSaveResult &result);
     // Keeps on the symbol the box its row held when the chart drew it, which readChart gives the
     // save (drawnBox).
     static void markDrawnBox(DiagramSymbol &symbol, const OrgBox &box);

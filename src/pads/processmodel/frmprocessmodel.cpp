@@ -32,6 +32,7 @@
 #include "platform/database.h"
 #include "platform/recordhandle.h"
 #include "platform/diagram/diagramcontrol.h"
+#include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/systeminfo.h"
 #include "platform/texttools.h"
@@ -500,10 +501,11 @@ void frmProcessModel::onActivated()
     for (DiagramSymbol *s : idoProcess->symbols()) {
         if (s->userId() >= ProcessPadKeyUserId)
             continue;
-        if (s->className() == ProcessClass::Department && !deptFound) {
+        // Until both are met, a later department box or Top Process stands for the pad.
+        if (s->className() == ProcessClass::Department) {
             session().strCurrentDept = trimSpaces(s->text());
             deptFound = true;
-        } else if (s->className() == ProcessClass::TopProcess && !topFound) {
+        } else if (s->className() == ProcessClass::TopProcess) {
             session().strParentProcess = trimSpaces(s->text());
             setWindowTitle(QStringLiteral("Process Model : ") + session().strParentProcess);
             topFound = true;
@@ -1579,8 +1581,15 @@ bool frmProcessModel::saveModel()
             } else {
                 const QString dept = s.strCurrentDept;
                 const QString top = s.strParentProcess;
+                const bool namesChanged = boolNamesChanged;
                 try {
-                    saved = saveTransaction(departmentRename, processRename);
+                    // Its questions are asked before its transaction: each run starts from the pad.
+                    writeAskingFirst([&] {
+                        s.strCurrentDept = dept;
+                        s.strParentProcess = top;
+                        boolNamesChanged = namesChanged;
+                        saved = saveTransaction(departmentRename, processRename);
+                    });
                 } catch (const std::exception &e) {
                     // Nothing of the save stays; the drawing is kept for another try.
                     s.strCurrentDept = dept;

@@ -15,12 +15,66 @@
 #include "platform/titlebarhints.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 namespace zerv {
+
+namespace {
+
+// A process list: its kind (top processes or children) and whether the department's own only.
+struct ProcessList
+{
+    QListWidget *list;
+    bool decomposed;
+    bool byDepartment;
+};
+
+// Fills the lists from one read of the catalogue, each laid out once.
+void fillProcessLists(const QList<ProcessList> &lists, const QString &deptKey)
+{
+    QList<QStringList> names(lists.size());
+    QList<bool> oneLineEach(lists.size(), true);
+    try {
+        const bool withDept = std::any_of(lists.cbegin(), lists.cend(), [](const ProcessList &l) { return l.byDepartment; });
+        ProcessPadStore::walkProcessNames(withDept, [&](const PadProcessName &row) {
+            // Rows marked "D" are never listed; a row without a record state counts as live.
+            if (row.deleted || !row.decomposed)
+                return;
+            const QString name = trimSpaces(row.name);
+            if (row.name.isNull() || name.isEmpty())
+                return;
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                const ProcessList &l = lists.at(i);
+                if (*row.decomposed != l.decomposed)
+                    continue;
+                if (l.byDepartment) {
+                    if (row.dept.isNull() || trimSpaces(row.dept) != deptKey)
+                        continue;
+                    if (!l.decomposed && name == QLatin1String("?"))
+                        continue;
+                } else if (name == QLatin1String(".")) {
+                    continue;
+                }
+                names[i].append(row.name);
+                oneLineEach[i] = oneLineEach.at(i) && !row.breaksLine;
+            }
+        });
+    } catch (const std::exception &) {
+        setDefaultMousePointer();
+    }
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const ProcessList &l = lists.at(i);
+        if (l.byDepartment && !l.decomposed && names.at(i).isEmpty())
+            names[i].append(QStringLiteral("No Processes on file!"));
+        fillList(l.list, names.at(i), oneLineEach.at(i));
+    }
+}
+
+} // namespace
 
 frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
 {
@@ -47,6 +101,11 @@ frmProcessSelect::frmProcessSelect(QWidget *parent) : QDialog(parent)
         layout->addWidget(search);
         connect(search, &QLineEdit::textChanged, this,
                 [search, list] { frmRecordSelect::AutoFind(search, list); });
+        // Return, Enter and Space choose the highlighted entry as a double click does; Return in
+        // the search box the entry it found.
+        takeRowsByKeys(list);
+        search->installEventFilter(this);
+        m_searched.insert(search, list);
     };
     section("Label1", "TopProcesses", listParentProcess, "listParentProcess", chkFilterProcess, "chkFilterProcess",
             "Departmental Top Processes", txtSearchTop, "txtSearchTop");
@@ -99,9 +158,31 @@ void frmProcessSelect::Load()
         const QSignalBlocker block(box);
         box->setChecked(false);
     }
-    FillTopProcesses();
-    FillChildProcesses();
+    // Both process lists from one read.
+    fillProcessLists({{listParentProcess, true, false}, {listChildProcess, false, false}}, m_deptKey);
     FillObjectives();
+}
+
+bool frmProcessSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    QListWidget *list = m_searched.value(watched);
+    if (!list || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->item(i)->text());
+    const QString text = static_cast<QLineEdit *>(watched)->text();
+    // Nothing found chooses nothing; the key never falls through to Close Me.
+    const int found = text.isEmpty() ? -1 : RecordPicker::findEntry(entries, text);
+    if (found >= 0) {
+        list->setCurrentRow(found);
+        emit list->itemDoubleClicked(list->item(found));
+    }
+    return true;
 }
 
 void frmProcessSelect::showEvent(QShowEvent *event)
@@ -114,30 +195,7 @@ void frmProcessSelect::showEvent(QShowEvent *event)
 
 void frmProcessSelect::fillProcesses(QListWidget *list, bool decomposed, bool byDepartment)
 {
-    list->clear();
-    try {
-        for (const PadProcessRow &row : ProcessPadStore::processes()) {
-            // Rows marked "D" are never listed; a row without a record state counts as live.
-            if (row.recstate == QLatin1String("D") || row.decomposed.isNull() || row.isDecomposed() != decomposed)
-                continue;
-            const QString name = trimSpaces(row.name);
-            if (row.name.isNull() || name.isEmpty())
-                continue;
-            if (byDepartment) {
-                if (row.dept.isNull() || trimSpaces(row.dept) != m_deptKey)
-                    continue;
-                if (!decomposed && name == QLatin1String("?"))
-                    continue;
-            } else if (name == QLatin1String(".")) {
-                continue;
-            }
-            list->addItem(row.name);
-        }
-    } catch (const std::exception &) {
-        setDefaultMousePointer();
-    }
-    if (byDepartment && !decomposed && list->count() == 0)
-        list->addItem(QStringLiteral("No Processes on file!"));
+    fillProcessLists({{list, decomposed, byDepartment}}, m_deptKey);
 }
 
 void frmProcessSelect::FillTopProcesses()
@@ -162,7 +220,7 @@ void frmProcessSelect::FillDeptChildProcesses()
 
 void frmProcessSelect::FillObjectives()
 {
-    lisObjectives->clear();
+    QStringList names;
     try {
         for (const QVariantList &r : session().database().rows(
                  "SELECT objective_name FROM objectives WHERE recstate IS NULL OR recstate <> 'D' "
@@ -170,16 +228,17 @@ void frmProcessSelect::FillObjectives()
             const QString name = r.at(0).toString();
             if (r.at(0).isNull() || trimSpaces(name).isEmpty() || trimSpaces(name) == QLatin1String("?"))
                 continue;
-            lisObjectives->addItem(name);
+            names.append(name);
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
+    fillList(lisObjectives, names);
 }
 
 void frmProcessSelect::FillDeptObjectives()
 {
-    lisObjectives->clear();
+    QStringList names;
     try {
         for (const QVariantList &r : session().database().rows(
                  "SELECT objective_name FROM dept_objective WHERE trim(dept_title) = ? "
@@ -187,11 +246,12 @@ void frmProcessSelect::FillDeptObjectives()
                  {trimSpaces(session().strCurrentDept)})) {
             if (r.at(0).isNull() || trimSpaces(r.at(0).toString()) == QLatin1String("?"))
                 continue;
-            lisObjectives->addItem(r.at(0).toString());
+            names.append(r.at(0).toString());
         }
     } catch (const std::exception &) {
         setDefaultMousePointer();
     }
+    fillList(lisObjectives, names);
 }
 
 // --- Picks

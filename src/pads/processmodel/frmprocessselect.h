@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 class QCheckBox;
@@ -10,9 +11,10 @@ class QListWidget;
 namespace zerv {
 
 // The process pad's record search: top processes, child processes and objectives, each narrowed
-// to the department by its check box and searched by its box. A double-click picks the entry (an
-// objective no process is named after first becomes a new process) and closes the window; the
-// pad then reads the chosen name.
+// to the department by its check box and searched by its box. A double-click, or Return, Enter or
+// Space, picks the entry (an objective no process is named after first becomes a new process) and
+// closes the window, and so does Return in a search box on the entry it found; the pad then reads
+// the chosen name.
 class frmProcessSelect : public QDialog
 {
     Q_OBJECT
@@ -52,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillProcesses(QListWidget *list, bool decomposed, bool byDepartment);
@@ -62,6 +65,7 @@ private:
     bool m_selectType = false;
     QString m_chosen;
     bool m_loaded = false;
+    QHash<QObject *, QListWidget *> m_searched; // each search box, the list it searches
 };
 
 } // namespace zerv

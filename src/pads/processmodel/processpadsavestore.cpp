@@ -243,6 +243,8 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     m_goneSince.clear();
     m_movedSince.clear();
     m_storedPlaces.clear();
+    m_carried.clear();
+    renameTwins(pad);
     beginWalk();
     const auto walked = qScopeGuard([this] { m_walk.reset(); });
     const padrows::WalkRows rows(session().writableDatabase());
@@ -287,6 +289,41 @@ bool ProcessPadSaveStore::SaveModelSymbols(DiagramControl &pad, const QString &l
     return renamed;
 }
 
+void ProcessPadSaveStore::renameTwins(DiagramControl &pad)
+{
+    struct Twins
+    {
+        QList<DiagramSymbol *> asDrawn;
+        QSet<QString> newNames;
+        QString typed;
+    };
+    QHash<QString, Twins> byRecord;
+    for (DiagramSymbol *symbol : pad.symbols()) {
+        const QString cls = symbol->className();
+        if (symbol->userId() >= ProcessPadKeyUserId
+            || !(cls == ProcessClass::Customer || cls == ProcessClass::Resource || isKpiClass(cls)))
+            continue;
+        const QString old = storedName(symbol->userName());
+        if (isPlaceholder(old))
+            continue;
+        Twins &twins = byRecord[cls + QLatin1Char('\n') + old];
+        const QString name = storedName(symbol->text());
+        if (name == old) {
+            twins.asDrawn.append(symbol);
+        } else {
+            twins.newNames.insert(name);
+            twins.typed = symbol->text();
+        }
+    }
+    // Two new names for one record: each symbol is saved as the user left it.
+    for (const Twins &twins : std::as_const(byRecord)) {
+        if (twins.newNames.size() == 1) {
+            for (DiagramSymbol *symbol : twins.asDrawn)
+                symbol->setText(twins.typed);
+        }
+    }
+}
+
 bool ProcessPadSaveStore::savedByWalk(const DiagramSymbol *symbol)
 {
     const QString cls = symbol->className();
@@ -311,6 +348,11 @@ struct ProcessPadSaveStore::SymbolSave
     // Only a named symbol renamed on the pad carries its new name into the model.
     bool changed;
     bool &renamed;
+    // Its class and old name, by which the walk keeps the renames it made or was refused.
+    QString carriedKey;
+    // A twin of a symbol whose rename this walk made (carriedForTwin), or was refused, follows it.
+    bool twin;
+    bool carriedForTwin;
 
     // The symbol's own row on the model as drawn, by the name besides its own the row is sought
     // by (none: the process it links, the Top Process, the lane owner's department).
@@ -323,8 +365,13 @@ void ProcessPadSaveStore::saveSymbol(DiagramSymbol *symbol, int &printOrder, boo
 {
     const QString name = storedName(symbol->text());
     const QString old = storedName(symbol->userName());
-    SymbolSave save{symbol, symbol->className(), !symbol->placeChanged(), name, old, symbol->left(), symbol->top(),
-                    !isPlaceholder(old) && old != name, renamed};
+    const QString cls = symbol->className();
+    const bool changed = !isPlaceholder(old) && old != name;
+    const QString carriedKey = cls + QLatin1Char('\n') + old;
+    const auto before = m_carried.constFind(carriedKey);
+    const bool twin = changed && before != m_carried.cend() && before->first == name;
+    SymbolSave save{symbol, cls, !symbol->placeChanged(), name, old, symbol->left(), symbol->top(),
+                    changed, renamed, carriedKey, twin, twin && before->second};
     if (refusedInvisible(save)) {
         if (isProcessClass(save.cls))
             ++printOrder;
@@ -373,12 +420,16 @@ bool ProcessPadSaveStore::refusedRename(const SymbolSave &save, const std::funct
 
 bool ProcessPadSaveStore::carried(const SymbolSave &save, CascadeResult (*cascade)(const QString &, const QString &))
 {
-    if (!save.changed)
+    if (!save.changed || save.carriedForTwin)
         return true;
-    if (refusedRename(save, [&] { return cascade(save.old, save.name); }))
+    if (save.twin) {
+        m_unsaved.insert(save.symbol); // the refusal was told once
         return false;
-    save.renamed = true;
-    return true;
+    }
+    const bool made = !refusedRename(save, [&] { return cascade(save.old, save.name); });
+    m_carried.insert(save.carriedKey, {save.name, made});
+    save.renamed = save.renamed || made;
+    return made;
 }
 
 void ProcessPadSaveStore::saveProcess(const SymbolSave &save, int printOrder)
@@ -459,8 +510,10 @@ void ProcessPadSaveStore::saveElement(const SymbolSave &save)
     };
     const auto record = isKpiClass(cls) ? std::pair<const char *, const char *>{"kpis", "Name"}
                                         : records.value(cls, {nullptr, nullptr});
-    bool recordLive = false;
-    if (record.first && elementGoneSince(save.symbol, save.old, record.first, record.second, recordLive)) {
+    // A twin of a symbol renamed in this walk was drawn from the record the rename carried.
+    bool recordLive = save.carriedForTwin;
+    if (record.first && !save.carriedForTwin
+        && elementGoneSince(save.symbol, save.old, record.first, record.second, recordLive)) {
         m_unsaved.insert(save.symbol);
         return;
     }

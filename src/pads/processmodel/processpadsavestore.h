@@ -193,6 +193,9 @@ private:
     void saveNote(const SymbolSave &save);
     void saveDecision(const SymbolSave &save);
     void saveElement(const SymbolSave &save);
+    // An element drawn once per process it serves and renamed on one of its symbols: the others,
+    // left as drawn, take the new name too, as they stand for the same record.
+    static void renameTwins(DiagramControl &pad);
     // A process symbol drawn from a live process (named `old` on the pad) that another user
     // renamed, deleted or removed since: told once per save, and the symbol and its links are
     // not saved.
@@ -258,6 +261,9 @@ private:
     std::vector<StoredPlaces> m_storedPlaces;
     // Symbols whose rename the model refused: neither they nor their links are saved.
     QSet<const DiagramSymbol *> m_unsaved;
+    // The renames this walk made (true) or was refused, by class and old name: the new name and
+    // whether it was made. A twin of the symbol renamed follows it without asking again.
+    QHash<QString, std::pair<QString, bool>> m_carried;
     // Symbols placed since the drawing whose place only their link rows keep, and those a link
     // row of this save was written for (or left and told): one of the first without the second
     // is named, as it would not be drawn again.

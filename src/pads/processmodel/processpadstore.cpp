@@ -5,6 +5,7 @@
 #include "pads/orgchart/orgchartstore.h"
 #include "platform/database.h"
 #include "platform/foundrow.h"
+#include "platform/readerkeys.h"
 #include "platform/asciilower.h"
 #include "platform/readerkeys.h"
 #include "platform/storedtext.h"
@@ -130,6 +131,9 @@ QList<PadProcessRow> processRows(RawQuery &q)
     return out;
 }
 
+const char kProcessNameColumns[] = "SELECT _rowid_, process_name, recstate, decomposed";
+const char kProcessNameOrder[] = "ORDER BY process_name COLLATE NOCASE, _rowid_";
+
 const char kProcessColumns[] =
     "SELECT _rowid_, process_name, parent_process, dept_title, recstate, processlevel, decomposed, flagasmilestone "
     "FROM process ";
@@ -227,6 +231,48 @@ QList<PadProcessRow> ProcessPadStore::processes()
 {
     RawQuery q(model(), kProcessColumns + QStringLiteral("ORDER BY process_name COLLATE NOCASE, _rowid_"));
     return processRows(q);
+}
+
+void ProcessPadStore::walkProcessNames(bool withDept, const std::function<void(const PadProcessName &)> &each)
+{
+    const auto judge = [](PadProcessName &row, const RawQuery &q, int state) {
+        row.deleted = textAt(q, state) == QLatin1String("D");
+        row.decomposed.reset();
+        if (!q.isNull(state + 1))
+            row.decomposed = storedFlag(q.value(state + 1));
+    };
+    PadProcessName row;
+    if (withDept) {
+        RawQuery q(model(), kProcessNameColumns + QStringLiteral(", dept_title FROM process ") + kProcessNameOrder);
+        while (q.step()) {
+            row.name = textAt(q, 1);
+            row.breaksLine = row.name.contains(u'\n') || row.name.contains(QChar::LineSeparator);
+            judge(row, q, 2);
+            row.dept = textAt(q, 4);
+            each(row);
+        }
+        return;
+    }
+    // Most processes are live and not decomposed: the others are found by one pass over the table
+    // (the states searched apart, through their index), and the names are read off their index alone.
+    QHash<qint64, PadProcessName> others;
+    RawQuery odd(model(), kProcessNameColumns + QStringLiteral(" FROM process WHERE decomposed IS NOT 0 UNION ALL ")
+                              + kProcessNameColumns + QStringLiteral(" FROM process WHERE ")
+                              + keyRange(QStringLiteral("recstate"), QStringLiteral("'D'"))
+                              + QStringLiteral(" AND recstate = 'D'"));
+    while (odd.step())
+        judge(others[odd.integer(0)], odd, 2);
+    RawQuery q(model(), QStringLiteral("SELECT _rowid_, process_name FROM process ") + kProcessNameOrder);
+    while (q.step()) {
+        const auto it = others.constFind(q.integer(0));
+        row.deleted = it != others.constEnd() && it->deleted;
+        row.decomposed = it != others.constEnd() ? it->decomposed : std::optional<bool>(false);
+        const bool text = q.isText(1);
+        const QByteArrayView name = q.bytes(1);
+        row.breaksLine = breaksLine(name);
+        row.name = text ? QString::fromUtf8(name) : q.textOrNull(1);
+        each(row);
+    }
 }
 
 QHash<QString, PadProcessRow> ProcessPadStore::processesByKey(const QSet<QString> &keys)

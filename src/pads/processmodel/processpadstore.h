@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace zerv {
@@ -54,6 +55,16 @@ struct PadProcessRow
     QVariant decomposed; // null when not set
     bool milestone = false;
     bool isDecomposed() const;
+};
+
+// A process as the pad's process picker lists it.
+struct PadProcessName
+{
+    QString name;
+    QString dept;                   // read only when asked for
+    bool deleted = false;           // recstate "D"
+    std::optional<bool> decomposed; // none when not set
+    bool breaksLine = false;        // the name holds a line break
 };
 
 // The element kinds drawn beside the processes.
@@ -136,6 +147,9 @@ public:
     static QList<PadDeptProcessRow> deptProcessesByParent(const QString &top);
     // Every process, in name order.
     static QList<PadProcessRow> processes();
+    // The same as the process picker lists them, each handed to `each` in turn: only the fields it
+    // shows and picks by.
+    static void walkProcessNames(bool withDept, const std::function<void(const PadProcessName &)> &each);
     // The processes whose lower-cased trimmed names are among keys, by that key; of rows with one
     // key the first in name order wins, unless it is marked "D" and a later one is not.
     static QHash<QString, PadProcessRow> processesByKey(const QSet<QString> &keys);

@@ -505,6 +505,12 @@ bool frmKPIRel::SaveKPIs()
         drawn.at(i)->markDrawnFrom(trimSpaces(drawn.at(i)->text()));
     for (int k : std::as_const(result.linksHeld))
         drawnLinks.at(k)->markDrawnFromRow();
+    // What another user took away leaves the plan as a redraw would leave it (nor is it printed).
+    for (int i : std::as_const(result.gone))
+        idoKPIRel->removeSymbol(drawn.at(i));
+    // What was left unsaved is still to save: closing asks.
+    if (!result.unsaved.isEmpty() || !result.goneSince.isEmpty())
+        markUnsaved();
     if (!result.goneSince.isEmpty())
         ShowInfo(goneSinceDrawnText(result.goneSince, QStringLiteral("KPI information plan")), this);
     return true;

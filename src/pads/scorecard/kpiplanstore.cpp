@@ -242,6 +242,14 @@ QString KpiPlanStore::statusPicture(const QString &kpi)
 
 KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const QList<KpiPlanLink> &links)
 {
+    KpiPlanSaveResult result;
+    // Its questions are asked before its transaction: each run reads the model afresh.
+    writeAskingFirst([&] { result = saveOnce(symbols, links); });
+    return result;
+}
+
+KpiPlanSaveResult KpiPlanStore::saveOnce(const QList<KpiPlanSymbol> &symbols, const QList<KpiPlanLink> &links)
+{
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     KpiPlanSaveResult result;
@@ -261,6 +269,7 @@ KpiPlanSaveResult KpiPlanStore::save(const QList<KpiPlanSymbol> &symbols, const 
             if (row.isEmpty() || isDeleted(row.at(0))) {
                 result.goneSince.insert(drawn);
                 result.unsaved.append(i);
+                result.gone.append(i);
                 continue;
             }
         }

@@ -33,6 +33,7 @@ struct KpiPlanSaveResult
 {
     QList<int> renamed; // symbols whose rename was carried through the model
     QList<int> unsaved; // symbols left unsaved (a rename or a restore declined, a KPI gone); their links too
+    QList<int> gone;    // of those, the symbols whose KPI another user took away
     QList<int> held;      // KPI symbols whose KPI the model now holds
     QList<int> linksHeld; // links whose row the model now holds
     // What another user renamed, deleted or removed since the plan was drawn, by the drawn names:
@@ -103,6 +104,10 @@ public:
     // A link taken off the drawing: its row is marked "D" when its source is a KPI symbol. Answers
     // whether a row was marked.
     static bool flagLinkDeleted(const QString &sourceClass, const QString &sourceText, const QString &destText);
+
+private:
+    // One run of the save, in its transaction.
+    static KpiPlanSaveResult saveOnce(const QList<KpiPlanSymbol> &symbols, const QList<KpiPlanLink> &links);
 };
 
 } // namespace zerv

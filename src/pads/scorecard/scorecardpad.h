@@ -38,6 +38,8 @@ class ScoreCardPad : public QWidget
 public:
     DiagramControl *drawing() const { return m_drawing; }
     bool hasUnsavedChanges() const { return m_changed; }
+    // A save left part of the drawing unsaved: closing still asks.
+    void markUnsaved() { m_changed = true; }
 
     virtual void labelbtns() = 0;
     virtual void addKpiSymbol(const QString &className) = 0;

@@ -258,6 +258,15 @@ QList<ScoreCardNote> ScoreCardStore::notes(const QString &department)
 ScoreCardSaveResult ScoreCardStore::save(const QString &department, const QList<ScoreCardSymbol> &symbols,
                                     const QString &formName)
 {
+    ScoreCardSaveResult result;
+    // Its questions are asked before its transaction: each run reads the model afresh.
+    writeAskingFirst([&] { result = saveOnce(department, symbols, formName); });
+    return result;
+}
+
+ScoreCardSaveResult ScoreCardStore::saveOnce(const QString &department, const QList<ScoreCardSymbol> &symbols,
+                                        const QString &formName)
+{
     Database &db = session().writableDatabase();
     Database::Transaction transaction(db);
     const QHash<QString, QString> keyWords = keyWordsOfClasses();

@@ -135,6 +135,11 @@ public:
                                const QString &formName);
     // Takes a KPI off the department's card: its rows of the pair are marked "D". Answers how many.
     static int takeOff(const QString &kpi, const QString &department, const QString &formName);
+
+private:
+    // One run of the save, in its transaction.
+    static ScoreCardSaveResult saveOnce(const QString &department, const QList<ScoreCardSymbol> &symbols,
+                                        const QString &formName);
 };
 
 } // namespace zerv

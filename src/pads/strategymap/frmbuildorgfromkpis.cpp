@@ -7,6 +7,7 @@
 #include "forms/modules.h"
 #include "forms/popupmenus.h"
 #include "forms/screensettings.h"
+#include "forms/scrollingcolumn.h"
 #include "forms/systemhelpers.h"
 #include "forms/tablestatus.h"
 #include "forms/windowframe.h"
@@ -142,7 +143,8 @@ void frmBuildOrgFromKPIs::buildControls()
 
     auto *middle = new QHBoxLayout;
     middle->addWidget(idoKPIRel, 1);
-    middle->addLayout(right);
+    // Too short for its options under a taller screen font, the column scrolls: the map keeps its size.
+    middle->addWidget(new ScrollingColumn(right, this));
 
     auto *bottom = new QHBoxLayout;
     EnhancedButton *movie = button("cmdViewMovie", "");

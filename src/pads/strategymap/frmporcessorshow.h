@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,7 +18,7 @@ class MemoBox;
 // The decision window: one decision of a process model with the symbols that drive it, its
 // possible outcomes, the preferred one and its notes. Saving marks the link to the preferred
 // outcome "Pref" and the decision's other outgoing links "standard".
-class frmPorcessorShow : public QWidget, public KeysTarget
+class frmPorcessorShow : public QWidget, public KeysTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -48,6 +49,11 @@ public:
     EnhancedButton *cmdSave = nullptr;
 
     bool isEditing() const { return m_editing; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_editing; }
+    bool saveTypedWork() override { return saveDecision(); }
+    void dropTypedWork() override { setEditing(false); }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -119,6 +119,7 @@ void frmProcessSupplier::showEvent(QShowEvent *event)
 
 void frmProcessSupplier::loadLink()
 {
+    m_editing = false;
     tabSupplier->setCurrentIndex(0);
     cboDeliveryPeriod->clear();
     try {
@@ -153,6 +154,7 @@ void frmProcessSupplier::loadLink()
 void frmProcessSupplier::editLink()
 {
     SetEditMode(this);
+    m_editing = true;
 }
 
 bool frmProcessSupplier::saveLink()

@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 #include "forms/recordtarget.h"
+#include "forms/typedwork.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ class EnhancedButton;
 class MemoBox;
 
 // The process supplier relationship: what a supplier gives a process, how, how often and where.
-class frmProcessSupplier : public QWidget, public KeysTarget
+class frmProcessSupplier : public QWidget, public KeysTarget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -32,6 +33,11 @@ public:
     void loadLink();
     void editLink();
     bool saveLink();
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_editing; }
+    bool saveTypedWork() override { return saveLink(); }
+    void dropTypedWork() override { m_editing = false; }
     void mailSupplier();
     void openWebSite();
     void showDocuments();
@@ -63,6 +69,7 @@ private:
     QString strProcess = QStringLiteral("?");
     QString strSupplier = QStringLiteral("?");
     bool m_loaded = false;
+    bool m_editing = false;
     RecordValues m_shownRow; // the link row shown (none when there was no link)
     ShownBoxes m_shownBoxes; // what the boxes showed of it
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/fieldbinding.h"
+#include "forms/typedwork.h"
 
 #include <QList>
 #include <QPair>
@@ -13,7 +14,7 @@ class EnhancedButton;
 
 // A link's notes window: the link's ends and notes above the Print, Docs, Edit, Save and Quit
 // buttons. It is centred and reads the link when first shown; Quit closes it (or its frame).
-class LinkNotesWindow : public QWidget
+class LinkNotesWindow : public QWidget, public TypedWork
 {
     Q_OBJECT
 public:
@@ -31,6 +32,11 @@ public:
     EnhancedButton *cmdQuit = nullptr;
 
     bool isEditing() const { return m_editing; }
+
+    // The work typed here, for the question before any close.
+    bool holdsTypedWork() const override { return m_editing; }
+    bool saveTypedWork() override { return saveLink(); }
+    void dropTypedWork() override { m_editing = false; }
 
 protected:
     LinkNotesWindow(const QString &name, const QString &caption, QWidget *parent);

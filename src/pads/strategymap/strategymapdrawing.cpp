@@ -338,9 +338,12 @@ void StrategyMapDrawing::generate(MapGenerator generator)
             symbol.width = 80;
             symbol.height = def.height;
             far = m_control->addSymbol(symbol);
-            // Its record, live as the map draws it, is what the save checks.
-            if (far && end.recordLive)
+            // Its record, live as the map draws it, is what the save checks, and so are the other
+            // rows it stands for.
+            if (far && end.recordLive) {
                 far->markDrawnFrom(end.key);
+                far->markDrawnFields(end.heldRows);
+            }
         }
         x += 80;
         ++lgEntCtr;
@@ -357,8 +360,10 @@ void StrategyMapDrawing::generate(MapGenerator generator)
         farEnd.symbol = far;
         link.source = def.mainIsSource ? mainEnd : farEnd;
         link.destination = def.mainIsSource ? farEnd : mainEnd;
-        if (DiagramLink *drawn = m_control->addLink(link))
+        if (DiagramLink *drawn = m_control->addLink(link)) {
             drawn->markDrawnFromRow();
+            drawn->markDrawnFields(end.linkHeldRows);
+        }
         ++lgChildID;
         if (++rowCount == 5) {
             rowCount = 0;
@@ -622,14 +627,16 @@ bool StrategyMapDrawing::save()
     QList<MapSymbolRow> symbols;
     const QList<DiagramSymbol *> drawnSymbols = m_control->symbols();
     for (DiagramSymbol *symbol : drawnSymbols)
-        symbols.append({symbol->className(), symbol->text(), symbol->userId(), symbol->drawnFrom()});
+        symbols.append({symbol->className(), symbol->text(), symbol->userId(), symbol->drawnFrom(),
+                        symbol->drawnFields().toStringList()});
     QList<MapLinkRow> links;
     QList<DiagramLink *> savedLinks;
     QList<DiagramLink *> unsupported;
     QStringList notKept;
     for (DiagramLink *link : m_control->links()) {
         const MapLinkRow row{link->source()->className(), link->source()->text(),
-                             link->destination()->className(), link->destination()->text(), link->isDrawnFromRow()};
+                             link->destination()->className(), link->destination()->text(), link->isDrawnFromRow(),
+                             link->drawnFields().toStringList()};
         const MapLinkKind kind = StrategyMapStore::linkKind(row.sourceClass, row.destClass);
         if (kind == MapLinkKind::Unsupported) {
             messageBox(kAppTitle,
@@ -677,6 +684,10 @@ bool StrategyMapDrawing::save()
         drawnSymbols.at(i)->markDrawnFrom(trimSpaces(drawnSymbols.at(i)->text()));
     for (int i : std::as_const(result.heldLinks))
         savedLinks.at(i)->markDrawnFromRow();
+    for (auto it = result.symbolRows.cbegin(); it != result.symbolRows.cend(); ++it)
+        drawnSymbols.at(it.key())->markDrawnFields(it.value());
+    for (auto it = result.linkRows.cbegin(); it != result.linkRows.cend(); ++it)
+        savedLinks.at(it.key())->markDrawnFields(it.value());
     changed = false;
     if (!result.goneSince.isEmpty())
         messageBox(kAppTitle, goneSinceDrawnText(result.goneSince, QStringLiteral("map")), MessageButtons::Ok,

@@ -6,6 +6,7 @@
 #include "model/readdchecks.h"
 #include "platform/database.h"
 #include "platform/readerkeys.h"
+#include "platform/prompt.h"
 #include "platform/texttools.h"
 
 #include <SQLiteCpp/Column.h>
@@ -38,6 +39,12 @@ QString textOf(const QVariant &value)
 bool isLive(const QVariant &recstate)
 {
     return recstate.isValid() && !recstate.isNull() && trimSpaces(recstate.toString()) != QLatin1String("D");
+}
+
+// How the save names a row that a symbol or link stands for besides its own record.
+QString heldRowKey(const QString &table, const QString &key)
+{
+    return table + QChar(0x1f) + noCaseKey(trimSpaces(key));
 }
 
 // A key that names a record: not empty, "?" or ".".
@@ -479,6 +486,17 @@ MapGeneratorRows StrategyMapStore::generatorRows(MapGenerator g, const QString &
             break;
         }
     }
+    // A process's objective, live now, is one the map stands for, and so is the process its link
+    // names: the save will not bring them back once another user removes them.
+    for (MapFarEnd &end : result.ends) {
+        if (end.recordLive && end.className == QLatin1String("Process")) {
+            end.linkHeldRows.append(heldRowKey(QStringLiteral("process"), end.key));
+            const QString objective = cutTo(trimSpaces(end.key), StrategyMapStore::ObjectiveNameWidth);
+            const auto row = findRecord(db, "objectives", "objective_name", "rowid", objective);
+            if (row && isLive(row->at(1)))
+                end.heldRows.append(heldRowKey(QStringLiteral("objectives"), objective));
+        }
+    }
     return result;
 }
 
@@ -857,20 +875,29 @@ class MapWriter
     };
 
 public:
-    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses, const QList<MapLinkRow> &links)
+    MapWriter(Database &db, bool processesAreObjectives, bool departmentsOwnProcesses,
+              const QList<MapSymbolRow> &symbols, const QList<MapLinkRow> &links)
         : m_db(db)
         , m_processesAreObjectives(processesAreObjectives)
         , m_departmentsOwnProcesses(departmentsOwnProcesses)
         , m_groupsAt(db.changeCounter())
     {
+        for (const MapSymbolRow &symbol : symbols) {
+            for (const QString &row : symbol.heldRows)
+                m_held.insert(row);
+        }
         for (const MapLinkRow &link : links) {
             ++m_endCounts[noCaseOf(trimSpaces(link.sourceText))];
             ++m_endCounts[noCaseOf(trimSpaces(link.destText))];
+            for (const QString &row : link.heldRows)
+                m_held.insert(row);
         }
     }
 
     QStringList changed;
     QSet<QString> gone; // drawn names of what another user renamed, deleted or removed since
+    // The other rows the symbol or link last written stands for now.
+    QStringList heldNow;
 
     // A symbol the map drew from a record, still named as drawn, whose record is no longer live:
     // another user renamed, deleted or removed it since. It is told, and neither it nor a link
@@ -894,6 +921,7 @@ public:
     // Answers whether the model now holds the symbol's record live.
     bool symbol(const QString &className, const QString &text)
     {
+        heldNow.clear();
         if (className == QLatin1String("Generic Rectangle"))
             return department(text, QStringLiteral("Internal Dept"));
         if (className == QLatin1String("Supplier"))
@@ -921,6 +949,8 @@ public:
         const QString src = trimSpaces(l.sourceText);
         const QString dst = trimSpaces(l.destText);
         const bool sKpi = StrategyMapStore::isKpiClass(s);
+        heldNow.clear();
+        m_linkHeld = l.heldRows;
         // No link is written to a symbol the save passed over.
         if (!m_goneEnds.isEmpty() && (m_goneEnds.contains(noCaseKey(src)) || m_goneEnds.contains(noCaseKey(dst))))
             return false;
@@ -972,8 +1002,7 @@ public:
                     gone.insert(m_linkName);
                     return false;
                 }
-                setProcessObjective(process->at(0), dst, src);
-                return true;
+                return setProcessObjective(process->at(0), dst, src);
             }
             if (s == QLatin1String("Customer")) {
                 return linkRow(QStringLiteral("process_customer"),
@@ -1137,8 +1166,19 @@ private:
             extra.append({QStringLiteral("objective_name"), cutTo(key, StrategyMapStore::ObjectiveNameWidth)});
         const bool held =
             record(QStringLiteral("process"), QStringLiteral("process_name"), key, Revive::Edit, extra);
-        if (m_processesAreObjectives)
-            objective(name, Revive::Edit);
+        if (m_processesAreObjectives) {
+            // One this map stands for that another user removed or marked "D" since stays so.
+            const QString objectiveName = cutTo(name, StrategyMapStore::ObjectiveNameWidth);
+            const QString row = heldRowKey(QStringLiteral("objectives"), objectiveName);
+            const auto found = findRecord(m_db, QStringLiteral("objectives"), QStringLiteral("objective_name"),
+                                          QStringLiteral("rowid"), objectiveName);
+            if (m_held.contains(row) && !(found && isLive(found->at(1)))) {
+                gone.insert(QStringLiteral("the objective %1").arg(trimSpaces(objectiveName)));
+                heldNow.append(row); // and so at every save
+            } else if (objective(name, Revive::Edit)) {
+                heldNow.append(row);
+            }
+        }
         return held;
     }
 
@@ -1285,30 +1325,58 @@ private:
             m_groupsAt = m_db.changeCounter();
     }
 
-    // The process and its sub-processes.
-    void forProcessTree(const QVariant &rowId, const QString &process, const QString &field, const QString &value)
+    // The process and its sub-processes get the value, and recstate "E", as the Part has it: one
+    // marked "D" comes back, unless the map stands for it (its link drew or last saved it) and
+    // another user removed it or marked it "D" since: that stays so and is told. Answers whether
+    // the process itself holds the value now.
+    bool forProcessTree(const QVariant &rowId, const QString &process, const QString &field, const QString &value)
     {
+        const QList<QVariantList> tree = m_db.rows(
+            QStringLiteral("SELECT rowid, process_name, recstate FROM process WHERE rowid = ?1 "
+                           "OR (%1 AND rtrim(parent_process) = ?2)")
+                .arg(keyRange(QStringLiteral("parent_process"), QStringLiteral("?2"))),
+            {rowId, process});
+        QSet<QString> found;
+        bool topHeld = false;
         const bool inStep = m_db.changeCounter() == m_groupsAt;
-        m_db.exec(QString("UPDATE process SET \"%1\" = ?1, recstate = 'E' WHERE rowid = ?2 "
-                          "OR (%2 AND rtrim(parent_process) = ?3)")
-                      .arg(field, keyRange("parent_process", "?3")),
-                  {value, rowId, process});
+        for (const QVariantList &row : tree) {
+            const QString name = trimSpaces(textOf(row.at(1)));
+            const QString key = heldRowKey(QStringLiteral("process"), name);
+            found.insert(key);
+            if (!isLive(row.at(2)) && m_held.contains(key)) {
+                gone.insert(QStringLiteral("the process %1").arg(name));
+                heldNow.append(key); // and so at every save
+                continue;
+            }
+            m_db.exec(QString("UPDATE process SET \"%1\" = ?1, recstate = 'E' WHERE rowid = ?2").arg(field),
+                      {value, row.at(0)});
+            heldNow.append(key);
+            topHeld = topHeld || row.at(0).toLongLong() == rowId.toLongLong();
+        }
+        // One of the tree this map stood for that another user removed since is told too.
+        for (const QString &key : std::as_const(m_linkHeld)) {
+            if (key.startsWith(QStringLiteral("process") + QChar(0x1f)) && !found.contains(key))
+                gone.insert(QStringLiteral("a sub-process of %1").arg(trimSpaces(process)));
+        }
         if (inStep) // process rows are in no group
             m_groupsAt = m_db.changeCounter();
+        return topHeld;
     }
 
-    void ownProcess(const QVariant &rowId, const QString &process, const QString &dept)
+    bool ownProcess(const QVariant &rowId, const QString &process, const QString &dept)
     {
-        forProcessTree(rowId, process, QStringLiteral("dept_title"), dept);
+        return forProcessTree(rowId, process, QStringLiteral("dept_title"), dept);
     }
 
-    void setProcessObjective(const QVariant &rowId, const QString &process, const QString &objective)
+    bool setProcessObjective(const QVariant &rowId, const QString &process, const QString &objective)
     {
-        forProcessTree(rowId, process, QStringLiteral("objective_name"),
-                       cutTo(objective, StrategyMapStore::ObjectiveNameWidth));
+        return forProcessTree(rowId, process, QStringLiteral("objective_name"),
+                              cutTo(objective, StrategyMapStore::ObjectiveNameWidth));
     }
 
     Database &m_db;
+    QSet<QString> m_held;      // the other rows the map's symbols and links stand for
+    QStringList m_linkHeld;    // those of the link being written
     QSet<QString> m_goneEnds; // NOCASE forms of the names in gone
     bool m_drawnLink = false; // the link being written was drawn from a row
     QString m_linkName;       // and how it is told
@@ -1328,26 +1396,35 @@ MapSaveResult StrategyMapStore::save(const QList<MapSymbolRow> &symbols, const Q
                                      bool processesAreObjectives, bool departmentsOwnProcesses)
 {
     Database &db = session().writableDatabase();
-    Database::Transaction transaction(db);
-    MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses, links);
     MapSaveResult result;
-    for (int i = 0; i < symbols.size(); ++i) {
-        const MapSymbolRow &symbol = symbols.at(i);
-        const QString text = trimSpaces(symbol.text);
-        if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))
-            continue;
-        const QString className = trimSpaces(symbol.className);
-        if (!writer.goneSince(className, text, symbol.drawnFrom) && writer.symbol(className, text))
-            result.heldSymbols.insert(i);
-    }
-    for (int i = 0; i < links.size(); ++i) {
-        const MapLinkRow &link = links.at(i);
-        if (linkKind(link.sourceClass, link.destClass) == MapLinkKind::Written && writer.link(link))
-            result.heldLinks.insert(i);
-    }
-    transaction.commit();
-    result.changedKeys = writer.changed;
-    result.goneSince = writer.gone;
+    // The recall steps' questions are asked before the transaction; each run reads the model afresh.
+    writeAskingFirst([&] {
+        Database::Transaction transaction(db);
+        MapWriter writer(db, processesAreObjectives, departmentsOwnProcesses, symbols, links);
+        result = MapSaveResult{};
+        for (int i = 0; i < symbols.size(); ++i) {
+            const MapSymbolRow &symbol = symbols.at(i);
+            const QString text = trimSpaces(symbol.text);
+            if (symbol.userId >= 20000000 || text.isEmpty() || text == QLatin1String("?"))
+                continue;
+            const QString className = trimSpaces(symbol.className);
+            writer.heldNow.clear();
+            if (!writer.goneSince(className, text, symbol.drawnFrom) && writer.symbol(className, text))
+                result.heldSymbols.insert(i);
+            result.symbolRows.insert(i, writer.heldNow);
+        }
+        for (int i = 0; i < links.size(); ++i) {
+            const MapLinkRow &link = links.at(i);
+            if (linkKind(link.sourceClass, link.destClass) != MapLinkKind::Written)
+                continue;
+            if (writer.link(link))
+                result.heldLinks.insert(i);
+            result.linkRows.insert(i, writer.heldNow);
+        }
+        transaction.commit();
+        result.changedKeys = writer.changed;
+        result.goneSince = writer.gone;
+    });
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/fieldbinding.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -43,6 +44,11 @@ struct MapFarEnd
     QString className;
     // The model holds a live record of the far end under the key, in the table of its class.
     bool recordLive = false;
+    // The other rows the symbol and its link stand for, live at the drawing (a process's objective,
+    // the process whose objective or department the link sets), as heldRows of MapSymbolRow and
+    // MapLinkRow.
+    QStringList heldRows = {};
+    QStringList linkHeldRows = {};
 };
 
 struct MapGeneratorRows
@@ -60,6 +66,10 @@ struct MapSymbolRow
     qint32 userId = 0;
     // The name of the record the map drew the symbol for, live then; empty for one the user added.
     QString drawnFrom{};
+    // The other rows its writer finds or adds for it (a process's objective) that were live at the
+    // drawing or that this user's last save wrote or found: one another user removed or marked "D"
+    // since is left and told. Keys as the save gives them back (MapSaveResult::symbolRows).
+    QStringList heldRows = {};
 };
 
 struct MapLinkRow
@@ -69,6 +79,9 @@ struct MapLinkRow
     QString destClass;
     QString destText;
     bool drawn = false; // drawn from a row of the model, rather than by the user
+    // The rows its writer sets besides its own (the processes whose objective or department it
+    // sets), as heldRows of MapSymbolRow.
+    QStringList heldRows = {};
 };
 
 // What the save does with a link, by the classes of its ends.
@@ -85,6 +98,9 @@ struct MapSaveResult
     // holds live: from here on they stand for it, as if drawn from it.
     QSet<int> heldSymbols;
     QSet<int> heldLinks;
+    // The other rows each symbol and link written now stands for (their heldRows from here on).
+    QHash<int, QStringList> symbolRows;
+    QHash<int, QStringList> linkRows;
 };
 
 // The notes of one KPI-to-KPI link.

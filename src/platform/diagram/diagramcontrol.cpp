@@ -215,11 +215,44 @@ DiagramSymbol *DiagramControl::placeSymbol(DiagramSymbolDef def)
 
 void DiagramControl::uncover(const QList<DiagramSymbol *> &symbols)
 {
+    // Moved together they cannot cover one another: only the symbols outside them count, found
+    // once over the ground they stand on (not one search of the drawing per symbol moved), in
+    // order of their left edges so that each moved symbol looks only at those beside it.
     QSet<const DiagramSymbol *> together;
-    for (const DiagramSymbol *symbol : symbols)
+    QRect ground;
+    for (const DiagramSymbol *symbol : symbols) {
         together.insert(symbol);
+        if (symbol->isOnChart())
+            ground |= symbol->bounds();
+    }
+    std::vector<const DiagramSymbol *> outside;
+    int widest = 0;
+    for (const DiagramSymbol *symbol : m_symbols) {
+        if (!symbol || !symbol->isVisible() || !symbol->bounds().intersects(ground) || together.contains(symbol))
+            continue;
+        outside.push_back(symbol);
+        widest = qMax(widest, symbol->bounds().width());
+    }
+    if (outside.empty())
+        return;
+    std::sort(outside.begin(), outside.end(), [](const DiagramSymbol *a, const DiagramSymbol *b) {
+        return a->bounds().left() < b->bounds().left();
+    });
+    const auto coversOutside = [&](const DiagramSymbol *symbol) {
+        const QRect box = symbol->bounds();
+        if (QRectF(box).adjusted(CoverMargin, CoverMargin, -CoverMargin, -CoverMargin).isEmpty())
+            return false; // too small to hide another
+        const QString kin = symbol->kin();
+        auto it = std::lower_bound(outside.begin(), outside.end(), box.left() - widest,
+                                   [](const DiagramSymbol *s, int left) { return s->bounds().left() < left; });
+        for (; it != outside.end() && (*it)->bounds().left() <= box.right(); ++it) {
+            if ((kin.isEmpty() || (*it)->kin() != kin) && boxCovers((*it)->bounds(), box, CoverMargin))
+                return true;
+        }
+        return false;
+    };
     for (DiagramSymbol *symbol : symbols) {
-        if (!symbol->isOnChart() || !coversSymbol(symbol->bounds(), together, symbol->kin()))
+        if (!symbol->isOnChart() || !coversOutside(symbol))
             continue;
         const QPoint place = freePlace(symbol->bounds().topLeft(), symbol->bounds().size(), symbol);
         symbol->moveTo(place.x(), place.y());
@@ -675,8 +708,7 @@ bool DiagramControl::removeSymbol(DiagramSymbol *symbol, DiagramNotify notify)
 
 void DiagramControl::clear()
 {
-    m_view->cancelEdit();
-    m_view->resetGesture();
+    m_view->forgetAll();
     m_scene->clearSelection();
     for (DiagramLink *link : m_links) {
         if (link)
@@ -907,6 +939,14 @@ DiagramSymbol *DiagramControl::userAddSymbol(const QPointF &scenePos)
     symbol->setSelected(true);
     emit symbolAdded(symbol);
     return symbol->isOnChart() ? symbol : nullptr;
+}
+
+void DiagramControl::setLinkDrawing(bool on)
+{
+    if (on == m_linkDrawing)
+        return;
+    m_linkDrawing = on;
+    emit linkDrawingChanged(on);
 }
 
 void DiagramControl::setLinkTarget(DiagramSymbol *symbol)

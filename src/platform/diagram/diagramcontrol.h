@@ -61,6 +61,12 @@ public:
     // The class given to the links the user draws next (default "Generic Relation").
     void setUserLinkClass(const QString &className) { m_userLinkClass = className; }
     QString userLinkClass() const { return m_userLinkClass; }
+    // Link drawing, as a pad's link button begins it: while on, a drag from a symbol onto another
+    // draws a link (not only with Shift or from the symbol's edge) instead of moving it. Escape on
+    // the drawing ends it; the pad ends it when another of its add buttons is pressed. Off by
+    // default.
+    void setLinkDrawing(bool on);
+    bool linkDrawing() const { return m_linkDrawing; }
     // When set, a double-click on the empty background adds a symbol of this class and raises
     // symbolAdded(); empty (the default) turns that off.
     void setUserSymbolClass(const QString &className) { m_userSymbolClass = className; }
@@ -208,6 +214,7 @@ signals:
     void symbolTextEdited(zerv::DiagramSymbol *symbol);
     void zoomRequested(int code); // DiagramZoomRequestIn / DiagramZoomRequestOut
     void wheelTurned(int delta, int keyState);
+    void linkDrawingChanged(bool on);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -323,6 +330,7 @@ private:
     bool m_readOnly = false;
     bool m_linkEventsOnSymbolDelete = false;
     bool m_deferRightClick = false;
+    bool m_linkDrawing = false;
     bool m_rendering = false;
     int m_zoomLevel = 0;
 

@@ -5,6 +5,7 @@
 
 #include <QGraphicsItem>
 #include <QLineF>
+#include <QVariant>
 
 #include <memory>
 
@@ -34,6 +35,9 @@ public:
     // row, and one another user removed or marked deleted meanwhile is reported, never added again.
     void markDrawnFromRow() { m_drawnFromRow = true; }
     bool isDrawnFromRow() const { return m_drawnFromRow; }
+    // What else of the model the link stands for, as its pad keeps it.
+    void markDrawnFields(const QVariant &fields) { m_drawnFields = fields; }
+    const QVariant &drawnFields() const { return m_drawnFields; }
     const QString &classNameRef() const { return m_className; }
     // Asks the processor for the fields a walk over every link reads (see DiagramSymbol).
     void prefetchFields() const;
@@ -70,6 +74,7 @@ private:
     QString m_userName;
     qint32 m_userId = 0;
     bool m_drawnFromRow = false;
+    QVariant m_drawnFields;
     DiagramSymbol *m_source = nullptr;
     DiagramSymbol *m_destination = nullptr;
     QLineF m_line;

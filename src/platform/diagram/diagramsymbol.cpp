@@ -289,7 +289,7 @@ QRectF DiagramSymbol::boundingRect() const
 {
     qreal margin = m_style->lineWidth / 2.0 + 1.0;
     if (isSelected() && m_control)
-        margin += (HandlePixels / 2.0 + 3.0) * m_control->scenePerPixel();
+        margin += (HandlePixels + 3.0) * m_control->scenePerPixel();
     else if (m_control && m_control->linkTarget() == this)
         margin += 4.0 * m_control->scenePerPixel();
     return QRectF(-margin, -margin, m_width + 2 * margin, m_height + 2 * margin);
@@ -666,21 +666,22 @@ void DiagramSymbol::paintSelection(QPainter *painter, const QRectF &r, qreal lod
     painter->setPen(handlePen);
     painter->setBrush(Qt::white);
     const qreal half = HandlePixels / 2.0 * px;
-    const QPointF points[8] = {r.topLeft(), QPointF(r.center().x(), r.top()), r.topRight(),
-                               QPointF(r.right(), r.center().y()), r.bottomRight(),
-                               QPointF(r.center().x(), r.bottom()), r.bottomLeft(),
-                               QPointF(r.left(), r.center().y())};
-    for (const QPointF &p : points)
+    for (const QPointF &p : handleCentres(r, half))
         painter->drawRect(QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half));
+}
+
+std::array<QPointF, 8> DiagramSymbol::handleCentres(const QRectF &r, qreal half)
+{
+    // Just outside the outline, so that no handle covers the symbol's text.
+    const QRectF a = r.adjusted(-half, -half, half, half);
+    return {a.topLeft(), QPointF(a.center().x(), a.top()), a.topRight(), QPointF(a.right(), a.center().y()),
+            a.bottomRight(), QPointF(a.center().x(), a.bottom()), a.bottomLeft(), QPointF(a.left(), a.center().y())};
 }
 
 int DiagramSymbol::handleAt(const QPointF &scenePos, qreal scenePerPixel) const
 {
     const QRectF r(m_left, m_top, m_width, m_height);
-    const QPointF points[8] = {r.topLeft(), QPointF(r.center().x(), r.top()), r.topRight(),
-                               QPointF(r.right(), r.center().y()), r.bottomRight(),
-                               QPointF(r.center().x(), r.bottom()), r.bottomLeft(),
-                               QPointF(r.left(), r.center().y())};
+    const std::array<QPointF, 8> points = handleCentres(r, HandlePixels / 2.0 * scenePerPixel);
     const qreal half = (HandlePixels / 2.0 + 1.5) * scenePerPixel;
     for (int i = 0; i < 8; ++i) {
         if (qAbs(scenePos.x() - points[i].x()) <= half && qAbs(scenePos.y() - points[i].y()) <= half)

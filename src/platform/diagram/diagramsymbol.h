@@ -9,6 +9,7 @@
 #include <QStaticText>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -161,6 +162,8 @@ private:
     void paintText(QPainter *painter, const QRectF &r, qreal lod);
     void paintPicture(QPainter *painter, const QRectF &r) const;
     void paintSelection(QPainter *painter, const QRectF &r, qreal lod) const;
+    // The eight handles' centres round r, each handle half wide: clear of the outline.
+    static std::array<QPointF, 8> handleCentres(const QRectF &r, qreal half);
 
     DiagramControl *m_control;
     std::shared_ptr<const SymbolStyle> m_style;

@@ -3,6 +3,7 @@
 #include "platform/diagram/diagramcontrol.h"
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
+#include "platform/focusframe.h"
 #include "platform/menupoint.h"
 
 #include <QApplication>
@@ -165,7 +166,7 @@ bool DiagramView::startsLink(DiagramSymbol *symbol, const QPointF &scenePos,
     // A title or key is no end of a link, whatever the gesture.
     if (m_control->isReadOnly() || symbol->isTitleOrKey())
         return false;
-    if (modifiers & Qt::ShiftModifier)
+    if ((modifiers & Qt::ShiftModifier) || m_control->linkDrawing())
         return true;
     const qreal spp = scenePerPixel();
     if (symbol->width() < LinkBandMinPixels * spp || symbol->height() < LinkBandMinPixels * spp)
@@ -230,6 +231,15 @@ void DiagramView::forgetSymbol(DiagramSymbol *symbol)
         resetGesture();
     if (m_control->linkTarget() == symbol)
         m_control->setLinkTarget(nullptr);
+    if (symbol == m_linkAnchor)
+        m_linkAnchor = nullptr;
+}
+
+void DiagramView::forgetAll()
+{
+    cancelEdit();
+    resetGesture();
+    m_linkAnchor = nullptr;
 }
 
 void DiagramView::mousePressEvent(QMouseEvent *event)
@@ -382,7 +392,8 @@ void DiagramView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF scenePos = mapToScene(event->position().toPoint());
     if (!(event->buttons() & Qt::LeftButton)) {
-        if (m_gesture != Gesture::None)
+        // A link begun by the keys waits for its keys, whatever the mouse does meanwhile.
+        if (m_gesture != Gesture::None && m_gesture != Gesture::KeyLinking)
             resetGesture();
         updateHoverCursor(scenePos, event->modifiers());
         return;
@@ -409,19 +420,13 @@ void DiagramView::mouseMoveEvent(QMouseEvent *event)
     case Gesture::Linking: {
         if (!dragged && !m_linkLine)
             break;
-        const QPointF from = QRectF(m_pressSymbol->bounds()).center();
-        if (!m_linkLine) {
-            m_linkLine = scene()->addLine(QLineF(from, scenePos));
-            QPen pen(QColor(0x1e, 0x88, 0xe5), 1.5, Qt::DashLine);
-            pen.setCosmetic(true);
-            m_linkLine->setPen(pen);
-            m_linkLine->setZValue(10);
-        }
-        m_linkLine->setLine(QLineF(from, scenePos));
+        showLinkLine(QRectF(m_pressSymbol->bounds()).center(), scenePos);
         DiagramSymbol *target = symbolAt(scenePos);
         m_control->setLinkTarget(target != m_pressSymbol ? target : nullptr);
         break;
     }
+    case Gesture::KeyLinking:
+        break;
     case Gesture::RubberBand:
         if (!dragged)
             break;
@@ -485,6 +490,8 @@ void DiagramView::mouseReleaseEvent(QMouseEvent *event)
             m_control->userDrawLink(pressed, target);
         break;
     }
+    case Gesture::KeyLinking:
+        break;
     case Gesture::RubberBand:
         if (bandShown) {
             const QPolygonF area = mapToScene(bandRect);
@@ -532,6 +539,14 @@ void DiagramView::mouseDoubleClickEvent(QMouseEvent *event)
 void DiagramView::keyPressEvent(QKeyEvent *event)
 {
     const DiagramControl::RemovalHold hold(m_control);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_gesture == Gesture::KeyLinking) {
+        if (keyLinkKey(event->key())) {
+            event->accept();
+            return;
+        }
+        resetGesture(); // any other key drops the link begun and does as ever
+    }
     switch (event->key()) {
     case Qt::Key_Delete:
         if (!m_control->isReadOnly()) {
@@ -561,7 +576,14 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
             m_pressSymbol->setGeometry(m_resizeStart.left(), m_resizeStart.top(),
                                        m_resizeStart.width(), m_resizeStart.height());
         }
+        // Escape ends the drawing of links a link button began, too; with nothing under way it
+        // takes the selection away, as a click on the background does (the background's own
+        // pop-up is then the menu keys'). The drawing keeps the key whatever it did, so that a
+        // further press never closes the pad.
+        if (m_gesture == Gesture::None && !m_control->linkDrawing())
+            m_control->deselectAll();
         resetGesture();
+        m_control->setLinkDrawing(false);
         event->accept();
         return;
     case Qt::Key_Left:
@@ -571,13 +593,32 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
         arrowKey(event->key(), event->modifiers());
         event->accept();
         return;
+    case Qt::Key_L:
+        if (mods == Qt::NoModifier) {
+            startKeyLink();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (mods == Qt::NoModifier) {
+            walkLinks(event->key() == Qt::Key_PageDown);
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_Menu:
-        keyboardMenu();
-        event->accept();
-        return;
+        if (mods == Qt::NoModifier || mods == Qt::ControlModifier) {
+            keyboardMenu(mods == Qt::ControlModifier ? DiagramRightDoubleClick : DiagramRightButton);
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_F10:
-        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
-            keyboardMenu();
+        // With Ctrl too, the right double click (a pad's second gesture).
+        if (mods == Qt::ShiftModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+            keyboardMenu(mods == Qt::ShiftModifier ? DiagramRightButton : DiagramRightDoubleClick);
             event->accept();
             return;
         }
@@ -591,32 +632,52 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-// How far the symbol in `to` lies from `from` in the direction of the arrow key; negative when it
-// does not lie that way. Across the arrow counts twice, so that the one straight on is taken first.
-qreal distanceToward(const QPointF &from, const QPointF &to, int key)
+// How far the box `to` lies from `from` in the direction of the arrow key, centre to centre;
+// negative when it does not lie that way. Across the arrow counts twice, beyond where the two
+// boxes stand side by side, so that one straight on (in the same column or row) is taken first.
+qreal distanceToward(const QRectF &from, const QRectF &to, int key)
 {
-    const QPointF d = to - from;
-    qreal along = 0;
-    qreal across = 0;
-    switch (key) {
-    case Qt::Key_Left: along = -d.x(); across = d.y(); break;
-    case Qt::Key_Right: along = d.x(); across = d.y(); break;
-    case Qt::Key_Up: along = -d.y(); across = d.x(); break;
-    default: along = d.y(); across = d.x(); break;
-    }
-    if (along <= 0 || std::abs(across) > along * 2)
+    const QPointF d = to.center() - from.center();
+    const bool across = key == Qt::Key_Up || key == Qt::Key_Down; // the arrow runs up or down
+    const qreal along = key == Qt::Key_Left ? -d.x() : key == Qt::Key_Right ? d.x() : key == Qt::Key_Up ? -d.y() : d.y();
+    const qreal aside = std::abs(across ? d.x() : d.y());
+    const qreal together = across ? (from.width() + to.width()) / 2 : (from.height() + to.height()) / 2;
+    if (along <= 0 || aside > along * 2)
         return -1;
-    return along + 2 * std::abs(across);
+    return along + 2 * qMax<qreal>(0, aside - together);
+}
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 } // namespace
+
+DiagramSymbol *DiagramView::nearestToward(const QRectF &from, int key, const DiagramSymbol *except) const
+{
+    DiagramSymbol *next = nullptr;
+    qreal best = -1;
+    for (DiagramSymbol *symbol : m_control->symbols()) {
+        // The pad's own title and key are not the pad's items: the keys pass them by.
+        if (symbol == except || symbol->isTitleOrKey() || !symbol->isVisible())
+            continue;
+        const qreal d = distanceToward(from, QRectF(symbol->bounds()), key);
+        if (d >= 0 && (best < 0 || d < best)) {
+            best = d;
+            next = symbol;
+        }
+    }
+    return next;
+}
 
 void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
 {
     modifiers &= ~Qt::KeypadModifier;
     DiagramSymbol *current = m_control->selectedSymbol();
     // With a symbol selected the arrows move it (Shift: by one point), as a drag does; Ctrl and
-    // the arrows go on to the nearest symbol that way; with none selected, an arrow selects the
+    // the arrows go on to the nearest symbol that way; with a link selected, the arrows go on to
+    // the nearest symbol that way from its middle; with nothing selected, an arrow selects the
     // first symbol in reading order.
     if (current && !m_control->isReadOnly() && !(modifiers & Qt::ControlModifier)) {
         const int step = (modifiers & Qt::ShiftModifier) ? 1 : KeyMoveStep;
@@ -642,25 +703,17 @@ void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
         return;
     }
     DiagramSymbol *next = nullptr;
-    // The pad's own title and key are not the pad's items: the keys pass them by.
-    QList<DiagramSymbol *> all = m_control->symbols();
-    all.removeIf([](const DiagramSymbol *symbol) { return symbol->userId() >= DiagramTitleKeyUserId; });
-    if (!current) {
-        for (DiagramSymbol *symbol : all) {
+    DiagramLink *link = current ? nullptr : m_control->selectedLink();
+    if (current) {
+        next = nearestToward(QRectF(current->bounds()), key, current);
+    } else if (link && link->isSelected()) {
+        next = nearestToward(QRectF(link->line().center(), QSizeF()), key, nullptr);
+    } else {
+        for (DiagramSymbol *symbol : m_control->symbols()) {
+            if (symbol->isTitleOrKey() || !symbol->isVisible())
+                continue;
             if (!next || symbol->top() < next->top() || (symbol->top() == next->top() && symbol->left() < next->left()))
                 next = symbol;
-        }
-    } else {
-        const QPointF from = QRectF(current->bounds()).center();
-        qreal best = -1;
-        for (DiagramSymbol *symbol : all) {
-            if (symbol == current)
-                continue;
-            const qreal d = distanceToward(from, QRectF(symbol->bounds()).center(), key);
-            if (d >= 0 && (best < 0 || d < best)) {
-                best = d;
-                next = symbol;
-            }
         }
     }
     if (!next)
@@ -669,24 +722,153 @@ void DiagramView::arrowKey(int key, Qt::KeyboardModifiers modifiers)
     ensureVisible(QRectF(next->bounds()));
 }
 
-void DiagramView::keyboardMenu()
+void DiagramView::startKeyLink()
+{
+    DiagramSymbol *source = m_control->selectedSymbol();
+    if (m_control->isReadOnly() || !source || source->isTitleOrKey() || m_control->selectedSymbolCount() != 1)
+        return;
+    resetGesture();
+    m_gesture = Gesture::KeyLinking;
+    m_pressSymbol = source;
+}
+
+bool DiagramView::keyLinkKey(int key)
+{
+    DiagramSymbol *source = m_pressSymbol;
+    DiagramSymbol *target = m_control->linkTarget();
+    if (isArrow(key)) {
+        // Plain or with Ctrl alike: the other end goes on to the nearest symbol that way.
+        const DiagramSymbol *from = target ? target : source;
+        DiagramSymbol *next = nearestToward(QRectF(from->bounds()), key, source);
+        if (next && next != target) {
+            m_control->setLinkTarget(next);
+            showLinkLine(QRectF(source->bounds()).center(), QRectF(next->bounds()).center());
+            ensureVisible(QRectF(next->bounds()));
+        }
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!target)
+            return true; // no other end chosen yet
+        resetGesture();
+        m_control->userDrawLink(source, target);
+        return true;
+    case Qt::Key_Escape:
+        resetGesture();
+        return true;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return true; // on the way to a Ctrl+arrow
+    default:
+        return false;
+    }
+}
+
+void DiagramView::walkLinks(bool forward)
+{
+    // From a selected symbol its links, in the order they were drawn; from a link the other links
+    // of the symbol walked from; with nothing selected every link of the drawing.
+    DiagramSymbol *symbol = m_control->selectedSymbol();
+    DiagramLink *current = symbol ? nullptr : m_control->selectedLink();
+    if (current && !current->isSelected())
+        current = nullptr;
+    if (symbol)
+        m_linkAnchor = symbol;
+    else if (!current || (current->source() != m_linkAnchor && current->destination() != m_linkAnchor))
+        m_linkAnchor = nullptr;
+    QList<DiagramLink *> links = m_linkAnchor ? m_linkAnchor->links() : m_control->links();
+    links.removeIf([](const DiagramLink *link) { return !link->isOnChart() || !link->isVisible(); });
+    if (links.isEmpty())
+        return;
+    const qsizetype at = current ? links.indexOf(current) : -1;
+    const qsizetype n = links.size();
+    const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    selectLink(links.at(next));
+}
+
+void DiagramView::selectLink(DiagramLink *link)
+{
+    // As a click on it selects it.
+    resetGesture();
+    selectAlone(link);
+    m_control->setLastClickedLink(link);
+    ensureVisible(link->boundingRect());
+    emit m_control->linkClicked(link, DiagramLeftButton);
+}
+
+void DiagramView::showLinkLine(const QPointF &from, const QPointF &to)
+{
+    if (!m_linkLine) {
+        m_linkLine = scene()->addLine(QLineF(from, to));
+        QPen pen(QColor(0x1e, 0x88, 0xe5), 1.5, Qt::DashLine);
+        pen.setCosmetic(true);
+        m_linkLine->setPen(pen);
+        m_linkLine->setZValue(10);
+    }
+    m_linkLine->setLine(QLineF(from, to));
+}
+
+void DiagramView::keyboardMenu(int code)
 {
     const DiagramControl::RemovalHold hold(m_control);
     resetGesture();
     // The pop-up of what is selected, as a right click on it gives, opening beside it.
     DiagramSymbol *symbol = m_control->selectedSymbol();
     DiagramLink *link = symbol ? nullptr : m_control->selectedLink();
+    if (link && !link->isSelected())
+        link = nullptr; // clicked once, since left by a click on the background
     QPoint at = viewport()->rect().center();
     if (symbol)
         at = mapFromScene(QRectF(symbol->bounds()).center());
+    else if (link)
+        at = mapFromScene(link->line().center());
     const QPoint inside(qBound(0, at.x(), viewport()->width() - 1), qBound(0, at.y(), viewport()->height() - 1));
     const KeyboardMenuPoint point(viewport()->mapToGlobal(inside));
     if (symbol)
-        emit m_control->symbolClicked(symbol, DiagramRightButton);
+        emit m_control->symbolClicked(symbol, code);
     else if (link)
-        emit m_control->linkClicked(link, DiagramRightButton);
+        emit m_control->linkClicked(link, code);
     else
-        emit m_control->backgroundClicked(DiagramRightButton);
+        emit m_control->backgroundClicked(code);
+}
+
+void DiagramView::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusInEvent(event);
+    updateFocusFrame();
+}
+
+void DiagramView::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusOutEvent(event);
+    updateFocusFrame();
+}
+
+void DiagramView::paintEvent(QPaintEvent *event)
+{
+    QGraphicsView::paintEvent(event);
+    // The drawing shows that it has the keys, as a box does.
+    if (hasFocus())
+        paintFocusFrame(viewport());
+}
+
+void DiagramView::updateFocusFrame(QPoint shift)
+{
+    constexpr int Width = 3; // the frame's pen and its antialiased edge
+    const QRect r = viewport()->rect();
+    QRegion strips;
+    for (const QPoint &by : {QPoint(), shift}) {
+        strips += QRect(r.left(), r.top(), r.width(), Width).translated(by);
+        strips += QRect(r.left(), r.bottom() - Width + 1, r.width(), Width).translated(by);
+        strips += QRect(r.left(), r.top(), Width, r.height()).translated(by);
+        strips += QRect(r.right() - Width + 1, r.top(), Width, r.height()).translated(by);
+    }
+    viewport()->update(strips);
 }
 
 void DiagramView::wheelEvent(QWheelEvent *event)
@@ -770,6 +952,9 @@ void DiagramView::drawBackground(QPainter *painter, const QRectF &rect)
 void DiagramView::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
+    // The frame scrolled along with the drawing: painted again where it stands and where it went.
+    if (hasFocus())
+        updateFocusFrame(QPoint(dx, dy));
     if (m_editor && m_editSymbol)
         commitEdit();
 }
@@ -824,11 +1009,12 @@ void DiagramView::finishEdit(bool apply)
     m_editSymbol = nullptr;
     editor->disconnect(this);
     const QString text = editor->toPlainText();
-    const bool hadFocus = editor->hasFocus();
+    // The keys go back to the drawing before the editor hides: hidden with them, it would hand
+    // them to its window, which passes them on to its first control.
+    if (editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     editor->hide();
     editor->deleteLater();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
     if (apply && symbol && symbol->isOnChart() && !m_control->isReadOnly() && text != symbol->text()) {
         symbol->setText(text);
         emit m_control->symbolTextEdited(symbol);

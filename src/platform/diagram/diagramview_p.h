@@ -2,6 +2,8 @@
 
 // Internal to the diagram control: the view that carries the user's gestures.
 
+#include "platform/diagram/diagramtypes.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHash>
@@ -43,6 +45,8 @@ public:
     // Drops any gesture under way (the items it held may be leaving the chart).
     void resetGesture();
     void forgetSymbol(DiagramSymbol *symbol);
+    // Every symbol leaves the chart: nothing the keys walk from stays.
+    void forgetAll();
     void startEdit(DiagramSymbol *symbol);
     void commitEdit();
     void cancelEdit();
@@ -62,13 +66,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    enum class Gesture { None, Pressing, Moving, Resizing, Linking, RubberBand };
+    // KeyLinking: a link begun by the keys from m_pressSymbol, its other end the link target.
+    enum class Gesture { None, Pressing, Moving, Resizing, Linking, RubberBand, KeyLinking };
 
     bool startsLink(DiagramSymbol *symbol, const QPointF &scenePos, Qt::KeyboardModifiers modifiers) const;
     void updateHoverCursor(const QPointF &scenePos, Qt::KeyboardModifiers modifiers);
@@ -76,10 +84,22 @@ private:
     void leftPress(QMouseEvent *event, const QPointF &scenePos);
     void rightPress(const QPointF &scenePos);
     void rightClick(const QPointF &scenePos, int code);
-    // The keyboard: arrows select and move symbols, Shift+F10 and the Menu key pop up what is
-    // selected.
+    // The keyboard: arrows select and move symbols, Shift+F10 and the Menu key raise the right
+    // click of what is selected (with Ctrl the right double click), L begins a link whose other
+    // end the arrows choose, Page Down and Page Up go through the links.
     void arrowKey(int key, Qt::KeyboardModifiers modifiers);
-    void keyboardMenu();
+    void keyboardMenu(int code = DiagramRightButton);
+    // The nearest symbol from the box in the direction of the arrow key (titles and keys passed
+    // by); null when none lies that way.
+    DiagramSymbol *nearestToward(const QRectF &from, int key, const DiagramSymbol *except) const;
+    void startKeyLink();
+    // A key while a link is begun by the keys; false when the key is not one of the link's.
+    bool keyLinkKey(int key);
+    void walkLinks(bool forward);
+    void selectLink(DiagramLink *link);
+    void showLinkLine(const QPointF &from, const QPointF &to);
+    // Repaints where the focus frame stands, and where a scroll by `shift` has carried it.
+    void updateFocusFrame(QPoint shift = QPoint());
     void selectAlone(QGraphicsItem *item);
     qreal scenePerPixel() const;
     QRect resizedRect(const QPointF &scenePos) const;
@@ -96,6 +116,7 @@ private:
     QList<QPair<DiagramSymbol *, QPoint>> m_moveStart;
     QRubberBand *m_band = nullptr;
     QGraphicsLineItem *m_linkLine = nullptr;
+    DiagramSymbol *m_linkAnchor = nullptr; // whose links Page Down and Page Up go through
     QPointer<DiagramTextEditor> m_editor;
     DiagramSymbol *m_editSymbol = nullptr;
     QTimer m_rightClickTimer;

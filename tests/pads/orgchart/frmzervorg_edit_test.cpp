@@ -199,6 +199,82 @@ TEST_F(OrgEditTest, ADepartmentAddedNamedLinkedAndSavedStandsWhereLeft)
     EXPECT_TRUE(ends.contains("Head>Planning"));
 }
 
+// The road of one edit by the mouse: Dept below the head, the new symbol named by a double click,
+// Std Link pressed and a plain drag from the head onto it draws the structure link, which Save
+// stores. The link button stays down, each drag draws another link of its kind (Inf Link's its
+// own), until another add button, after which a drag moves again; Escape ends it too.
+TEST_F(OrgEditTest, AfterALinkButtonADragDrawsThatKindOfLink)
+{
+    frmZervOrg pad;
+    pad.resize(1100, 800);
+    pad.show();
+    QCoreApplication::processEvents();
+    QGraphicsView *view = pad.chart()->view();
+    const auto at = [view](DiagramSymbol *s) { return view->mapFromScene(QRectF(s->bounds()).center()); };
+    const auto drag = [view](QPoint from, QPoint to) {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(view->viewport(), from + (to - from) * i / 4);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    };
+    const auto press = [&pad](const char *button) {
+        QTest::mouseClick(pad.button(button), Qt::LeftButton);
+    };
+    const auto links = [&pad] {
+        QStringList out;
+        for (DiagramLink *l : pad.chart()->links())
+            out << l->source()->text() + ">" + l->destination()->text() + " " + l->className();
+        return out;
+    };
+    DiagramSymbol *head = select(pad, "Head");
+    ASSERT_TRUE(head);
+    press("cmdAddInt");
+    DiagramSymbol *added = pad.chart()->symbols().last();
+    added->moveTo(head->left() + 300, head->top() + 200);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(added));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Planning");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(added->text(), "Planning");
+
+    press("cmdAddHeirarchy");
+    EXPECT_TRUE(pad.button("cmdAddHeirarchy")->isChecked());
+    const QPoint headAt = head->bounds().topLeft();
+    drag(at(head), at(added));
+    EXPECT_TRUE(links().contains("Head>Planning Generic Relation")) << qPrintable(links().join(", "));
+    EXPECT_EQ(head->bounds().topLeft(), headAt) << "the drag drew; it moved nothing";
+
+    press("cmdAddInformal");
+    EXPECT_TRUE(pad.button("cmdAddInformal")->isChecked());
+    EXPECT_FALSE(pad.button("cmdAddHeirarchy")->isChecked());
+    drag(at(added), at(on(pad, "Sales")));
+    EXPECT_TRUE(links().contains("Planning>Sales Internal Comms")) << qPrintable(links().join(", "));
+
+    // Another add button: a drag moves again.
+    select(pad, "Sales");
+    press("cmdAddInt");
+    EXPECT_FALSE(pad.button("cmdAddInformal")->isChecked());
+    const int drawn = pad.chart()->linkCount();
+    const QPoint addedAt = added->bounds().topLeft();
+    drag(at(added), at(added) + QPoint(0, 80));
+    EXPECT_EQ(pad.chart()->linkCount(), drawn);
+    EXPECT_NE(added->bounds().topLeft(), addedAt);
+
+    // Escape on the drawing ends it too.
+    press("cmdAddHeirarchy");
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(pad.button("cmdAddHeirarchy")->isChecked());
+    EXPECT_FALSE(pad.chart()->linkDrawing());
+
+    msgs.setDefaultAnswer(AnswerNo);
+    click(pad, "cmdSave");
+    EXPECT_EQ(state("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Head' "
+                    "AND dest_entity = 'Planning' AND recstate <> 'D'"),
+              "1");
+}
+
 TEST_F(OrgEditTest, CloseWithUnsavedChangesAsks)
 {
     for (int answer : {AnswerCancel, AnswerNo, AnswerYes}) {

@@ -497,6 +497,77 @@ TEST_F(OrgPadMenuTest, ATitleTypedOnTheChartIsKeyedAsInTheWindows)
     EXPECT_EQ(count("SELECT count(*) FROM departments WHERE instr(dept_title, ?) > 0", {QString("\u200B")}), 0);
 }
 
+// A new symbol whose name the save refuses (a text direction mark at its end cannot be seen) is
+// named in the message and stays on the chart where the user drew it, with its link, unsaved;
+// the rest of the chart is saved. Named again, it is saved with its link.
+TEST_F(OrgPadMenuTest, ANewSymbolTheSaveRefusesStaysOnTheChartNamed)
+{
+    frmZervOrg *pad = openPad();
+    ASSERT_NE(pad, nullptr);
+    DiagramControl *chart = pad->chart();
+    QWidget *viewport = chart->view()->viewport();
+    const auto addBelow = [&](const QString &under, const QString &title) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, shownAt(chart, symbolOf(chart, under)));
+        QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdAddInt"), Qt::LeftButton);
+        DiagramSymbol *added = chart->symbols().last();
+        retitleInPlace(chart, added, title);
+        return added;
+    };
+    const auto drawLink = [&](DiagramSymbol *from, DiagramSymbol *to) {
+        chart->deselectAll();
+        const QPoint end = shownAt(chart, to);
+        const QPoint start = chart->view()->mapFromScene(QRectF(from->bounds()).center());
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, start);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(viewport, start + (end - start) * i / 4);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, end);
+    };
+    const auto linksOf = [&](DiagramSymbol *s) {
+        QList<DiagramLink *> out;
+        for (DiagramLink *l : chart->links()) {
+            if (l->source() == s || l->destination() == s)
+                out << l;
+        }
+        return out;
+    };
+    const QString marked = "Planning\u200F";
+    DiagramSymbol *planning = addBelow("Human Resources", marked);
+    ASSERT_EQ(planning->text(), marked);
+    const QRect drawnAt = planning->bounds();
+    drawLink(symbolOf(chart, "Human Resources"), planning);
+    DiagramSymbol *quality = addBelow("Production", "Quality");
+    drawLink(symbolOf(chart, "Production"), quality);
+    const int departments = count("SELECT count(*) FROM departments");
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(msgs.titledTexts(),
+              QStringList{"The Travonel: " + marked + " was not saved: a name cannot hold invisible characters such as "
+                          "zero-width spaces, soft hyphens or text direction marks. It stays on the chart, unsaved, with "
+                          "its links: name it again and save."});
+    EXPECT_EQ(count("SELECT count(*) FROM departments"), departments + 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Production' AND "
+                    "dest_entity = 'Quality'"),
+              1);
+    planning = symbolOf(chart, marked);
+    ASSERT_NE(planning, nullptr) << "the refused symbol is kept";
+    EXPECT_EQ(planning->bounds(), drawnAt);
+    EXPECT_EQ(planning->userName(), "");
+    EXPECT_EQ(planning->className(), "Generic Rectangle");
+    ASSERT_EQ(linksOf(planning).size(), 1);
+    EXPECT_EQ(linksOf(planning).first()->source(), symbolOf(chart, "Human Resources"));
+    EXPECT_NE(symbolOf(chart, "Quality"), nullptr);
+    EXPECT_TRUE(pad->hasUnsavedChanges());
+
+    retitleInPlace(chart, planning, "Planning");
+    msgs.clear();
+    QTest::mouseClick(pad->findChild<QAbstractButton *>("cmdSave"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.titledTexts().join("\n").toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Human Resources' AND "
+                    "dest_entity = 'Planning'"),
+              1);
+    EXPECT_FALSE(pad->hasUnsavedChanges());
+}
+
 // Names that read the same are one name, in the Department window as on the chart: a look-alike
 // of a held title (another letter case, a decomposed accent, full-width letters, a line break for
 // the blank) typed over a department's title is refused naming the held one as it is spelt, and a

@@ -3,7 +3,16 @@
 #include "model/renamecascades.h"
 #include "pads/orgchart/orgchartdelete.h"
 #include "pads/orgchart/orgchartsave.h"
+#include "platform/database.h"
 #include "platform/dberror.h"
+#include "platform/texttools.h"
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include <optional>
 
 namespace zerv::test {
 
@@ -439,6 +448,260 @@ TEST_F(OrgSaveTest, ARowTheSaveAddedIsFoundByTheNextLinkOfThePair)
     EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = 'Sales' AND "
                     "dest_entity = 'Head'"),
               1);
+    EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.titledTexts().join('\n').toStdString();
+}
+
+// New symbols that read as one name stand for one record, whoever spelt it first: a look-alike of
+// a name held before the save, or of one another new symbol of this save brings in. What was drawn
+// with either (links, a sub-branch's parent) goes to that record, and each such merge is told as
+// what it is.
+TEST_F(OrgSaveTest, NewSymbolsThatReadAsOneNameStandForOneRecordAndEachMergeIsTold)
+{
+    const QString halfWidth = QString::fromUtf8("ｾｲｿﾞｳ課");
+    const QString fullWidth = QString::fromUtf8("セイゾウ課");
+    const QString sales = QString::fromUtf8("営業部");
+    struct Case
+    {
+        const char *name;
+        QString className;
+        QString first;         // a new symbol, or empty
+        QString second;        // the new symbol that merges
+        QString linkClass;     // Works -> second for a structure link, else second -> Works
+        QString stored;        // the one record both stand for
+        QString told;
+        QStringList links;     // what the link is stored as
+        QString parent;        // the record's parent afterwards, for a sub-branch
+    };
+    const QList<Case> cases = {
+        {"both new, half-width first", OrgClass::Department, halfWidth, fullWidth, OrgClass::Structure, halfWidth,
+         fullWidth + " is drawn twice on this chart, also as \"" + halfWidth + "\": both symbols stand for \""
+             + halfWidth + "\".",
+         {"Works>" + halfWidth}, {}},
+        {"both new, full-width first", OrgClass::Department, fullWidth, halfWidth, OrgClass::Structure, fullWidth,
+         halfWidth + " is drawn twice on this chart, also as \"" + fullWidth + "\": both symbols stand for \""
+             + fullWidth + "\".",
+         {"Works>" + fullWidth}, {}},
+        {"both new, spelt alike", OrgClass::Department, "Planning", "Planning", OrgClass::Structure, "Planning",
+         "Planning is drawn twice on this chart: both symbols stand for it.", {"Works>Planning"}, {}},
+        {"sub-branches, the parent drawn from the second", OrgClass::SubBranch, halfWidth, fullWidth,
+         OrgClass::SubBranchLink, halfWidth,
+         fullWidth + " is drawn twice on this chart, also as \"" + halfWidth + "\": both symbols stand for \""
+             + halfWidth + "\".",
+         {halfWidth + ">Works"}, "Works"},
+        // The in-place editor leaves an ideographic space as a plain one.
+        {"a held title with a blank after it", OrgClass::Department, {}, sales + " ", OrgClass::Structure, sales,
+         sales + " already exists in your model: the new symbol stands for it.", {"Works>" + sales}, {}},
+        {"a held title in full-width letters", OrgClass::Department, {}, QString::fromUtf8("ＳＡＬＥＳ"),
+         OrgClass::Structure, "Sales", QString::fromUtf8("ＳＡＬＥＳ") + " already exists in your model as \"Sales\": "
+         "the new symbol stands for it.", {"Works>Sales"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"tblorganisationstructure", "internalcomms", "departments"})
+            db().exec(QString("DELETE FROM %1").arg(table));
+        addOrganisation();
+        placed(sales, "Head", "Internal Dept", 300, 600);
+        draw();
+        if (!c.first.isEmpty())
+            addNew(c.className, c.first, 10, 800);
+        DiagramSymbol *second = addNew(c.className, c.second, 200, 800);
+        if (c.linkClass == OrgClass::Structure)
+            linkUp(symbol("Works"), second);
+        else
+            linkUp(second, symbol("Works"), c.linkClass);
+        msgs.clear();
+        const ChartSaveResult result = save();
+        EXPECT_EQ(msgs.titledTexts(), QStringList{"The Travonel: " + c.told});
+        EXPECT_EQ(result.names.last(), c.stored) << "the symbol stands for the record";
+        int held = 0;
+        for (const QString &title : rows("SELECT dept_title FROM departments"))
+            held += isSameKey(title, c.stored) ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        for (const QString &link : c.links) {
+            const QStringList ends = link.split('>');
+            EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE source_entity = ? AND dest_entity = ?",
+                            {ends.at(0), ends.at(1)}),
+                      1)
+                << link.toStdString();
+        }
+        if (c.second != c.stored) {
+            EXPECT_EQ(count("SELECT count(*) FROM tblorganisationstructure WHERE ? IN (source_entity, dest_entity)",
+                            {c.second}),
+                      0);
+        }
+        if (!c.parent.isEmpty()) {
+            EXPECT_EQ(rowsOf("SELECT Parent FROM departments WHERE dept_title = ?", {c.stored}), QStringList{c.parent});
+        }
+    }
+}
+
+// Links drawn from rows whose first end the save would not put first (a sub-branch above a purpose,
+// a supplier above a supplier, a purpose above a purpose) are found as the rows hold them: a save of
+// the chart as drawn adds no row, and re-marks those it found.
+TEST_F(OrgSaveTest, ASaveOfTheChartAsDrawnAddsNoLink)
+{
+    placed("Pine Co", "Works", "Supplier", 900, 500);
+    placed("Vision", "Head", "Purpose", 600, 700);
+    link("Sales North", "Growth");
+    link("Timber Co", "Pine Co");
+    link("Growth", "Vision");
+    draw();
+    ASSERT_TRUE(linkEnds(OrgClass::SubBranchLink).contains("Sales North>Growth"));
+    ASSERT_TRUE(linkEnds(OrgClass::RedLine).contains("Timber Co>Pine Co"));
+    ASSERT_TRUE(linkEnds(OrgClass::Structure).contains("Growth>Vision"));
+    const QString between = "SELECT count(*) FROM tblorganisationstructure WHERE ? IN (source_entity, dest_entity) "
+                            "AND ? IN (source_entity, dest_entity)";
+    for (int n = 0; n < 2; ++n) {
+        save();
+        draw();
+        for (const auto &[a, b] : {std::pair{"Sales North", "Growth"}, {"Timber Co", "Pine Co"}, {"Growth", "Vision"}}) {
+            SCOPED_TRACE(std::string(a) + " - " + b);
+            EXPECT_EQ(count(between, {QString(a), QString(b)}), 1);
+            EXPECT_EQ(rowsOf("SELECT recstate FROM tblorganisationstructure WHERE source_entity = ? AND dest_entity = ?",
+                             {QString(a), QString(b)}),
+                      QStringList{"E"});
+        }
+    }
+}
+
+// A link between a committee and a department or the head is drawn again from the committee, in
+// whichever direction the user drew it: the next save finds the structure link it stored, and a
+// save of the chart as drawn adds no row.
+TEST_F(OrgSaveTest, ACommitteeLinkDrawnEitherWayIsStoredOnce)
+{
+    struct Case
+    {
+        const char *other;
+        bool fromCommittee;
+    };
+    const auto linkRows = [this] {
+        return count("SELECT (SELECT count(*) FROM tblorganisationstructure) + (SELECT count(*) FROM deptcommittee)");
+    };
+    for (const Case &c : {Case{"Head", false}, Case{"Head", true}, Case{"Works", false}, Case{"Works", true}}) {
+        SCOPED_TRACE(std::string(c.other) + (c.fromCommittee ? " <- Audit" : " -> Audit"));
+        for (const char *table : {"tblorganisationstructure", "deptcommittee", "committee"})
+            db().exec(QString("DELETE FROM %1").arg(table));
+        draw();
+        DiagramSymbol *audit = addNew(OrgClass::Committee, "Audit", 900, 300);
+        if (c.fromCommittee)
+            linkUp(audit, symbol(c.other));
+        else
+            linkUp(symbol(c.other), audit);
+        save();
+        const QString between = "SELECT count(*) FROM %1 WHERE (%2 = 'Audit' AND %3 = ?1) OR (%2 = ?1 AND %3 = 'Audit')";
+        EXPECT_EQ(count(between.arg("tblorganisationstructure", "source_entity", "dest_entity"), {c.other}), 1);
+        EXPECT_EQ(count(between.arg("deptcommittee", "committee_title", "dept_title"), {c.other}), 1);
+        draw();
+        const int before = linkRows();
+        save();
+        draw();
+        save();
+        EXPECT_EQ(count(between.arg("tblorganisationstructure", "source_entity", "dest_entity"), {c.other}), 1);
+        EXPECT_EQ(linkRows(), before) << "no link added";
+    }
+}
+
+// A save writes a row only where what it writes differs from what is stored: links found as they
+// are, already re-marked, are left alone and audited no more; with nothing changed the save writes
+// nothing and leaves the file free to other copies' writes while it runs.
+TEST_F(OrgSaveTest, ASaveWritesOnlyTheRowsItChanges)
+{
+    Settings::setValue("Data", "UseAudit", "True");
+    draw();
+    save();
+    draw();
+    save(); // every link drawn from a row now holds "E"
+    draw();
+    const QString path = db().path();
+    const auto auditRows = [this] { return count("SELECT count(*) FROM tblAuditTrail"); };
+
+    // Nothing changed.
+    const qint64 changes = db().scalar("SELECT total_changes()").toLongLong();
+    const int audited = auditRows();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QList<ChartSymbol> symbols;
+    QList<ChartLink> links;
+    OrgChartSave::readChart(control, symbols, links);
+    std::optional<bool> otherCouldWrite;
+    ChartSaveProgress progress;
+    progress.afterMs = 0;
+    progress.everyMs = 0;
+    progress.report = [&](int, int) {
+        if (otherCouldWrite)
+            return;
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        otherCouldWrite = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    };
+    OrgChartSave::save(symbols, links, kForm, true, progress);
+    EXPECT_EQ(db().scalar("SELECT total_changes()").toLongLong(), changes);
+    EXPECT_EQ(auditRows(), audited);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == bytes) << "the file is as it was";
+    file.close();
+    ASSERT_TRUE(otherCouldWrite.has_value());
+    EXPECT_TRUE(*otherCouldWrite) << "the save held the write lock";
+
+    // Every symbol moved: their places are written, and nothing else.
+    db().exec("CREATE TABLE written (tbl TEXT, rid INTEGER)");
+    for (const char *table : {"departments", "tblorganisationstructure", "deptcommittee", "internalcomms",
+                              "stakeholder", "committee", "diagramnotes"})
+        db().exec(QString("CREATE TRIGGER written_%1 AFTER UPDATE ON %1 BEGIN INSERT INTO written VALUES ('%1', "
+                          "new.rowid); END")
+                      .arg(table));
+    int moved = 0;
+    for (DiagramSymbol *s : control.symbols()) {
+        if (s->userId() < DiagramTitleKeyUserId) {
+            s->moveTo(s->left() + 10, s->top() + 10);
+            moved += OrgChartSave::placeholderOf(s->className()).isEmpty() ? 0 : 1;
+        }
+    }
+    const int auditedBefore = auditRows();
+    save();
+    EXPECT_EQ(rows("SELECT tbl, count(*) FROM written GROUP BY tbl ORDER BY tbl"),
+              (QStringList{"committee|1", QString("departments|%1").arg(moved - 3), "diagramnotes|1", "stakeholder|1"}));
+    EXPECT_EQ(count("SELECT count(*) FROM tblAuditTrail WHERE operation = 'Edit' AND _rowid_ > ?", {auditedBefore}),
+              moved);
+    EXPECT_EQ(auditRows() - auditedBefore, moved) << "one Edit per record moved, nothing for the links";
+}
+
+// A save that finds another copy writing the file as it comes to write starts again and waits its
+// turn: what it writes is saved whole, and nothing is said.
+TEST_F(OrgSaveTest, ASaveThatMeetsAnotherCopyWritingWaitsItsTurn)
+{
+    draw();
+    symbol("Sales")->moveTo(250, 320);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db().path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The other copy ends its write once this one waits for the file.
+    struct Waiting
+    {
+        sqlite3 *other;
+        int waits = 0;
+    } waiting{other};
+    sqlite3 *mine = db().sql().getHandle();
+    sqlite3_busy_handler(
+        mine,
+        [](void *data, int) {
+            auto *w = static_cast<Waiting *>(data);
+            ++w->waits;
+            sqlite3_exec(w->other, "ROLLBACK", nullptr, nullptr, nullptr);
+            return 1;
+        },
+        &waiting);
+    msgs.clear();
+    save();
+    sqlite3_busy_timeout(mine, Database::busyTimeout());
+    sqlite3_close(other);
+    EXPECT_EQ(waiting.waits, 1);
+    EXPECT_EQ(rows("SELECT intent_loc_x, intent_loc_y FROM departments WHERE dept_title = 'Sales'"),
+              QStringList{"250|320"});
     EXPECT_TRUE(msgs.seen().isEmpty()) << msgs.titledTexts().join('\n').toStdString();
 }
 

@@ -99,7 +99,7 @@ TEST_P(OrgSaveDigestBy, LargeModel)
     }
     session().openDatabase(path);
     session().setEditAllowed(true);
-    EXPECT_EQ(saveThreeTimes(), "ba7fca85b595c52f3db710ca233066b89db16007");
+    EXPECT_EQ(saveThreeTimes(), "f88af24332d982c3323e58f563805375d8fb0636");
 }
 
 } // namespace zerv::test

@@ -4,6 +4,7 @@
 #include "pads/padshared.h"
 
 #include <QHeaderView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,27 @@ TEST(PadTree, TheColumnFollowsTheRowsShown)
     delete tree.takeTopLevelItem(7);
     EXPECT_EQ(shownWidth(tree), tree.widestShownRow());
     EXPECT_LT(shownWidth(tree), widened);
+}
+
+// Return, Enter or Space on the current node report the left double click, with Shift the right.
+TEST(PadTree, KeysOnTheCurrentNodeActAsDoubleClicks)
+{
+    PadTree tree;
+    tree.resize(200, 200);
+    tree.show();
+    auto *head = new QTreeWidgetItem(QStringList{"Sample and Sons"});
+    tree.addTopLevelItem(head);
+    tree.setCurrentItem(head);
+    QStringList seen;
+    QObject::connect(&tree, &PadTree::nodeDoubleClicked, &tree, [&seen](QTreeWidgetItem *node, Qt::MouseButton b) {
+        seen << node->text(0) + (b == Qt::LeftButton ? " left" : " right");
+    });
+    QTest::keyClick(&tree, Qt::Key_Return);
+    QTest::keyClick(&tree, Qt::Key_Enter);
+    QTest::keyClick(&tree, Qt::Key_Space);
+    QTest::keyClick(&tree, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(seen, QStringList({"Sample and Sons left", "Sample and Sons left", "Sample and Sons left",
+                                 "Sample and Sons right"}));
 }
 
 } // namespace zerv::test

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -273,6 +274,30 @@ TEST_F(ProcessPadWindow, TwoPadsPutTheirOwnModelBackOnActivation)
     EXPECT_EQ(session().strCurrentDept, "Works");
 }
 
+// The activation walk takes the last department box met before the Top Process, and stops once
+// it has met both: a box drawn after them does not count.
+TEST_F(ProcessPadWindow, ActivationTakesTheLastDepartmentBoxBeforeTheTopProcess)
+{
+    auto pad = open();
+    pad->pad()->clear();
+    int id = 1;
+    for (const auto &[className, text] : {std::pair{"Generic Rectangle", "Works"}, {"Generic Rectangle", "Stores"},
+                                          {"Top Process", "Build"}, {"Generic Rectangle", "Late"}}) {
+        DiagramSymbolDef def;
+        def.className = QString::fromLatin1(className);
+        def.text = def.userName = QString::fromLatin1(text);
+        def.userId = id;
+        def.left = 100 * id++;
+        def.top = 50;
+        def.width = 80;
+        def.height = 40;
+        pad->pad()->addSymbol(def);
+    }
+    pad->onActivated();
+    EXPECT_EQ(session().strCurrentDept, "Stores");
+    EXPECT_EQ(session().strParentProcess, "Build");
+}
+
 // Activation hides the main window's Swim Lane Notes item; the pad's own focus events show it.
 TEST_F(ProcessPadWindow, FocusOnThePadOffersTheSwimLaneNotesItem)
 {
@@ -484,6 +509,29 @@ TEST_F(ProcessPadSample, UnchangedSavesOfEveryModelAddAndDeleteNothing)
             EXPECT_TRUE(m.text.startsWith("Do you want " + dept + " to take responsibility")) << m.text.toStdString();
         EXPECT_EQ(dumpChanges(before, rowsAndKeys(db)), QStringList());
     }
+}
+
+// Another department's model of a Top Process: the save asks whether the department takes it
+// over with the model unlocked, so another copy saves while the question is open; the answer is
+// then written, and the other copy's change is kept.
+TEST_F(ProcessPadSample, TheOwnershipQuestionIsAskedWithTheModelUnlocked)
+{
+    const auto restore = qScopeGuard([this] { MessageSeam::install(&msgs); });
+    Database &db = *session().dbModel;
+    const QString top = "Make and Deliver Garden Furniture";
+    frmProcessModel pad;
+    pad.setRecord("Workshop Joinery", top);
+    pad.Load();
+    OtherCopyWritesWhileAsked asked(db.path(),
+                                    "UPDATE objectives SET recstate = 'E' WHERE objective_name = 'Develop Our People'");
+    asked.setDefaultAnswer(AnswerYes);
+    pad.cmdSave();
+    ASSERT_EQ(asked.seen().size(), 1);
+    EXPECT_EQ(asked.seen().first().text, "Do you want Workshop Joinery to take responsibility for " + top + "?");
+    EXPECT_EQ(asked.written, QList<bool>{true});
+    EXPECT_EQ(asked.lockedHere, QList<bool>{false});
+    EXPECT_EQ(db.scalar("SELECT dept_title FROM process WHERE process_name = ?", {top}).toString(), "Workshop Joinery");
+    EXPECT_EQ(db.scalar("SELECT recstate FROM objectives WHERE objective_name = 'Develop Our People'").toString(), "E");
 }
 
 // A rename the model refuses, of the Top Process or of a process on it, is told once and leaves
@@ -1129,6 +1177,74 @@ TEST_F(ProductionsPad, ADocumentsRegisterRowDeletedBeforeTheDrawingStaysDeleted)
                   .toString(),
               "D");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tblAuditTrail WHERE amendmenttype = 'Process Document'").toInt(), 0);
+}
+
+// A customer renamed on the pad by its keys and saved: its allocations to the departments follow
+// the new name, so the save tells nothing of another user, the redrawn pad shows the customer with
+// its links as before under the new name, and a second save adds no allocation.
+TEST_F(ProductionsPad, ACustomerRenamedOnThePadKeepsItsAllocations)
+{
+    Database &db = *session().dbModel;
+    const auto allocations = [&] {
+        return heldRows(db, "SELECT dept_title, customer, recstate FROM dept_customer WHERE customer LIKE 'Greenacre%' "
+                            "ORDER BY _rowid_", {});
+    };
+    // The customer's symbols and links as drawn, under whichever name.
+    const auto drawnCustomer = [&] {
+        QStringList out;
+        for (DiagramSymbol *s : c->symbols()) {
+            if (s->text().startsWith("Greenacre"))
+                out << QString("%1 %2,%3").arg(s->text()).arg(s->left()).arg(s->top());
+        }
+        for (DiagramLink *l : c->links()) {
+            if (l->source()->text().startsWith("Greenacre"))
+                out << l->source()->text() + ">" + l->destination()->text();
+        }
+        out.sort();
+        return out;
+    };
+    QStringList renamed = allocations();
+    ASSERT_GE(renamed.size(), 2);
+    ASSERT_TRUE(renamed.contains("Production|Greenacre Garden Centres|.")) << renamed.join(", ").toStdString();
+    renamed.replaceInStrings("Greenacre Garden Centres", "Greenacre Garden Group");
+    open();
+    QStringList drawn = drawnCustomer();
+    ASSERT_EQ(drawn.filter(">").size(), 2);
+    drawn.replaceInStrings("Greenacre Garden Centres", "Greenacre Garden Group");
+
+    // Drawn once per process it serves, one over the other: the user types over the one on top.
+    DiagramSymbol *customer = nullptr;
+    for (DiagramSymbol *s : c->symbols()) {
+        if (s->text() == "Greenacre Garden Centres")
+            customer = s;
+    }
+    ASSERT_NE(customer, nullptr);
+    c->bringIntoView(customer);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(c->view()->viewport(), Qt::LeftButton, {},
+                       c->view()->mapFromScene(QRectF(customer->bounds()).center()));
+    QTextEdit *editor = nullptr;
+    for (QTextEdit *e : c->view()->viewport()->findChildren<QTextEdit *>()) {
+        if (e->isVisible())
+            editor = e;
+    }
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Greenacre Garden Group");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(customer->text(), "Greenacre Garden Group");
+
+    msgs.clear();
+    msgs.setDefaultAnswer(AnswerNo);
+    pad->button("cmdSave")->click();
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+    EXPECT_EQ(allocations(), renamed);
+    EXPECT_EQ(drawnCustomer(), drawn);
+
+    dragSymbol(c, on("Greenacre Garden Group"), QPoint(0, 50));
+    pad->button("cmdSave")->click();
+    EXPECT_EQ(msgs.titledTexts(), QStringList());
+    EXPECT_EQ(allocations(), renamed);
 }
 
 // Two users on Production's model, drawn with a swim lane: the other copy moves a process, a KPI,

@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include "forms/messageseam.h"
+#include "platform/prompt.h"
 
 namespace zerv::test {
 
@@ -30,13 +31,17 @@ struct PadSave : ProcessPadFixture
         def.destination.symbol = to;
         ASSERT_NE(control.addLink(def), nullptr);
     }
+    // As the pad saves: its questions asked before its transaction.
     bool save()
     {
-        Database::Transaction t(session().writableDatabase());
-        const bool renamed = store.SaveModelSymbols(control, level);
-        store.SaveModelRelations(control);
-        store.OfferProcessOwnership();
-        t.commit();
+        bool renamed = false;
+        writeAskingFirst([&] {
+            Database::Transaction t(session().writableDatabase());
+            renamed = store.SaveModelSymbols(control, level);
+            store.SaveModelRelations(control);
+            store.OfferProcessOwnership();
+            t.commit();
+        });
         return renamed;
     }
     QStringList rows(const QString &sql)

@@ -35,7 +35,8 @@ void saveThreeTimes(const QString &dept, const QString &top)
 // its place (an element drawn once from several link rows then keeps each row's own place), and
 // once the Level box's "Select" stopped being stored as the Top Process's level, a drawn
 // element's missing allocation stopped being added, and each symbol of an element drawn more than
-// once kept its own row's link and place.
+// once kept its own row's link and place. The large model's digest was taken again once its hub
+// records were named from the further tables the renames carry (the old model's still held).
 struct ProcessPadSaveDigest : ::testing::Test
 {
     void SetUp() override
@@ -93,7 +94,7 @@ TEST_F(ProcessPadSaveDigest, LargeModel)
     session().openDatabase(path);
     session().setEditAllowed(true);
     saveThreeTimes(dept, top);
-    EXPECT_EQ(modelDigest(*session().dbModel), "3de573581ffccb97537f6b1b3d1d1614f7f3c5d3");
+    EXPECT_EQ(modelDigest(*session().dbModel), "700875549ffacb21654100503bdf3b1d200b0014");
 }
 
 } // namespace zerv::test

@@ -525,6 +525,77 @@ TEST_F(PadSaveKinds, ANameThatReadsAsARecordsIsThatRecord)
     }
 }
 
+// An element drawn once per process it serves, renamed on one of its symbols: the save renames the
+// record once, its twins follow, nothing is told, and the pad draws all of them again under the
+// new name with their links. A name another record holds is refused once, for all of them.
+TEST_F(PadSaveKinds, RenamingOneOfAnElementsTwinsRenamesThemAll)
+{
+    process("Paint", "Build", "Works");
+    placed("Paint", 400, 300);
+    struct Case
+    {
+        QString cls, table, field, links, oldName, newName;
+        QVariantMap master;
+    };
+    const QList<Case> cases = {
+        {"Customer", "customer", "customer", "process_customer", "Shop", "Garden Shop", {}},
+        {"KPI Economic", "kpis", "Name", "process_kpi", "Margin", "Gross Margin", {{"quadrant", "Economic"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cls.toStdString());
+        QVariantMap master = c.master;
+        master.insert(c.field, c.oldName);
+        master.insert("recstate", ".");
+        add(c.table, master);
+        for (const auto &[process, left] : {std::pair("Cut", 100), std::pair("Paint", 500)}) {
+            add(c.links, {{"parent_process", "Build"}, {"process_name", process}, {c.field, c.oldName},
+                          {"dept_title", "Works"}, {"coord_x", left}, {"coord_y", 100}, {"recstate", "."}});
+            relation(c.oldName, process);
+        }
+        QVariantMap held = c.master;
+        held.insert(c.field, "Held");
+        held.insert("recstate", ".");
+        add(c.table, held);
+        const auto twins = [&] {
+            redraw();
+            QList<DiagramSymbol *> out;
+            for (DiagramSymbol *s : control.symbols()) {
+                if (s->text() == c.oldName)
+                    out << s;
+            }
+            return out;
+        };
+        const auto names = [&] {
+            return rows(QString("SELECT %1 FROM %2 ORDER BY _rowid_").arg(c.field, c.table))
+                   + rows(QString("SELECT %1 FROM %2 WHERE process_name <> 'Build' ORDER BY _rowid_").arg(c.field, c.links));
+        };
+        const QStringList before = names();
+        QList<DiagramSymbol *> drawnTwins = twins();
+        ASSERT_EQ(drawnTwins.size(), 2);
+        drawnTwins.last()->setText("Held");
+        messages.clear();
+        save();
+        EXPECT_EQ(messages.titledTexts(), QStringList({"The Travonel: Held already exists in your model!"}));
+        EXPECT_EQ(names(), before);
+
+        drawnTwins = twins();
+        ASSERT_EQ(drawnTwins.size(), 2);
+        const QStringList drawn = shown({c.cls}).replaceInStrings(c.oldName, c.newName);
+        drawnTwins.last()->setText(c.newName);
+        messages.clear();
+        save();
+        EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
+        EXPECT_EQ(rows(QString("SELECT %1 FROM %2 ORDER BY _rowid_").arg(c.field, c.table)),
+                  QStringList({c.newName, "Held"}));
+        EXPECT_EQ(rows(QString("SELECT DISTINCT %1 FROM %2 WHERE process_name <> 'Build'").arg(c.field, c.links)),
+                  QStringList({c.newName}));
+        EXPECT_EQ(relations(), QStringList({c.newName + "|Cut|E", c.newName + "|Paint|E"}));
+        redraw();
+        EXPECT_EQ(shown({c.cls}), drawn);
+        clearLinks();
+    }
+}
+
 // A supplier renamed on the pad is saved as a new supplier of the department, with its structure
 // link; the one it was drawn from stays as it was.
 TEST_F(PadSaveKinds, RenamedSupplierIsSavedAsANewOne)

@@ -14,8 +14,10 @@
 #include "platform/diagram/diagramlink.h"
 #include "platform/diagram/diagramsymbol.h"
 #include "platform/settings.h"
+#include "support/testsupport.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
@@ -391,6 +393,20 @@ TEST_F(PlanTest, AKpiOrLinkAnotherUserChangedSinceTheDrawingIsReportedNotWritten
                   c.linkAfter);
         EXPECT_EQ(count("SELECT count(*) FROM kpis"), kpis) << "no KPI added";
         EXPECT_EQ(rows("SELECT Name, recstate FROM kpis WHERE Name = 'Margin'"), "Margin .");
+        // A KPI another user took away leaves the plan and its print, as a redraw would; what was
+        // not saved is still to save.
+        EXPECT_EQ(byText(*w, "Sales") == nullptr, QString(c.gone) == "Sales");
+        EXPECT_TRUE(w->hasUnsavedChanges());
+        if (QString(c.gone) == "Sales") {
+            const QString pdf = QFileInfo(db().path()).dir().filePath("plan.pdf");
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            ASSERT_TRUE(w->printPlan(printer));
+            const QString printed = test::pdfPages(pdf).join('\n');
+            EXPECT_TRUE(printed.contains("Margin")) << qPrintable(printed);
+            EXPECT_FALSE(printed.contains("Sales")) << qPrintable(printed);
+        }
     }
 }
 

@@ -402,6 +402,109 @@ TEST_F(MapSampleTest, WhatASaveWroteIsCheckedAgainstAnotherUserAtTheNextSave)
     EXPECT_EQ(model(linkRow), "D");
 }
 
+// Two users, and the rows a map writer finds or adds beside the drawn ones: the objective of a
+// process placed with "Processes are Objectives" ticked, the sub-processes an objective's link or
+// a department's ownership writes to. This user saves; another copy then marks one of those rows
+// deleted or removes it; the next save tells by name and leaves it so. One live when the map drew
+// the process counts as one the save wrote: another copy's change before the first save is kept.
+TEST_F(MapSampleTest, TheRowsASaveWroteBesideTheDrawnOnesAreCheckedAgainstAnotherUser)
+{
+    const QString top = QStringLiteral("Make and Deliver Garden Furniture");
+    const QString inspect = QStringLiteral("Inspect and Pack");
+    const QString objectiveRow = "SELECT group_concat(recstate) FROM objectives WHERE objective_name = '" + kCut + "'";
+    const QString inspectRow = "SELECT recstate FROM process WHERE process_name = '" + inspect + "'";
+    enum Drawn { ProcessPlaced, ProcessDrawnFromItsDepartment, ObjectiveLinked, DepartmentLinked };
+    const struct
+    {
+        const char *name;
+        Drawn drawn;
+        const char *box; // the check box ticked
+        QString otherCopy;
+        QString row;   // what the other copy changed, as it stands after the save
+        QString after;
+        QString told;
+    } cases[] = {
+        {"the process's objective marked deleted", ProcessPlaced, "chkObjectives",
+         "UPDATE objectives SET recstate = 'D' WHERE objective_name = '" + kCut + "'", objectiveRow, "D",
+         "the objective " + kCut},
+        {"the process's objective removed", ProcessPlaced, "chkObjectives",
+         "DELETE FROM objectives WHERE objective_name = '" + kCut + "'", objectiveRow, "", "the objective " + kCut},
+        {"the objective of a process drawn from the model, marked deleted before the first save",
+         ProcessDrawnFromItsDepartment, "chkObjectives",
+         "UPDATE objectives SET recstate = 'D' WHERE objective_name = '" + kCut + "'", objectiveRow, "D",
+         "the objective " + kCut},
+        {"a sub-process the objective's link wrote to, marked deleted", ObjectiveLinked, nullptr,
+         "UPDATE process SET recstate = 'D' WHERE process_name = '" + inspect + "'", inspectRow, "D",
+         "the process " + inspect},
+        {"a sub-process the department took over, marked deleted", DepartmentLinked, "chkProcessdept",
+         "UPDATE process SET recstate = 'D' WHERE process_name = '" + inspect + "'", inspectRow, "D",
+         "the process " + inspect},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList picks;
+        StrategyMapDrawing::setPicker([&](const QString &, const QString &) { return picks.takeFirst(); });
+        WindowRegistry::runMenuCommand("mnuStategyMaps");
+        map = child<frmBuildOrgFromKPIs>();
+        ASSERT_TRUE(map);
+        if (c.box)
+            QTest::mouseClick(map->findChild<QCheckBox *>(c.box), Qt::LeftButton);
+        Database &db = *session().dbModel;
+        db.exec("DELETE FROM objectives WHERE objective_name = ?", {kCut});
+        const auto otherCopy = [&](const QString &sql) {
+            Database other(db.path(), Database::OpenMode::ReadWrite);
+            ASSERT_GE(other.exec(sql), 1) << qPrintable(sql);
+        };
+        const auto save = [&] {
+            msgs.clear();
+            QTest::mouseClick(map->button("cmdfrmIndOrgSave"), Qt::LeftButton);
+            return msgs.titledTexts();
+        };
+        switch (c.drawn) {
+        case ProcessPlaced:
+            picks = {kCut};
+            ASSERT_EQ(place("Process", 400, 400)->text(), kCut);
+            break;
+        case ProcessDrawnFromItsDepartment: {
+            otherCopy("INSERT INTO objectives (objective_name, recstate) VALUES ('" + kCut + "', '.')");
+            picks = {QStringLiteral("Workshop Joinery")};
+            DiagramSymbol *joinery = place("Generic Rectangle", 400, 400);
+            show(joinery, MapGenerator::DeptProcesses);
+            ASSERT_TRUE(map->map()->symbolExists(kCut));
+            break;
+        }
+        case ObjectiveLinked:
+        case DepartmentLinked: {
+            picks = {c.drawn == ObjectiveLinked ? QStringLiteral("Reduce Timber Waste") : QStringLiteral("Production"),
+                     top};
+            DiagramSymbol *from = place(c.drawn == ObjectiveLinked ? "Objective" : "Generic Rectangle", 400, 400);
+            DiagramSymbol *process = place("Process", 400, 800);
+            drawLink(from, process);
+            ASSERT_TRUE(linkBetween(from->text(), top));
+            break;
+        }
+        }
+        if (c.drawn != ProcessDrawnFromItsDepartment) {
+            EXPECT_EQ(save(), QStringList());
+            otherCopy(c.otherCopy);
+        } else {
+            otherCopy(c.otherCopy);
+        }
+        // (A process drawn into its department also brings the link the model cannot hold.)
+        const QStringList told{"The Travonel: Another user has renamed or removed " + c.told
+                               + " since the map was drawn: not saved."};
+        EXPECT_TRUE(save().endsWith(told.first()));
+        EXPECT_EQ(model(c.row), c.after);
+        EXPECT_EQ(save(), told) << "left so at every save";
+        EXPECT_EQ(model(c.row), c.after);
+        msgs.setDefaultAnswer(AnswerNo); // the drawing is not saved again on the way out
+        area->closeAllSubWindows();
+        msgs.setDefaultAnswer(AnswerOk);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        otherCopy(QStringLiteral("UPDATE process SET recstate = '.' WHERE process_name = '") + inspect + "'");
+    }
+}
+
 TEST_F(MapSampleTest, UnchangedSavesOfEveryRecordsLinksAddAndDeleteNothing)
 {
     struct Kind

@@ -201,6 +201,39 @@ TEST_F(DiagramGestureTest, DraggingFromOneSymbolOntoAnotherDrawsALink)
               QStringList({"drawn C>B Internal Comms id=0", "drawn A>C Internal Comms id=0"}));
 }
 
+// Once a pad's link button has begun link drawing, a plain drag from the middle of one symbol onto
+// another draws a link and moves nothing, one link after another, until Escape on the drawing ends
+// it; then the drag moves again.
+TEST_F(DiagramGestureTest, LinkDrawingLetsAPlainDragDrawLinksUntilEscape)
+{
+    EventLog log(*control);
+    QList<bool> told;
+    QObject::connect(control.get(), &DiagramControl::linkDrawingChanged, control.get(),
+                     [&told](bool on) { told << on; });
+    control->setUserLinkClass("Internal Comms");
+    control->setLinkDrawing(true);
+    Mouse mouse(*control);
+    mouse.drag(mouse.centre(c), mouse.centre(b));
+    mouse.drag(mouse.centre(a), mouse.centre(c));
+    EXPECT_EQ(log.lines().filter("drawn"),
+              QStringList({"drawn C>B Internal Comms id=0", "drawn A>C Internal Comms id=0"}));
+    EXPECT_EQ(log.lines().filter("moved"), QStringList());
+    EXPECT_EQ(c->bounds().topLeft(), QPoint(40, 260));
+
+    QTest::keyClick(control->view(), Qt::Key_Escape);
+    EXPECT_FALSE(control->linkDrawing());
+    mouse.drag(mouse.centre(c), mouse.centre(c) + QPoint(0, 100));
+    EXPECT_EQ(control->linkCount(), 3);
+    EXPECT_EQ(log.lines().filter("moved"), QStringList({"moved C"}));
+    EXPECT_EQ(told, QList<bool>({true, false}));
+
+    // A read-only drawing draws nothing, link drawing or not.
+    control->setLinkDrawing(true);
+    control->setReadOnly(true);
+    mouse.drag(mouse.centre(a), mouse.centre(b));
+    EXPECT_EQ(control->linkCount(), 3);
+}
+
 // A title laid over a symbol lies beneath it: a Shift-drag there links the symbol, and the title is
 // never the end of a link.
 TEST_F(DiagramGestureTest, ATitleLiesBeneathTheSymbolsAndStartsNoLink)

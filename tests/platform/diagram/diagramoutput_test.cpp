@@ -241,3 +241,25 @@ TEST(DiagramOutputTest, DemonstrationChartPrintsToPdf)
 }
 
 } // namespace
+
+// Selecting a symbol marks it round its outline: its face and the text on it show as before,
+// also a text that fills the box ("Kōgyō Tōkai" in a narrow one), at any zoom.
+TEST(DiagramOutputTest, TheSelectionLeavesTheSymbolsFaceAsItWas)
+{
+    for (const int zoom : {0, -3, 2}) {
+        SCOPED_TRACE(zoom);
+        auto control = makeControl();
+        DiagramSymbol *s = addBox(*control, QStringLiteral("Kōgyō Tōkai"), 1, 100, 100, QString(),
+                                  QStringLiteral("Generic Rectangle"), 70, 40);
+        control->zoom(zoom > 0 ? DiagramZoomIn : DiagramZoomOut, qAbs(zoom));
+        QCoreApplication::processEvents();
+        QGraphicsView *view = control->view();
+        const QRect face = view->mapFromScene(QRectF(s->bounds()).adjusted(1, 1, -1, -1)).boundingRect().adjusted(2, 2, -2, -2);
+        ASSERT_FALSE(face.isEmpty());
+        const QImage before = view->viewport()->grab(face).toImage();
+        s->setSelected(true);
+        QCoreApplication::processEvents();
+        const QImage after = view->viewport()->grab(face).toImage();
+        EXPECT_EQ(before, after);
+    }
+}
