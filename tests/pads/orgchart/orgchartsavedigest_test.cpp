@@ -99,7 +99,9 @@ TEST_P(OrgSaveDigestBy, LargeModel)
     }
     session().openDatabase(path);
     session().setEditAllowed(true);
-    EXPECT_EQ(saveThreeTimes(), "f88af24332d982c3323e58f563805375d8fb0636");
+    // Taken again once the renames carried into every table naming a department, and the large
+    // model named its hub departments from those tables too.
+    EXPECT_EQ(saveThreeTimes(), "e48c6a4821815f6c33e72b273e7c9fcbc4e618b4");
 }
 
 } // namespace zerv::test
