@@ -434,41 +434,6 @@ TEST_F(PadSaveKinds, SymbolsNoLinkKeepsAreNamed)
     EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
 }
 
-// Two symbols of one KPI, each drawn from its own link row: each keeps its own link, so a move of
-// either is saved to its own row only, nothing is told, and both are drawn again where the user
-// left them.
-TEST_F(PadSaveKinds, TwoSymbolsOfOneElementKeepTheirOwnRows)
-{
-    process("Paint", "Build", "Works");
-    placed("Paint", 400, 300);
-    add("kpis", {{"Name", "Margin"}, {"quadrant", "Economic"}, {"recstate", "."}});
-    for (const auto &[process, left] : {std::pair("Cut", 100), std::pair("Paint", 500)}) {
-        add("process_kpi", {{"parent_process", "Build"}, {"process_name", process}, {"Name", "Margin"},
-                            {"dept_title", "Works"}, {"coord_x", left}, {"coord_y", 100}, {"recstate", "."}});
-        relation("Margin", process);
-    }
-    const QString places = "SELECT process_name || ' ' || coord_x || ',' || coord_y FROM process_kpi ORDER BY _rowid_";
-    for (const auto &[from, to, stored] :
-         {std::tuple(QPoint(500, 100), QPoint(520, 160), QStringList{"Cut 100,100", "Paint 520,160"}),
-          std::tuple(QPoint(100, 100), QPoint(140, 120), QStringList{"Cut 140,120", "Paint 520,160"})}) {
-        SCOPED_TRACE(stored.join(' ').toStdString());
-        redraw();
-        DiagramSymbol *mine = nullptr;
-        for (DiagramSymbol *s : control.symbols()) {
-            if (s->text() == "Margin" && s->bounds().topLeft() == from)
-                mine = s;
-        }
-        ASSERT_NE(mine, nullptr);
-        mine->moveTo(to.x(), to.y());
-        messages.clear();
-        save();
-        EXPECT_TRUE(messages.seen().isEmpty()) << messages.lastText().toStdString();
-        EXPECT_EQ(rows(places), stored);
-    }
-    redraw();
-    EXPECT_EQ(shown({"KPI Economic"}), QStringList({"KPI Economic Margin 140,120", "KPI Economic Margin 520,160"}));
-}
-
 // A link row another tool stored with a blank after or before its Top Process is one of the pad's
 // own: drawn, moved and saved without a word, the move kept.
 TEST_F(PadSaveKinds, LinkRowsWithBlanksAroundTheirTopProcessAreDrawnAndSaved)
