@@ -22,7 +22,29 @@ namespace zerv::test {
 
 namespace {
 
-using MovedSymbolsTest = SampleWindowFixture;
+struct MovedSymbolsTest : SampleWindowFixture
+{
+    // The score card of a department (the one the department window stands on), from its menu.
+    QWidget *departmentCard(const QString &dept)
+    {
+        RecordHandle &rs = session().rsDepartments;
+        rs.setIndex("title");
+        rs.seek("=", dept);
+        WindowRegistry::runMenuCommand("mnuDeptScoreCard");
+        QCoreApplication::processEvents();
+        return child<frmIndOrg>();
+    }
+    // The resource score card from its menu, the resource chosen in its list.
+    QWidget *resourceCard(const QString &resource)
+    {
+        WindowRegistry::runMenuCommand("mnuResourceScoreCard");
+        auto *card = child<frmResourceScoreCard>();
+        if (card)
+            emit card->cboResource->activated(card->cboResource->findText(resource));
+        QCoreApplication::processEvents();
+        return card;
+    }
+};
 
 QString placeText(QPoint place)
 {
@@ -66,14 +88,7 @@ TEST_F(MovedSymbolsTest, ASaveKeepsThePlaceAnotherUserGaveASymbolBothMoved)
          "kept.",
          {}},
         {"department score card",
-         [this]() -> QWidget * {
-             RecordHandle &rs = session().rsDepartments;
-             rs.setIndex("title");
-             rs.seek("=", "Production");
-             WindowRegistry::runMenuCommand("mnuDeptScoreCard");
-             QCoreApplication::processEvents();
-             return child<frmIndOrg>();
-         },
+         [this] { return departmentCard("Production"); },
          "Warranty Returns Rate", "Orders Despatched on Time",
          "UPDATE zerv SET coordy = coordy + 0.4, coordx = coordx - 0.3 WHERE Name = ?1 AND dept_title = 'Production'",
          "UPDATE zerv SET coordy = ?1, coordx = ?2 WHERE Name = ?3 AND dept_title = 'Production'",
@@ -84,14 +99,7 @@ TEST_F(MovedSymbolsTest, ASaveKeepsThePlaceAnotherUserGaveASymbolBothMoved)
          "drawn: the place they gave is kept.",
          {"The Travonel: Scorecard saved successfully!"}},
         {"resource score card",
-         [this]() -> QWidget * {
-             WindowRegistry::runMenuCommand("mnuResourceScoreCard");
-             auto *card = child<frmResourceScoreCard>();
-             if (card)
-                 emit card->cboResource->activated(card->cboResource->findText("FSC Oak Boards"));
-             QCoreApplication::processEvents();
-             return card;
-         },
+         [this] { return resourceCard("FSC Oak Boards"); },
          "Timber Yield per Cubic Metre", "Warranty Returns Rate",
          "UPDATE tblResourceCard SET coordy = coordy + 0.4, coordx = coordx - 0.3 WHERE Name = ?1 "
          "AND res_desc = 'FSC Oak Boards'",
@@ -172,14 +180,7 @@ TEST_F(MovedSymbolsTest, TwoSymbolsOfOneRecordKeepToTheirOwnRows)
         {"department score card",
          "INSERT INTO zerv (Name, dept_title, quadrant, coordx, coordy, recstate) "
          "VALUES ('Warranty Returns Rate', 'Production', 'Effective', 560, 400, 'A')",
-         [this]() -> QWidget * {
-             RecordHandle &rs = session().rsDepartments;
-             rs.setIndex("title");
-             rs.seek("=", "Production");
-             WindowRegistry::runMenuCommand("mnuDeptScoreCard");
-             QCoreApplication::processEvents();
-             return child<frmIndOrg>();
-         },
+         [this] { return departmentCard("Production"); },
          "Warranty Returns Rate",
          "SELECT coordy || ',' || coordx FROM zerv WHERE Name = 'Warranty Returns Rate' "
          "AND dept_title = 'Production' ORDER BY _rowid_",
@@ -206,14 +207,7 @@ TEST_F(MovedSymbolsTest, TwoSymbolsOfOneRecordKeepToTheirOwnRows)
         {"resource score card",
          "INSERT INTO tblResourceCard (Name, res_desc, quadrant, coordx, coordy, recstate) "
          "VALUES ('Timber Yield per Cubic Metre', 'FSC Oak Boards', 'Efficient', 560, 300, 'A')",
-         [this]() -> QWidget * {
-             WindowRegistry::runMenuCommand("mnuResourceScoreCard");
-             auto *card = child<frmResourceScoreCard>();
-             if (card)
-                 emit card->cboResource->activated(card->cboResource->findText("FSC Oak Boards"));
-             QCoreApplication::processEvents();
-             return card;
-         },
+         [this] { return resourceCard("FSC Oak Boards"); },
          "Timber Yield per Cubic Metre",
          "SELECT coordy || ',' || coordx FROM tblResourceCard WHERE Name = 'Timber Yield per Cubic Metre' "
          "AND res_desc = 'FSC Oak Boards' ORDER BY _rowid_",
