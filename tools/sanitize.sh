@@ -21,7 +21,9 @@ ctest --test-dir build-sanitize --output-on-failure -j"${ZERV_JOBS:-$(nproc)}" -
 tail -n 3 "$log"
 if grep -q -E "runtime error:|ERROR: AddressSanitizer" "$log"; then
     echo "Sanitizer reports (see $log):"
-    grep -E "runtime error:|ERROR: AddressSanitizer" "$log" | sort | uniq -c | head -n 20
+    # Each place once, however many addresses it was met at (head may close the pipe early).
+    grep -E "runtime error:|ERROR: AddressSanitizer" "$log" | sed -E 's/0x[0-9a-f]+/0x.../g; s/==[0-9]+==//' \
+        | sort | uniq -c | sort -rn | head -n 20 || true
     status=1
 fi
 exit $status

@@ -232,8 +232,11 @@ void writeHeld(Walk &walk, const QString &table)
 
 void writeAllHeld(Walk &walk)
 {
-    while (!walk.held.empty())
-        writeHeld(walk, walk.held.front().table);
+    while (!walk.held.empty()) {
+        // A copy: writeHeld takes the batch that holds the name out of the walk.
+        const QString table = walk.held.front().table;
+        writeHeld(walk, table);
+    }
 }
 
 qsizetype fieldAt(const QStringList &fields, QLatin1String name)
